@@ -38,6 +38,10 @@ struct Registrar {
     Registrar() {
         // A tool that exits before reading all its input must not kill the test.
         signal(SIGPIPE, SIG_IGN);
+        // Windows are drawn off screen unless a test run asks otherwise.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("ORVANTIX_SOURCE_DIR", ORVANTIX_SOURCE_DIR, 0);
+        setenv("ORVANTIX_BIN_DIR", binDir().c_str(), 0);
         ::testing::UnitTest::GetInstance()->listeners().Append(new TempHomeListener);
     }
 };
@@ -63,13 +67,13 @@ fs::path homeDir() {
     return home;
 }
 
-static fs::path envPath(const char* name) {
-    const char* v = getenv(name);
-    return v ? fs::path(v) : fs::path();
-}
+fs::path sourceDir() { return ORVANTIX_SOURCE_DIR; }
 
-fs::path sourceDir() { return envPath("ORVANTIX_SOURCE_DIR"); }
-fs::path binDir() { return envPath("ORVANTIX_BIN_DIR"); }
+// Test programs are built into the one output folder with the libraries.
+fs::path binDir() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -1,0 +1,274 @@
+// Adds 100,000 records through zyldb (add-new, set fields, update), once
+// record by record and once inside one transaction, then opens, walks,
+// finds and sorts them; does the same work through SQLite's C interface in
+// the same run and prints the time ratio of each step. Both sides use the
+// same journal settings (write-ahead log, normal synchronisation).
+// ZYLDB_BENCH_RECORDS overrides the record count.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "handles.h"
+#include "zyldb.h"
+
+namespace {
+
+int recordCount() {
+    const char* env = std::getenv("ZYLDB_BENCH_RECORDS");
+    return env ? std::atoi(env) : 100000;
+}
+
+std::filesystem::path workFolder() {
+    static const std::filesystem::path folder = [] {
+        auto p = std::filesystem::temp_directory_path() / ("zyldb_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        setenv("ORVANTIX_HOME", p.c_str(), 1);
+        return p;
+    }();
+    return folder;
+}
+
+// Seconds of the last run of each step, by side and step.
+std::map<std::string, std::map<std::string, double>>& timings() {
+    static std::map<std::string, std::map<std::string, double>> t;
+    return t;
+}
+
+template <class F>
+void measure(const std::string& side, const std::string& step, F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    timings()[step][side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <class F>
+void timed(benchmark::State& state, F&& steps) {
+    for (auto _ : state) steps();
+    state.counters["records"] = recordCount();
+}
+
+std::string nameOf(int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "sample-%07d", (i * 7919) % 1000003);
+    return text;
+}
+
+// ---- zyldb --------------------------------------------------------------------
+
+struct Zyldb {
+    HDBENGINE engine = 0;
+    HDBWORKSPACE workspace = 0;
+    HDBDATABASE database = 0;
+
+    explicit Zyldb(const std::string& file) {
+        std::filesystem::remove(file);
+        dbOpenEngine(&engine, "system.mdw", 1);
+        dbCreateWorkspace(&workspace, engine, "admin", "");
+        dbCreateDatabase(&database, workspace, file.c_str());
+        DB_FIELDDESC d{};
+        d.type = DB_LONG, d.autoIncrement = 1;
+        std::strcpy(d.name, "ID");
+        dbCreateTable(database, "records", &d, nullptr, nullptr);
+        d = {};
+        d.type = DB_TEXT, d.size = 40;
+        std::strcpy(d.name, "name");
+        dbAppendField(database, "records", &d);
+        d = {};
+        d.type = DB_DOUBLE;
+        std::strcpy(d.name, "value");
+        dbAppendField(database, "records", &d);
+    }
+    ~Zyldb() { dbExitLibrary(); }
+
+    void add(bool oneTransaction) {
+        CdbWorkspace* ws = zyldb::objects().workspaces.find(workspace);
+        if (oneTransaction) ws->BeginTrans();
+        HDBRECORDSET rs = 0;
+        dbOpenRecordset(&rs, database, "records", 2, 640);
+        for (int i = 0; i < recordCount(); ++i) {
+            dbAddNewRec(rs);
+            dbSetField(rs, "name", nameOf(i).c_str());
+            dbSetField(rs, "value", i * 0.5);
+            if (dbUpdateRec(rs) != 0) std::abort();
+        }
+        dbCloseRecordset(rs);
+        if (oneTransaction) ws->CommitTrans();
+    }
+};
+
+std::string zyldbFile(const char* name) { return (workFolder() / name).string(); }
+
+Zyldb& filledZyldb() {
+    static Zyldb db(zyldbFile("walk.zdb"));
+    static bool filled = [] {
+        db.add(true);
+        return true;
+    }();
+    (void)filled;
+    return db;
+}
+
+void ZyldbAdd(benchmark::State& state) {
+    timed(state, [] { measure("zyldb", "add, record by record", [] { Zyldb(zyldbFile("add.zdb")).add(false); }); });
+}
+
+void ZyldbAddInOneTransaction(benchmark::State& state) {
+    timed(state, [] { measure("zyldb", "add, one transaction", [] { Zyldb(zyldbFile("add1.zdb")).add(true); }); });
+}
+
+void ZyldbOpenWalkFindSort(benchmark::State& state) {
+    Zyldb& db = filledZyldb();
+    timed(state, [&] {
+        HDBRECORDSET rs = 0;
+        measure("zyldb", "open", [&] { dbOpenRecordset(&rs, db.database, "records", 2, 640); });
+        double sum = 0;
+        measure("zyldb", "walk", [&] {
+            char name[48];
+            double value = 0;
+            for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+                int eof = 0;
+                dbGetEOF(rs, &eof);
+                if (eof) break;
+                dbGetFields(rs, "name", name, 48, "value", &value, nullptr);
+                sum += value;
+            }
+        });
+        benchmark::DoNotOptimize(sum);
+        measure("zyldb", "find (100 criteria)", [&] {
+            int found = 0;
+            for (int i = 0; i < 100; ++i) {
+                const std::string criteria = "[name] = '" + nameOf(i * 997 % recordCount()) + "'";
+                dbFindFirst(rs, criteria.c_str(), &found);
+            }
+        });
+        dbCloseRecordset(rs);
+        measure("zyldb", "sort and walk", [&] {
+            HDBRECORDSET sorted = 0;
+            dbOpenRecordset(&sorted, db.database, "select [name], [value] from [records] order by [name] desc", 2, 640);
+            char name[48];
+            for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
+                int eof = 0;
+                dbGetEOF(sorted, &eof);
+                if (eof) break;
+                dbGetField(sorted, "name", name, 48);
+            }
+            dbCloseRecordset(sorted);
+        });
+    });
+}
+
+// ---- SQLite's C interface ---------------------------------------------------------
+
+struct Sqlite {
+    sqlite3* db = nullptr;
+    explicit Sqlite(const std::string& file) {
+        std::filesystem::remove(file);
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                         "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40), value DOUBLE)",
+                     nullptr, nullptr, nullptr);
+    }
+    ~Sqlite() { sqlite3_close(db); }
+    void add(bool oneTransaction) {
+        if (oneTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO records (name, value) VALUES (?1, ?2)", -1, &insert, nullptr);
+        for (int i = 0; i < recordCount(); ++i) {
+            const std::string name = nameOf(i);
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 2, i * 0.5);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        if (oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    double walk(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        double sum = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            sum += sqlite3_column_double(s, 1);
+        }
+        sqlite3_finalize(s);
+        return sum;
+    }
+};
+
+Sqlite& filledSqlite() {
+    static Sqlite db(zyldbFile("walk.sqlite"));
+    static bool filled = [] {
+        db.add(true);
+        return true;
+    }();
+    (void)filled;
+    return db;
+}
+
+void SqliteAdd(benchmark::State& state) {
+    timed(state, [] { measure("sqlite", "add, record by record", [] { Sqlite(zyldbFile("add.sqlite")).add(false); }); });
+}
+
+void SqliteAddInOneTransaction(benchmark::State& state) {
+    timed(state, [] { measure("sqlite", "add, one transaction", [] { Sqlite(zyldbFile("add1.sqlite")).add(true); }); });
+}
+
+void SqliteOpenWalkFindSort(benchmark::State& state) {
+    Sqlite& db = filledSqlite();
+    timed(state, [&] {
+        measure("sqlite", "open", [&] {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db.db, "SELECT name, value FROM records", -1, &s, nullptr);
+            sqlite3_step(s);
+            sqlite3_finalize(s);
+        });
+        measure("sqlite", "walk", [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records")); });
+        measure("sqlite", "find (100 criteria)", [&] {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db.db, "SELECT ID FROM records WHERE name = ?1 ORDER BY ID LIMIT 1", -1, &s, nullptr);
+            for (int i = 0; i < 100; ++i) {
+                const std::string name = nameOf(i * 997 % recordCount());
+                sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        });
+        measure("sqlite", "sort and walk",
+                [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records ORDER BY name DESC")); });
+    });
+}
+
+}  // namespace
+
+BENCHMARK(ZyldbAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqliteAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZyldbAddInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqliteAddInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZyldbOpenWalkFindSort)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqliteOpenWalkFindSort)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    workFolder();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-24s %12s %12s %10s\n", "step", "zyldb [s]", "sqlite [s]", "ratio");
+    for (const auto& [step, sides] : timings()) {
+        auto z = sides.find("zyldb"), s = sides.find("sqlite");
+        if (z == sides.end() || s == sides.end()) continue;
+        std::printf("%-24s %12.4f %12.4f %10.1f\n", step.c_str(), z->second, s->second,
+                    s->second > 0 ? z->second / s->second : 0.0);
+    }
+    std::filesystem::remove_all(workFolder());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The layer's objects behind 32-bit handles: one list per kind, in the order
+// of creation. A handle is looked up only in the list of its kind, so a
+// handle of another kind is simply not found. Handle values are never given
+// out twice in a process.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "dao/dao.h"
+#include "zyldb.h"
+
+namespace zyldb {
+
+DWORD nextHandle();
+
+template <class T>
+class HandleList {
+public:
+    T* find(DWORD handle) const;
+    DWORD add(std::unique_ptr<T> object) {
+        const DWORD handle = nextHandle();
+        entries_.emplace_back(handle, std::move(object));
+        return handle;
+    }
+    void remove(DWORD handle) {
+        std::erase_if(entries_, [&](const auto& e) { return e.first == handle; });
+    }
+    void clear() { entries_.clear(); }
+
+private:
+    std::vector<std::pair<DWORD, std::unique_ptr<T>>> entries_;
+};
+
+struct Objects {
+    HandleList<CdbDBEngine> engines;
+    HandleList<CdbWorkspace> workspaces;
+    HandleList<CdbDatabase> databases;
+    HandleList<CdbRecordset> recordsets;
+};
+
+// The process's objects (never destroyed, so that the library's exit can
+// still empty them late in the process's end).
+Objects& objects();
+
+}  // namespace zyldb

@@ -1,0 +1,160 @@
+// Statements, recordsets, editing, navigation, finds and seek.
+#include "calls.h"
+#include "recordsets.h"
+
+using namespace zyldb;
+
+namespace zyldb {
+
+int onRecordset(HDBRECORDSET recordset, const std::function<void(CdbRecordset&)>& work) {
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (!r) return DB_ERR_HANDLE;
+    return engineCall([&] { work(*r); });
+}
+
+}  // namespace zyldb
+
+namespace {
+
+int onRecordsetOut(HDBRECORDSET recordset, int* out, const std::function<int(CdbRecordset&)>& read) {
+    if (!out) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) { *out = read(r); });
+}
+
+int find(HDBRECORDSET recordset, LPCSTR criteria, int* found, bool (CdbRecordset::*how)(const std::string&)) {
+    CUtlCrtSaver guard(0, -1);
+    if (!criteria) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const bool matched = (r.*how)(criteria);
+        if (found) *found = matched ? 1 : 0;
+    });
+}
+
+int move(HDBRECORDSET recordset, void (CdbRecordset::*how)()) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordset(recordset, [&](CdbRecordset& r) { (r.*how)(); });
+}
+
+}  // namespace
+
+int dbExecSQL(HDBDATABASE database, LPCSTR sql) {
+    CUtlCrtSaver guard(0, -1);
+    CdbDatabase* d = objects().databases.find(database);
+    if (!d || !sql) return DB_ERR_HANDLE;
+    return engineCall([&] { d->Execute(sql); });
+}
+
+int dbOpenRecordset(HDBRECORDSET* recordset, HDBDATABASE database, LPCSTR source, int type, int options) {
+    CUtlCrtSaver guard(0, -1);
+    CdbDatabase* d = objects().databases.find(database);
+    if (!d || !recordset || !source) return DB_ERR_HANDLE;
+    // Recordsets always lock a record for the whole of its edit.
+    return engineCall([&] { *recordset = objects().recordsets.add(d->OpenRecordset(source, type, options)); });
+}
+
+int dbCloseRecordset(HDBRECORDSET recordset) {
+    CUtlCrtSaver guard(0, -1);
+    const int result = onRecordset(recordset, [](CdbRecordset& r) { r.Close(); });
+    if (result == 0) objects().recordsets.remove(recordset);
+    return result;
+}
+
+int dbEditRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Edit); }
+int dbAddNewRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::AddNew); }
+int dbUpdateRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Update); }
+int dbCancelUpdate(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::CancelUpdate); }
+int dbDeleteRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Delete); }
+int dbRequery(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Requery); }
+
+int dbGetEditMode(HDBRECORDSET recordset, int* mode) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, mode, [](CdbRecordset& r) { return r.GetEditMode(); });
+}
+
+int dbMoveFirst(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveFirst); }
+int dbMoveLast(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveLast); }
+int dbMoveNext(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveNext); }
+int dbMovePrevious(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MovePrevious); }
+
+int dbMove(HDBRECORDSET recordset, int rows) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordset(recordset, [&](CdbRecordset& r) { r.Move(rows); });
+}
+
+int dbMoveTo(HDBRECORDSET recordset, int position) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const long current = r.GetAbsolutePosition();
+        if (current == -1) {
+            r.MoveFirst();
+            r.Move(position);
+        } else {
+            r.Move(position - current);
+        }
+    });
+}
+
+int dbGetPosition(HDBRECORDSET recordset, int* position) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, position, [](CdbRecordset& r) { return static_cast<int>(r.GetAbsolutePosition()); });
+}
+
+int dbGetEOF(HDBRECORDSET recordset, int* eof) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
+}
+
+int dbGetBOF(HDBRECORDSET recordset, int* bof) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, bof, [](CdbRecordset& r) { return r.IsBOF() ? 1 : 0; });
+}
+
+// Counting moves to the last record and back to the one that was current.
+int dbGetRecordCount(HDBRECORDSET recordset, int* count) {
+    CUtlCrtSaver guard(0, -1);
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (!r || !count) return DB_ERR_HANDLE;
+    std::optional<int64_t> bookmark;
+    try {
+        bookmark = r->GetBookmark();
+    } catch (const CdbException& e) {
+        if (e.number() != dao::errNoCurrentRecord) return captureError(e);
+    }
+    try {
+        r->MoveLast();
+        if (bookmark) r->SetBookmark(*bookmark);
+        *count = static_cast<int>(r->GetRecordCount());
+    } catch (const CdbException& e) {
+        if (e.number() != dao::errNoCurrentRecord) return captureError(e);
+        *count = 0;
+    }
+    return 0;
+}
+
+int dbFindFirst(HDBRECORDSET recordset, LPCSTR criteria, int* found) {
+    return find(recordset, criteria, found, &CdbRecordset::FindFirst);
+}
+int dbFindLast(HDBRECORDSET recordset, LPCSTR criteria, int* found) {
+    return find(recordset, criteria, found, &CdbRecordset::FindLast);
+}
+int dbFindNext(HDBRECORDSET recordset, LPCSTR criteria, int* found) {
+    return find(recordset, criteria, found, &CdbRecordset::FindNext);
+}
+int dbFindPrevious(HDBRECORDSET recordset, LPCSTR criteria, int* found) {
+    return find(recordset, criteria, found, &CdbRecordset::FindPrevious);
+}
+
+int dbSetIndex(HDBRECORDSET recordset, LPCSTR index) {
+    CUtlCrtSaver guard(0, -1);
+    if (!index) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) { r.SetIndex(index); });
+}
+
+int dbSeekID(HDBRECORDSET recordset, LPCSTR comparison, int key, int* found) {
+    CUtlCrtSaver guard(0, -1);
+    if (!comparison) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const bool matched = r.Seek(comparison, dao::Value::longValue(key));
+        if (found) *found = matched ? 1 : 0;
+    });
+}

@@ -1,0 +1,125 @@
+// Field values of the current record, by the field's type.
+#include <cstdarg>
+
+#include "calls.h"
+#include "recordsets.h"
+#include "value_forms.h"
+
+using namespace zyldb;
+
+int dbSetField(HDBRECORDSET recordset, LPCSTR field, ...) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    va_list args;
+    va_start(args, field);
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        r.SetField(field, readArgument(r.Field(field).Type, &args));
+    });
+    va_end(args);
+    return result;
+}
+
+// A failure leaves the addition or edit open; the caller cancels it.
+int dbSetFields(HDBRECORDSET recordset, int addNew, ...) {
+    CUtlCrtSaver guard(0, -1);
+    va_list args;
+    va_start(args, addNew);
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        if (addNew) r.AddNew();
+        else r.Edit();
+        while (const char* field = va_arg(args, const char*)) r.SetField(field, readArgument(r.Field(field).Type, &args));
+        r.Update();
+    });
+    va_end(args);
+    return result;
+}
+
+int dbSetFieldVariant(HDBRECORDSET recordset, LPCSTR field, const VARIANT* value) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field || !value) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) { r.SetField(field, valueFromVariant(*value)); });
+}
+
+namespace {
+
+// One field into the caller's destination; a null value writes nothing.
+void getOne(CdbRecordset& r, const char* field, void* destination, va_list* args) {
+    const int type = r.Field(field).Type;
+    const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
+    const dao::Value value = r.GetField(field);
+    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+}
+
+}  // namespace
+
+int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    va_list args;
+    va_start(args, value);
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) { getOne(r, field, value, &args); });
+    va_end(args);
+    return result;
+}
+
+int dbGetFields(HDBRECORDSET recordset, ...) {
+    CUtlCrtSaver guard(0, -1);
+    va_list args;
+    va_start(args, recordset);
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        while (const char* field = va_arg(args, const char*)) {
+            void* destination = va_arg(args, void*);
+            getOne(r, field, destination, &args);
+        }
+    });
+    va_end(args);
+    return result;
+}
+
+int dbGetFieldVariant(HDBRECORDSET recordset, LPCSTR field, VARIANT* value) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field || !value) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const dao::Value v = r.GetField(field);
+        VariantClear(value);
+        valueToVariant(v, *value);
+    });
+}
+
+int dbIsNullValue(HDBRECORDSET recordset, LPCSTR field) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    bool isNull = false;
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) { isNull = r.GetField(field).isNull(); });
+    return result ? result : (isNull ? 1 : 0);
+}
+
+int dbGetFieldType(HDBRECORDSET recordset, LPCSTR field, int* type) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const int t = r.Field(field).Type;
+        if (type) *type = t;
+    });
+}
+
+int dbGetFieldSize(HDBRECORDSET recordset, LPCSTR field, int* size) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const int s = r.Field(field).Size;
+        if (size) *size = s;
+    });
+}
+
+// The size in bytes of the current value; -1 for an empty (null) value.
+int dbGetCurrentFieldSize(HDBRECORDSET recordset, LPCSTR field, int* size) {
+    CUtlCrtSaver guard(0, -1);
+    if (!field) return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const dao::Value v = r.GetField(field);
+        const bool bytes = v.kind == dao::Value::Kind::Text || v.kind == dao::Value::Kind::Binary;
+        const int s = v.isNull() ? -1 : bytes ? static_cast<int>(v.bytes.size()) : r.Field(field).Size;
+        if (size) *size = s;
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A fresh engine, workspace and database per test, and small helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zyldb.h"
+
+class ZyldbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path in the test's temporary folder.
+    static std::string path(const std::string& name);
+    // Creates a table with an auto-increment "ID" and the described fields
+    // ("name:type[:size]" entries).
+    void createTable(HDBDATABASE db, const std::string& table, std::initializer_list<std::string> fields);
+    HDBRECORDSET open(const std::string& source, HDBDATABASE db = 0);
+    // The last error text.
+    static std::string lastErrorText();
+
+    HDBENGINE engine = 0;
+    HDBWORKSPACE workspace = 0;
+    HDBDATABASE database = 0;
+};
+
+DB_FIELDDESC fieldDesc(const std::string& name, int type, int size = 0, int autoIncrement = 0);

@@ -1,0 +1,84 @@
+#pragma once
+// Helpers of the DICOM tests: outside servers started on a free local port,
+// a scripted peer on a local socket, and small byte builders.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+class CDicomDataSet;
+
+namespace dicomtest {
+
+// A free TCP port on 127.0.0.1 (as a decimal string).
+std::string FreePort();
+
+// Runs a program in the background; stops it (SIGTERM, then SIGKILL) when
+// destroyed. Output goes to files in the test's temporary folder.
+class BackgroundTool {
+public:
+    BackgroundTool(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workDir);
+    ~BackgroundTool();
+    BackgroundTool(const BackgroundTool&) = delete;
+    BackgroundTool& operator=(const BackgroundTool&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    // Waits until something accepts connections on the port.
+    bool WaitForPort(const std::string& port, int timeoutMs = 10000);
+    std::string Output() const;  // standard output and error so far
+    // Waits for the program to end; its exit code, -1 after the time-out.
+    int Wait(int timeoutMs = 20000);
+
+private:
+    pid_t m_pid = -1;
+    std::filesystem::path m_log;
+};
+
+// A peer that accepts one connection on a free local port and runs a script
+// on it in a thread of its own.
+class ScriptedPeer {
+public:
+    using Script = std::function<void(int socket)>;
+    explicit ScriptedPeer(Script script);
+    ~ScriptedPeer();
+    const std::string& Port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    std::string m_port;
+    std::thread m_thread;
+};
+
+// Listens on a free local port (written to port); the socket, or -1.
+int ListenOnFreePort(std::string& port);
+// Accepts one connection within the time-out; the socket, or -1.
+int AcceptOne(int listening, int timeoutMs = 10000);
+
+// Socket helpers for scripts.
+bool ReadExactly(int socket, void* data, size_t size, int timeoutMs = 5000);
+bool ReadPdu(int socket, std::vector<uint8_t>& pdu, int timeoutMs = 5000);  // whole PDU with its header
+void WriteAll(int socket, const std::vector<uint8_t>& bytes);
+
+// Big-endian byte builders.
+void PutU8(std::vector<uint8_t>& out, uint8_t v);
+void PutU16(std::vector<uint8_t>& out, uint16_t v);
+void PutU32(std::vector<uint8_t>& out, uint32_t v);
+void PutText(std::vector<uint8_t>& out, const std::string& text);
+void PutU16LE(std::vector<uint8_t>& out, uint16_t v);
+void PutU32LE(std::vector<uint8_t>& out, uint32_t v);
+
+// An A-ASSOCIATE-AC that accepts the given context ids with implicit VR LE.
+std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uint8_t result = 0);
+// The context ids proposed by an A-ASSOCIATE-RQ.
+std::vector<uint8_t> ProposedContextIds(const std::vector<uint8_t>& request);
+// A data set in implicit VR little endian.
+std::vector<uint8_t> EncodeImplicit(const CDicomDataSet& dataSet);
+// One P-DATA-TF PDU with one PDV.
+std::vector<uint8_t> DataPdu(uint8_t contextId, uint8_t control, const std::vector<uint8_t>& data);
+
+}  // namespace dicomtest

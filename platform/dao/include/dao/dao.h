@@ -1,0 +1,219 @@
+#pragma once
+// The database engine's object model (engine, workspaces, databases, table
+// definitions, fields, indexes, recordsets, users, groups, containers and
+// documents) over SQLite 3 database files.
+//
+// Errors are thrown as CdbException with the engine's error numbers.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dao/errors.h"
+#include "dao/value.h"
+
+namespace dao {
+
+enum EngineType { dbUseJet = 2 };
+enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+enum RecordsetOption { dbFailOnError = 128, dbSeeChanges = 512, dbDenyWrite = 1, dbReadOnly = 4 };
+enum FieldType {
+    dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6, dbDouble = 7,
+    dbDate = 8, dbBinary = 9, dbText = 10, dbLongBinary = 11, dbMemo = 12, dbGUID = 15
+};
+enum FieldAttribute { dbAutoIncrField = 0x10 };
+enum EditMode { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+enum CreateOption { dbVersion30 = 32 };
+inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+inline constexpr const char* kPrimaryKeyName = "PrimaryKey";
+
+struct WorkspaceState;
+struct DatabaseCore;
+class RecordSource;
+
+}  // namespace dao
+
+// A field of a table definition or recordset.
+struct CdbField {
+    std::string Name;
+    int Type = dao::dbText;
+    int Size = 0;          // Text: maximum characters; 0 lets the engine choose
+    long Attributes = 0;   // dbAutoIncrField
+    bool AllowZeroLength = false;
+};
+
+// An index on one or more fields of a table.
+struct CdbIndex {
+    std::string Name;
+    std::vector<std::string> Fields;
+    bool Primary = false;
+};
+
+// A table definition: fields collected before it is appended; for a linked
+// table the connect text (";DATABASE=path[;PWD=…]") and the source table.
+struct CdbTableDef {
+    std::string Name;
+    std::string Connect;
+    std::string SourceTableName;
+    std::vector<CdbField> Fields;
+};
+
+class CdbRecordset;
+class CdbDatabase;
+class CdbWorkspace;
+
+class CdbDBEngine {
+public:
+    CdbDBEngine(int type, bool privateEngine);
+    // The workgroup (system) database. A name without a folder lives in the
+    // configuration folder; a missing file is created holding the default
+    // account "admin" with an empty password and the groups "Admins" and
+    // "Users".
+    void SetSystemDB(const std::string& path);
+    void Start();
+    std::unique_ptr<CdbWorkspace> CreateWorkspace(const std::string& name, const std::string& user,
+                                                  const std::string& password);
+    // Checks the integrity of a database file and compacts it.
+    void RepairDatabase(const std::string& path);
+    bool IsPrivate() const { return private_; }
+
+private:
+    bool private_;
+    bool started_ = false;
+    std::string systemDb_;
+};
+
+class CdbWorkspace {
+public:
+    ~CdbWorkspace();
+    const std::string& Name() const { return name_; }
+    const std::string& UserName() const;
+    void Close();
+
+    std::unique_ptr<CdbDatabase> CreateDatabase(const std::string& path, const std::string& locale, int options);
+    std::unique_ptr<CdbDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly,
+                                              const std::string& connect);
+
+    // One transaction over every database open in the workspace.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    // Accounts of the workgroup.
+    void CreateUser(const std::string& name, const std::string& pid, const std::string& password);
+    void DeleteUser(const std::string& name);
+    void CreateGroup(const std::string& name, const std::string& pid);
+    void DeleteGroup(const std::string& name);
+    void AppendMember(const std::string& group, const std::string& user);
+    void RemoveMember(const std::string& group, const std::string& user);
+    std::vector<std::string> Users() const;
+    std::vector<std::string> Groups() const;
+    std::vector<std::string> GroupMembers(const std::string& group) const;
+    void NewUserPassword(const std::string& user, const std::string& oldPassword, const std::string& newPassword);
+
+private:
+    friend class CdbDBEngine;
+    CdbWorkspace(std::string name, std::shared_ptr<dao::WorkspaceState> state);
+    void requireAdmin() const;
+    std::string name_;
+    std::shared_ptr<dao::WorkspaceState> state_;
+};
+
+class CdbDatabase {
+public:
+    ~CdbDatabase();
+    const std::string& Name() const;
+    void Close();
+
+    // Action statements and make-table queries in Jet SQL.
+    void Execute(const std::string& sql);
+    // A table name, or a Jet SELECT statement.
+    std::unique_ptr<CdbRecordset> OpenRecordset(const std::string& source, int type, int options);
+
+    // Table definitions.
+    CdbTableDef TableDef(const std::string& name) const;  // 3265 when missing
+    std::vector<std::string> TableNames() const;
+    void AppendTableDef(const CdbTableDef& def);
+    void DeleteTableDef(const std::string& name);
+    void RenameTableDef(const std::string& oldName, const std::string& newName);
+    void AppendField(const std::string& table, const CdbField& field);
+    void DeleteField(const std::string& table, const std::string& field);
+    void RenameField(const std::string& table, const std::string& oldName, const std::string& newName);
+    void AppendIndex(const std::string& table, const CdbIndex& index);
+    CdbIndex Index(const std::string& table, const std::string& name) const;  // 3265 when missing
+    void DeleteIndex(const std::string& table, const std::string& name);
+    // Points a linked table at a new connect text; RefreshLink re-attaches it.
+    void SetConnect(const std::string& table, const std::string& connect);
+    void RefreshLink(const std::string& table);
+
+    // Needs an exclusive open; an empty new password removes the password.
+    void NewPassword(const std::string& oldPassword, const std::string& newPassword);
+
+    // Containers ("Databases", "Tables", "Relationships") and their
+    // documents; permissions of an account on either.
+    std::vector<std::string> Containers() const;
+    std::vector<std::string> Documents(const std::string& container) const;
+    void SetPermissions(const std::string& container, const std::string& document, const std::string& account,
+                        int32_t permissions);
+    int32_t GetPermissions(const std::string& container, const std::string& document, const std::string& account,
+                           bool includeGroups) const;
+
+private:
+    friend class CdbWorkspace;
+    explicit CdbDatabase(std::shared_ptr<dao::DatabaseCore> core);
+    std::shared_ptr<dao::DatabaseCore> core_;
+};
+
+class CdbRecordset {
+public:
+    ~CdbRecordset();
+    void Close();
+    int Type() const;
+
+    // Editing. AddNew fills an auto-increment field at once, so its value
+    // can be read before Update.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int GetEditMode() const;
+    void Requery();
+
+    // Navigation.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+    long GetAbsolutePosition() const;  // -1 without a current record
+    bool IsEOF() const;
+    bool IsBOF() const;
+    long GetRecordCount() const;
+    int64_t GetBookmark() const;
+    void SetBookmark(int64_t bookmark);
+
+    // Finds with Jet criteria; false when no record matched (the current
+    // record then stays).
+    bool FindFirst(const std::string& criteria);
+    bool FindLast(const std::string& criteria);
+    bool FindNext(const std::string& criteria);
+    bool FindPrevious(const std::string& criteria);
+
+    // Table-type recordsets: the current index and Seek on it with one key
+    // ("=", ">=", ">", "<=", "<").
+    void SetIndex(const std::string& name);
+    bool Seek(const std::string& comparison, const dao::Value& key);
+
+    // Fields of the current record (or of the record being added or edited).
+    const std::vector<CdbField>& Fields() const;
+    const CdbField& Field(const std::string& name) const;  // 3265 when missing
+    dao::Value GetField(const std::string& name);
+    void SetField(const std::string& name, const dao::Value& value);
+
+private:
+    friend class CdbDatabase;
+    explicit CdbRecordset(std::unique_ptr<dao::RecordSource> source);
+    std::unique_ptr<dao::RecordSource> source_;
+};

@@ -1,0 +1,171 @@
+#include "database_core.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "dao/errors.h"
+#include "jet_functions.h"
+#include "password_hash.h"
+#include "sqlite_util.h"
+
+namespace dao {
+
+std::string TablePlace::ref() const { return quoteName(schema) + "." + quoteName(table); }
+
+DatabaseCore::~DatabaseCore() { close(); }
+
+void DatabaseCore::requireOpen() const {
+    if (!db) throw CdbException(errObjectInvalid);
+}
+
+void DatabaseCore::requireWritable() const {
+    requireOpen();
+    if (readOnly) throw CdbException(errReadOnly);
+}
+
+void DatabaseCore::close() {
+    if (!db) return;
+    if (workspace) std::erase(workspace->connections, db);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    linkLockFiles.clear();
+    lockFile.close();
+}
+
+const Link* DatabaseCore::findLink(const std::string& name) const {
+    for (const Link& l : links)
+        if (strcasecmp(l.name.c_str(), name.c_str()) == 0) return &l;
+    return nullptr;
+}
+
+TableResolver DatabaseCore::resolver() const {
+    return [this](const std::string& name) -> std::optional<std::string> {
+        const Link* link = findLink(name);
+        if (!link) return std::nullopt;
+        if (link->error) throw CdbException(link->error, link->path);
+        return quoteName(link->schema) + "." + quoteName(link->sourceTable);
+    };
+}
+
+TablePlace DatabaseCore::place(const std::string& table) {
+    requireOpen();
+    if (const Link* link = findLink(table)) {
+        if (link->error) throw CdbException(link->error, link->path);
+        auto& locks = linkLockFiles[link->path];
+        if (!locks) {
+            locks = std::make_unique<LockFile>();
+            locks->open(link->path);
+        }
+        return {link->schema, link->sourceTable, link->path, locks.get()};
+    }
+    return {"main", table, path, &lockFile};
+}
+
+int64_t DatabaseCore::dataVersion() const {
+    Statement s(db, "PRAGMA data_version");
+    return s.step() ? s.integer(0) : 0;
+}
+
+bool DatabaseCore::tableExists(const std::string& schema, const std::string& table) const {
+    Statement s(db, "SELECT 1 FROM " + quoteName(schema) +
+                        ".sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    s.bindText(1, table);
+    return s.step();
+}
+
+void DatabaseCore::loadLinks() {
+    links.clear();
+    if (!tableExists("main", "MSysLinks")) return;
+    Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
+    while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
+    for (Link& l : links) attach(l);
+}
+
+// A linked file opens with the link's own password or, failing that, the
+// password the database itself was opened with.
+void DatabaseCore::attach(Link& link) {
+    link.error = 0;
+    try {
+        const std::string hash = [&] {
+            sqlite3* probe = openDatabaseFile(link.path, true, "");
+            std::string h = storedPasswordHash(probe, "main");
+            sqlite3_close_v2(probe);
+            return h;
+        }();
+        if (!hash.empty() && !verifyPassword(link.password, hash) && !verifyPassword(password, hash))
+            throw CdbException(errBadPassword);
+        const std::string schema = "link_" + std::to_string(nextSchema++);
+        Statement s(db, "ATTACH DATABASE ?1 AS " + quoteName(schema));
+        s.bindText(1, link.path);
+        s.run();
+        if (!tableExists(schema, link.sourceTable)) {
+            exec(db, "DETACH DATABASE " + quoteName(schema));
+            throw CdbException(errInputTableMissing, link.sourceTable);
+        }
+        link.schema = schema;
+    } catch (const CdbException& e) {
+        link.error = e.number();
+    }
+}
+
+void DatabaseCore::detach(Link& link) {
+    if (link.schema.empty()) return;
+    exec(db, "DETACH DATABASE " + quoteName(link.schema));
+    link.schema.clear();
+}
+
+std::string connectValue(const std::string& connect, const std::string& key) {
+    size_t at = 0;
+    while (at <= connect.size()) {
+        size_t end = connect.find(';', at);
+        if (end == std::string::npos) end = connect.size();
+        const std::string part = connect.substr(at, end - at);
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos && strcasecmp(part.substr(0, eq).c_str(), key.c_str()) == 0)
+            return part.substr(eq + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string storedPasswordHash(sqlite3* db, const std::string& schema) {
+    Statement exists(db, "SELECT 1 FROM " + quoteName(schema) + ".sqlite_master WHERE name = 'MSysDatabase'");
+    if (!exists.step()) return {};
+    Statement s(db, "SELECT Value FROM " + quoteName(schema) + ".MSysDatabase WHERE Property = 'Password'");
+    return s.step() ? s.text(0) : std::string();
+}
+
+// Commits append to a log instead of rewriting the file through a journal:
+// no disk flush per commit, and readers never wait for a writer. The mode
+// stays with the file; when another user holds the file it is left as is.
+void useWriteAheadLog(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+}
+
+sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::string& password) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CdbException(errFileNotFound, path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    try {
+        if (rc != SQLITE_OK) throwSqlite(db, rc);
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_extended_result_codes(db, 1);
+        // A quoted name that names nothing must fail, not turn into a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        if (!readOnly) useWriteAheadLog(db);
+        Statement probe(db, "SELECT count(*) FROM sqlite_master");
+        probe.step();
+        const std::string hash = storedPasswordHash(db, "main");
+        if (!hash.empty() && !verifyPassword(password, hash)) throw CdbException(errBadPassword);
+        registerJetFunctions(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+}  // namespace dao

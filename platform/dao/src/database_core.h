@@ -1,0 +1,87 @@
+#pragma once
+// The state that a database shares with its recordsets. A recordset keeps
+// it alive; once the database is closed, the recordset's calls fail with
+// 3420.
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dao/dao.h"
+#include "edit_locks.h"
+#include "jet_sql.h"
+
+namespace dao {
+
+struct WorkspaceState {
+    std::string user;
+    std::string workgroupPath;
+    bool closed = false;
+    bool inTransaction = false;
+    std::vector<sqlite3*> connections;  // of the workspace's open databases
+};
+
+// A linked table: its entry in MSysLinks and, while attached, its schema.
+struct Link {
+    std::string name;
+    std::string sourceTable;
+    std::string path;
+    std::string password;  // given for this session only, never stored
+    std::string schema;    // attached as; empty while not attached
+    int error = 0;         // why it could not be attached
+};
+
+// Where a table's rows live.
+struct TablePlace {
+    std::string schema;      // "main" or the link's schema
+    std::string table;       // the table's name there
+    std::string file;        // the database file
+    LockFile* locks = nullptr;
+    std::string ref() const;  // schema-qualified SQLite reference
+};
+
+struct DatabaseCore {
+    ~DatabaseCore();
+    sqlite3* db = nullptr;
+    std::string path;
+    bool readOnly = false;
+    bool exclusive = false;
+    std::string password;  // as given at open, for linked files that share it
+    LockFile lockFile;
+    std::map<std::string, std::unique_ptr<LockFile>> linkLockFiles;
+    std::vector<Link> links;
+    int nextSchema = 1;
+    std::shared_ptr<WorkspaceState> workspace;
+    // Bumped by every change made through this connection; with SQLite's
+    // data_version it tells recordsets when cached find results are stale.
+    int64_t changes = 0;
+
+    void requireOpen() const;
+    void requireWritable() const;
+    void close();
+
+    const Link* findLink(const std::string& name) const;
+    TableResolver resolver() const;
+    TablePlace place(const std::string& table);
+    int64_t dataVersion() const;
+
+    void loadLinks();
+    void attach(Link& link);
+    void detach(Link& link);
+    bool tableExists(const std::string& schema, const std::string& table) const;
+};
+
+// Opens and checks a SQLite database file: 3024 when missing, 3343 when it
+// is not one, 3031 when its password does not match `password`.
+sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::string& password);
+void useWriteAheadLog(sqlite3* db);
+// The stored password hash of an open database, empty without a password.
+std::string storedPasswordHash(sqlite3* db, const std::string& schema);
+
+// Parses ";DATABASE=…;PWD=…" connect texts (keys in any case).
+std::string connectValue(const std::string& connect, const std::string& key);
+
+}  // namespace dao

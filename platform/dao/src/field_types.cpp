@@ -1,0 +1,151 @@
+#include "field_types.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dao/errors.h"
+#include "sqlite_util.h"
+
+namespace dao {
+namespace {
+
+struct TypeName {
+    int type;
+    const char* name;
+};
+
+const TypeName kTypeNames[] = {
+    {dbBoolean, "BIT"},     {dbByte, "TINYINT"},       {dbInteger, "SMALLINT"}, {dbLong, "INTEGER"},
+    {dbCurrency, "CURRENCY"}, {dbSingle, "REAL"},      {dbDouble, "DOUBLE"},    {dbDate, "DATETIME"},
+    {dbBinary, "VARBINARY"}, {dbText, "VARCHAR"},      {dbLongBinary, "LONGBINARY"}, {dbMemo, "LONGTEXT"},
+    {dbGUID, "GUID"},
+};
+
+constexpr int kDefaultTextSize = 255;
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+long characterCount(const std::string& s) {
+    long count = 0;
+    for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
+std::string columnDefinition(const CdbField& f) {
+    const TypeName* entry = nullptr;
+    for (const TypeName& t : kTypeNames)
+        if (t.type == f.Type) entry = &t;
+    if (!entry) throw CdbException(errFieldTypeInvalid);
+    std::string decl = entry->name;
+    if (f.Type == dbLong && (f.Attributes & dbAutoIncrField)) decl += " COUNTER";
+    if ((f.Type == dbText || f.Type == dbMemo) && f.AllowZeroLength) decl += " ZEROLENGTH";
+    if (f.Type == dbText || f.Type == dbBinary) decl += "(" + std::to_string(f.Size > 0 ? f.Size : kDefaultTextSize) + ")";
+    std::string def = quoteName(f.Name) + " " + decl;
+    // Texts compare and sort without regard to case, as the engine does.
+    if (f.Type == dbText || f.Type == dbMemo) def += " COLLATE NOCASE";
+    return def;
+}
+
+CdbField fieldFromDeclaredType(const std::string& name, const char* declared) {
+    CdbField f;
+    f.Name = name;
+    const std::string decl = upper(declared ? declared : "");
+    const std::string head = decl.substr(0, decl.find_first_of(" ("));
+    bool known = false;
+    for (const TypeName& t : kTypeNames)
+        if (head == t.name) f.Type = t.type, known = true;
+    if (!known) {
+        // Columns made elsewhere: by SQLite's affinity rules.
+        if (decl.find("INT") != std::string::npos) f.Type = dbLong;
+        else if (decl.find("CHAR") != std::string::npos || decl.find("CLOB") != std::string::npos ||
+                 decl.find("TEXT") != std::string::npos) f.Type = dbMemo;
+        else if (decl.empty() || decl.find("BLOB") != std::string::npos) f.Type = dbLongBinary;
+        else f.Type = dbDouble;
+    }
+    if (auto open = decl.find('('); open != std::string::npos) f.Size = std::atoi(decl.c_str() + open + 1);
+    else if (f.Type == dbBoolean || f.Type == dbByte) f.Size = 1;
+    else if (f.Type == dbInteger) f.Size = 2;
+    else if (f.Type == dbLong || f.Type == dbSingle) f.Size = 4;
+    else if (f.Type == dbDouble || f.Type == dbDate || f.Type == dbCurrency) f.Size = 8;
+    if (decl.find(" COUNTER") != std::string::npos) f.Attributes |= dbAutoIncrField;
+    f.AllowZeroLength = decl.find(" ZEROLENGTH") != std::string::npos || !known;
+    return f;
+}
+
+int typeFromStorage(int sqliteType) {
+    switch (sqliteType) {
+    case SQLITE_INTEGER: return dbLong;
+    case SQLITE_FLOAT: return dbDouble;
+    case SQLITE_BLOB: return dbLongBinary;
+    default: return dbText;
+    }
+}
+
+Value readColumn(sqlite3_stmt* stmt, int col, int type) {
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL) return Value::null();
+    auto bytes = [&] {
+        const void* p = storage == SQLITE_BLOB ? sqlite3_column_blob(stmt, col) : sqlite3_column_text(stmt, col);
+        return std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    };
+    switch (type) {
+    case dbBoolean: return Value::boolean(sqlite3_column_int64(stmt, col) != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong: return Value::longValue(sqlite3_column_int64(stmt, col));
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: return Value::doubleValue(sqlite3_column_double(stmt, col));
+    case dbDate: {
+        DateParts parts;
+        if (storage == SQLITE_TEXT && partsFromIsoText(bytes(), parts)) return Value::date(oleDateFromParts(parts));
+        return Value::date(sqlite3_column_double(stmt, col));
+    }
+    case dbBinary:
+    case dbLongBinary:
+    case dbGUID: return Value::binary(bytes());
+    default: return Value::text(bytes());
+    }
+}
+
+Value convertForField(const Value& v, const CdbField& f) {
+    if (v.isNull()) return v;
+    const bool numeric = v.kind == Value::Kind::Long || v.kind == Value::Kind::Boolean ||
+                         v.kind == Value::Kind::Double || v.kind == Value::Kind::Date;
+    const double number = v.kind == Value::Kind::Double || v.kind == Value::Kind::Date ? v.real
+                                                                                      : static_cast<double>(v.integer);
+    switch (f.Type) {
+    case dbBoolean:
+        if (!numeric) throw CdbException(errConversion);
+        return Value::boolean(number != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (!numeric) throw CdbException(errConversion);
+        return Value::longValue(v.kind == Value::Kind::Long ? v.integer : static_cast<int64_t>(std::nearbyint(number)));
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        if (!numeric) throw CdbException(errConversion);
+        return Value::doubleValue(number);
+    case dbDate:
+        if (!numeric) throw CdbException(errConversion);
+        return Value::date(number);
+    case dbText:
+    case dbMemo:
+        if (v.kind != Value::Kind::Text) throw CdbException(errConversion);
+        if (f.Type == dbText && f.Size > 0 && characterCount(v.bytes) > f.Size) throw CdbException(errFieldTooSmall);
+        if (v.bytes.empty() && !f.AllowZeroLength) throw CdbException(errZeroLengthText, f.Name);
+        return v;
+    default:
+        if (v.kind != Value::Kind::Binary && v.kind != Value::Kind::Text) throw CdbException(errConversion);
+        return Value::binary(v.bytes);
+    }
+}
+
+}  // namespace dao

@@ -1,0 +1,9 @@
+#pragma once
+// Passwords are kept only as salted PBKDF2-HMAC-SHA256 hashes, in the form
+// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+#include <string>
+
+namespace dao {
+std::string hashPassword(const std::string& password);
+bool verifyPassword(const std::string& password, const std::string& stored);
+}  // namespace dao

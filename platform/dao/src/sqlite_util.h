@@ -1,0 +1,65 @@
+#pragma once
+// Small owners of SQLite connections and statements, binding of engine
+// values, and the mapping of SQLite failures to the engine's errors.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "dao/value.h"
+
+namespace dao {
+
+// Throws the engine error that matches SQLite's last failure on `db`.
+[[noreturn]] void throwSqlite(sqlite3* db, int rc);
+// Calls throwSqlite unless rc is SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
+void check(sqlite3* db, int rc);
+
+// Quotes a name for SQLite: "name" with inner quotes doubled.
+std::string quoteName(const std::string& name);
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const Value& value);
+    Statement& bindText(int index, const std::string& text);
+    Statement& bindInt(int index, int64_t v);
+    // True while there is a row.
+    bool step();
+    // Runs to the end.
+    void run();
+    void reset();
+
+    int columnCount() const { return sqlite3_column_count(stmt_); }
+    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    std::string text(int col) const;
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Runs statements without results.
+void exec(sqlite3* db, const std::string& sql);
+
+// An atomic write: BEGIN IMMEDIATE … COMMIT outside a transaction, a
+// savepoint inside one; rolled back unless commit() was called.
+class WriteScope {
+public:
+    explicit WriteScope(sqlite3* db);
+    ~WriteScope();
+    void commit();
+
+private:
+    sqlite3* db_;
+    bool savepoint_;
+    bool done_ = false;
+};
+
+}  // namespace dao

@@ -1,0 +1,36 @@
+#pragma once
+// The workgroup (system) database: accounts (users and groups) with their
+// salted password hashes, and group membership. It is a SQLite file too.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace dao {
+
+// A name without a folder is a file of the configuration folder.
+std::string workgroupFilePath(const std::string& name);
+
+class Workgroup {
+public:
+    // Opens the file, creating it with the default account "admin" (empty
+    // password) in the groups "Admins" and "Users" when it is missing;
+    // 3028 when it cannot be used.
+    explicit Workgroup(const std::string& path);
+    ~Workgroup();
+    Workgroup(const Workgroup&) = delete;
+    Workgroup& operator=(const Workgroup&) = delete;
+
+    sqlite3* db() const { return db_; }
+    // The stored name of an account of that kind (users, groups, or both),
+    // empty when there is none.
+    std::string account(const std::string& name, bool users, bool groups) const;
+    bool checkPassword(const std::string& user, const std::string& password) const;
+    std::vector<std::string> groupsOf(const std::string& user) const;
+    bool isMember(const std::string& user, const std::string& group) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace dao

@@ -1,0 +1,19 @@
+#pragma once
+// The plug-in host interface.
+#include <windows.h>
+
+// The resource type of macro prototype texts.
+#define HOSA_RT_FUNCTIONS 4712
+
+extern "C" {
+
+// Registers a library's macro function group: the prototypes come from the
+// text resource of type 4712 and the given id in the library's instance.
+// FALSE when the resource is missing or declares no function.
+BOOL HOSARegisterFunctionsGroup(LPCSTR moduleName, UINT resourceId, HINSTANCE instance, DWORD reserved1,
+                                DWORD reserved2);
+// Removes the group registered under that module name, or the group that
+// declares a function of that name. FALSE when there is none.
+BOOL HOSAUnregisterFunctionsGroup(LPCSTR name);
+
+}

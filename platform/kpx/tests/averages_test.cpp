@@ -1,0 +1,76 @@
+#include "kpx/kpx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A 16-bit image whose pixel (x, y) is 100·y + x.
+WORD rampImage(int width, int height)
+{
+    WORD b = imgAlloc(width, height, 2);
+    std::vector<uint16_t> row(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = uint16_t(100 * y + x);
+        bmpWriteRow(b, 0, y, width, row.data(), 1);
+    }
+    return b;
+}
+
+TEST(Averages, RowAverageIsCentredAndCut)
+{
+    WORD b = rampImage(4, 6);
+    std::vector<double> v(4, -1);
+    ASSERT_EQ(4, bmpGetRowAverage(b, 2, 3, v.data()));  // rows 1, 2, 3
+    EXPECT_DOUBLE_EQ(200.0, v[0]);
+    EXPECT_DOUBLE_EQ(203.0, v[3]);
+    ASSERT_EQ(4, bmpGetRowAverage(b, 0, 4, v.data()));  // rows -1..2 cut to 0..2
+    EXPECT_DOUBLE_EQ(100.0, v[0]);
+    ASSERT_EQ(4, bmpGetRowAverage(b, 5, 1, v.data()));
+    EXPECT_DOUBLE_EQ(501.0, v[1]);
+    EXPECT_EQ(-1, bmpGetRowAverage(b, 6, 1, v.data()));
+    EXPECT_EQ(-1, bmpGetRowAverage(b, 0, 0, v.data()));
+    EXPECT_EQ(-1, bmpGetRowAverage(KPX_NO_BUFFER, 0, 1, v.data()));
+    imgFree(b);
+}
+
+TEST(Averages, ColumnAverage)
+{
+    WORD b = rampImage(4, 6);
+    std::vector<double> v(6, -1);
+    ASSERT_EQ(6, bmpGetColAverage(b, 1, 2, v.data()));  // columns 1, 2
+    EXPECT_DOUBLE_EQ(1.5, v[0]);
+    EXPECT_DOUBLE_EQ(501.5, v[5]);
+    EXPECT_EQ(-1, bmpGetColAverage(b, 4, 1, v.data()));
+    imgFree(b);
+}
+
+TEST(Averages, LinesAverageAlongDiagonalWithPositions)
+{
+    WORD b = rampImage(10, 10);
+    std::vector<double> v(12, -1);
+    std::vector<POINT> p(12);
+    ASSERT_EQ(5, bmpGetLinesAverage(b, 1, 1, 5, 3, 1, 3, v.data(), p.data()));
+    // x steps by one, y by a half, rounded away from the start.
+    EXPECT_EQ(1, p[0].x);
+    EXPECT_EQ(1, p[0].y);
+    EXPECT_EQ(2, p[1].y);
+    EXPECT_EQ(5, p[4].x);
+    EXPECT_EQ(3, p[4].y);
+    for (int s = 0; s < 5; ++s)
+        EXPECT_DOUBLE_EQ(100.0 * p[size_t(s)].y + p[size_t(s)].x, v[size_t(s)]);
+    // Three parallel lines of a horizontal line average rows y-1..y+1.
+    ASSERT_EQ(3, bmpGetLinesAverage(b, 2, 4, 4, 4, 3, 1, v.data(), nullptr));
+    EXPECT_DOUBLE_EQ(402.0, v[0]);
+    // At the image's top edge the outside line is left out.
+    ASSERT_EQ(1, bmpGetLinesAverage(b, 2, 0, 2, 0, 3, 1, v.data(), nullptr));
+    EXPECT_DOUBLE_EQ(52.0, v[0]);
+    EXPECT_EQ(0, bmpGetLinesAverage(b, 2, 0, 12, 0, 1, 1, v.data(), nullptr));
+    EXPECT_EQ(0, bmpGetLinesAverage(b, 2, 0, 3, 0, 1, 2, v.data(), nullptr));
+    imgFree(b);
+}
+
+}  // namespace

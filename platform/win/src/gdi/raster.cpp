@@ -1,0 +1,131 @@
+#include "raster.h"
+
+#include "printer.h"
+
+namespace gdi {
+
+uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
+    switch (code) {  // the common ones directly
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFFFFu;
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0x55: return ~d;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x66: return s ^ d;
+    default: break;
+    }
+    uint32_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (code >> i & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    return r;
+}
+
+namespace {
+
+int wrap(int v, int n) {
+    int m = v % n;
+    return m < 0 ? m + n : m;
+}
+
+// Source pixel as the destination sees it.
+uint32_t sourceValue(const BlitSource& s, QRgb pixel, DC& dc, bool monoDest) {
+    pixel &= 0xFFFFFF;
+    if (s.mono && !monoDest) return (pixel ? dc.rgb(dc.state.bkColor) : dc.rgb(dc.state.textColor)) & 0xFFFFFF;
+    if (!s.mono && monoDest) {
+        if (s.matchBackground) return pixel == (s.background & 0xFFFFFF) ? 0xFFFFFF : 0;
+        return qGray(pixel) >= 128 ? 0xFFFFFF : 0;
+    }
+    return pixel;
+}
+
+// Printers cannot read back what is on the page: copies, pattern fills and
+// constant fills are drawn, operations that combine with the page are drawn
+// as a copy of their source or pattern.
+bool printerBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const BlitSource* source,
+                 const QImage& tile, DWORD rop) {
+    PaintScope scope(dc, false);
+    if (scope.skip()) return TRUE;
+    QPainter* p = scope.painter();
+    uint8_t code = ropCode(rop);
+    if (code == 0x00 || code == 0xFF) {
+        p->fillRect(dest, code ? Qt::white : Qt::black);
+    } else if (source && source->image) {
+        QImage img = source->image->copy(source->rect).mirrored(mirrorX, mirrorY);
+        if (code == 0x33) img.invertPixels();
+        p->drawImage(dest, img);
+    } else if (tile.size() == QSize(1, 1)) {
+        p->fillRect(dest, QColor(tile.pixel(0, 0)));
+    } else if (!tile.isNull()) {
+        QBrush b(tile);
+        p->setBrushOrigin(dc.state.brushOrg.x, dc.state.brushOrg.y);
+        p->fillRect(dest, b);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool rasterBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const BlitSource* source, DWORD rop) {
+    bool usesSource = ropUsesSource(rop), usesPattern = ropUsesPattern(rop);
+    if (usesSource && (!source || !source->image)) return false;
+    if (usesPattern && dc.state.brush->style == BS_NULL) return true;  // a hollow brush paints nothing
+    QImage tile;
+    if (usesPattern) tile = brushTile(dc, *dc.state.brush);
+    if (dc.kind == DC::Kind::Printer) return printerBlit(dc, dest, mirrorX, mirrorY, usesSource ? source : nullptr, tile, rop);
+    QImage* target = dc.image();
+    if (!target) return true;
+    if (dest.isEmpty()) return true;
+
+    // A blit within one image reads a copy, so overlapping areas work.
+    QImage sourceCopy;
+    const QImage* src = usesSource ? source->image : nullptr;
+    if (src && src == target) {
+        sourceCopy = src->copy();
+        src = &sourceCopy;
+    }
+    bool monoDest = dc.monoTarget();
+    uint8_t code = ropCode(rop);
+    QRegion clip = dc.clipRegion().intersected(dest);
+    int sw = usesSource ? source->rect.width() : 0, sh = usesSource ? source->rect.height() : 0;
+    QPoint org(dc.state.brushOrg.x, dc.state.brushOrg.y);
+    for (const QRect& r : clip) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(target->scanLine(y));
+            int sy = 0;
+            const QRgb* srow = nullptr;
+            if (src) {
+                int iy = y - dest.top();
+                if (mirrorY) iy = dest.height() - 1 - iy;
+                sy = source->rect.top() + static_cast<int>(static_cast<int64_t>(iy) * sh / dest.height());
+                if (sy < 0 || sy >= src->height()) continue;
+                srow = reinterpret_cast<const QRgb*>(src->constScanLine(sy));
+            }
+            for (int x = r.left(); x <= r.right(); ++x) {
+                uint32_t s = 0, p = 0;
+                if (srow) {
+                    int ix = x - dest.left();
+                    if (mirrorX) ix = dest.width() - 1 - ix;
+                    int sx = source->rect.left() + static_cast<int>(static_cast<int64_t>(ix) * sw / dest.width());
+                    if (sx < 0 || sx >= src->width()) continue;
+                    s = sourceValue(*source, srow[sx], dc, monoDest);
+                }
+                if (!tile.isNull()) p = tile.pixel(wrap(x - org.x(), tile.width()), wrap(y - org.y(), tile.height())) & 0xFFFFFF;
+                row[x] = 0xFF000000u | (rop3(code, p, s, row[x]) & 0xFFFFFF);
+            }
+        }
+    }
+    dc.commit();
+    return true;
+}
+
+bool patternFill(DC& dc, const QRect& dest, const Brush* brush, DWORD rop) {
+    Brush* saved = dc.state.brush;
+    if (brush) dc.state.brush = const_cast<Brush*>(brush);
+    bool ok = rasterBlit(dc, dest, false, false, nullptr, rop);
+    dc.state.brush = saved;
+    return ok;
+}
+
+}  // namespace gdi

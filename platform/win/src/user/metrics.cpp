@@ -1,0 +1,144 @@
+// System metrics and parameters: the classic Windows values, fixed so that
+// layouts are the same with and without a display; the screen is the
+// primary Qt screen when there is one.
+#include "user/user_internal.h"
+
+#include <cstring>
+
+namespace {
+
+SIZE screenSize() {
+    RECT r{};
+    if (orv_user::qtAvailable()) r = orv_user::qtScreenRect();
+    if (r.right <= r.left) return {1280, 1024};
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+        case SM_CXVIRTUALSCREEN: return screenSize().cx;
+        case SM_CYSCREEN:
+        case SM_CYVIRTUALSCREEN: return screenSize().cy;
+        case SM_CYFULLSCREEN: return screenSize().cy - 19;
+        case SM_CXMAXIMIZED: return screenSize().cx + 8;
+        case SM_CYMAXIMIZED: return screenSize().cy + 8;
+        case SM_CXMAXTRACK: return screenSize().cx + 12;
+        case SM_CYMAXTRACK: return screenSize().cy + 12;
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN: return 0;
+        case SM_CMONITORS: return 1;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB: return 16;
+        case SM_CYCAPTION: return 19;
+        case SM_CYMENU: return 19;
+        case SM_CXBORDER:
+        case SM_CYBORDER: return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME: return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME: return 4;
+        case SM_CXEDGE:
+        case SM_CYEDGE: return 2;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR: return 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON: return 16;
+        case SM_CYSMCAPTION: return 15;
+        case SM_CXSIZE:
+        case SM_CYSIZE: return 18;
+        case SM_CXSMSIZE:
+        case SM_CYSMSIZE: return 12;
+        case SM_CXMENUSIZE:
+        case SM_CYMENUSIZE: return 18;
+        case SM_CXMIN: return 112;
+        case SM_CYMIN: return 27;
+        case SM_CXMINTRACK: return 112;
+        case SM_CYMINTRACK: return 27;
+        case SM_CXMINIMIZED: return 160;
+        case SM_CYMINIMIZED: return 24;
+        case SM_CXICONSPACING:
+        case SM_CYICONSPACING: return 75;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+        case SM_CXDRAG:
+        case SM_CYDRAG: return 4;
+        case SM_CXMENUCHECK:
+        case SM_CYMENUCHECK: return 13;
+        case SM_MOUSEWHEELPRESENT: return 1;
+        case SM_SWAPBUTTON: return 0;
+        default: return 0;
+    }
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, PVOID pvParam, UINT) {
+    switch (action) {
+        case SPI_GETDRAGFULLWINDOWS:
+            if (!pvParam) return FALSE;
+            *static_cast<BOOL*>(pvParam) = TRUE;
+            return TRUE;
+        case SPI_GETBORDER:
+            if (!pvParam) return FALSE;
+            *static_cast<int*>(pvParam) = 1;
+            return TRUE;
+        case SPI_GETWHEELSCROLLLINES:
+            if (!pvParam) return FALSE;
+            *static_cast<UINT*>(pvParam) = 3;
+            return TRUE;
+        case SPI_GETWORKAREA: {
+            if (!pvParam) return FALSE;
+            SIZE s = screenSize();
+            *static_cast<RECT*>(pvParam) = {0, 0, s.cx, s.cy};
+            return TRUE;
+        }
+        case SPI_GETICONTITLELOGFONT: {
+            if (!pvParam) return FALSE;
+            auto* lf = static_cast<LOGFONT*>(pvParam);
+            *lf = LOGFONT{};
+            lf->lfHeight = -11;
+            lf->lfWeight = 400;
+            std::strcpy(lf->lfFaceName, "Sans Serif");
+            return TRUE;
+        }
+        case SPI_GETNONCLIENTMETRICS: {
+            if (!pvParam) return FALSE;
+            auto* m = static_cast<NONCLIENTMETRICS*>(pvParam);
+            UINT size = m->cbSize;
+            *m = NONCLIENTMETRICS{};
+            m->cbSize = size;
+            m->iBorderWidth = 1;
+            m->iScrollWidth = 16;
+            m->iScrollHeight = 16;
+            m->iCaptionWidth = 18;
+            m->iCaptionHeight = 18;
+            m->iSmCaptionWidth = 12;
+            m->iSmCaptionHeight = 14;
+            m->iMenuWidth = 18;
+            m->iMenuHeight = 18;
+            LOGFONT base{};
+            base.lfHeight = -11;
+            base.lfWeight = 400;
+            std::strcpy(base.lfFaceName, "Sans Serif");
+            m->lfCaptionFont = base;
+            m->lfCaptionFont.lfWeight = 700;
+            m->lfSmCaptionFont = m->lfCaptionFont;
+            m->lfMenuFont = base;
+            m->lfStatusFont = base;
+            m->lfMessageFont = base;
+            return TRUE;
+        }
+        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    }
+}
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
+    return SystemParametersInfo(action, uiParam, pvParam, winIni);
+}

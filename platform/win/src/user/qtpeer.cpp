@@ -1,0 +1,283 @@
+// The Qt application and the display peers.
+//
+// A top-level window that is visible gets a Qt widget peer with the size of
+// its client area; the peer shows the window composed with its children and
+// turns Qt input into queued messages. Nothing in the window system depends
+// on a peer: without a display (or with the offscreen platform) all of it
+// works the same, and the Qt event loop is only pumped from the message
+// functions.
+#include "gdi/qt_application.h"
+#include "user/user_qt.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+
+namespace orv_user {
+
+namespace {
+
+std::mutex g_waitMutex;
+std::condition_variable g_waitCondition;
+bool g_woken = false;
+
+bool displayConfigured() {
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+QApplication* widgetApp() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+int virtualKeyFromQt(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Period: return 0xBE;
+        case Qt::Key_Comma: return 0xBC;
+        case Qt::Key_Minus: return 0xBD;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return 0xBB;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+class Peer : public QWidget {
+public:
+    explicit Peer(HWND hwnd) : hwnd_(hwnd) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void sync(Window* w) {
+        syncing_ = true;
+        setWindowTitle(QString::fromUtf8(w->text.c_str()));
+        POINT o = clientOriginOnScreen(w);
+        RECT c = clientRectInClient(w);
+        setGeometry(o.x, o.y, std::max<int>(1, c.right), std::max<int>(1, c.bottom));
+        if (!isVisible()) show();
+        update();
+        syncing_ = false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        Window* w = fromHandle(hwnd_);
+        QPainter p(this);
+        if (!w) return;
+        drawWindow(p, w, QPoint(w->windowRect.left - w->clientRect.left, w->windowRect.top - w->clientRect.top),
+                   false);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { mouse(e, e->type() == QEvent::MouseButtonDblClick); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, true); }
+    void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, false); }
+    void mouseMoveEvent(QMouseEvent* e) override { mouse(e, false); }
+
+    void wheelEvent(QWheelEvent* e) override {
+        HWND target = state().focus ? state().focus : hwnd_;
+        QPoint g = e->globalPosition().toPoint();
+        PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
+    }
+
+    void keyPressEvent(QKeyEvent* e) override { key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { key(e, false); }
+
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+    void resizeEvent(QResizeEvent*) override { followQt(); }
+    void moveEvent(QMoveEvent*) override { followQt(); }
+
+    void focusInEvent(QFocusEvent*) override {
+        if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
+    }
+
+private:
+    WPARAM keyFlags() const {
+        WPARAM f = 0;
+        if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
+        if (GetKeyState(VK_RBUTTON) & 0x8000) f |= MK_RBUTTON;
+        if (GetKeyState(VK_MBUTTON) & 0x8000) f |= MK_MBUTTON;
+        if (GetKeyState(VK_SHIFT) & 0x8000) f |= MK_SHIFT;
+        if (GetKeyState(VK_CONTROL) & 0x8000) f |= MK_CONTROL;
+        return f;
+    }
+
+    // Window geometry follows a resize or move made by the window manager.
+    void followQt() {
+        Window* w = fromHandle(hwnd_);
+        if (syncing_ || !w || !isVisible()) return;
+        POINT o = clientOriginOnScreen(w);
+        RECT c = clientRectInClient(w);
+        QRect g = geometry();
+        if (g.x() == o.x && g.y() == o.y && g.width() == c.right && g.height() == c.bottom) return;
+        RECT in{w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
+                w->windowRect.right - w->clientRect.right, w->windowRect.bottom - w->clientRect.bottom};
+        syncing_ = true;
+        SetWindowPos(hwnd_, nullptr, g.x() - in.left, g.y() - in.top, g.width() + in.left + in.right,
+                     g.height() + in.top + in.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+        syncing_ = false;
+    }
+
+    void mouse(QMouseEvent* e, bool doubleClick) {
+        Window* top = fromHandle(hwnd_);
+        if (!top) return;
+        QPoint g = mapToGlobal(e->position().toPoint());
+        POINT screen{g.x(), g.y()};
+        state().cursorPos = screen;
+        HWND target = state().capture;
+        if (!target) {
+            target = WindowFromPoint(screen);
+            Window* t = fromHandle(target);
+            if (!t || topLevelOf(t) != top) target = hwnd_;
+        }
+        POINT client = screen;
+        ScreenToClient(target, &client);
+        UINT msg = WM_MOUSEMOVE;
+        bool down = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        bool up = e->type() == QEvent::MouseButtonRelease;
+        if (down || up) {
+            int base = e->button() == Qt::RightButton ? WM_RBUTTONDOWN
+                       : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                         : WM_LBUTTONDOWN;
+            Window* t = fromHandle(target);
+            bool dbl = doubleClick && t && (t->cls->style & CS_DBLCLKS);
+            msg = static_cast<UINT>(up ? base + 1 : (dbl ? base + 2 : base));
+            if (down && state().active != hwnd_) {
+                LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd_),
+                                        MAKELPARAM(HTCLIENT, msg));
+                if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT) orv_user::activateWindow(top, true);
+                if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+            }
+            if (down) {
+                SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
+            }
+        }
+        WPARAM flags = keyFlags();
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
+        if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
+        if (msg == WM_LBUTTONUP) flags &= ~static_cast<WPARAM>(MK_LBUTTON);
+        if (msg == WM_RBUTTONUP) flags &= ~static_cast<WPARAM>(MK_RBUTTON);
+        PostMessage(target, msg, flags, MAKELPARAM(client.x, client.y));
+    }
+
+    void key(QKeyEvent* e, bool down) {
+        int vk = virtualKeyFromQt(e->key());
+        if (!vk) return;
+        HWND target = state().focus ? state().focus : hwnd_;
+        bool alt = e->modifiers() & Qt::AltModifier;
+        UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (down ? 0 : (3u << 30));
+        PostMessage(target, msg, static_cast<WPARAM>(vk), lp);
+    }
+
+    HWND hwnd_;
+    bool syncing_ = false;
+};
+
+bool qtAvailable() {
+    if (widgetApp()) return true;
+    if (QCoreApplication::instance() || !displayConfigured()) return false;
+    winEnsureQtApplication();
+    return widgetApp() != nullptr;
+}
+
+RECT qtScreenRect() {
+    QApplication* app = widgetApp();
+    QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return {};
+    QRect g = screen->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void pumpQt() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void wakeQueue() {
+    {
+        std::lock_guard<std::mutex> guard(g_waitMutex);
+        g_woken = true;
+    }
+    g_waitCondition.notify_all();
+    if (QCoreApplication::instance())
+        if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) d->wakeUp();
+}
+
+void waitQt(int timeoutMs) {
+    if (QCoreApplication::instance()) {
+        if (timeoutMs > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(timeoutMs);
+            if (auto* d = QAbstractEventDispatcher::instance()) d->processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> lock(g_waitMutex);
+    g_waitCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_woken; });
+    g_woken = false;
+}
+
+void updatePeer(Window* w) {
+    if (!w) return;
+    Window* top = topLevelOf(w);
+    if (top != w) {
+        if (top->peer) top->peer->update();
+        return;
+    }
+    if (!(w->style & WS_VISIBLE)) {
+        if (w->peer) w->peer->hide();
+        return;
+    }
+    if (!w->peer) {
+        if (!qtAvailable()) return;
+        w->peer = new Peer(w->handle);
+    }
+    w->peer->sync(w);
+}
+
+void destroyPeer(Window* w) {
+    delete w->peer;
+    w->peer = nullptr;
+}
+
+}  // namespace orv_user

@@ -1,0 +1,3 @@
+#include "verinfo.h"
+
+int main(int argc, char** argv) { return verinfoMain(argc, argv); }
