@@ -92,8 +92,8 @@ extern "C" uint16_t pfwProcessCurve(const PFW_MEASUREPARAM* param, double* y, ui
     finish(PFW_STATUS_OK);
     if (n == 0 || param == nullptr || y == nullptr)
         return finish(PFW_STATUS_BAD_INPUT);
-    if (pfwIsZeroLine(y, n) != 0)
-        return finish(PFW_STATUS_ZERO_LINE);
+    if (uint16_t status = checkZeroLine(y, n))
+        return finish(status);
     try {
         return finish(condition(*param, y, n));
     } catch (const std::bad_alloc&) {
@@ -129,6 +129,8 @@ extern "C" uint16_t pfwMeasureStructure(const PFW_MEASUREPARAM* param, const dou
     if (uint16_t status = checkInput(param, x, y, n))
         return finish(status);
     clearOutputs(first, second, nullptr, nullptr);
+    if (uint16_t status = checkZeroLine(y, n))
+        return finish(status);
     if (peaks == nullptr || count == 0)
         return finish(PFW_STATUS_BAD_INPUT);
     try {

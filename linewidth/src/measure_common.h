@@ -25,8 +25,9 @@ void callHook(const PFW_MEASUREPARAM& param, const double* x, uint32_t n, const 
 void clearOutputs(PFW_POINTS* first, PFW_POINTS* second, PFW_PEAK** peaksOut,
                   uint32_t* countOut);
 
-// Sets the status word to 0, checks the input, clears the outputs and runs
-// `measure`; on failure the records are zero and no peak array is given out.
+// Sets the status word to 0, checks the input, clears the outputs, refuses a
+// constant profile and runs `measure`; on failure the records are zero and
+// no peak array is given out.
 template <typename Measure>
 uint16_t runMeasurement(const PFW_MEASUREPARAM* param, const double* x, const double* y,
                         uint32_t n, PFW_POINTS* first, PFW_POINTS* second, PFW_PEAK** peaksOut,
@@ -36,6 +37,8 @@ uint16_t runMeasurement(const PFW_MEASUREPARAM* param, const double* x, const do
     if (uint16_t status = checkInput(param, x, y, n))
         return finish(status);
     clearOutputs(first, second, peaksOut, countOut);
+    if (uint16_t status = checkZeroLine(y, n))
+        return finish(status);
     uint16_t status = PFW_STATUS_OK;
     try {
         status = measure();

@@ -19,9 +19,12 @@ uint16_t checkInput(const PFW_MEASUREPARAM* param, const double* x, const double
 {
     if (n == 0 || param == nullptr || x == nullptr || y == nullptr)
         return PFW_STATUS_BAD_INPUT;
-    if (pfwIsZeroLine(y, n) != 0)
-        return PFW_STATUS_ZERO_LINE;
     return PFW_STATUS_OK;
+}
+
+uint16_t checkZeroLine(const double* y, uint32_t n)
+{
+    return pfwIsZeroLine(y, n) != 0 ? PFW_STATUS_ZERO_LINE : PFW_STATUS_OK;
 }
 
 uint16_t condition(const PFW_MEASUREPARAM& param, double* y, uint32_t n)

@@ -35,9 +35,11 @@ struct Prepared {
     Window window;
 };
 
-// Checks shared by the measuring functions: n = 0, a missing record or array
-// (status 1), a constant profile (status 7).
+// Checks shared by the measuring functions: n = 0 or a missing record or
+// array is status 1 (nothing else is touched then).
 uint16_t checkInput(const PFW_MEASUREPARAM* param, const double* x, const double* y, uint32_t n);
+// A constant profile (all values within 1e-30) is status 7.
+uint16_t checkZeroLine(const double* y, uint32_t n);
 
 // Mean envelope and smoothing as the record asks; y is replaced.
 uint16_t condition(const PFW_MEASUREPARAM& param, double* y, uint32_t n);

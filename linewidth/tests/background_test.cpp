@@ -22,7 +22,7 @@ struct Step {
     }
 };
 
-TEST(CheckBkg, AcceptsARealStepAndRejectsBackground)
+TEST(PfwCheckBkg, AcceptsARealStepAndRejectsBackground)
 {
     Step s;
     // Rising step of 20 over a range of 20: accepted up to 100 %.
@@ -36,7 +36,7 @@ TEST(CheckBkg, AcceptsARealStepAndRejectsBackground)
     EXPECT_EQ(1, pfwCheckBkg(s.x.data(), s.y.data(), 20, 4, 6.0, 10, 1, DBL_MAX, DBL_MAX));
 }
 
-TEST(CheckBkg, NoTestAndTooLittleRoom)
+TEST(PfwCheckBkg, NoTestAndTooLittleRoom)
 {
     Step s;
     EXPECT_EQ(0, pfwCheckBkg(s.x.data(), s.y.data(), 20, 4, 0.0, 10, 1, DBL_MAX, DBL_MAX));
@@ -46,7 +46,7 @@ TEST(CheckBkg, NoTestAndTooLittleRoom)
     EXPECT_EQ(1, pfwCheckBkg(s.x.data(), s.y.data(), 20, 18, 8.0, 10, 1, DBL_MAX, DBL_MAX));
 }
 
-TEST(MeanBkg, MeanOfTheWindowInTheImage)
+TEST(PfwMeanBkg, MeanOfTheWindowInTheImage)
 {
     WORD b = imgAlloc(8, 6, 1);
     ASSERT_NE(KPX_NO_BUFFER, b);
@@ -66,7 +66,7 @@ TEST(MeanBkg, MeanOfTheWindowInTheImage)
     imgFree(b);
 }
 
-TEST(Averages, HandedToTheEngine)
+TEST(PfwAverages, HandedToTheEngine)
 {
     WORD b = imgAlloc(4, 3, 2);
     std::vector<uint16_t> row{100, 200, 300, 400};

@@ -18,7 +18,7 @@ struct Curve {
     }
 };
 
-TEST(ModelVerticalCurve, WithoutFillingOutliersBecomeGaps)
+TEST(PfwModelVerticalCurve, WithoutFillingOutliersBecomeGaps)
 {
     Curve c(60, 30);
     std::vector<double> before = c.values;
@@ -32,7 +32,7 @@ TEST(ModelVerticalCurve, WithoutFillingOutliersBecomeGaps)
     }
 }
 
-TEST(ModelVerticalCurve, SpikeReplacedByTheLineThroughItsNeighbours)
+TEST(PfwModelVerticalCurve, SpikeReplacedByTheLineThroughItsNeighbours)
 {
     Curve c(60, 30);
     EXPECT_EQ(0, pfwModelVerticalCurve(c.values.data(), c.rows.data(), 60, 24, 32.0, 32.0, 0.0,
@@ -42,7 +42,7 @@ TEST(ModelVerticalCurve, SpikeReplacedByTheLineThroughItsNeighbours)
         EXPECT_NEAR(50.0 + 0.5 * i, c.values[size_t(i)], 1e-9) << i;
 }
 
-TEST(ModelVerticalCurve, GapsBridgedInsideEndsKept)
+TEST(PfwModelVerticalCurve, GapsBridgedInsideEndsKept)
 {
     std::vector<double> values{0, 0, 10, 0, 0, 40, 0}, rows{0, 1, 2, 3, 4, 5, 6};
     EXPECT_EQ(0, pfwModelVerticalCurve(values.data(), rows.data(), 7, 4, 1000.0, 1000.0, 0.0, 1,

@@ -48,7 +48,7 @@ struct Case {
     int32_t line;
 };
 
-TEST(DataFile, CaseTable)
+TEST(PfwDataFile, CaseTable)
 {
     std::string longLine = "1.0," + std::string(8200, '0') + "1\r\n";
     const Case cases[] = {
@@ -84,7 +84,7 @@ TEST(DataFile, CaseTable)
     }
 }
 
-TEST(DataFile, LineNumbersBeyondSixteenBits)
+TEST(PfwDataFile, LineNumbersBeyondSixteenBits)
 {
     std::string content = "[DATA]\n";
     for (int i = 0; i < 40000; ++i)
@@ -100,7 +100,7 @@ TEST(DataFile, LineNumbersBeyondSixteenBits)
     EXPECT_EQ(40001u, r.x.size());
 }
 
-TEST(DataFile, MissingFileIsFileError)
+TEST(PfwDataFile, MissingFileIsFileError)
 {
     double* x = nullptr;
     double* y = nullptr;

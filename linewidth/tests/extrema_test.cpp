@@ -18,7 +18,7 @@ std::string mapOf(const std::vector<double>& v)
     return s;
 }
 
-TEST(Extrema, MapCases)
+TEST(PfwExtrema, MapCases)
 {
     struct Case {
         std::vector<double> values;
@@ -37,7 +37,7 @@ TEST(Extrema, MapCases)
         EXPECT_EQ(c.map, mapOf(c.values));
 }
 
-TEST(Extrema, ZeroLine)
+TEST(PfwExtrema, ZeroLine)
 {
     std::vector<double> flat(10, 0.0);
     EXPECT_EQ(1, pfwIsZeroLine(flat.data(), 10));

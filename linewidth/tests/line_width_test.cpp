@@ -82,18 +82,18 @@ void checkAllModes(bool varo)
     }
 }
 
-TEST(LineWidth, EveryMethodLevelAndWidthModeGivesTheGeometricWidth)
+TEST(PfwLineWidth, EveryMethodLevelAndWidthModeGivesTheGeometricWidth)
 {
     checkAllModes(false);
 }
 
-TEST(LineWidthVaro, EveryMethodLevelAndWidthModeGivesTheGeometricWidth)
+TEST(PfwLineWidthVaro, EveryMethodLevelAndWidthModeGivesTheGeometricWidth)
 {
     checkAllModes(true);
 }
 
 // Edges along the profile at other thresholds follow the flank's shape.
-TEST(LineWidth, ThresholdsPlaceTheEdgeAlongTheFlank)
+TEST(PfwLineWidth, ThresholdsPlaceTheEdgeAlongTheFlank)
 {
     Grating g;
     g.noise = 0.2;
@@ -109,7 +109,7 @@ TEST(LineWidth, ThresholdsPlaceTheEdgeAlongTheFlank)
 }
 
 // Thresholds 0 and 100 give the flank's top and foot unchanged.
-TEST(LineWidth, ThresholdsZeroAndHundredAreTopAndFoot)
+TEST(PfwLineWidth, ThresholdsZeroAndHundredAreTopAndFoot)
 {
     Grating g;
     g.slope = 0.0;  // method 4 would climb from line to line on a clean rising background
@@ -132,7 +132,7 @@ TEST(LineWidth, ThresholdsZeroAndHundredAreTopAndFoot)
 
 // Indices of the records and peaks are indices into the whole profile,
 // also when the window starts inside it.
-TEST(LineWidth, IndicesReferToTheWholeProfile)
+TEST(PfwLineWidth, IndicesReferToTheWholeProfile)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -152,7 +152,7 @@ TEST(LineWidth, IndicesReferToTheWholeProfile)
 
 // A negative left threshold measures the first peak's right flank, with the
 // right threshold.
-TEST(LineWidth, NegativeThresholdMeasuresTheOtherFlank)
+TEST(PfwLineWidth, NegativeThresholdMeasuresTheOtherFlank)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -170,7 +170,7 @@ TEST(LineWidth, NegativeThresholdMeasuresTheOtherFlank)
 // Method 3 with the profile switch "SimpleRegression" takes the edge line
 // through the top sample and the foot sample only. (The switch is read
 // once per process; ctest runs each test case in its own process.)
-TEST(LineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
+TEST(PfwLineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
 {
     ASSERT_TRUE(appWriteProfileInt("pfw", "SimpleRegression", 1, 0));
     Grating g;
@@ -198,7 +198,7 @@ TEST(LineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
     EXPECT_NEAR(+m.first.top.x + 0.5 * (+m.first.foot.x - +m.first.top.x), +m.first.edge.x, 1e-9);
 }
 
-TEST(FindFlank, OneFlankOfOnePeak)
+TEST(PfwFindFlank, OneFlankOfOnePeak)
 {
     Grating g;
     g.noise = 0.3;
@@ -217,7 +217,7 @@ TEST(FindFlank, OneFlankOfOnePeak)
     EXPECT_NEAR(rightCorner + g.flank / 2, +points.edge.x, 0.3);
 }
 
-TEST(FindFlank, FlagsLeaveOutTheOuterFlanks)
+TEST(PfwFindFlank, FlagsLeaveOutTheOuterFlanks)
 {
     Grating g;
     g.count = 2;
@@ -246,7 +246,7 @@ TEST(FindFlank, FlagsLeaveOutTheOuterFlanks)
                                                 profile.n(), &points, nullptr, nullptr, 0));
 }
 
-TEST(MeasureStructure, FlanksOnTheCallersModel)
+TEST(PfwMeasureStructure, FlanksOnTheCallersModel)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -264,6 +264,48 @@ TEST(MeasureStructure, FlanksOnTheCallersModel)
     EXPECT_NEAR(model.width(), measuredWidth(first, second), 1e-9);
     EXPECT_EQ(+model.first.edge.index, +first.edge.index);
     EXPECT_EQ(0, std::memcmp(peaks.data(), model.peaks.data(), peaks.size() * sizeof(PFW_PEAK)));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pfwtest;
+
+// Narrow lines between wide ones: with a least peak width between the two
+// their flanks are passed over and the search goes on to the next crossing.
+TEST(PfwLineWidth, PeaksNarrowerThanTheLeastWidthAreSkipped)
+{
+    Grating wide;
+    wide.pitch = 100.0;
+    wide.count = 4;
+    wide.noise = 0.3;
+    Grating narrow = wide;
+    narrow.first = wide.first + 50.0;
+    narrow.plateau = 2.0;
+    narrow.flank = 2.0;
+    narrow.noise = 0.0;
+    Profile profile = makeProfile(wide);
+    Profile lines = makeProfile(narrow);
+    for (size_t i = 0; i < profile.y.size(); ++i)
+        profile.y[i] += lines.y[i] - narrow.base - narrow.slope * (profile.x[i] - narrow.x0);
+    PFW_MEASUREPARAM p = gratingParams(wide);
+    p.widthMode = PFW_WIDTH_PITCH_FIRST;
+    p.smoothing = 0;
+    for (int levelMode : {1, 2}) {
+        p.levelMode = levelMode;
+        p.minPeakWidth = 0.0;
+        Measured all = measure(profile, p);
+        ASSERT_EQ(PFW_STATUS_OK, all.status);
+        EXPECT_EQ(8u, all.peaks.size());
+        // From the narrow line's left edge to the next wide line's.
+        EXPECT_NEAR(50.0 - (wide.flank - narrow.flank) / 2, all.width(), 0.5);
+        p.minPeakWidth = 10.0;
+        Measured wideOnly = measure(profile, p);
+        ASSERT_EQ(PFW_STATUS_OK, wideOnly.status);
+        EXPECT_EQ(4u, wideOnly.peaks.size());
+        EXPECT_NEAR(100.0, wideOnly.width(), 0.5);
+    }
 }
 
 }  // namespace

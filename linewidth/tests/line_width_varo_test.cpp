@@ -10,7 +10,7 @@ using namespace pfwtest;
 
 // With a negative left threshold the first flank moves to the right flank
 // of the first peak and keeps the threshold of its place (the left one).
-TEST(LineWidthVaro, NegativeThresholdKeepsTheThresholdOfItsPlace)
+TEST(PfwLineWidthVaro, NegativeThresholdKeepsTheThresholdOfItsPlace)
 {
     Grating g;
     g.shape = Flanks::Linear;
@@ -34,7 +34,7 @@ TEST(LineWidthVaro, NegativeThresholdKeepsTheThresholdOfItsPlace)
 }
 
 // The peaks keep indices relative to the window; the records do not.
-TEST(LineWidthVaro, PeakIndicesStartAtTheWindow)
+TEST(PfwLineWidthVaro, PeakIndicesStartAtTheWindow)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -56,7 +56,7 @@ TEST(LineWidthVaro, PeakIndicesStartAtTheWindow)
 }
 
 // Every peak must be found: one period more than the profile holds fails.
-TEST(LineWidthVaro, NoPartialModel)
+TEST(PfwLineWidthVaro, NoPartialModel)
 {
     Grating g;
     g.noise = 0.3;
@@ -71,7 +71,7 @@ TEST(LineWidthVaro, NoPartialModel)
 }
 
 // Two peaks a period: pairs of lines 30 apart, 80 from pair to pair.
-TEST(LineWidthVaro, DoubleLines)
+TEST(PfwLineWidthVaro, DoubleLines)
 {
     Grating a;
     a.count = 6;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Records, LayoutOfTheRecords)
+TEST(PfwRecords, LayoutOfTheRecords)
 {
     EXPECT_EQ(368u, sizeof(PFW_MEASUREPARAM));
     EXPECT_EQ(24u, offsetof(PFW_MEASUREPARAM, minPeriodGap));
@@ -21,7 +21,7 @@ TEST(Records, LayoutOfTheRecords)
     EXPECT_EQ(28u, offsetof(PFW_HOOKDATA, points));
 }
 
-TEST(Records, ShiftPeakAndPoint)
+TEST(PfwRecords, ShiftPeakAndPoint)
 {
     PFW_PEAK peak{1, 10, 11, 12, 13, 14, 20, 21, 22, 23, -1};
     EXPECT_EQ(1, pfwShiftPeak(&peak, 5));
@@ -41,7 +41,7 @@ TEST(Records, ShiftPeakAndPoint)
     EXPECT_EQ(0, pfwShiftPoint(nullptr, 1));
 }
 
-TEST(Records, MirrorPeakSwapsTheFlanks)
+TEST(PfwRecords, MirrorPeakSwapsTheFlanks)
 {
     PFW_PEAK peak{0, 10, 11, 12, 13, -1, 20, 21, 22, 23, 24};
     EXPECT_EQ(1, pfwMirrorPeak(&peak, 100));
@@ -55,7 +55,7 @@ TEST(Records, MirrorPeakSwapsTheFlanks)
     EXPECT_EQ(0, pfwMirrorPeak(nullptr, 100));
 }
 
-TEST(Records, MinMaxCountOverThePeriod)
+TEST(PfwRecords, MinMaxCountOverThePeriod)
 {
     PFW_MEASUREPARAM p{};
     p.edgePattern = 0b1011;
@@ -67,7 +67,7 @@ TEST(Records, MinMaxCountOverThePeriod)
     EXPECT_EQ(1, pfwGetMinMaxCount(&p, nullptr, &minima));
 }
 
-TEST(Records, NearestSample)
+TEST(PfwRecords, NearestSample)
 {
     std::vector<double> x{0.0, 1.0, 2.0, 3.0};
     EXPECT_EQ(1u, pfwGetNearest(x.data(), 4, 1.2));
@@ -78,7 +78,7 @@ TEST(Records, NearestSample)
     EXPECT_EQ(0u, pfwGetNearest(nullptr, 0, 1.0));
 }
 
-TEST(Records, LowBorder)
+TEST(PfwRecords, LowBorder)
 {
     struct Case {
         double value, step, border;

@@ -24,7 +24,7 @@ std::string written(const std::string& before, const char* section, const char* 
     return orvtest::readFile(path);
 }
 
-TEST(ResultFile, NewSectionGoesAboveTheData)
+TEST(PfwResultFile, NewSectionGoesAboveTheData)
 {
     EXPECT_EQ("[CALIBRATION]\r\nUNIT=-6\r\n[Width]\r\nLine=1.25\r\n\r\n[DATA]\r\n1,2\r\n",
               written("[CALIBRATION]\r\nUNIT=-6\r\n[DATA]\r\n1,2\r\n", "Width", "Line", "1.25"));
@@ -34,7 +34,7 @@ TEST(ResultFile, NewSectionGoesAboveTheData)
     EXPECT_EQ("x\n[R]\r\nk=v\r\n\r\n", written("x\n", "R", "k", "v"));
 }
 
-TEST(ResultFile, EntryReplacesSameKeyInItsSection)
+TEST(PfwResultFile, EntryReplacesSameKeyInItsSection)
 {
     std::string before =
         "[Result]\r\n; measured\r\n WIDTH = 3\r\nPitch=50\r\n\r\nwidth=4\r\n[DATA]\r\n1,2\r\n";
@@ -45,14 +45,14 @@ TEST(ResultFile, EntryReplacesSameKeyInItsSection)
               written("[R]\r\nrem x=2\r\nrem=0\r\n[DATA]\r\n", "R", "rem", "1"));
 }
 
-TEST(ResultFile, MissingFileIsNotCreated)
+TEST(PfwResultFile, MissingFileIsNotCreated)
 {
     auto path = orvtest::tempDir() / "missing.pfw";
     EXPECT_EQ(PFW_STATUS_FILE_ERROR, pfwPrintResult(path.c_str(), "R", "k", "v"));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(ResultFile, KeepsPermissionsAndWritesThroughLinks)
+TEST(PfwResultFile, KeepsPermissionsAndWritesThroughLinks)
 {
     auto path = orvtest::tempDir() / "profile.pfw";
     orvtest::writeFile(path, "[DATA]\n1,2\n");
@@ -69,7 +69,7 @@ TEST(ResultFile, KeepsPermissionsAndWritesThroughLinks)
 
 // A write that fails part-way (here: the file size limit) leaves the data
 // file as it was and no temporary file behind.
-TEST(ResultFile, FailedWriteLeavesTheDataFileIntact)
+TEST(PfwResultFile, FailedWriteLeavesTheDataFileIntact)
 {
     std::string before = "[DATA]\r\n";
     for (int i = 0; i < 2000; ++i)

@@ -2,6 +2,8 @@
 
 #include "profiles.h"
 
+#include <zylmath/zylmath.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,7 @@ bool isZero(const PFW_POINTS& points)
     return std::memcmp(&points, &zero, sizeof zero) == 0;
 }
 
-TEST(Status, CountZeroIsBadInputBeforeAnyPointerIsRead)
+TEST(PfwStatus, CountZeroIsBadInputBeforeAnyPointerIsRead)
 {
     PFW_MEASUREPARAM p{};
     PFW_POINTS first{};
@@ -29,18 +31,24 @@ TEST(Status, CountZeroIsBadInputBeforeAnyPointerIsRead)
     EXPECT_EQ(PFW_STATUS_BAD_INPUT, pfwLineWidth(nullptr, x, y, 2, nullptr, nullptr, nullptr, nullptr));
 }
 
-TEST(Status, ConstantProfileIsZeroLineWithZeroRecords)
+TEST(PfwStatus, ConstantProfileIsZeroLineWithZeroRecords)
 {
     Grating g;
     g.height = 0.0;
     g.slope = 0.0;
     Profile profile = makeProfile(g);
     PFW_MEASUREPARAM p = gratingParams(g);
-    Measured m = measure(profile, p);
-    EXPECT_EQ(PFW_STATUS_ZERO_LINE, m.status);
-    EXPECT_TRUE(isZero(m.first));
-    EXPECT_TRUE(isZero(m.second));
-    EXPECT_TRUE(m.peaks.empty());
+    PFW_POINTS first{}, second{};
+    first.edge.x = second.top.y = 7.0;
+    PFW_PEAK* peaks = reinterpret_cast<PFW_PEAK*>(&first);
+    uint32_t count = 3;
+    std::vector<double> values = profile.y;
+    EXPECT_EQ(PFW_STATUS_ZERO_LINE, pfwLineWidth(&p, profile.x.data(), values.data(), profile.n(),
+                                                 &first, &second, &peaks, &count));
+    EXPECT_TRUE(isZero(first));
+    EXPECT_TRUE(isZero(second));
+    EXPECT_EQ(nullptr, peaks);
+    EXPECT_EQ(0u, count);
     EXPECT_EQ(PFW_STATUS_ZERO_LINE, measure(profile, p, true).status);
     std::vector<double> y = profile.y;
     EXPECT_EQ(PFW_STATUS_ZERO_LINE, pfwProcessCurve(&p, y.data(), profile.n()));
@@ -52,7 +60,7 @@ struct FailureCase {
     uint16_t status;
 };
 
-TEST(Status, FailuresOfTheStatusTable)
+TEST(PfwStatus, FailuresOfTheStatusTable)
 {
     const FailureCase cases[] = {
         {"window of one sample", [](Grating&, PFW_MEASUREPARAM& p) { p.startX = 300.0; p.endX = 300.1; }, 3},
@@ -81,7 +89,7 @@ TEST(Status, FailuresOfTheStatusTable)
     }
 }
 
-TEST(Status, SecondMethodRefusesUnknownMethodsAndMissingPeriods)
+TEST(PfwStatus, SecondMethodRefusesUnknownMethodsAndMissingPeriods)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -96,7 +104,7 @@ TEST(Status, SecondMethodRefusesUnknownMethodsAndMissingPeriods)
     EXPECT_EQ(PFW_STATUS_NO_FLANK, measure(profile, p, true).status);
 }
 
-TEST(Status, NullOutputsStillMeasure)
+TEST(PfwStatus, NullOutputsStillMeasure)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -110,7 +118,7 @@ TEST(Status, NullOutputsStillMeasure)
                                                 nullptr, nullptr, nullptr, nullptr));
 }
 
-TEST(Status, FindFlankPastTheModel)
+TEST(PfwStatus, FindFlankPastTheModel)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -156,7 +164,7 @@ int32_t measuringHook(const double* x, const double*, const uint8_t* map, uint32
     return 1;
 }
 
-TEST(Hook, ReplacesTheSearch)
+TEST(PfwHook, ReplacesTheSearch)
 {
     Grating g;
     Profile profile = makeProfile(g);
@@ -186,6 +194,57 @@ TEST(Hook, ReplacesTheSearch)
     }
     EXPECT_EQ(&measuringHook, pfwSetCallBack(nullptr));
     EXPECT_EQ(PFW_STATUS_OK, measure(profile, p).status);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pfwtest;
+
+// Conditioning alone: the mean envelope, then the smoothing, replace y.
+TEST(PfwProcessCurve, EnvelopeThenSmoothing)
+{
+    Grating g;
+    g.noise = 2.0;
+    Profile profile = makeProfile(g);
+    PFW_MEASUREPARAM p = gratingParams(g);
+    p.envelope = 4;
+    p.smoothing = 0;
+    std::vector<double> expected(profile.y.size()), work(profile.y.size());
+    ASSERT_EQ(0, matMeanEnvelope(profile.y.data(), profile.n(), work.data(), 3, 4, nullptr, nullptr, nullptr));
+    ASSERT_EQ(0, matSavitzkyGolay(work.data(), profile.n(), expected.data(), 3, 0, 0, nullptr, nullptr, nullptr));
+    std::vector<double> y = profile.y;
+    EXPECT_EQ(PFW_STATUS_OK, pfwProcessCurve(&p, y.data(), profile.n()));
+    EXPECT_EQ(expected, y);
+    // Neither asked for: y stays.
+    p.envelope = 0;
+    p.smoothing = -1;
+    y = profile.y;
+    EXPECT_EQ(PFW_STATUS_OK, pfwProcessCurve(&p, y.data(), profile.n()));
+    EXPECT_EQ(profile.y, y);
+}
+
+TEST(PfwMeasureStructure, FailuresLeaveTheRecordsZero)
+{
+    Grating g;
+    Profile profile = makeProfile(g);
+    PFW_MEASUREPARAM p = gratingParams(g);
+    Measured model = measure(profile, p);
+    ASSERT_EQ(PFW_STATUS_OK, model.status);
+    PFW_POINTS first{}, second{};
+    p.lineNumber = 20;  // past the caller's peaks
+    EXPECT_EQ(PFW_STATUS_NO_FLANK,
+              pfwMeasureStructure(&p, profile.x.data(), profile.y.data(), profile.n(), &first,
+                                  &second, model.peaks.data(), uint32_t(model.peaks.size())));
+    EXPECT_TRUE(isZero(first));
+    p.lineNumber = 2;
+    EXPECT_EQ(PFW_STATUS_BAD_INPUT,
+              pfwMeasureStructure(&p, profile.x.data(), profile.y.data(), profile.n(), &first,
+                                  &second, nullptr, 0));
+    EXPECT_EQ(PFW_STATUS_OK,
+              pfwMeasureStructure(&p, profile.x.data(), profile.y.data(), profile.n(), &first,
+                                  &second, model.peaks.data(), uint32_t(model.peaks.size())));
 }
 
 }  // namespace

@@ -252,8 +252,9 @@ public:
     }
 
     // Statements that a recordset runs again and again, prepared once.
+    // Each is reset after use: a statement left on a row would hold the
+    // connection's view of the file and hide other users' changes.
     std::map<std::string, std::unique_ptr<Statement>> statements;
-    bool countersReady = false;
     Statement& statement(const std::string& sql) {
         auto& s = statements[sql];
         if (!s) s = std::make_unique<Statement>(core->db, sql);
@@ -267,10 +268,8 @@ public:
         sqlite3* db = core->db;
         const std::string counters = quoteName(place.schema) + ".MSysCounters";
         WriteScope write(db);
-        if (!countersReady)
-            exec(db, "CREATE TABLE IF NOT EXISTS " + counters + " (TableName TEXT COLLATE NOCASE, FieldName TEXT "
-                     "COLLATE NOCASE, NextValue INTEGER, PRIMARY KEY (TableName, FieldName))");
-        countersReady = true;
+        exec(db, "CREATE TABLE IF NOT EXISTS " + counters + " (TableName TEXT COLLATE NOCASE, FieldName TEXT "
+                 "COLLATE NOCASE, NextValue INTEGER, PRIMARY KEY (TableName, FieldName))");
         Statement& stored = statement("SELECT NextValue FROM " + counters + " WHERE TableName = ?1 AND FieldName = ?2");
         stored.bindText(1, place.table).bindText(2, f.Name);
         int64_t next = 1;
@@ -279,6 +278,7 @@ public:
         } else {
             Statement& highest = statement("SELECT max(" + quoteName(f.Name) + ") FROM " + place.ref());
             if (highest.step() && !highest.isNull(0)) next = highest.integer(0) + 1;
+            highest.reset();
         }
         stored.reset();
         Statement& save = statement("INSERT OR REPLACE INTO " + counters + " VALUES (?1, ?2, ?3)");

@@ -20,7 +20,7 @@ WORD rampImage(int width, int height)
     return b;
 }
 
-TEST(Averages, RowAverageIsCentredAndCut)
+TEST(KpxAverages, RowAverageIsCentredAndCut)
 {
     WORD b = rampImage(4, 6);
     std::vector<double> v(4, -1);
@@ -37,7 +37,7 @@ TEST(Averages, RowAverageIsCentredAndCut)
     imgFree(b);
 }
 
-TEST(Averages, ColumnAverage)
+TEST(KpxAverages, ColumnAverage)
 {
     WORD b = rampImage(4, 6);
     std::vector<double> v(6, -1);
@@ -48,7 +48,7 @@ TEST(Averages, ColumnAverage)
     imgFree(b);
 }
 
-TEST(Averages, LinesAverageAlongDiagonalWithPositions)
+TEST(KpxAverages, LinesAverageAlongDiagonalWithPositions)
 {
     WORD b = rampImage(10, 10);
     std::vector<double> v(12, -1);

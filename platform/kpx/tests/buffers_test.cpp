@@ -13,7 +13,7 @@ struct Scoped {
     ~Scoped() { imgFree(number); }
 };
 
-TEST(Buffers, AllocGivesTypeAndDimensions)
+TEST(KpxBuffers, AllocGivesTypeAndDimensions)
 {
     struct Case {
         int depth;
@@ -33,7 +33,7 @@ TEST(Buffers, AllocGivesTypeAndDimensions)
     }
 }
 
-TEST(Buffers, RefusedRequests)
+TEST(KpxBuffers, RefusedRequests)
 {
     EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(0, 5, 1));
     EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(5, 5, 5));
@@ -47,7 +47,7 @@ TEST(Buffers, RefusedRequests)
     EXPECT_FALSE(imgFree(200));
 }
 
-TEST(Buffers, NumbersAreReusedAfterFree)
+TEST(KpxBuffers, NumbersAreReusedAfterFree)
 {
     WORD a = imgAlloc(2, 2, 1);
     WORD b = imgAlloc(2, 2, 1);
@@ -60,7 +60,7 @@ TEST(Buffers, NumbersAreReusedAfterFree)
     imgFree(c);
 }
 
-TEST(Buffers, CreateOnChosenNumberAndRecreate)
+TEST(KpxBuffers, CreateOnChosenNumberAndRecreate)
 {
     Scoped b{100};
     ASSERT_TRUE(bmpCreate(100, 4, 3, 8, KPX_TYPE_BINARY));
@@ -74,7 +74,7 @@ TEST(Buffers, CreateOnChosenNumberAndRecreate)
     EXPECT_EQ(KPX_TYPE_RGB, bmpGetType(0x0C64));
 }
 
-TEST(Pixels, RowsRoundTripAndClip)
+TEST(KpxPixels, RowsRoundTripAndClip)
 {
     Scoped b{imgAlloc(5, 3, 2)};
     std::vector<uint16_t> row{1, 2, 3, 60000, 5};
@@ -94,7 +94,7 @@ TEST(Pixels, RowsRoundTripAndClip)
     EXPECT_EQ(0, bmpReadPixel(b.number, 5, 0, 1));
 }
 
-TEST(Pixels, RgbIsBlueGreenRed)
+TEST(KpxPixels, RgbIsBlueGreenRed)
 {
     Scoped b{imgAlloc(2, 1, 3)};
     uint8_t bgr[6] = {10, 20, 30, 40, 50, 60};

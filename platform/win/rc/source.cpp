@@ -240,7 +240,6 @@ void Source::directive(const std::string& text, const Location& where, std::vect
     } else if (name != "line" && !name.empty()) {
         throw Error(where, "unknown directive #" + name);
     }
-    (void)directivesOnly;
 }
 
 std::string Source::findInclude(const std::string& name, const Location& where, bool system) const {

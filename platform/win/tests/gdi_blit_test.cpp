@@ -139,6 +139,29 @@ TEST(GdiBlit, StretchScalesAndMirrors) {
     EXPECT_EQ(dest.picture(legend), rows({"bbrr", "bbrr"}));
 }
 
+TEST(GdiBlit, ShrinkingCombinesPixelsByStretchMode) {
+    struct Case {
+        int mode;
+        COLORREF expected;
+    };
+    // Two pixels, black and white, shrunk into one.
+    const Case cases[] = {{BLACKONWHITE, RGB(0, 0, 0)}, {WHITEONBLACK, RGB(255, 255, 255)}, {COLORONCOLOR, RGB(0, 0, 0)}};
+    for (const Case& c : cases) {
+        Canvas src(2, 1);
+        SetPixel(src.dc, 0, 0, RGB(0, 0, 0));
+        Canvas dest(1, 1, RGB(9, 9, 9));
+        SetStretchBltMode(dest.dc, c.mode);
+        StretchBlt(dest.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, SRCCOPY);
+        EXPECT_EQ(GetPixel(dest.dc, 0, 0), c.expected) << c.mode;
+    }
+    Canvas src(2, 1);
+    SetPixel(src.dc, 1, 0, RGB(0, 0, 0));  // white first: nearest keeps white
+    Canvas dest(1, 1);
+    SetStretchBltMode(dest.dc, COLORONCOLOR);
+    StretchBlt(dest.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(dest.dc, 0, 0), RGB(255, 255, 255));
+}
+
 TEST(GdiBlit, OverlappingBlitWithinOneBitmap) {
     Canvas canvas(4, 1);
     SetPixel(canvas.dc, 0, 0, RGB(1, 1, 1));
@@ -381,6 +404,9 @@ TEST(GdiDib, EightBitSectionWritesPaletteIndexes) {
     RGBQUAD table[8];
     EXPECT_EQ(GetDIBColorTable(dc, 0, 8, table), 8u);
     EXPECT_EQ(table[1].rgbGreen, 255);
+    RGBQUAD navy{128, 0, 0, 0};
+    EXPECT_EQ(SetDIBColorTable(dc, 1, 1, &navy), 1u);
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 128));  // same index, new colour
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(section);

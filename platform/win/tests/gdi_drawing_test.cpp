@@ -259,6 +259,7 @@ TEST(GdiObjects, StockObjectsAndSelection) {
     EXPECT_EQ(lb.lbHatch, static_cast<ULONG_PTR>(HS_FDIAGONAL));
 
     Canvas canvas(2, 2);
+    EXPECT_EQ(GetObjectType(canvas.dc), static_cast<DWORD>(OBJ_MEMDC));
     HGDIOBJ old = SelectObject(canvas.dc, pen);
     EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), pen);
     EXPECT_FALSE(DeleteObject(pen));  // still selected

@@ -1,7 +1,5 @@
 // The resource compiler's own behaviour: errors name the place, a script
 // without version data gets the fallback one, and the dependency list.
-#include <win/kernel.h>
-
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
@@ -11,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path compiler() { return fs::path(winLibraryFolder()) / "orvrc"; }
+fs::path compiler() { return orvtest::binDir() / "orvrc"; }
 
 orvtest::ToolResult compile(const std::string& script, std::vector<std::string> options = {}) {
     fs::path rc = orvtest::tempDir() / "test.rc";

@@ -89,6 +89,8 @@ TEST_F(ResourceLoading, LoadStringConvertsToUtf8) {
     EXPECT_EQ(loadString(33), "Wide é");
 }
 
+TEST_F(ResourceLoading, ScriptsSeeTheProductVersion) { EXPECT_EQ(loadString(48), ORV_TEST_PRODUCT_VERSION); }
+
 TEST_F(ResourceLoading, LoadStringCutsAtCharacterBoundaries) {
     struct Case {
         int size;

@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's folder, where the libraries and orvrc are built.
-fs::path programFolder() { return winLibraryFolder(); }
-
 std::vector<char> versionBlock(const fs::path& file) {
     DWORD size = GetFileVersionInfoSize(file.c_str(), nullptr);
     std::vector<char> block(size);
@@ -75,7 +72,7 @@ std::vector<char> narrowBlock() {
 }  // namespace
 
 TEST(ResourceVersion, GeneratedVersionOfOurLibrary) {
-    std::vector<char> block = versionBlock(programFolder() / "libwin.so");
+    std::vector<char> block = versionBlock(orvtest::binDir() / "libwin.so");
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(queryText(block.data(), "\\StringFileInfo\\040904B0\\ProductName"), "Orvantix");
     EXPECT_EQ(queryText(block.data(), "\\StringFileInfo\\040904b0\\productname"), "Orvantix");
@@ -94,7 +91,7 @@ TEST(ResourceVersion, GeneratedVersionOfOurLibrary) {
 }
 
 TEST(ResourceVersion, ScriptVersionOfLoadedLibraryStaysInsideTheBlock) {
-    std::vector<char> block = versionBlock(programFolder() / "libResFixture.so");
+    std::vector<char> block = versionBlock(orvtest::binDir() / "libResFixture.so");
     ASSERT_FALSE(block.empty());
     const VS_FIXEDFILEINFO* fixed = fixedInfo(block.data());
     ASSERT_NE(fixed, nullptr);
@@ -172,7 +169,7 @@ TEST(ResourceVersion, FilesWithoutVersionFail) {
     orvtest::writeFile(text, "not a program");
     for (const Case& c : {Case{orvtest::tempDir() / "missing.dll", ERROR_FILE_NOT_FOUND},
                           Case{text, ERROR_BAD_EXE_FORMAT},
-                          Case{programFolder() / "libSomeName.so", ERROR_RESOURCE_DATA_NOT_FOUND}}) {
+                          Case{orvtest::binDir() / "libSomeName.so", ERROR_RESOURCE_DATA_NOT_FOUND}}) {
         SCOPED_TRACE(c.file.string());
         DWORD handle = 7;
         EXPECT_EQ(GetFileVersionInfoSize(c.file.c_str(), &handle), 0u);
@@ -182,7 +179,7 @@ TEST(ResourceVersion, FilesWithoutVersionFail) {
         EXPECT_FALSE(GetFileVersionInfo(c.file.c_str(), 0, sizeof block, block));
         EXPECT_EQ(GetLastError(), c.error);
     }
-    fs::path library = programFolder() / "libResFixture.so";
+    fs::path library = orvtest::binDir() / "libResFixture.so";
     DWORD size = GetFileVersionInfoSize(library.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<char> small(size - 1);

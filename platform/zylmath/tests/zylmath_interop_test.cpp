@@ -77,7 +77,7 @@ void expectClose(const std::vector<double>& expected, const std::vector<double>&
         ASSERT_NEAR(expected[i], actual[i], 1e-9 * std::max(scale, 1e-300)) << "sample " << i;
 }
 
-TEST(SavitzkyGolayInterop, AgreesWithScipyEverywhere)
+TEST(MatSavitzkyGolayInterop, AgreesWithScipyEverywhere)
 {
     auto input = noisyProfile(500);
     Parameters parameters;
@@ -98,7 +98,7 @@ TEST(SavitzkyGolayInterop, AgreesWithScipyEverywhere)
     }
 }
 
-TEST(MeanEnvelopeInterop, AgreesWithReferenceEnvelope)
+TEST(MatMeanEnvelopeInterop, AgreesWithReferenceEnvelope)
 {
     auto input = noisyProfile(400);
     Parameters parameters{{1, 2}, {3, 3}, {3, 8}, {2, 25}};

@@ -15,7 +15,7 @@ std::vector<double> filtered(const std::vector<double>& v, uint16_t half, uint16
     return out;
 }
 
-TEST(GetRange, MinimumMaximumAndRange)
+TEST(MatGetRange, MinimumMaximumAndRange)
 {
     std::vector<double> v{3.0, -2.5, 7.0, 1.0};
     double lo = 0, hi = 0, range = 0;
@@ -28,7 +28,7 @@ TEST(GetRange, MinimumMaximumAndRange)
 }
 
 // A quadratic fit reproduces any quadratic exactly, ends included.
-TEST(SavitzkyGolay, ExactOnQuadratics)
+TEST(MatSavitzkyGolay, ExactOnQuadratics)
 {
     std::vector<double> v;
     for (int i = 0; i < 40; ++i)
@@ -45,7 +45,7 @@ TEST(SavitzkyGolay, ExactOnQuadratics)
     }
 }
 
-TEST(SavitzkyGolay, InPlaceAndShortProfiles)
+TEST(MatSavitzkyGolay, InPlaceAndShortProfiles)
 {
     std::vector<double> v{1, 5, 2, 8, 3, 9, 4};
     auto expected = filtered(v, 2, 0);
@@ -60,7 +60,7 @@ TEST(SavitzkyGolay, InPlaceAndShortProfiles)
     EXPECT_EQ((std::vector<double>{3.0, 3.0}), filtered(two, 3, 1));
 }
 
-TEST(SavitzkyGolay, RejectsBadArguments)
+TEST(MatSavitzkyGolay, RejectsBadArguments)
 {
     std::vector<double> v(10, 1.0), out(10);
     EXPECT_EQ(MAT_BAD_ARGUMENT, matSavitzkyGolay(v.data(), 10, out.data(), 3, 3, 0, nullptr, nullptr, nullptr));
@@ -70,7 +70,7 @@ TEST(SavitzkyGolay, RejectsBadArguments)
 
 // The midline of the envelopes keeps a straight flank where it is and
 // removes a one-sample spike.
-TEST(MeanEnvelope, KeepsStraightFlanksAndFlattensSpikes)
+TEST(MatMeanEnvelope, KeepsStraightFlanksAndFlattensSpikes)
 {
     std::vector<double> ramp;
     for (int i = 0; i < 40; ++i)
@@ -90,7 +90,7 @@ TEST(MeanEnvelope, KeepsStraightFlanksAndFlattensSpikes)
     EXPECT_DOUBLE_EQ(5.0, out[0]);
 }
 
-TEST(MeanEnvelope, WidthZeroCopiesNegativeIsRejected)
+TEST(MatMeanEnvelope, WidthZeroCopiesNegativeIsRejected)
 {
     std::vector<double> v{1, 9, 2}, out(3);
     EXPECT_EQ(MAT_OK, matMeanEnvelope(v.data(), 3, out.data(), 3, 0, nullptr, nullptr, nullptr));
@@ -98,7 +98,7 @@ TEST(MeanEnvelope, WidthZeroCopiesNegativeIsRejected)
     EXPECT_EQ(MAT_BAD_ARGUMENT, matMeanEnvelope(v.data(), 3, out.data(), 3, -1, nullptr, nullptr, nullptr));
 }
 
-TEST(DistanceToLine2D, DistanceFootAndParameter)
+TEST(MatDistanceToLine2D, DistanceFootAndParameter)
 {
     VEC4 p0{0, 0, 0, 1}, p1{4, 0, 0, 1}, q{1, 3, 0, 1};
     VEC4 foot{};

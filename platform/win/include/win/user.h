@@ -768,6 +768,8 @@ BOOL GetKeyboardState(PBYTE state);
 BOOL MessageBeep(UINT type);
 UINT GetDoubleClickTime();
 BOOL DragDetect(HWND hwnd, POINT point);
+// Holds a key down or lets it go, as if the keyboard did (tests and
+// scripted input): GetKeyState and GetAsyncKeyState both see it.
 void winSetKeyDown(int virtualKey, bool down);
 
 // virtual keys

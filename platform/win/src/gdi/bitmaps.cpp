@@ -55,10 +55,12 @@ bool monoDC(HDC hdc) {
 Bitmap::~Bitmap() { delete[] bits; }
 
 QImage& Bitmap::pixels() {
-    if (dibSection) {
+    // Decoded again only when the caller changed the memory since.
+    if (dibSection && (bitsSeen.size() != bitsSize || std::memcmp(bitsSeen.data(), bits, bitsSize) != 0)) {
         DibFormat f = sectionFormat(*this);
         decodeScans(f, bits, 0, f.height, image);
         snapshot = image.copy();
+        bitsSeen.assign(bits, bits + bitsSize);
     }
     return image;
 }
@@ -80,7 +82,9 @@ void Bitmap::commit() {
         for (int x = 0; x < image.width(); ++x)
             if ((now[x] ^ before[x]) & 0xFFFFFF) encodePixel(f, now[x], x, y, bits);
     }
-    snapshot = image.copy();
+    // Pixels that an 8-bit table cannot show exactly read back as stored.
+    bitsSeen.clear();
+    pixels();
 }
 
 }  // namespace gdi
@@ -307,5 +311,6 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
     if (start >= size) return 0;
     UINT n = std::min(count, size - start);
     std::memcpy(b->infoBytes.data() + sizeof(BITMAPINFOHEADER) + 4 * start, colors, 4 * n);
+    b->bitsSeen.clear();  // same indexes, new colours
     return n;
 }

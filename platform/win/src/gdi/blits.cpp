@@ -68,6 +68,8 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsrc, int sr
     bs.rect = s.rect;
     bs.mono = src->monoTarget();
     bs.background = src->rgb(src->state.bkColor);
+    if (dest->state.stretchMode == BLACKONWHITE) bs.shrink = BlitSource::Shrink::And;
+    if (dest->state.stretchMode == WHITEONBLACK) bs.shrink = BlitSource::Shrink::Or;
     return rasterBlit(*dest, d.rect, d.flipX != s.flipX, d.flipY != s.flipY, &bs, rop) ? TRUE : FALSE;
 }
 

@@ -83,7 +83,8 @@ struct Bitmap : Object {
     std::vector<uint8_t> infoBytes;  // BITMAPINFOHEADER + masks + colour table
     uint8_t* bits = nullptr;
     size_t bitsSize = 0;
-    QImage snapshot;  // the pixels as last read from or written to `bits`
+    QImage snapshot;                // the pixels as last read from or written to `bits`
+    std::vector<uint8_t> bitsSeen;  // `bits` as they were then
 
     const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(infoBytes.data()); }
 };

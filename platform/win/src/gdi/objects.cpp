@@ -1,5 +1,5 @@
 // Object registry, stock objects and the object calls common to all kinds.
-#include "gdi_objects.h"
+#include "dc.h"
 
 #include <cstring>
 #include <mutex>
@@ -116,6 +116,8 @@ using namespace gdi;
 HGDIOBJ GetStockObject(int index) { return stockObject(index); }
 
 DWORD GetObjectType(HGDIOBJ handle) {
+    if (DC* dc = dcOf(static_cast<HDC>(handle)))
+        return dc->kind == DC::Kind::Memory ? static_cast<DWORD>(OBJ_MEMDC) : static_cast<DWORD>(OBJ_DC);
     Object* o = lookup(handle);
     return o ? o->type : 0;
 }

@@ -40,6 +40,33 @@ uint32_t sourceValue(const BlitSource& s, QRgb pixel, DC& dc, bool monoDest) {
     return pixel;
 }
 
+// The source pixels [lo, hi) that destination pixel i of n covers.
+struct Span {
+    int lo = 0;
+    int hi = 0;
+    bool empty() const { return hi <= lo; }
+};
+
+Span spanOf(int i, int n, int start, int m, int limit) {
+    int lo = static_cast<int>(static_cast<int64_t>(i) * m / n);
+    int hi = std::max(lo + 1, static_cast<int>(static_cast<int64_t>(i + 1) * m / n));
+    return {std::max(start + lo, 0), std::min(start + hi, limit)};
+}
+
+// One source value for a destination pixel: the nearest pixel, or when
+// shrinking, all covered pixels combined as the stretch mode says.
+uint32_t sample(const BlitSource& s, const QImage& image, Span cols, Span rows, DC& dc, bool monoDest) {
+    auto at = [&](int x, int y) {
+        return sourceValue(s, reinterpret_cast<const QRgb*>(image.constScanLine(y))[x], dc, monoDest);
+    };
+    if (s.shrink == BlitSource::Shrink::Nearest) return at(cols.lo, rows.lo);
+    bool all = s.shrink == BlitSource::Shrink::And;
+    uint32_t v = all ? 0xFFFFFFu : 0u;
+    for (int y = rows.lo; y < rows.hi; ++y)
+        for (int x = cols.lo; x < cols.hi; ++x) v = all ? (v & at(x, y)) : (v | at(x, y));
+    return v;
+}
+
 // Printers cannot read back what is on the page: copies, pattern fills and
 // constant fills are drawn, operations that combine with the page are drawn
 // as a copy of their source or pattern.
@@ -88,28 +115,25 @@ bool rasterBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const Bli
     bool monoDest = dc.monoTarget();
     uint8_t code = ropCode(rop);
     QRegion clip = dc.clipRegion().intersected(dest);
-    int sw = usesSource ? source->rect.width() : 0, sh = usesSource ? source->rect.height() : 0;
     QPoint org(dc.state.brushOrg.x, dc.state.brushOrg.y);
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(target->scanLine(y));
-            int sy = 0;
-            const QRgb* srow = nullptr;
+            Span rows;
             if (src) {
                 int iy = y - dest.top();
-                if (mirrorY) iy = dest.height() - 1 - iy;
-                sy = source->rect.top() + static_cast<int>(static_cast<int64_t>(iy) * sh / dest.height());
-                if (sy < 0 || sy >= src->height()) continue;
-                srow = reinterpret_cast<const QRgb*>(src->constScanLine(sy));
+                rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source->rect.top(),
+                              source->rect.height(), src->height());
+                if (rows.empty()) continue;
             }
             for (int x = r.left(); x <= r.right(); ++x) {
                 uint32_t s = 0, p = 0;
-                if (srow) {
+                if (src) {
                     int ix = x - dest.left();
-                    if (mirrorX) ix = dest.width() - 1 - ix;
-                    int sx = source->rect.left() + static_cast<int>(static_cast<int64_t>(ix) * sw / dest.width());
-                    if (sx < 0 || sx >= src->width()) continue;
-                    s = sourceValue(*source, srow[sx], dc, monoDest);
+                    Span cols = spanOf(mirrorX ? dest.width() - 1 - ix : ix, dest.width(), source->rect.left(),
+                                       source->rect.width(), src->width());
+                    if (cols.empty()) continue;
+                    s = sample(*source, *src, cols, rows, dc, monoDest);
                 }
                 if (!tile.isNull()) p = tile.pixel(wrap(x - org.x(), tile.width()), wrap(y - org.y(), tile.height())) & 0xFFFFFF;
                 row[x] = 0xFF000000u | (rop3(code, p, s, row[x]) & 0xFFFFFF);

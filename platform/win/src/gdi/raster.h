@@ -17,6 +17,9 @@ struct BlitSource {
     bool mono = false;              // black/white pixels drawn in text/background colours
     bool matchBackground = true;    // colour to monochrome: background colour -> white
     QRgb background = 0;            // the source DC's background colour
+    // Shrinking: the nearest pixel, or all covered pixels ANDed (keeps
+    // black, BLACKONWHITE) or ORed (keeps white, WHITEONBLACK).
+    enum class Shrink { Nearest, And, Or } shrink = Shrink::Nearest;
 };
 
 // Combines source and pattern into the device rectangle `dest` of `dc`

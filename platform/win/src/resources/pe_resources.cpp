@@ -1,5 +1,6 @@
 #include "pe_resources.h"
 
+#include <algorithm>
 #include <set>
 
 namespace orv_win_res {
@@ -56,9 +57,10 @@ public:
         auto rva = read32(header, entry), size = read32(header, entry + 4);
         if (!rva || !size) return std::nullopt;
         if (*rva == 0 || *size == 0) return ResourceList{};
-        auto start = fileOffset(*rva, *size);
+        // Some linkers round the directory's size up past the section's data.
+        auto start = fileOffset(*rva, 0);
         if (!start) return std::nullopt;
-        tree_ = file_.subspan(*start, *size);
+        tree_ = file_.subspan(*start, std::min<uint64_t>(*size, rawBytesAfter(*rva)));
 
         ResourceList list;
         ResourceEntry current;
@@ -79,6 +81,17 @@ private:
             return offset;
         }
         return std::nullopt;
+    }
+
+    // How many bytes of section data follow `rva` in its section and the file.
+    uint64_t rawBytesAfter(uint32_t rva) const {
+        for (const auto& s : sections_) {
+            if (rva < s.virtualAddress || uint64_t{rva} - s.virtualAddress > s.rawSize) continue;
+            uint64_t offset = uint64_t{s.rawOffset} + (rva - s.virtualAddress);
+            uint64_t inSection = s.rawSize - (rva - s.virtualAddress);
+            return offset > file_.size() ? 0 : std::min<uint64_t>(inSection, file_.size() - offset);
+        }
+        return 0;
     }
 
     bool directory(uint32_t offset, int level, ResourceEntry& current, ResourceList& list) {

@@ -298,7 +298,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 target = minimizedRect(w);
                 stateChange = true;
             }
-            flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+            flags |= SWP_SHOWWINDOW | (stateChange ? SWP_FRAMECHANGED : 0);
             if (command != SW_SHOWMINIMIZED || child) flags |= SWP_NOACTIVATE;
             break;
         case SW_SHOWMAXIMIZED:
@@ -309,7 +309,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             }
             target = maximizedRect(w);
             if (!lock.alive()) return FALSE;
-            flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+            flags |= SWP_SHOWWINDOW | (stateChange ? SWP_FRAMECHANGED : 0);
             if (child) flags |= SWP_NOACTIVATE;
             break;
         case SW_RESTORE:
@@ -320,7 +320,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 if (w->normalRectValid) target = w->normalRect;
                 stateChange = true;
             }
-            flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+            flags |= SWP_SHOWWINDOW | (stateChange ? SWP_FRAMECHANGED : 0);
             if (child) flags |= SWP_NOACTIVATE;
             break;
         case SW_SHOWNOACTIVATE:

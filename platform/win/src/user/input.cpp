@@ -257,7 +257,9 @@ SHORT GetKeyState(int virtualKey) {
 
 SHORT GetAsyncKeyState(int virtualKey) {
     pumpQt();
-    return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
+    const UserState& s = state();
+    bool down = ((s.asyncKeys[virtualKey & 0xFF] | s.keys[virtualKey & 0xFF]) & 0x80) != 0;
+    return down ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
 }
 
 BOOL GetKeyboardState(PBYTE keys) {
@@ -267,11 +269,13 @@ BOOL GetKeyboardState(PBYTE keys) {
 }
 
 void winSetKeyDown(int virtualKey, bool down) {
-    BYTE& k = state().keys[virtualKey & 0xFF];
-    if (down)
-        k |= 0x80;
-    else
-        k &= static_cast<BYTE>(~0x80);
+    for (BYTE* table : {state().keys, state().asyncKeys}) {
+        BYTE& k = table[virtualKey & 0xFF];
+        if (down)
+            k |= 0x80;
+        else
+            k &= static_cast<BYTE>(~0x80);
+    }
 }
 
 BOOL MessageBeep(UINT) {

@@ -362,12 +362,13 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     w->menu = menu;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    invalidatePeerMenu(w);
     return TRUE;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {
     Window* w = fromHandle(hwnd);
     if (!w) return FALSE;
-    updatePeer(w);
+    invalidatePeerMenu(w);
     return TRUE;
 }

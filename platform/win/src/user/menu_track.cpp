@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,57 @@ void fillQtMenu(QMenu& qmenu, HMENU menu, HWND owner) {
     }
 }
 
+// Owner-drawn items are measured and drawn as the popup opens, into an
+// image of the popup (shown by the peer's own menu only as text).
+void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return;
+    std::vector<std::pair<size_t, MEASUREITEMSTRUCT>> measured;
+    int width = 1;
+    int height = 0;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        if (!(it.type & MF_OWNERDRAW)) continue;
+        MEASUREITEMSTRUCT mi{ODT_MENU, 0, it.id, 0, 0, it.data};
+        SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mi));
+        width = std::max(width, static_cast<int>(mi.itemWidth));
+        height += static_cast<int>(mi.itemHeight);
+        measured.emplace_back(i, mi);
+    }
+    if (measured.empty() || !IsWindow(owner)) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -std::max(height, 1);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, image);
+    int y = 0;
+    for (auto& [index, mi] : measured) {
+        m = menuFromHandle(menu);
+        if (!m || index >= m->items.size() || !IsWindow(owner)) break;
+        const MenuItem& it = m->items[index];
+        DRAWITEMSTRUCT di{};
+        di.CtlType = ODT_MENU;
+        di.itemID = it.id;
+        di.itemAction = ODA_DRAWENTIRE;
+        di.itemState = ((it.state & MF_GRAYED) ? ODS_GRAYED : 0) | ((it.state & MF_DISABLED) ? ODS_DISABLED : 0) |
+                       ((it.state & MF_CHECKED) ? ODS_CHECKED : 0);
+        di.hwndItem = reinterpret_cast<HWND>(menu);
+        di.hDC = dc;
+        di.rcItem = {0, y, width, y + static_cast<LONG>(mi.itemHeight)};
+        di.itemData = it.data;
+        SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di));
+        y += static_cast<int>(mi.itemHeight);
+    }
+    SelectObject(dc, old);
+    DeleteObject(image);
+    DeleteDC(dc);
+}
+
 UINT choose(HMENU menu, HWND owner, int x, int y) {
     if (g_chooser) return g_chooser(menu, g_chooserContext);
     if (!realDisplay()) return 0;
@@ -73,6 +125,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
         SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     }
+    if (IsWindow(owner)) measureAndDrawOwnerItems(menu, owner);
     UINT command = IsWindow(owner) ? choose(menu, owner, x, y) : 0;
     // Only enabled commands can be chosen.
     bool enabled = false;

@@ -151,11 +151,19 @@ void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame) {
     }
     p.save();
     p.setClipRect(QRect(clientOrigin, size), Qt::IntersectClip);
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-        Window* c = *it;
-        if (!(c->style & WS_VISIBLE)) continue;
-        drawWindow(p, c, clientOrigin + QPoint(c->windowRect.left, c->windowRect.top), true);
-    }
+    // Group boxes and transparent windows paint only their frame on
+    // Windows, so the controls inside them show: they go beneath their
+    // siblings here.
+    auto beneath = [](const Window* c) {
+        return (c->exStyle & WS_EX_TRANSPARENT) ||
+               (equalsIgnoreCase(c->cls->name, "Button") && (c->style & BS_TYPEMASK) == BS_GROUPBOX);
+    };
+    for (bool pass : {true, false})
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+            Window* c = *it;
+            if (!(c->style & WS_VISIBLE) || beneath(c) != pass) continue;
+            drawWindow(p, c, clientOrigin + QPoint(c->windowRect.left, c->windowRect.top), true);
+        }
     p.restore();
 }
 

@@ -7,12 +7,15 @@
 // works the same, and the Qt event loop is only pumped from the message
 // functions.
 #include "gdi/qt_application.h"
+#include "user/menu_internal.h"
 #include "user/user_qt.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
@@ -76,6 +79,16 @@ int virtualKeyFromQt(int key) {
 
 class Peer : public QWidget {
 public:
+    // True while one of the peer's own event handlers runs: a window
+    // destroyed from inside one must not delete the widget under it.
+    int busy = 0;
+    struct Busy {
+        explicit Busy(Peer* p) : peer(p) { ++peer->busy; }
+        ~Busy() { --peer->busy; }
+        Peer* peer;
+    };
+    void detach() { hwnd_ = nullptr; }
+
     explicit Peer(HWND hwnd) : hwnd_(hwnd) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
@@ -85,9 +98,12 @@ public:
     void sync(Window* w) {
         syncing_ = true;
         setWindowTitle(QString::fromUtf8(w->text.c_str()));
+        syncMenuBar(w);
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
-        setGeometry(o.x, o.y, std::max<int>(1, c.right), std::max<int>(1, c.bottom));
+        int bar = menuHeight();
+        setGeometry(o.x, o.y - bar, std::max<int>(1, c.right), std::max<int>(1, c.bottom + bar));
+        if (bar_) bar_->setGeometry(0, 0, std::max<int>(1, c.right), bar);
         if (!isVisible()) show();
         update();
         syncing_ = false;
@@ -98,14 +114,27 @@ protected:
         Window* w = fromHandle(hwnd_);
         QPainter p(this);
         if (!w) return;
-        drawWindow(p, w, QPoint(w->windowRect.left - w->clientRect.left, w->windowRect.top - w->clientRect.top),
+        drawWindow(p, w,
+                   QPoint(w->windowRect.left - w->clientRect.left, w->windowRect.top - w->clientRect.top + menuHeight()),
                    false);
     }
 
-    void mousePressEvent(QMouseEvent* e) override { mouse(e, e->type() == QEvent::MouseButtonDblClick); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, true); }
-    void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, false); }
-    void mouseMoveEvent(QMouseEvent* e) override { mouse(e, false); }
+    void mousePressEvent(QMouseEvent* e) override {
+        Busy busy(this);
+        mouse(e, e->type() == QEvent::MouseButtonDblClick);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        Busy busy(this);
+        mouse(e, true);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Busy busy(this);
+        mouse(e, false);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        Busy busy(this);
+        mouse(e, false);
+    }
 
     void wheelEvent(QWheelEvent* e) override {
         HWND target = state().focus ? state().focus : hwnd_;
@@ -113,18 +142,31 @@ protected:
         PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
 
-    void keyPressEvent(QKeyEvent* e) override { key(e, true); }
-    void keyReleaseEvent(QKeyEvent* e) override { key(e, false); }
+    void keyPressEvent(QKeyEvent* e) override {
+        Busy busy(this);
+        key(e, true);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        Busy busy(this);
+        key(e, false);
+    }
 
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         if (IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
-    void resizeEvent(QResizeEvent*) override { followQt(); }
-    void moveEvent(QMoveEvent*) override { followQt(); }
+    void resizeEvent(QResizeEvent*) override {
+        Busy busy(this);
+        followQt();
+    }
+    void moveEvent(QMoveEvent*) override {
+        Busy busy(this);
+        followQt();
+    }
 
     void focusInEvent(QFocusEvent*) override {
+        Busy busy(this);
         if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
     }
 
@@ -145,7 +187,7 @@ private:
         if (syncing_ || !w || !isVisible()) return;
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
-        QRect g = geometry();
+        QRect g = geometry().adjusted(0, menuHeight(), 0, 0);
         if (g.x() == o.x && g.y() == o.y && g.width() == c.right && g.height() == c.bottom) return;
         RECT in{w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
                 w->windowRect.right - w->clientRect.right, w->windowRect.bottom - w->clientRect.bottom};
@@ -189,6 +231,10 @@ private:
                 SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
             }
         }
+        if (down || up) {
+            int vk = e->button() == Qt::RightButton ? VK_RBUTTON : e->button() == Qt::MiddleButton ? VK_MBUTTON : VK_LBUTTON;
+            state().asyncKeys[vk] = down ? 0x80 : 0;
+        }
         WPARAM flags = keyFlags();
         if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
         if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
@@ -200,6 +246,7 @@ private:
     void key(QKeyEvent* e, bool down) {
         int vk = virtualKeyFromQt(e->key());
         if (!vk) return;
+        state().asyncKeys[vk] = down ? 0x80 : 0;
         HWND target = state().focus ? state().focus : hwnd_;
         bool alt = e->modifiers() & Qt::AltModifier;
         UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -207,8 +254,75 @@ private:
         PostMessage(target, msg, static_cast<WPARAM>(vk), lp);
     }
 
+    int menuHeight() const { return bar_ ? GetSystemMetrics(SM_CYMENU) : 0; }
+
+    // The window's menu bar as a Qt menu bar: popups are filled from our
+    // menus when they open (after WM_INITMENUPOPUP), and a chosen item
+    // posts WM_COMMAND.
+    void syncMenuBar(Window* w) {
+        Menu* m = (w->menu && !(w->style & WS_CHILD)) ? menuFromHandle(w->menu) : nullptr;
+        if (m && bar_ && shownMenu_ == w->menu && !menuDirty_) return;
+        delete bar_;  // with its popups
+        bar_ = nullptr;
+        shownMenu_ = nullptr;
+        menuDirty_ = false;
+        if (!m) return;
+        bar_ = new QMenuBar(this);
+        shownMenu_ = w->menu;
+        for (size_t i = 0; i < m->items.size(); ++i) {
+            const MenuItem& it = m->items[i];
+            QString label = QString::fromUtf8(it.text.c_str());
+            if (it.submenu) {
+                QMenu* popup = bar_->addMenu(label);
+                HMENU sub = it.submenu;
+                int position = static_cast<int>(i);
+                connect(popup, &QMenu::aboutToShow, this, [this, popup, sub, position] { fillPopup(popup, sub, position); });
+            } else if (!(it.type & MF_SEPARATOR)) {
+                UINT id = it.id;
+                QAction* a = bar_->addAction(label);
+                a->setEnabled(!(it.state & (MF_GRAYED | MF_DISABLED)));
+                connect(a, &QAction::triggered, this, [this, id] { PostMessage(hwnd_, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+            }
+        }
+        bar_->show();
+    }
+
+    void fillPopup(QMenu* popup, HMENU menu, int position) {
+        popup->clear();
+        if (!IsWindow(hwnd_)) return;
+        SendMessage(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), position);
+        Menu* m = menuFromHandle(menu);
+        if (!m) return;
+        for (size_t i = 0; i < m->items.size(); ++i) {
+            const MenuItem& it = m->items[i];
+            QString label = QString::fromUtf8(it.text.c_str()).split('\t').first();
+            if (it.type & MF_SEPARATOR) {
+                popup->addSeparator();
+            } else if (it.submenu) {
+                QMenu* sub = popup->addMenu(label);
+                HMENU handle = it.submenu;
+                int subPosition = static_cast<int>(i);
+                connect(sub, &QMenu::aboutToShow, this, [this, sub, handle, subPosition] { fillPopup(sub, handle, subPosition); });
+            } else {
+                UINT id = it.id;
+                QAction* a = popup->addAction(label);
+                a->setEnabled(!(it.state & (MF_GRAYED | MF_DISABLED)));
+                a->setCheckable((it.state & MF_CHECKED) != 0);
+                a->setChecked((it.state & MF_CHECKED) != 0);
+                connect(a, &QAction::triggered, this, [this, id] { PostMessage(hwnd_, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+            }
+        }
+    }
+
+public:
+    void menuChanged() { menuDirty_ = true; }
+
+private:
     HWND hwnd_;
     bool syncing_ = false;
+    QMenuBar* bar_ = nullptr;
+    HMENU shownMenu_ = nullptr;
+    bool menuDirty_ = false;
 };
 
 bool qtAvailable() {
@@ -275,9 +389,24 @@ void updatePeer(Window* w) {
     w->peer->sync(w);
 }
 
+void invalidatePeerMenu(Window* w) {
+    if (w && w->peer) {
+        w->peer->menuChanged();
+        updatePeer(w);
+    }
+}
+
 void destroyPeer(Window* w) {
-    delete w->peer;
+    Peer* peer = w->peer;
     w->peer = nullptr;
+    if (!peer) return;
+    peer->detach();
+    if (peer->busy) {
+        peer->hide();
+        peer->deleteLater();
+    } else {
+        delete peer;
+    }
 }
 
 }  // namespace orv_user

@@ -1,6 +1,8 @@
 // The static control: text, frames, rectangles, icons and bitmaps.
 #include "user/control_common.h"
 
+#include <cstdlib>
+
 using namespace orv_user;
 
 namespace {
@@ -68,7 +70,17 @@ void paintStatic(HWND hwnd, StaticState* s) {
 }
 
 LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) attachState<StaticState>(hwnd);
+    if (msg == WM_NCCREATE) {
+        StaticState* st = attachState<StaticState>(hwnd);
+        // An icon or bitmap static of a template names its image "#id".
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        DWORD type = static_cast<DWORD>(cs->style) & SS_TYPEMASK;
+        if ((type == SS_ICON || type == SS_BITMAP) && cs->lpszName && cs->lpszName[0] == '#') {
+            LPCSTR id = MAKEINTRESOURCE(std::atoi(cs->lpszName + 1));
+            st->image = type == SS_ICON ? static_cast<HANDLE>(LoadIcon(cs->hInstance, id))
+                                        : static_cast<HANDLE>(LoadBitmap(cs->hInstance, id));
+        }
+    }
     auto* s = controlState<StaticState>(hwnd);
     LRESULT fontResult = 0;
     if (handleFontMessage(hwnd, s, msg, wParam, lParam, fontResult)) return fontResult;

@@ -24,7 +24,8 @@ struct ToolbarState : FontHolder {
     HIMAGELIST images = nullptr;
     bool ownImages = true;
     int bitmapCx = 16, bitmapCy = 15;
-    int buttonCx = 23, buttonCy = 22;
+    int buttonCx = 24, buttonCy = 22;
+    bool buttonSizeSet = false;
     int indent = 0;
     DWORD extendedStyle = 0;
     HWND tooltips = nullptr;
@@ -72,8 +73,11 @@ int textHeight(ToolbarState* s) { return fontLineHeight(s->font); }
 
 SIZE buttonSize(HWND hwnd, ToolbarState* s) {
     SIZE size{s->buttonCx, s->buttonCy};
-    size.cx = std::max<LONG>(size.cx, s->bitmapCx + 7);
-    size.cy = std::max<LONG>(size.cy, s->bitmapCy + 7);
+    if (!s->buttonSizeSet) {
+        // Without a size of its own a button fits its image.
+        size.cx = std::max<LONG>(size.cx, s->bitmapCx + 8);
+        size.cy = std::max<LONG>(size.cy, s->bitmapCy + 7);
+    }
     if (hasText(s) && s->maxTextRows > 0 && !(styleOf(hwnd) & TBSTYLE_LIST)) size.cy = s->bitmapCy + 8 + textHeight(s);
     return size;
 }
@@ -394,6 +398,7 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case TB_SETBUTTONSIZE:
             s->buttonCx = std::max<int>(1, LOWORD(lParam));
             s->buttonCy = std::max<int>(1, HIWORD(lParam));
+            s->buttonSizeSet = true;
             changed(hwnd);
             return TRUE;
         case TB_GETBUTTONSIZE: {

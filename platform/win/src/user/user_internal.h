@@ -150,7 +150,8 @@ struct UserState {
     HWND active = nullptr;
     HWND capture = nullptr;
     HWND lockedUpdate = nullptr;
-    BYTE keys[256] = {};
+    BYTE keys[256] = {};       // key state as of the messages read so far
+    BYTE asyncKeys[256] = {};  // key state as the display reports it now
     POINT cursorPos{};
     RECT cursorClip{};
     bool cursorClipped = false;
@@ -225,6 +226,7 @@ void pumpQt();
 void waitQt(int timeoutMs);
 void updatePeer(Window* w);
 void destroyPeer(Window* w);
+void invalidatePeerMenu(Window* w);  // the menu bar's items changed
 
 // controls
 void registerControlClasses();

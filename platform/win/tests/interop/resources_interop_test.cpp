@@ -22,9 +22,6 @@ const char* kWindres = "x86_64-w64-mingw32-windres";
 const char* kLinker = "x86_64-w64-mingw32-ld";
 constexpr uint16_t kToolbarType = 241;
 
-// The program's folder, where the libraries and orvrc are built.
-fs::path programFolder() { return winLibraryFolder(); }
-
 fs::path dataDir() { return orvtest::sourceDir() / "platform/win/tests/data"; }
 fs::path script() { return dataDir() / "resources_all.rc"; }
 fs::path constantsDir() { return orvtest::sourceDir() / "platform/win/rc/include"; }
@@ -103,7 +100,7 @@ std::string queryText(const std::vector<char>& block, const std::string& path) {
 TEST(ResourcesInterop, CompilerOutputEqualsWindresByteForByte) {
     fs::path ours = orvtest::tempDir() / "orvrc.res";
     fs::path theirs = orvtest::tempDir() / "windres.res";
-    auto run = orvtest::runTool((programFolder() / "orvrc").string(), {"-o", ours.string(), script().string()});
+    auto run = orvtest::runTool((orvtest::binDir() / "orvrc").string(), {"-o", ours.string(), script().string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto reference = orvtest::runTool(kWindres, windresArgs("res", theirs));
     ASSERT_EQ(reference.exitCode, 0) << reference.err;

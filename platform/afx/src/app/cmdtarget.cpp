@@ -1,0 +1,92 @@
+#include "afx/cmdtarget.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+namespace {
+
+const AFX_MSGMAP_ENTRY kNoEntries[] = {{AfxEntry_End, 0, 0, 0, 0, nullptr, nullptr}};
+const AFX_MSGMAP kCmdTargetMap = {nullptr, kNoEntries};
+
+int g_waitCursorCount = 0;
+HCURSOR g_cursorBeforeWait = nullptr;
+
+bool isCommandKind(AfxEntryKind kind) {
+    return kind == AfxEntry_Command || kind == AfxEntry_CommandEx || kind == AfxEntry_Notify ||
+           kind == AfxEntry_NotifyEx;
+}
+
+}  // namespace
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() { return &kCmdTargetMap; }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e) {
+            if (e->kind == AfxEntry_Message && e->nMessage == message) return e;
+            if (e->kind == AfxEntry_Registered && e->pnMessage && *e->pnMessage != 0 && *e->pnMessage == message)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindCommandEntry(UINT message, UINT nCode, UINT nID) const {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e) {
+            if (isCommandKind(e->kind) && e->nMessage == message && e->nCode == nCode && nID >= e->nID &&
+                nID <= e->nLastID)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+BOOL AfxDispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    // Notifications travel with their WM_NOTIFY code in the high word.
+    UINT message = WM_COMMAND;
+    UINT code = UINT(nCode);
+    if (nCode != int(CN_UPDATE_COMMAND_UI) && HIWORD(UINT(nCode)) == WM_NOTIFY) {
+        message = WM_NOTIFY;
+        code = UINT(short(LOWORD(UINT(nCode))));
+    }
+    // Walk every matching entry: a _EX handler may decline and let the next
+    // entry (or the next target) have the command.
+    for (const AFX_MSGMAP* map = target->GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e) {
+            if (!isCommandKind(e->kind) || e->nMessage != message || e->nCode != code || nID < e->nID ||
+                nID > e->nLastID)
+                continue;
+            if (pHandlerInfo) {
+                pHandlerInfo->pTarget = target;
+                return TRUE;
+            }
+            AfxMsgCall call{message, 0, 0, nID, code, pExtra};
+            LRESULT handled = e->pfn(target, call);
+            if (e->kind == AfxEntry_CommandEx || e->kind == AfxEntry_NotifyEx) {
+                if (handled) return TRUE;
+                continue;
+            }
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    return AfxDispatchCmdMsg(this, nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CCmdTarget::BeginWaitCursor() {
+    if (g_waitCursorCount++ == 0) g_cursorBeforeWait = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+
+void CCmdTarget::EndWaitCursor() {
+    if (g_waitCursorCount == 0) return;
+    if (--g_waitCursorCount == 0) ::SetCursor(g_cursorBeforeWait);
+}
+
+void CCmdTarget::RestoreWaitCursor() {
+    if (g_waitCursorCount > 0) ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}

@@ -1,0 +1,226 @@
+// The frame's side of docking: dock bars on the sides, docking and floating
+// bars, showing them, and applying or taking the dock state.
+#include "afx/bars.h"
+
+namespace {
+
+struct Side {
+    DWORD align;
+    UINT id;
+};
+// Top and bottom first, so they span the whole width.
+constexpr Side kSides[] = {{CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
+                           {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM},
+                           {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT},
+                           {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT}};
+
+CMiniDockFrameWnd* floatingFrameOf(CControlBar* bar) {
+    return bar->IsFloating() ? DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent()) : nullptr;
+}
+
+// Leaves the bar's floating frame, destroying the frame when it empties.
+void leaveFloatingFrame(CControlBar* bar) {
+    CMiniDockFrameWnd* frame = floatingFrameOf(bar);
+    if (!frame) return;
+    frame->m_wndDockBar.RemoveControlBar(bar);
+    if (frame->m_wndDockBar.GetCount() == 0) {
+        bar->SetParent(frame->m_pDockSite);
+        frame->DestroyWindow();
+    }
+}
+
+// Shows the floating frame while any of its bars is shown.
+void syncFloatingFrame(CMiniDockFrameWnd* frame) {
+    BOOL any = FALSE;
+    for (INT_PTR i = 0; i < frame->m_wndDockBar.m_arrBars.GetSize(); ++i)
+        if (auto* b = static_cast<CControlBar*>(frame->m_wndDockBar.m_arrBars[i]); b && (b->GetStyle() & WS_VISIBLE))
+            any = TRUE;
+    if (any) frame->RecalcLayout();
+    frame->ShowWindow(any ? SW_SHOWNA : SW_HIDE);
+}
+
+}  // namespace
+
+void CFrameWnd::EnableDocking(DWORD dockStyle) {
+    m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY;
+    m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    for (const Side& side : kSides) {
+        if (!(dockStyle & side.align) || GetControlBar(side.id)) continue;
+        auto* dock = new CDockBar;
+        dock->m_bAutoDelete = TRUE;
+        if (!dock->Create(this, side.align, side.id)) delete dock;
+    }
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) {
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (bar->m_hWnd && UINT(bar->GetDlgCtrlID()) == id) return bar;
+    }
+    return nullptr;
+}
+
+void CFrameWnd::AddControlBar(CControlBar* bar) {
+    if (!m_listControlBars.Find(bar)) m_listControlBars.AddTail(bar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar) {
+    if (POSITION pos = m_listControlBars.Find(bar)) m_listControlBars.RemoveAt(pos);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT rect) {
+    CDockBar* dock = nullptr;
+    if (dockBarId) {
+        dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(dockBarId));
+    } else {
+        for (const Side& side : kSides) {
+            if (!(bar->m_dwDockStyle & side.align)) continue;
+            dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id));
+            if (dock) break;
+        }
+    }
+    if (!dock) return;
+    leaveFloatingFrame(bar);
+    dock->DockControlBar(bar, rect);
+    DelayRecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
+    bar->m_ptMRUFloatPos = point;
+    bar->m_dwMRUFloatStyle = style;
+    CMiniDockFrameWnd* frame = floatingFrameOf(bar);
+    if (!frame || frame->m_wndDockBar.GetCount() != 1) {
+        if (frame) leaveFloatingFrame(bar);
+        frame = new CMiniDockFrameWnd;
+        if (!frame->Create(this, style)) {
+            delete frame;
+            return;
+        }
+        if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+        frame->m_wndDockBar.InsertBarAt(bar, 1);
+    } else {
+        frame->m_wndDockBar.m_dwStyle = style & CBRS_ALIGN_ANY;
+        bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | (style & CBRS_ALIGN_ANY);
+    }
+    frame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    syncFloatingFrame(frame);
+    DelayRecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
+    if (!bar || !bar->m_hWnd) return;
+    bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    if (CMiniDockFrameWnd* frame = floatingFrameOf(bar)) syncFloatingFrame(frame);
+    if (delay)
+        DelayRecalcLayout();
+    else
+        RecalcLayout();
+}
+
+void CFrameWnd::NotifyFloatingWindows(DWORD flags) {
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (!bar->IsDockBar() || !static_cast<CDockBar*>(bar)->m_bFloating) continue;
+        CWnd* frame = bar->GetParent();
+        if (!frame) continue;
+        if (flags & FS_ENABLE) frame->EnableWindow(TRUE);
+        if (flags & FS_DISABLE) frame->EnableWindow(FALSE);
+        if ((flags & FS_HIDE) && (frame->GetStyle() & WS_VISIBLE)) frame->ShowWindow(SW_HIDE);
+        if (flags & FS_SHOW) syncFloatingFrame(static_cast<CMiniDockFrameWnd*>(frame));
+    }
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT id) {
+    CControlBar* bar = GetControlBar(id);
+    if (!bar) return FALSE;
+    ShowControlBar(bar, !(bar->GetStyle() & WS_VISIBLE), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* cmdUI) {
+    CControlBar* bar = GetControlBar(cmdUI->m_nID);
+    if (!bar) {
+        cmdUI->ContinueRouting();
+        return;
+    }
+    cmdUI->SetCheck((bar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+// ---- dock state -----------------------------------------------------------------
+
+void CFrameWnd::GetDockState(CDockState& state) const {
+    state.Clear();
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (!bar->m_hWnd) continue;
+        auto* info = new CControlBarInfo;
+        bar->GetBarInfo(info);
+        state.m_arrBarInfo.Add(info);
+    }
+}
+
+void CFrameWnd::SetDockState(const CDockState& state) {
+    // The bar state of each bar id named in the state.
+    auto infoOf = [&state](UINT id) -> CControlBarInfo* {
+        for (int i = 0; i < state.GetCount(); ++i)
+            if (CControlBarInfo* info = state.GetBarInfo(i); !info->m_bDockBar && info->m_nBarID == id) return info;
+        return nullptr;
+    };
+    for (int i = 0; i < state.GetCount(); ++i) {
+        CControlBarInfo* info = state.GetBarInfo(i);
+        info->m_pBar = info->m_bDockBar ? nullptr : GetControlBar(info->m_nBarID);
+        if (info->m_pBar) info->m_pBar->SetBarInfo(info, this);
+    }
+    // Docked bars: each side's rows as the state lists them.
+    for (int i = 0; i < state.GetCount(); ++i) {
+        CControlBarInfo* dockInfo = state.GetBarInfo(i);
+        if (!dockInfo->m_bDockBar || dockInfo->m_bFloating) continue;
+        auto* dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(dockInfo->m_nBarID));
+        if (!dock) continue;
+        BOOL rowOpen = FALSE;
+        for (INT_PTR k = 0; k < dockInfo->m_arrBarID.GetSize(); ++k) {
+            UINT id = UINT(reinterpret_cast<UINT_PTR>(dockInfo->m_arrBarID[k]));
+            if (id == 0 || (id & AFX_BAR_PLACEHOLDER)) {
+                if (id == 0) rowOpen = FALSE;
+                continue;
+            }
+            CControlBarInfo* info = infoOf(id);
+            if (!info || !info->m_pBar || info->m_bFloating) continue;
+            CControlBar* bar = info->m_pBar;
+            leaveFloatingFrame(bar);
+            if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+            if (!rowOpen) {
+                // A new row at the end of the dock bar's list.
+                if (dock->m_arrBars[dock->m_arrBars.GetUpperBound()]) dock->m_arrBars.Add(nullptr);
+                rowOpen = TRUE;
+            }
+            // Appended to the open row: before the list's closing row end.
+            int place = int(dock->m_arrBars.GetSize());
+            if (!dock->m_arrBars[place - 1] && place > 1 && dock->m_arrBars[place - 2]) --place;
+            dock->InsertBarAt(bar, place);
+            bar->m_ptDockPos = info->m_pointPos;
+        }
+    }
+    // Floating bars, and everyone's visibility.
+    for (int i = 0; i < state.GetCount(); ++i) {
+        CControlBarInfo* info = state.GetBarInfo(i);
+        if (!info->m_pBar) continue;
+        if (info->m_bFloating)
+            FloatControlBar(info->m_pBar, info->m_pointPos, info->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+        info->m_pBar->m_nMRUWidth = info->m_nMRUWidth;
+        ShowControlBar(info->m_pBar, info->m_bVisible, TRUE);
+    }
+    RecalcLayout();
+}
+
+void CFrameWnd::LoadBarState(LPCSTR profileName) {
+    CDockState state;
+    state.LoadState(profileName);
+    SetDockState(state);
+}
+
+void CFrameWnd::SaveBarState(LPCSTR profileName) const {
+    CDockState state;
+    GetDockState(state);
+    state.SaveState(profileName);
+}

@@ -1,0 +1,121 @@
+// The object model directly: dates, transactions, bookmarks and the
+// workgroup file.
+#include <gtest/gtest.h>
+
+#include "dao/dao.h"
+#include "orvtest/orvtest.h"
+#include "password_hash.h"
+
+namespace {
+
+struct Opened {
+    std::unique_ptr<CdbDBEngine> engine = std::make_unique<CdbDBEngine>(dao::dbUseJet, true);
+    std::unique_ptr<CdbWorkspace> workspace;
+    std::unique_ptr<CdbDatabase> database;
+    Opened() {
+        engine->SetSystemDB("system.mdw");
+        engine->Start();
+        workspace = engine->CreateWorkspace("WS", "admin", "");
+        database = workspace->CreateDatabase((orvtest::tempDir() / "e.zdb").string(), dao::dbLangGeneral, dao::dbVersion30);
+        CdbTableDef def;
+        def.Name = "t";
+        def.Fields = {{"ID", dao::dbLong, 0, dao::dbAutoIncrField, false}, {"when", dao::dbDate, 0, 0, false}};
+        database->AppendTableDef(def);
+    }
+};
+
+}  // namespace
+
+TEST(Dates, OleDatesAndIsoTextAgree) {
+    struct Case {
+        dao::DateParts parts;
+        double ole;
+    };
+    const Case cases[] = {
+        {{1899, 12, 30, 0, 0, 0}, 0.0},
+        {{1899, 12, 30, 12, 0, 0}, 0.5},
+        {{1900, 1, 1, 0, 0, 0}, 2.0},
+        {{1899, 12, 29, 6, 0, 0}, -1.25},
+        {{2001, 2, 28, 18, 0, 0}, 36950.75},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(dao::oleDateFromParts(c.parts), c.ole);
+        const dao::DateParts back = dao::partsFromOleDate(c.ole);
+        EXPECT_EQ(dao::isoTextFromParts(back), dao::isoTextFromParts(c.parts));
+    }
+    dao::DateParts p;
+    EXPECT_FALSE(dao::partsFromIsoText("2001-02-30 00:00:00", p));
+    EXPECT_TRUE(dao::partsFromIsoText("2001-02-28 23:59:59", p));
+}
+
+TEST(Passwords, SaltedHashesVerify) {
+    const std::string a = dao::hashPassword("secret"), b = dao::hashPassword("secret");
+    EXPECT_NE(a, b) << "every hash has its own salt";
+    EXPECT_TRUE(dao::verifyPassword("secret", a));
+    EXPECT_FALSE(dao::verifyPassword("Secret", a));
+    EXPECT_FALSE(dao::verifyPassword("secret", "secret"));
+}
+
+TEST(Engine, TheWorkgroupFileLivesInTheConfigurationFolderWithTheDefaultAccount) {
+    Opened o;
+    EXPECT_TRUE(std::filesystem::exists(orvtest::homeDir() / "system.mdw"));
+    EXPECT_EQ(o.workspace->Users(), std::vector<std::string>{"admin"});
+    EXPECT_EQ(o.workspace->Groups(), (std::vector<std::string>{"Admins", "Users"}));
+    try {
+        o.engine->CreateWorkspace("WS2", "nobody", "");
+        FAIL();
+    } catch (const CdbException& e) {
+        EXPECT_EQ(e.number(), 3029);
+        EXPECT_EQ(e.m_hr, static_cast<int32_t>(0x800A0BD5));
+    }
+}
+
+TEST(Engine, RollbackDropsTheWorkOfATransaction) {
+    Opened o;
+    auto rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, dao::dbFailOnError);
+    o.workspace->BeginTrans();
+    rs->AddNew();
+    rs->Update();
+    o.workspace->Rollback();
+    rs->Requery();
+    EXPECT_EQ(rs->GetRecordCount(), 0);
+    o.workspace->BeginTrans();
+    rs->AddNew();
+    rs->SetField("when", dao::Value::date(1.5));
+    rs->Update();
+    o.workspace->CommitTrans();
+    rs->Requery();
+    ASSERT_EQ(rs->GetRecordCount(), 1);
+    EXPECT_EQ(rs->GetField("when"), dao::Value::date(1.5));
+}
+
+TEST(Engine, BookmarksReturnToARecord) {
+    Opened o;
+    auto rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    for (int i = 0; i < 4; ++i) {
+        rs->AddNew();
+        rs->Update();
+    }
+    rs->Requery();
+    rs->Move(2);
+    const int64_t mark = rs->GetBookmark();
+    rs->MoveFirst();
+    rs->SetBookmark(mark);
+    EXPECT_EQ(rs->GetAbsolutePosition(), 2);
+    EXPECT_EQ(rs->GetField("ID"), dao::Value::longValue(3));
+    EXPECT_THROW(rs->SetBookmark(999), CdbException);
+}
+
+TEST(Engine, RepairChecksAndCompacts) {
+    Opened o;
+    const std::string file = o.database->Name();
+    o.database->Close();
+    EXPECT_NO_THROW(o.engine->RepairDatabase(file));
+    orvtest::writeFile(orvtest::tempDir() / "junk.zdb", std::string(4096, 'j'));
+    try {
+        o.engine->RepairDatabase((orvtest::tempDir() / "junk.zdb").string());
+        FAIL();
+    } catch (const CdbException& e) {
+        EXPECT_EQ(e.number(), 3343);
+    }
+}

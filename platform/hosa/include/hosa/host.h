@@ -1,0 +1,74 @@
+#pragma once
+// The host program's side of the plug-in host interface: what the modules
+// registered, the host's switches, and the commands' states. Events are
+// defined and raised with menuInitHook and menuCallFirstHook (hosa/hooks.h).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hosa/records.h"
+
+namespace hosa {
+
+struct RegisteredCommand {
+    tagHOSAFUNC row;
+    HOSASTRPROC callback;
+};
+
+struct RegisteredMenu {
+    HINSTANCE instance;
+    tagHOSAMENU record;
+    HMENU menu;  // owned by the host state
+};
+
+struct RegisteredBar {
+    HINSTANCE instance;
+    UINT barID, titleID, flags, command;
+    std::vector<tagHOSABUTTON> buttons;
+};
+
+// What modules registered, commands in id order, the rest in registration order.
+std::vector<RegisteredCommand> registeredCommands();
+std::vector<RegisteredMenu> registeredMenus();
+std::vector<std::pair<UINT, UINT>> registeredToolTips();  // {menu id, string id}
+std::vector<RegisteredBar> registeredBars();
+std::vector<UINT> registeredBitmaps();
+std::vector<tagHOSAACCEL> registeredAccels();
+// The title string of a menu or bar (HOSASetMenuResourceIDs,
+// HOSASetBarNameResourceID); 0 when none was given.
+UINT menuTitleID(UINT menuID);
+UINT barTitleID(UINT barID);
+// The label kind stored for a command; 0 when none was stored.
+UINT labelKind(UINT id);
+
+// The accelerator table of the registered short-cut keys (owned by the host
+// state, rebuilt after each registration); null without keys.
+HACCEL acceleratorTable();
+
+// The configured state of a command (HOSAGetModuleState); 1 unless set.
+void setModuleState(UINT id, DWORD state);
+// The window that gets commands without a handler or owner.
+void setMainWindow(HWND window);
+HWND mainWindow();
+// Short-cut keys on or off (on at start).
+void enableShortCuts(bool on);
+bool shortCutsEnabled();
+
+// The state word of a command (HOSASTATE_*): its handler's answer to a state
+// query (enabled for a command without handler), with what the host disabled
+// or checked. Bits stay clear where nothing is known: 0 for a command that
+// nobody registered, disabled or checked.
+DWORD commandState(UINT id);
+// The text of a command through its module's string callback: kind 0 the
+// menu text, 2 the description. Empty when the module gives none.
+std::string commandText(UINT id, UINT kind);
+
+// Events defined, and the handlers joined to one.
+bool eventDefined(UINT id);
+size_t joinedHandlers(UINT id);
+
+// Forgets everything registered and defined (menus and tables destroyed).
+// Not while an event or a command runs.
+void resetHostState();
+
+}  // namespace hosa

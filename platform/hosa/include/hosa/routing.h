@@ -1,0 +1,33 @@
+#pragma once
+// The host's part in command routing and menus of the frame windows.
+#include "hosa/records.h"
+
+extern "C" {
+
+// Nonzero when the host swallows the command: a command that the host has
+// disabled, or a short-cut key while short cuts are switched off.
+BOOL HOSADisableShortCuts(void* target, UINT id, int code, void* extra, void* handlerInfo);
+// The last stage of command routing: nonzero when the host carried out a
+// registered command that has a handler.
+BOOL HOSASetStatusString(void* target, UINT id, int code, void* extra, void* handlerInfo);
+// Nonzero when the message was a registered short-cut key and went to the
+// window as its command.
+BOOL HOSATranslateAccelerator(HWND window, MSG* message);
+// Brings the items of a menu about to open up to date with the commands'
+// states.
+void HOSAInitMenuPopup(HMENU menu, void* window);
+
+}
+
+// Marks a command as running through the host while it is alive, so that
+// HOSAGetOnCommandInfo and HOSASetCommandReturnValue reach it.
+class CHOSAOnCommand {
+public:
+    CHOSAOnCommand(HWND window, WPARAM wParam, LPARAM lParam);
+    ~CHOSAOnCommand();
+    CHOSAOnCommand(const CHOSAOnCommand&) = delete;
+    CHOSAOnCommand& operator=(const CHOSAOnCommand&) = delete;
+
+private:
+    void* m_pCommand = nullptr;  // the record this scope put on the host's running list
+};

@@ -1,0 +1,59 @@
+// The host's stages in the frame windows' command routing.
+#include "host_state.h"
+#include "hosa/routing.h"
+
+using namespace hosa::detail;
+
+namespace {
+
+constexpr int kCommand = 0;  // the framework's notification code of a command
+
+// The command as the host runs it right now: the window command's record
+// when one runs under that id.
+tagHOSACMD recordOf(UINT id) {
+    if (RunningCommand* running = runningCommand(id)) return running->record;
+    tagHOSACMD record{};
+    record.nSize = sizeof record;
+    record.nID = id;
+    return record;
+}
+
+}  // namespace
+
+BOOL HOSADisableShortCuts(void*, UINT id, int code, void*, void*) {
+    if (code != kCommand) return FALSE;
+    if (commandBlocked(id)) return TRUE;
+    return !state().shortCutsOn && (recordOf(id).nFlags & HOSACMD_KEYBOARD) ? TRUE : FALSE;
+}
+
+BOOL HOSASetStatusString(void*, UINT id, int code, void*, void*) {
+    if (code != kCommand) return FALSE;
+    auto known = state().commands.find(id);
+    if (known == state().commands.end() || !known->second.row.pfnHandler) return FALSE;
+    if (commandBlocked(id)) return TRUE;
+    if (RunningCommand* running = runningCommand(id)) {
+        known->second.row.pfnHandler(&running->record);  // its scope keeps the result
+        return TRUE;
+    }
+    runCommand(recordOf(id), nullptr);
+    return TRUE;
+}
+
+BOOL HOSATranslateAccelerator(HWND window, MSG* message) {
+    if (!state().shortCutsOn || !state().accelTable || !message) return FALSE;
+    return TranslateAccelerator(window, state().accelTable, message) ? TRUE : FALSE;
+}
+
+void HOSAInitMenuPopup(HMENU menu, void*) {
+    if (!menu) return;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or pop-up
+        const DWORD word = hosa::commandState(id);
+        if (word & (HOSASTATE_ENABLED | HOSASTATE_DISABLED))
+            EnableMenuItem(menu, id, MF_BYCOMMAND | (word & HOSASTATE_DISABLED ? MF_GRAYED : MF_ENABLED));
+        if (word & (HOSASTATE_CHECKED | HOSASTATE_UNCHECKED))
+            CheckMenuItem(menu, id, MF_BYCOMMAND | (word & HOSASTATE_CHECKED ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
