@@ -22,6 +22,14 @@ public:
     }
 };
 
+// Runs what is left in the queue (posted updates), dropping WM_QUIT.
+inline void drainQueue() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
+    }
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,13 +47,6 @@ protected:
         delete app;
         winSetMessageBoxHandler(nullptr, nullptr);
         EXPECT_TRUE(answers.empty()) << "unused message box answers";
-    }
-
-    static void drainQueue() {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
-        }
     }
 
     static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {

@@ -114,23 +114,25 @@ protected:
     }
     void TearDown() override {
         main->DestroyWindow();
-        AppFixture::drainQueue();
+        drainQueue();
         delete app;
     }
     RouteApp* app = nullptr;
     RouteMain* main = nullptr;
 };
 
+// A menu command first asks the update route whether it is enabled, then
+// runs the first command handler.
 TEST_F(CommandRouting, CommandGoesToFirstHandlerOnTheRoute) {
     struct Case {
         UINT id;
         std::vector<std::string> log;
     } cases[] = {
-        {ID_ALL, {"view:40001"}},
-        {ID_DOC_FRAME_APP, {"doc:40002"}},
-        {ID_FRAME_APP, {"child:40003"}},
-        {ID_APP_MAIN, {"app:40004"}},
-        {ID_MAIN_ONLY, {"main:40005"}},
+        {ID_ALL, {"view?", "view:40001"}},
+        {ID_DOC_FRAME_APP, {"doc?", "doc:40002"}},
+        {ID_FRAME_APP, {"child?", "child:40003"}},
+        {ID_APP_MAIN, {"app?", "app:40004"}},
+        {ID_MAIN_ONLY, {"main?", "main:40005"}},
         {ID_NOBODY, {}},
         {ID_DECLINED, {"view declines", "doc:40008"}},
     };

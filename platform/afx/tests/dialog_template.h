@@ -21,7 +21,7 @@ public:
 
     DialogTemplate& item(WORD classAtom, WORD id, DWORD style, short x, short y, short cx, short cy,
                          const char* text = "") {
-        m_items.push_back({classAtom, id, style | WS_CHILD | WS_VISIBLE, x, y, cx, cy, text});
+        m_items.push_back({classAtom, id, DWORD(style | WS_CHILD | WS_VISIBLE), x, y, cx, cy, text});
         return *this;
     }
 

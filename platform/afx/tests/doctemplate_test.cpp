@@ -70,6 +70,14 @@ protected:
         return path;
     }
 
+    // The text a stored file holds, read by a document of its own.
+    static CString storedText(const std::string& path) {
+        NoteDoc reader;
+        reader.m_bAutoDelete = FALSE;
+        EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
+        return reader.m_text;
+    }
+
     static NoteView* firstView(CDocument* doc) {
         POSITION pos = doc->GetFirstViewPosition();
         return pos ? static_cast<NoteView*>(doc->GetNextView(pos)) : nullptr;
@@ -128,10 +136,7 @@ TEST_F(Documents, SavingWritesThroughSerialize) {
     doc->SetModifiedFlag();
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_FALSE(doc->IsModified());
-    NoteDoc check;
-    check.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(check.OnOpenDocument(path.c_str()));
-    EXPECT_EQ(check.m_text, "new text");
+    EXPECT_EQ(storedText(path), "new text");
 
     // An untitled document asks for a name; the answer becomes its path.
     app->OnFileNew();
@@ -167,10 +172,7 @@ TEST_F(Documents, ClosingAModifiedDocumentAsksToSave) {
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(g_liveDocs, 0);
     EXPECT_EQ(childCount(), 0);
-    NoteDoc check;
-    check.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(check.OnOpenDocument(path.c_str()));
-    EXPECT_EQ(check.m_text, "changed");
+    EXPECT_EQ(storedText(path), "changed");
 
     // No: closed, file unchanged.
     doc = static_cast<NoteDoc*>(app->OpenDocumentFile(path.c_str()));
@@ -180,8 +182,7 @@ TEST_F(Documents, ClosingAModifiedDocumentAsksToSave) {
     answers = {IDNO};
     firstView(doc)->GetParentFrame()->SendMessage(WM_CLOSE);
     EXPECT_EQ(g_liveDocs, 0);
-    ASSERT_TRUE(check.OnOpenDocument(path.c_str()));
-    EXPECT_EQ(check.m_text, "changed");
+    EXPECT_EQ(storedText(path), "changed");
 }
 
 TEST_F(Documents, ClosingTheLastViewClosesTheDocument) {

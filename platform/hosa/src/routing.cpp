@@ -57,3 +57,9 @@ void HOSAInitMenuPopup(HMENU menu, void*) {
             CheckMenuItem(menu, id, MF_BYCOMMAND | (word & HOSASTATE_CHECKED ? MF_CHECKED : MF_UNCHECKED));
     }
 }
+
+void HOSAOnMenuSelect(UINT, UINT, HMENU) {}
+
+BOOL HOSAOnDrawItem(void*, int, DRAWITEMSTRUCT*) { return FALSE; }
+
+BOOL HOSAOnMeasureItem(void*, int, MEASUREITEMSTRUCT*) { return FALSE; }

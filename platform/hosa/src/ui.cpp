@@ -106,3 +106,9 @@ BOOL HOSARegisterAccels(const tagHOSAACCEL* accels, UINT count) {
     rebuildAcceleratorTable();
     return TRUE;
 }
+
+// The records without handles keep their sizes.
+static_assert(sizeof(tagHOSAMENU) == 16);
+static_assert(sizeof(tagHOSAACCEL) == 8);
+static_assert(sizeof(tagHOSABITMAP) == 8);
+static_assert(sizeof(tagHOSABUTTON) == 12);

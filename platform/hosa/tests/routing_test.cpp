@@ -153,3 +153,14 @@ TEST_F(Routing, BarsBitmapsMenusAndTitlesAreKeptForTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoutingOwnerDraw, TheHostDrawsNoItemsOfItsOwn) {
+    DRAWITEMSTRUCT draw{};
+    MEASUREITEMSTRUCT measure{};
+    EXPECT_FALSE(HOSAOnDrawItem(nullptr, 0xE801, &draw));
+    EXPECT_FALSE(HOSAOnMeasureItem(nullptr, 0, &measure));
+}
+
+}  // namespace

@@ -351,7 +351,7 @@ void Source::tokenize(const std::string& text, const Location& where, std::vecto
                     case 'n': unit = '\n'; break;
                     case 't': unit = '\t'; break;
                     case 'r': unit = '\r'; break;
-                    case 'a': unit = 8; break;  // as the reference compiler has it
+                    case 'a': unit = 8; break;  // as the mingw-w64 compiler has it, so outputs stay equal
                     case 'b': unit = '\b'; break;
                     case 'f': unit = '\f'; break;
                     case 'v': unit = '\v'; break;

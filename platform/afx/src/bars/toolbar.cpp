@@ -66,7 +66,7 @@ BOOL CToolBar::LoadToolBar(LPCSTR resourceName) {
     if (!data || size < 8 || word(0) != 1) return FALSE;
     int width = word(1), height = word(2), count = word(3);
     if (size < DWORD(8 + 2 * count)) return FALSE;
-    std::vector<UINT> ids(size_t(count));
+    std::vector<UINT> ids(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) ids[size_t(i)] = word(4 + i);
     SetSizes(CSize(width + 7, height + 7), CSize(width, height));
     if (!SetButtons(ids.data(), count)) return FALSE;

@@ -16,6 +16,12 @@ BOOL HOSATranslateAccelerator(HWND window, MSG* message);
 // Brings the items of a menu about to open up to date with the commands'
 // states.
 void HOSAInitMenuPopup(HMENU menu, void* window);
+// The host's part when a menu item is selected (nothing so far).
+void HOSAOnMenuSelect(UINT item, UINT flags, HMENU menu);
+// Nonzero when the host drew or measured the owner-drawn item; the host
+// draws none of its own.
+BOOL HOSAOnDrawItem(void* window, int id, DRAWITEMSTRUCT* item);
+BOOL HOSAOnMeasureItem(void* window, int id, MEASUREITEMSTRUCT* item);
 
 }
 
