@@ -59,6 +59,11 @@ public:
     }
 };
 
+std::string text(const CRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
 // All sides and one floating bar: two bars in one top row, one bar on each
 // other side, one floating.
 void arrange(BarFrame& f) {
@@ -171,7 +176,9 @@ TEST_F(BarsTest, DockStateRoundTripsThroughTheProfileFile) {
         CToolBar& bar = second->m_bars[i];
         EXPECT_EQ(bar.IsFloating(), i == 5) << i;
         EXPECT_EQ(bar.IsVisible(), i != 2) << i;
-        if (i != 2) EXPECT_EQ(second->Place(bar), places[i]) << "bar " << i;
+        if (i == 2) continue;
+        CRect now = second->Place(bar);
+        EXPECT_TRUE(now == places[i]) << "bar " << i << ": " << text(now) << " was " << text(places[i]);
     }
     EXPECT_EQ(second->m_bars[3].m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
     second->DestroyWindow();
@@ -193,7 +200,7 @@ TEST_F(BarsTest, ToolBarLayoutModes) {
     EXPECT_EQ(column.cx, button.cx + borderX);
     EXPECT_EQ(column.cy, 5 * button.cy + 8 * 2 / 3 + borderY);
     // A length wraps at the separator first.
-    CSize wrapped = bar.CalcDynamicLayout(2 * button.cx + 20, LM_HORZ | LM_COMMIT);
+    CSize wrapped = bar.CalcDynamicLayout(3 * button.cx + borderX + 2, LM_HORZ | LM_COMMIT);
     EXPECT_EQ(wrapped, CSize(3 * button.cx + borderX, 2 * button.cy + 8 * 2 / 3 + borderY));
     EXPECT_TRUE(bar.GetButtonStyle(2) & (TBSTATE_WRAP << 16));
     // Stretching a horizontal fixed layout fills the width.

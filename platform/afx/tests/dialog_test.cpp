@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "afx/dialog.h"
 #include "dialog_template.h"
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"", "x", "Please enter an integer.", 42},
                     FailureCase{"99999999999", "x", "Please enter an integer.", 42},
                     FailureCase{"101", "x", "Please enter an integer between 0 and 100.", 101},
-                    FailureCase{"5", "ninechars", "Please enter no more than 8 characters.", 5}));
+                    FailureCase{"5", "ninechars", "Please enter no more than 8 characters.", 5}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Dialog, ModelessCreateUpdateAndDestroy) {
     afxtest::DialogTemplate t = makeTemplate();

@@ -99,7 +99,6 @@ public:
     virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
     virtual void WinHelp(DWORD_PTR data, UINT command = 0x0001 /* HELP_CONTEXT */);
-    void SetDialogBkColor(COLORREF, COLORREF) {}
     HCURSOR LoadCursor(UINT id) const;
     HCURSOR LoadStandardCursor(LPCSTR name) const;
     HICON LoadIcon(UINT id) const;

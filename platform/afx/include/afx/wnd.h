@@ -96,7 +96,7 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
     BOOL operator==(const CWnd& other) const { return m_hWnd == other.m_hWnd; }
 
     // ---- window map -----------------------------------------------------

@@ -2,8 +2,9 @@
 
 #include "afx/docmanager.h"
 #include "afx/exception.h"
-#include "afx/module_state.h"
 #include "afx/frame.h"
+#include "afx/menu.h"
+#include "afx/module_state.h"
 #include "afx/recentfiles.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -72,10 +73,12 @@ BOOL CWinThread::OnIdle(LONG count) {
         // Bars and title of the main window and of the active frame.
         CWnd* main = m_pMainWnd;
         if (main && main->m_hWnd && main->IsWindowVisible()) {
-            AfxCallWndProc(main, main->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+            main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
         }
     } else {
         CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
     }
     return count < 1;
 }

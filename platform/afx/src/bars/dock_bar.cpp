@@ -147,7 +147,7 @@ CSize CDockBar::LayoutRows(CSize size, BOOL commit) {
         CSize s = barSize(bar, horz, m_bFloating, commit);
         int along = horz ? s.cx : s.cy;
         int across = horz ? s.cy : s.cx;
-        int wanted = horz ? bar->m_ptDockPos.x : bar->m_ptDockPos.y;
+        int wanted = m_bFloating ? 0 : horz ? bar->m_ptDockPos.x : bar->m_ptDockPos.y;
         int pos = std::max(cursor, wanted);
         // Keep the bar inside the strip while there is room before it.
         if (!m_bFloating && length > 0 && pos + along > length) pos = std::max(cursor, length - along);

@@ -1,6 +1,6 @@
 #include "afx/string.h"
 
-#include "afx/module_state.h"
+#include "afx/extension.h"
 
 #include <algorithm>
 #include <cctype>
@@ -202,7 +202,8 @@ void CString::AppendFormat(const char* format, ...) {
 BOOL CString::LoadString(UINT id) {
     // String table entries are limited to 4097 UTF-16 units; UTF-8 needs at most 3 bytes each.
     char buffer[4097 * 3 + 1];
-    int n = ::LoadString(AfxGetResourceHandle(), id, buffer, int(sizeof buffer));
+    // The current resource module first, then the program and extension libraries.
+    int n = ::LoadString(AfxFindStringResourceHandle(id), id, buffer, int(sizeof buffer));
     if (n <= 0) {
         m_text.clear();
         return FALSE;

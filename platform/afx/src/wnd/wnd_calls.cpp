@@ -46,16 +46,24 @@ CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
 CWnd* CWnd::GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
 BOOL CWnd::IsChild(const CWnd* window) const { return window && ::IsChild(m_hWnd, window->m_hWnd); }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
-    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
+namespace {
+void sendToDescendants(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
+    for (HWND child = ::GetTopWindow(parent); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
         ::SendMessage(child, message, wParam, lParam);
-        if (deep && ::IsWindow(child)) {
-            CWnd temp;
-            temp.m_hWnd = child;
-            temp.SendMessageToDescendants(message, wParam, lParam, TRUE);
-            temp.m_hWnd = nullptr;
-        }
+        if (deep && ::IsWindow(child)) sendToDescendants(child, message, wParam, lParam, TRUE);
     }
+}
+
+CString windowText(HWND hwnd) {
+    int length = ::GetWindowTextLength(hwnd);
+    std::string buffer(size_t(length) + 1, '\0');
+    ::GetWindowText(hwnd, buffer.data(), length + 1);
+    return CString(buffer.c_str());
+}
+}  // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
+    sendToDescendants(m_hWnd, message, wParam, lParam, deep);
 }
 
 void CWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flags, LPRECT paramRect,
@@ -134,12 +142,7 @@ void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN region, UINT flags) { return ::RedrawWindow(m_hWnd, rect, region, flags); }
 void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
 int CWnd::GetWindowText(LPSTR text, int size) const { return ::GetWindowText(m_hWnd, text, size); }
-void CWnd::GetWindowText(CString& text) const {
-    int length = ::GetWindowTextLength(m_hWnd);
-    std::string buffer(size_t(length) + 1, '\0');
-    ::GetWindowText(m_hWnd, buffer.data(), length + 1);
-    text = buffer.c_str();
-}
+void CWnd::GetWindowText(CString& text) const { text = windowText(m_hWnd); }
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
 DWORD CWnd::GetStyle() const { return DWORD(::GetWindowLong(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return DWORD(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
@@ -172,14 +175,7 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
 BOOL CWnd::SetDlgItemText(int id, LPCSTR text) { return ::SetDlgItemText(m_hWnd, id, text); }
 UINT CWnd::GetDlgItemText(int id, CString& text) const {
     HWND item = ::GetDlgItem(m_hWnd, id);
-    if (!item) {
-        text.Empty();
-        return 0;
-    }
-    CWnd temp;
-    temp.m_hWnd = item;
-    temp.GetWindowText(text);
-    temp.m_hWnd = nullptr;
+    text = item ? windowText(item) : CString();
     return UINT(text.GetLength());
 }
 BOOL CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) { return ::SetDlgItemInt(m_hWnd, id, value, isSigned); }

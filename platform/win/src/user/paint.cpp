@@ -252,7 +252,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 
 HDC GetDC(HWND hwnd) {
     if (!hwnd) {
-        HDC dc = CreateCompatibleDC(nullptr);
+        // The screen: a true-colour DC, so bitmaps made compatible with it have colour.
+        HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         if (dc) openDCs()[dc] = DCRecord{nullptr};
         return dc;
     }

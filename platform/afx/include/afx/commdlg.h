@@ -1,0 +1,96 @@
+#pragma once
+// Common dialogs: file, colour and printer choice. The answer comes from the
+// chooser installed with AfxSetCommonDialogChooser (a test sets the result
+// there); without one the dialogs answer IDCANCEL.
+#include <windows.h>
+
+#include "afx/collections.h"
+#include "afx/string.h"
+#include "afx/wnd.h"
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ENABLEHOOK 0x00000020
+#define OFN_ENABLETEMPLATE 0x00000040
+#define OFN_ALLOWMULTISELECT 0x00000200
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_EXPLORER 0x00080000
+
+class CCommonDialog : public CWnd {
+    DECLARE_DYNAMIC(CCommonDialog)
+public:
+    explicit CCommonDialog(CWnd* parent = nullptr) : m_pParentWnd(parent) {}
+    virtual INT_PTR DoModal();
+    CWnd* m_pParentWnd;
+};
+
+// Answers a common dialog: fills its result and returns IDOK or IDCANCEL.
+using AfxCommonDialogChooser = INT_PTR (*)(CCommonDialog* dialog, void* context);
+void AfxSetCommonDialogChooser(AfxCommonDialogChooser chooser, void* context);
+
+class CFileDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CFileDialog)
+public:
+    explicit CFileDialog(BOOL openFileDialog, LPCSTR defExt = nullptr, LPCSTR fileName = nullptr,
+                         DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr,
+                         CWnd* parent = nullptr);
+
+    // Full paths; several with OFN_ALLOWMULTISELECT.
+    CString GetPathName() const;
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& pos) const;
+    BOOL GetReadOnlyPref() const { return (m_dwFlags & OFN_READONLY) != 0; }
+    // The chooser's result: the chosen paths.
+    void SetResult(const CStringList& paths);
+    void SetResult(LPCSTR path);
+
+    BOOL m_bOpenFileDialog;
+    CString m_strDefExt;
+    CString m_strFileName;  // initial name
+    CString m_strFilter;    // "Text|*.txt|All|*.*||" with '|' separators
+    CString m_strInitialDir;
+    CString m_strTitle;
+    DWORD m_dwFlags;
+    int m_nFilterIndex = 1;
+
+protected:
+    CStringList m_paths;
+};
+
+class CColorDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CColorDialog)
+public:
+    explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr)
+        : CCommonDialog(parent), m_color(initial), m_dwFlags(flags) {}
+    COLORREF GetColor() const { return m_color; }
+    void SetCurrentColor(COLORREF color) { m_color = color; }
+    COLORREF m_color;
+    DWORD m_dwFlags;
+};
+
+class CPrintDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL printSetupOnly, DWORD flags = 0, CWnd* parent = nullptr)
+        : CCommonDialog(parent), m_bPrintSetupOnly(printSetupOnly), m_dwFlags(flags) {}
+    // The stand-in printer's device context (it writes PDF), made from the
+    // chosen device name; the caller deletes it.
+    HDC CreatePrinterDC();
+    CString GetDeviceName() const { return m_strDevice; }
+    int GetCopies() const { return m_nCopies; }
+    int GetFromPage() const { return m_nFromPage; }
+    int GetToPage() const { return m_nToPage; }
+    BOOL m_bPrintSetupOnly;
+    DWORD m_dwFlags;
+    CString m_strDevice;
+    int m_nCopies = 1;
+    int m_nFromPage = 1;
+    int m_nToPage = 1;
+};

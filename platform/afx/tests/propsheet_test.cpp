@@ -1,0 +1,171 @@
+// Property sheets: page switches refused by OnKillActive, values through
+// DoDataExchange, apply, modified pages, sibling queries, modal use.
+#include <gtest/gtest.h>
+
+#include "afx/propsheet.h"
+#include "dialog_template.h"
+
+namespace {
+
+enum : WORD { kValue = 200, kFlag, kName };
+constexpr UINT kAskSiblings = 77;
+
+afxtest::DialogTemplate numberPage() {
+    afxtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 150, 80, "Numbers");
+    t.item(afxtest::kEdit, kValue, WS_TABSTOP | WS_BORDER, 5, 5, 50, 12)
+        .item(afxtest::kButton, kFlag, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10, "Flag");
+    return t;
+}
+
+afxtest::DialogTemplate namePage() {
+    afxtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 150, 80, "Names");
+    t.item(afxtest::kEdit, kName, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12);
+    return t;
+}
+
+class NumberPage : public CPropertyPage {
+public:
+    int m_value = 5;
+    int m_flag = 1;
+    int m_applied = 0;
+    int m_activated = 0;
+    void (*m_onInit)(NumberPage&) = nullptr;
+    using CPropertyPage::m_pSheet;
+
+    BOOL OnInitDialog() override {
+        BOOL r = CPropertyPage::OnInitDialog();
+        if (m_onInit) m_onInit(*this);
+        return r;
+    }
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Text(dx, kValue, m_value);
+        DDV_MinMaxInt(dx, m_value, 0, 10);
+        DDX_Check(dx, kFlag, m_flag);
+    }
+    BOOL OnSetActive() override {
+        ++m_activated;
+        return CPropertyPage::OnSetActive();
+    }
+    BOOL OnApply() override {
+        ++m_applied;
+        return CPropertyPage::OnApply();
+    }
+};
+
+class NamePage : public CPropertyPage {
+public:
+    CString m_name = "plain";
+    int m_applied = 0;
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, m_name); }
+    BOOL OnApply() override {
+        ++m_applied;
+        return CPropertyPage::OnApply();
+    }
+    afx_msg LRESULT OnQuerySiblings(WPARAM wParam, LPARAM lParam) {
+        return wParam == kAskSiblings ? LRESULT(lParam + 1) : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NamePage, CPropertyPage)
+    ON_MESSAGE(PSM_QUERYSIBLINGS, &NamePage::OnQuerySiblings)
+END_MESSAGE_MAP()
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        first.ConstructIndirect(numberTemplate.bytes(), "Numbers");
+        second.ConstructIndirect(nameTemplate.bytes(), "Names");
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+    }
+    BOOL applyEnabled() { return ::IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW)); }
+
+    afxtest::DialogTemplate numberTemplate = numberPage();
+    afxtest::DialogTemplate nameTemplate = namePage();
+    NumberPage first;
+    NamePage second;
+    CPropertySheet sheet{"Settings"};
+    afxtest::MessageBoxRecorder boxes;
+};
+
+TEST_F(PropertySheetTest, KillActiveRefusesAnInvalidPage) {
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(first.m_activated, 1);
+    EXPECT_EQ(first.GetDlgItemInt(kValue), 5u);
+    EXPECT_EQ(second.m_hWnd, nullptr);  // pages are made when first shown
+
+    first.SetDlgItemText(kValue, "50");
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Please enter an integer between 0 and 10.");
+    // The tab control's own change is refused the same way.
+    NMHDR changing{sheet.GetTabControl(), AFX_IDC_TAB_CONTROL, UINT(TCN_SELCHANGING)};
+    EXPECT_EQ(::SendMessage(sheet.m_hWnd, WM_NOTIFY, AFX_IDC_TAB_CONTROL, reinterpret_cast<LPARAM>(&changing)), 1);
+
+    first.SetDlgItemText(kValue, "7");
+    first.CheckDlgButton(kFlag, 0);
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActivePage(), &second);
+    EXPECT_EQ(first.m_value, 7);
+    EXPECT_EQ(first.m_flag, 0);
+    CString shown;
+    second.GetDlgItemText(kName, shown);
+    EXPECT_EQ(shown, "plain");
+    // Back again: the page shows the members again.
+    first.m_value = 3;
+    EXPECT_TRUE(sheet.SetActivePage(&first));
+    EXPECT_EQ(first.GetDlgItemInt(kValue), 3u);
+    EXPECT_EQ(first.m_activated, 2);
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, ApplyFollowsModifiedPages) {
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_FALSE(applyEnabled());
+    second.SetDlgItemText(kName, "changed");
+    second.SetModified(TRUE);
+    EXPECT_TRUE(applyEnabled());
+    second.SetModified(FALSE);
+    EXPECT_FALSE(applyEnabled());
+    second.SetModified(TRUE);
+    EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+    EXPECT_EQ(second.m_name, "changed");
+    EXPECT_EQ(first.m_applied, 1);
+    EXPECT_EQ(second.m_applied, 1);
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_NE(sheet.m_hWnd, nullptr);  // apply keeps the sheet open
+    // Siblings answer through the sheet.
+    EXPECT_EQ(first.QuerySiblings(kAskSiblings, 41), 42);
+    EXPECT_EQ(first.QuerySiblings(1, 41), 0);
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, ModalOkTakesTheValues) {
+    first.m_onInit = [](NumberPage& page) {
+        page.SetDlgItemText(kValue, "9");
+        page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(first.m_value, 9);
+    EXPECT_EQ(first.m_applied, 1);
+    EXPECT_EQ(second.m_applied, 0);  // never shown, never made
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+    EXPECT_EQ(first.m_hWnd, nullptr);
+}
+
+TEST_F(PropertySheetTest, ModalOkRefusedByAnInvalidPageThenCancelled) {
+    first.m_onInit = [](NumberPage& page) {
+        page.SetDlgItemText(kValue, "11");
+        page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(first.m_applied, 0);
+}
+
+}  // namespace
