@@ -56,3 +56,45 @@ TEST(Time, ClocksAgreeWithTheSystem) {
     ASSERT_TRUE(LocalFileTimeToFileTime(&local, &again));
     EXPECT_EQ(CompareFileTime(&utc, &again), 0);
 }
+
+TEST(Time, VariantTimesCountDaysFrom1899WithForwardTime) {
+    struct Case {
+        SYSTEMTIME st;
+        double value;
+    };
+    const Case cases[] = {
+        {{1899, 12, 6, 30, 0, 0, 0, 0}, 0.0},
+        {{1899, 12, 5, 29, 6, 0, 0, 0}, -1.25},  // the time still counts forward from midnight
+        {{1900, 1, 1, 1, 12, 0, 0, 0}, 2.5},
+        {{100, 1, 5, 1, 0, 0, 0, 0}, -657434.0},
+        {{9999, 12, 5, 31, 0, 0, 0, 0}, 2958465.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        double v = 99;
+        ASSERT_TRUE(SystemTimeToVariantTime(&c.st, &v));
+        EXPECT_DOUBLE_EQ(v, c.value);
+        SYSTEMTIME back{};
+        ASSERT_TRUE(VariantTimeToSystemTime(c.value, &back));
+        EXPECT_EQ(back.wYear, c.st.wYear);
+        EXPECT_EQ(back.wMonth, c.st.wMonth);
+        EXPECT_EQ(back.wDay, c.st.wDay);
+        EXPECT_EQ(back.wDayOfWeek, c.st.wDayOfWeek);
+        EXPECT_EQ(back.wHour, c.st.wHour);
+    }
+    // Rounding to the second carries into the next day, before 1899-12-30 too.
+    SYSTEMTIME st{};
+    ASSERT_TRUE(VariantTimeToSystemTime(-1.9999999, &st));
+    EXPECT_EQ(st.wDay, 30);
+    EXPECT_EQ(st.wHour, 0);
+    ASSERT_TRUE(VariantTimeToSystemTime(0.49999999, &st));
+    EXPECT_EQ(st.wHour, 12);
+
+    const SYSTEMTIME bad[] = {{99, 12, 0, 31, 0, 0, 0, 0}, {2001, 2, 0, 29, 0, 0, 0, 0}, {2000, 1, 0, 1, 24, 0, 0, 0}};
+    for (const auto& b : bad) {
+        double v;
+        EXPECT_FALSE(SystemTimeToVariantTime(&b, &v));
+    }
+    EXPECT_FALSE(VariantTimeToSystemTime(3e6, &st));
+    EXPECT_FALSE(VariantTimeToSystemTime(-700000, &st));
+}

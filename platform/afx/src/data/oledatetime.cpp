@@ -1,5 +1,6 @@
 #include "afx/oledatetime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,36 +10,6 @@ namespace {
 
 constexpr double kMinDate = -657434.0;   // 0100-01-01
 constexpr double kMaxDate = 2958465.99999;  // 9999-12-31 23:59:59
-constexpr long kDaysTo1970 = 25569;      // 1899-12-30 to 1970-01-01
-
-// Days from 1970-01-01 for a civil date (proleptic Gregorian).
-long daysFromCivil(long y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yoe + era * 400 + (m <= 2));
-}
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
-}
 
 }  // namespace
 
@@ -67,35 +38,24 @@ COleDateTime::COleDateTime(time_t t) {
 COleDateTime COleDateTime::GetCurrentTime() { return COleDateTime(time(nullptr)); }
 
 int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    // Out-of-range numbers must not wrap into valid ones on the way to WORD fields.
+    const bool inRange = std::min({year, month, day, hour, minute, second}) >= 0 &&
+                         std::max({year, month, day, hour, minute, second}) <= 9999;
+    const SYSTEMTIME st{WORD(year), WORD(month), 0, WORD(day), WORD(hour), WORD(minute), WORD(second), 0};
+    if (!inRange || !SystemTimeToVariantTime(&st, &m_dt)) {
         m_dt = 0;
         m_status = invalid;
         return 1;
     }
-    const double days = double(daysFromCivil(year, month, day) + kDaysTo1970);
-    const double time = (hour * 3600 + minute * 60 + second) / 86400.0;
-    m_dt = days >= 0 ? days + time : days - time;
     m_status = valid;
     return 0;
 }
 
 bool COleDateTime::split(Parts& p) const {
-    if (m_status != valid || !(m_dt >= kMinDate && m_dt <= kMaxDate)) return false;
-    // Round to the nearest second, carrying into the day.
-    double day = std::trunc(m_dt);
-    long seconds = std::lround(std::fabs(m_dt - day) * 86400.0);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        day += 1;
-    }
-    const long days1970 = long(day) - kDaysTo1970;
-    civilFromDays(days1970, p.year, p.month, p.day);
-    p.hour = int(seconds / 3600);
-    p.minute = int(seconds / 60 % 60);
-    p.second = int(seconds % 60);
-    p.dayOfWeek = int(((days1970 % 7) + 11) % 7) + 1;  // 1970-01-01 was a Thursday (5)
-    p.dayOfYear = int(days1970 - daysFromCivil(p.year, 1, 1)) + 1;
+    SYSTEMTIME st{};
+    if (m_status != valid || !VariantTimeToSystemTime(m_dt, &st)) return false;
+    p = Parts{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wDayOfWeek + 1,
+              int(winDaysFromCivil(st.wYear, st.wMonth, st.wDay) - winDaysFromCivil(st.wYear, 1, 1)) + 1};
     return true;
 }
 

@@ -118,6 +118,18 @@ BOOL FileTimeToSystemTime(const FILETIME* file, LPSYSTEMTIME system);
 BOOL FileTimeToLocalFileTime(const FILETIME* file, LPFILETIME local);
 BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME file);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+// Calendar arithmetic (proleptic Gregorian): days since 1970-01-01.
+int64_t winDaysFromCivil(int year, int month, int day);
+void winCivilFromDays(int64_t days, int& year, int& month, int& day);
+int winDaysInMonth(int year, int month);
+
+// Automation dates: days since 1899-12-30 as a double whose fraction is the
+// time of day; before that day the fraction still counts forward from
+// midnight (-1.25 is 1899-12-29 06:00). Years 100 to 9999; milliseconds are
+// ignored one way and rounded to the nearest second the other.
+INT SystemTimeToVariantTime(const SYSTEMTIME* time, double* variantTime);
+INT VariantTimeToSystemTime(double variantTime, LPSYSTEMTIME time);
+
 // Seconds since 1970 (UTC) to and from 100-ns intervals since 1601.
 FILETIME winFileTimeFromUnix(int64_t seconds, int64_t nanoseconds = 0);
 int64_t winUnixFromFileTime(const FILETIME& file);
