@@ -147,7 +147,7 @@ TEST(VerinfoProgram, BlocksWithoutFixedRecordOrTranslationsFail) {
 // resource.
 TEST(VerinfoProgram, OwnFilesShowProductNameAndVersion) {
     const auto folder = program().parent_path();
-    for (const std::string name : {"verinfo", "libwin.so"}) {
+    for (const std::string name : {"verinfo", "libwin.so", "libzyldb.so", "libpfw.so", "libDicom.so"}) {
         const std::string path = (folder / name).string();
         const auto r = runVerinfo({path});
         EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.out;
