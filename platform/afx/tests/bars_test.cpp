@@ -162,10 +162,11 @@ TEST_F(BarsTest, DockStateRoundTripsThroughTheProfileFile) {
         }
         if (id == AFX_IDW_DOCKBAR_TOP) {
             ++found;
-            // [0, bar0, bar1, 0]
-            EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Bars", 0, file), 4u);
+            // [0, bar0, bar1, 0, place of the floating bar5, 0]
+            EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Bars", 0, file), 6u);
             EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Bar#1", 0, file), kFirstBarId);
             EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Bar#2", 0, file), kFirstBarId + 1);
+            EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Bar#4", 0, file), (kFirstBarId + 5) | AFX_BAR_PLACEHOLDER);
         }
     }
     EXPECT_EQ(found, 3);
@@ -181,7 +182,37 @@ TEST_F(BarsTest, DockStateRoundTripsThroughTheProfileFile) {
         EXPECT_TRUE(now == places[i]) << "bar " << i << ": " << text(now) << " was " << text(places[i]);
     }
     EXPECT_EQ(second->m_bars[3].m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+    // The floating bar's place came back with the state.
+    auto* top = static_cast<CDockBar*>(second->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    EXPECT_EQ(top->FindPlaceholder(kFirstBarId + 5), 4);
+    second->DockControlBar(&second->m_bars[5]);
+    EXPECT_EQ(top->FindBar(&second->m_bars[5]), 4);
     second->DestroyWindow();
+}
+
+TEST_F(BarsTest, FloatedBarDocksBackToItsPlace) {
+    BarFrame* f = NewFrame();
+    arrange(*f);
+    auto* top = static_cast<CDockBar*>(f->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    CRect before = f->Place(f->m_bars[0]);
+    f->FloatControlBar(&f->m_bars[0], CPoint(500, 300));
+    EXPECT_TRUE(f->m_bars[0].IsFloating());
+    EXPECT_EQ(top->FindPlaceholder(kFirstBarId), 1);
+    EXPECT_EQ(top->GetCount(), 1);  // placeholders are no bars
+    f->RecalcLayout();
+
+    f->DockControlBar(&f->m_bars[0]);
+    f->RecalcLayout();
+    EXPECT_EQ(top->FindBar(&f->m_bars[0]), 1);
+    EXPECT_EQ(top->FindBar(&f->m_bars[1]), 2);
+    EXPECT_EQ(top->FindPlaceholder(kFirstBarId), -1);
+    EXPECT_TRUE(f->Place(f->m_bars[0]) == before) << text(f->Place(f->m_bars[0])) << " was " << text(before);
+
+    // Docked elsewhere, the bar leaves no stale place behind.
+    f->FloatControlBar(&f->m_bars[1], CPoint(500, 300));
+    f->DockControlBar(&f->m_bars[1], AFX_IDW_DOCKBAR_BOTTOM);
+    EXPECT_EQ(top->FindPlaceholder(kFirstBarId + 1), -1);
+    f->DestroyWindow();
 }
 
 TEST_F(BarsTest, ToolBarLayoutModes) {

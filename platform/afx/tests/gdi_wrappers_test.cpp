@@ -83,7 +83,6 @@ TEST(MenuWrapper, BuildsQueriesAndOwnsItsMenu) {
 
 TEST(CommonDialogs, TheChooserAnswers) {
     CFileDialog open(TRUE, "txt", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "Text|*.txt||");
-    EXPECT_EQ(open.DoModal(), IDCANCEL);  // nobody to choose
     AfxSetCommonDialogChooser(
         [](CCommonDialog* d, void*) -> INT_PTR {
             if (auto* f = DYNAMIC_DOWNCAST(CFileDialog, d)) {

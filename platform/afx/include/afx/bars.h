@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "afx/bar_styles.h"
 #include "afx/collections.h"
 #include "afx/frame.h"
 #include "afx/geometry.h"
@@ -15,36 +16,6 @@
 class CDockBar;
 class CToolBarCtrl;
 class CStatusBarCtrl;
-
-// ---- bar styles -------------------------------------------------------------
-#define CBRS_ALIGN_LEFT 0x1000L
-#define CBRS_ALIGN_TOP 0x2000L
-#define CBRS_ALIGN_RIGHT 0x4000L
-#define CBRS_ALIGN_BOTTOM 0x8000L
-#define CBRS_ALIGN_ANY 0xF000L
-#define CBRS_BORDER_LEFT 0x0100L
-#define CBRS_BORDER_TOP 0x0200L
-#define CBRS_BORDER_RIGHT 0x0400L
-#define CBRS_BORDER_BOTTOM 0x0800L
-#define CBRS_BORDER_ANY 0x0F00L
-#define CBRS_TOOLTIPS 0x0010L
-#define CBRS_FLYBY 0x0020L
-#define CBRS_FLOAT_MULTI 0x0040L
-#define CBRS_BORDER_3D 0x0080L
-#define CBRS_HIDE_INPLACE 0x0008L
-#define CBRS_SIZE_DYNAMIC 0x0004L
-#define CBRS_SIZE_FIXED 0x0002L
-#define CBRS_FLOATING 0x0001L
-#define CBRS_GRIPPER 0x00400000L
-#define CBRS_ORIENT_HORZ (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)
-#define CBRS_ORIENT_VERT (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)
-#define CBRS_ORIENT_ANY (CBRS_ORIENT_HORZ | CBRS_ORIENT_VERT)
-#define CBRS_ALL 0x0040FFFFL
-#define CBRS_NOALIGN 0x00000000L
-#define CBRS_LEFT (CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT)
-#define CBRS_TOP (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM)
-#define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
-#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
 
 // Layout modes of CalcDynamicLayout.
 #define LM_STRETCH 0x01
@@ -168,9 +139,16 @@ public:
     void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
     // Takes the bar at a place in the list (row ends included).
     void InsertBarAt(CControlBar* bar, int index);
-    BOOL RemoveControlBar(CControlBar* bar);
+    // Takes the bar out; with addPlaceholder its place stays as a placeholder.
+    BOOL RemoveControlBar(CControlBar* bar, BOOL addPlaceholder = FALSE);
     void RemoveAllBars();
     int FindBar(CControlBar* bar) const;
+    // The index of the placeholder of a bar id, -1 when there is none.
+    int FindPlaceholder(UINT id) const;
+    void RemovePlaceholder(UINT id);
+    // Entries of m_arrBars are bars, null row ends, or placeholders: the id
+    // of a bar that floats now, kept where it was docked.
+    static BOOL IsPlaceholder(const void* entry) { return entry && UINT_PTR(entry) < AFX_BAR_PLACEHOLDER; }
     // Lays the rows out inside `size`; returns the used extent.
     CSize LayoutRows(CSize size, BOOL commit);
 

@@ -1,8 +1,11 @@
 #pragma once
 // Common dialogs: file, colour and printer choice. The answer comes from the
 // chooser installed with AfxSetCommonDialogChooser (a test sets the result
-// there); without one the dialogs answer IDCANCEL.
+// there); without one the file dialog shows its own chooser window and the
+// other dialogs answer IDCANCEL.
 #include <windows.h>
+
+#include <string>
 
 #include "afx/collections.h"
 #include "afx/string.h"
@@ -19,12 +22,22 @@
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
 
+// Controls of the file chooser window.
+#define AFX_IDC_FILE_FOLDER 0x0440  // edit: the folder shown
+#define AFX_IDC_FILE_LIST 0x0460    // list box: the folder's entries, folders end in '/'
+#define AFX_IDC_FILE_TYPE 0x0470    // combo box: the filter's file types
+#define AFX_IDC_FILE_NAME 0x0480    // edit: the chosen name, or "a" "b" for several
+
 class CCommonDialog : public CWnd {
     DECLARE_DYNAMIC(CCommonDialog)
 public:
     explicit CCommonDialog(CWnd* parent = nullptr) : m_pParentWnd(parent) {}
     virtual INT_PTR DoModal();
     CWnd* m_pParentWnd;
+
+protected:
+    // The dialog's own window, shown when no chooser is installed.
+    virtual INT_PTR ShowChooserWindow() { return IDCANCEL; }
 };
 
 // Answers a common dialog: fills its result and returns IDOK or IDCANCEL.
@@ -50,6 +63,10 @@ public:
     // The chooser's result: the chosen paths.
     void SetResult(const CStringList& paths);
     void SetResult(LPCSTR path);
+    // Takes a result in the buffer form: one full path, or (with several
+    // files) the folder and then each name, each ended by '\0', and a
+    // final '\0'.
+    void SetResultFromBuffer(const std::string& buffer);
 
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;
@@ -59,8 +76,11 @@ public:
     CString m_strTitle;
     DWORD m_dwFlags;
     int m_nFilterIndex = 1;
+    // The chooser window's result in the buffer form (see SetResultFromBuffer).
+    std::string m_fileBuffer;
 
 protected:
+    INT_PTR ShowChooserWindow() override;
     CStringList m_paths;
 };
 

@@ -26,6 +26,7 @@
 //    owning frame as the target.
 #include <windows.h>
 
+#include "afx/bar_styles.h"
 #include "afx/collections.h"
 #include "afx/wnd.h"
 
@@ -133,7 +134,7 @@ public:
     // ---- control bars and docking (defined in src/bars/) -------------------
     void EnableDocking(DWORD dockStyle);
     void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
-    void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0x1000L /* CBRS_ALIGN_TOP */);
+    void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
     CControlBar* GetControlBar(UINT id);
     void AddControlBar(CControlBar* bar);

@@ -1,8 +1,15 @@
 #include "afx/winapp.h"
 
+#include <algorithm>
+#include <string>
+
+#include "afx/commdlg.h"
 #include "afx/docmanager.h"
+#include "afx/doctemplate.h"
 #include "afx/exception.h"
 #include "afx/frame.h"
+#include "afx/gdi.h"
+#include "afx/imagelist.h"
 #include "afx/menu.h"
 #include "afx/module_state.h"
 #include "afx/recentfiles.h"
@@ -68,6 +75,20 @@ BOOL CWinThread::PumpMessage() {
     return TRUE;
 }
 
+namespace {
+
+// Updates the bars in the visible popups the main window owns: the floating
+// frames of its bars.
+BOOL updateOwnedPopup(HWND hwnd, LPARAM owner) {
+    if (::GetWindow(hwnd, GW_OWNER) == reinterpret_cast<HWND>(owner) && ::IsWindowVisible(hwnd)) {
+        ::SendMessage(hwnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+        CWnd::FromHandle(hwnd)->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CWinThread::OnIdle(LONG count) {
     if (count <= 0) {
         // Bars and title of the main window and of the active frame.
@@ -75,10 +96,15 @@ BOOL CWinThread::OnIdle(LONG count) {
         if (main && main->m_hWnd && main->IsWindowVisible()) {
             main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
             main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+            ::EnumWindows(&updateOwnedPopup, reinterpret_cast<LPARAM>(main->m_hWnd));
         }
     } else {
-        CWnd::DeleteTempMap();
+        // Temporary wrappers made since the last idle time go.
+        CGdiObject::DeleteTempMap();
+        CDC::DeleteTempMap();
         CMenu::DeleteTempMap();
+        CImageList::DeleteTempMap();
+        CWnd::DeleteTempMap();
     }
     return count < 1;
 }
@@ -242,9 +268,48 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
     return ::MessageBox(main ? main->m_hWnd : nullptr, prompt, m_pszAppName ? m_pszAppName : "", type);
 }
 
-BOOL CWinApp::DoPromptFileName(CString&, UINT, DWORD, BOOL, CDocTemplate*) {
-    // Without a file chooser the prompt is cancelled.
-    return FALSE;
+namespace {
+
+// Adds a template's file type to a file dialog filter ("Name|*.ext;*.ext2|").
+void appendTemplateFilter(CDocTemplate* docTemplate, CString& filter, CString* defaultExt) {
+    CString name, extensions;
+    if (!docTemplate->GetDocString(name, CDocTemplate::filterName) || name.IsEmpty() ||
+        !docTemplate->GetDocString(extensions, CDocTemplate::filterExt) || extensions.IsEmpty())
+        return;
+    CString patterns;
+    std::string list = extensions.GetString();
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = std::min(list.find(';', start), list.size());
+        std::string ext = list.substr(start, end - start);
+        if (!ext.empty()) {
+            if (!patterns.IsEmpty()) patterns += ";";
+            patterns += ("*" + ext).c_str();
+            if (defaultExt && defaultExt->IsEmpty()) *defaultExt = ext.c_str() + (ext[0] == '.' ? 1 : 0);
+        }
+        start = end + 1;
+    }
+    filter += name + "|" + patterns + "|";
+}
+
+}  // namespace
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                               CDocTemplate* docTemplate) {
+    // The file types of the given template, or of all templates, then all files.
+    CString filter, defaultExt;
+    if (docTemplate)
+        appendTemplateFilter(docTemplate, filter, &defaultExt);
+    else if (m_pDocManager)
+        for (POSITION pos = m_pDocManager->GetFirstDocTemplatePosition(); pos;)
+            appendTemplateFilter(m_pDocManager->GetNextDocTemplate(pos), filter, nullptr);
+    filter += "All Files (*.*)|*.*||";
+    flags |= OFN_HIDEREADONLY | (openFileDialog ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    CFileDialog dialog(openFileDialog, defaultExt.IsEmpty() ? nullptr : defaultExt.GetString(), fileName, flags,
+                       filter, m_pMainWnd);
+    if (titleId) dialog.m_strTitle.LoadString(titleId);
+    if (dialog.DoModal() != IDOK) return FALSE;
+    fileName = dialog.GetPathName();
+    return TRUE;
 }
 
 void CWinApp::WinHelp(DWORD_PTR, UINT) {}

@@ -31,7 +31,7 @@ BOOL CDockBar::Create(CWnd* parent, DWORD style, UINT id) {
 int CDockBar::GetCount() const {
     int count = 0;
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
-        if (m_arrBars[i]) ++count;
+        if (m_arrBars[i] && !IsPlaceholder(m_arrBars[i])) ++count;
     return count;
 }
 
@@ -41,19 +41,36 @@ int CDockBar::FindBar(CControlBar* bar) const {
     return -1;
 }
 
-BOOL CDockBar::RemoveControlBar(CControlBar* bar) {
+BOOL CDockBar::RemoveControlBar(CControlBar* bar, BOOL addPlaceholder) {
     int index = FindBar(bar);
     if (index < 0) return FALSE;
-    m_arrBars.RemoveAt(index);
-    // An emptied row leaves two row ends in a row: drop one.
-    if (index < m_arrBars.GetSize() && !m_arrBars[index] && !m_arrBars[index - 1]) m_arrBars.RemoveAt(index);
+    if (addPlaceholder) {
+        m_arrBars[index] = reinterpret_cast<void*>(UINT_PTR(UINT(bar->GetDlgCtrlID())));
+    } else {
+        m_arrBars.RemoveAt(index);
+        // An emptied row leaves two row ends in a row: drop one.
+        if (index < m_arrBars.GetSize() && !m_arrBars[index] && !m_arrBars[index - 1]) m_arrBars.RemoveAt(index);
+    }
     if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
     return TRUE;
 }
 
+int CDockBar::FindPlaceholder(UINT id) const {
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+        if (IsPlaceholder(m_arrBars[i]) && UINT(UINT_PTR(m_arrBars[i])) == id) return int(i);
+    return -1;
+}
+
+void CDockBar::RemovePlaceholder(UINT id) {
+    int index = FindPlaceholder(id);
+    if (index < 0) return;
+    m_arrBars.RemoveAt(index);
+    if (index < m_arrBars.GetSize() && !m_arrBars[index] && !m_arrBars[index - 1]) m_arrBars.RemoveAt(index);
+}
+
 void CDockBar::RemoveAllBars() {
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
-        if (auto* bar = static_cast<CControlBar*>(m_arrBars[i]); bar && bar->m_pDockBar == this)
+        if (auto* bar = static_cast<CControlBar*>(m_arrBars[i]); bar && !IsPlaceholder(bar) && bar->m_pDockBar == this)
             bar->m_pDockBar = nullptr;
     m_arrBars.RemoveAll();
     m_arrBars.Add(nullptr);
@@ -74,6 +91,12 @@ void CDockBar::InsertBarAt(CControlBar* bar, int index) {
 
 void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
     if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+    if (int place = FindPlaceholder(UINT(bar->GetDlgCtrlID())); !rect && place >= 0) {
+        // Back to where it floated out from.
+        m_arrBars.RemoveAt(place);
+        InsertBarAt(bar, place);
+        return;
+    }
     if (!rect) {
         // A new last row.
         bar->m_ptDockPos = CPoint(-1, -1);
@@ -92,6 +115,7 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
     // by position along the row.
     int rowStart = 1;
     for (int i = 1; i < int(m_arrBars.GetSize()); ++i) {
+        if (IsPlaceholder(m_arrBars[i])) continue;
         auto* other = static_cast<CControlBar*>(m_arrBars[i]);
         if (!other) {
             rowStart = i + 1;
@@ -112,6 +136,10 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
         if (wanted >= low && wanted < high) {
             int place = i;
             while (place < int(m_arrBars.GetSize()) && m_arrBars[place]) {
+                if (IsPlaceholder(m_arrBars[place])) {
+                    ++place;
+                    continue;
+                }
                 auto* next = static_cast<CControlBar*>(m_arrBars[place]);
                 CRect nr;
                 next->GetWindowRect(&nr);
@@ -136,6 +164,7 @@ CSize CDockBar::LayoutRows(CSize size, BOOL commit) {
     int rowThickness = 0;
     int cursor = 0;
     for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
+        if (IsPlaceholder(m_arrBars[i])) continue;
         auto* bar = static_cast<CControlBar*>(m_arrBars[i]);
         if (!bar) {
             rowPos += rowThickness;
@@ -189,8 +218,11 @@ void CDockBar::GetBarInfo(CControlBarInfo* info) {
     }
     info->m_arrBarID.RemoveAll();
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) {
-        auto* bar = static_cast<CControlBar*>(m_arrBars[i]);
-        info->m_arrBarID.Add(reinterpret_cast<void*>(UINT_PTR(bar ? bar->GetDlgCtrlID() : 0)));
+        void* entry = m_arrBars[i];
+        UINT id = !entry ? 0
+                  : IsPlaceholder(entry) ? UINT(UINT_PTR(entry)) | AFX_BAR_PLACEHOLDER
+                                         : UINT(static_cast<CControlBar*>(entry)->GetDlgCtrlID());
+        info->m_arrBarID.Add(reinterpret_cast<void*>(UINT_PTR(id)));
     }
 }
 

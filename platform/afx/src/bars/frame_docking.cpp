@@ -70,18 +70,25 @@ void CFrameWnd::RemoveControlBar(CControlBar* bar) {
 
 void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT rect) {
     CDockBar* dock = nullptr;
+    UINT barId = UINT(bar->GetDlgCtrlID());
     if (dockBarId) {
         dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(dockBarId));
     } else {
+        // A bar that floated out of a side goes back there.
+        for (const Side& side : kSides)
+            if (auto* d = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id)); d && d->FindPlaceholder(barId) >= 0)
+                dock = d;
         for (const Side& side : kSides) {
-            if (!(bar->m_dwDockStyle & side.align)) continue;
+            if (dock || !(bar->m_dwDockStyle & side.align)) continue;
             dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id));
-            if (dock) break;
         }
     }
     if (!dock) return;
     leaveFloatingFrame(bar);
     dock->DockControlBar(bar, rect);
+    // The bar is docked: places kept for it elsewhere are stale.
+    for (const Side& side : kSides)
+        if (auto* d = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id))) d->RemovePlaceholder(barId);
     DelayRecalcLayout();
 }
 
@@ -96,7 +103,8 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
             delete frame;
             return;
         }
-        if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+        // Leaving a side, the bar keeps its place there for docking back.
+        if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar, !bar->m_pDockBar->m_bFloating);
         frame->m_wndDockBar.InsertBarAt(bar, 1);
     } else {
         frame->m_wndDockBar.m_dwStyle = style & CBRS_ALIGN_ANY;
@@ -180,23 +188,28 @@ void CFrameWnd::SetDockState(const CDockState& state) {
         BOOL rowOpen = FALSE;
         for (INT_PTR k = 0; k < dockInfo->m_arrBarID.GetSize(); ++k) {
             UINT id = UINT(reinterpret_cast<UINT_PTR>(dockInfo->m_arrBarID[k]));
-            if (id == 0 || (id & AFX_BAR_PLACEHOLDER)) {
-                if (id == 0) rowOpen = FALSE;
+            if (id == 0) {
+                rowOpen = FALSE;
                 continue;
             }
-            CControlBarInfo* info = infoOf(id);
-            if (!info || !info->m_pBar || info->m_bFloating) continue;
+            // A floating bar's entry is its place for docking back.
+            BOOL placeholder = (id & AFX_BAR_PLACEHOLDER) != 0;
+            CControlBarInfo* info = infoOf(id & ~AFX_BAR_PLACEHOLDER);
+            if (!info || !info->m_pBar || info->m_bFloating != placeholder) continue;
             CControlBar* bar = info->m_pBar;
             leaveFloatingFrame(bar);
             if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
-            if (!rowOpen) {
-                // A new row at the end of the dock bar's list.
-                if (dock->m_arrBars[dock->m_arrBars.GetUpperBound()]) dock->m_arrBars.Add(nullptr);
-                rowOpen = TRUE;
-            }
-            // Appended to the open row: before the list's closing row end.
+            // A new row goes after the list's closing row end; the open row
+            // takes the entry before it.
+            if (dock->m_arrBars[dock->m_arrBars.GetUpperBound()]) dock->m_arrBars.Add(nullptr);
             int place = int(dock->m_arrBars.GetSize());
-            if (!dock->m_arrBars[place - 1] && place > 1 && dock->m_arrBars[place - 2]) --place;
+            if (rowOpen) --place;
+            rowOpen = TRUE;
+            if (placeholder) {
+                dock->m_arrBars.InsertAt(place, reinterpret_cast<void*>(UINT_PTR(id & ~AFX_BAR_PLACEHOLDER)));
+                if (dock->m_arrBars[dock->m_arrBars.GetUpperBound()]) dock->m_arrBars.Add(nullptr);
+                continue;
+            }
             dock->InsertBarAt(bar, place);
             bar->m_ptDockPos = info->m_pointPos;
         }
@@ -205,6 +218,8 @@ void CFrameWnd::SetDockState(const CDockState& state) {
     for (int i = 0; i < state.GetCount(); ++i) {
         CControlBarInfo* info = state.GetBarInfo(i);
         if (!info->m_pBar) continue;
+        if (info->m_bFloating && info->m_pBar->m_pDockBar && !info->m_pBar->m_pDockBar->m_bFloating)
+            info->m_pBar->m_pDockBar->RemoveControlBar(info->m_pBar);  // its place, if any, is set above
         if (info->m_bFloating)
             FloatControlBar(info->m_pBar, info->m_pointPos, info->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
         info->m_pBar->m_nMRUWidth = info->m_nMRUWidth;

@@ -2,6 +2,7 @@
 #include "afx/commdlg.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CWnd)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
@@ -20,7 +21,7 @@ void AfxSetCommonDialogChooser(AfxCommonDialogChooser chooser, void* context) {
     g_chooserContext = context;
 }
 
-INT_PTR CCommonDialog::DoModal() { return g_chooser ? g_chooser(this, g_chooserContext) : IDCANCEL; }
+INT_PTR CCommonDialog::DoModal() { return g_chooser ? g_chooser(this, g_chooserContext) : ShowChooserWindow(); }
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
                          CWnd* parent)
@@ -35,6 +36,23 @@ void CFileDialog::SetResult(const CStringList& paths) {
 void CFileDialog::SetResult(LPCSTR path) {
     m_paths.RemoveAll();
     m_paths.AddTail(path);
+}
+
+void CFileDialog::SetResultFromBuffer(const std::string& buffer) {
+    std::vector<CString> parts;
+    for (size_t start = 0; start < buffer.size() && buffer[start];) {
+        size_t end = buffer.find('\0', start);
+        if (end == std::string::npos) end = buffer.size();
+        parts.emplace_back(buffer.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    m_paths.RemoveAll();
+    if (parts.size() == 1) m_paths.AddTail(parts[0]);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        CString folder = parts[0];
+        if (folder.Right(1) != "/") folder += "/";
+        m_paths.AddTail(folder + parts[i]);
+    }
 }
 
 CString CFileDialog::GetPathName() const { return m_paths.IsEmpty() ? CString() : m_paths.GetHead(); }
