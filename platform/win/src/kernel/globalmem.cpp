@@ -36,6 +36,16 @@ void* allocate(SIZE_T bytes, bool zero) {
     return p;
 }
 
+// The block of a handle, or NULL with the error set.
+Block* findBlock(Heap& h, HGLOBAL mem) {
+    auto it = h.blocks.find(mem);
+    if (it == h.blocks.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -56,29 +66,23 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
 LPVOID GlobalLock(HGLOBAL mem) {
     auto& h = heap();
     std::lock_guard guard(h.lock);
-    auto it = h.blocks.find(mem);
-    if (it == h.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    if (it->second.movable && it->second.locks < GMEM_LOCKCOUNT) ++it->second.locks;
-    return it->second.data;
+    Block* b = findBlock(h, mem);
+    if (!b) return nullptr;
+    if (b->movable && b->locks < GMEM_LOCKCOUNT) ++b->locks;
+    return b->data;
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
     auto& h = heap();
     std::lock_guard guard(h.lock);
-    auto it = h.blocks.find(mem);
-    if (it == h.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (it->second.locks == 0) {
+    Block* b = findBlock(h, mem);
+    if (!b) return FALSE;
+    if (b->locks == 0) {
         SetLastError(ERROR_SUCCESS);  // Windows' "not locked" answer
         return FALSE;
     }
-    --it->second.locks;
-    if (it->second.locks == 0) {
+    --b->locks;
+    if (b->locks == 0) {
         SetLastError(ERROR_SUCCESS);
         return FALSE;
     }
@@ -88,12 +92,8 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 SIZE_T GlobalSize(HGLOBAL mem) {
     auto& h = heap();
     std::lock_guard guard(h.lock);
-    auto it = h.blocks.find(mem);
-    if (it == h.blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    return it->second.size;
+    Block* b = findBlock(h, mem);
+    return b ? b->size : 0;
 }
 
 UINT GlobalFlags(HGLOBAL mem) {

@@ -479,20 +479,50 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) { return SetWindowText(hwnd, text); }
 
 // ---- window longs ---------------------------------------------------------------
+namespace {
+
+// A value of type T in the window's extra bytes at a byte offset, or NULL
+// (with the error set) for an unknown window or a range past the bytes the
+// class reserved.
+template <class T>
+BYTE* extraSlot(Window* w, int index) {
+    if (!w) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return nullptr;
+    }
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size()) {
+        SetLastError(1413);
+        return nullptr;
+    }
+    return w->extra.data() + index;
+}
+
+template <class T>
+T readExtra(HWND hwnd, int index) {
+    T value{};
+    if (BYTE* slot = extraSlot<T>(fromHandle(hwnd), index)) std::memcpy(&value, slot, sizeof(value));
+    return value;
+}
+
+// Returns the value it replaced.
+template <class T>
+T writeExtra(HWND hwnd, int index, T value) {
+    T old{};
+    if (BYTE* slot = extraSlot<T>(fromHandle(hwnd), index)) {
+        std::memcpy(&old, slot, sizeof(old));
+        std::memcpy(slot, &value, sizeof(value));
+    }
+    return old;
+}
+
+}  // namespace
+
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    if (index >= 0) return readExtra<LONG_PTR>(hwnd, index);
     Window* w = fromHandle(hwnd);
     if (!w) {
         SetLastError(kErrorInvalidWindowHandle);
         return 0;
-    }
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
-            SetLastError(1413);
-            return 0;
-        }
-        LONG_PTR v;
-        std::memcpy(&v, w->extra.data() + index, sizeof(v));
-        return v;
     }
     switch (index) {
         case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
@@ -507,17 +537,13 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    if (index >= 0) return writeExtra<LONG_PTR>(hwnd, index, value);
     Window* w = fromHandle(hwnd);
     if (!w) {
         SetLastError(kErrorInvalidWindowHandle);
         return 0;
     }
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) return 0;
-        std::memcpy(w->extra.data() + index, &value, sizeof(value));
-        return old;
-    }
     switch (index) {
         case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
         case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
@@ -549,59 +575,17 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
 
 LONG GetWindowLong(HWND hwnd, int index) {
     if (index < 0) return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
-    Window* w = fromHandle(hwnd);
-    if (!w) {
-        SetLastError(kErrorInvalidWindowHandle);
-        return 0;
-    }
-    if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-        SetLastError(1413);
-        return 0;
-    }
-    LONG v;
-    std::memcpy(&v, w->extra.data() + index, sizeof(v));
-    return v;
+    return readExtra<LONG>(hwnd, index);
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     if (index < 0) return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
-    Window* w = fromHandle(hwnd);
-    if (!w) {
-        SetLastError(kErrorInvalidWindowHandle);
-        return 0;
-    }
-    if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-        SetLastError(1413);
-        return 0;
-    }
-    LONG old;
-    std::memcpy(&old, w->extra.data() + index, sizeof(old));
-    std::memcpy(w->extra.data() + index, &value, sizeof(value));
-    return old;
+    return writeExtra<LONG>(hwnd, index, value);
 }
 
-WORD GetWindowWord(HWND hwnd, int index) {
-    Window* w = fromHandle(hwnd);
-    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(WORD) > w->extra.size()) {
-        SetLastError(1413);
-        return 0;
-    }
-    WORD v;
-    std::memcpy(&v, w->extra.data() + index, sizeof(v));
-    return v;
-}
+WORD GetWindowWord(HWND hwnd, int index) { return readExtra<WORD>(hwnd, index); }
 
-WORD SetWindowWord(HWND hwnd, int index, WORD value) {
-    Window* w = fromHandle(hwnd);
-    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(WORD) > w->extra.size()) {
-        SetLastError(1413);
-        return 0;
-    }
-    WORD old;
-    std::memcpy(&old, w->extra.data() + index, sizeof(old));
-    std::memcpy(w->extra.data() + index, &value, sizeof(value));
-    return old;
-}
+WORD SetWindowWord(HWND hwnd, int index, WORD value) { return writeExtra<WORD>(hwnd, index, value); }
 
 // ---- properties -------------------------------------------------------------
 namespace {
