@@ -64,4 +64,12 @@ void drawTextLine(HDC dc, const std::string& text, RECT r, UINT format) {
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
 }
 
+LRESULT notifyFocusChange(HWND hwnd, UINT msg) {
+    NMHDR h{};
+    h.code = msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS;
+    notifyParent(fromHandle(hwnd), &h);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
 }  // namespace orv_user

@@ -29,6 +29,10 @@ struct FontHolder : ControlState {
 // FontHolder; returns true when the message was one of them.
 bool handleFontMessage(HWND hwnd, FontHolder* s, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// WM_SETFOCUS/WM_KILLFOCUS of a common control: tells the parent
+// (NM_SETFOCUS/NM_KILLFOCUS) and redraws the focus marks.
+LRESULT notifyFocusChange(HWND hwnd, UINT msg);
+
 // BeginPaint/EndPaint with the control's font selected and the background
 // brush the parent chooses through WM_CTLCOLOR*.
 class ControlPaint {

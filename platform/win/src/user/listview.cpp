@@ -544,13 +544,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
-            NMHDR h{};
-            h.code = msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS;
-            notifyParent(fromHandle(hwnd), &h);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        }
+        case WM_KILLFOCUS: return notifyFocusChange(hwnd, msg);
         case WM_PAINT: paintList(hwnd, s); return 0;
         case WM_ERASEBKGND: return 1;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);

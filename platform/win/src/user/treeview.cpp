@@ -464,13 +464,7 @@ LRESULT CALLBACK treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
-            NMHDR h{};
-            h.code = msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS;
-            notifyParent(fromHandle(hwnd), &h);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        }
+        case WM_KILLFOCUS: return notifyFocusChange(hwnd, msg);
         case WM_PAINT: paintTree(hwnd, s); return 0;
         case WM_ERASEBKGND: return 1;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
