@@ -302,4 +302,53 @@ TEST_P(MessageOrder, RecordsTheWindowsSequence) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, MessageOrder, ::testing::ValuesIn(scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
+// ---- the creation hook ------------------------------------------------------
+
+// The hook numbers each window it sees and subclasses it; the subclass logs
+// the first message that reaches it.
+std::map<HWND, int> g_hookNumber;
+std::map<HWND, WNDPROC> g_hookPrev;
+
+LRESULT CALLBACK hookedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    int& number = g_hookNumber[hwnd];
+    if (number > 0) {
+        g_log.push_back(std::to_string(number) + " first " + messageName(msg));
+        number = -number;
+    }
+    return CallWindowProc(g_hookPrev[hwnd], hwnd, msg, wParam, lParam);
+}
+
+void creationHook(HWND hwnd, void* context) {
+    int number = ++*static_cast<int*>(context);
+    g_log.push_back("hook " + std::to_string(number));
+    g_hookNumber[hwnd] = number;
+    g_hookPrev[hwnd] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hookedProc)));
+}
+
+TEST(CreateWindowHook, SubclassesEachNewWindowBeforeItsFirstMessage) {
+    registerClassOnce();
+    g_log.clear();
+    g_names.clear();
+    int hooked = 0;
+    winSetCreateWindowHook(creationHook, &hooked);
+    HWND top = make("P", WS_OVERLAPPEDWINDOW, nullptr);
+    HWND check = CreateWindowEx(0, "BUTTON", "Check", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 80, 20, top,
+                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    winSetCreateWindowHook(nullptr, nullptr);
+    make("L", WS_CHILD, top);
+    EXPECT_EQ(hooked, 2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "hook 1", "1 first GETMINMAXINFO", "P:NCCREATE", "P:CREATE", "P:SIZE", "P:MOVE",  //
+                         "hook 2", "2 first NCCREATE", "P:PARENTNOTIFY",                                 //
+                         "L:NCCREATE", "L:CREATE", "L:SIZE", "L:MOVE", "P:PARENTNOTIFY"}));
+    // A control subclassed that early still is the control.
+    SendMessage(check, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    char text[16] = {};
+    GetWindowText(check, text, sizeof text);
+    EXPECT_STREQ(text, "Check");
+    DestroyWindow(top);
+}
+
 }  // namespace

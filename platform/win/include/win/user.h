@@ -453,6 +453,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// Creation hook of the calling thread: called for every window the thread
+// creates, once the window has its handle and before its first message (the
+// place of a creation hook on Windows). A framework attaches its window
+// object there and may subclass the window, so that the object sees the
+// whole creation. NULL removes the hook.
+using WinCreateWindowHook = void (*)(HWND hwnd, void* context);
+void winSetCreateWindowHook(WinCreateWindowHook hook, void* context);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
@@ -1118,6 +1125,7 @@ struct DELETEITEMSTRUCT {
     HWND hwndItem;
     ULONG_PTR itemData;
 };
+using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
 struct COMPAREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
@@ -1128,6 +1136,7 @@ struct COMPAREITEMSTRUCT {
     ULONG_PTR itemData2;
     DWORD dwLocaleId;
 };
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 
 // ---- dialogs ------------------------------------------------------------
 #define IDOK 1

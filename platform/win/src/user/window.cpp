@@ -94,6 +94,12 @@ namespace {
 
 constexpr DWORD kErrorInvalidWindowHandle = 1400;
 
+struct CreateWindowHook {
+    WinCreateWindowHook hook = nullptr;
+    void* context = nullptr;
+};
+thread_local CreateWindowHook t_createHook;
+
 void defaultTopLevelGeometry(int& x, int& y, int& cx, int& cy) {
     static int cascade = 0;
     if (x == CW_USEDEFAULT) {
@@ -199,6 +205,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         state().topLevels.insert(state().topLevels.begin(), w);
 
     WindowLock lock(w);
+    if (t_createHook.hook) {
+        t_createHook.hook(hwnd, t_createHook.context);
+        if (!lock.alive()) return nullptr;
+    }
     if (!(style & WS_CHILD) && (w->style & (WS_THICKFRAME | WS_CAPTION))) {
         MINMAXINFO mmi{};
         mmi.ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
@@ -256,6 +266,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!lock.alive()) return nullptr;
     return hwnd;
 }
+
+void winSetCreateWindowHook(WinCreateWindowHook hook, void* context) { t_createHook = {hook, context}; }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
