@@ -65,6 +65,9 @@ enum AfxEntryKind : UINT {
     AfxEntry_CommandEx,   // as Command; thunk answers whether it handled it
     AfxEntry_Notify,      // WM_NOTIFY with code nCode and id in [nID, nLastID]
     AfxEntry_NotifyEx,    // as Notify; thunk answers whether it handled it
+    AfxEntry_Reflect,     // in a control's map: message nMessage (with code nCode
+                          // for WM_COMMAND and WM_NOTIFY) that its parent got from it
+    AfxEntry_ReflectEx,   // as Reflect; a thunk answering 0 leaves it to the parent
     AfxEntry_End
 };
 
@@ -204,7 +207,15 @@ public:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
     // The first entry of this object's maps (own class first, then bases)
-    // that matches a window message; NULL when none does.
+    // for which match(entry) holds; NULL when none does.
+    template <class Match>
+    const AFX_MSGMAP_ENTRY* FindEntry(Match match) const {
+        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+            for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e)
+                if (match(*e)) return e;
+        return nullptr;
+    }
+    // The first entry that matches a window message.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
     // The first command or notification entry for code and id.
     const AFX_MSGMAP_ENTRY* FindCommandEntry(UINT message, UINT nCode, UINT nID) const;

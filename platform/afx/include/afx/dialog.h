@@ -56,11 +56,6 @@ public:
     virtual void OnCancel();
     virtual void OnSetFont(CFont* font);
 
-    // Exchanges data in one direction; on a validation failure returns
-    // FALSE (the user was told and focus is on the failing control).
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    virtual void DoDataExchange(CDataExchange* dx);
-
     void NextDlgCtrl() const;
     void PrevDlgCtrl() const;
     void GotoDlgCtrl(CWnd* control);

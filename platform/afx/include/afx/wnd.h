@@ -5,22 +5,34 @@
 // permanent window map (HWND -> CWnd) and its messages go through the
 // framework's window procedure: WindowProc -> OnWndMsg -> message map
 // (WM_COMMAND -> OnCommand -> OnCmdMsg, WM_NOTIFY -> OnNotify -> OnCmdMsg),
-// and what no handler takes goes to DefWindowProc. The CWnd is attached:
-//  - for windows of the framework's own classes (AfxRegisterWndClass and the
-//    default class names "AfxWnd", "AfxFrameOrView", "AfxMDIFrame") on the
-//    very first message of the window, so OnCreate and OnNcCreate are seen;
-//  - for windows of other classes (standard controls, MDI client) by
-//    subclassing right after CreateWindowEx returns; such a CWnd sees every
-//    message from then on, but not the creation messages.
+// and what no handler takes goes to DefWindowProc. Create/CreateEx attach
+// the CWnd to its window before the window's first message, through the
+// window system's creation hook (AfxHookWindowCreate), so OnNcCreate and
+// OnCreate are seen for every class: windows of the framework's own classes
+// (AfxRegisterWndClass and the default class names "AfxWnd",
+// "AfxFrameOrView", "AfxMDIFrame") already use AfxWndProc; windows of other
+// classes (standard controls, dialogs) are subclassed there, their own
+// procedure doing the default work. SubclassWindow attaches an existing
+// window from then on.
 //
 // The ON_WM_ handlers of CWnd do the window's default work (Default()) with
 // the message as it arrived, so an override may call the base handler.
+//
+// Reflection: what a control tells its parent (WM_COMMAND notifications,
+// WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM, WM_DELETEITEM,
+// WM_CTLCOLOR*, WM_HSCROLL/WM_VSCROLL from a control, WM_PARENTNOTIFY for
+// its creation and destruction) is first offered to the control's own CWnd
+// (OnChildNotify -> ReflectChildNotify -> its _REFLECT entries). What the
+// control takes, the parent does not see. CWnd's own handlers of these
+// messages do the offering, so a parent handler that overrides them without
+// calling the base handler keeps the messages to itself.
 #include <windows.h>
 
 #include "afx/cmdtarget.h"
 #include "afx/geometry.h"
 
 class CDC;
+class CDataExchange;
 class CMenu;
 class CScrollBar;
 class CFrameWnd;
@@ -133,8 +145,16 @@ public:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // A control's chance to handle the notification it sent to its parent.
+    // A control's chance to handle the notification it sent to its parent;
+    // TRUE when it did (*result, when given, is the parent's answer). The
+    // default reflects it into this object's message map.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Calls this object's _REFLECT entry for a message its parent received.
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // OnChildNotify with the message the parent is processing now.
+    BOOL SendChildNotifyLastMsg(LRESULT* result = nullptr);
+    // Offers the current message to the permanent object of `child`.
+    static BOOL ReflectLastMsg(HWND child, LRESULT* result = nullptr);
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Walks from `hwndStop` up to this window's parent offering the message
     // to each CWnd's PreTranslateMessage.
@@ -145,6 +165,13 @@ public:
     static const MSG* GetCurrentMessage();
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const;
     virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = 0);
+
+    // ---- data exchange --------------------------------------------------
+    // Exchanges data between the child controls and the members in one
+    // direction; on a validation failure returns FALSE (the user was told
+    // and focus is on the failing control).
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx);
 
     // ---- modal loops ----------------------------------------------------
     // Runs messages until EndModalLoop; returns its result.
@@ -229,6 +256,8 @@ public:
     int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
     BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
     BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    // The largest position of the bar: its maximum less the page.
+    int GetScrollLimit(int bar) const;
     void ShowScrollBar(UINT bar, BOOL show = TRUE);
     void DragAcceptFiles(BOOL accept = TRUE);
     HICON SetIcon(HICON icon, BOOL big);
@@ -284,7 +313,10 @@ public:
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg void OnMeasureItem(int ctlId, LPMEASUREITEMSTRUCT mis);
     afx_msg void OnDrawItem(int ctlId, LPDRAWITEMSTRUCT dis);
+    afx_msg int OnCompareItem(int ctlId, LPCOMPAREITEMSTRUCT cis);
+    afx_msg void OnDeleteItem(int ctlId, LPDELETEITEMSTRUCT dis);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnParentNotify(UINT message, LPARAM lParam);
     afx_msg void OnDropFiles(HDROP drop);
     afx_msg BOOL OnQueryNewPalette();
     afx_msg void OnPaletteChanged(CWnd* focusWnd);
@@ -398,21 +430,27 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
                  self->OnMenuSelect(UINT(LOWORD(AFX_WP)), UINT(HIWORD(AFX_WP)), reinterpret_cast<HMENU>(AFX_LP)); return 0)
 #define ON_WM_CONTEXTMENU() AFX_WM_ENTRY(WM_CONTEXTMENU, self->OnContextMenu(AFX_WND(AFX_WP), AFX_PT); return 0)
 #define ON_WM_MEASUREITEM() \
-    AFX_WM_ENTRY(WM_MEASUREITEM, self->OnMeasureItem(int(AFX_WP), reinterpret_cast<LPMEASUREITEMSTRUCT>(AFX_LP)); return 0)
+    AFX_WM_ENTRY(WM_MEASUREITEM, self->OnMeasureItem(int(AFX_WP), reinterpret_cast<LPMEASUREITEMSTRUCT>(AFX_LP)); return TRUE)
 #define ON_WM_DRAWITEM() \
-    AFX_WM_ENTRY(WM_DRAWITEM, self->OnDrawItem(int(AFX_WP), reinterpret_cast<LPDRAWITEMSTRUCT>(AFX_LP)); return 0)
+    AFX_WM_ENTRY(WM_DRAWITEM, self->OnDrawItem(int(AFX_WP), reinterpret_cast<LPDRAWITEMSTRUCT>(AFX_LP)); return TRUE)
+#define ON_WM_COMPAREITEM() \
+    AFX_WM_ENTRY(WM_COMPAREITEM, return self->OnCompareItem(int(AFX_WP), reinterpret_cast<LPCOMPAREITEMSTRUCT>(AFX_LP)))
+#define ON_WM_DELETEITEM() \
+    AFX_WM_ENTRY(WM_DELETEITEM, self->OnDeleteItem(int(AFX_WP), reinterpret_cast<LPDELETEITEMSTRUCT>(AFX_LP)); return TRUE)
+#define ON_WM_PARENTNOTIFY() AFX_WM_ENTRY(WM_PARENTNOTIFY, self->OnParentNotify(UINT(AFX_WP), AFX_LP); return 0)
 // The colour messages of every control kind go to one handler.
-#define AFX_CTLCOLOR_ENTRY(message, kind)                                                                   \
-    AFX_WM_ENTRY(message, return reinterpret_cast<LRESULT>(                                                 \
-                              self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(AFX_WP)), AFX_WND(AFX_LP), kind)))
-#define ON_WM_CTLCOLOR()                                         \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX)       \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)           \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)     \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORBTN, CTLCOLOR_BTN)             \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
-    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+#define AFX_CTLCOLOR_ENTRIES(entry)                 \
+    entry(WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX)       \
+    entry(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)           \
+    entry(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)     \
+    entry(WM_CTLCOLORBTN, CTLCOLOR_BTN)             \
+    entry(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
+    entry(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
+    entry(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+#define AFX_CTLCOLOR_DC CDC::FromHandle(reinterpret_cast<HDC>(AFX_WP))
+#define AFX_CTLCOLOR_ENTRY(message, kind) \
+    AFX_WM_ENTRY(message, return reinterpret_cast<LRESULT>(self->OnCtlColor(AFX_CTLCOLOR_DC, AFX_WND(AFX_LP), kind)))
+#define ON_WM_CTLCOLOR() AFX_CTLCOLOR_ENTRIES(AFX_CTLCOLOR_ENTRY)
 #define ON_WM_DROPFILES() AFX_WM_ENTRY(WM_DROPFILES, self->OnDropFiles(reinterpret_cast<HDROP>(AFX_WP)); return 0)
 #define ON_WM_QUERYNEWPALETTE() AFX_WM_ENTRY(WM_QUERYNEWPALETTE, return self->OnQueryNewPalette())
 #define ON_WM_PALETTECHANGED() AFX_WM_ENTRY(WM_PALETTECHANGED, self->OnPaletteChanged(AFX_WND(AFX_WP)); return 0)
@@ -428,3 +466,47 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     AFX_WM_ENTRY(WM_MDIACTIVATE, self->OnMDIActivate(reinterpret_cast<HWND>(AFX_LP) == self->m_hWnd,    \
                                                      AFX_WND(AFX_LP), AFX_WND(AFX_WP));                  \
                  return 0)
+
+// ---- reflected entries ----------------------------------------------------
+// In the message map of a control's own class: messages its parent received
+// from it (see "Reflection" above). The parent does not see what these
+// take; the _EX forms answer FALSE, and CtlColor answers NULL, to let the
+// parent have it as well.
+#define AFX_REFLECT_ENTRY(kind, message, code, body) \
+    {kind, (UINT)(message), (UINT)(code), 0, 0, nullptr, AFX_THUNK(body)},
+// void f() / BOOL f()
+#define ON_CONTROL_REFLECT(code, memberFxn) \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_COMMAND, code, (self->*(memberFxn))(); return TRUE)
+#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+    AFX_REFLECT_ENTRY(AfxEntry_ReflectEx, WM_COMMAND, code, return (self->*(memberFxn))())
+// void f(NMHDR*, LRESULT*) / BOOL f(NMHDR*, LRESULT*)
+#define ON_NOTIFY_REFLECT(code, memberFxn) \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_NOTIFY, code, (self->*(memberFxn))(AFX_NOTIFY_ARGS); return TRUE)
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
+    AFX_REFLECT_ENTRY(AfxEntry_ReflectEx, WM_NOTIFY, code, return (self->*(memberFxn))(AFX_NOTIFY_ARGS))
+// HBRUSH CtlColor(CDC*, UINT ctlColor)
+#define AFX_CTLCOLOR_REFLECT_ENTRY(message, kind) \
+    AFX_REFLECT_ENTRY(AfxEntry_ReflectEx, message, 0, return reinterpret_cast<LRESULT>(self->CtlColor(AFX_CTLCOLOR_DC, kind)))
+#define ON_WM_CTLCOLOR_REFLECT() AFX_CTLCOLOR_ENTRIES(AFX_CTLCOLOR_REFLECT_ENTRY)
+// void DrawItem(LPDRAWITEMSTRUCT), void MeasureItem(LPMEASUREITEMSTRUCT),
+// int CompareItem(LPCOMPAREITEMSTRUCT), void DeleteItem(LPDELETEITEMSTRUCT)
+#define ON_WM_DRAWITEM_REFLECT() \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_DRAWITEM, 0, self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(AFX_LP)); return TRUE)
+#define ON_WM_MEASUREITEM_REFLECT()                  \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_MEASUREITEM, 0, \
+                      self->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(AFX_LP)); return TRUE)
+#define ON_WM_COMPAREITEM_REFLECT()                  \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_COMPAREITEM, 0, \
+                      return self->CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(AFX_LP)))
+#define ON_WM_DELETEITEM_REFLECT()                  \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_DELETEITEM, 0, \
+                      self->DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(AFX_LP)); return TRUE)
+// void HScroll(UINT code, UINT pos), void VScroll(UINT code, UINT pos)
+#define ON_WM_HSCROLL_REFLECT() \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_HSCROLL, 0, self->HScroll(UINT(LOWORD(AFX_WP)), UINT(HIWORD(AFX_WP))); return 0)
+#define ON_WM_VSCROLL_REFLECT() \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_VSCROLL, 0, self->VScroll(UINT(LOWORD(AFX_WP)), UINT(HIWORD(AFX_WP))); return 0)
+// void ParentNotify(UINT message, LPARAM lParam): WM_CREATE or WM_DESTROY
+// in the low word of message, the control's id in the high word.
+#define ON_WM_PARENTNOTIFY_REFLECT() \
+    AFX_REFLECT_ENTRY(AfxEntry_Reflect, WM_PARENTNOTIFY, 0, self->ParentNotify(UINT(AFX_WP), AFX_LP); return 0)

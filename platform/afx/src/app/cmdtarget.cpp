@@ -21,25 +21,16 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() { return &kCmdTargetMap; }
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e) {
-            if (e->kind == AfxEntry_Message && e->nMessage == message) return e;
-            if (e->kind == AfxEntry_Registered && e->pnMessage && *e->pnMessage != 0 && *e->pnMessage == message)
-                return e;
-        }
-    }
-    return nullptr;
+    return FindEntry([message](const AFX_MSGMAP_ENTRY& e) {
+        return (e.kind == AfxEntry_Message && e.nMessage == message) ||
+               (e.kind == AfxEntry_Registered && e.pnMessage && *e.pnMessage != 0 && *e.pnMessage == message);
+    });
 }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindCommandEntry(UINT message, UINT nCode, UINT nID) const {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntry_End; ++e) {
-            if (isCommandKind(e->kind) && e->nMessage == message && e->nCode == nCode && nID >= e->nID &&
-                nID <= e->nLastID)
-                return e;
-        }
-    }
-    return nullptr;
+    return FindEntry([=](const AFX_MSGMAP_ENTRY& e) {
+        return isCommandKind(e.kind) && e.nMessage == message && e.nCode == nCode && nID >= e.nID && nID <= e.nLastID;
+    });
 }
 
 BOOL AfxDispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -1,7 +1,6 @@
 // Dialog boxes from templates, modal and modeless.
 #include "afx/dialog.h"
 
-#include "afx/exception.h"
 #include "afx/gdi.h"
 #include "afx/module_state.h"
 
@@ -123,21 +122,6 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-        return TRUE;
-    } catch (CException* e) {
-        // The failing exchange already told the user (CUserException);
-        // anything else is reported here once.
-        if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError();
-        e->Delete();
-        return FALSE;
-    }
-}
 
 void CDialog::NextDlgCtrl() const {
     ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);

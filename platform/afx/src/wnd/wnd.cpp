@@ -23,10 +23,12 @@ std::unordered_map<HWND, std::unique_ptr<CWnd>>& temporaryMap() {
     return map;
 }
 
-// The object being created: attached on its window's first message.
-CWnd* g_wndInit = nullptr;
-// Hooks nest when a window creates another while being created.
-std::vector<CWnd*> g_outerInits;
+// The object whose window this thread is creating: the window system's
+// creation hook attaches it to the next new window before that window's
+// first message. Hooks nest when a window creates another while being
+// created.
+thread_local CWnd* t_wndInit = nullptr;
+thread_local std::vector<CWnd*> t_outerInits;
 // The message the framework's window procedure is processing.
 MSG g_currentMessage{};
 
@@ -74,11 +76,6 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (!wnd && g_wndInit) {
-        wnd = g_wndInit;
-        g_wndInit = nullptr;
-        wnd->Attach(hwnd);
-    }
     if (!wnd) return ::DefWindowProc(hwnd, message, wParam, lParam);
     return AfxCallWndProc(wnd, hwnd, message, wParam, lParam);
 }
@@ -99,15 +96,31 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
+namespace {
+
+// Windows of the framework's classes only need their object; windows of any
+// other class (standard controls, dialogs) also go through AfxWndProc from
+// now on, their own procedure becoming the object's default work.
+void attachWindowBeingCreated(HWND hwnd, void*) {
+    CWnd* wnd = t_wndInit;
+    if (!wnd) return;
+    t_wndInit = nullptr;
+    wnd->SubclassWindow(hwnd);
+}
+
+}  // namespace
+
 void AfxHookWindowCreate(CWnd* wnd) {
-    g_outerInits.push_back(g_wndInit);
-    g_wndInit = wnd;
+    if (t_outerInits.empty()) winSetCreateWindowHook(attachWindowBeingCreated, nullptr);
+    t_outerInits.push_back(t_wndInit);
+    t_wndInit = wnd;
 }
 
 BOOL AfxUnhookWindowCreate() {
-    BOOL attached = g_wndInit == nullptr;
-    g_wndInit = g_outerInits.back();
-    g_outerInits.pop_back();
+    BOOL attached = t_wndInit == nullptr;
+    t_wndInit = t_outerInits.back();
+    t_outerInits.pop_back();
+    if (t_outerInits.empty()) winSetCreateWindowHook(nullptr, nullptr);
     return attached;
 }
 
@@ -171,11 +184,11 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-    WNDPROC* super = GetSuperWndProcAddr();
-    if (*super) {
-        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*super));
-        *super = nullptr;
-    }
+    // A class that keeps the procedure elsewhere (GetSuperWndProcAddr) keeps
+    // it for its other windows; only this object's own copy is forgotten.
+    if (WNDPROC super = *GetSuperWndProcAddr())
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+    m_pfnSuper = nullptr;
     return Detach();
 }
 
@@ -221,15 +234,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     AfxHookWindowCreate(this);
     HWND hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y, cs.cx, cs.cy,
                                  cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    bool reachedProc = AfxUnhookWindowCreate();
-    if (!hwnd) {
-        // A window that got as far as the framework's procedure has already
-        // gone through PostNcDestroy.
-        if (!reachedProc) PostNcDestroy();
-        return FALSE;
-    }
-    if (!reachedProc) SubclassWindow(hwnd);  // a class of another module: no creation messages seen
-    return TRUE;
+    // A window that was attached and then failed has already gone through
+    // PostNcDestroy.
+    if (!AfxUnhookWindowCreate()) PostNcDestroy();
+    return hwnd != nullptr;
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
@@ -273,7 +281,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper) return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    if (WNDPROC super = *GetSuperWndProcAddr()) return ::CallWindowProc(super, m_hWnd, message, wParam, lParam);
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
@@ -334,16 +342,53 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (CWnd* child = FromHandlePermanent(header->hwndFrom))
-        if (child->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
+        if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
     AFX_NOTIFY notify{result, header};
     UINT id = UINT(header->idFrom);
     return OnCmdMsg(id, int(MAKELONG(WORD(header->code), WM_NOTIFY)), &notify, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+// ---- reflection -----------------------------------------------------------
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return ReflectChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    LRESULT unused = 0;
+    if (!result) result = &unused;
+    UINT code = 0;
+    AFX_NOTIFY notify{result, nullptr};
+    if (message == WM_COMMAND) {
+        code = HIWORD(wParam);
+    } else if (message == WM_NOTIFY) {
+        notify.pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+        code = notify.pNMHDR->code;
+    }
+    const AFX_MSGMAP_ENTRY* entry = FindEntry([=](const AFX_MSGMAP_ENTRY& e) {
+        return (e.kind == AfxEntry_Reflect || e.kind == AfxEntry_ReflectEx) && e.nMessage == message && e.nCode == code;
+    });
+    if (!entry) return FALSE;
+    AfxMsgCall call{message, wParam, lParam, UINT(GetDlgCtrlID()), code, message == WM_NOTIFY ? &notify : nullptr};
+    LRESULT value = entry->pfn(this, call);
+    if (entry->kind == AfxEntry_ReflectEx && !value) return FALSE;
+    // A notification's handler answers through *result itself.
+    if (message != WM_COMMAND && message != WM_NOTIFY) *result = value;
+    return TRUE;
+}
+
+BOOL CWnd::SendChildNotifyLastMsg(LRESULT* result) {
+    const MSG& m = g_currentMessage;
+    return OnChildNotify(m.message, m.wParam, m.lParam, result);
+}
+
+BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result) {
+    CWnd* wnd = FromHandlePermanent(child);
+    return wnd && wnd->SendChildNotifyLastMsg(result);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

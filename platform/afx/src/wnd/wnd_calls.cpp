@@ -1,4 +1,6 @@
 // CWnd's thin wrappers of the window system's calls.
+#include <algorithm>
+
 #include "afx/frame.h"
 #include "afx/winapp.h"
 
@@ -198,6 +200,11 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
     info->cbSize = sizeof(SCROLLINFO);
     ::SetScrollInfo(m_hWnd, bar, info, redraw);
     return TRUE;
+}
+int CWnd::GetScrollLimit(int bar) const {
+    SCROLLINFO info{};
+    GetScrollInfo(bar, &info, SIF_RANGE | SIF_PAGE);
+    return std::max(info.nMin, info.nMax - std::max(int(info.nPage) - 1, 0));
 }
 void CWnd::ShowScrollBar(UINT bar, BOOL show) { ::ShowScrollBar(m_hWnd, int(bar), show); }
 void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }

@@ -1,9 +1,18 @@
 // CWnd's handlers of window messages: each does the window's default work
-// with the message as it arrived, so overrides can call them.
-#include "afx/wnd.h"
+// with the message as it arrived, so overrides can call them. The handlers
+// of what controls tell their parent offer it to the control first.
+#include "afx/controls.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
+    ON_WM_DRAWITEM()
+    ON_WM_MEASUREITEM()
+    ON_WM_COMPAREITEM()
+    ON_WM_DELETEITEM()
+    ON_WM_CTLCOLOR()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return int(Default()); }
@@ -15,8 +24,12 @@ void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnPaint() { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return BOOL(Default()); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar* scrollBar) {
+    if (!scrollBar || !ReflectLastMsg(scrollBar->m_hWnd)) Default();
+}
+void CWnd::OnVScroll(UINT, UINT, CScrollBar* scrollBar) {
+    if (!scrollBar || !ReflectLastMsg(scrollBar->m_hWnd)) Default();
+}
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
@@ -48,9 +61,32 @@ void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis) {
+    // The record names no window: the control is the child with its id.
+    if (mis->CtlType == ODT_MENU || !ReflectLastMsg(::GetDlgItem(m_hWnd, int(mis->CtlID)))) Default();
+}
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
+    if (dis->CtlType == ODT_MENU || !ReflectLastMsg(dis->hwndItem)) Default();
+}
+int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT cis) {
+    LRESULT result = 0;
+    return int(ReflectLastMsg(cis->hwndItem, &result) ? result : Default());
+}
+void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT dis) {
+    if (!ReflectLastMsg(dis->hwndItem)) Default();
+}
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* wnd, UINT) {
+    // A dialog asks for its own background too: that is no control's.
+    LRESULT result = 0;
+    if (wnd && wnd->m_hWnd != m_hWnd && ReflectLastMsg(wnd->m_hWnd, &result)) return reinterpret_cast<HBRUSH>(result);
+    return reinterpret_cast<HBRUSH>(Default());
+}
+void CWnd::OnParentNotify(UINT message, LPARAM lParam) {
+    // Only creation and destruction name the child; clicks carry a point.
+    UINT event = LOWORD(message);
+    bool fromChild = event == WM_CREATE || event == WM_DESTROY;
+    if (!fromChild || !ReflectLastMsg(reinterpret_cast<HWND>(lParam))) Default();
+}
 void CWnd::OnDropFiles(HDROP) { Default(); }
 BOOL CWnd::OnQueryNewPalette() { return BOOL(Default()); }
 void CWnd::OnPaletteChanged(CWnd*) { Default(); }
