@@ -32,9 +32,14 @@ inline void drainQueue() {
 
 class AppFixture : public ::testing::Test {
 protected:
+    // Without the MDI main frame, the first frame a template makes becomes
+    // the main window (one document at a time).
+    explicit AppFixture(bool withMdiMainFrame = true) : m_withMdiMainFrame(withMdiMainFrame) {}
+
     void SetUp() override {
         winSetMessageBoxHandler(&AppFixture::answerBox, this);
         app = new TestApp;
+        if (!m_withMdiMainFrame) return;
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Main"));
         app->m_pMainWnd = frame;
@@ -61,6 +66,7 @@ protected:
         return answer;
     }
 
+    bool m_withMdiMainFrame;
     TestApp* app = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;
     std::deque<int> answers;

@@ -259,17 +259,31 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisibl
             return nullptr;
         }
     }
-    BOOL ok;
     if (!pathName) {
         SetDefaultTitle(doc);
-        ok = doc->OnNewDocument();
+        if (!doc->OnNewDocument()) {
+            if (created) frame->DestroyWindow();
+            return nullptr;
+        }
     } else {
-        ok = doc->OnOpenDocument(pathName);
-        if (ok) doc->SetPathName(pathName);
-    }
-    if (!ok) {
-        if (created && frame) frame->DestroyWindow();
-        return nullptr;
+        // Loading marks the document modified until it is done, so a
+        // failure shows whether the old contents were touched.
+        BOOL wasModified = doc->IsModified();
+        doc->SetModifiedFlag(FALSE);
+        if (!doc->OnOpenDocument(pathName)) {
+            if (created) {
+                frame->DestroyWindow();
+            } else if (!doc->IsModified()) {
+                doc->SetModifiedFlag(wasModified);
+            } else {
+                // The old contents are gone: an empty, untitled document
+                // takes their place, so no save can write it over their file.
+                SetDefaultTitle(doc);
+                if (doc->OnNewDocument()) doc->UpdateAllViews(nullptr);
+            }
+            return nullptr;
+        }
+        doc->SetPathName(pathName);
     }
     CWinApp* app = AfxGetApp();
     if (created && app && !app->m_pMainWnd) app->m_pMainWnd = frame;
