@@ -147,6 +147,29 @@ TEST_P(FormInFrame, ControlsExchangeTheDocumentsValues) {
     EXPECT_EQ(view->text(IDC_COUNT), "3");
 }
 
+class BrokenFormView : public FormView {
+    DECLARE_DYNCREATE(BrokenFormView)
+public:
+    BrokenFormView() : FormView(IDD_FORM_BROKEN) {}
+};
+IMPLEMENT_DYNCREATE(BrokenFormView, FormView)
+
+class FormFailure : public AppFixture {
+protected:
+    FormFailure() : AppFixture(false) {}
+};
+
+// A template that cannot be made fails the view, its frame and the new
+// document, leaving nothing behind.
+TEST_F(FormFailure, UnusableTemplateOpensNothing) {
+    auto* docTemplate =
+        new CSingleDocTemplate(301, RUNTIME_CLASS(FormDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(BrokenFormView));
+    app->AddDocTemplate(docTemplate);
+    EXPECT_EQ(docTemplate->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    EXPECT_EQ(docTemplate->GetFirstDocPosition(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, FormInFrame,
                          ::testing::Values(RUNTIME_CLASS(FormView), RUNTIME_CLASS(PopupTemplateFormView)),
                          [](const ::testing::TestParamInfo<const CRuntimeClass*>& info) {

@@ -287,12 +287,14 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD style, const RECT& rect, CWnd* pare
     m_pCreateContext = context;
     AfxHookWindowCreate(this);
     HWND hwnd = ::CreateDialogIndirectParam(module, dialogTemplate, parent->m_hWnd, formDialogProc, 0);
-    BOOL attached = AfxUnhookWindowCreate();
-    m_pCreateContext = nullptr;
-    if (!hwnd) {
-        if (!attached) PostNcDestroy();  // an attached one has been through it
+    if (!AfxUnhookWindowCreate()) {
+        PostNcDestroy();
         return FALSE;
     }
+    // A form that failed after it was attached has been through
+    // PostNcDestroy, which may have deleted this object.
+    if (!hwnd) return FALSE;
+    m_pCreateContext = nullptr;
     // What there is to scroll over is the template's own area.
     CRect templateRect;
     GetClientRect(&templateRect);
