@@ -23,9 +23,9 @@
 // WM_CTLCOLOR*, WM_HSCROLL/WM_VSCROLL from a control, WM_PARENTNOTIFY for
 // its creation and destruction) is first offered to the control's own CWnd
 // (OnChildNotify -> ReflectChildNotify -> its _REFLECT entries). What the
-// control takes, the parent does not see. CWnd's own handlers of these
-// messages do the offering, so a parent handler that overrides them without
-// calling the base handler keeps the messages to itself.
+// control takes, the parent does not see. OnCommand, OnNotify and CWnd's
+// own handlers of the other messages do the offering, so a parent that
+// overrides them without calling the base keeps the messages to itself.
 #include <windows.h>
 
 #include "afx/cmdtarget.h"
