@@ -216,6 +216,15 @@ TEST_F(BarsDrag, EscapeRightButtonAndClicksLeaveTheBar) {
     EXPECT_TRUE(screenRect(bar) == before);
 }
 
+TEST_F(BarsDrag, ClosingTheFrameEndsTheDrag) {
+    CToolBar& bar = frame->m_bars[0];
+    bar.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, at(bar, CPoint(client.CenterPoint().x, middleY)));
+    frame->PostMessage(WM_CLOSE);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(bar, Gripper(bar)));
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);  // the frame and its bars are gone
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(BarsDrag, DoubleClicksFloatAndDockBack) {
     CToolBar& bar = frame->m_bars[2];
     auto* top = static_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_TOP));

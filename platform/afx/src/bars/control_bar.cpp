@@ -49,6 +49,7 @@ BOOL CControlBar::CreateBar(LPCSTR className, DWORD windowStyle, DWORD barStyle,
 }
 
 void CControlBar::OnDestroy() {
+    if (m_pDockContext) m_pDockContext->m_bDragging = FALSE;  // a drag of this window ends with it
     if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
     if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;

@@ -110,6 +110,9 @@ void CDockContext::StartDrag(CPoint point) {
             ::DispatchMessage(&msg);
         }
     }
+    // A bar destroyed meanwhile (its frame closed) may have taken this
+    // context with it.
+    if (!::IsWindow(capture)) return;
     if (::GetCapture() == capture) ::ReleaseCapture();
     m_bDragging = FALSE;
     if (dropped) EndDrag();
