@@ -1,68 +1,13 @@
 // Control bars: tool-bar layout, docking on the four sides and floating,
 // and the dock state through a profile file.
-#include <gtest/gtest.h>
-
 #include <map>
-#include <memory>
 #include <string>
 
-#include "afx/bars.h"
-#include "afx/winapp.h"
-#include "orvtest/orvtest.h"
+#include "bars_fixture.h"
 
 namespace {
 
-constexpr int kBars = 6;
-constexpr UINT kFirstBarId = 0xE810;
-const UINT kButtons[] = {0x8001, 0x8002, 0, 0x8003, 0x8004, 0x8005};
-const UINT kIndicators[] = {0, 0x8100};
-
-class BarApp : public CWinApp {
-public:
-    explicit BarApp(const std::string& profile) : CWinApp("BarTest"), m_profile(profile) {
-        m_pszProfileName = m_profile.c_str();
-    }
-    std::string m_profile;
-};
-
-class BarFrame : public CFrameWnd {
-public:
-    CToolBar m_bars[kBars];
-    CStatusBar m_status;
-
-    BOOL Build() {
-        if (!Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 700))) return FALSE;
-        if (!m_status.Create(this) || !m_status.SetIndicators(kIndicators, 2)) return FALSE;
-        EnableDocking(CBRS_ALIGN_ANY);
-        for (int i = 0; i < kBars; ++i) {
-            CToolBar& bar = m_bars[i];
-            if (!bar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC, kFirstBarId + UINT(i)))
-                return FALSE;
-            bar.SetButtons(kButtons, 6);
-            bar.EnableDocking(CBRS_ALIGN_ANY);
-            DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
-        }
-        ShowWindow(SW_SHOWNA);
-        return TRUE;
-    }
-    // Docked bars in client coordinates; floating ones as their frame's
-    // window rectangle on the screen.
-    CRect Place(CControlBar& bar) {
-        CRect r;
-        if (bar.IsFloating()) {
-            bar.m_pDockBar->GetParent()->GetWindowRect(&r);
-        } else {
-            bar.GetWindowRect(&r);
-            ScreenToClient(&r);
-        }
-        return r;
-    }
-};
-
-std::string text(const CRect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
+using namespace barstest;
 
 // All sides and one floating bar: two bars in one top row, one bar on each
 // other side, one floating.
@@ -78,21 +23,7 @@ void arrange(BarFrame& f) {
     f.RecalcLayout();
 }
 
-class BarsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_profile = (orvtest::tempDir() / "bars.ini").string();
-        m_app = std::make_unique<BarApp>(m_profile);
-    }
-    BarFrame* NewFrame() {
-        auto* f = new BarFrame;
-        EXPECT_TRUE(f->Build());
-        f->RecalcLayout();
-        return f;
-    }
-    std::string m_profile;
-    std::unique_ptr<BarApp> m_app;
-};
+using BarsTest = BarsFixture;
 
 TEST_F(BarsTest, FourSidesAndAFloatingBarDoNotOverlap) {
     BarFrame* f = NewFrame();

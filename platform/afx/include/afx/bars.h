@@ -2,20 +2,29 @@
 // Control bars: tool bars, status bars and dialog bars, docked in dock bars
 // on the four sides of a frame or floating in small frames of their own, and
 // the dock state that records where each bar is.
+//
+// A bar's borders (CBRS_BORDER_ lines and the m_c?*Border room) and its
+// gripper (CBRS_GRIPPER, while docked) lie in its non-client area, so the
+// client area is the room of its items. The mouse moves a bar that can dock
+// (EnableDocking) through its dock context: pressed on the gripper, a
+// border or the room between items (or on its floating frame's caption)
+// and dragged, the bar docks where its outline meets a side that takes it
+// and floats elsewhere; Ctrl keeps it from docking. A double click there
+// floats a docked bar and docks a floating one back where it was.
 #include <windows.h>
 
 #include <vector>
 
 #include "afx/bar_styles.h"
 #include "afx/collections.h"
+#include "afx/controls.h"
 #include "afx/frame.h"
 #include "afx/geometry.h"
 #include "afx/string.h"
 #include "afx/wnd.h"
 
 class CDockBar;
-class CToolBarCtrl;
-class CStatusBarCtrl;
+class CDockContext;
 
 // Layout modes of CalcDynamicLayout.
 #define LM_STRETCH 0x01
@@ -34,19 +43,23 @@ class CStatusBarCtrl;
 #define SBPS_DISABLED 0x04000000
 #define SBPS_STRETCH 0x08000000
 
-// Tool bar button styles as the framework names them.
-#define TBBS_BUTTON 0x0000
-#define TBBS_SEPARATOR 0x0001
-#define TBBS_CHECKBOX 0x0002
-#define TBBS_GROUP 0x0004
+// Tool bar button styles as GetButtonStyle gives them: the control's button
+// style in the low word, its state in the high word, the enabled bit
+// inverted (TBBS_DISABLED).
+#define TBBS_BUTTON MAKELONG(TBSTYLE_BUTTON, 0)
+#define TBBS_SEPARATOR MAKELONG(TBSTYLE_SEP, 0)
+#define TBBS_CHECKBOX MAKELONG(TBSTYLE_CHECK, 0)
+#define TBBS_GROUP MAKELONG(TBSTYLE_GROUP, 0)
 #define TBBS_CHECKGROUP (TBBS_GROUP | TBBS_CHECKBOX)
-#define TBBS_DROPDOWN 0x0008
-#define TBBS_AUTOSIZE 0x0010
-#define TBBS_CHECKED 0x0100
-#define TBBS_INDETERMINATE 0x0200
-#define TBBS_DISABLED 0x0400
-#define TBBS_PRESSED 0x0800
-#define TBBS_WRAPPED 0x2000
+#define TBBS_DROPDOWN MAKELONG(TBSTYLE_DROPDOWN, 0)
+#define TBBS_AUTOSIZE MAKELONG(TBSTYLE_AUTOSIZE, 0)
+#define TBBS_NOPREFIX MAKELONG(TBSTYLE_NOPREFIX, 0)
+#define TBBS_CHECKED MAKELONG(0, TBSTATE_CHECKED)
+#define TBBS_PRESSED MAKELONG(0, TBSTATE_PRESSED)
+#define TBBS_DISABLED MAKELONG(0, TBSTATE_ENABLED)
+#define TBBS_INDETERMINATE MAKELONG(0, TBSTATE_INDETERMINATE)
+#define TBBS_HIDDEN MAKELONG(0, TBSTATE_HIDDEN)
+#define TBBS_WRAPPED MAKELONG(0, TBSTATE_WRAP)
 
 // Placeholder mark of a floating bar in a dock bar's id list.
 #define AFX_BAR_PLACEHOLDER 0x10000
@@ -64,7 +77,11 @@ public:
     virtual CSize CalcDynamicLayout(int length, DWORD mode);
     // Updates the bar's items through `target` (WM_IDLEUPDATECMDUI).
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
+    // Takes the non-client room (borders, gripper) off `rect`.
     virtual void CalcInsideRect(CRect& rect, BOOL horz) const;
+    // The size the bar takes in a dock bar of this orientation (floating:
+    // in its floating frame).
+    CSize CalcSizeInDockBar(BOOL horz, BOOL floating, BOOL commit = FALSE);
     virtual BOOL IsDockBar() const { return FALSE; }
     virtual void OnBarStyleChange(DWORD oldStyle, DWORD newStyle);
     virtual int GetCount() const { return 0; }
@@ -79,6 +96,9 @@ public:
     // Visible in the layout: the window's visible style (floating: also its frame's).
     BOOL IsVisible() const;
     CFrameWnd* GetDockingFrame() const;
+    // The frame the bar's commands and updates go to: its owner when that
+    // is a frame, else its dock site.
+    CFrameWnd* GetCommandTarget() const;
     void SetInitialBarInfo(class CControlBarInfo* info, CFrameWnd* frame);
     // The state of this bar, as a dock state stores it.
     virtual void GetBarInfo(class CControlBarInfo* info);
@@ -100,9 +120,18 @@ public:
     CRect m_rectMRUDockPos;
     DWORD m_dwMRUFloatStyle = 0;
     CPoint m_ptMRUFloatPos{LONG(0x80000000), LONG(0x80000000)};
+    // Moves the bar with the mouse; made by EnableDocking.
+    CDockContext* m_pDockContext = nullptr;
 
+    // Commands, notifications and owner-draw requests the bar does not
+    // handle itself go on to its command target.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM);
+    afx_msg LRESULT OnNcCalcSizeMessage(WPARAM, LPARAM lParam);
+    afx_msg LRESULT OnNcPaintMessage(WPARAM, LPARAM);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnDestroy();
     void PostNcDestroy() override;
 
@@ -115,6 +144,13 @@ protected:
     void JoinDockSite(CWnd* parent);
     // Updates the dialog controls among the children through `target`.
     void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
+    // Non-client drawing on a DC whose origin is the window's corner:
+    // the border lines (`rect` shrinks by them), then the gripper.
+    virtual void DrawBorders(CDC* dc, CRect& rect);
+    virtual void DrawGripper(CDC* dc, const CRect& rect);
+    // A press at `point` (client coordinates) moves the bar rather than
+    // reaching an item.
+    BOOL IsDragPoint(CPoint point) const;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -162,14 +198,22 @@ public:
 class CMiniDockFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CMiniDockFrameWnd)
 public:
+    static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    static constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+
     BOOL Create(CFrameWnd* dockSite, DWORD barStyle);
     // Fits the frame around its bar.
     void RecalcLayout();
+    // The first bar it holds (null when none).
+    CControlBar* GetFirstBar() const;
     CDockBar m_wndDockBar{TRUE};
     CFrameWnd* m_pDockSite = nullptr;
 
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnClose();
+    // The caption moves the bar (it may dock); a double click docks it back.
+    afx_msg LRESULT OnNcLButtonDownMessage(WPARAM hitTest, LPARAM point);
+    afx_msg void OnNcLButtonDblClk(UINT hitTest, CPoint point);
     void PostNcDestroy() override;
 
 protected:
@@ -210,6 +254,8 @@ public:
     BOOL SetButtonText(int index, LPCSTR text);
     CString GetButtonText(int index) const;
     void GetButtonText(int index, CString& text) const { text = GetButtonText(index); }
+    // The control's wrapper for the bar's own window (the bar stays the
+    // window's object in the window map).
     CToolBarCtrl& GetToolBarCtrl() const;
     int GetCount() const override;
 
@@ -217,6 +263,9 @@ public:
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
+    // The command id of the button under `point` (client coordinates), -1
+    // for separators and empty room.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
 
     CSize m_sizeButton{23, 22};
     CSize m_sizeImage{16, 15};
@@ -225,6 +274,7 @@ public:
     CMapStringToPtr* m_pStringMap = nullptr;
 
 protected:
+    mutable CToolBarCtrl m_wndToolBarCtrl;
     // The buttons as the layout sees them: the control's records with the
     // enabled bit inverted (TBBS_DISABLED), written back inverting it again.
     void _GetButton(int index, TBBUTTON* button) const;
@@ -279,6 +329,9 @@ protected:
 class CDialogBar : public CControlBar {
     DECLARE_DYNAMIC(CDialogBar)
 public:
+    // The template lays out its own margins: the bar adds only its border
+    // lines and gripper.
+    CDialogBar();
     // A bar made from a dialog template of the resource module (or bytes).
     BOOL Create(CWnd* parent, LPCSTR templateName, UINT style, UINT id);
     BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
@@ -288,7 +341,51 @@ public:
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
+    // The template's size (the client area); the layout adds the bar's
+    // non-client room.
     CSize m_sizeDefault;
+};
+
+// ---- dock context ----------------------------------------------------------------
+// Moving one bar with the mouse. The drag runs its own message loop with
+// the mouse captured by the bar, while an outline (thin windows on top)
+// shows where the bar would go.
+class CDockContext {
+public:
+    explicit CDockContext(CControlBar* bar);
+    virtual ~CDockContext() = default;
+    CDockContext(const CDockContext&) = delete;
+    CDockContext& operator=(const CDockContext&) = delete;
+
+    // Runs the drag from `point` (screen) until the left button comes up;
+    // Esc, the right button or a lost capture cancel it.
+    virtual void StartDrag(CPoint point);
+    // Floats a docked bar at its last floating place (at first where it is);
+    // docks a floating bar back at its place on its last side.
+    virtual void ToggleDocking();
+
+    CControlBar* m_pBar;
+    CFrameWnd* m_pDockSite;
+    // The outlines on the screen, following the pointer: the bar docked on
+    // a horizontal side, on a vertical side, and its floating frame.
+    CRect m_rectDragHorz;
+    CRect m_rectDragVert;
+    CRect m_rectFrameDragHorz;
+    // The outline shown, and the side under it (null: the bar floats).
+    CRect m_rectLast;
+    CDockBar* m_pDropDockBar = nullptr;
+    CPoint m_ptLast;
+    BOOL m_bDragging = FALSE;
+    BOOL m_bForceFrame = FALSE;  // Ctrl held: no docking
+
+protected:
+    // Moves the outlines by the pointer's move and picks the target.
+    virtual void Move(CPoint point);
+    // The dock bar of the dock site that the outline meets and that takes
+    // the bar, or null.
+    CDockBar* DockBarUnder() const;
+    // Docks or floats the bar where the drag ended.
+    virtual void EndDrag();
 };
 
 // ---- dock state -------------------------------------------------------------------

@@ -1,20 +1,38 @@
 // The control-bar base: creation in a dock site, taking a strip of the
-// frame's client area, idle updates.
+// frame's client area, the non-client borders and gripper, the mouse
+// gestures that move the bar, idle updates and commands passed on.
 #include "afx/bars.h"
+#include "afx/gdi.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUIMessage)
+    ON_MESSAGE(WM_NCCALCSIZE, &CControlBar::OnNcCalcSizeMessage)
+    ON_MESSAGE(WM_NCPAINT, &CControlBar::OnNcPaintMessage)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+namespace {
+
+// The gripper: a raised bar between two gaps, across the bar's length.
+constexpr int kGripperGap = 2;
+constexpr int kGripperWidth = 3;
+constexpr int kGripperRoom = kGripperGap + kGripperWidth + kGripperGap;
+
+BOOL hasGripper(DWORD style) { return (style & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER; }
+
+}  // namespace
 
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
     if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;
+    delete m_pDockContext;
 }
 
 void CControlBar::JoinDockSite(CWnd* parent) {
@@ -31,6 +49,7 @@ BOOL CControlBar::CreateBar(LPCSTR className, DWORD windowStyle, DWORD barStyle,
 }
 
 void CControlBar::OnDestroy() {
+    if (m_pDockContext) m_pDockContext->m_bDragging = FALSE;  // a drag of this window ends with it
     if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
     if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;
@@ -49,11 +68,24 @@ CSize CControlBar::CalcDynamicLayout(int, DWORD mode) {
     return CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & LM_HORZ) != 0);
 }
 
-void CControlBar::CalcInsideRect(CRect& rect, BOOL) const {
+void CControlBar::CalcInsideRect(CRect& rect, BOOL horz) const {
     rect.left += m_cxLeftBorder + ((m_dwStyle & CBRS_BORDER_LEFT) ? 1 : 0);
     rect.top += m_cyTopBorder + ((m_dwStyle & CBRS_BORDER_TOP) ? 1 : 0);
     rect.right -= m_cxRightBorder + ((m_dwStyle & CBRS_BORDER_RIGHT) ? 1 : 0);
     rect.bottom -= m_cyBottomBorder + ((m_dwStyle & CBRS_BORDER_BOTTOM) ? 1 : 0);
+    // The gripper leads: on the left of a row, on top of a column.
+    if (hasGripper(m_dwStyle)) {
+        if (horz)
+            rect.left += kGripperRoom;
+        else
+            rect.top += kGripperRoom;
+    }
+}
+
+CSize CControlBar::CalcSizeInDockBar(BOOL horz, BOOL floating, BOOL commit) {
+    if (!(m_dwStyle & CBRS_SIZE_DYNAMIC)) return CalcFixedLayout(FALSE, horz);
+    DWORD mode = floating ? (horz ? LM_HORZ | LM_MRUWIDTH : LM_MRUWIDTH) : (horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
+    return CalcDynamicLayout(-1, mode | (commit ? LM_COMMIT : 0));
 }
 
 void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
@@ -61,7 +93,11 @@ void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
 void CControlBar::SetBarStyle(DWORD style) {
     DWORD old = m_dwStyle;
     m_dwStyle = style & CBRS_ALL;
-    if (old != m_dwStyle) OnBarStyleChange(old, m_dwStyle);
+    if (old == m_dwStyle) return;
+    OnBarStyleChange(old, m_dwStyle);
+    // Borders and gripper follow the style.
+    if (m_hWnd)
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void CControlBar::SetBorders(int left, int top, int right, int bottom) {
@@ -71,7 +107,10 @@ void CControlBar::SetBorders(int left, int top, int right, int bottom) {
     m_cyBottomBorder = bottom;
 }
 
-void CControlBar::EnableDocking(DWORD dockStyle) { m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY; }
+void CControlBar::EnableDocking(DWORD dockStyle) {
+    m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY;
+    if (!m_pDockContext) m_pDockContext = new CDockContext(this);
+}
 
 BOOL CControlBar::IsFloating() const { return m_pDockBar && m_pDockBar->m_bFloating; }
 
@@ -122,12 +161,100 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+CFrameWnd* CControlBar::GetCommandTarget() const {
+    if (auto* owner = DYNAMIC_DOWNCAST(CFrameWnd, GetOwner())) return owner;
+    return m_pDockSite ? m_pDockSite : GetParentFrame();
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_DELETEITEM:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM: {
+            // The items of a docked or floating bar serve the frame.
+            LRESULT result = 0;
+            if (OnWndMsg(message, wParam, lParam, &result)) return result;
+            if (CFrameWnd* target = GetCommandTarget()) return target->SendMessage(message, wParam, lParam);
+            return DefWindowProc(message, wParam, lParam);
+        }
+        default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
 LRESULT CControlBar::OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM) {
     if (!(GetStyle() & WS_VISIBLE)) return 0;
-    CFrameWnd* target = DYNAMIC_DOWNCAST(CFrameWnd, GetOwner());
-    if (!target) target = m_pDockSite ? m_pDockSite : GetParentFrame();
-    if (target) OnUpdateCmdUI(target, BOOL(wParam));
+    if (CFrameWnd* target = GetCommandTarget()) OnUpdateCmdUI(target, BOOL(wParam));
     return 0;
+}
+
+// ---- non-client area ------------------------------------------------------------
+
+LRESULT CControlBar::OnNcCalcSizeMessage(WPARAM wParam, LPARAM lParam) {
+    RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    CRect inside(*r);
+    CalcInsideRect(inside, IsHorz());
+    inside.right = std::max(inside.left, inside.right);
+    inside.bottom = std::max(inside.top, inside.bottom);
+    *r = inside;
+    return 0;
+}
+
+LRESULT CControlBar::OnNcPaintMessage(WPARAM, LPARAM) {
+    CWindowDC dc(this);
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(-rect.left, -rect.top);
+    dc.FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+    DrawBorders(&dc, rect);
+    DrawGripper(&dc, rect);
+    return 0;
+}
+
+void CControlBar::DrawBorders(CDC* dc, CRect& rect) {
+    COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    if (m_dwStyle & CBRS_BORDER_LEFT) dc->FillSolidRect(rect.left++, rect.top, 1, rect.Height(), shadow);
+    if (m_dwStyle & CBRS_BORDER_TOP) dc->FillSolidRect(rect.left, rect.top++, rect.Width(), 1, shadow);
+    if (m_dwStyle & CBRS_BORDER_RIGHT) dc->FillSolidRect(--rect.right, rect.top, 1, rect.Height(), shadow);
+    if (m_dwStyle & CBRS_BORDER_BOTTOM) dc->FillSolidRect(rect.left, --rect.bottom, rect.Width(), 1, shadow);
+}
+
+void CControlBar::DrawGripper(CDC* dc, const CRect& rect) {
+    if (!hasGripper(m_dwStyle)) return;
+    COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    if (IsHorz())
+        dc->Draw3dRect(rect.left + kGripperGap, rect.top + m_cyTopBorder, kGripperWidth,
+                       rect.Height() - m_cyTopBorder - m_cyBottomBorder, light, shadow);
+    else
+        dc->Draw3dRect(rect.left + m_cxLeftBorder, rect.top + kGripperGap,
+                       rect.Width() - m_cxLeftBorder - m_cxRightBorder, kGripperWidth, light, shadow);
+}
+
+// ---- moving with the mouse --------------------------------------------------------
+
+BOOL CControlBar::IsDragPoint(CPoint point) const {
+    return m_pDockContext && m_pDockBar && OnToolHitTest(point, nullptr) == -1;
+}
+
+void CControlBar::OnLButtonDown(UINT, CPoint point) {
+    if (!IsDragPoint(point)) {
+        Default();
+        return;
+    }
+    ClientToScreen(&point);
+    m_pDockContext->StartDrag(point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
+    if (!IsDragPoint(point)) {
+        Default();
+        return;
+    }
+    m_pDockContext->ToggleDocking();
 }
 
 void CControlBar::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {

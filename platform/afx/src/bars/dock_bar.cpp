@@ -4,19 +4,6 @@
 
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
-namespace {
-
-// The size a bar takes in a dock bar of this orientation.
-CSize barSize(CControlBar* bar, BOOL horz, BOOL floating, BOOL commit) {
-    if (bar->GetBarStyle() & CBRS_SIZE_DYNAMIC) {
-        DWORD mode = floating ? (horz ? LM_HORZ | LM_MRUWIDTH : LM_MRUWIDTH) : (horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
-        return bar->CalcDynamicLayout(-1, mode | (commit ? LM_COMMIT : 0));
-    }
-    return bar->CalcFixedLayout(FALSE, horz);
-}
-
-}  // namespace
-
 CDockBar::CDockBar(BOOL floating) : m_bFloating(floating) {
     m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
     m_arrBars.Add(nullptr);
@@ -85,7 +72,7 @@ void CDockBar::InsertBarAt(CControlBar* bar, int index) {
     bar->m_pDockBar = this;
     if (bar->GetParent() != this) bar->SetParent(this);
     DWORD align = m_dwStyle & CBRS_ALIGN_ANY;
-    bar->m_dwStyle = (bar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | align | (m_bFloating ? CBRS_FLOATING : 0);
+    bar->SetBarStyle((bar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | align | (m_bFloating ? CBRS_FLOATING : 0));
     if (!m_bFloating) bar->m_uMRUDockID = UINT(GetDlgCtrlID());
 }
 
@@ -173,7 +160,7 @@ CSize CDockBar::LayoutRows(CSize size, BOOL commit) {
             continue;
         }
         if (!(bar->GetStyle() & WS_VISIBLE)) continue;
-        CSize s = barSize(bar, horz, m_bFloating, commit);
+        CSize s = bar->CalcSizeInDockBar(horz, m_bFloating, commit);
         int along = horz ? s.cx : s.cy;
         int across = horz ? s.cy : s.cx;
         int wanted = m_bFloating ? 0 : horz ? bar->m_ptDockPos.x : bar->m_ptDockPos.y;
@@ -233,13 +220,14 @@ IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_NCLBUTTONDOWN, &CMiniDockFrameWnd::OnNcLButtonDownMessage)
+    ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* dockSite, DWORD barStyle) {
     m_pDockSite = dockSite;
     LPCSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE));
-    if (!CreateEx(WS_EX_TOOLWINDOW, cls, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 40, 40,
-                  dockSite ? dockSite->m_hWnd : nullptr, nullptr))
+    if (!CreateEx(kExStyle, cls, nullptr, kStyle, 0, 0, 40, 40, dockSite ? dockSite->m_hWnd : nullptr, nullptr))
         return FALSE;
     if (!m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | (barStyle & CBRS_ALIGN_ANY), AFX_IDW_DOCKBAR_FLOAT))
         return FALSE;
@@ -262,6 +250,30 @@ void CMiniDockFrameWnd::RecalcLayout() {
 
 void CMiniDockFrameWnd::OnSize(UINT, int cx, int cy) {
     if (m_wndDockBar.m_hWnd) m_wndDockBar.MoveWindow(0, 0, cx, cy);
+}
+
+CControlBar* CMiniDockFrameWnd::GetFirstBar() const {
+    for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
+        if (void* entry = m_wndDockBar.m_arrBars[i]; entry && !CDockBar::IsPlaceholder(entry))
+            return static_cast<CControlBar*>(entry);
+    return nullptr;
+}
+
+LRESULT CMiniDockFrameWnd::OnNcLButtonDownMessage(WPARAM hitTest, LPARAM point) {
+    CControlBar* bar = GetFirstBar();
+    if (hitTest != HTCAPTION || !bar || !bar->m_pDockContext) return Default();
+    // The drag may dock the bar and so destroy this frame.
+    bar->m_pDockContext->StartDrag(CPoint(point));
+    return 0;
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT hitTest, CPoint point) {
+    CControlBar* bar = GetFirstBar();
+    if (hitTest != HTCAPTION || !bar || !bar->m_pDockContext) {
+        CWnd::OnNcLButtonDblClk(hitTest, point);
+        return;
+    }
+    bar->m_pDockContext->ToggleDocking();
 }
 
 void CMiniDockFrameWnd::OnClose() {

@@ -1,18 +1,12 @@
 // The frame's side of docking: dock bars on the sides, docking and floating
 // bars, showing them, and applying or taking the dock state.
 #include "afx/bars.h"
+#include "bars/dock_sides.h"
+
+using orv_afx::dockBarOf;
+using orv_afx::kDockSides;
 
 namespace {
-
-struct Side {
-    DWORD align;
-    UINT id;
-};
-// Top and bottom first, so they span the whole width.
-constexpr Side kSides[] = {{CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
-                           {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM},
-                           {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT},
-                           {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT}};
 
 CMiniDockFrameWnd* floatingFrameOf(CControlBar* bar) {
     return bar->IsFloating() ? DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent()) : nullptr;
@@ -44,7 +38,7 @@ void syncFloatingFrame(CMiniDockFrameWnd* frame) {
 void CFrameWnd::EnableDocking(DWORD dockStyle) {
     m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY;
     m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
-    for (const Side& side : kSides) {
+    for (const auto& side : kDockSides) {
         if (!(dockStyle & side.align) || GetControlBar(side.id)) continue;
         auto* dock = new CDockBar;
         dock->m_bAutoDelete = TRUE;
@@ -72,23 +66,22 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT rect) {
     CDockBar* dock = nullptr;
     UINT barId = UINT(bar->GetDlgCtrlID());
     if (dockBarId) {
-        dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(dockBarId));
+        dock = dockBarOf(this, dockBarId);
     } else {
         // A bar that floated out of a side goes back there.
-        for (const Side& side : kSides)
-            if (auto* d = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id)); d && d->FindPlaceholder(barId) >= 0)
-                dock = d;
-        for (const Side& side : kSides) {
+        for (const auto& side : kDockSides)
+            if (CDockBar* d = dockBarOf(this, side.id); d && d->FindPlaceholder(barId) >= 0) dock = d;
+        for (const auto& side : kDockSides) {
             if (dock || !(bar->m_dwDockStyle & side.align)) continue;
-            dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id));
+            dock = dockBarOf(this, side.id);
         }
     }
     if (!dock) return;
     leaveFloatingFrame(bar);
     dock->DockControlBar(bar, rect);
     // The bar is docked: places kept for it elsewhere are stale.
-    for (const Side& side : kSides)
-        if (auto* d = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(side.id))) d->RemovePlaceholder(barId);
+    for (const auto& side : kDockSides)
+        if (CDockBar* d = dockBarOf(this, side.id)) d->RemovePlaceholder(barId);
     DelayRecalcLayout();
 }
 
@@ -108,7 +101,7 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
         frame->m_wndDockBar.InsertBarAt(bar, 1);
     } else {
         frame->m_wndDockBar.m_dwStyle = style & CBRS_ALIGN_ANY;
-        bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | (style & CBRS_ALIGN_ANY);
+        bar->SetBarStyle((bar->m_dwStyle & ~CBRS_ALIGN_ANY) | (style & CBRS_ALIGN_ANY));
     }
     frame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     syncFloatingFrame(frame);
@@ -183,7 +176,7 @@ void CFrameWnd::SetDockState(const CDockState& state) {
     for (int i = 0; i < state.GetCount(); ++i) {
         CControlBarInfo* dockInfo = state.GetBarInfo(i);
         if (!dockInfo->m_bDockBar || dockInfo->m_bFloating) continue;
-        auto* dock = DYNAMIC_DOWNCAST(CDockBar, GetControlBar(dockInfo->m_nBarID));
+        CDockBar* dock = dockBarOf(this, dockInfo->m_nBarID);
         if (!dock) continue;
         BOOL rowOpen = FALSE;
         for (INT_PTR k = 0; k < dockInfo->m_arrBarID.GetSize(); ++k) {

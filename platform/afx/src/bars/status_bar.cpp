@@ -1,6 +1,5 @@
 // Status bars: panes of text along the bottom of a frame.
 #include "afx/bars.h"
-#include "afx/module_state.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -164,48 +163,4 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
         state.m_nID = m_panes[state.m_nIndex].id;
         state.DoUpdate(target, FALSE);
     }
-}
-
-// ---- dialog bars --------------------------------------------------------------
-
-IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
-
-namespace {
-
-INT_PTR CALLBACK dialogBarProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-}  // namespace
-
-BOOL CDialogBar::Create(CWnd* parent, LPCSTR templateName, UINT style, UINT id) {
-    HINSTANCE instance = AfxGetResourceHandle();
-    HRSRC found = ::FindResource(instance, templateName, RT_DIALOG);
-    const void* bytes = found ? ::LockResource(::LoadResource(instance, found)) : nullptr;
-    return bytes && CreateIndirect(parent, bytes, style, id);
-}
-
-BOOL CDialogBar::CreateIndirect(CWnd* parent, const void* templateBytes, UINT style, UINT id) {
-    m_dwStyle = style & CBRS_ALL;
-    HWND hwnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), templateBytes, parent ? parent->m_hWnd : nullptr,
-                                            dialogBarProc, 0);
-    if (!hwnd) return FALSE;
-    if (!SubclassWindow(hwnd)) {
-        ::DestroyWindow(hwnd);
-        return FALSE;
-    }
-    SetDlgCtrlID(int(id));
-    CRect r;
-    GetWindowRect(&r);
-    m_sizeDefault = r.Size();
-    if (style & WS_VISIBLE) ShowWindow(SW_SHOWNA);
-    JoinDockSite(parent);
-    return TRUE;
-}
-
-CSize CDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-    if (!stretch) return m_sizeDefault;
-    return horz ? CSize(32767, m_sizeDefault.cy) : CSize(m_sizeDefault.cx, 32767);
-}
-
-void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    UpdateDialogControls(target, disableIfNoHandler);
 }

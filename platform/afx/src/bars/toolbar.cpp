@@ -40,6 +40,7 @@ CToolBar::CToolBar() {
 }
 
 CToolBar::~CToolBar() {
+    m_wndToolBarCtrl.m_hWnd = nullptr;
     if (m_hbmImageWell) ::DeleteObject(m_hbmImageWell);
     delete m_pStringMap;
 }
@@ -218,8 +219,24 @@ CString CToolBar::GetButtonText(int index) const {
 }
 
 CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
-    // The bar's window is the control itself; the wrapper adds no data.
-    return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this));
+    // Not attached: the wrapper only lends its members to the bar's window.
+    m_wndToolBarCtrl.m_hWnd = m_hWnd;
+    return m_wndToolBarCtrl;
+}
+
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* ti) const {
+    // The control answers negative for separators and for no button.
+    auto index = int(::SendMessage(m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    if (index < 0) return -1;
+    TBBUTTON b{};
+    _GetButton(index, &b);
+    if (ti) {
+        ti->hwnd = m_hWnd;
+        ti->uId = UINT_PTR(b.idCommand);
+        GetItemRect(index, &ti->rect);
+        ti->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return b.idCommand;
 }
 
 void CToolBar::_GetButton(int index, TBBUTTON* button) const {

@@ -109,6 +109,10 @@ void applyWindowPos(Window* w, HWND insertAfter, int x, int y, int cx, int cy, U
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
 
+    bool windowResized = (oldWindow.right - oldWindow.left != w->windowRect.right - w->windowRect.left) ||
+                         (oldWindow.bottom - oldWindow.top != w->windowRect.bottom - w->windowRect.top);
+    bool frameChanged = hasFrame(w) && (windowResized || (flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)));
+    if (frameChanged) w->framePending = true;
     bool clientResized = (oldClient.right - oldClient.left != w->clientRect.right - w->clientRect.left) ||
                          (oldClient.bottom - oldClient.top != w->clientRect.bottom - w->clientRect.top);
     bool clientMoved = oldClient.left != w->clientRect.left || oldClient.top != w->clientRect.top;
@@ -117,7 +121,7 @@ void applyWindowPos(Window* w, HWND insertAfter, int x, int y, int cx, int cy, U
 
     bool nowVisible = isVisibleOnScreen(w);
     if (!(flags & SWP_NOREDRAW)) {
-        if (nowVisible && (!wasVisible || clientResized || (flags & SWP_FRAMECHANGED)))
+        if (nowVisible && (!wasVisible || clientResized || frameChanged || (flags & SWP_FRAMECHANGED)))
             invalidate(w, nullptr, true, true);
         if (w->parent && wasVisible && (!nowVisible || geometryChanged)) {
             invalidate(w->parent, &oldWindow, true, false);

@@ -7,6 +7,14 @@
 // until the DCs are released. A CS_OWNDC window keeps one DC for its whole
 // life, so its surface is made large enough for a maximised window once and
 // only the client-sized part of it is shown.
+//
+// The frame (non-client area) is drawn by the system unless the program
+// draws it: GetWindowDC on a window with a frame gives a DC on a second
+// surface of the whole window's size (origin at the window's top-left),
+// which then shows in place of the system's frame. The client surface is
+// shown over it, so window-DC drawing inside the client area does not show.
+// WM_NCPAINT comes with the first BeginPaint after the frame changed (size,
+// SWP_FRAMECHANGED, shown, RedrawWindow with RDW_FRAME).
 #include "gdi/gdi_surface.h"
 #include "user/user_qt.h"
 
@@ -22,6 +30,7 @@ namespace {
 
 struct DCRecord {
     HWND hwnd;  // nullptr: a display DC for GetDC(NULL)
+    bool frame = false;  // on the frame surface (GetWindowDC)
 };
 
 std::unordered_map<HDC, DCRecord>& openDCs() {
@@ -29,16 +38,54 @@ std::unordered_map<HDC, DCRecord>& openDCs() {
     return *map;
 }
 
-int dcsOn(HWND hwnd) {
+int dcsOn(HWND hwnd, bool frame) {
     int n = 0;
     for (auto& [dc, rec] : openDCs())
-        if (rec.hwnd == hwnd) ++n;
+        if (rec.hwnd == hwnd && rec.frame == frame) ++n;
     return n;
 }
 
 QSize clientSize(const Window* w) {
     return {std::max<int>(1, w->clientRect.right - w->clientRect.left),
             std::max<int>(1, w->clientRect.bottom - w->clientRect.top)};
+}
+
+QSize windowSize(const Window* w) {
+    return {std::max<int>(1, w->windowRect.right - w->windowRect.left),
+            std::max<int>(1, w->windowRect.bottom - w->windowRect.top)};
+}
+
+// The frame as the system draws it: face colour, a border line, the caption.
+void drawSystemFrame(QPainter& p, Window* w, QPoint windowOrigin) {
+    QRect frame(windowOrigin, windowSize(w));
+    p.fillRect(frame, QColor(0xD4, 0xD0, 0xC8));
+    if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME) || (w->exStyle & WS_EX_CLIENTEDGE)) {
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        RECT in{};
+        nonClientInsets(w->style, w->exStyle, false, in);
+        int edge = in.left;
+        int captionHeight = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
+                                                             : GetSystemMetrics(SM_CYCAPTION);
+        QRect caption(windowOrigin + QPoint(edge, edge), QSize(frame.width() - 2 * edge, captionHeight - 1));
+        bool active = state().active == w->handle || (w->parent && isMdiChild(w));
+        p.fillRect(caption, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
+        p.setPen(Qt::white);
+        p.drawText(caption.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(w->text.c_str()));
+    }
+}
+
+// The frame surface, sized to the window; a new one starts as the system's frame.
+QImage* frameSurfaceOf(Window* w) {
+    QSize want = windowSize(w);
+    if (w->frameSurface && (w->frameSurface->size() == want || dcsOn(w->handle, true) > 0))
+        return w->frameSurface.get();
+    w->frameSurface = std::make_unique<QImage>(want, QImage::Format_RGB32);
+    QPainter p(w->frameSurface.get());
+    drawSystemFrame(p, w, QPoint(0, 0));
+    return w->frameSurface.get();
 }
 
 }  // namespace
@@ -53,7 +100,7 @@ QImage* surfaceOf(Window* w) {
             gdiDeleteSurfaceDC(w->ownDC);
             w->ownDC = nullptr;
         }
-    } else if (w->surface && (w->surface->size() == want || dcsOn(w->handle) > 0)) {
+    } else if (w->surface && (w->surface->size() == want || dcsOn(w->handle, false) > 0)) {
         return w->surface.get();
     }
     auto image = std::make_unique<QImage>(want, QImage::Format_RGB32);
@@ -78,6 +125,16 @@ void releasePaintResources(Window* w) {
     if (w->ownDC) gdiDeleteSurfaceDC(w->ownDC);
     w->ownDC = nullptr;
     w->surface.reset();
+    w->frameSurface.reset();
+}
+
+bool hasFrame(const Window* w) { return !EqualRect(&w->windowRect, &w->clientRect); }
+
+void paintSystemFrame(Window* w) {
+    if (!w->frameSurface || dcsOn(w->handle, true) > 0) return;
+    QImage* surface = frameSurfaceOf(w);
+    QPainter p(surface);
+    drawSystemFrame(p, w, QPoint(0, 0));
 }
 
 void invalidate(Window* w, const RECT* rect, bool erase, bool children) {
@@ -121,26 +178,10 @@ void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame) {
     QPoint clientOrigin = windowOrigin + QPoint(w->clientRect.left - w->windowRect.left,
                                                 w->clientRect.top - w->windowRect.top);
     if (withFrame) {
-        QRect frame(windowOrigin, QSize(w->windowRect.right - w->windowRect.left,
-                                        w->windowRect.bottom - w->windowRect.top));
-        p.fillRect(frame, QColor(0xD4, 0xD0, 0xC8));
-        if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME) || (w->exStyle & WS_EX_CLIENTEDGE)) {
-            p.setPen(QColor(0x40, 0x40, 0x40));
-            p.drawRect(frame.adjusted(0, 0, -1, -1));
-        }
-        if ((w->style & WS_CAPTION) == WS_CAPTION) {
-            RECT in{};
-            nonClientInsets(w->style, w->exStyle, false, in);
-            int edge = in.left;
-            int captionHeight = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
-                                                                 : GetSystemMetrics(SM_CYCAPTION);
-            QRect caption(windowOrigin + QPoint(edge, edge), QSize(frame.width() - 2 * edge, captionHeight - 1));
-            bool active = state().active == w->handle || (w->parent && isMdiChild(w));
-            p.fillRect(caption, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
-            p.setPen(Qt::white);
-            p.drawText(caption.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       QString::fromUtf8(w->text.c_str()));
-        }
+        if (w->frameSurface && w->frameSurface->size() == windowSize(w))
+            p.drawImage(windowOrigin, *w->frameSurface);
+        else
+            drawSystemFrame(p, w, windowOrigin);
     }
     QSize size = clientSize(w);
     if (w->clientRect.right > w->clientRect.left && w->clientRect.bottom > w->clientRect.top) {
@@ -215,6 +256,14 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
         return nullptr;
     }
     *paint = PAINTSTRUCT{};
+    if (w->framePending) {
+        w->framePending = false;
+        if (hasFrame(w)) {
+            WindowLock lock(w);
+            send(w, WM_NCPAINT, 1, 0);
+            if (!lock.alive()) return nullptr;
+        }
+    }
     paint->rcPaint = w->update;
     bool erase = w->erasePending;
     SetRectEmpty(&w->update);
@@ -265,9 +314,14 @@ HDC GetDC(HWND hwnd) {
     return windowDC(w);
 }
 
-// The frame is drawn by the window system itself; a window DC draws on the
-// client surface like GetDC.
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+// A window without a frame has one surface: its window DC is its client DC.
+HDC GetWindowDC(HWND hwnd) {
+    Window* w = fromHandle(hwnd);
+    if (!w || !hasFrame(w)) return GetDC(hwnd);
+    HDC dc = gdiCreateSurfaceDC(frameSurfaceOf(w), hwnd);
+    if (dc) openDCs()[dc] = DCRecord{hwnd, true};
+    return dc;
+}
 
 HDC GetDCEx(HWND hwnd, HRGN, DWORD) { return GetDC(hwnd); }
 
@@ -356,6 +410,12 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     RECT box{};
     if (region && GetRgnBox(region, &box) != 0) rect = &box;
     if (flags & RDW_INVALIDATE) invalidate(w, rect, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
+    if ((flags & (RDW_INVALIDATE | RDW_FRAME)) == (RDW_INVALIDATE | RDW_FRAME)) {
+        // The frame is painted with the next paint of the window.
+        w->framePending = true;
+        w->internalPaint = true;
+        wakeQueue();
+    }
     if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
     if (flags & RDW_UPDATENOW) {

@@ -91,6 +91,10 @@ struct Window {
     bool internalPaint = false;
     bool inPaint = false;
     std::unique_ptr<QImage> surface;  // the client area's pixels
+    // The whole window's pixels, made when the program draws its frame
+    // (GetWindowDC); until then the system draws the frame.
+    std::unique_ptr<QImage> frameSurface;
+    bool framePending = true;  // WM_NCPAINT is due at the next BeginPaint
     HDC ownDC = nullptr;              // CS_OWNDC: one DC for the window's life
     int ownDCUsers = 0;
 
@@ -216,6 +220,11 @@ void invalidate(Window* w, const RECT* rect, bool erase, bool children);
 bool needsPaint(const Window* w);
 Window* findWindowToPaint(HWND filter);
 QImage* surfaceOf(Window* w);
+// The window has a non-client area (frame, caption, borders).
+bool hasFrame(const Window* w);
+// Draws the system's frame onto the frame surface, if the window has one
+// (DefWindowProc's WM_NCPAINT).
+void paintSystemFrame(Window* w);
 void releasePaintResources(Window* w);
 void renderTree(Window* w, QImage& target, POINT origin);
 
