@@ -1,0 +1,4 @@
+#pragma once
+// The base library of the product line: every family of its functions.
+#include "zylbase/application.h"
+#include "zylbase/documents.h"

@@ -1,0 +1,20 @@
+#pragma once
+// Help: showing help topics and the context-help mode.
+#include <windows.h>
+
+extern "C" {
+
+// Shows help: `command` a help command (HELP_CONTEXT, HELP_FINDER, ...),
+// `data` its value, `helpFile` the help file. Without a help viewer the
+// request is logged and FALSE answered.
+BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD reserved);
+
+// Context-help mode (the next click asks for help on what it hits).
+BOOL utlGetContextHelpMode(void);
+void utlSetContextHelpMode(BOOL on);
+// TRUE when the running help request was made in context-help mode.
+BOOL utlCalledInContextHelpMode(void);
+// TRUE when the framework's own help mode handles context help.
+BOOL utlGetMFCHelpMode(void);
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+#pragma once
+// Messages to the user: warning boxes with language-relative texts, the
+// host's warnings switch, alerts, and the language of the user interface.
+#include <windows.h>
+
+extern "C" {
+
+// Shows the string `stringId` of `instance` (a printf format filled with
+// the further arguments) in a message box of `style` owned by `owner` (the
+// application's main window when null), captioned with the application's
+// name, and answers the box's result (IDOK, IDYES, ...). While alerts are
+// allowed the box beeps. With warnings switched off nothing is shown and
+// the answer is IDOK for an OK box and the box's default button otherwise.
+// 0 when the string is missing (noted in the debug output).
+int utlWarning(HINSTANCE instance, HWND owner, UINT stringId, UINT style, ...);
+// The same with the text and caption given (caption null: the
+// application object's name, "Orvantix" without one).
+int utlWarningEx(DWORD reserved, HWND owner, LPCSTR text, LPCSTR caption, UINT style, DWORD reserved2);
+// The host's warnings switch (on at start).
+BOOL utlWarningsEnabled(void);
+void utlEnableWarnings(BOOL on);
+
+// Alerts (beeps that go with messages) allowed or not; the previous value.
+BOOL appAllowAlert(BOOL allow);
+
+// Tells the user that memory ran out (a stop box; nothing when warnings
+// are off).
+void OutOfMemoryError(void);
+
+// The language code of the user interface: the user profile's
+// System/Language (default 1, English).
+DWORD locGetOrvLang(void);
+
+}  // extern "C"
