@@ -199,6 +199,12 @@ IMPLEMENT_DYNCREATE(CVurFrm, CZylMDI)
 IMPLEMENT_DYNCREATE(CLooseWnd, CZylMDI)
 IMPLEMENT_DYNCREATE(CPlainChild, CMDIChildWnd)
 
+TestTemplate::TestTemplate(const CRuntimeClass* frameClass, const char* extension)
+    : CZylDocTemplate(0, RUNTIME_CLASS(TestDoc), frameClass, RUNTIME_CLASS(TestView)) {
+    // window title, document name, new-file name, filter name, extension
+    m_strDocStrings.Format("\nDocument\nDocument\nDocuments\n%s", extension);
+}
+
 BOOL TestApp::DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) {
     if (m_promptAnswers.empty()) {
         ADD_FAILURE() << "unexpected file-name prompt";
@@ -230,16 +236,15 @@ void DocumentsFixture::SetUp() {
     ASSERT_TRUE(mainFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 700}));
     app->m_pMainWnd = mainFrame;
     mainFrame->ShowWindow(SW_SHOW);
-    auto zylTemplate = [this](const CRuntimeClass* frameClass) {
-        auto* t = new CZylDocTemplate(0, RUNTIME_CLASS(TestDoc), frameClass, RUNTIME_CLASS(TestView));
+    auto zylTemplate = [this](const CRuntimeClass* frameClass, const char* extension) {
+        auto* t = new TestTemplate(frameClass, extension);
         app->AddDocTemplate(t);
         return t;
     };
-    // Files opened by name go to the first: text windows.
-    textTemplate = zylTemplate(RUNTIME_CLASS(CTextDoc));
-    viewportTemplate = zylTemplate(RUNTIME_CLASS(CMvpWnd));
-    diagramTemplate = zylTemplate(RUNTIME_CLASS(CDgmDoc));
-    spectrumTemplate = zylTemplate(RUNTIME_CLASS(CVurFrm));
+    textTemplate = zylTemplate(RUNTIME_CLASS(CTextDoc), ".tdoc");
+    viewportTemplate = zylTemplate(RUNTIME_CLASS(CMvpWnd), "");
+    diagramTemplate = zylTemplate(RUNTIME_CLASS(CDgmDoc), "");
+    spectrumTemplate = zylTemplate(RUNTIME_CLASS(CVurFrm), "");
     plainTemplate = new CMultiDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CPlainChild), RUNTIME_CLASS(TestView));
     app->AddDocTemplate(plainTemplate);
 }
@@ -279,7 +284,8 @@ HWND DocumentsFixture::open(CDocTemplate* docTemplate, const std::string& name, 
     EXPECT_NE(doc, nullptr) << name;
     if (!doc) return nullptr;
     POSITION pos = doc->GetFirstViewPosition();
-    return doc->GetNextView(pos)->GetParentFrame()->m_hWnd;
+    EXPECT_NE(pos, nullptr) << name << " has no view";
+    return pos ? doc->GetNextView(pos)->GetParentFrame()->m_hWnd : nullptr;
 }
 
 HWND DocumentsFixture::openViewport(const std::vector<std::string>& titles, const std::vector<std::string>& modified) {

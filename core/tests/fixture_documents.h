@@ -107,6 +107,13 @@ class CPlainChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(CPlainChild)
 };
 
+// A module's template that takes the files of one extension (none: only
+// files opened through it directly).
+class TestTemplate : public CZylDocTemplate {
+public:
+    TestTemplate(const CRuntimeClass* frameClass, const char* extension);
+};
+
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("DocTest") {}
@@ -139,6 +146,7 @@ protected:
 
     TestApp* app = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;
+    // Files of the extension ".tdoc" opened by name go to text windows.
     CZylDocTemplate* viewportTemplate = nullptr;
     CZylDocTemplate* textTemplate = nullptr;
     CZylDocTemplate* diagramTemplate = nullptr;
