@@ -143,6 +143,7 @@ void HostFixture::record(UINT event) {
         {MH_SHOWCONTROLBAR, &recordingHandler<MH_SHOWCONTROLBAR>},
         {MH_SETDOCKSTATE, &recordingHandler<MH_SETDOCKSTATE>},
         {MH_MFCCOMMAND, &recordingHandler<MH_MFCCOMMAND>},
+        {MH_PRETRANSLATEMESSAGE, &recordingHandler<MH_PRETRANSLATEMESSAGE>},
         {MH_TOPMOST, &recordingHandler<MH_TOPMOST>},
         {MH_WORKSPACE, &recordingHandler<MH_WORKSPACE>},
     };
