@@ -165,4 +165,21 @@ TEST_F(DefDocRects, WrittenAndReadBackTheWindowsOpenWhereTheyWere) {
     EXPECT_EQ(str(r), "100,110,300,260");
 }
 
+TEST_F(DefDocRects, WithoutRestoredDocumentsOnlyViewportAndSpectrumPlacesAreRead) {
+    writeSection(
+        "DocRect1=0,1,1,2,2,3,3\n"
+        "DocRect2=1,1,1,2,2,3,3\n"
+        "DocRect3=3,1,1,2,2,3,3\n"
+        "DocRect4=4,1,1,2,2,3,3\n"
+        "DocRect5=12,1,1,2,2,3,3");
+    setHostStates(0, 1);
+    EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
+    EXPECT_EQ(stored(DOCTYPE_VIEWPORT), "1,1,2,2/3,3");
+    EXPECT_EQ(stored(DOCTYPE_SPECTRUM), "1,1,2,2/3,3");
+    for (WORD type : {DOCTYPE_TEXT, DOCTYPE_DIAGRAM, DOCTYPE_ARCHIVE}) EXPECT_EQ(stored(type), "none") << type;
+    setHostStates(1, 1);
+    EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
+    EXPECT_EQ(stored(DOCTYPE_ARCHIVE), "1,1,2,2/3,3");
+}
+
 }  // namespace

@@ -171,4 +171,39 @@ TEST_F(DocumentRects, ScaledInitialRectangleComesBackIntoViewAndCoversNoWindow) 
     app->m_pMainWnd = main;
 }
 
+TEST_F(DocumentRects, AfterStartUpTheHostCanTurnRestoringOff) {
+    const RECT place{10, 20, 410, 320};
+    const SIZE size = clientSize();
+    ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &size, 0));
+    setHostStates(0, 1);
+    RECT r;
+    EXPECT_TRUE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0)) << "still on until start-up is done";
+    finishStartUp();
+    EXPECT_FALSE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0));
+    EXPECT_FALSE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    EXPECT_FALSE(docSetInitialRect(DOCTYPE_DIAGRAM, &place, &size, 0));
+    EXPECT_FALSE(docSetInitialRect(DOCTYPE_TEXT, nullptr, nullptr, 0));
+    HWND text = open(textTemplate, "notes.tdoc");
+    RECT placed;
+    ::GetWindowRect(text, &placed);
+    ::MapWindowPoints(nullptr, mainFrame->m_hWndMDIClient, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_NE(str(placed), str(place));
+    setHostStates(1, 1);
+    EXPECT_TRUE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0)) << "the record was kept";
+}
+
+TEST_F(DocumentRects, AfterStartUpStoredPlacesFollowTheClientArea) {
+    const SIZE size = clientSize();
+    const SIZE half{size.cx / 2, size.cy / 2};
+    const RECT place{10, 20, 110, 70};
+    ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &half, 0));
+    RECT r;
+    ASSERT_TRUE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    EXPECT_EQ(str(r), str(place)) << "taken as stored before start-up is done";
+    finishStartUp();
+    ASSERT_TRUE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    double fx = double(size.cx) / double(half.cx), fy = double(size.cy) / double(half.cy);
+    EXPECT_EQ(str(r), str(RECT{LONG(10 * fx), LONG(20 * fy), LONG(110 * fx), LONG(70 * fy)}));
+}
+
 }  // namespace

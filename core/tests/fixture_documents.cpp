@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <hosa/host.h>
 #include <orvtest/orvtest.h>
 
+#include "app_internal.h"
 #include "documents_internal.h"
+#include "windowmodes_internal.h"
 
 namespace docfix {
 
@@ -251,6 +254,9 @@ void DocumentsFixture::SetUp() {
 
 void DocumentsFixture::TearDown() {
     onDocumentOpen() = nullptr;
+    setHostStates(1, 1);
+    zylmain::setStartupRestorationDone(false);
+    zylmain::resetWindowModes();
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     drainQueue();
     delete app;
@@ -306,6 +312,14 @@ HWND DocumentsFixture::openLoose(const char* title) {
                                mainFrame));
     return window->m_hWnd;
 }
+
+void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {
+    hosa::setModuleState(140, restore);
+    hosa::setModuleState(103, saving);
+    zylmain::readHostStates();
+}
+
+void DocumentsFixture::finishStartUp() { zylmain::setStartupRestorationDone(true); }
 
 CDocument* DocumentsFixture::documentOf(HWND window) {
     CWnd* wnd = CWnd::FromHandlePermanent(window);

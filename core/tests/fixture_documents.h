@@ -139,6 +139,11 @@ protected:
     HWND openViewport(const std::vector<std::string>& titles, const std::vector<std::string>& modified = {});
     // A document window without a document.
     HWND openLoose(const char* title);
+    // The host's states of commands 140 (documents' places restored) and
+    // 103 (saving allowed) as start-up reads them; both 1 again after the test.
+    void setHostStates(DWORD restore, DWORD saving);
+    // Marks the start-up restoration done (cleared after the test).
+    void finishStartUp();
     CDocument* documentOf(HWND window);
     std::vector<HWND> childWindows();
     // The file's content, "" when it does not exist.

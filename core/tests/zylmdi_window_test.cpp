@@ -5,6 +5,9 @@
 
 #include <afx/menu.h>
 
+#include "core_internal.h"
+#include "zylmain/windowmodes.h"
+
 #include "fixture_documents.h"
 
 using namespace docfix;
@@ -190,6 +193,26 @@ TEST_F(DocumentWindow, StatusTextOfACommandStartsEmpty) {
     CString message("stale");
     mdiOf(text)->GetMessageString(0xE7FF, message);
     EXPECT_TRUE(message.IsEmpty());
+}
+
+TEST_F(DocumentWindow, FullScreenModeWidensTheSizeLimits) {
+    HWND text = open(textTemplate, "notes.tdoc");
+    MINMAXINFO normal{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&normal));
+    ASSERT_FALSE(appShowFullScreen(1, 0));
+    ASSERT_TRUE(appIsFullScreen());
+    RECT screen = zylmain::fullScreenRect();
+    MINMAXINFO full{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&full));
+    EXPECT_EQ(full.ptMaxSize.x, screen.right - screen.left);
+    EXPECT_EQ(full.ptMaxSize.y, screen.bottom - screen.top);
+    EXPECT_EQ(full.ptMaxTrackSize.x, screen.right - screen.left);
+    EXPECT_EQ(full.ptMaxTrackSize.y, screen.bottom - screen.top);
+    EXPECT_EQ(full.ptMinTrackSize.x, normal.ptMinTrackSize.x) << "the rest as the window system has it";
+    appShowFullScreen(0, 0);
+    MINMAXINFO after{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&after));
+    EXPECT_EQ(after.ptMaxSize.x, normal.ptMaxSize.x);
 }
 
 }  // namespace
