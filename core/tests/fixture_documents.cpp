@@ -227,6 +227,13 @@ void drainQueue() {
         if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
 }
 
+std::string rectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+std::string inTemp(const std::string& name) { return (orvtest::tempDir() / name).string(); }
+
 // ---- the fixture ---------------------------------------------------------------------
 
 void DocumentsFixture::SetUp() {
@@ -320,6 +327,31 @@ void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {
 }
 
 void DocumentsFixture::finishStartUp() { zylmain::setStartupRestorationDone(true); }
+
+SIZE DocumentsFixture::clientSize() {
+    RECT r;
+    ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+RECT DocumentsFixture::placeOf(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void DocumentsFixture::moveTo(HWND window, const RECT& place) {
+    ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string DocumentsFixture::storedText(WORD type) {
+    RECT r;
+    SIZE size;
+    if (!docGetInitialRect(type, &r, &size, 0)) return "none";
+    return rectText(r) + "/" + std::to_string(size.cx) + "," + std::to_string(size.cy);
+}
 
 CDocument* DocumentsFixture::documentOf(HWND window) {
     CWnd* wnd = CWnd::FromHandlePermanent(window);

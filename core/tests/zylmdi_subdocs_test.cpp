@@ -11,8 +11,6 @@ using namespace docfix;
 
 namespace {
 
-std::string inTemp(const char* name) { return (orvtest::tempDir() / name).string(); }
-
 CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
 
 class SubDocuments : public DocumentsFixture {
