@@ -261,7 +261,10 @@ void DocumentsFixture::SetUp() {
 
 void DocumentsFixture::TearDown() {
     onDocumentOpen() = nullptr;
-    setHostStates(1, 1);
+    // What the test registered with the host goes; the core reads the
+    // host's states afresh.
+    hosa::resetHostState();
+    zylmain::readHostStates();
     zylmain::setStartupRestorationDone(false);
     zylmain::resetWindowModes();
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();

@@ -125,10 +125,6 @@ protected:
         app->AddDocTemplate(docTemplate);
         g_seenCmdMDI = nullptr;
     }
-    void TearDown() override {
-        HOSAEnableCommand(ID_WHO, TRUE);
-        DocumentsFixture::TearDown();
-    }
     CZylDocTemplate* docTemplate = nullptr;
 };
 

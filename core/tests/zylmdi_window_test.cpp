@@ -3,7 +3,10 @@
 // minimised windows, its base window procedure and its menu.
 #include <string>
 
+#include <cstring>
+
 #include <afx/menu.h>
+#include <hosa/commands.h>
 
 #include "core_internal.h"
 #include "zylmain/windowmodes.h"
@@ -170,9 +173,22 @@ TEST_F(DocumentWindow, MenuOfTheWindowIsItsDocumentsOrItsShared) {
     ::DestroyMenu(own);
 }
 
-TEST_F(DocumentWindow, StatusTextOfACommandStartsEmpty) {
+// The description of a command the host knows, for the status bar.
+LRESULT CALLBACK commandTexts(tagHOSASTRREQ* request) {
+    if (request->nRequest != HOSA_REQ_TEXT || request->params[0] != 20000 || request->params[1] != 2) return 0;
+    std::strncpy(reinterpret_cast<char*>(request->params[2]), "Counts the cells\nCount", request->params[3]);
+    return 1;
+}
+
+TEST_F(DocumentWindow, StatusTextOfACommandComesFromTheHostFirst) {
+    const tagHOSAFUNC row[] = {{45000, 0, 0x1000, 20000, 0x7A01, nullptr}};
+    ASSERT_TRUE(HOSARegisterFuncs(commandTexts, row, 1, 0));
     HWND text = open(textTemplate, "notes.tdoc");
     CString message("stale");
+    mdiOf(text)->GetMessageString(45000, message);
+    EXPECT_EQ(std::string(message.GetString()), "Counts the cells");
+    // Commands the host has no text for: the framework's text (none here).
+    message = "stale";
     mdiOf(text)->GetMessageString(0xE7FF, message);
     EXPECT_TRUE(message.IsEmpty());
 }
