@@ -238,8 +238,10 @@ std::string inTemp(const std::string& name) { return (orvtest::tempDir() / name)
 
 void DocumentsFixture::SetUp() {
     events().clear();
-    // Windows of earlier tests left their places behind.
+    // Earlier tests left places behind, the host's states and the start-up
+    // mark of an application that started.
     zylmain::clearInitialRects();
+    resetCoreState();
     winSetMessageBoxHandler(&DocumentsFixture::answerBox, this);
     app = new TestApp;
     mainFrame = new CMDIFrameWnd;
@@ -261,12 +263,7 @@ void DocumentsFixture::SetUp() {
 
 void DocumentsFixture::TearDown() {
     onDocumentOpen() = nullptr;
-    // What the test registered with the host goes; the core reads the
-    // host's states afresh.
-    hosa::resetHostState();
-    zylmain::readHostStates();
-    zylmain::setStartupRestorationDone(false);
-    zylmain::resetWindowModes();
+    resetCoreState();
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     drainQueue();
     delete app;
@@ -321,6 +318,13 @@ HWND DocumentsFixture::openLoose(const char* title) {
     EXPECT_TRUE(window->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
                                mainFrame));
     return window->m_hWnd;
+}
+
+void DocumentsFixture::resetCoreState() {
+    hosa::resetHostState();
+    zylmain::readHostStates();
+    zylmain::setStartupRestorationDone(false);
+    zylmain::resetWindowModes();
 }
 
 void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {

@@ -180,6 +180,9 @@ protected:
     std::function<int(const std::string& text)> answerByText;
 
 private:
+    // Nothing registered with the host, its states 1, no start-up done, no
+    // window mode on.
+    static void resetCoreState();
     static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
 };
 
