@@ -13,8 +13,6 @@ using namespace docfix;
 
 namespace {
 
-std::string inTemp(const char* name) { return (orvtest::tempDir() / name).string(); }
-
 class DocumentSaving : public DocumentsFixture {
 protected:
     void SetUp() override {

@@ -227,12 +227,21 @@ void drainQueue() {
         if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
 }
 
+std::string rectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+std::string inTemp(const std::string& name) { return (orvtest::tempDir() / name).string(); }
+
 // ---- the fixture ---------------------------------------------------------------------
 
 void DocumentsFixture::SetUp() {
     events().clear();
-    // Windows of earlier tests left their places behind.
+    // Earlier tests left places behind, the host's states and the start-up
+    // mark of an application that started.
     zylmain::clearInitialRects();
+    resetCoreState();
     winSetMessageBoxHandler(&DocumentsFixture::answerBox, this);
     app = new TestApp;
     mainFrame = new CMDIFrameWnd;
@@ -254,9 +263,7 @@ void DocumentsFixture::SetUp() {
 
 void DocumentsFixture::TearDown() {
     onDocumentOpen() = nullptr;
-    setHostStates(1, 1);
-    zylmain::setStartupRestorationDone(false);
-    zylmain::resetWindowModes();
+    resetCoreState();
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     drainQueue();
     delete app;
@@ -313,6 +320,13 @@ HWND DocumentsFixture::openLoose(const char* title) {
     return window->m_hWnd;
 }
 
+void DocumentsFixture::resetCoreState() {
+    hosa::resetHostState();
+    zylmain::readHostStates();
+    zylmain::setStartupRestorationDone(false);
+    zylmain::resetWindowModes();
+}
+
 void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {
     hosa::setModuleState(140, restore);
     hosa::setModuleState(103, saving);
@@ -320,6 +334,31 @@ void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {
 }
 
 void DocumentsFixture::finishStartUp() { zylmain::setStartupRestorationDone(true); }
+
+SIZE DocumentsFixture::clientSize() {
+    RECT r;
+    ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+RECT DocumentsFixture::placeOf(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void DocumentsFixture::moveTo(HWND window, const RECT& place) {
+    ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string DocumentsFixture::storedText(WORD type) {
+    RECT r;
+    SIZE size;
+    if (!docGetInitialRect(type, &r, &size, 0)) return "none";
+    return rectText(r) + "/" + std::to_string(size.cx) + "," + std::to_string(size.cy);
+}
 
 CDocument* DocumentsFixture::documentOf(HWND window) {
     CWnd* wnd = CWnd::FromHandlePermanent(window);

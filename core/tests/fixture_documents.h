@@ -125,6 +125,11 @@ public:
 // Runs what is left in the queue (posted updates), dropping WM_QUIT.
 void drainQueue();
 
+// "left,top,right,bottom"
+std::string rectText(const RECT& r);
+// The full path of a file in the test folder.
+std::string inTemp(const std::string& name);
+
 class DocumentsFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -145,6 +150,14 @@ protected:
     // Marks the start-up restoration done (cleared after the test).
     void finishStartUp();
     CDocument* documentOf(HWND window);
+    // The MDI client's size.
+    SIZE clientSize();
+    // Where a window is, in MDI client coordinates; moving it there.
+    static RECT placeOf(HWND window);
+    static void moveTo(HWND window, const RECT& place);
+    // The stored initial rectangle of a type, "l,t,r,b/width,height" with
+    // the client size it was taken in, or "none".
+    std::string storedText(WORD type);
     std::vector<HWND> childWindows();
     // The file's content, "" when it does not exist.
     std::string fileText(const std::string& path);
@@ -167,6 +180,9 @@ protected:
     std::function<int(const std::string& text)> answerByText;
 
 private:
+    // Nothing registered with the host, its states 1, no start-up done, no
+    // window mode on.
+    static void resetCoreState();
     static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
 };
 
