@@ -195,7 +195,8 @@ public:
     // and the application override it to route the command further.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
-    // Hourglass cursor while a long operation runs (nesting counted).
+    // Hourglass cursor while a long operation runs, through the
+    // application's DoWaitCursor (nothing without an application).
     void BeginWaitCursor();
     void EndWaitCursor();
     void RestoreWaitCursor();

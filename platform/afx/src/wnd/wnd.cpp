@@ -90,10 +90,11 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
-        // Reported once here; the message then counts as failed.
-        e->ReportError();
+        // Reported once, by the application; the message then counts as failed.
+        CWinApp* app = AfxGetApp();
+        result = app ? app->ProcessWndProcException(e, &g_currentMessage)
+                     : AfxProcessWndProcException(e, &g_currentMessage);
         e->Delete();
-        result = message == WM_CREATE ? -1 : 0;
     }
     g_currentMessage = saved;
     return result;
