@@ -252,6 +252,20 @@ public:
     BOOL m_bContinueRouting = FALSE;
 };
 
+// Asks a command's update handlers whether it is enabled, touching no menu
+// or bar: the command is enabled unless a handler says otherwise.
+class CTestCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on = TRUE) override {
+        m_bEnabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+    BOOL m_bEnabled = TRUE;
+};
+
 // Updates every item of a popup menu through `target` (the frame that owns
 // the menu): what the frame does on WM_INITMENUPOPUP.
 void AfxUpdateMenuCmdUI(HMENU popup, CCmdTarget* target, BOOL disableIfNoHandler);

@@ -301,18 +301,6 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return TRUE;
 }
 
-// The command is enabled unless an update handler says otherwise.
-namespace {
-class CTestCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) override { m_bEnabled = on; m_bEnableChanged = TRUE; }
-    void SetCheck(int) override {}
-    void SetRadio(BOOL) override {}
-    void SetText(LPCSTR) override {}
-    BOOL m_bEnabled = TRUE;
-};
-}  // namespace
-
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);
     int code = HIWORD(wParam);
