@@ -59,6 +59,8 @@ public:
     LPCSTR m_pszRegistryKey = nullptr;
     CDocManager* m_pDocManager = nullptr;
     CRecentFileList* m_pRecentFileList = nullptr;
+    // Context help is on: the next click asks for help on what it hits.
+    BOOL m_bHelpMode = FALSE;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
