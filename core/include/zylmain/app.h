@@ -1,6 +1,7 @@
 #pragma once
 // The application object of the core and the start record through which
 // the host program and the core exchange their entry points.
+#include <afx/docmanager.h>
 #include <afx/winapp.h>
 
 class CException;

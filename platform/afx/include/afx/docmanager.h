@@ -14,6 +14,9 @@ public:
     ~CDocManager() override;
 
     virtual void AddDocTemplate(CDocTemplate* docTemplate);
+    // Takes the template out of the list (it is not deleted); FALSE when
+    // it is not in the list.
+    BOOL RemoveDocTemplate(CDocTemplate* docTemplate);
     POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const {
         return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));

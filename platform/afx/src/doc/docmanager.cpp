@@ -19,6 +19,13 @@ void CDocManager::AddDocTemplate(CDocTemplate* docTemplate) {
     if (!m_templateList.Find(docTemplate)) m_templateList.AddTail(docTemplate);
 }
 
+BOOL CDocManager::RemoveDocTemplate(CDocTemplate* docTemplate) {
+    POSITION pos = m_templateList.Find(docTemplate);
+    if (!pos) return FALSE;
+    m_templateList.RemoveAt(pos);
+    return TRUE;
+}
+
 int CDocManager::GetDocumentCount() {
     int count = 0;
     for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {

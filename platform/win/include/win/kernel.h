@@ -1,5 +1,6 @@
 #pragma once
-// Kernel services: modules, global memory, time and the last error.
+// Kernel services: modules, global memory, time, the last error and the
+// debug output.
 #include "win/types.h"
 
 // ---- last error --------------------------------------------------------
@@ -83,6 +84,12 @@ struct DllEntryRegistrar {
     const orv_win_detail::DllEntryRegistrar orvDllEntryRegistrar_(                 \
         fn, reinterpret_cast<const void*>(&orvDllEntryRegistrar_));                \
     }
+
+// ---- debug output --------------------------------------------------------
+// Diagnostic text for developers; it goes to the standard error stream as
+// given (callers end their lines with "\n").
+void OutputDebugString(LPCSTR text);
+void OutputDebugStringA(LPCSTR text);
 
 // ---- global memory -----------------------------------------------------
 #define GMEM_FIXED 0x0000

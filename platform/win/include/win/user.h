@@ -742,6 +742,42 @@ using NONCLIENTMETRICSA = NONCLIENTMETRICS;
 BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
+// ---- monitors -------------------------------------------------------------
+// There is one monitor, the primary one: its rectangle is the screen
+// (0, 0, SM_CXSCREEN, SM_CYSCREEN) and its work area that of
+// SPI_GETWORKAREA.
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+#define CCHDEVICENAME 32
+struct MONITORINFO {
+    DWORD cbSize;  // sizeof(MONITORINFO) or sizeof(MONITORINFOEX)
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;  // MONITORINFOF_*
+};
+struct MONITORINFOEX : MONITORINFO {
+    char szDevice[CCHDEVICENAME];
+};
+using LPMONITORINFO = MONITORINFO*;
+using MONITORINFOEXA = MONITORINFOEX;
+using LPMONITORINFOEX = MONITORINFOEX*;
+// The monitor that holds (or, for a rectangle, meets) the point, rectangle
+// or window; outside every monitor `flags` decides: MONITOR_DEFAULTTONULL
+// null, MONITOR_DEFAULTTOPRIMARY and MONITOR_DEFAULTTONEAREST the one monitor.
+// An empty rectangle is taken as its top-left point; a window that does not
+// exist is outside.
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+// FALSE (ERROR_INVALID_PARAMETER) for an unknown monitor, a null record or
+// a record of another size.
+BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+
 // ---- activation, focus and input state ----------------------------------
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();

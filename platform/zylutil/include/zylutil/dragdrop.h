@@ -5,9 +5,12 @@
 extern "C" {
 
 // Code 0 registers `window` for files dropped from other programs (they
-// open as documents); code 1 ends the registration. FALSE on failure.
+// open as documents; one window at a time: a window registered before is
+// let go); code 1 ends the registration (`window` is not used). FALSE for
+// another code or a window that does not exist.
 BOOL ddControl(int code, HWND window);
-// TRUE while a drag of the utility library's drag service is going on.
+// TRUE while a drag of the utility library's drag service is going on
+// (never so far: the drag service is not built yet).
 BOOL dragIsGoingOn(void);
 
 }  // extern "C"

@@ -7,13 +7,14 @@ extern "C" {
 
 // Shows the string `stringId` of `instance` (a printf format filled with
 // the further arguments) in a message box of `style` owned by `owner` (the
-// main window when null) and answers the box's result (IDOK, IDYES, ...).
-// With warnings switched off nothing is shown and the answer is IDOK for
-// an OK box and the box's default button otherwise. 0 when the string is
-// missing.
+// application's main window when null), captioned with the application's
+// name, and answers the box's result (IDOK, IDYES, ...). While alerts are
+// allowed the box beeps. With warnings switched off nothing is shown and
+// the answer is IDOK for an OK box and the box's default button otherwise.
+// 0 when the string is missing (noted in the debug output).
 int utlWarning(HINSTANCE instance, HWND owner, UINT stringId, UINT style, ...);
 // The same with the text and caption given (caption null: the
-// application's name).
+// application object's name, "Orvantix" without one).
 int utlWarningEx(DWORD reserved, HWND owner, LPCSTR text, LPCSTR caption, UINT style, DWORD reserved2);
 // The host's warnings switch (on at start).
 BOOL utlWarningsEnabled(void);

@@ -1,0 +1,118 @@
+// Full-screen mode: the main frame covers a whole monitor with its frame
+// and caption outside the screen. The bar layouts of this mode are not
+// switched yet: the bars stay as they are.
+#include <afx/winapp.h>
+#include <afx/wnd.h>
+#include <hosa/commands.h>
+#include <zylutil/monitors.h>
+
+#include "core_internal.h"
+#include "optional_calls.h"
+#include "windowmodes_internal.h"
+#include "zylmain/documents.h"
+#include "zylmain/mainframe.h"
+#include "zylmain/windowmodes.h"
+
+namespace {
+
+constexpr UINT kCommandFullScreen = 128;
+
+struct FullScreenState {
+    bool on = false;
+    bool wasMaximized = false;
+    RECT before{};      // the window rectangle before entering
+    RECT screen{};      // the window rectangle in the mode
+    bool active = false;  // the size limits follow the mode
+    POINT maxPosition{};
+};
+
+FullScreenState fullScreen;
+bool requestedAtStart = false;
+
+RECT workAreaOf(HMONITOR monitor, bool whole) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!mdsGetMonitorInfo(monitor, &info)) return RECT{};
+    return whole ? info.rcMonitor : info.rcWork;
+}
+
+void enter(CWnd* main) {
+    HMONITOR monitor;
+    if (requestedAtStart) {
+        appGetNormalRect(&fullScreen.before);
+        monitor = mdsMonitorFromRect(&fullScreen.before, MONITOR_DEFAULTTONEAREST);
+        fullScreen.wasMaximized = false;
+    } else {
+        monitor = mdsMonitorFromWindow(main->m_hWnd, MONITOR_DEFAULTTOPRIMARY);
+        main->GetWindowRect(&fullScreen.before);
+        fullScreen.wasMaximized = main->IsZoomed();
+    }
+    if (!fullScreen.wasMaximized) main->ModifyStyle(0, WS_MAXIMIZE);
+    // The frame and caption lie just outside the monitor.
+    RECT margins{0, 0, 0, 0};
+    ::AdjustWindowRectEx(&margins, main->GetStyle(), TRUE, main->GetExStyle());
+    const RECT whole = workAreaOf(monitor, true);
+    fullScreen.screen = {whole.left + margins.left, whole.top + margins.top, whole.right + margins.right,
+                         whole.bottom + margins.bottom + 1};
+    fullScreen.maxPosition = {margins.left, margins.top};
+    fullScreen.active = true;
+    const RECT& s = fullScreen.screen;
+    main->SetWindowPos(nullptr, s.left, s.top, s.right - s.left, s.bottom - s.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    fullScreen.on = true;
+    if (HWND viewports = docGetActiveImage()) {
+        ::InvalidateRect(viewports, nullptr, TRUE);
+        zylmain::notifyViewportsMoved();
+    }
+}
+
+void leave(CWnd* main) {
+    fullScreen.on = false;
+    fullScreen.active = false;
+    if (main->IsIconic()) main->ShowWindow(SW_RESTORE);
+    const RECT& before = fullScreen.before;
+    bool staysMaximized = false;
+    if (fullScreen.wasMaximized) {
+        const RECT work = workAreaOf(mdsMonitorFromWindow(main->m_hWnd, MONITOR_DEFAULTTOPRIMARY), false);
+        staysMaximized = before.right - before.left > work.right - work.left &&
+                         before.bottom - before.top > work.bottom - work.top;
+    }
+    if (!staysMaximized) main->ModifyStyle(WS_MAXIMIZE, 0);
+    main->SetWindowPos(nullptr, before.left, before.top, before.right - before.left, before.bottom - before.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    zylmain::notifyViewportsMoved();
+}
+
+}  // namespace
+
+namespace zylmain {
+
+void requestFullScreenAtStart(bool request) { requestedAtStart = request; }
+bool fullScreenRequestedAtStart() { return requestedAtStart; }
+
+bool fullScreenActive() { return fullScreen.active; }
+RECT fullScreenRect() { return fullScreen.screen; }
+POINT fullScreenMaxPosition() { return fullScreen.maxPosition; }
+
+void resetFullScreen() {
+    fullScreen = FullScreenState{};
+    requestedAtStart = false;
+}
+
+}  // namespace zylmain
+
+BOOL appIsFullScreen() { return fullScreen.on; }
+
+BOOL appShowFullScreen(int mode, DWORD) {
+    const BOOL previous = fullScreen.on;
+    if (zylmain::topMostOn()) return previous;
+    const bool wanted = mode == -1 ? !fullScreen.on : mode != 0;
+    CWnd* main = zylmain::liveMainWindow();
+    if (wanted == fullScreen.on || !main) return previous;
+    if (wanted) {
+        if (!HOSAGetModuleState(kCommandFullScreen) || main->IsIconic()) return previous;
+        enter(main);
+    } else {
+        leave(main);
+    }
+    return previous;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A test host: a small application object that fills the host's words of
+// the start record with recording callbacks, routes the framework's
+// services through the core's words as the host program does, starts the
+// core with mainInit and ends it with mainExit. Everything runs off screen.
+// Message boxes are answered from a script queue.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <afx/winapp.h>
+#include <afx/wnd.h>
+#include <hosa/hooks.h>
+
+#include "zylmain/app.h"
+
+class TestHost : public CWinApp {
+public:
+    TestHost();
+    tagMAININIT m_words{};
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnIdle(LONG count) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+};
+
+class HostFixture : public ::testing::Test {
+public:
+    // The host's callbacks append to `calls` ("frameworkCommand 57600", ...).
+    static std::vector<std::string> calls;
+    // What the printer query of word 2 answers for selectors 1 and 2.
+    static DWORD printerAnswers[3];
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the core as the host does; the host's show command and
+    // command line as given.
+    BOOL start(int showCommand = SW_SHOWNORMAL, const char* commandLine = "");
+    // The host closes its main window and ends the core.
+    int stop();
+
+    // Joins a host event for the test; the handler records "event <id>
+    // <argument>" and passes the event on.
+    void record(UINT event);
+    // Lets the queued messages run (WM_QUIT is dropped).
+    static void drainQueue();
+
+    // The word of the start record as a function of its type.
+    template <class Proc>
+    Proc word(MainInitWord index) const {
+        return reinterpret_cast<Proc>(host->m_words.words[index]);
+    }
+
+    TestHost* host = nullptr;
+    CWnd* mainWindow() const { return host->m_pMainWnd; }
+    std::deque<int> answers;
+    std::vector<std::string> boxes;
+
+private:
+    static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
+    bool m_started = false;
+};

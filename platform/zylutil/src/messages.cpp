@@ -1,0 +1,77 @@
+// Messages to the user through the message box of the window system, with
+// the host's warnings switch and the alert switch.
+#include "zylutil/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "afx/winapp.h"
+#include "afx/wnd.h"
+
+namespace {
+
+bool g_warningsOn = true;
+bool g_alertsAllowed = true;
+
+// The name the boxes carry when the caller gives no caption.
+constexpr const char* kProductName = "Orvantix";
+
+HWND mainWindow() {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
+
+std::string format(const char* pattern, va_list args) {
+    va_list count;
+    va_copy(count, args);
+    const int length = std::vsnprintf(nullptr, 0, pattern, count);
+    va_end(count);
+    if (length < 0) return pattern;
+    std::vector<char> text(static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), pattern, args);
+    return text.data();
+}
+
+}  // namespace
+
+int utlWarning(HINSTANCE instance, HWND owner, UINT stringId, UINT style, ...) {
+    char pattern[1024];
+    if (LoadString(instance, stringId, pattern, sizeof pattern) <= 0) {
+        char note[96];
+        std::snprintf(note, sizeof note, "utlWarning: no string %u in the given module\n", stringId);
+        OutputDebugString(note);
+        return 0;
+    }
+    va_list args;
+    va_start(args, style);
+    const std::string text = format(pattern, args);
+    va_end(args);
+    return utlWarningEx(0, owner, text.c_str(), nullptr, style, 0);
+}
+
+int utlWarningEx(DWORD, HWND owner, LPCSTR text, LPCSTR caption, UINT style, DWORD) {
+    if (!g_warningsOn) return winMessageBoxDefaultAnswer(style);
+    if (!caption) {
+        CWinApp* app = AfxGetApp();
+        caption = app && app->m_pszAppName ? app->m_pszAppName : kProductName;
+    }
+    if (g_alertsAllowed) MessageBeep(style & MB_ICONMASK);
+    return MessageBox(owner ? owner : mainWindow(), text ? text : "", caption, style);
+}
+
+BOOL utlWarningsEnabled(void) { return g_warningsOn; }
+
+void utlEnableWarnings(BOOL on) { g_warningsOn = on != FALSE; }
+
+BOOL appAllowAlert(BOOL allow) {
+    const BOOL previous = g_alertsAllowed;
+    g_alertsAllowed = allow != FALSE;
+    return previous;
+}
+
+void OutOfMemoryError(void) {
+    utlWarningEx(0, nullptr, "There is not enough memory to complete the operation.", nullptr,
+                 MB_OK | MB_ICONSTOP, 0);
+}

@@ -1,0 +1,34 @@
+// Libraries, paths and files.
+#include "zylutil/system.h"
+
+#include <string>
+
+#include "zylutil/messages.h"
+
+HMODULE appLoadLibrary(LPCSTR name, DWORD flags, DWORD, DWORD) {
+    // LoadLibrary of the window system looks only in the program's library
+    // folder, whatever folder the name carries.
+    HMODULE module = LoadLibrary(name);
+    if (!module && !(flags & APPLIB_SILENT)) {
+        const std::string text = std::string("The library \"") + (name ? name : "") + "\" could not be loaded.";
+        utlWarningEx(0, nullptr, text.c_str(), nullptr, MB_OK | MB_ICONSTOP, 0);
+    }
+    return module;
+}
+
+DWORD sysCvtToLongFileName(LPCSTR path, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const DWORD length = path && *path ? GetFullPathName(path, size, buffer, nullptr) : 0;
+    if (length == 0 || length >= size) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return length;
+}
+
+BOOL sysExistsFile(LPCSTR path, DWORD flags) {
+    if (!path || !*path) return FALSE;
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
+    return (flags & 1) && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FALSE : TRUE;
+}
