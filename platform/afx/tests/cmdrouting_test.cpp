@@ -23,7 +23,11 @@ enum : UINT {
     ID_NOBODY,              // no handler
     ID_DISABLED,            // the document disables it; the view would run it
     ID_DECLINED,            // the view's _EX handler declines; the document takes it
+    ID_WHO_ROUTES,          // the document notes the routing frame and view
 };
+
+CFrameWnd* g_seenRoutingFrame = nullptr;
+CView* g_seenRoutingView = nullptr;
 
 #define LOGGING_TARGET(name)                                   \
     void OnCmd(UINT id) { g_log.push_back(std::string(name) + ":" + std::to_string(id)); } \
@@ -34,6 +38,10 @@ class RouteDoc : public CDocument {
 public:
     LOGGING_TARGET("doc")
     void OnDisabledUpdate(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnWhoRoutes() {
+        g_seenRoutingFrame = AfxGetRoutingFrame();
+        g_seenRoutingView = AfxGetRoutingView();
+    }
     void Serialize(CArchive&) override {}
     DECLARE_MESSAGE_MAP()
 };
@@ -43,6 +51,7 @@ BEGIN_MESSAGE_MAP(RouteDoc, CDocument)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ALL, ID_DOC_FRAME_APP, &RouteDoc::OnUpd)
     ON_UPDATE_COMMAND_UI(ID_DISABLED, &RouteDoc::OnDisabledUpdate)
     ON_COMMAND_RANGE(ID_DECLINED, ID_DECLINED, &RouteDoc::OnCmd)
+    ON_COMMAND(ID_WHO_ROUTES, &RouteDoc::OnWhoRoutes)
 END_MESSAGE_MAP()
 
 class RouteView : public CView {
@@ -180,6 +189,15 @@ TEST_F(CommandRouting, DisabledCommandIsNotCarriedOut) {
     // Asked directly, past the update check, the view has a handler.
     EXPECT_TRUE(main->OnCmdMsg(ID_DISABLED, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(g_log, std::vector<std::string>{"view:40007"});
+}
+
+TEST_F(CommandRouting, RoutingFrameAndViewAreSetWhileACommandRuns) {
+    CMDIChildWnd* child = main->MDIGetActive();
+    main->SendMessage(WM_COMMAND, ID_WHO_ROUTES, 0);
+    EXPECT_EQ(g_seenRoutingFrame, static_cast<CFrameWnd*>(child));
+    EXPECT_EQ(g_seenRoutingView, child->GetActiveView());
+    EXPECT_EQ(AfxGetRoutingFrame(), nullptr);
+    EXPECT_EQ(AfxGetRoutingView(), nullptr);
 }
 
 TEST_F(CommandRouting, HandlerInfoNamesTheTargetWithoutCalling) {

@@ -257,4 +257,34 @@ TEST(RuntimeClasses, NamesAndKindsAsDeclared) {
     EXPECT_EQ(RUNTIME_CLASS(CView)->CreateObject(), nullptr);  // abstract: no dynamic creation
 }
 
+// A child frame that chooses its own place before it is created.
+class PlacedFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(PlacedFrame)
+public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        seenDefault = cs.x == CW_USEDEFAULT && cs.y == CW_USEDEFAULT;
+        cs.x = 30;
+        cs.y = 40;
+        cs.cx = 200;
+        cs.cy = 100;
+        return CMDIChildWnd::PreCreateWindow(cs);
+    }
+    bool seenDefault = false;
+};
+IMPLEMENT_DYNCREATE(PlacedFrame, CMDIChildWnd)
+
+TEST_F(AppFixture, ChildFrameTakesThePlaceItsPreCreateWindowChose) {
+    auto* frame = new PlacedFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "placed", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                              mainFrame));
+    EXPECT_TRUE(frame->seenDefault);
+    RECT rect;
+    ::GetWindowRect(frame->m_hWnd, &rect);
+    ::MapWindowPoints(nullptr, mainFrame->m_hWndMDIClient, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect.right - rect.left, 200);
+    EXPECT_EQ(rect.bottom - rect.top, 100);
+}
+
 }  // namespace

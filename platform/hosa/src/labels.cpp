@@ -2,8 +2,10 @@
 #include <cstring>
 #include <vector>
 
+#include "afx/string.h"
 #include "host_state.h"
 #include "hosa/commands.h"
+#include "hosa/routing.h"
 
 using namespace hosa::detail;
 
@@ -72,4 +74,12 @@ int HOSAGetMenuLabel(UINT id, LPSTR buffer, int size, DWORD options, DWORD) {
     std::memcpy(buffer, label.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
+}
+
+BOOL HOSAGetMessageString(UINT id, CString* text, CWnd*) {
+    std::string description = hosa::commandText(id, 2);
+    description = description.substr(0, description.find('\n'));  // the prompt, without a tool tip
+    if (description.empty()) return FALSE;
+    if (text) *text = description.c_str();
+    return TRUE;
 }

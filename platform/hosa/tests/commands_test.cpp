@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/string.h"
 #include "hosa/commands.h"
 #include "hosa/host.h"
 #include "hosa/routing.h"
@@ -31,6 +32,8 @@ LRESULT CALLBACK texts(tagHOSASTRREQ* request) {
     case HOSA_REQ_LABEL:  // only 101 has a label that changes; like some modules, 100 answers 1 all the same
         return request->nID == 101 ? copy(request->params[0], request->params[1], "&Tile View") : 1;
     case HOSA_REQ_TEXT:
+        if (request->params[0] == 10005 && request->params[1] == 2)  // 101 has a description only
+            return copy(request->params[2], request->params[3], "Shows the images side by side\nTile view");
         if (request->params[0] != 10000) return 0;
         return copy(request->params[2], request->params[3], request->params[1] == 0 ? "&Open...\tCtrl+O" : "Opens a file");
     default:
@@ -180,6 +183,27 @@ TEST_F(Commands, MenuLabels) {
     }
     EXPECT_EQ(hosa::commandText(100, 2), "Opens a file");
     EXPECT_EQ(HOSAGetMenuLabel(100, nullptr, 256, 0, 0), 0);
+}
+
+TEST_F(Commands, MessageStringsAreTheDescriptions) {
+    struct Case {
+        UINT id;
+        BOOL known;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, TRUE, "Opens a file"},
+        {101, TRUE, "Shows the images side by side"},  // without the tool tip after "\n"
+        {102, FALSE, "kept"},                          // the module has no text for it
+        {0xE101, FALSE, "kept"},                       // not registered: the framework's own text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CString text("kept");
+        EXPECT_EQ(HOSAGetMessageString(c.id, &text, nullptr), c.known);
+        EXPECT_EQ(text, c.text);
+    }
+    EXPECT_TRUE(HOSAGetMessageString(100, nullptr, nullptr));
 }
 
 TEST_F(Commands, LabelKinds) {

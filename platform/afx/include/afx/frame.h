@@ -190,3 +190,35 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The frame and the view whose command routing is under way on this thread
+// (null outside routing). A frame sets itself while it routes a command;
+// code that destroys a window during routing clears what names it.
+CFrameWnd* AfxGetRoutingFrame();
+void AfxSetRoutingFrame(CFrameWnd* frame);
+CView* AfxGetRoutingView();
+void AfxSetRoutingView(CView* view);
+
+// Makes `frame` the routing frame while it lives, then puts the previous one back.
+class CPushRoutingFrame {
+public:
+    explicit CPushRoutingFrame(CFrameWnd* frame) : m_pPrevious(AfxGetRoutingFrame()) { AfxSetRoutingFrame(frame); }
+    ~CPushRoutingFrame() { AfxSetRoutingFrame(m_pPrevious); }
+    CPushRoutingFrame(const CPushRoutingFrame&) = delete;
+    CPushRoutingFrame& operator=(const CPushRoutingFrame&) = delete;
+
+private:
+    CFrameWnd* m_pPrevious;
+};
+
+// The same for the routing view.
+class CPushRoutingView {
+public:
+    explicit CPushRoutingView(CView* view) : m_pPrevious(AfxGetRoutingView()) { AfxSetRoutingView(view); }
+    ~CPushRoutingView() { AfxSetRoutingView(m_pPrevious); }
+    CPushRoutingView(const CPushRoutingView&) = delete;
+    CPushRoutingView& operator=(const CPushRoutingView&) = delete;
+
+private:
+    CView* m_pPrevious;
+};

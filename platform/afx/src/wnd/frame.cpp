@@ -245,9 +245,23 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
 
 // ---- routing ------------------------------------------------------------------
 
+namespace {
+// One user-interface thread: the routing state is the program's.
+CFrameWnd* g_routingFrame = nullptr;
+CView* g_routingView = nullptr;
+}  // namespace
+
+CFrameWnd* AfxGetRoutingFrame() { return g_routingFrame; }
+void AfxSetRoutingFrame(CFrameWnd* frame) { g_routingFrame = frame; }
+CView* AfxGetRoutingView() { return g_routingView; }
+void AfxSetRoutingView(CView* view) { g_routingView = view; }
+
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    CView* view = GetActiveView();
-    if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CPushRoutingFrame routing(this);
+    if (CView* view = GetActiveView()) {
+        CPushRoutingView routingView(view);
+        if (view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    }
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

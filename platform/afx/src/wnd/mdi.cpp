@@ -151,6 +151,12 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
     cs.lpszClass = className;
     cs.lpszName = title;
     cs.hwndParent = parent->m_hWnd;
+    // The place asked for; PreCreateWindow may choose another.
+    bool useDefault = rect.left == rectDefault.left && rect.right == 0;
+    cs.x = useDefault ? CW_USEDEFAULT : rect.left;
+    cs.y = useDefault ? CW_USEDEFAULT : rect.top;
+    cs.cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    cs.cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
@@ -160,11 +166,10 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
     mcs.szClass = cs.lpszClass;
     mcs.szTitle = title;
     mcs.hOwner = AfxGetInstanceHandle();
-    bool useDefault = rect.left == rectDefault.left && rect.right == 0;
-    mcs.x = useDefault ? CW_USEDEFAULT : rect.left;
-    mcs.y = useDefault ? CW_USEDEFAULT : rect.top;
-    mcs.cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
-    mcs.cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    mcs.x = cs.x;
+    mcs.y = cs.y;
+    mcs.cx = cs.cx;
+    mcs.cy = cs.cy;
     mcs.style = DWORD(cs.style) & ~DWORD(WS_MAXIMIZE | WS_VISIBLE | WS_CHILD);
     mcs.lParam = reinterpret_cast<LPARAM>(context);
     // The client creates the window; it reaches this object on its first message.

@@ -2,6 +2,9 @@
 // The host's part in command routing and menus of the frame windows.
 #include "hosa/records.h"
 
+class CString;
+class CWnd;
+
 extern "C" {
 
 // Nonzero when the host swallows the command: a command that the host has
@@ -13,6 +16,11 @@ BOOL HOSASetStatusString(void* target, UINT id, int code, void* extra, void* han
 // Nonzero when the message was a registered short-cut key and went to the
 // window as its command.
 BOOL HOSATranslateAccelerator(HWND window, MSG* message);
+// The status-bar text of a command (`window` is the frame asking; not
+// used): the description of a registered command, from its module's string
+// callback (request 14001, kind 2), up to a first "\n". FALSE, and `text`
+// untouched, when the host has no text for it.
+BOOL HOSAGetMessageString(UINT id, CString* text, CWnd* window);
 // Brings the items of a menu about to open up to date with the commands'
 // states.
 void HOSAInitMenuPopup(HMENU menu, void* window);

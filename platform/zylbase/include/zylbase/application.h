@@ -9,29 +9,38 @@ class CException;
 
 extern "C" {
 
-// Starts the base library with the host application's values. The main
-// window title comes back through `title` (valid for the life of the
-// library). FALSE when the library cannot start.
+// Starts the base library with the host application's values: registers
+// its text document template with the application's document manager
+// (once per manager). The main window title "Orvantix" comes back through
+// `title` (valid for the life of the library). FALSE without an
+// application object.
 BOOL baseInit(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand, LPCSTR* title);
 // Ends what baseInit started; harmless without it.
 void baseExit(HINSTANCE instance, HINSTANCE previous);
 
-// Adds the base library's parts to the new main frame (its status bar,
-// control id 0xE801). 0 on success, -1 when the frame cannot be finished.
+// Adds the base library's parts to the new main frame: its status bar
+// (control id 0xE801, at the bottom, one message pane). 0 on success, -1
+// when the frame cannot be finished.
 int baseFrameOnCreate(CFrameWnd* frame);
 // Releases what baseFrameOnCreate added.
 void baseFrameOnDestroy(HWND frame);
 
-// TRUE when the base library consumed the message.
+// TRUE when the base library consumed the message (it has no keys of its
+// own so far).
 BOOL basePreTranslateMessage(MSG* message);
-// Idle work of the base library: TRUE while it wants more idle rounds.
+// Idle work of the base library: TRUE while it wants more idle rounds (it
+// has none so far).
 BOOL baseOnIdle(LONG count);
-// A command sent by another program; FALSE when not understood.
+// A command sent by another program: [open("path")], one or more in a row,
+// opens the files (baseOpenDocumentFile). FALSE when not understood.
 BOOL baseOnDDECommand(LPSTR command);
 // Wait cursor: 1 begins, -1 ends, 0 shows it again while waiting.
 void baseDoWaitCursor(int code);
 // Reports an exception thrown out of a window procedure (a message box,
-// answered by script in tests) and answers the message's result.
+// answered by script in tests; none for a user exception, which was
+// reported where it was thrown) and answers the message's result: -1 for
+// WM_CREATE, else 0 (a failed WM_PAINT validates the window). The caller
+// keeps the exception.
 LRESULT baseProcessWndProcException(CException* exception, const MSG* message);
 
 // The application's name as shown in titles and messages.

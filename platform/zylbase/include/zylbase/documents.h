@@ -9,19 +9,24 @@ class CDocument;
 
 extern "C" {
 
-// Opens a file as a document through the application's document
-// templates; the document type the core asks for (docGetLoadMdiType) and
-// the sub-document of the load in progress are honoured where a template
-// can. Text files (".txt") open as text documents of the base library.
-// NULL when the file cannot be opened (the user was told why).
+// Opens a file (its long file name) as a document through the templates of
+// the application's document manager: a template that takes its extension,
+// or the open document of that file, which is brought forward. Text files
+// (".txt") open as text documents of the base library. The sub-document is
+// not used by the base library's own document types. Never goes through
+// the application's OpenDocumentFile (which may lead back here). NULL when
+// the file cannot be opened: it does not exist or no template takes it
+// (a stop box says so) or it does not load (its document says why).
 CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId);
 
 // The message procedure of every document window: the base library's own
-// handling, then the window's base procedure (docCallBaseWindowProc of the
-// application core) for what it leaves.
+// handling (none so far), then the window's base procedure:
+// docCallBaseWindowProc of the application core, found by name in the
+// loaded module "zylmain", or DefMDIChildProc when the core is not loaded.
 LRESULT baseDocWindowProc(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Adds a path to the host application's recent-file list.
+// Adds a path to the host application's recent-file list (the framework's
+// own list, never through an override of the application).
 void menuAddToRecentFileList(LPCSTR path, DWORD reserved);
 
 // The text control (an edit window) of a text document window; NULL for
@@ -30,9 +35,9 @@ HWND txtGetControl(HWND window);
 
 }  // extern "C"
 
-// Logs one document save while it is alive: the window, the sub-document
-// and the result given to ReturnedValue (written to the debug log when the
-// scope ends).
+// Logs one document save while it is alive: the window's title, the
+// sub-document and the result given to ReturnedValue (0 nothing done,
+// 1 saved, 2 not saved), one line in the debug output when the scope ends.
 class CLogSave {
 public:
     CLogSave(HWND window, DWORD subDoc);

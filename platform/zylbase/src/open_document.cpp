@@ -1,0 +1,52 @@
+// Opening files as documents through the application's document templates,
+// and the application's recent-file list. Both go to the framework's own
+// members: the host application may forward its overrides of them to the
+// application core, which forwards here.
+#include <vector>
+
+#include "afx/docmanager.h"
+#include "afx/doctemplate.h"
+#include "afx/winapp.h"
+#include "base_module.h"
+#include "resource.h"
+#include "zylbase/documents.h"
+#include "zylutil/messages.h"
+#include "zylutil/system.h"
+
+using namespace zylbase;
+
+namespace {
+
+// TRUE when a template of the manager takes files of this kind (by its
+// extension) or has the file open.
+bool someTemplateTakes(CDocManager& manager, LPCSTR path) {
+    for (POSITION pos = manager.GetFirstDocTemplatePosition(); pos;) {
+        CDocument* open = nullptr;
+        if (manager.GetNextDocTemplate(pos)->MatchDocType(path, open) >= CDocTemplate::yesAttemptNative) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CDocument* baseOpenDocumentFile(LPCSTR path, DWORD) {
+    CWinApp* app = AfxGetApp();
+    if (!path || !*path || !app || !app->m_pDocManager) return nullptr;
+    std::vector<char> full(4096);
+    if (!sysCvtToLongFileName(path, full.data(), static_cast<DWORD>(full.size()))) return nullptr;
+    if (!sysExistsFile(full.data(), 1)) {
+        utlWarning(baseInstance(), nullptr, IDS_FILE_NOT_FOUND, MB_OK | MB_ICONSTOP, full.data());
+        return nullptr;
+    }
+    if (!someTemplateTakes(*app->m_pDocManager, full.data())) {
+        utlWarning(baseInstance(), nullptr, IDS_NO_DOCUMENT_TYPE, MB_OK | MB_ICONSTOP, full.data());
+        return nullptr;
+    }
+    // A document that does not load has told the user why.
+    return app->m_pDocManager->OpenDocumentFile(full.data());
+}
+
+void menuAddToRecentFileList(LPCSTR path, DWORD) {
+    CWinApp* app = AfxGetApp();
+    if (app && path && *path) app->CWinApp::AddToRecentFileList(path);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Resource ids of the base library (its own range, clear of the other
+// libraries' ids).
+
+// The text document type: the template's "\n"-separated type string.
+#define IDR_TEXTDOC 29001
+
+// Messages.
+#define IDS_FILE_NOT_FOUND 29101
+#define IDS_NO_DOCUMENT_TYPE 29102
