@@ -59,11 +59,7 @@ public:
     LPCSTR m_pszRegistryKey = nullptr;
     CDocManager* m_pDocManager = nullptr;
     CRecentFileList* m_pRecentFileList = nullptr;
-<<<<<<< ours
-    // Context help is on: the next click asks for help on what it hits.
-=======
     // Context-help mode: the next click asks for help on what it hits.
->>>>>>> theirs
     BOOL m_bHelpMode = FALSE;
 
     BOOL InitInstance() override;
