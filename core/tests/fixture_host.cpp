@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <map>
 
+#include <cstdio>
+
 #include <hosa/host.h>
+#include <zylutil/monitors.h>
+#include <zylutil/profile.h>
 #include <orvtest/orvtest.h>
 
 std::vector<std::string> HostFixture::calls;
@@ -143,6 +147,7 @@ void HostFixture::record(UINT event) {
         {MH_SHOWCONTROLBAR, &recordingHandler<MH_SHOWCONTROLBAR>},
         {MH_SETDOCKSTATE, &recordingHandler<MH_SETDOCKSTATE>},
         {MH_MFCCOMMAND, &recordingHandler<MH_MFCCOMMAND>},
+        {MH_PRETRANSLATEMESSAGE, &recordingHandler<MH_PRETRANSLATEMESSAGE>},
         {MH_TOPMOST, &recordingHandler<MH_TOPMOST>},
         {MH_WORKSPACE, &recordingHandler<MH_WORKSPACE>},
     };
@@ -162,4 +167,26 @@ int HostFixture::answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
     const int answer = self->answers.front();
     self->answers.pop_front();
     return answer;
+}
+
+RECT workArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    POINT origin{0, 0};
+    mdsGetMonitorInfo(mdsMonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+}
+
+void storeMainWindowState(DWORD flags, const RECT& normal, const RECT* storedWorkArea, const char* file) {
+    const RECT work = storedWorkArea ? *storedWorkArea : workArea();
+    char state[96], area[96];
+    std::snprintf(state, sizeof state, "%u,%d,%d,%d,%d", flags, normal.left, normal.top, normal.right, normal.bottom);
+    std::snprintf(area, sizeof area, "0,%d,%d,%d,%d", work.left, work.top, work.right, work.bottom);
+    if (file) {
+        appWriteProfileString("AppState", "AppState", state, file, nullptr);
+        appWriteProfileString("AppState", "WorkArea", area, file, nullptr);
+    } else {
+        appWriteProfileString("AppState", "AppState", state, 1);
+        appWriteProfileString("AppState", "WorkArea", area, 1);
+    }
 }

@@ -64,3 +64,11 @@ private:
     static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
     bool m_started = false;
 };
+
+// The work area of the (one) monitor.
+RECT workArea();
+// Stores the main window state in [AppState] of the user profile (or of
+// the given workspace file): flags and normal rectangle, with the work
+// area it was stored on (today's when null).
+void storeMainWindowState(DWORD flags, const RECT& normal, const RECT* storedWorkArea = nullptr,
+                          const char* file = nullptr);
