@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "afx/document.h"
 #include "hosa/commands.h"
 
 namespace host {
@@ -39,6 +40,13 @@ std::string menuBarText(HMENU bar) {
         text += (i ? " | " : "") + withoutMnemonics(item);
     }
     return text;
+}
+
+// The framework document of a document window that the core's functions do
+// not name a path for (a window without sub-documents); null when none.
+CDocument* frameDocument(HWND window) {
+    CWnd* wnd = CWnd::FromHandlePermanent(window);
+    return wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(wnd)->GetActiveDocument() : nullptr;
 }
 
 BOOL collectDocument(HWND window, DWORD subDoc, LPARAM list) {
@@ -123,15 +131,22 @@ bool ScriptRunner::ActiveDocument(HWND& window, DWORD& subDoc) {
     return window || Fail("there is no active document");
 }
 
+std::string ScriptRunner::PathName(HWND window, DWORD subDoc) const {
+    char path[MAX_PATH] = "";
+    if (core_.docGetPathName(window, path, sizeof path, subDoc)) return path;
+    CDocument* document = frameDocument(window);
+    return document ? document->GetPathName().GetString() : "";
+}
+
 std::string ScriptRunner::Describe(HWND window, DWORD subDoc) const {
-    char title[520] = "", path[MAX_PATH] = "";
+    char title[520] = "";
     core_.docGetTitle(window, title, sizeof title, subDoc);
-    core_.docGetPathName(window, path, sizeof path, subDoc);
     const WORD type = core_.docGetType(window);
     std::string text = "\"" + std::string(title) + "\" (type " + std::to_string(type) + ", " + typeName(type);
     if (subDoc) text += ", part " + std::to_string(subDoc);
     text += ")";
-    if (*path) text += std::string(" ") + path;
+    const std::string path = PathName(window, subDoc);
+    if (!path.empty()) text += " " + path;
     return text;
 }
 
@@ -196,21 +211,25 @@ bool ScriptRunner::Save(const ScriptCommand& command) {
     HWND window = nullptr;
     DWORD subDoc = 0;
     if (!ActiveDocument(window, subDoc)) return false;
-    if (!command.argument.empty()) {
-        const fs::path path = Resolve(command.argument);
-        if (!core_.docSetPathName(window, path.c_str(), subDoc)) return Fail("cannot save under " + path.string());
-    } else {
+    DWORD result = 0;
+    if (command.argument.empty()) {
         // Without a file the save would ask for one, and nobody can answer.
-        char path[MAX_PATH] = "";
-        if (!core_.docGetPathName(window, path, sizeof path, subDoc) || !*path)
-            return Fail("the document has no file yet: give save a PATH");
-    }
-    switch (core_.docSave(window, FALSE, subDoc)) {
-        case 1: break;
-        case 2: return Fail("the document was not saved");
-        default: return Fail("documents may not be saved");
+        if (PathName(window, subDoc).empty()) return Fail("the document has no file yet: give save a PATH");
+        result = core_.docSave(window, FALSE, subDoc);
+    } else {
+        const fs::path path = Resolve(command.argument);
+        if (core_.docSetPathName(window, path.c_str(), subDoc)) {
+            result = core_.docSave(window, FALSE, subDoc);
+        } else if (CDocument* document = frameDocument(window)) {
+            // A window without sub-documents: its document saves under the new name.
+            result = document->DoSave(path.c_str(), TRUE) ? 1 : 2;
+        } else {
+            return Fail("cannot save under " + path.string());
+        }
     }
     app_.Settle();
+    if (result == 0) return Fail("documents may not be saved");
+    if (result != 1) return Fail("the document was not saved");
     out_ << command.text << ": saved " << Describe(window, subDoc) << "\n";
     return true;
 }
@@ -247,10 +266,15 @@ bool ScriptRunner::Render(const ScriptCommand& command) {
     if (!winRenderWindowToImage(frame->m_hWnd, path.c_str())) return Fail("cannot write " + path.string());
 
     // Where things are in the picture: window rectangles against the frame's.
-    RECT outer{};
+    RECT outer{}, client{};
     frame->GetWindowRect(&outer);
+    frame->GetClientRect(&client);
+    POINT clientOrigin{0, 0};
+    ::ClientToScreen(frame->m_hWnd, &clientOrigin);
+    const int menuHeight = ::GetSystemMetrics(SM_CYMENU);
     out_ << command.text << ": main frame " << outer.right - outer.left << "x" << outer.bottom - outer.top
-         << ", menu bar \"" << menuBarText(::GetMenu(frame->m_hWnd)) << "\"\n";
+         << ", menu bar \"" << menuBarText(::GetMenu(frame->m_hWnd)) << "\" at " << clientOrigin.x - outer.left
+         << "," << clientOrigin.y - outer.top - menuHeight << " size " << client.right << "x" << menuHeight << "\n";
     for (const auto& [window, subDoc] : Documents(false)) {
         RECT r{};
         ::GetWindowRect(window, &r);

@@ -38,7 +38,9 @@ private:
     std::filesystem::path Resolve(const std::string& path) const;
     // The active document window and sub-document; fails without one.
     bool ActiveDocument(HWND& window, DWORD& subDoc);
-    // "title" (type n, name) of a document window.
+    // The file of a document; empty when it has none.
+    std::string PathName(HWND window, DWORD subDoc) const;
+    // "title" (type n, name) path of a document.
     std::string Describe(HWND window, DWORD subDoc) const;
     // The open documents in the core's order: each part of a window that
     // holds several, or each window.
