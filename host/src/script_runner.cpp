@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include <sstream>
 #include <string>
 
 #include "afx/document.h"
@@ -142,12 +143,13 @@ std::string ScriptRunner::Describe(HWND window, DWORD subDoc) const {
     char title[520] = "";
     core_.docGetTitle(window, title, sizeof title, subDoc);
     const WORD type = core_.docGetType(window);
-    std::string text = "\"" + std::string(title) + "\" (type " + std::to_string(type) + ", " + typeName(type);
-    if (subDoc) text += ", part " + std::to_string(subDoc);
-    text += ")";
+    std::ostringstream text;
+    text << '"' << title << "\" (type " << type << ", " << typeName(type);
+    if (subDoc) text << ", part " << subDoc;
+    text << ")";
     const std::string path = PathName(window, subDoc);
-    if (!path.empty()) text += " " + path;
-    return text;
+    if (!path.empty()) text << " " << path;
+    return text.str();
 }
 
 bool ScriptRunner::Open(const ScriptCommand& command) {

@@ -152,6 +152,44 @@ TEST_F(Program, FailuresStopWithAClearMessage) {
               std::string::npos);
 }
 
+TEST_F(Program, ModulesBesideTheProgramJoinIt) {
+    // A program folder of its own: the program and the two test modules as
+    // files, every other library as a link (modules are files, not links).
+    const fs::path folder = orvtest::tempDir() / "program";
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), folder / name);
+    }
+    fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
+    for (const char* module : {"libHostTestModule.so", "libHostNewerModule.so"})
+        fs::copy_file(orvtest::binDir() / "testmodules" / module, folder / module);
+
+    orvtest::writeFile(dir / "run.orvs", "command 40100\nrender menus.png\n");
+    const auto r = orvtest::runTool((folder / "orvantix").string(),
+                                    {"--offscreen", "--script", (dir / "run.orvs").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // Each module loads once; the one that wants newer resources is left out.
+    const std::string expected =
+        "module: loaded, events joined\n"  // HostNewerModule, found first
+        "module: loaded, events joined\n"  // HostTestModule
+        "module: commands registered\n"
+        "module: menus registered\n"
+        "module: menu stage\n"
+        "module: configuration handed over\n"
+        "  message box \"Counted 3 cells.\" -> ok\n"
+        "command 40100: carried out (result 1)\n";
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
+                         "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
+                         "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +
+                         std::to_string(ORV_VERSION_MINOR + 1) + " or later is needed.\n"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(Program, CommandLines) {
     auto r = orvtest::runTool((orvtest::binDir() / "orvantix").string(), {"--help"});
     EXPECT_EQ(r.exitCode, 0);
