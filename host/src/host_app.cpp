@@ -74,11 +74,13 @@ bool CHostApp::StartCore() {
         return false;
     }
     fillHostWords(m_words);
+    // From here on the core has its application object, started or not:
+    // mainExit ends it.
+    m_started = true;
     if (!m_core.mainInit(&m_words) || !MainFrame()) {
         Tell("the application core did not start");
         return false;
     }
-    m_started = true;
     hosa::setMainWindow(m_pMainWnd->m_hWnd);
     updateModuleConfigurations(m_modules);
     raiseCreateTemplates();

@@ -78,7 +78,7 @@ private:
     tagMAININIT m_words{};
     CoreLibrary m_core;
     std::vector<Module> m_modules;
-    bool m_started = false;   // mainInit succeeded
+    bool m_started = false;   // mainInit was called
     bool m_quit = false;      // WM_QUIT was taken off the queue
     int m_exitCode = 0;
 };

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
 
     host::CHostApp app(std::move(*commandLine), std::move(script));
     if (!app.InitInstance()) {
+        // What the core made of the main window goes before the core ends.
+        if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
         app.ExitInstance();
         return 1;
     }

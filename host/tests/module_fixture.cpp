@@ -2,9 +2,11 @@
 // program only in a folder of its own (testmodules) so that ordinary runs
 // never find it. It joins the registration events from its entry point,
 // registers a command with a menu and a short-cut key, and says on the
-// standard output what the host asked of it. Built twice: once asking for
+// standard output what the host asked of it; with HOST_TEST_MODULE_REFUSES
+// set in the environment it refuses to register. Built twice: once asking for
 // resources of the product's version, once for a newer one.
 #include <cstdio>
+#include <cstdlib>
 
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
@@ -31,6 +33,8 @@ LRESULT CALLBACK onCount(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
+    // A module that cannot start says so by answering 0.
+    if (std::getenv("HOST_TEST_MODULE_REFUSES")) return 0;
     static const tagHOSAFUNC table[] = {{kCountCommand, 0, 0, 0, 0x7A10, onCount}};
     if (!HOSARegisterFuncs(nullptr, table, 1, 0)) return 0;
     say("commands registered");

@@ -188,6 +188,15 @@ TEST_F(Program, ModulesBesideTheProgramJoinIt) {
                          std::to_string(ORV_VERSION_MINOR + 1) + " or later is needed.\n"),
               std::string::npos)
         << r.err;
+
+    // A module that refuses to register stops the start.
+    setenv("HOST_TEST_MODULE_REFUSES", "1", 1);
+    const auto refused = orvtest::runTool((folder / "orvantix").string(),
+                                          {"--offscreen", "--script", (dir / "run.orvs").string()});
+    unsetenv("HOST_TEST_MODULE_REFUSES");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("orvantix: a module refused host event 14005\n"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("command 40100"), std::string::npos) << refused.out;
 }
 
 TEST_F(Program, CommandLines) {
