@@ -62,9 +62,10 @@ BOOL docMaximize(HWND window) {
 }
 
 LRESULT docCallBaseWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Creation and the last message belong to the window's own procedure;
-    // here they get the MDI child's default handling only.
-    CZylMDI* mdi = message == WM_CREATE || message == WM_NCDESTROY ? nullptr : zylMdiFromHandle(window);
+    // Every message, creation and the last one included, reaches the
+    // window's framework procedure: that is where the window makes its
+    // views and where its object is freed.
+    CZylMDI* mdi = zylMdiFromHandle(window);
     return mdi ? mdi->CallBaseWindowProc(message, wParam, lParam) : ::DefMDIChildProc(window, message, wParam, lParam);
 }
 

@@ -221,8 +221,9 @@ BOOL appShowTopMost(int mode, DWORD) {
         return FALSE;
     }
     CZylToolBar* bar = CZylToolBar::GetBarByBarID(zylmain::kTopMostBar);
-    const bool wanted = bar && (mode == -1 ? !topMost.on : mode != 0);
-    if (wanted == topMost.on || !main) return FALSE;
+    const bool wanted = mode == -1 ? !topMost.on : mode != 0;
+    // Without the bar the mode can only be left.
+    if (wanted == topMost.on || (wanted && !bar) || !main) return FALSE;
     if (wanted)
         enter(main, bar);
     else

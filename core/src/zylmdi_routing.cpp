@@ -43,7 +43,7 @@ BOOL CZylMDI::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 
 void CZylMDI::GetMessageString(UINT id, CString& message) const {
     message.Empty();
-    if (HOSAGetMessageString(id, &message, this)) return;
+    if (HOSAGetMessageString(id, &message, const_cast<CZylMDI*>(this))) return;
     CString framework;
     CMDIChildWnd::GetMessageString(id, framework);
     message += framework;

@@ -14,25 +14,13 @@ using namespace docfix;
 
 namespace {
 
-std::string str(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
 class DefDocRects : public DocumentsFixture {
 protected:
     void SetUp() override {
         DocumentsFixture::SetUp();
         file = (orvtest::tempDir() / "workspace.ini").string();
     }
-    static void moveTo(HWND window, int x, int y, int cx, int cy) {
-        ::SetWindowPos(window, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    std::string clientText() {
-        RECT r;
-        ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
-        return std::to_string(r.right) + "," + std::to_string(r.bottom);
-    }
+    std::string clientText() { return std::to_string(clientSize().cx) + "," + std::to_string(clientSize().cy); }
     // The section as written, one "key=value" line after the other.
     std::vector<std::string> sectionLines(const std::string& path) {
         std::vector<char> buffer(65536, '\0');
@@ -48,13 +36,6 @@ protected:
         text += '\0';
         ASSERT_TRUE(::WritePrivateProfileSection("DefDocRects", text.c_str(), file.c_str()));
     }
-    std::string stored(WORD type) {
-        RECT r;
-        SIZE size;
-        if (!docGetInitialRect(type, &r, &size, 0)) return "none";
-        return str(r) + "/" + std::to_string(size.cx) + "," + std::to_string(size.cy);
-    }
-
     std::string file;
 };
 
@@ -66,13 +47,13 @@ TEST_F(DefDocRects, OneLinePerTypeOfTheOpenWindows) {
     HWND loose = openLoose("loose");
     HWND spectrum = open(spectrumTemplate, "peaks.tdoc");
     HWND diagram = open(diagramTemplate, "curve.tdoc");
-    moveTo(text, 10, 20, 300, 200);
-    moveTo(text2, 50, 60, 100, 100);
-    moveTo(viewport, 0, 0, 400, 300);
-    moveTo(plain, 5, 6, 105, 106);
-    moveTo(loose, 7, 8, 50, 50);
-    moveTo(spectrum, 1, 1, 2, 2);
-    moveTo(diagram, 100, 100, 200, 200);
+    moveTo(text, {10, 20, 310, 220});
+    moveTo(text2, {50, 60, 150, 160});
+    moveTo(viewport, {0, 0, 400, 300});
+    moveTo(plain, {5, 6, 110, 112});
+    moveTo(loose, {7, 8, 57, 58});
+    moveTo(spectrum, {1, 1, 3, 3});
+    moveTo(diagram, {100, 100, 300, 300});
     // Not written: a window that keeps its place to itself, and a window
     // without a normal rectangle.
     static_cast<CZylMDI*>(CWnd::FromHandlePermanent(spectrum))->m_dwRectFlags |= ZYLMDI_RECT_NOSTORE;
@@ -102,14 +83,14 @@ TEST_F(DefDocRects, NoWindowsDeletesTheSectionOnly) {
 
 TEST_F(DefDocRects, WrittenToTheUserProfileWithoutAFile) {
     HWND text = open(textTemplate, "notes.tdoc");
-    moveTo(text, 10, 20, 300, 200);
+    moveTo(text, {10, 20, 310, 220});
     ASSERT_TRUE(zylmain::docWriteDefDocRects(nullptr));
     std::vector<std::string> lines = sectionLines(appGetUserProfile());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "DocRect1=1,10,20,310,220," + clientText());
     zylmain::clearInitialRects();
     ASSERT_TRUE(zylmain::docReadDefDocRects(nullptr));
-    EXPECT_EQ(stored(DOCTYPE_TEXT), "10,20,310,220/" + clientText());
+    EXPECT_EQ(storedText(DOCTYPE_TEXT), "10,20,310,220/" + clientText());
 }
 
 TEST_F(DefDocRects, ReadingKeepsTheFirstLineOfATypeAndSkipsWhatIsNotARecord) {
@@ -125,11 +106,11 @@ TEST_F(DefDocRects, ReadingKeepsTheFirstLineOfATypeAndSkipsWhatIsNotARecord) {
         "Note=4,5,6,7,8,9,10\n"             // any key will do
         "DocRect6=8,1,2");                  // fields not written stay 0
     EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
-    EXPECT_EQ(stored(DOCTYPE_DIAGRAM), "10,20,30,40/800,600");
-    EXPECT_EQ(stored(DOCTYPE_NONE), "none");
-    EXPECT_EQ(stored(DOCTYPE_SPECTRUM), "5,6,7,8/9,10");
-    EXPECT_EQ(stored(DOCTYPE_3D), "1,2,0,0/0,0");
-    EXPECT_EQ(stored(DOCTYPE_STACK), "none") << "reading replaces the whole store";
+    EXPECT_EQ(storedText(DOCTYPE_DIAGRAM), "10,20,30,40/800,600");
+    EXPECT_EQ(storedText(DOCTYPE_NONE), "none");
+    EXPECT_EQ(storedText(DOCTYPE_SPECTRUM), "5,6,7,8/9,10");
+    EXPECT_EQ(storedText(DOCTYPE_3D), "1,2,0,0/0,0");
+    EXPECT_EQ(storedText(DOCTYPE_STACK), "none") << "reading replaces the whole store";
 }
 
 TEST_F(DefDocRects, ASectionThatFillsTheBufferIsReportedCut) {
@@ -139,30 +120,44 @@ TEST_F(DefDocRects, ASectionThatFillsTheBufferIsReportedCut) {
     lines.pop_back();
     writeSection(lines);
     EXPECT_FALSE(zylmain::docReadDefDocRects(file.c_str()));
-    EXPECT_EQ(stored(101), "1,2,3,4/5,6") << "what was read is kept";
+    EXPECT_EQ(storedText(101), "1,2,3,4/5,6") << "what was read is kept";
 
     writeSection("DocRect1=2,1,2,3,4,5,6");
     EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
-    EXPECT_EQ(stored(DOCTYPE_SHEET), "1,2,3,4/5,6");
+    EXPECT_EQ(storedText(DOCTYPE_SHEET), "1,2,3,4/5,6");
     EXPECT_TRUE(zylmain::docReadDefDocRects((orvtest::tempDir() / "missing.ini").c_str()));
-    EXPECT_EQ(stored(DOCTYPE_SHEET), "none");
+    EXPECT_EQ(storedText(DOCTYPE_SHEET), "none");
 }
 
 TEST_F(DefDocRects, WrittenAndReadBackTheWindowsOpenWhereTheyWere) {
     HWND text = open(textTemplate, "notes.tdoc");
     HWND diagram = open(diagramTemplate, "curve.tdoc");
-    moveTo(text, 10, 20, 300, 200);
-    moveTo(diagram, 100, 110, 200, 150);
+    moveTo(text, {10, 20, 310, 220});
+    moveTo(diagram, {100, 110, 300, 260});
     ASSERT_TRUE(zylmain::docWriteDefDocRects(file.c_str()));
     docDestroy(text);
     docDestroy(diagram);
     zylmain::clearInitialRects();
     ASSERT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
     HWND again = open(diagramTemplate, "curve.tdoc");
-    RECT r;
-    ::GetWindowRect(again, &r);
-    ::MapWindowPoints(nullptr, mainFrame->m_hWndMDIClient, reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(str(r), "100,110,300,260");
+    EXPECT_EQ(rectText(placeOf(again)), "100,110,300,260");
+}
+
+TEST_F(DefDocRects, WithoutRestoredDocumentsOnlyViewportAndSpectrumPlacesAreRead) {
+    writeSection(
+        "DocRect1=0,1,1,2,2,3,3\n"
+        "DocRect2=1,1,1,2,2,3,3\n"
+        "DocRect3=3,1,1,2,2,3,3\n"
+        "DocRect4=4,1,1,2,2,3,3\n"
+        "DocRect5=12,1,1,2,2,3,3");
+    setHostStates(0, 1);
+    EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
+    EXPECT_EQ(storedText(DOCTYPE_VIEWPORT), "1,1,2,2/3,3");
+    EXPECT_EQ(storedText(DOCTYPE_SPECTRUM), "1,1,2,2/3,3");
+    for (WORD type : {DOCTYPE_TEXT, DOCTYPE_DIAGRAM, DOCTYPE_ARCHIVE}) EXPECT_EQ(storedText(type), "none") << type;
+    setHostStates(1, 1);
+    EXPECT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
+    EXPECT_EQ(storedText(DOCTYPE_ARCHIVE), "1,1,2,2/3,3");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ protected:
             if (room > 100) {
                 folder += std::string(90, 'd') + "/";
             } else {
-                name = std::string(room, 'f');
+                name = std::string(room - 5, 'f') + ".tdoc";
             }
         }
         std::string path = folder + name;
@@ -147,6 +147,7 @@ TEST_F(DocumentLoading, PathsOf260CharactersOrMoreAreRefused) {
     EXPECT_NE(docIsOpen(allowed.c_str(), nullptr, DOCTYPE_ANY), nullptr);
 
     EXPECT_FALSE(docLoad(nullptr, 0));
+    answers = {IDOK};  // the base library tells the user
     EXPECT_FALSE(docLoad((orvtest::tempDir() / "missing.tdoc").c_str(), 0));
 }
 

@@ -8,23 +8,7 @@ using namespace docfix;
 
 namespace {
 
-std::string str(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
-class DocumentRects : public DocumentsFixture {
-protected:
-    SIZE clientSize() {
-        RECT r;
-        ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
-        return SIZE{r.right, r.bottom};
-    }
-    static void moveTo(HWND window, const RECT& r) {
-        ::SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-};
+class DocumentRects : public DocumentsFixture {};
 
 TEST(DocumentRectMath, MakeRectVisibleMovesWithoutResizing) {
     const SIZE area{1000, 700};
@@ -46,8 +30,8 @@ TEST(DocumentRectMath, MakeRectVisibleMovesWithoutResizing) {
     };
     for (const Case& c : cases) {
         RECT r = c.in;
-        EXPECT_EQ(docMakeRectVisible(&r, &area, &c.minVisible), c.moved) << str(c.in);
-        EXPECT_EQ(str(r), str(c.out)) << str(c.in);
+        EXPECT_EQ(docMakeRectVisible(&r, &area, &c.minVisible), c.moved) << rectText(c.in);
+        EXPECT_EQ(rectText(r), rectText(c.out)) << rectText(c.in);
     }
 }
 
@@ -68,8 +52,8 @@ TEST(DocumentRectMath, ScaleRectByTheRatioOfTheAreas) {
     };
     for (const Case& c : cases) {
         RECT r = c.in;
-        EXPECT_EQ(docScaleRect(&r, &c.from, &c.to), c.changed) << str(c.in);
-        EXPECT_EQ(str(r), str(c.out)) << str(c.in);
+        EXPECT_EQ(docScaleRect(&r, &c.from, &c.to), c.changed) << rectText(c.in);
+        EXPECT_EQ(rectText(r), rectText(c.out)) << rectText(c.in);
     }
 }
 
@@ -82,7 +66,7 @@ TEST_F(DocumentRects, NullAreaMeansTheClientArea) {
     RECT s{0, 0, client.cx, client.cy};
     SIZE half{client.cx * 2, client.cy * 2};
     EXPECT_TRUE(docScaleRect(&s, &half, nullptr));
-    EXPECT_EQ(str(s), str(RECT{0, 0, client.cx / 2, client.cy / 2}));
+    EXPECT_EQ(rectText(s), rectText(RECT{0, 0, client.cx / 2, client.cy / 2}));
 }
 
 TEST_F(DocumentRects, NormalRectangleOfDocumentWindows) {
@@ -92,18 +76,18 @@ TEST_F(DocumentRects, NormalRectangleOfDocumentWindows) {
     for (HWND window : {text, plain}) {
         moveTo(window, {20, 30, 320, 230});
         EXPECT_TRUE(docGetNormalRect(window, &r));
-        EXPECT_EQ(str(r), "20,30,320,230");
+        EXPECT_EQ(rectText(r), "20,30,320,230");
     }
     // Minimised, the document window base remembers where it was; a
     // framework child has no normal rectangle then.
     for (HWND window : {text, plain}) ::ShowWindow(window, SW_MINIMIZE);
     EXPECT_TRUE(docGetNormalRect(text, &r));
-    EXPECT_EQ(str(r), "20,30,320,230");
+    EXPECT_EQ(rectText(r), "20,30,320,230");
     EXPECT_FALSE(docGetNormalRect(plain, &r));
-    EXPECT_EQ(str(r), "0,0,0,0");
+    EXPECT_EQ(rectText(r), "0,0,0,0");
     ::ShowWindow(text, SW_MAXIMIZE);
     EXPECT_TRUE(docGetNormalRect(text, &r));
-    EXPECT_EQ(str(r), "20,30,320,230");
+    EXPECT_EQ(rectText(r), "20,30,320,230");
     EXPECT_FALSE(docGetNormalRect(reinterpret_cast<HWND>(0x4242), &r));
 }
 
@@ -120,7 +104,7 @@ TEST_F(DocumentRects, InitialRectanglesPerType) {
     EXPECT_FALSE(docGetInitialRect(DOCTYPE_DIAGRAM, &r, &size, 0));
     EXPECT_TRUE(docSetInitialRect(DOCTYPE_DIAGRAM, &place, &stored, 0));
     ASSERT_TRUE(docGetInitialRect(DOCTYPE_DIAGRAM, &r, &size, 0));
-    EXPECT_EQ(str(r), str(place));
+    EXPECT_EQ(rectText(r), rectText(place));
     EXPECT_EQ(size.cx, 800);
     EXPECT_EQ(size.cy, 600);
     EXPECT_TRUE(docGetInitialRect(DOCTYPE_DIAGRAM, nullptr, nullptr, 0));
@@ -129,7 +113,7 @@ TEST_F(DocumentRects, InitialRectanglesPerType) {
     const RECT other{5, 5, 105, 105};
     EXPECT_TRUE(docSetInitialRect(DOCTYPE_DIAGRAM, &other, nullptr, 0));
     ASSERT_TRUE(docGetInitialRect(DOCTYPE_DIAGRAM, &r, &size, 0));
-    EXPECT_EQ(str(r), str(other));
+    EXPECT_EQ(rectText(r), rectText(other));
     EXPECT_EQ(size.cx, clientSize().cx);
     EXPECT_EQ(size.cy, clientSize().cy);
 
@@ -156,7 +140,7 @@ TEST_F(DocumentRects, ScaledInitialRectangleComesBackIntoViewAndCoversNoWindow) 
     const RECT offScreen{client.cx + 200, 50, client.cx + 500, 250};
     ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &offScreen, &client, 0));
     ASSERT_TRUE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
-    EXPECT_EQ(str(r), str(RECT{client.cx - 40, 50, client.cx + 260, 250}));
+    EXPECT_EQ(rectText(r), rectText(RECT{client.cx - 40, 50, client.cx + 260, 250}));
 
     // A window of any type at exactly that place keeps the place for itself.
     HWND diagram = open(diagramTemplate, "curve.tdoc");
@@ -169,6 +153,38 @@ TEST_F(DocumentRects, ScaledInitialRectangleComesBackIntoViewAndCoversNoWindow) 
     app->m_pMainWnd = nullptr;
     EXPECT_FALSE(docGetInitialRectScaled(DOCTYPE_TEXT, &r)) << "no client area to place it in";
     app->m_pMainWnd = main;
+}
+
+TEST_F(DocumentRects, AfterStartUpTheHostCanTurnRestoringOff) {
+    const RECT place{10, 20, 410, 320};
+    const SIZE size = clientSize();
+    ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &size, 0));
+    setHostStates(0, 1);
+    RECT r;
+    EXPECT_TRUE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0)) << "still on until start-up is done";
+    finishStartUp();
+    EXPECT_FALSE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0));
+    EXPECT_FALSE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    EXPECT_FALSE(docSetInitialRect(DOCTYPE_DIAGRAM, &place, &size, 0));
+    EXPECT_FALSE(docSetInitialRect(DOCTYPE_TEXT, nullptr, nullptr, 0));
+    HWND text = open(textTemplate, "notes.tdoc");
+    EXPECT_NE(rectText(placeOf(text)), rectText(place));
+    setHostStates(1, 1);
+    EXPECT_TRUE(docGetInitialRect(DOCTYPE_TEXT, &r, nullptr, 0)) << "the record was kept";
+}
+
+TEST_F(DocumentRects, AfterStartUpStoredPlacesFollowTheClientArea) {
+    const SIZE size = clientSize();
+    const SIZE half{size.cx / 2, size.cy / 2};
+    const RECT place{10, 20, 110, 70};
+    ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &half, 0));
+    RECT r;
+    ASSERT_TRUE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    EXPECT_EQ(rectText(r), rectText(place)) << "taken as stored before start-up is done";
+    finishStartUp();
+    ASSERT_TRUE(docGetInitialRectScaled(DOCTYPE_TEXT, &r));
+    double fx = double(size.cx) / double(half.cx), fy = double(size.cy) / double(half.cy);
+    EXPECT_EQ(rectText(r), rectText(RECT{LONG(10 * fx), LONG(20 * fy), LONG(110 * fx), LONG(70 * fy)}));
 }
 
 }  // namespace

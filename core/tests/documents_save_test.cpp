@@ -13,8 +13,6 @@ using namespace docfix;
 
 namespace {
 
-std::string inTemp(const char* name) { return (orvtest::tempDir() / name).string(); }
-
 class DocumentSaving : public DocumentsFixture {
 protected:
     void SetUp() override {
@@ -256,6 +254,23 @@ TEST_F(DocumentSaving, CloseAllWithoutAskingOfOneType) {
 
 TEST_F(DocumentSaving, SaveAllOptionsDefaultToSpectrumWindows) {
     EXPECT_EQ(docGetSaveAllOptions(), DWORD(DOCSAVE_SPECTRA));
+}
+
+TEST_F(DocumentSaving, NothingIsSavedOrAskedWhileTheHostForbidsSaving) {
+    setHostStates(1, 0);
+    modify(text, "new notes");
+    modify(plain, "new plain");
+    EXPECT_EQ(docSave(text, FALSE, 0), 0u);
+    EXPECT_EQ(docSave(viewport, FALSE, 2), 0u);
+    EXPECT_TRUE(docSaveModified(text, 0));
+    EXPECT_EQ(docSaveAll(DOCTYPE_ANY, DOCSAVE_ASK | DOCSAVE_VIEWPORTS | DOCSAVE_SPECTRA), 1);
+    EXPECT_EQ(docSaveAll(DOCTYPE_ANY, DOCSAVE_VIEWPORTS), 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(events().empty());
+    // Closing cannot ask either: the changes go.
+    EXPECT_EQ(docClose(text, TRUE, 0, 0), 1u);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(fileText(inTemp("notes.tdoc")), "old notes");
 }
 
 }  // namespace

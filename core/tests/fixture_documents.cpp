@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <hosa/host.h>
 #include <orvtest/orvtest.h>
 
+#include "app_internal.h"
 #include "documents_internal.h"
+#include "windowmodes_internal.h"
 
 namespace docfix {
 
@@ -199,6 +202,12 @@ IMPLEMENT_DYNCREATE(CVurFrm, CZylMDI)
 IMPLEMENT_DYNCREATE(CLooseWnd, CZylMDI)
 IMPLEMENT_DYNCREATE(CPlainChild, CMDIChildWnd)
 
+TestTemplate::TestTemplate(const CRuntimeClass* frameClass, const char* extension)
+    : CZylDocTemplate(0, RUNTIME_CLASS(TestDoc), frameClass, RUNTIME_CLASS(TestView)) {
+    // window title, document name, new-file name, filter name, extension
+    m_strDocStrings.Format("\nDocument\nDocument\nDocuments\n%s", extension);
+}
+
 BOOL TestApp::DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) {
     if (m_promptAnswers.empty()) {
         ADD_FAILURE() << "unexpected file-name prompt";
@@ -218,34 +227,43 @@ void drainQueue() {
         if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
 }
 
+std::string rectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+std::string inTemp(const std::string& name) { return (orvtest::tempDir() / name).string(); }
+
 // ---- the fixture ---------------------------------------------------------------------
 
 void DocumentsFixture::SetUp() {
     events().clear();
-    // Windows of earlier tests left their places behind.
+    // Earlier tests left places behind, the host's states and the start-up
+    // mark of an application that started.
     zylmain::clearInitialRects();
+    resetCoreState();
     winSetMessageBoxHandler(&DocumentsFixture::answerBox, this);
     app = new TestApp;
     mainFrame = new CMDIFrameWnd;
     ASSERT_TRUE(mainFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 700}));
     app->m_pMainWnd = mainFrame;
     mainFrame->ShowWindow(SW_SHOW);
-    auto zylTemplate = [this](const CRuntimeClass* frameClass) {
-        auto* t = new CZylDocTemplate(0, RUNTIME_CLASS(TestDoc), frameClass, RUNTIME_CLASS(TestView));
+    auto zylTemplate = [this](const CRuntimeClass* frameClass, const char* extension) {
+        auto* t = new TestTemplate(frameClass, extension);
         app->AddDocTemplate(t);
         return t;
     };
-    // Files opened by name go to the first: text windows.
-    textTemplate = zylTemplate(RUNTIME_CLASS(CTextDoc));
-    viewportTemplate = zylTemplate(RUNTIME_CLASS(CMvpWnd));
-    diagramTemplate = zylTemplate(RUNTIME_CLASS(CDgmDoc));
-    spectrumTemplate = zylTemplate(RUNTIME_CLASS(CVurFrm));
+    textTemplate = zylTemplate(RUNTIME_CLASS(CTextDoc), ".tdoc");
+    viewportTemplate = zylTemplate(RUNTIME_CLASS(CMvpWnd), "");
+    diagramTemplate = zylTemplate(RUNTIME_CLASS(CDgmDoc), "");
+    spectrumTemplate = zylTemplate(RUNTIME_CLASS(CVurFrm), "");
     plainTemplate = new CMultiDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CPlainChild), RUNTIME_CLASS(TestView));
     app->AddDocTemplate(plainTemplate);
 }
 
 void DocumentsFixture::TearDown() {
     onDocumentOpen() = nullptr;
+    resetCoreState();
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     drainQueue();
     delete app;
@@ -279,7 +297,8 @@ HWND DocumentsFixture::open(CDocTemplate* docTemplate, const std::string& name, 
     EXPECT_NE(doc, nullptr) << name;
     if (!doc) return nullptr;
     POSITION pos = doc->GetFirstViewPosition();
-    return doc->GetNextView(pos)->GetParentFrame()->m_hWnd;
+    EXPECT_NE(pos, nullptr) << name << " has no view";
+    return pos ? doc->GetNextView(pos)->GetParentFrame()->m_hWnd : nullptr;
 }
 
 HWND DocumentsFixture::openViewport(const std::vector<std::string>& titles, const std::vector<std::string>& modified) {
@@ -299,6 +318,46 @@ HWND DocumentsFixture::openLoose(const char* title) {
     EXPECT_TRUE(window->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
                                mainFrame));
     return window->m_hWnd;
+}
+
+void DocumentsFixture::resetCoreState() {
+    hosa::resetHostState();
+    zylmain::readHostStates();
+    zylmain::setStartupRestorationDone(false);
+    zylmain::resetWindowModes();
+}
+
+void DocumentsFixture::setHostStates(DWORD restore, DWORD saving) {
+    hosa::setModuleState(140, restore);
+    hosa::setModuleState(103, saving);
+    zylmain::readHostStates();
+}
+
+void DocumentsFixture::finishStartUp() { zylmain::setStartupRestorationDone(true); }
+
+SIZE DocumentsFixture::clientSize() {
+    RECT r;
+    ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+RECT DocumentsFixture::placeOf(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void DocumentsFixture::moveTo(HWND window, const RECT& place) {
+    ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string DocumentsFixture::storedText(WORD type) {
+    RECT r;
+    SIZE size;
+    if (!docGetInitialRect(type, &r, &size, 0)) return "none";
+    return rectText(r) + "/" + std::to_string(size.cx) + "," + std::to_string(size.cy);
 }
 
 CDocument* DocumentsFixture::documentOf(HWND window) {

@@ -107,6 +107,13 @@ class CPlainChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(CPlainChild)
 };
 
+// A module's template that takes the files of one extension (none: only
+// files opened through it directly).
+class TestTemplate : public CZylDocTemplate {
+public:
+    TestTemplate(const CRuntimeClass* frameClass, const char* extension);
+};
+
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("DocTest") {}
@@ -117,6 +124,11 @@ public:
 
 // Runs what is left in the queue (posted updates), dropping WM_QUIT.
 void drainQueue();
+
+// "left,top,right,bottom"
+std::string rectText(const RECT& r);
+// The full path of a file in the test folder.
+std::string inTemp(const std::string& name);
 
 class DocumentsFixture : public ::testing::Test {
 protected:
@@ -132,13 +144,27 @@ protected:
     HWND openViewport(const std::vector<std::string>& titles, const std::vector<std::string>& modified = {});
     // A document window without a document.
     HWND openLoose(const char* title);
+    // The host's states of commands 140 (documents' places restored) and
+    // 103 (saving allowed) as start-up reads them; both 1 again after the test.
+    void setHostStates(DWORD restore, DWORD saving);
+    // Marks the start-up restoration done (cleared after the test).
+    void finishStartUp();
     CDocument* documentOf(HWND window);
+    // The MDI client's size.
+    SIZE clientSize();
+    // Where a window is, in MDI client coordinates; moving it there.
+    static RECT placeOf(HWND window);
+    static void moveTo(HWND window, const RECT& place);
+    // The stored initial rectangle of a type, "l,t,r,b/width,height" with
+    // the client size it was taken in, or "none".
+    std::string storedText(WORD type);
     std::vector<HWND> childWindows();
     // The file's content, "" when it does not exist.
     std::string fileText(const std::string& path);
 
     TestApp* app = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;
+    // Files of the extension ".tdoc" opened by name go to text windows.
     CZylDocTemplate* viewportTemplate = nullptr;
     CZylDocTemplate* textTemplate = nullptr;
     CZylDocTemplate* diagramTemplate = nullptr;
@@ -154,6 +180,9 @@ protected:
     std::function<int(const std::string& text)> answerByText;
 
 private:
+    // Nothing registered with the host, its states 1, no start-up done, no
+    // window mode on.
+    static void resetCoreState();
     static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
 };
 

@@ -7,14 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <afx/geometry.h>
 #include <afx/winapp.h>
 #include <afx/wnd.h>
 #include <hosa/hooks.h>
 
 #include "zylmain/app.h"
+
+// Rectangles in failure messages.
+inline void PrintTo(const CRect& r, std::ostream* out) {
+    *out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
 
 class TestHost : public CWinApp {
 public:

@@ -45,19 +45,7 @@ with open(sys.argv[1], 'w', encoding='utf-8') as f:
     p.write(f)
 )";
 
-class DefDocRectsInterop : public DocumentsFixture {
-protected:
-    static void moveTo(HWND window, int x, int y, int cx, int cy) {
-        ::SetWindowPos(window, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    std::string stored(WORD type) {
-        RECT r;
-        SIZE size;
-        if (!docGetInitialRect(type, &r, &size, 0)) return "none";
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-               std::to_string(r.bottom) + "/" + std::to_string(size.cx) + "," + std::to_string(size.cy);
-    }
-};
+class DefDocRectsInterop : public DocumentsFixture {};
 
 TEST_F(DefDocRectsInterop, WrittenReadByConfigParserChangedAndLoadedAgain) {
     std::string file = (orvtest::tempDir() / "workspace.ini").string();
@@ -65,15 +53,14 @@ TEST_F(DefDocRectsInterop, WrittenReadByConfigParserChangedAndLoadedAgain) {
     HWND text = open(textTemplate, "notes.tdoc");
     HWND viewport = openViewport({"cells", "nuclei", "membrane"});
     HWND spectrum = open(spectrumTemplate, "peaks.tdoc");
-    moveTo(text, 10, 20, 300, 200);
-    moveTo(viewport, 0, 0, 400, 300);
-    moveTo(spectrum, -50, 30, 120, 90);
+    moveTo(text, {10, 20, 310, 220});
+    moveTo(viewport, {0, 0, 400, 300});
+    moveTo(spectrum, {-50, 30, 70, 120});
     for (HWND w : {spectrum, viewport, text}) docSetActive(w, 0);
     ASSERT_TRUE(zylmain::docWriteDefDocRects(file.c_str()));
 
-    RECT client;
-    ::GetClientRect(mainFrame->m_hWndMDIClient, &client);
-    std::string size = std::to_string(client.right) + "|" + std::to_string(client.bottom);
+    const SIZE client = clientSize();
+    std::string size = std::to_string(client.cx) + "|" + std::to_string(client.cy);
     auto dump = orvtest::runTool(orvtest::kPython, {"-c", kDumpSection, file});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out, "DocRect1|1|10|20|310|220|" + size + "\n" +
@@ -84,11 +71,11 @@ TEST_F(DefDocRectsInterop, WrittenReadByConfigParserChangedAndLoadedAgain) {
     ASSERT_EQ(edit.exitCode, 0) << edit.err;
     zylmain::clearInitialRects();
     ASSERT_TRUE(zylmain::docReadDefDocRects(file.c_str()));
-    std::string clientSize = std::to_string(client.right) + "," + std::to_string(client.bottom);
-    EXPECT_EQ(stored(DOCTYPE_TEXT), "15,20,315,220/" + clientSize);
-    EXPECT_EQ(stored(DOCTYPE_VIEWPORT), "5,0,405,300/" + clientSize);
-    EXPECT_EQ(stored(DOCTYPE_SPECTRUM), "-45,30,75,120/" + clientSize);
-    EXPECT_EQ(stored(DOCTYPE_REPORT), "1,2,301,202/640,480");
+    std::string inWhich = std::to_string(client.cx) + "," + std::to_string(client.cy);
+    EXPECT_EQ(storedText(DOCTYPE_TEXT), "15,20,315,220/" + inWhich);
+    EXPECT_EQ(storedText(DOCTYPE_VIEWPORT), "5,0,405,300/" + inWhich);
+    EXPECT_EQ(storedText(DOCTYPE_SPECTRUM), "-45,30,75,120/" + inWhich);
+    EXPECT_EQ(storedText(DOCTYPE_REPORT), "1,2,301,202/640,480");
 
     char name[16];
     ::GetPrivateProfileString("Workspace", "Name", "", name, sizeof name, file.c_str());

@@ -11,8 +11,6 @@ using namespace docfix;
 
 namespace {
 
-std::string inTemp(const char* name) { return (orvtest::tempDir() / name).string(); }
-
 CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
 
 class SubDocuments : public DocumentsFixture {
@@ -126,10 +124,6 @@ protected:
                                           RUNTIME_CLASS(TestView));
         app->AddDocTemplate(docTemplate);
         g_seenCmdMDI = nullptr;
-    }
-    void TearDown() override {
-        HOSAEnableCommand(ID_WHO, TRUE);
-        DocumentsFixture::TearDown();
     }
     CZylDocTemplate* docTemplate = nullptr;
 };

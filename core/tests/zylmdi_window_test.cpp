@@ -3,7 +3,13 @@
 // minimised windows, its base window procedure and its menu.
 #include <string>
 
+#include <cstring>
+
 #include <afx/menu.h>
+#include <hosa/commands.h>
+
+#include "core_internal.h"
+#include "zylmain/windowmodes.h"
 
 #include "fixture_documents.h"
 
@@ -11,27 +17,10 @@ using namespace docfix;
 
 namespace {
 
-std::string str(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
-RECT placeOf(HWND window) {
-    RECT r;
-    ::GetWindowRect(window, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
 
 class DocumentWindow : public DocumentsFixture {
 protected:
-    SIZE clientSize() {
-        RECT r;
-        ::GetClientRect(mainFrame->m_hWndMDIClient, &r);
-        return SIZE{r.right, r.bottom};
-    }
     bool stored(WORD type, RECT* r = nullptr) { return docGetInitialRect(type, r, nullptr, 0) != FALSE; }
 
     const RECT place{120, 80, 520, 380};
@@ -41,30 +30,29 @@ TEST_F(DocumentWindow, FirstWindowOfATypeTakesTheStoredPlaceAndTheNextDoesNot) {
     SIZE client = clientSize();
     ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &client, 0));
     HWND first = open(textTemplate, "first.tdoc");
-    EXPECT_EQ(str(placeOf(first)), str(place));
+    EXPECT_EQ(rectText(placeOf(first)), rectText(place));
     EXPECT_TRUE(mdiOf(first)->m_dwRectFlags & ZYLMDI_RECT_PLACED);
     EXPECT_FALSE(stored(DOCTYPE_TEXT)) << "taken by the first window";
 
     HWND second = open(textTemplate, "second.tdoc");
-    EXPECT_NE(str(placeOf(second)), str(place));
+    EXPECT_NE(rectText(placeOf(second)), rectText(place));
     EXPECT_FALSE(mdiOf(second)->m_dwRectFlags & ZYLMDI_RECT_PLACED);
 
     // Closing gives the place back (the last normal place of the window).
-    ::SetWindowPos(second, nullptr, 30, 40, 300, 200, SWP_NOZORDER);
+    moveTo(second, {30, 40, 330, 240});
     EXPECT_EQ(docClose(second, FALSE, 0, 0), 1u);
     RECT back;
     ASSERT_TRUE(stored(DOCTYPE_TEXT, &back));
-    EXPECT_EQ(str(back), "30,40,330,240");
+    EXPECT_EQ(rectText(back), "30,40,330,240");
 }
 
 TEST_F(DocumentWindow, StoredPlaceAlreadyTakenByAWindowIsNotUsedAgain) {
     SIZE client = clientSize();
     HWND diagram = open(diagramTemplate, "curve.tdoc");
-    ::SetWindowPos(diagram, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                   SWP_NOZORDER);
+    moveTo(diagram, place);
     ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &client, 0));
     HWND text = open(textTemplate, "notes.tdoc");
-    EXPECT_NE(str(placeOf(text)), str(place));
+    EXPECT_NE(rectText(placeOf(text)), rectText(place));
     EXPECT_TRUE(stored(DOCTYPE_TEXT)) << "not consumed";
 }
 
@@ -74,7 +62,7 @@ TEST_F(DocumentWindow, ExplicitPositionIsKeptAndConsumesNothing) {
     auto* window = new CTextDoc;
     ASSERT_TRUE(window->Create(nullptr, "explicit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                RECT{10, 15, 210, 115}, mainFrame));
-    EXPECT_EQ(str(placeOf(window->m_hWnd)), "10,15,210,115");
+    EXPECT_EQ(rectText(placeOf(window->m_hWnd)), "10,15,210,115");
     EXPECT_TRUE(stored(DOCTYPE_TEXT));
 }
 
@@ -85,33 +73,33 @@ TEST_F(DocumentWindow, WindowThatDoesNotWantThePlaceGetsTheDefault) {
     window->m_dwRectFlags = ZYLMDI_RECT_NOPLACE;
     ASSERT_TRUE(window->Create(nullptr, "unplaced", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                CFrameWnd::rectDefault, mainFrame));
-    EXPECT_NE(str(placeOf(window->m_hWnd)), str(place));
+    EXPECT_NE(rectText(placeOf(window->m_hWnd)), rectText(place));
     EXPECT_TRUE(stored(DOCTYPE_TEXT));
 }
 
 TEST_F(DocumentWindow, WindowWithTheNoStoreFlagLeavesTheStoredPlaceAlone) {
     SIZE client = clientSize();
     HWND text = open(textTemplate, "notes.tdoc");
-    ::SetWindowPos(text, nullptr, 1, 2, 100, 100, SWP_NOZORDER);
+    moveTo(text, {1, 2, 101, 102});
     ASSERT_TRUE(docSetInitialRect(DOCTYPE_TEXT, &place, &client, 0));
     mdiOf(text)->m_dwRectFlags |= ZYLMDI_RECT_NOSTORE;
     EXPECT_TRUE(docDestroy(text));
     RECT r;
     ASSERT_TRUE(stored(DOCTYPE_TEXT, &r));
-    EXPECT_EQ(str(r), str(place));
+    EXPECT_EQ(rectText(r), rectText(place));
 }
 
 TEST_F(DocumentWindow, RestoreRectangleFollowsTheNormalWindowOnly) {
     HWND text = open(textTemplate, "notes.tdoc");
     CZylMDI* mdi = mdiOf(text);
-    ::SetWindowPos(text, nullptr, 25, 35, 250, 150, SWP_NOZORDER);
-    EXPECT_EQ(str(mdi->m_rectRestore), "25,35,275,185");
+    moveTo(text, {25, 35, 275, 185});
+    EXPECT_EQ(rectText(mdi->m_rectRestore), "25,35,275,185");
     ::ShowWindow(text, SW_MAXIMIZE);
     EXPECT_EQ(mdi->SaveRestoreRect(), 0);
-    EXPECT_EQ(str(mdi->m_rectRestore), "25,35,275,185");
+    EXPECT_EQ(rectText(mdi->m_rectRestore), "25,35,275,185");
     ::ShowWindow(text, SW_RESTORE);
     ::ShowWindow(text, SW_MINIMIZE);
-    EXPECT_EQ(str(mdi->m_rectRestore), "25,35,275,185");
+    EXPECT_EQ(rectText(mdi->m_rectRestore), "25,35,275,185");
 
     CTextDoc unused;
     CRect r(1, 1, 2, 2);
@@ -185,11 +173,44 @@ TEST_F(DocumentWindow, MenuOfTheWindowIsItsDocumentsOrItsShared) {
     ::DestroyMenu(own);
 }
 
-TEST_F(DocumentWindow, StatusTextOfACommandStartsEmpty) {
+// The description of a command the host knows, for the status bar.
+LRESULT CALLBACK commandTexts(tagHOSASTRREQ* request) {
+    if (request->nRequest != HOSA_REQ_TEXT || request->params[0] != 20000 || request->params[1] != 2) return 0;
+    std::strncpy(reinterpret_cast<char*>(request->params[2]), "Counts the cells\nCount", request->params[3]);
+    return 1;
+}
+
+TEST_F(DocumentWindow, StatusTextOfACommandComesFromTheHostFirst) {
+    const tagHOSAFUNC row[] = {{45000, 0, 0x1000, 20000, 0x7A01, nullptr}};
+    ASSERT_TRUE(HOSARegisterFuncs(commandTexts, row, 1, 0));
     HWND text = open(textTemplate, "notes.tdoc");
     CString message("stale");
+    mdiOf(text)->GetMessageString(45000, message);
+    EXPECT_EQ(std::string(message.GetString()), "Counts the cells");
+    // Commands the host has no text for: the framework's text (none here).
+    message = "stale";
     mdiOf(text)->GetMessageString(0xE7FF, message);
     EXPECT_TRUE(message.IsEmpty());
+}
+
+TEST_F(DocumentWindow, FullScreenModeWidensTheSizeLimits) {
+    HWND text = open(textTemplate, "notes.tdoc");
+    MINMAXINFO normal{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&normal));
+    ASSERT_FALSE(appShowFullScreen(1, 0));
+    ASSERT_TRUE(appIsFullScreen());
+    RECT screen = zylmain::fullScreenRect();
+    MINMAXINFO full{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&full));
+    EXPECT_EQ(full.ptMaxSize.x, screen.right - screen.left);
+    EXPECT_EQ(full.ptMaxSize.y, screen.bottom - screen.top);
+    EXPECT_EQ(full.ptMaxTrackSize.x, screen.right - screen.left);
+    EXPECT_EQ(full.ptMaxTrackSize.y, screen.bottom - screen.top);
+    EXPECT_EQ(full.ptMinTrackSize.x, normal.ptMinTrackSize.x) << "the rest as the window system has it";
+    appShowFullScreen(0, 0);
+    MINMAXINFO after{};
+    ::SendMessage(text, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&after));
+    EXPECT_EQ(after.ptMaxSize.x, normal.ptMaxSize.x);
 }
 
 }  // namespace
