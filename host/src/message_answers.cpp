@@ -7,17 +7,6 @@
 namespace host {
 namespace {
 
-std::vector<int> buttonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO: return {IDYES, IDNO};
-        case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-        default: return {IDOK};
-    }
-}
-
 const char* buttonName(int button) {
     switch (button) {
         case IDOK: return "ok";
@@ -27,6 +16,8 @@ const char* buttonName(int button) {
         case IDIGNORE: return "ignore";
         case IDYES: return "yes";
         case IDNO: return "no";
+        case IDTRYAGAIN: return "try again";
+        case IDCONTINUE: return "continue";
         default: return "?";
     }
 }
@@ -45,9 +36,10 @@ ScriptedAnswers::ScriptedAnswers(std::ostream& out) : out_(out) { winSetMessageB
 ScriptedAnswers::~ScriptedAnswers() { winSetMessageBoxHandler(nullptr, nullptr); }
 
 int ScriptedAnswers::buttonFor(UINT type, int wanted) {
-    const std::vector<int> buttons = buttonsOf(type);
+    int ids[3] = {};
+    const std::vector<int> buttons(ids, ids + winMessageBoxButtons(type, ids));
     const std::vector<int> order = wanted == IDYES || wanted == IDOK
-                                       ? std::vector<int>{wanted, IDOK, IDYES, IDRETRY}
+                                       ? std::vector<int>{wanted, IDOK, IDYES, IDCONTINUE, IDRETRY, IDTRYAGAIN}
                                        : std::vector<int>{wanted, IDCANCEL, IDNO, IDABORT};
     for (int candidate : order)
         if (std::find(buttons.begin(), buttons.end(), candidate) != buttons.end()) return candidate;

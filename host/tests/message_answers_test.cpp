@@ -21,6 +21,7 @@ TEST(ScriptedAnswers, TheWantedAnswerOrTheBoxsNearestButton) {
         {MB_OKCANCEL, IDYES, IDOK},         {MB_OKCANCEL, IDNO, IDCANCEL},
         {MB_OK, IDCANCEL, IDOK},            {MB_OK | MB_ICONSTOP, IDNO, IDOK},
         {MB_RETRYCANCEL, IDYES, IDRETRY},   {MB_ABORTRETRYIGNORE, IDCANCEL, IDABORT},
+        {MB_CANCELTRYCONTINUE, IDOK, IDCONTINUE}, {MB_CANCELTRYCONTINUE, IDNO, IDCANCEL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScriptedAnswers::buttonFor(c.type, c.wanted), c.answer) << c.type << " " << c.wanted;
