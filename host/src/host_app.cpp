@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "afx/recentfiles.h"
 #include "hosa/host.h"
 #include "host_events.h"
 #include "host_words.h"
