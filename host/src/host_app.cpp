@@ -104,7 +104,8 @@ void CHostApp::OpenCommandLineFiles() {
     for (const std::string& file : m_commandLine.files) {
         std::error_code ec;
         const std::string path = std::filesystem::absolute(file, ec).string();
-        if (!OpenDocumentFile(path.c_str())) Tell("cannot open " + path);
+        // The user was told why in a message box.
+        if (!OpenDocumentFile(path.c_str())) std::cerr << "orvantix: cannot open " << path << "\n";
     }
 }
 
