@@ -35,12 +35,13 @@ ZylComProc zylcomFunction(const char* name) {
     return zylcom ? reinterpret_cast<ZylComProc>(::GetProcAddress(zylcom, name)) : nullptr;
 }
 
-// The list of floating bars to show lives as long as start-up does, on
-// every way out of it.
+// The list of floating bars to show while the main window is being shown;
+// it is never left behind, whichever way start-up ends.
 class FloatingBarsOfStart {
 public:
     FloatingBarsOfStart() { CZylToolBar::m_plistFloatingBarsToShow = &m_bars; }
-    ~FloatingBarsOfStart() { CZylToolBar::m_plistFloatingBarsToShow = nullptr; }
+    ~FloatingBarsOfStart() { end(); }
+    void end() { CZylToolBar::m_plistFloatingBarsToShow = nullptr; }
     FloatingBarsOfStart(const FloatingBarsOfStart&) = delete;
     FloatingBarsOfStart& operator=(const FloatingBarsOfStart&) = delete;
 
@@ -149,6 +150,7 @@ BOOL CZylApp::InitInstance(void* startRecord) {
     const LRESULT shown = menuCallFirstHook(MH_SHOWMAINWINDOW, m_pHostApp->m_nCmdShow);
     menuExitHook(MH_SHOWMAINWINDOW);
     if (!shown) return FALSE;
+    floatingBars.end();
 
     COleObjectFactory::UpdateRegistryAll();
     if (m_pHostApp->m_pMainWnd) m_pHostApp->m_pMainWnd->DragAcceptFiles(TRUE);

@@ -3,10 +3,18 @@
 // library's entry and with the core's other parts.
 #include <afx/extension.h>
 
+struct tagMAININIT;
+
 namespace zylmain {
 
 // The core as a framework extension library (set up by the entry point).
 AFX_EXTENSION_MODULE& coreExtensionModule();
+
+// Keeps the host's version-check callbacks (words 4 to 6) for the
+// mainCheck... exports, and writes the core's entry points into words 7
+// to 18.
+void takeHostVersionChecks(const tagMAININIT& words);
+void writeCoreEntryPoints(tagMAININIT& words);
 
 // Reads the host states of commands 140 and 103 once at start-up.
 void readHostStates();
@@ -22,17 +30,5 @@ bool isEmbeddingCommandLine(const char* commandLine);
 // them again at exit.
 void defineCoreEvents();
 void endCoreEvents();
-
-}  // namespace zylmain
-
-struct tagMAININIT;
-
-namespace zylmain {
-
-// Keeps the host's version-check callbacks (words 4 to 6) for the
-// mainCheck... exports, and writes the core's entry points into words 7
-// to 18.
-void takeHostVersionChecks(const tagMAININIT& words);
-void writeCoreEntryPoints(tagMAININIT& words);
 
 }  // namespace zylmain

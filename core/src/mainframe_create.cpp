@@ -7,6 +7,7 @@
 #include <zylutil/profile.h>
 
 #include "core_internal.h"
+#include "documents_internal.h"
 #include "mainframe_internal.h"
 #include "optional_calls.h"
 #include "windowmodes_internal.h"
@@ -37,10 +38,11 @@ void registerFrameClass() {
     ::RegisterClass(&wc);
 }
 
-int& hostShowCommand() { return AfxGetApp()->m_nCmdShow; }
-
-// Restoring document sizes, as it stands while the application starts.
-bool restoringDocumentSizes() { return appGetProfileInt("GUI", "RestoreDocSize", 1, 0) != 0; }
+// The host's show command; SW_SHOWNORMAL without a host.
+int hostShowCommand() {
+    CWinApp* host = AfxGetApp();
+    return host ? host->m_nCmdShow : SW_SHOWNORMAL;
+}
 
 }  // namespace
 
@@ -50,16 +52,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     const char* stateFile = found ? workspace.c_str() : nullptr;
     const DWORD state = zylmain::readMainWindowState(stateFile, &m_rectNormal);
 
-    int& show = hostShowCommand();
+    int show = hostShowCommand();
     if (show != SW_SHOWMINIMIZED && show != SW_SHOWMINNOACTIVE) {
         if (show == SW_SHOWMAXIMIZED || (state & zylmain::kMainStateMaximized) ||
             (!found && appGetProfileInt("GUI", "ActivateMaximized", 0, 3))) {
             if (state & zylmain::kMainStateFullScreen) zylmain::requestFullScreenAtStart(true);
             show = SW_SHOWMAXIMIZED;
+            if (CWinApp* host = AfxGetApp()) host->m_nCmdShow = show;
         }
     }
     if (state & zylmain::kMainStateTopMost) zylmain::requestTopMostAtStart(true);
-    if (restoringDocumentSizes()) zylmain::docReadDefDocRects(stateFile);
+    if (zylmain::initialRectsRestored()) zylmain::docReadDefDocRects(stateFile);
 
     if (show == SW_SHOWMAXIMIZED) cs.style |= WS_MAXIMIZE;
     if (!m_rectNormal.IsRectEmpty()) {

@@ -4,15 +4,20 @@
 #include <cstring>
 
 #include <afx/doctemplate.h>
+#include <afx/exception.h>
+#include <afx/recentfiles.h>
 #include <afx/document.h>
 #include <afx/frame.h>
 #include <afx/mdi.h>
 #include <afx/view.h>
 #include <hosa/commands.h>
+#include <orvtest/orvtest.h>
 #include <zylutil/help.h>
 
 #include "fixture_host.h"
 #include "fixture_messages.h"
+#include "core_internal.h"
+#include "zylmain/documents.h"
 #include "zylmain/mainframe.h"
 
 namespace {
@@ -136,6 +141,78 @@ TEST_F(Forwarders, IdleTimeRunsTheFrameworksIdleWork) {
     EXPECT_FALSE(word<MAINONIDLEPROC>(MAININIT_ONIDLE)(1));
 }
 
+// An image database window, known to the document functions by its class.
+class CArcMainMDI : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CArcMainMDI)
+};
+IMPLEMENT_DYNCREATE(CArcMainMDI, CMDIChildWnd)
+
+TEST_F(Forwarders, IdleTimeRepaintsImageDatabaseWindowsOnceWhenAsked) {
+    auto* frame = static_cast<CMainFrame*>(mainWindow());
+    auto* archive = new CArcMainMDI;
+    ASSERT_TRUE(archive->Create(nullptr, "Archive", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                CFrameWnd::rectDefault, frame));
+    ASSERT_EQ(docGetType(archive->m_hWnd), DOCTYPE_ARCHIVE);
+    auto idle = word<MAINONIDLEPROC>(MAININIT_ONIDLE);
+    RECT update;
+    ::ValidateRect(archive->m_hWnd, nullptr);
+    idle(1);
+    EXPECT_FALSE(::GetUpdateRect(archive->m_hWnd, &update, FALSE)) << "not asked";
+    zylmain::requestArchiveRepaint();
+    idle(1);
+    EXPECT_TRUE(::GetUpdateRect(archive->m_hWnd, &update, FALSE));
+    ::ValidateRect(archive->m_hWnd, nullptr);
+    idle(1);
+    EXPECT_FALSE(::GetUpdateRect(archive->m_hWnd, &update, FALSE)) << "once";
+    archive->DestroyWindow();
+}
+
+TEST_F(Forwarders, DocumentsOpenThroughTheBaseLibrary) {
+    const std::string path = (orvtest::tempDir() / "note.txt").string();
+    orvtest::writeFile(path, "hello");
+    CDocument* document = word<MAINOPENDOCUMENTFILEPROC>(MAININIT_OPENDOCUMENTFILE)(path.c_str());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(std::string(document->GetPathName()), path);
+    EXPECT_EQ(host->m_pDocManager->GetDocumentCount(), 1);
+    // A file that is not there is reported.
+    answers = {IDOK};
+    const std::string missing = (orvtest::tempDir() / "missing.txt").string();
+    EXPECT_EQ(word<MAINOPENDOCUMENTFILEPROC>(MAININIT_OPENDOCUMENTFILE)(missing.c_str()), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("missing.txt"), std::string::npos);
+    // And through a command of another program.
+    const std::string second = (orvtest::tempDir() / "second.txt").string();
+    orvtest::writeFile(second, "again");
+    std::string command = "[open(\"" + second + "\")]";
+    EXPECT_TRUE(word<MAINONDDECOMMANDPROC>(MAININIT_ONDDECOMMAND)(command.data()));
+    EXPECT_EQ(host->m_pDocManager->GetDocumentCount(), 2);
+    char unknown[] = "[print(\"x\")]";
+    EXPECT_FALSE(word<MAINONDDECOMMANDPROC>(MAININIT_ONDDECOMMAND)(unknown));
+}
+
+TEST_F(Forwarders, RecentFilesGoToTheHostsList) {
+    host->LoadStdProfileSettings(4);
+    word<MAINADDTORECENTFILELISTPROC>(MAININIT_ADDTORECENTFILELIST)("/data/a.tif");
+    word<MAINADDTORECENTFILELISTPROC>(MAININIT_ADDTORECENTFILELIST)("/data/b.tif");
+    ASSERT_EQ(host->m_pRecentFileList->GetCount(), 2);
+    EXPECT_EQ((*host->m_pRecentFileList)[0], "/data/b.tif");
+}
+
+TEST_F(Forwarders, WaitCursorAndExceptionsGoToTheBaseLibrary) {
+    const HCURSOR wait = ::LoadCursor(nullptr, IDC_WAIT);
+    word<MAINDOWAITCURSORPROC>(MAININIT_DOWAITCURSOR)(1);
+    EXPECT_EQ(::GetCursor(), wait);
+    word<MAINDOWAITCURSORPROC>(MAININIT_DOWAITCURSOR)(-1);
+    EXPECT_NE(::GetCursor(), wait);
+
+    CUserException quiet;  // reported where it was thrown
+    MSG create{mainWindow()->m_hWnd, WM_CREATE, 0, 0, 0, {0, 0}};
+    auto process = word<MAINPROCESSWNDPROCEXCEPTIONPROC>(MAININIT_PROCESSWNDPROCEXCEPTION);
+    EXPECT_EQ(process(&quiet, &create), -1) << "a window that throws while it is made is not made";
+    MSG other{mainWindow()->m_hWnd, WM_COMMAND, 0, 0, 0, {0, 0}};
+    EXPECT_EQ(process(&quiet, &other), 0);
+}
+
 TEST_F(Forwarders, SavingAllWithoutDocumentsSucceeds) {
     EXPECT_TRUE(word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED)());
 }
@@ -231,13 +308,15 @@ TEST_F(Forwarders, RemovingADocumentTemplate) {
     int deleted = 0;
     auto* registered = new CountedTemplate(&deleted);
     host->AddDocTemplate(registered);
+    const UINT_PTR registeredAt = reinterpret_cast<UINT_PTR>(registered);
     CountedTemplate stranger(&deleted);
     stranger.m_bAutoDelete = TRUE;
     EXPECT_FALSE(mainGetZylApp()->RemoveDocTemplate(&stranger));
     EXPECT_EQ(deleted, 0);
     EXPECT_TRUE(mainGetZylApp()->RemoveDocTemplate(registered));
     EXPECT_EQ(deleted, 1) << "it deletes itself";
-    EXPECT_EQ(host->GetFirstDocTemplatePosition(), nullptr);
+    for (POSITION pos = host->GetFirstDocTemplatePosition(); pos;)
+        EXPECT_NE(reinterpret_cast<UINT_PTR>(host->GetNextDocTemplate(pos)), registeredAt) << "still listed";
     EXPECT_FALSE(mainGetZylApp()->RemoveDocTemplate(nullptr));
 
     // A template that does not delete itself stays with its owner.

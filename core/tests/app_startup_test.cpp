@@ -27,6 +27,7 @@ protected:
         unsetenv("ZYLCOM_FIXTURE_LOG");
         unsetenv("ZYLCOM_FIXTURE_INIT");
         unsetenv("ZYLCOM_FIXTURE_REGISTER");
+        unsetenv("ZYLCOM_FIXTURE_SHOW");
     }
     static std::string zylcomLog() {
         const char* log = std::getenv("ZYLCOM_FIXTURE_LOG");
@@ -112,22 +113,25 @@ TEST_F(Startup, WithoutLoadZylComNoComLibraryIsLoaded) {
 
 struct ComAnswers {
     const char* init;
+    const char* show;
     const char* registration;
     BOOL started;
     const char* log;
 };
 
-TEST_F(Startup, AComLibraryThatRefusesEndsTheStart) {
+TEST_F(Startup, ARefusalEndsTheStartAndLeavesNoEventBehind) {
     const ComAnswers cases[] = {
-        {"0", "1", FALSE, "init;"},
-        {"1", "0", FALSE, "init;event 14007 3;event 14008 0;register;"},
-        {"1", "1", TRUE, "init;event 14007 3;event 14008 0;register;"},
+        {"0", "1", "1", FALSE, "init;"},
+        {"1", "0", "1", FALSE, "init;event 14007 3;"},
+        {"1", "1", "0", FALSE, "init;event 14007 3;event 14008 0;register;"},
+        {"1", "1", "1", TRUE, "init;event 14007 3;event 14008 0;register;"},
     };
     appWriteProfileInt("System", "LoadZylCom", 1, 1);
     for (const ComAnswers& c : cases) {
-        SCOPED_TRACE(std::string("init ") + c.init + ", register " + c.registration);
+        SCOPED_TRACE(std::string("init ") + c.init + ", show " + c.show + ", register " + c.registration);
         unsetenv("ZYLCOM_FIXTURE_LOG");
         setenv("ZYLCOM_FIXTURE_INIT", c.init, 1);
+        setenv("ZYLCOM_FIXTURE_SHOW", c.show, 1);
         setenv("ZYLCOM_FIXTURE_REGISTER", c.registration, 1);
         EXPECT_EQ(start(), c.started);
         EXPECT_EQ(zylcomLog(), c.log);

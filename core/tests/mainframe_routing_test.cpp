@@ -1,5 +1,6 @@
 // The main frame's command routing, status texts, owner-drawn items, bar
 // menu command and size limits.
+#include <cstring>
 #include <memory>
 
 #include <afx/bars.h>
@@ -42,6 +43,21 @@ TEST_F(MainFrameRouting, ADisabledCommandStopsAtTheFrame) {
     HOSAEnableCommand(0xE101, FALSE);
     EXPECT_TRUE(frame->OnCmdMsg(0xE101, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(calls.empty());
+}
+
+// A module's string callback: the description of its one command.
+LRESULT CALLBACK moduleTexts(tagHOSASTRREQ* request) {
+    if (request->nRequest != HOSA_REQ_TEXT || request->params[1] != 2) return 0;
+    std::strncpy(reinterpret_cast<char*>(request->params[2]), "Opens an image\nOpen", request->params[3]);
+    return 1;
+}
+
+TEST_F(MainFrameRouting, StatusTextsComeFromTheHostFirst) {
+    const tagHOSAFUNC row{30001, 0, 0, 3000, 77, nullptr};
+    ASSERT_TRUE(HOSARegisterFuncs(&moduleTexts, &row, 1, 0));
+    CString text("stale");
+    frame->GetMessageString(30001, text);
+    EXPECT_EQ(text, "Opens an image");
 }
 
 TEST_F(MainFrameRouting, StatusTextsFallBackToTheFrameworksString) {

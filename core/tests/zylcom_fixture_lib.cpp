@@ -3,7 +3,8 @@
 // in the environment (which outlives the library), every call it gets:
 // "init;event 14007 <show>;event 14008 0;register;exit;". The environment
 // also sets its answers: ZYLCOM_FIXTURE_INIT and ZYLCOM_FIXTURE_REGISTER
-// (1 when unset).
+// (1 when unset), and ZYLCOM_FIXTURE_SHOW: 0 answers event 14007 with 0
+// instead of passing it on.
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +30,7 @@ int answer(const char* name) {
 
 LRESULT CALLBACK onShowMainWindow(LPARAM show) {
     note("event 14007 " + std::to_string(show));
+    if (!answer("ZYLCOM_FIXTURE_SHOW")) return 0;
     return menuCallNextHook(showHook, show);
 }
 
