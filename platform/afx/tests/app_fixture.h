@@ -20,6 +20,17 @@ public:
         fileName = m_promptAnswer;
         return TRUE;
     }
+    // The framework services reach the application: what they were asked.
+    std::vector<int> m_waitCodes;
+    std::vector<UINT> m_exceptionMessages;
+    void DoWaitCursor(int code) override {
+        m_waitCodes.push_back(code);
+        CWinApp::DoWaitCursor(code);
+    }
+    LRESULT ProcessWndProcException(CException* e, const MSG* msg) override {
+        m_exceptionMessages.push_back(msg->message);
+        return CWinApp::ProcessWndProcException(e, msg);
+    }
 };
 
 // Runs what is left in the queue (posted updates), dropping WM_QUIT.

@@ -72,6 +72,20 @@ TEST_F(Application, ExceptionInAHandlerIsReportedOnce) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("missing.tif"), std::string::npos);
     EXPECT_TRUE(::IsWindow(wnd.m_hWnd));
+    // The application was asked, with the message that failed.
+    EXPECT_EQ(app->m_exceptionMessages, std::vector<UINT>{WM_USER + 1});
+}
+
+TEST_F(Application, WaitCursorGoesThroughTheApplication) {
+    mainFrame->BeginWaitCursor();
+    mainFrame->BeginWaitCursor();
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
+    mainFrame->RestoreWaitCursor();
+    mainFrame->EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));  // still nested once
+    mainFrame->EndWaitCursor();
+    EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(app->m_waitCodes, (std::vector<int>{1, 1, 0, -1, -1}));
 }
 
 TEST_F(Application, IdleRunsDelayedLayout) {

@@ -26,11 +26,12 @@ BOOL HOSADisableShortCuts(void*, UINT id, int code, void*, void*) {
     return !state().shortCutsOn && (recordOf(id).nFlags & HOSACMD_KEYBOARD) ? TRUE : FALSE;
 }
 
-BOOL HOSASetStatusString(void*, UINT id, int code, void*, void*) {
+BOOL HOSASetStatusString(void*, UINT id, int code, void*, void* handlerInfo) {
     if (code != kCommand) return FALSE;
     auto known = state().commands.find(id);
     if (known == state().commands.end() || !known->second.row.pfnHandler) return FALSE;
-    if (commandBlocked(id)) return TRUE;
+    // Only asked whether a handler exists (menu and bar updates): it does.
+    if (handlerInfo || commandBlocked(id)) return TRUE;
     if (RunningCommand* running = runningCommand(id)) {
         known->second.row.pfnHandler(&running->record);  // its scope keeps the result
         return TRUE;

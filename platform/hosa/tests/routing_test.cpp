@@ -101,6 +101,16 @@ TEST_F(Routing, DisabledCommandsAreSwallowedFromAnySource) {
     EXPECT_FALSE(HOSADisableShortCuts(nullptr, 1571, -1, nullptr, nullptr));
 }
 
+TEST_F(Routing, AskingForAHandlerRunsNothing) {
+    // What menu and bar updates ask: is there a handler? The command does not run.
+    void* handlerInfo = &g_seen;
+    EXPECT_TRUE(HOSASetStatusString(nullptr, 1571, 0, nullptr, handlerInfo));
+    EXPECT_FALSE(HOSASetStatusString(nullptr, 300, 0, nullptr, handlerInfo));  // no handler of the host's
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(HOSASetStatusString(nullptr, 1571, 0, nullptr, nullptr));
+    EXPECT_EQ(g_seen, std::vector<std::string>{"handler 1571"});
+}
+
 TEST_F(Routing, MenusOpenWithTheCommandsStates) {
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 1571, "&Properties");

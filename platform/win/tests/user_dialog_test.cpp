@@ -214,6 +214,11 @@ TEST(UserMessageBox, AnsweredByScriptOrByDefaultButton) {
                    Case{MB_YESNOCANCEL | MB_DEFBUTTON4, IDYES}}) {
         EXPECT_EQ(winMessageBoxDefaultAnswer(c.type), c.answer) << c.type;
     }
+    int buttons[3] = {};
+    ASSERT_EQ(winMessageBoxButtons(MB_YESNOCANCEL | MB_ICONQUESTION, buttons), 3);
+    EXPECT_EQ(std::vector<int>(buttons, buttons + 3), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+    ASSERT_EQ(winMessageBoxButtons(MB_OK, buttons), 1);
+    EXPECT_EQ(buttons[0], IDOK);
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "Overwrite the file?", "DICOM", MB_YESNO | MB_DEFBUTTON2), IDNO);
     std::string logged = testing::internal::GetCapturedStderr();

@@ -61,14 +61,9 @@ BOOL baseOnDDECommand(LPSTR command) {
 }
 
 void baseDoWaitCursor(int code) {
-    CWinApp* app = AfxGetApp();
-    if (!app) return;
-    if (code > 0)
-        app->BeginWaitCursor();
-    else if (code < 0)
-        app->EndWaitCursor();
-    else
-        app->RestoreWaitCursor();
+    // The framework's own cursor handling: the application's DoWaitCursor
+    // (and every BeginWaitCursor) leads here through the core.
+    if (CWinApp* app = AfxGetApp()) app->CWinApp::DoWaitCursor(code);
 }
 
 LRESULT baseProcessWndProcException(CException* exception, const MSG* message) {

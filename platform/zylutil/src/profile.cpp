@@ -80,7 +80,10 @@ BOOL appWriteProfilePaths(LPCSTR section, LPCSTR key, LPCSTR paths, LPCSTR profi
 }
 
 LPCSTR appGetUserProfile(void) {
-    thread_local std::string path;
+    // Not thread_local: the library is loaded by name, and LeakSanitizer's
+    // scan of such a library's dynamic thread storage crashes at exit. Only
+    // the user-interface thread asks.
+    static std::string path;
     path = std::string(winConfigFolder()) + "/" + kUserProfile;
     return path.c_str();
 }

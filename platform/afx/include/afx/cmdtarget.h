@@ -198,7 +198,8 @@ public:
     // and the application override it to route the command further.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
-    // Hourglass cursor while a long operation runs (nesting counted).
+    // Hourglass cursor while a long operation runs, through the
+    // application's DoWaitCursor (nothing without an application).
     void BeginWaitCursor();
     void EndWaitCursor();
     void RestoreWaitCursor();
@@ -260,6 +261,20 @@ public:
 
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
+};
+
+// Asks a command's update handlers whether it is enabled, touching no menu
+// or bar: the command is enabled unless a handler says otherwise.
+class CTestCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on = TRUE) override {
+        m_bEnabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+    BOOL m_bEnabled = TRUE;
 };
 
 // Updates every item of a popup menu through `target` (the frame that owns

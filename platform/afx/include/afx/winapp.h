@@ -9,6 +9,7 @@
 #include "afx/collections.h"
 
 class CWnd;
+class CException;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -101,6 +102,15 @@ public:
     virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
     virtual void WinHelp(DWORD_PTR data, UINT command = 0x0001 /* HELP_CONTEXT */);
+    // A command that another program sent; FALSE when it is not understood
+    // (nothing is understood here).
+    virtual BOOL OnDDECommand(LPSTR command);
+    // An exception that left a window procedure: reports it and answers the
+    // message's result (-1 for WM_CREATE, else 0). The caller deletes it.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
+    // The hourglass cursor of BeginWaitCursor and its siblings: 1 begins,
+    // -1 ends, 0 shows it again while waiting (nesting counted).
+    virtual void DoWaitCursor(int code);
     HCURSOR LoadCursor(UINT id) const;
     HCURSOR LoadStandardCursor(LPCSTR name) const;
     HICON LoadIcon(UINT id) const;
@@ -121,5 +131,8 @@ BOOL AfxPreTranslateMessage(MSG* msg);
 // A message box with the application's name as caption, owned by the main window.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = UINT(-1));
+// What CWinApp::ProcessWndProcException does unless an application
+// overrides it: reports the exception, -1 for WM_CREATE, else 0.
+LRESULT AfxProcessWndProcException(CException* e, const MSG* msg);
 // The report handler the framework installs: exceptions show a message box.
 int AfxReportErrorByMessageBox(const char* text, UINT type);

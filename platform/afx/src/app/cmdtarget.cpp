@@ -1,14 +1,13 @@
 #include "afx/cmdtarget.h"
 
+#include "afx/winapp.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
 
 const AFX_MSGMAP_ENTRY kNoEntries[] = {{AfxEntry_End, 0, 0, 0, 0, nullptr, nullptr}};
 const AFX_MSGMAP kCmdTargetMap = {nullptr, kNoEntries};
-
-int g_waitCursorCount = 0;
-HCURSOR g_cursorBeforeWait = nullptr;
 
 bool isCommandKind(AfxEntryKind kind) {
     return kind == AfxEntry_Command || kind == AfxEntry_CommandEx || kind == AfxEntry_Notify ||
@@ -69,15 +68,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return AfxDispatchCmdMsg(this, nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CCmdTarget::BeginWaitCursor() {
-    if (g_waitCursorCount++ == 0) g_cursorBeforeWait = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+namespace {
+void waitCursor(int code) {
+    if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(code);
 }
+}  // namespace
 
-void CCmdTarget::EndWaitCursor() {
-    if (g_waitCursorCount == 0) return;
-    if (--g_waitCursorCount == 0) ::SetCursor(g_cursorBeforeWait);
-}
-
-void CCmdTarget::RestoreWaitCursor() {
-    if (g_waitCursorCount > 0) ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-}
+void CCmdTarget::BeginWaitCursor() { waitCursor(1); }
+void CCmdTarget::EndWaitCursor() { waitCursor(-1); }
+void CCmdTarget::RestoreWaitCursor() { waitCursor(0); }

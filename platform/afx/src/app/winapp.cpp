@@ -19,7 +19,9 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 CWinApp* g_app = nullptr;
-}
+int g_waitCursorCount = 0;
+HCURSOR g_cursorBeforeWait = nullptr;
+}  // namespace
 
 CWinApp* AfxGetApp() { return g_app; }
 
@@ -313,6 +315,25 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOO
 }
 
 void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+
+BOOL CWinApp::OnDDECommand(LPSTR) { return FALSE; }
+
+LRESULT AfxProcessWndProcException(CException* e, const MSG* msg) {
+    e->ReportError();
+    return msg && msg->message == WM_CREATE ? -1 : 0;
+}
+
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg) { return AfxProcessWndProcException(e, msg); }
+
+void CWinApp::DoWaitCursor(int code) {
+    if (code > 0) {
+        if (g_waitCursorCount++ == 0) g_cursorBeforeWait = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    } else if (code < 0) {
+        if (g_waitCursorCount > 0 && --g_waitCursorCount == 0) ::SetCursor(g_cursorBeforeWait);
+    } else if (g_waitCursorCount > 0) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    }
+}
 
 HCURSOR CWinApp::LoadCursor(UINT id) const { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); }
 HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }

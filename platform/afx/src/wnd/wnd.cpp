@@ -87,10 +87,11 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
-        // Reported once here; the message then counts as failed.
-        e->ReportError();
+        // Reported once, by the application; the message then counts as failed.
+        CWinApp* app = AfxGetApp();
+        result = app ? app->ProcessWndProcException(e, &g_currentMessage)
+                     : AfxProcessWndProcException(e, &g_currentMessage);
         e->Delete();
-        result = message == WM_CREATE ? -1 : 0;
     }
     g_currentMessage = saved;
     return result;
@@ -307,18 +308,6 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (result) *result = value;
     return TRUE;
 }
-
-// The command is enabled unless an update handler says otherwise.
-namespace {
-class CTestCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) override { m_bEnabled = on; m_bEnableChanged = TRUE; }
-    void SetCheck(int) override {}
-    void SetRadio(BOOL) override {}
-    void SetText(LPCSTR) override {}
-    BOOL m_bEnabled = TRUE;
-};
-}  // namespace
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);

@@ -11,7 +11,8 @@ extern "C" {
 // disabled, or a short-cut key while short cuts are switched off.
 BOOL HOSADisableShortCuts(void* target, UINT id, int code, void* extra, void* handlerInfo);
 // The last stage of command routing: nonzero when the host carried out a
-// registered command that has a handler.
+// registered command that has a handler. With `handlerInfo` (the caller
+// only asks whether a handler exists) nothing runs.
 BOOL HOSASetStatusString(void* target, UINT id, int code, void* extra, void* handlerInfo);
 // Nonzero when the message was a registered short-cut key and went to the
 // window as its command.

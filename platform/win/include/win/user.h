@@ -1312,6 +1312,9 @@ using WinMessageBoxHandler = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UI
 void winSetMessageBoxHandler(WinMessageBoxHandler handler, void* context);
 // The answer of the default button of a box of this type.
 int winMessageBoxDefaultAnswer(UINT type);
+// The answers of the buttons of a box of this type, left to right, into
+// `buttons` (room for three); their count.
+int winMessageBoxButtons(UINT type, int* buttons);
 
 // ---- buttons --------------------------------------------------------------
 #define BS_PUSHBUTTON 0x00000000L

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,12 @@ int showQt(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 void winSetMessageBoxHandler(WinMessageBoxHandler handler, void* context) {
     g_handler = handler;
     g_context = context;
+}
+
+int winMessageBoxButtons(UINT type, int* buttons) {
+    const std::vector<int> ids = buttonsOf(type);
+    std::copy(ids.begin(), ids.end(), buttons);
+    return int(ids.size());
 }
 
 int winMessageBoxDefaultAnswer(UINT type) {

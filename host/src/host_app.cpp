@@ -1,0 +1,238 @@
+#include "host_app.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "hosa/host.h"
+#include "host_events.h"
+#include "host_words.h"
+#include "menu_bar.h"
+#include "printer.h"
+#include "resource.h"
+#include "script_runner.h"
+
+namespace host {
+namespace {
+
+// WinHelp commands.
+constexpr UINT kHelpContents = 0x0003;
+constexpr UINT kHelpOnHelp = 0x0004;
+constexpr UINT kHelpFinder = 0x000B;
+
+constexpr UINT kRecentFiles = 4;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CHostApp::OnFilePrintSetup)
+    ON_COMMAND(ID_HELP_FINDER, &CHostApp::OnHelpFinder)
+    ON_COMMAND(ID_HELP_INDEX, &CHostApp::OnHelpIndex)
+    ON_COMMAND(ID_HELP_USING, &CHostApp::OnHelpUsing)
+    ON_COMMAND(ID_HELP, &CHostApp::OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, &CHostApp::OnContextHelp)
+END_MESSAGE_MAP()
+
+CHostApp::CHostApp(CommandLine commandLine, std::vector<ScriptCommand> script)
+    : CWinApp("Orvantix"), m_commandLine(std::move(commandLine)), m_script(std::move(script)) {
+    m_hInstance = ::GetModuleHandle(nullptr);
+    m_cmdLineText = joinArguments(m_commandLine.files);
+    m_lpCmdLine = m_cmdLineText.data();
+    m_helpFile = std::string(winLibraryFolder()) + "/orvantix.hlp";
+    m_pszHelpFilePath = m_helpFile.c_str();
+}
+
+// ---- start ------------------------------------------------------------------
+
+BOOL CHostApp::InitInstance() {
+    LoadStdProfileSettings(kRecentFiles);
+    std::string error;
+    // Modules join the host's events from their entry points: the events
+    // exist before anything loads.
+    if (!defineHostEvents(error) || !loadCore(m_core, error)) {
+        Tell(error);
+        return FALSE;
+    }
+    std::vector<std::string> problems;
+    m_modules = loadModules(findModules(winLibraryFolder()), problems);
+    for (const std::string& problem : problems) Tell(problem);
+    if (!StartCore()) return FALSE;
+    InstallMenuBar();
+    OpenCommandLineFiles();
+    return TRUE;
+}
+
+bool CHostApp::StartCore() {
+    std::vector<HINSTANCE> instances{m_core.module};
+    for (const Module& module : m_modules) instances.push_back(module.handle);
+    std::string error;
+    if (!raiseRegistration(instances, error)) {
+        Tell(error);
+        return false;
+    }
+    fillHostWords(m_words);
+    // From here on the core has its application object, started or not:
+    // mainExit ends it.
+    m_started = true;
+    if (!m_core.mainInit(&m_words) || !MainFrame()) {
+        Tell("the application core did not start");
+        return false;
+    }
+    hosa::setMainWindow(m_pMainWnd->m_hWnd);
+    updateModuleConfigurations(m_modules);
+    raiseCreateTemplates();
+    return true;
+}
+
+void CHostApp::InstallMenuBar() {
+    CMDIFrameWnd* frame = MainFrame();
+    HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus());
+    if (bar) {
+        HMENU previous = ::GetMenu(frame->m_hWnd);
+        frame->m_hMenuDefault = bar;
+        frame->MDISetMenu(bar, frame->GetWindowMenuPopup(bar));
+        ::DrawMenuBar(frame->m_hWnd);
+        if (previous && previous != bar) ::DestroyMenu(previous);
+    }
+    if (frame->m_hAccelTable) ::DestroyAcceleratorTable(frame->m_hAccelTable);
+    frame->m_hAccelTable = buildAccelerators(m_hInstance, IDR_MAINFRAME, hosa::acceleratorTable());
+}
+
+void CHostApp::OpenCommandLineFiles() {
+    for (const std::string& file : m_commandLine.files) {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(file, ec).string();
+        // The user was told why in a message box.
+        if (!OpenDocumentFile(path.c_str())) std::cerr << "orvantix: cannot open " << path << "\n";
+    }
+}
+
+// ---- running ------------------------------------------------------------------
+
+int CHostApp::Run() {
+    if (m_commandLine.script.empty()) return CWinApp::Run();
+    ScriptRunner runner(*this, m_commandLine.script, std::cout, std::cerr);
+    m_exitCode = runner.Run(m_script);
+    return ExitInstance();
+}
+
+bool CHostApp::Settle() {
+    // Bounded: a window that keeps posting to itself must not hang a script.
+    for (int round = 0; round < 100 && !m_quit; ++round) {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!PumpMessage()) {
+                m_quit = true;
+                return false;
+            }
+        }
+        for (LONG count = 0; OnIdle(count) && count < 100; ++count) {
+        }
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
+    }
+    return !m_quit;
+}
+
+CMDIFrameWnd* CHostApp::MainFrame() const {
+    CWnd* main = m_pMainWnd;
+    return main && main->m_hWnd && main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? static_cast<CMDIFrameWnd*>(main)
+                                                                             : nullptr;
+}
+
+void CHostApp::Tell(const std::string& text) {
+    std::cerr << "orvantix: " << text << "\n";
+    // Someone can see a box: with a display and without a script.
+    if (m_commandLine.script.empty() && !m_commandLine.offscreen)
+        ::MessageBox(MainFrame() ? MainFrame()->m_hWnd : nullptr, text.c_str(), "Orvantix", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---- end ----------------------------------------------------------------------
+
+int CHostApp::ExitInstance() {
+    int code = 0;
+    if (m_started) {
+        raiseShutdown();
+        // The core ends the framework's part of the application too.
+        code = m_core.mainExit();
+        m_started = false;
+    } else {
+        code = CWinApp::ExitInstance();
+    }
+    hosa::setMainWindow(nullptr);
+    // The core's entry points are gone with its application object.
+    fillHostWords(m_words);
+    endHostEvents();
+    releasePrinterSelection();
+    return m_exitCode ? m_exitCode : code;
+}
+
+// ---- routed to the core ------------------------------------------------------
+
+BOOL CHostApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (auto fn = Word<MAINONCMDMSGPROC>(MAININIT_ONCMDMSG)) return fn(nID, nCode, pExtra, pHandlerInfo);
+    return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CHostApp::OnIdle(LONG count) {
+    raiseIdle(count);
+    if (auto fn = Word<MAINONIDLEPROC>(MAININIT_ONIDLE)) return fn(count);
+    return CWinApp::OnIdle(count);
+}
+
+BOOL CHostApp::PreTranslateMessage(MSG* msg) {
+    if (auto fn = Word<MAINPRETRANSLATEMESSAGEPROC>(MAININIT_PRETRANSLATEMESSAGE); fn && fn(msg)) return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+void CHostApp::WinHelp(DWORD_PTR data, UINT command) {
+    if (auto fn = Word<MAINWINHELPPROC>(MAININIT_WINHELP)) return fn(data, command);
+    CWinApp::WinHelp(data, command);
+}
+
+CDocument* CHostApp::OpenDocumentFile(LPCSTR path) {
+    if (auto fn = Word<MAINOPENDOCUMENTFILEPROC>(MAININIT_OPENDOCUMENTFILE)) return fn(path);
+    return CWinApp::OpenDocumentFile(path);
+}
+
+void CHostApp::AddToRecentFileList(LPCSTR path) {
+    if (auto fn = Word<MAINADDTORECENTFILELISTPROC>(MAININIT_ADDTORECENTFILELIST)) return fn(path);
+    CWinApp::AddToRecentFileList(path);
+}
+
+BOOL CHostApp::SaveAllModified() {
+    if (auto fn = Word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED)) return fn();
+    return CWinApp::SaveAllModified();
+}
+
+BOOL CHostApp::OnDDECommand(LPSTR command) {
+    if (auto fn = Word<MAINONDDECOMMANDPROC>(MAININIT_ONDDECOMMAND)) return fn(command);
+    return CWinApp::OnDDECommand(command);
+}
+
+LRESULT CHostApp::ProcessWndProcException(CException* e, const MSG* msg) {
+    if (auto fn = Word<MAINPROCESSWNDPROCEXCEPTIONPROC>(MAININIT_PROCESSWNDPROCEXCEPTION)) return fn(e, msg);
+    return CWinApp::ProcessWndProcException(e, msg);
+}
+
+void CHostApp::DoWaitCursor(int code) {
+    if (auto fn = Word<MAINDOWAITCURSORPROC>(MAININIT_DOWAITCURSOR)) return fn(code);
+    CWinApp::DoWaitCursor(code);
+}
+
+// ---- the standard framework commands -------------------------------------------
+
+void CHostApp::OnFilePrintSetup() {
+    ::MessageBox(MainFrame() ? MainFrame()->m_hWnd : nullptr, ("Printer: " + printerDescription()).c_str(),
+                 "Print Setup", MB_OK | MB_ICONINFORMATION);
+}
+
+void CHostApp::OnHelpFinder() { WinHelp(0, kHelpFinder); }
+void CHostApp::OnHelpIndex() { WinHelp(0, kHelpContents); }
+void CHostApp::OnHelpUsing() { WinHelp(0, kHelpOnHelp); }
+void CHostApp::OnHelp() { WinHelp(0, kHelpContents); }
+
+void CHostApp::OnContextHelp() { m_bHelpMode = !m_bHelpMode; }
+
+}  // namespace host

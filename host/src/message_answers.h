@@ -1,0 +1,33 @@
+#pragma once
+// Message boxes while a script runs: nobody is there to click, so each box
+// gets the answer the script set last (cancel until it sets one) and is
+// printed with that answer.
+#include <windows.h>
+
+#include <ostream>
+
+namespace host {
+
+class ScriptedAnswers {
+public:
+    explicit ScriptedAnswers(std::ostream& out);
+    ~ScriptedAnswers();  // boxes are asked again as usual
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+    // The answer for the next boxes (IDYES, IDNO, IDCANCEL or IDOK).
+    void set(int answer) { answer_ = answer; }
+
+    // The button of a box of that type that stands for `wanted`: the same
+    // button when the box has it; else for yes and ok the box's accepting
+    // button, for no and cancel its refusing one; else its first button.
+    static int buttonFor(UINT type, int wanted);
+
+private:
+    static int answerBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, void* context);
+
+    std::ostream& out_;
+    int answer_ = IDCANCEL;
+};
+
+}  // namespace host

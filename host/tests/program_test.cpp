@@ -1,0 +1,215 @@
+// Runs of the built program: a script that opens two documents, lists and
+// renders them (the picture read back with Python's Pillow), and scripts
+// and command lines that must fail with a clear message.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <sstream>
+
+#include "orvtest/orvtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program's sanitizer reports Qt's and fontconfig's caches as
+        // the test run does for itself.
+        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
+        dir = orvtest::tempDir() / "work";
+        fs::create_directories(dir);
+        orvtest::writeFile(dir / "first.txt", "Cell counts\n12 18 25\n");
+        orvtest::writeFile(dir / "second.txt", "Second sample\n");
+    }
+
+    orvtest::ToolResult run(const std::string& script, std::vector<std::string> args = {"--offscreen", "--script"}) {
+        orvtest::writeFile(dir / "run.orvs", script);
+        args.push_back((dir / "run.orvs").string());
+        return orvtest::runTool((orvtest::binDir() / "orvantix").string(), args);
+    }
+
+    // Pixels of a rectangle of the picture that have the given colour.
+    int countColour(const fs::path& png, const Rect& r, COLORREF colour) {
+        const std::string code =
+            "import sys\n"
+            "from PIL import Image\n"
+            "im = Image.open(sys.argv[1]).convert('RGB')\n"
+            "x, y, w, h, r, g, b = map(int, sys.argv[2:9])\n"
+            "print(sum(1 for i in range(x, x + w) for j in range(y, y + h) if im.getpixel((i, j)) == (r, g, b)))\n";
+        const auto result = orvtest::runTool(
+            orvtest::kPython, {"-c", code, png.string(), std::to_string(r.x), std::to_string(r.y),
+                               std::to_string(r.width), std::to_string(r.height), std::to_string(GetRValue(colour)),
+                               std::to_string(GetGValue(colour)), std::to_string(GetBValue(colour))});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return std::atoi(result.out.c_str());
+    }
+
+    fs::path dir;
+};
+
+// "... at X,Y size WxH" at the end of a line of the render command.
+Rect rectAtLineEnd(const std::string& line) {
+    Rect r;
+    const size_t at = line.rfind(" at ");
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, " at %d,%d size %dx%d", &r.x, &r.y, &r.width, &r.height) != 4)
+        return {};
+    return r;
+}
+
+TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
+    const auto r = run(
+        "# two documents, listed and rendered\n"
+        "open first.txt\n"
+        "open " + (dir / "second.txt").string() + "\n"
+        "list\n"
+        "render frame.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u) << r.out;
+    const std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
+    EXPECT_EQ(lines[0], "open first.txt: opened \"first.txt\" (type 1, text) " + first);
+    EXPECT_EQ(lines[2], "list: 2 documents");
+    // The document functions enumerate from the top of the z-order.
+    EXPECT_EQ(lines[3], "  \"second.txt\" (type 1, text) " + second);
+    EXPECT_EQ(lines[4], "  \"first.txt\" (type 1, text) " + first);
+    EXPECT_EQ(lines[8], "quit: the application quit");
+
+    // The picture: the frame, its menu bar and the two document windows.
+    const fs::path png = dir / "frame.png";
+    ASSERT_TRUE(fs::exists(png));
+    Rect frame;
+    ASSERT_EQ(std::sscanf(lines[5].c_str(), "render frame.png: main frame %dx%d", &frame.width, &frame.height), 2)
+        << lines[5];
+    EXPECT_NE(lines[5].find(", menu bar \"File | Window | Help\" at "), std::string::npos) << lines[5];
+    const auto size = orvtest::runTool(orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
+                                                                "print('%dx%d' % Image.open(sys.argv[1]).size)",
+                                                          png.string()});
+    EXPECT_EQ(size.out, std::to_string(frame.width) + "x" + std::to_string(frame.height) + "\n");
+
+    const Rect menuBar = rectAtLineEnd(lines[5]);
+    ASSERT_GT(menuBar.width, 100);
+    const int menuPixels = menuBar.width * menuBar.height;
+    const int menuColoured = countColour(png, menuBar, GetSysColor(COLOR_MENU));
+    EXPECT_GT(menuColoured, menuPixels / 2);
+    EXPECT_LT(menuColoured + 50, menuPixels);  // the titles' text
+
+    // Each document window covers the main frame's empty workspace.
+    const COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+    EXPECT_GT(countColour(png, frame, workspace), 1000);
+    for (int line : {6, 7}) {
+        const Rect window = rectAtLineEnd(lines[line]);
+        ASSERT_GT(window.width, 50) << lines[line];
+        ASSERT_LE(window.x + window.width, frame.width);
+        ASSERT_LE(window.y + window.height, frame.height);
+        EXPECT_EQ(countColour(png, window, workspace), 0) << lines[line];
+    }
+    EXPECT_NE(lines[6].find("second.txt"), std::string::npos);
+    EXPECT_NE(lines[7].find("first.txt"), std::string::npos);
+}
+
+TEST_F(Program, FailuresStopWithAClearMessage) {
+    const std::string script = (dir / "run.orvs").string();
+    const struct {
+        std::string text;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"open first.txt\nopen missing.txt\nlist\n", 1,
+         "orvantix: " + script + ":2: open missing.txt: no such file: " + (dir / "missing.txt").string() + "\n"},
+        {"activate nothing-like-it\n", 1,
+         "orvantix: " + script + ":1: activate nothing-like-it: no document title contains \"nothing-like-it\"\n"},
+        {"close\n", 1, "orvantix: " + script + ":1: close: there is no active document\n"},
+        {"command 40000\n", 1, "orvantix: " + script + ":1: command 40000: no window or module handles command 40000\n"},
+        {"render nowhere/frame.png\n", 1,
+         "orvantix: " + script + ":1: render nowhere/frame.png: no such folder: " + (dir / "nowhere").string() + "\n"},
+        {"list\nprint\n", 2, "orvantix: " + script + ": line 2: unknown command 'print'\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.text);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.text << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
+        // A script that ran quits without saving; one that did not parse never started.
+        EXPECT_EQ(r.out.find("quit: after the failure, without saving") != std::string::npos, c.exitCode == 1)
+            << r.out;
+    }
+    // The commands before the failure did their work.
+    EXPECT_NE(run("open first.txt\nopen missing.txt\n").out.find("open first.txt: opened \"first.txt\""),
+              std::string::npos);
+}
+
+TEST_F(Program, ModulesBesideTheProgramJoinIt) {
+    // A program folder of its own: the program and the two test modules as
+    // files, every other library as a link (modules are files, not links).
+    const fs::path folder = orvtest::tempDir() / "program";
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), folder / name);
+    }
+    fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
+    for (const char* module : {"libHostTestModule.so", "libHostNewerModule.so"})
+        fs::copy_file(orvtest::binDir() / "testmodules" / module, folder / module);
+
+    orvtest::writeFile(dir / "run.orvs", "command 40100\nrender menus.png\n");
+    const auto r = orvtest::runTool((folder / "orvantix").string(),
+                                    {"--offscreen", "--script", (dir / "run.orvs").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // Each module loads once; the one that wants newer resources is left out.
+    const std::string expected =
+        "module: loaded, events joined\n"  // HostNewerModule, found first
+        "module: loaded, events joined\n"  // HostTestModule
+        "module: commands registered\n"
+        "module: menus registered\n"
+        "module: menu stage\n"
+        "module: configuration handed over\n"
+        "  message box \"Counted 3 cells.\" -> ok\n"
+        "command 40100: carried out (result 1)\n";
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
+                         "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
+                         "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +
+                         std::to_string(ORV_VERSION_MINOR + 1) + " or later is needed.\n"),
+              std::string::npos)
+        << r.err;
+
+    // A module that refuses to register stops the start.
+    setenv("HOST_TEST_MODULE_REFUSES", "1", 1);
+    const auto refused = orvtest::runTool((folder / "orvantix").string(),
+                                          {"--offscreen", "--script", (dir / "run.orvs").string()});
+    unsetenv("HOST_TEST_MODULE_REFUSES");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("orvantix: a module refused host event 14005\n"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("command 40100"), std::string::npos) << refused.out;
+}
+
+TEST_F(Program, CommandLines) {
+    auto r = orvtest::runTool((orvtest::binDir() / "orvantix").string(), {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--script FILE"), std::string::npos);
+    r = orvtest::runTool((orvtest::binDir() / "orvantix").string(), {"--offscreen"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("orvantix: --offscreen needs --script FILE\nUsage:"), std::string::npos) << r.err;
+    r = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                         {"--offscreen", "--script", (dir / "absent.orvs").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "orvantix: cannot read the script " + (dir / "absent.orvs").string() + "\n");
+}
+
+}  // namespace
