@@ -47,11 +47,11 @@ TEST_F(ZylutilSystem, LibrariesLoadFromTheProgramsFolderOnly) {
     FreeLibrary(win);
     EXPECT_TRUE(g_boxes.empty());
 
-    EXPECT_EQ(appLoadLibrary("zylcom.dll", APPLIB_SILENT, 0, 0), nullptr);
+    EXPECT_EQ(appLoadLibrary("absentmodule.dll", APPLIB_SILENT, 0, 0), nullptr);
     EXPECT_TRUE(g_boxes.empty());
-    EXPECT_EQ(appLoadLibrary("zylcom.dll", 0, 0, 0), nullptr);
+    EXPECT_EQ(appLoadLibrary("absentmodule.dll", 0, 0, 0), nullptr);
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], "The library \"zylcom.dll\" could not be loaded.");
+    EXPECT_EQ(g_boxes[0], "The library \"absentmodule.dll\" could not be loaded.");
 }
 
 TEST_F(ZylutilSystem, LongFileNamesAreAbsoluteAndResolved) {

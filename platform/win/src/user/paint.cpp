@@ -56,6 +56,43 @@ QSize windowSize(const Window* w) {
             std::max<int>(1, w->windowRect.bottom - w->windowRect.top)};
 }
 
+QColor sysColor(int index) {
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A menu item's text as the bar shows it: without the key after a tab and
+// with "&" marking the mnemonic ("&&" stands for "&").
+QString menuBarLabel(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return QString::fromUtf8(shown.c_str());
+}
+
+// The menu bar of a top-level window, in the strip below its caption.
+void drawMenuBar(QPainter& p, const Window* w, QPoint windowOrigin) {
+    const Menu* menu = menuFromHandle(w->menu);
+    if (!menu) return;
+    RECT in{};
+    nonClientInsets(w->style, w->exStyle, false, in);
+    const int width = w->windowRect.right - w->windowRect.left - in.left - in.right;
+    const QRect strip(windowOrigin + QPoint(in.left, in.top), QSize(width, GetSystemMetrics(SM_CYMENU)));
+    p.fillRect(strip, sysColor(COLOR_MENU));
+    const int padding = 6;
+    int x = strip.left() + padding;
+    for (const MenuItem& item : menu->items) {
+        if (item.type & MFT_SEPARATOR) continue;
+        const QString label = menuBarLabel(item.text);
+        const int textWidth = p.fontMetrics().horizontalAdvance(label);
+        p.setPen(sysColor((item.state & MFS_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+        p.drawText(QRect(x, strip.top(), textWidth, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+        x += textWidth + 2 * padding;
+    }
+}
+
 // The frame as the system draws it: face colour, a border line, the caption.
 void drawSystemFrame(QPainter& p, Window* w, QPoint windowOrigin) {
     QRect frame(windowOrigin, windowSize(w));
@@ -172,47 +209,6 @@ Window* findWindowToPaint(HWND filter) {
     if (filter && !f) return nullptr;
     return firstToPaint(state().topLevels, f, f == nullptr);
 }
-
-namespace {
-
-QColor sysColor(int index) {
-    const COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// A menu item's text as the bar shows it: without the key after a tab and
-// with "&" marking the mnemonic ("&&" stands for "&").
-QString menuBarLabel(const std::string& text) {
-    std::string shown;
-    for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return QString::fromUtf8(shown.c_str());
-}
-
-// The menu bar of a top-level window, in the strip below its caption.
-void drawMenuBar(QPainter& p, const Window* w, QPoint windowOrigin) {
-    const Menu* menu = menuFromHandle(w->menu);
-    if (!menu) return;
-    RECT in{};
-    nonClientInsets(w->style, w->exStyle, false, in);
-    const int width = w->windowRect.right - w->windowRect.left - in.left - in.right;
-    const QRect strip(windowOrigin + QPoint(in.left, in.top), QSize(width, GetSystemMetrics(SM_CYMENU)));
-    p.fillRect(strip, sysColor(COLOR_MENU));
-    const int padding = 6;
-    int x = strip.left() + padding;
-    for (const MenuItem& item : menu->items) {
-        if (item.type & MFT_SEPARATOR) continue;
-        const QString label = menuBarLabel(item.text);
-        const int textWidth = p.fontMetrics().horizontalAdvance(label);
-        p.setPen(sysColor((item.state & MFS_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-        p.drawText(QRect(x, strip.top(), textWidth, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, label);
-        x += textWidth + 2 * padding;
-    }
-}
-
-}  // namespace
 
 // Paints a window and its visible children as they are composed on screen:
 // the frame (when asked), the client surface, then the children from the
