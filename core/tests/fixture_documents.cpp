@@ -221,12 +221,6 @@ BOOL TestApp::DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplat
     return TRUE;
 }
 
-void drainQueue() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
-}
-
 std::string rectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -242,7 +236,6 @@ void DocumentsFixture::SetUp() {
     // mark of an application that started.
     zylmain::clearInitialRects();
     resetCoreState();
-    winSetMessageBoxHandler(&DocumentsFixture::answerBox, this);
     app = new TestApp;
     mainFrame = new CMDIFrameWnd;
     ASSERT_TRUE(mainFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 700}));
@@ -267,22 +260,6 @@ void DocumentsFixture::TearDown() {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     drainQueue();
     delete app;
-    winSetMessageBoxHandler(nullptr, nullptr);
-    EXPECT_TRUE(answers.empty()) << "unused message box answers";
-}
-
-int DocumentsFixture::answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-    auto* self = static_cast<DocumentsFixture*>(context);
-    self->boxes.emplace_back(text);
-    if (self->onBox) self->onBox();
-    if (self->answerByText) return self->answerByText(text);
-    if (self->answers.empty()) {
-        ADD_FAILURE() << "unexpected message box: " << text;
-        return IDCANCEL;
-    }
-    int answer = self->answers.front();
-    self->answers.pop_front();
-    return answer;
 }
 
 std::string DocumentsFixture::makeFile(const std::string& name, const std::string& text) {

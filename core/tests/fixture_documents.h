@@ -16,6 +16,7 @@
 #include <afx/view.h>
 #include <afx/winapp.h>
 
+#include "orvtest/message_boxes.h"
 #include "zylmain/documents.h"
 #include "zylmain/zylmdi.h"
 
@@ -122,15 +123,14 @@ public:
     BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override;
 };
 
-// Runs what is left in the queue (posted updates), dropping WM_QUIT.
-void drainQueue();
+using orvtest::drainQueue;
 
 // "left,top,right,bottom"
 std::string rectText(const RECT& r);
 // The full path of a file in the test folder.
 std::string inTemp(const std::string& name);
 
-class DocumentsFixture : public ::testing::Test {
+class DocumentsFixture : public ::testing::Test, protected orvtest::MessageBoxScript {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -171,19 +171,10 @@ protected:
     CZylDocTemplate* spectrumTemplate = nullptr;
     CMultiDocTemplate* plainTemplate = nullptr;
 
-    // Message box answers in order; each box shown is logged in `boxes`.
-    std::deque<int> answers;
-    std::vector<std::string> boxes;
-    // Called as each box is answered (the user doing something meanwhile).
-    std::function<void()> onBox;
-    // When set, answers each box by its text instead of the queue.
-    std::function<int(const std::string& text)> answerByText;
-
 private:
     // Nothing registered with the host, its states 1, no start-up done, no
     // window mode on.
     static void resetCoreState();
-    static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
 };
 
 }  // namespace docfix

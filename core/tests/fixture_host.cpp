@@ -92,7 +92,6 @@ void HostFixture::SetUp() {
     printerAnswers[1] = printerAnswers[2] = 0;
     recordingHooks.clear();
     hosa::resetHostState();
-    winSetMessageBoxHandler(&HostFixture::answerBox, this);
     // The host's own event, defined before the core starts.
     menuInitHook(kHostLabelsEvent, &hostLabels);
     host = new TestHost;
@@ -104,8 +103,6 @@ void HostFixture::TearDown() {
     delete host;
     host = nullptr;
     hosa::resetHostState();
-    winSetMessageBoxHandler(nullptr, nullptr);
-    EXPECT_TRUE(answers.empty()) << "unused message box answers";
 }
 
 BOOL HostFixture::start(int showCommand, const char* commandLine) {
@@ -121,13 +118,6 @@ int HostFixture::stop() {
     if (host->m_pMainWnd && host->m_pMainWnd->m_hWnd) host->m_pMainWnd->DestroyWindow();
     drainQueue();
     return mainExit();
-}
-
-void HostFixture::drainQueue() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
-    }
 }
 
 namespace {
@@ -155,18 +145,6 @@ void HostFixture::record(UINT event) {
     ASSERT_NE(handler, handlers.end()) << "no recording handler for event " << event;
     recordingHooks[event] = menuSetHook(event, handler->second);
     ASSERT_TRUE(recordingHooks[event]) << "event " << event << " is not defined";
-}
-
-int HostFixture::answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-    auto* self = static_cast<HostFixture*>(context);
-    self->boxes.emplace_back(text);
-    if (self->answers.empty()) {
-        ADD_FAILURE() << "unexpected message box: " << text;
-        return IDCANCEL;
-    }
-    const int answer = self->answers.front();
-    self->answers.pop_front();
-    return answer;
 }
 
 RECT workArea() {

@@ -16,7 +16,10 @@
 #include <afx/wnd.h>
 #include <hosa/hooks.h>
 
+#include "orvtest/message_boxes.h"
 #include "zylmain/app.h"
+
+using orvtest::drainQueue;
 
 // Rectangles in failure messages.
 inline void PrintTo(const CRect& r, std::ostream* out) {
@@ -33,7 +36,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 };
 
-class HostFixture : public ::testing::Test {
+class HostFixture : public ::testing::Test, protected orvtest::MessageBoxScript {
 public:
     // The host's callbacks append to `calls` ("frameworkCommand 57600", ...).
     static std::vector<std::string> calls;
@@ -53,9 +56,6 @@ protected:
     // Joins a host event for the test; the handler records "event <id>
     // <argument>" and passes the event on.
     void record(UINT event);
-    // Lets the queued messages run (WM_QUIT is dropped).
-    static void drainQueue();
-
     // The word of the start record as a function of its type.
     template <class Proc>
     Proc word(MainInitWord index) const {
@@ -64,11 +64,8 @@ protected:
 
     TestHost* host = nullptr;
     CWnd* mainWindow() const { return host->m_pMainWnd; }
-    std::deque<int> answers;
-    std::vector<std::string> boxes;
 
 private:
-    static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context);
     bool m_started = false;
 };
 

@@ -3,12 +3,13 @@
 // Message boxes are answered from a script queue; every box asked is logged.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <string>
 #include <vector>
 
 #include "afx/mdi.h"
 #include "afx/winapp.h"
+#include "orvtest/message_boxes.h"
+
+using orvtest::drainQueue;
 
 class TestApp : public CWinApp {
 public:
@@ -33,22 +34,13 @@ public:
     }
 };
 
-// Runs what is left in the queue (posted updates), dropping WM_QUIT.
-inline void drainQueue() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
-    }
-}
-
-class AppFixture : public ::testing::Test {
+class AppFixture : public ::testing::Test, protected orvtest::MessageBoxScript {
 protected:
     // Without the MDI main frame, the first frame a template makes becomes
     // the main window (one document at a time).
     explicit AppFixture(bool withMdiMainFrame = true) : m_withMdiMainFrame(withMdiMainFrame) {}
 
     void SetUp() override {
-        winSetMessageBoxHandler(&AppFixture::answerBox, this);
         app = new TestApp;
         if (!m_withMdiMainFrame) return;
         auto* frame = new CMDIFrameWnd;
@@ -61,25 +53,9 @@ protected:
         if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
         drainQueue();
         delete app;
-        winSetMessageBoxHandler(nullptr, nullptr);
-        EXPECT_TRUE(answers.empty()) << "unused message box answers";
-    }
-
-    static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-        auto* self = static_cast<AppFixture*>(context);
-        self->boxes.emplace_back(text);
-        if (self->answers.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << text;
-            return IDCANCEL;
-        }
-        int answer = self->answers.front();
-        self->answers.pop_front();
-        return answer;
     }
 
     bool m_withMdiMainFrame;
     TestApp* app = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;
-    std::deque<int> answers;
-    std::vector<std::string> boxes;
 };

@@ -6,14 +6,13 @@
 // must not come back through them. Message boxes are answered by script.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <string>
-#include <vector>
-
 #include "afx/docmanager.h"
 #include "afx/mdi.h"
 #include "afx/winapp.h"
+#include "orvtest/message_boxes.h"
 #include "zylbase.h"
+
+using orvtest::drainQueue;
 
 class HostApp : public CWinApp {
 public:
@@ -30,16 +29,10 @@ public:
     int forwardedRecent = 0;
 };
 
-inline void drainQueue() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (msg.message != WM_QUIT) ::DispatchMessage(&msg);
-}
-
-class BaseFixture : public ::testing::Test {
+class BaseFixture : public ::testing::Test, protected orvtest::MessageBoxScript {
 protected:
     void SetUp() override {
-        winSetMessageBoxHandler(&BaseFixture::answerBox, this);
+        answerWhenEmpty = IDOK;
         app = new HostApp;
         app->m_pDocManager = new CDocManager;
         auto* frame = new CMDIFrameWnd;
@@ -54,22 +47,9 @@ protected:
         if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
         drainQueue();
         delete app;
-        winSetMessageBoxHandler(nullptr, nullptr);
-        EXPECT_TRUE(answers.empty()) << "unused message box answers";
-    }
-
-    static int answerBox(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-        auto* self = static_cast<BaseFixture*>(context);
-        self->boxes.emplace_back(text);
-        if (self->answers.empty()) return IDOK;
-        const int answer = self->answers.front();
-        self->answers.pop_front();
-        return answer;
     }
 
     HostApp* app = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;
     LPCSTR title = nullptr;
-    std::deque<int> answers;
-    std::vector<std::string> boxes;
 };
