@@ -13,19 +13,13 @@
 #include "zylmain/app.h"
 #include "zylmain/documents.h"
 
-// Standard framework command ids the application object handles.
-#define ID_FILE_PRINT_SETUP_CMD 0xE106
-#define ID_HELP_FINDER_CMD 0xE143
-#define ID_CONTEXT_HELP_CMD 0xE145
-#define ID_DEFAULT_HELP_CMD 0xE147
-
 BEGIN_MESSAGE_MAP(CZylApp, CCmdTarget)
     ON_COMMAND_RANGE(ID_FILE_NEW, ID_FILE_OPEN, &CZylApp::OnFrameworkCommand)
-    ON_COMMAND_RANGE(ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_SETUP_CMD, &CZylApp::OnFrameworkCommand)
+    ON_COMMAND_RANGE(ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CZylApp::OnFrameworkCommand)
     // Help index, finder, using, context help and help.
     ON_COMMAND_RANGE(ID_HELP_INDEX, ID_HELP, &CZylApp::OnFrameworkCommand)
-    ON_COMMAND(ID_DEFAULT_HELP_CMD, &CZylApp::OnDefaultHelp)
-    ON_UPDATE_COMMAND_UI(ID_CONTEXT_HELP_CMD, &CZylApp::OnUpdateContextHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, &CZylApp::OnDefaultHelp)
+    ON_UPDATE_COMMAND_UI(ID_CONTEXT_HELP, &CZylApp::OnUpdateContextHelp)
 END_MESSAGE_MAP()
 
 CZylApp::CZylApp() = default;
@@ -46,7 +40,7 @@ void CZylApp::OnDefaultHelp() {
         ::MessageBeep(UINT(-1));
         utlSetContextHelpMode(TRUE);
     } else {
-        menuCallFirstHook(MH_MFCCOMMAND, ID_HELP_FINDER_CMD);
+        menuCallFirstHook(MH_MFCCOMMAND, ID_HELP_FINDER);
     }
 }
 
