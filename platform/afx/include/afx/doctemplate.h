@@ -54,6 +54,10 @@ public:
     BOOL m_bAutoDelete = TRUE;  // the document manager deletes the template
 
 protected:
+    // A new document with its frame; null (and no document left) when
+    // either cannot be made.
+    CFrameWnd* CreateDocumentAndFrame(CDocument*& doc);
+
     CDocTemplate(UINT nIDResource, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                  const CRuntimeClass* viewClass);
 

@@ -173,8 +173,8 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* doc) {
     doc->SetTitle(name);
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisible) {
-    CDocument* doc = CreateNewDocument();
+CFrameWnd* CDocTemplate::CreateDocumentAndFrame(CDocument*& doc) {
+    doc = CreateNewDocument();
     if (!doc) return nullptr;
     BOOL autoDelete = doc->m_bAutoDelete;
     doc->m_bAutoDelete = FALSE;  // the frame must not delete it if it fails
@@ -182,8 +182,15 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisible
     doc->m_bAutoDelete = autoDelete;
     if (!frame) {
         delete doc;
-        return nullptr;
+        doc = nullptr;
     }
+    return frame;
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisible) {
+    CDocument* doc = nullptr;
+    CFrameWnd* frame = CreateDocumentAndFrame(doc);
+    if (!frame) return nullptr;
     if (!pathName) {
         SetDefaultTitle(doc);
         if (!doc->OnNewDocument()) {
@@ -247,17 +254,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisibl
         POSITION pos = doc->GetFirstViewPosition();
         frame = pos ? doc->GetNextView(pos)->GetParentFrame() : nullptr;
     } else {
-        doc = CreateNewDocument();
-        if (!doc) return nullptr;
+        frame = CreateDocumentAndFrame(doc);
+        if (!frame) return nullptr;
         created = true;
-        BOOL autoDelete = doc->m_bAutoDelete;
-        doc->m_bAutoDelete = FALSE;
-        frame = CreateNewFrame(doc, nullptr);
-        doc->m_bAutoDelete = autoDelete;
-        if (!frame) {
-            delete doc;
-            return nullptr;
-        }
     }
     if (!pathName) {
         SetDefaultTitle(doc);
