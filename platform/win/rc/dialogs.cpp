@@ -102,15 +102,7 @@ void Parser::dialog(const ResId& name, bool extended) {
                     if (accept(",")) charset = word();
                 }
             }
-        } else if (accept("LANGUAGE")) {
-            uint32_t primary = word();
-            skipComma();
-            o.language = static_cast<uint16_t>(primary | (word() << 10));
-        } else if (accept("VERSION")) {
-            o.version = word();
-        } else if (accept("CHARACTERISTICS")) {
-            o.characteristics = word();
-        } else {
+        } else if (!optionStatement(o)) {
             fail("dialog statement expected");
         }
     }

@@ -113,18 +113,22 @@ Parser::Options Parser::options(uint16_t flags) {
         else if (accept("PRELOAD")) o.memoryFlags |= kPreload;
         else if (accept("LOADONCALL")) o.memoryFlags &= ~kPreload;
         else if (accept("DISCARDABLE")) o.memoryFlags |= kDiscardable;
-        else if (accept("LANGUAGE")) {
-            uint32_t primary = word();
-            skipComma();
-            o.language = static_cast<uint16_t>(primary | (word() << 10));
-        } else if (accept("VERSION")) {
-            o.version = word();
-        } else if (accept("CHARACTERISTICS")) {
-            o.characteristics = word();
-        } else {
-            return o;
-        }
+        else if (!optionStatement(o)) return o;
     }
+}
+
+bool Parser::optionStatement(Options& o) {
+    if (accept("LANGUAGE")) o.language = languageId();
+    else if (accept("VERSION")) o.version = word();
+    else if (accept("CHARACTERISTICS")) o.characteristics = word();
+    else return false;
+    return true;
+}
+
+uint16_t Parser::languageId() {
+    uint32_t primary = word();
+    skipComma();
+    return static_cast<uint16_t>(primary | (word() << 10));
 }
 
 void Parser::add(const ResId& type, const ResId& name, const Options& o, std::vector<uint8_t> data) {
@@ -157,9 +161,7 @@ std::vector<Resource> Parser::compile() {
 
 void Parser::statement() {
     if (accept("LANGUAGE")) {
-        uint32_t primary = word();
-        skipComma();
-        language_ = static_cast<uint16_t>(primary | (word() << 10));
+        language_ = languageId();
         return;
     }
     if (accept("STRINGTABLE")) return stringTable();

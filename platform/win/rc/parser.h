@@ -53,6 +53,11 @@ private:
     // A style: `a | b | NOT c` on top of `base` (NOT clears bits).
     uint32_t style(uint32_t base);
     Options options(uint16_t flags = kDefaultFlags);
+    // LANGUAGE, VERSION or CHARACTERISTICS into the options; false for any
+    // other statement (nothing read).
+    bool optionStatement(Options& o);
+    // "primary, sub" after LANGUAGE, as a language id.
+    uint16_t languageId();
     void add(const ResId& type, const ResId& name, const Options& o, std::vector<uint8_t> data);
 
     // Statements.
