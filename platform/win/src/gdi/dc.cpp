@@ -56,13 +56,28 @@ void release(DCState& s) {
 
 int displayCaps(int index) {
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;
     case HORZSIZE: return kScreenWidth * 254 / (kScreenDpi * 10);
     case VERTSIZE: return kScreenHeight * 254 / (kScreenDpi * 10);
     case HORZRES: return kScreenWidth;
     case VERTRES: return kScreenHeight;
     case BITSPIXEL: return 32;
+    case ASPECTX: return 36;
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: return kScreenDpi;
+    case LOGPIXELSY: return kScreenDpi;
+    case SIZEPALETTE: return 0;
+    case NUMRESERVED: return 20;
+    default: return rasterDeviceCaps(index);
+    }
+}
+
+}  // namespace
+
+int rasterDeviceCaps(int index) {
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
@@ -75,19 +90,10 @@ int displayCaps(int index) {
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
                RC_STRETCHDIB;
-    case ASPECTX: return 36;
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return kScreenDpi;
-    case LOGPIXELSY: return kScreenDpi;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
     case COLORRES: return 24;
     default: return 0;
     }
 }
-
-}  // namespace
 
 DC::~DC() = default;
 

@@ -116,4 +116,8 @@ QBrush qtBrush(DC& dc, const Brush& brush);
 // operations; null image for hollow brushes.
 QImage brushTile(DC& dc, const Brush& brush);
 
+// GetDeviceCaps values that every raster device of ours shares (drawing
+// and raster capabilities, true colour); 0 for the others.
+int rasterDeviceCaps(int index);
+
 }  // namespace gdi

@@ -101,36 +101,22 @@ PrintJob* jobOf(HDC hdc) {
 
 int printerCaps(const Paper& p, int index) {
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASPRINTER;
     case HORZSIZE: return static_cast<int>(std::lround(p.width * 25.4 / p.dpiX));
     case VERTSIZE: return static_cast<int>(std::lround(p.height * 25.4 / p.dpiY));
     case HORZRES: return p.width;
     case VERTRES: return p.height;
     case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMBRUSHES: return -1;
-    case NUMPENS: return -1;
-    case NUMCOLORS: return -1;
-    case CURVECAPS: return 0xFF;
-    case LINECAPS: return 0xFE;
-    case POLYGONALCAPS: return 0xFF;
-    case TEXTCAPS: return 0x7807;
-    case CLIPCAPS: return 1;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB;
     case ASPECTX: return p.dpiX;
     case ASPECTY: return p.dpiY;
     case ASPECTXY: return static_cast<int>(std::lround(std::hypot(p.dpiX, p.dpiY)));
     case LOGPIXELSX: return p.dpiX;
     case LOGPIXELSY: return p.dpiY;
-    case COLORRES: return 24;
     case PHYSICALWIDTH: return p.physicalWidth;
     case PHYSICALHEIGHT: return p.physicalHeight;
     case PHYSICALOFFSETX: return p.offsetX;
     case PHYSICALOFFSETY: return p.offsetY;
-    default: return 0;
+    default: return rasterDeviceCaps(index);
     }
 }
 
