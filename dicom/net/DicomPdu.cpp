@@ -161,6 +161,29 @@ int CUserInformationItem::ReadBody(CDicomBuffer& buffer) {
 
 // ---- presentation contexts ----
 
+namespace {
+
+// The head shared by the presentation-context items of a request and of an
+// answer: type, reserved, length, context id, reserved, result, reserved.
+void WriteContextHeader(CDicomBuffer& buffer, uint8_t type, uint16_t length, uint8_t contextId, uint8_t result) {
+    buffer.WriteU8(type);
+    buffer.WriteU8(0);
+    buffer.WriteU16(length);
+    buffer.WriteU8(contextId);
+    buffer.WriteU8(0);
+    buffer.WriteU8(result);
+    buffer.WriteU8(0);
+}
+
+// Reads that head after its type byte.
+bool ReadContextHeader(CDicomBuffer& buffer, uint16_t& length, uint8_t& contextId, uint8_t& result) {
+    uint8_t reserved;
+    return buffer.ReadU8(reserved) && buffer.ReadU16(length) && buffer.ReadU8(contextId) &&
+           buffer.ReadU8(reserved) && buffer.ReadU8(result) && buffer.ReadU8(reserved);
+}
+
+}  // namespace
+
 CPresentationContextItem::CPresentationContextItem() : contextId(NextOddId8()) {}
 
 CPresentationContextItem::CPresentationContextItem(const CAbstractSyntaxItem& abstract,
@@ -175,23 +198,15 @@ uint32_t CPresentationContextItem::Size() {
 }
 
 int CPresentationContextItem::Write(CDicomBuffer& buffer) {
-    buffer.WriteU8(0x20);
-    buffer.WriteU8(0);
-    buffer.WriteU16(m_itemLength);
-    buffer.WriteU8(contextId);
-    buffer.WriteU8(0);
-    buffer.WriteU8(result);
-    buffer.WriteU8(0);
+    WriteContextHeader(buffer, 0x20, m_itemLength, contextId, result);
     abstractSyntax.Write(buffer);
     for (auto& item : transferSyntaxes) item.Write(buffer);
     return 1;
 }
 
 int CPresentationContextItem::ReadBody(CDicomBuffer& buffer) {
-    uint8_t reserved, type;
-    if (!buffer.ReadU8(reserved) || !buffer.ReadU16(m_itemLength) || !buffer.ReadU8(contextId) ||
-        !buffer.ReadU8(reserved) || !buffer.ReadU8(result) || !buffer.ReadU8(reserved))
-        return 0;
+    uint8_t type;
+    if (!ReadContextHeader(buffer, m_itemLength, contextId, result)) return 0;
     transferSyntaxes.clear();
     if (m_itemLength < 8 || !buffer.ReadU8(type) || !abstractSyntax.ReadBody(buffer)) return 0;
     uint32_t consumed = 4 + abstractSyntax.ValueLength() + 4;
@@ -212,23 +227,14 @@ uint32_t CAcceptedContextItem::Size() {
 }
 
 int CAcceptedContextItem::Write(CDicomBuffer& buffer) {
-    buffer.WriteU8(0x21);
-    buffer.WriteU8(0);
-    buffer.WriteU16(m_itemLength);
-    buffer.WriteU8(contextId);
-    buffer.WriteU8(0);
-    buffer.WriteU8(result);
-    buffer.WriteU8(0);
+    WriteContextHeader(buffer, 0x21, m_itemLength, contextId, result);
     transferSyntax.Write(buffer);
     return 1;
 }
 
 int CAcceptedContextItem::ReadBody(CDicomBuffer& buffer) {
-    uint8_t reserved, type;
-    if (!buffer.ReadU8(reserved) || !buffer.ReadU16(m_itemLength) || m_itemLength < 4 ||
-        !buffer.ReadU8(contextId) || !buffer.ReadU8(reserved) || !buffer.ReadU8(result) ||
-        !buffer.ReadU8(reserved))
-        return 0;
+    uint8_t type;
+    if (!ReadContextHeader(buffer, m_itemLength, contextId, result) || m_itemLength < 4) return 0;
     transferSyntax = CTransferSyntaxItem();
     uint32_t consumed = 4;
     // A refused context may come without its transfer syntax sub-item.

@@ -1,6 +1,7 @@
 // Encoding and decoding of data sets on the message buffer.
 #include "data/DicomCodec.h"
 #include "net/DicomBuffer.h"
+#include "vector_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +9,7 @@
 
 namespace {
 
-// A message buffer whose transport is a byte vector.
-class VectorBuffer : public CDicomBuffer {
-public:
-    explicit VectorBuffer(DicomByteOrder order = kDicomLittleEndian) {
-        SetInputOrder(order);
-        SetOutputOrder(order);
-    }
-    int ReadBinary(uint8_t*, uint32_t) override { return -1; }
-    int SendBinary(const uint8_t* source, uint32_t n) override {
-        sent.insert(sent.end(), source, source + n);
-        return 1;
-    }
-    // Queues bytes as if they had been received.
-    void Receive(std::vector<uint8_t> bytes) {
-        held.push_back(std::move(bytes));
-        AppendBorrowedInput(held.back().data(), uint32_t(held.back().size()));
-    }
-    std::vector<uint8_t> sent;
-    std::vector<std::vector<uint8_t>> held;
-};
+using dicomtest::VectorBuffer;
 
 std::vector<uint8_t> Encode(const CDicomDataSet& set, DicomTransferSyntax syntax) {
     VectorBuffer buffer(DicomIsBigEndian(syntax) ? kDicomBigEndian : kDicomLittleEndian);

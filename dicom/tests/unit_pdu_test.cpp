@@ -2,29 +2,11 @@
 #include "data/DicomCodec.h"
 #include "dimse/DicomCommands.h"
 #include "net/DicomPdu.h"
+#include "vector_buffer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingBuffer : public CDicomBuffer {
-public:
-    RecordingBuffer() {
-        SetInputOrder(kDicomBigEndian);
-        SetOutputOrder(kDicomBigEndian);
-    }
-    int ReadBinary(uint8_t*, uint32_t) override { return -1; }
-    int SendBinary(const uint8_t* source, uint32_t n) override {
-        sent.insert(sent.end(), source, source + n);
-        return 1;
-    }
-    void Receive(std::vector<uint8_t> bytes) {
-        held.push_back(std::move(bytes));
-        AppendBorrowedInput(held.back().data(), uint32_t(held.back().size()));
-    }
-    std::vector<uint8_t> sent;
-    std::vector<std::vector<uint8_t>> held;
-};
 
 uint32_t U32BE(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
@@ -45,7 +27,7 @@ TEST(DicomPdu, QueryAssociationRequestSize) {
     user.implementationVersion.SetValue("HVLTR2208kx");
     request.SetUserInformation(user);
     EXPECT_EQ(request.Size(), 318u);
-    RecordingBuffer buffer;
+    dicomtest::VectorBuffer buffer(kDicomBigEndian);
     request.Write(buffer);
     ASSERT_EQ(buffer.sent.size(), 318u);
     EXPECT_EQ(U32BE(buffer.sent, 2), 312u);
@@ -56,7 +38,7 @@ TEST(DicomPdu, QueryAssociationRequestSize) {
 }
 
 TEST(DicomPdu, MessagesLeaveInFragments) {
-    RecordingBuffer connection;
+    dicomtest::VectorBuffer connection(kDicomBigEndian);
     CDataTransferPdu pdu;
     std::vector<uint8_t> message(10000, 0xAB);
     pdu.Message().Write(message.data(), uint32_t(message.size()));
@@ -80,7 +62,7 @@ TEST(DicomPdu, MessagesLeaveInFragments) {
 }
 
 TEST(DicomPdu, OnePduMayCarryTwoMessages) {
-    RecordingBuffer connection;
+    dicomtest::VectorBuffer connection(kDicomBigEndian);
     std::vector<uint8_t> bytes = {0x00, 0, 0, 0, 20};  // reserved and PDU length, after the type byte
     for (uint8_t control : {0x03, 0x02}) {
         for (int b : {0, 0, 0, 6, 1, int(control), 0xA, 0xB, 0xC, 0xD}) bytes.push_back(uint8_t(b));
@@ -103,7 +85,7 @@ TEST(DicomPdu, HostilePdvLengthsAreRefused) {
         uint32_t pdvLength;
     } cases[] = {{6, 1}, {6, 0}, {12, 100}, {20000, 19996}};
     for (const auto& c : cases) {
-        RecordingBuffer connection;
+        dicomtest::VectorBuffer connection(kDicomBigEndian);
         std::vector<uint8_t> bytes = {0, uint8_t(c.pduLength >> 24), uint8_t(c.pduLength >> 16),
                                       uint8_t(c.pduLength >> 8), uint8_t(c.pduLength)};
         for (int i = 3; i >= 0; --i) bytes.push_back(uint8_t(c.pdvLength >> (8 * i)));
@@ -117,7 +99,7 @@ TEST(DicomPdu, HostilePdvLengthsAreRefused) {
 }
 
 TEST(DicomPdu, OverlongValuesAreRefused) {
-    RecordingBuffer connection;
+    dicomtest::VectorBuffer connection(kDicomBigEndian);
     std::vector<uint8_t> bytes = {0, 0, 65};
     bytes.resize(3 + 65, '1');
     connection.Receive(bytes);
@@ -127,7 +109,7 @@ TEST(DicomPdu, OverlongValuesAreRefused) {
 }
 
 TEST(DicomPdu, UnknownUserSubItemsArePassedOver) {
-    RecordingBuffer connection;
+    dicomtest::VectorBuffer connection(kDicomBigEndian);
     // User information: 51H (max length), 53H (unknown, 4 bytes), then an
     // item after the user information that must still be aligned.
     std::vector<uint8_t> bytes = {0, 0, 16, 0x51, 0, 0, 4, 0, 0, 0x40, 0, 0x53, 0, 0, 4, 1, 2, 3, 4, 0x99};
@@ -159,7 +141,7 @@ TEST(DicomCommands, FindRequestElements) {
     EXPECT_EQ(request.GetUS(0x00000110), 1);
     EXPECT_EQ(request.GetUS(0x00000700), 0);
     EXPECT_EQ(request.GetUS(0x00000800), 0x0102);
-    RecordingBuffer buffer;
+    dicomtest::VectorBuffer buffer(kDicomBigEndian);
     buffer.SetOutputOrder(kDicomLittleEndian);
     CDicomNetEncoder(buffer, tsImplicitLittle).EncodeDataSet(request);
     buffer.FlushAll();
