@@ -7,3 +7,4 @@
 #include "zylutil/monitors.h"
 #include "zylutil/dragdrop.h"
 #include "zylutil/recorder.h"
+#include "zylutil/strings.h"
