@@ -1,4 +1,7 @@
 #pragma once
 // The base library of the product line: every family of its functions.
 #include "zylbase/application.h"
+#include "zylbase/debuglog.h"
 #include "zylbase/documents.h"
+#include "zylbase/macros.h"
+#include "zylbase/statusbar.h"
