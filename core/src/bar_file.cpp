@@ -218,7 +218,7 @@ int sectionInt(const SectionLines& lines, const char* key, int defaultValue) {
     return int(value);
 }
 
-std::string sectionText(const SectionLines& lines, const char* key) {
+std::string sectionValue(const SectionLines& lines, const char* key) {
     const std::string* line = findLine(lines, key);
     return line ? line->substr(std::strlen(key) + 1) : std::string();
 }

@@ -63,7 +63,7 @@ void resolveListedIds(CControlBarInfo& dock, const SectionLines& lines, CFrameWn
         const UINT id = entry & ~kPlaceholder;
         if (id == 0) continue;
         if (CZylToolBar::IsReservedBarID(id)) {
-            const std::string key = sectionText(lines, ("BarIDKey#" + std::to_string(id)).c_str());
+            const std::string key = sectionValue(lines, ("BarIDKey#" + std::to_string(id)).c_str());
             CZylToolBar* bar = key.empty() ? nullptr : CZylToolBar::GetBarByKey(key.c_str());
             if (bar && CZylToolBar::IsReservedBarID(bar->GetBarID()))
                 setListEntry(dock.m_arrBarID, i, bar->GetBarID() | (entry & kPlaceholder));

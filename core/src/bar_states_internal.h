@@ -73,7 +73,7 @@ SectionLines readSection(const char* file, const char* section);
 // limited to 32 bits); `defaultValue` without such a line.
 int sectionInt(const SectionLines& lines, const char* key, int defaultValue);
 // The text of that line; empty without it.
-std::string sectionText(const SectionLines& lines, const char* key);
+std::string sectionValue(const SectionLines& lines, const char* key);
 void addLine(SectionLines& lines, const char* key, int value);
 void addLine(SectionLines& lines, const char* key, const char* value);
 bool writeSection(const char* file, const char* section, const SectionLines& lines);

@@ -36,12 +36,12 @@ struct TopMostState {
 };
 
 TopMostState topMost;
-bool requestedAtStart = false;
+bool topMostAskedAtStart = false;
 // The load that entering the mode makes.
-bool enteringNow = false;
+bool topMostEnteringNow = false;
 // The bar file that was active before the mode began (kept for the life
 // of the library).
-std::string& profileBeforeMode() {
+std::string& topMostProfileBeforeMode() {
     static std::string profile;
     return profile;
 }
@@ -137,15 +137,15 @@ void raiseTopMostEvent(bool entering, CZylToolBar* bar) {
 }
 
 void enter(CWnd* main, CZylToolBar* bar, DWORD flags) {
-    profileBeforeMode() = zylmain::activeBarProfile();
+    topMostProfileBeforeMode() = zylmain::activeBarProfile();
     if (!(flags & (WINMODE_NOBARSTATES | WINMODE_NOSAVEBARS))) CZylToolBar::SaveBarStates(nullptr, nullptr);
     const std::string modeFile = zylmain::profileWithExtension(".bam");
     if (!modeFile.empty()) {
         zylmain::setActiveBarProfile(modeFile);
         if (!(flags & WINMODE_NOBARSTATES)) {
-            enteringNow = true;
+            topMostEnteringNow = true;
             CZylToolBar::LoadBarStates(modeFile.c_str(), BARLOAD_HIDEMISSING, nullptr);
-            enteringNow = false;
+            topMostEnteringNow = false;
         }
     }
     barShow(bar->m_hWnd, TRUE);
@@ -183,7 +183,7 @@ void leave(CWnd* main, CZylToolBar* bar, DWORD flags) {
 
     // The bar file of before, or the full-screen one when the mode's own
     // file was active then.
-    std::string profile = profileBeforeMode();
+    std::string profile = topMostProfileBeforeMode();
     if (!modeFile.empty() && profile == modeFile) {
         const std::string fullScreenFile = zylmain::profileWithExtension(".baf");
         profile = appIsFullScreen() && !fullScreenFile.empty() ? fullScreenFile : std::string();
@@ -196,9 +196,9 @@ void leave(CWnd* main, CZylToolBar* bar, DWORD flags) {
 
 namespace zylmain {
 
-void requestTopMostAtStart(bool request) { requestedAtStart = request; }
-bool topMostRequestedAtStart() { return requestedAtStart; }
-bool topMostEntering() { return enteringNow; }
+void requestTopMostAtStart(bool request) { topMostAskedAtStart = request; }
+bool topMostRequestedAtStart() { return topMostAskedAtStart; }
+bool topMostEntering() { return topMostEnteringNow; }
 bool topMostAllowed() { return topMost.allowed; }
 bool topMostOn() { return topMost.on; }
 POINT topMostReturnPosition() { return topMost.returnPosition; }
@@ -227,7 +227,7 @@ void endTopMost() {
 
 void resetTopMost() {
     topMost = TopMostState{};
-    requestedAtStart = false;
+    topMostAskedAtStart = false;
     hideLeavesMode = true;
 }
 
