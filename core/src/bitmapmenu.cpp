@@ -10,7 +10,7 @@
 
 namespace {
 
-void copyText(char (&field)[128], const char* text) {
+void copyItemText(char (&field)[128], const char* text) {
     const std::string whole = text ? text : "";
     // The field keeps 127 bytes and the terminator, cut on a character.
     const size_t length = zylmain::utf8Prefix(whole, sizeof field - 1);
@@ -87,7 +87,7 @@ void CZylBitmapMenu::SetImageList(CImageList* images) {
 CZylBitmapMenu::ItemRecord* CZylBitmapMenu::NewRecord(UINT id, const char* text, int image, int selectedImage,
                                                       int disabledImage) {
     auto* record = new ItemRecord{};
-    copyText(record->szText, text);
+    copyItemText(record->szText, text);
     record->nImage = image;
     record->nSelectedImage = selectedImage;
     record->nDisabledImage = disabledImage;

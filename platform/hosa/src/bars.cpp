@@ -9,14 +9,12 @@
 #include "host_state.h"
 #include "hosa/bars.h"
 
-using namespace hosa::detail;
-
 namespace {
 
-const hosa::BarHandlers& handlers() { return state().barHandlers; }
+const hosa::BarHandlers& handlers() { return hosa::detail::state().barHandlers; }
 
 const hosa::RegisteredBar* registeredBar(UINT barID) {
-    for (const hosa::RegisteredBar& bar : state().bars)
+    for (const hosa::RegisteredBar& bar : hosa::detail::state().bars)
         if (bar.barID == barID) return &bar;
     return nullptr;
 }
@@ -38,9 +36,9 @@ std::string registeredTitle(const hosa::RegisteredBar& bar) {
 // it is; 0 when none.
 UINT barOfName(LPCSTR name) {
     if (!name || !*name) return 0;
-    for (const auto& [id, window] : state().barWindows)
+    for (const auto& [id, window] : hosa::detail::state().barWindows)
         if (strcasecmp(windowText(window).c_str(), name) == 0) return id;
-    for (const hosa::RegisteredBar& bar : state().bars)
+    for (const hosa::RegisteredBar& bar : hosa::detail::state().bars)
         if (strcasecmp(registeredTitle(bar).c_str(), name) == 0) return bar.barID;
     return 0;
 }
@@ -49,18 +47,18 @@ UINT barOfName(LPCSTR name) {
 
 namespace hosa {
 
-void setBarHandlers(const BarHandlers& barHandlers) { state().barHandlers = barHandlers; }
+void setBarHandlers(const BarHandlers& barHandlers) { detail::state().barHandlers = barHandlers; }
 
 void setBarWindow(UINT barID, HWND window) {
     if (window)
-        state().barWindows[barID] = window;
+        detail::state().barWindows[barID] = window;
     else
-        state().barWindows.erase(barID);
+        detail::state().barWindows.erase(barID);
 }
 
 HWND barWindow(UINT barID) {
-    auto it = state().barWindows.find(barID);
-    return it == state().barWindows.end() || !IsWindow(it->second) ? nullptr : it->second;
+    auto it = detail::state().barWindows.find(barID);
+    return it == detail::state().barWindows.end() || !IsWindow(it->second) ? nullptr : it->second;
 }
 
 }  // namespace hosa
@@ -112,7 +110,7 @@ BOOL HOSAModifyButton(const tagHOSABUTTON* from, const tagHOSABUTTON* to) {
         return from->nBitmapID == 0 || (b.nBitmapID == from->nBitmapID && b.nImage == from->nImage);
     };
     std::vector<UINT> changed;
-    for (hosa::RegisteredBar& bar : state().bars) {
+    for (hosa::RegisteredBar& bar : hosa::detail::state().bars) {
         bool any = false;
         for (tagHOSABUTTON& b : bar.buttons)
             if (matches(b)) {
@@ -143,7 +141,7 @@ BOOL HOSAGetButtonRectOfCommand(const tagHOSABUTTONREF* button, RECT* rect, HWND
 
 BOOL HOSATrackMenu(UINT menuID, DWORD, int x, int y, UINT, DWORD, DWORD flags) {
     HMENU popup = nullptr;
-    for (const hosa::RegisteredMenu& menu : state().menus)
+    for (const hosa::RegisteredMenu& menu : hosa::detail::state().menus)
         if (menu.record.nMenuID == menuID) popup = GetSubMenu(menu.menu, 0);
     const HWND owner = hosa::mainWindow();
     if (!popup || !owner) return FALSE;
