@@ -162,7 +162,8 @@ extern "C" BOOL bmpSetROIPos(WORD reference, int left, int top)
         return FALSE;
     LONG width = reg->rect.right - reg->rect.left;
     LONG height = reg->rect.bottom - reg->rect.top;
-    RECT moved{left, top, LONG(left) + width, LONG(top) + height};
+    // A register as large as every image keeps reaching the far side.
+    RECT moved{left, top, std::min(LONG(left) + width, kpx::kWholeImage), std::min(LONG(top) + height, kpx::kWholeImage)};
     return bmpSetROI(reference, &moved);
 }
 

@@ -39,8 +39,8 @@ BOOL bmpSetROI(WORD reference, const RECT* rect);
 // reference's rectangle as bmpGetROI gives it.
 BOOL bmpGetROIPos(WORD reference, POINT* position);
 BOOL bmpGetROISize(WORD reference, SIZE* size);
-// Moves the register keeping its size, or sizes it keeping its corner
-// (width and height at least 1).
+// Moves the register keeping its size (its far side cut at 65535), or sizes
+// it keeping its corner (width and height at least 1).
 BOOL bmpSetROIPos(WORD reference, int left, int top);
 BOOL bmpSetROISize(WORD reference, int width, int height);
 
