@@ -2,6 +2,8 @@
 // Little-endian record building for the metafile writers.
 #include <QImage>
 
+#include "metafile_recording.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -72,6 +74,16 @@ inline void appendDib24(Bytes& out, const QImage& image) {
         }
         out.zeros(size_t(stride - width * 3));
     }
+}
+
+// The fixed head of a LOGFONT record: height (negative: the em height),
+// width, escapement, orientation and weight as integers of the format's
+// width (`putInt`), then its eight one-byte fields (ANSI character set).
+template <class PutInt>
+void appendFontHead(Bytes& out, const FontSpec& font, PutInt putInt) {
+    for (int v : {-font.height, 0, font.escapement, font.escapement, font.weight}) putInt(v);
+    out.u8(font.italic ? 1 : 0);
+    out.zeros(7);
 }
 
 inline uint32_t colorRef(QRgb c) { return uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16; }

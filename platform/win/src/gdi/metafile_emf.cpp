@@ -150,17 +150,7 @@ public:
     void text(const Op& op) {
         size_t at = begin(kEmrExtCreateFontIndirectW);
         out.u32(kFont);
-        out.i32(-op.font.height);
-        out.i32(0);
-        out.i32(op.font.escapement);
-        out.i32(op.font.escapement);
-        out.i32(op.font.weight);
-        out.u8(op.font.italic ? 1 : 0);
-        out.u8(0);
-        out.u8(0);
-        out.u8(0);  // ANSI_CHARSET
-        out.zeros(3);
-        out.u8(0);
+        appendFontHead(out, op.font, [this](int v) { out.i32(v); });
         utf16(op.font.family.left(31), 32);
         out.zeros(128 + 64 + 24 + 12);  // full name, style, the panose block
         end(at);

@@ -129,16 +129,7 @@ public:
 
     void text(const Op& op) {
         size_t at = begin(kCreateFontIndirect);
-        out.i16(-op.font.height);
-        out.i16(0);
-        out.i16(op.font.escapement);
-        out.i16(op.font.escapement);
-        out.i16(op.font.weight);
-        out.u8(op.font.italic ? 1 : 0);
-        out.u8(0);
-        out.u8(0);
-        out.u8(0);  // ANSI_CHARSET
-        out.zeros(4);
+        appendFontHead(out, op.font, [this](int v) { out.i16(v); });
         std::string face = op.font.family.left(31).toStdString();
         out.raw(face.data(), face.size());
         out.u8(0);
