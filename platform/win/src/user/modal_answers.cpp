@@ -5,18 +5,18 @@
 
 namespace {
 
-WinModalDialogHandler g_handler = nullptr;
-void* g_context = nullptr;
+WinModalDialogHandler g_modalHandler = nullptr;
+void* g_modalContext = nullptr;
 
 }  // namespace
 
 void winSetModalDialogHandler(WinModalDialogHandler handler, void* context) {
-    g_handler = handler;
-    g_context = context;
+    g_modalHandler = handler;
+    g_modalContext = context;
 }
 
 void winAnswerModalDialog(HWND dialog) {
-    if (!g_handler || !IsWindow(dialog)) return;
-    const int button = g_handler(dialog, g_context);
+    if (!g_modalHandler || !IsWindow(dialog)) return;
+    const int button = g_modalHandler(dialog, g_modalContext);
     if (button) PostMessage(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }

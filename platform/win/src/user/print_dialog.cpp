@@ -12,15 +12,15 @@ namespace {
 
 constexpr DWORD kErrorStructSize = 0x0001;  // CDERR_STRUCTSIZE
 constexpr DWORD kErrorMemory = 0x0009;      // CDERR_MEMALLOCFAILURE
-constexpr const char kDriver[] = "winspool";
-constexpr const char kPort[] = "PDF:";
+constexpr const char kPrintDriver[] = "winspool";
+constexpr const char kPrintPort[] = "PDF:";
 
-DWORD g_lastError = 0;
+DWORD g_printDialogError = 0;
 
 // A DIALOG template in memory.
-class DialogTemplate {
+class PrintDialogTemplate {
 public:
-    DialogTemplate(const char* title, short cx, short cy) {
+    PrintDialogTemplate(const char* title, short cx, short cy) {
         dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
         dword(0);
         countAt_ = bytes_.size();
@@ -66,7 +66,7 @@ private:
     int count_ = 0;
 };
 
-constexpr WORD kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082;
+constexpr WORD kButtonAtom = 0x0080, kEditAtom = 0x0081, kStaticAtom = 0x0082;
 
 INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -100,9 +100,9 @@ INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 HGLOBAL makeDevNames() {
     const std::string device = ORV_PRINTER_NAME;
-    const size_t driverAt = sizeof(DEVNAMES), deviceAt = driverAt + sizeof kDriver,
+    const size_t driverAt = sizeof(DEVNAMES), deviceAt = driverAt + sizeof kPrintDriver,
                  portAt = deviceAt + device.size() + 1;
-    HGLOBAL block = GlobalAlloc(GHND, portAt + sizeof kPort);
+    HGLOBAL block = GlobalAlloc(GHND, portAt + sizeof kPrintPort);
     auto* bytes = static_cast<char*>(GlobalLock(block));
     if (!bytes) return block ? GlobalFree(block) : nullptr;
     auto* names = reinterpret_cast<DEVNAMES*>(bytes);
@@ -110,9 +110,9 @@ HGLOBAL makeDevNames() {
     names->wDeviceOffset = WORD(deviceAt);
     names->wOutputOffset = WORD(portAt);
     names->wDefault = 1;  // DN_DEFAULTPRN: the one printer is the default
-    std::memcpy(bytes + driverAt, kDriver, sizeof kDriver);
+    std::memcpy(bytes + driverAt, kPrintDriver, sizeof kPrintDriver);
     std::memcpy(bytes + deviceAt, device.c_str(), device.size() + 1);
-    std::memcpy(bytes + portAt, kPort, sizeof kPort);
+    std::memcpy(bytes + portAt, kPrintPort, sizeof kPrintPort);
     GlobalUnlock(block);
     return block;
 }
@@ -134,19 +134,19 @@ HGLOBAL makeDevMode(WORD copies) {
 }  // namespace
 
 BOOL PrintDlg(LPPRINTDLG record) {
-    g_lastError = 0;
+    g_printDialogError = 0;
     if (!record || record->lStructSize != sizeof(PRINTDLG)) {
-        g_lastError = kErrorStructSize;
+        g_printDialogError = kErrorStructSize;
         return FALSE;
     }
     if (!(record->Flags & PD_RETURNDEFAULT)) {
-        DialogTemplate t("Print", 200, 70);
-        t.item(kStatic, SS_LEFT, 8, 10, 40, 10, 0xFFFF, "Printer:");
-        t.item(kStatic, SS_LEFT, 50, 10, 140, 10, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
-        t.item(kStatic, SS_LEFT, 8, 28, 40, 10, 0xFFFF, "Copies:");
-        t.item(kEdit, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 26, 40, 12, ORV_IDC_PRINT_COPIES, "");
-        t.item(kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 86, 50, 50, 14, IDOK, "OK");
-        t.item(kButton, BS_PUSHBUTTON | WS_TABSTOP, 142, 50, 50, 14, IDCANCEL, "Cancel");
+        PrintDialogTemplate t("Print", 200, 70);
+        t.item(kStaticAtom, SS_LEFT, 8, 10, 40, 10, 0xFFFF, "Printer:");
+        t.item(kStaticAtom, SS_LEFT, 50, 10, 140, 10, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
+        t.item(kStaticAtom, SS_LEFT, 8, 28, 40, 10, 0xFFFF, "Copies:");
+        t.item(kEditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 26, 40, 12, ORV_IDC_PRINT_COPIES, "");
+        t.item(kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 86, 50, 50, 14, IDOK, "OK");
+        t.item(kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 142, 50, 50, 14, IDCANCEL, "Cancel");
         if (DialogBoxIndirectParam(nullptr, t.data(), record->hwndOwner, printDialogProc,
                                    reinterpret_cast<LPARAM>(record)) != IDOK)
             return FALSE;
@@ -156,11 +156,11 @@ BOOL PrintDlg(LPPRINTDLG record) {
     record->hDevNames = makeDevNames();
     record->hDevMode = makeDevMode(std::max<WORD>(record->nCopies, 1));
     if (!record->hDevNames || !record->hDevMode) {
-        g_lastError = kErrorMemory;
+        g_printDialogError = kErrorMemory;
         return FALSE;
     }
-    if (record->Flags & PD_RETURNDC) record->hDC = CreateDC(kDriver, ORV_PRINTER_NAME, nullptr, nullptr);
+    if (record->Flags & PD_RETURNDC) record->hDC = CreateDC(kPrintDriver, ORV_PRINTER_NAME, nullptr, nullptr);
     return TRUE;
 }
 
-DWORD CommDlgExtendedError() { return g_lastError; }
+DWORD CommDlgExtendedError() { return g_printDialogError; }
