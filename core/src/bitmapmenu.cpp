@@ -227,7 +227,7 @@ public:
             menu->CMenu::AppendMenu(MF_SEPARATOR);
             return;
         }
-        menu->AppendMenu(flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED) | MF_OWNERDRAW, id, text.c_str(), m_image,
+        menu->AppendMenu((flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_OWNERDRAW, id, text.c_str(), m_image,
                          m_image, m_image);
         if (m_image != -1) ++m_image;
     }

@@ -9,7 +9,7 @@
 #include <hosa/commands.h>
 #include <hosa/hooks.h>
 #include <zylbase/application.h>
-#include <zylbase/macros.h>
+#include <zylbase/macro_commands.h>
 
 #include "bar_states_internal.h"
 #include "core_internal.h"

@@ -3,5 +3,8 @@
 #include "zylbase/application.h"
 #include "zylbase/debuglog.h"
 #include "zylbase/documents.h"
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_properties.h"
+#include "zylbase/macro_commands.h"
 #include "zylbase/macros.h"
 #include "zylbase/statusbar.h"
