@@ -10,6 +10,7 @@
 #include <zylbase/debuglog.h>
 #include <zylutil/profile.h>
 
+#include "bar_states_internal.h"
 #include "fixture_bar_layout.h"
 #include "orvtest/orvtest.h"
 
@@ -167,6 +168,20 @@ TEST_F(BarFiles, DamagedFilesLoadWithoutHarm) {
     EXPECT_LT(place.top, 1024);
     // The bar whose section has four parts kept nothing from the file.
     EXPECT_TRUE(CZylToolBar::GetBarByBarID(kTopSecond)->IsWindowVisible());
+}
+
+// A dock bar of many bars writes a section longer than the 30,000 bytes a
+// section was once cut to; every line goes in and comes back.
+TEST_F(BarFiles, ASectionLongerThanThirtyThousandBytesKeepsEveryLine) {
+    const std::string file = (orvtest::tempDir() / "long.bar").string();
+    zylmain::SectionLines lines;
+    for (int i = 0; i < 3000; ++i) zylmain::addLine(lines, ("Bar#" + std::to_string(i)).c_str(), 59419 + i);
+    ASSERT_TRUE(zylmain::writeSection(file.c_str(), "7301-Bar1", lines));
+    EXPECT_GT(fs::file_size(file), 40000u);
+    const zylmain::SectionLines back = zylmain::readSection(file.c_str(), "7301-Bar1");
+    ASSERT_EQ(back.size(), lines.size());
+    EXPECT_EQ(back.back(), "Bar#2999=62418");
+    EXPECT_EQ(zylmain::sectionInt(back, "Bar#2500", 0), 61919);
 }
 
 TEST_F(BarFiles, TheActiveFileAndTheDefault) {
