@@ -38,7 +38,7 @@ RECT workAreaOf(HMONITOR monitor, bool whole) {
     return whole ? info.rcMonitor : info.rcWork;
 }
 
-void enter(CWnd* main, DWORD flags) {
+void enterFullScreen(CWnd* main, DWORD flags) {
     HMONITOR monitor;
     if (fullScreenAskedAtStart) {
         appGetNormalRect(&fullScreen.before);
@@ -78,7 +78,7 @@ void enter(CWnd* main, DWORD flags) {
     }
 }
 
-void leave(CWnd* main, DWORD flags) {
+void leaveFullScreen(CWnd* main, DWORD flags) {
     const std::string modeFile = zylmain::profileWithExtension(".baf");
     if (!(flags & WINMODE_NOBARSTATES) && !modeFile.empty()) CZylToolBar::SaveBarStates(modeFile.c_str(), nullptr);
     fullScreen.on = false;
@@ -128,9 +128,9 @@ BOOL appShowFullScreen(int mode, DWORD flags) {
     if (wanted == fullScreen.on || !main) return previous;
     if (wanted) {
         if (!HOSAGetModuleState(kCommandFullScreen) || main->IsIconic()) return previous;
-        enter(main, flags);
+        enterFullScreen(main, flags);
     } else {
-        leave(main, flags);
+        leaveFullScreen(main, flags);
     }
     return previous;
 }

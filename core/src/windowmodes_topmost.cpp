@@ -136,7 +136,7 @@ void raiseTopMostEvent(bool entering, CZylToolBar* bar) {
     menuCallFirstHook(MH_TOPMOST, reinterpret_cast<LPARAM>(&record));
 }
 
-void enter(CWnd* main, CZylToolBar* bar, DWORD flags) {
+void enterTopMost(CWnd* main, CZylToolBar* bar, DWORD flags) {
     topMostProfileBeforeMode() = zylmain::activeBarProfile();
     if (!(flags & (WINMODE_NOBARSTATES | WINMODE_NOSAVEBARS))) CZylToolBar::SaveBarStates(nullptr, nullptr);
     const std::string modeFile = zylmain::profileWithExtension(".bam");
@@ -165,7 +165,7 @@ void enter(CWnd* main, CZylToolBar* bar, DWORD flags) {
     zylmain::guardTopMostBarFrame();
 }
 
-void leave(CWnd* main, CZylToolBar* bar, DWORD flags) {
+void leaveTopMost(CWnd* main, CZylToolBar* bar, DWORD flags) {
     raiseTopMostEvent(false, bar);
     topMost.on = false;
     barProc.restore();
@@ -260,9 +260,9 @@ BOOL appShowTopMost(int mode, DWORD flags) {
     // Without the bar the mode can only be left.
     if (wanted == topMost.on || (wanted && !bar) || !main) return FALSE;
     if (wanted)
-        enter(main, bar, flags);
+        enterTopMost(main, bar, flags);
     else
-        leave(main, bar, flags);
+        leaveTopMost(main, bar, flags);
     zylmain::notifyViewportsMoved();
     renewLabel();
     return TRUE;

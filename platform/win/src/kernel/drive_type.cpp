@@ -13,6 +13,7 @@
 #include "kernel/file_facts.h"
 #include "win/files.h"
 
+namespace drive_type {
 namespace {
 
 std::map<std::string, UINT>& overrides() {
@@ -33,7 +34,7 @@ struct Mount {
 };
 
 // Mount points escape blanks and other characters as \\ooo.
-std::string unescape(const std::string& text) {
+std::string unescapeMountField(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 3 < text.size()) {
@@ -60,7 +61,7 @@ Mount mountOf(const std::string& path) {
         while (fields >> word && word != "-") {
         }
         Mount mount;
-        mount.point = unescape(point);
+        mount.point = unescapeMountField(point);
         fields >> mount.type >> mount.source;
         if (within(path, mount.point) && mount.point.size() >= best.point.size()) best = mount;
     }
@@ -92,22 +93,24 @@ bool isRemovableDevice(const std::string& source) {
 }
 
 }  // namespace
+}  // namespace drive_type
 
 UINT GetDriveType(LPCSTR rootPathName) {
+    using drive_type::overrides;
     std::string path = orv_win_detail::nativePath(rootPathName && *rootPathName ? rootPathName : ".");
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved)) return DRIVE_NO_ROOT_DIR;
     path = resolved;
     const std::string* closest = nullptr;
     for (const auto& [folder, type] : overrides())
-        if (within(path, folder) && (!closest || folder.size() > closest->size())) closest = &folder;
+        if (drive_type::within(path, folder) && (!closest || folder.size() > closest->size())) closest = &folder;
     if (closest) return overrides()[*closest];
-    const Mount mount = mountOf(path);
+    const drive_type::Mount mount = drive_type::mountOf(path);
     if (mount.type.empty()) return DRIVE_UNKNOWN;
-    if (isRemote(mount.type)) return DRIVE_REMOTE;
+    if (drive_type::isRemote(mount.type)) return DRIVE_REMOTE;
     if (mount.type == "tmpfs" || mount.type == "ramfs") return DRIVE_RAMDISK;
     if (mount.type == "iso9660" || mount.type == "udf") return DRIVE_CDROM;
-    if (isRemovableDevice(mount.source)) return DRIVE_REMOVABLE;
+    if (drive_type::isRemovableDevice(mount.source)) return DRIVE_REMOVABLE;
     return DRIVE_FIXED;
 }
 
@@ -119,7 +122,7 @@ void winSetDriveTypeOf(LPCSTR folder, UINT type) {
     const std::string path = orv_win_detail::nativePath(folder);
     const std::string key = ::realpath(path.c_str(), resolved) ? resolved : path;
     if (type == DRIVE_UNKNOWN)
-        overrides().erase(key);
+        drive_type::overrides().erase(key);
     else
-        overrides()[key] = type;
+        drive_type::overrides()[key] = type;
 }
