@@ -48,6 +48,10 @@ BAR_FILES = {
     "far_away.bar": section("7306-Bar0", [("BarID", 7306), ("Floating", 1), ("XPos", -900000), ("YPos", 800000),
                                           ("Docking", 1), ("MRUDockLeftPos", -2147483648),
                                           ("MRUDockRightPos", 2147483647), ("SectionCount", 1)]),
+    # Replayed right after far_away.bar (name order): docked bars placed
+    # beside a bar whose remembered dock rectangle that file made huge.
+    "far_away_rows.bar": docked(7301, 59419, [0, 7301, 7302, 0, 7306, 0])
+    + docked(7302, 59419, [0, 7301, 7302, 0, 7306, 0]),
     "key_case.bar": "[7301-bar0]\nbarid=7301\nsectioncount=1\nVISIBLE=0\n[Unknown section]\nAnything=at all\n",
 }
 

@@ -1,5 +1,8 @@
 // One bar's state in a bar file: its lines, reading it back, and the dock
 // bars' id lists and dock-state infos the saving and loading share.
+#include <algorithm>
+#include <climits>
+
 #include <afx/winapp.h>
 
 #include "bar_states_internal.h"
@@ -8,6 +11,18 @@ namespace {
 
 constexpr int kUnset = -1;
 constexpr int kNoMRUWidth = 32767;
+// The framework's mark of a floating position never set.
+constexpr int kUnsetFloatPos = INT_MIN;
+// Coordinates and widths a file may give: far beyond any screen, yet far
+// enough from the ends of the number range that sizes and sums computed
+// from them cannot overflow.
+constexpr int kFarthestCoordinate = 1 << 20;
+
+int sectionCoordinate(const zylmain::SectionLines& lines, const char* key, int defaultValue) {
+    const int value = zylmain::sectionInt(lines, key, defaultValue);
+    if (value == defaultValue) return value;
+    return std::clamp(value, -kFarthestCoordinate, kFarthestCoordinate);
+}
 
 }  // namespace
 
@@ -59,16 +74,20 @@ bool readInfo(const SectionLines& lines, CControlBarInfo& info) {
     info.m_bHorz = sectionInt(lines, "Horz", 1) != 0;
     info.m_bFloating = sectionInt(lines, "Floating", 0) != 0;
     info.m_bDockBar = FALSE;
-    info.m_pointPos = CPoint(sectionInt(lines, "XPos", kUnset), sectionInt(lines, "YPos", kUnset));
-    info.m_nMRUWidth = sectionInt(lines, "MRUWidth", kNoMRUWidth);
+    info.m_pointPos = CPoint(sectionCoordinate(lines, "XPos", kUnset), sectionCoordinate(lines, "YPos", kUnset));
+    info.m_nMRUWidth = sectionCoordinate(lines, "MRUWidth", kNoMRUWidth);
     info.m_bDocking = sectionInt(lines, "Docking", 0) != 0;
     if (info.m_bDocking) {
         info.m_uMRUDockID = UINT(sectionInt(lines, "MRUDockID", 0));
-        info.m_rectMRUDockPos = CRect(sectionInt(lines, "MRUDockLeftPos", 0), sectionInt(lines, "MRUDockTopPos", 0),
-                                      sectionInt(lines, "MRUDockRightPos", 0),
-                                      sectionInt(lines, "MRUDockBottomPos", 0));
+        info.m_rectMRUDockPos =
+            CRect(sectionCoordinate(lines, "MRUDockLeftPos", 0), sectionCoordinate(lines, "MRUDockTopPos", 0),
+                  sectionCoordinate(lines, "MRUDockRightPos", 0), sectionCoordinate(lines, "MRUDockBottomPos", 0));
         info.m_dwMRUFloatStyle = DWORD(sectionInt(lines, "MRUFloatStyle", 0));
-        info.m_ptMRUFloatPos = CPoint(sectionInt(lines, "MRUFloatXPos", 0), sectionInt(lines, "MRUFloatYPos", 0));
+        const int floatX = sectionInt(lines, "MRUFloatXPos", 0);
+        info.m_ptMRUFloatPos =
+            floatX == kUnsetFloatPos ? CPoint(kUnsetFloatPos, kUnsetFloatPos)
+                                     : CPoint(sectionCoordinate(lines, "MRUFloatXPos", 0),
+                                              sectionCoordinate(lines, "MRUFloatYPos", 0));
     }
     // Only the lines that are there count: a "Bars" larger than the lines
     // present (or than any list could be) reads no more than those.
