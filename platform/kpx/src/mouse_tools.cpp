@@ -16,7 +16,6 @@ namespace kpx {
 
 namespace {
 
-
 bool leftDown(const ToolEvent& e)
 {
     return e.message == WM_LBUTTONDOWN || e.message == WM_LBUTTONDBLCLK;
@@ -282,10 +281,12 @@ extern "C" int mouGetRect(RECT* rect)
             if (drag == Drawing) {
                 r = kpx::limitedRect(anchor, e.pixel);
             } else {
+                // Moved as a whole, and kept whole inside the image.
+                const kpx::Buffer* image = kpx::focusedImage();
                 LONG w = r.right - r.left;
                 LONG h = r.bottom - r.top;
-                r.left = e.pixel.x - anchor.x;
-                r.top = e.pixel.y - anchor.y;
+                r.left = std::clamp<LONG>(e.pixel.x - anchor.x, 0, std::max<LONG>(image->width - 1 - w, 0));
+                r.top = std::clamp<LONG>(e.pixel.y - anchor.y, 0, std::max<LONG>(image->height - 1 - h, 0));
                 r.right = r.left + w;
                 r.bottom = r.top + h;
             }

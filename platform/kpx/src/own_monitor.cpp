@@ -348,7 +348,8 @@ bool registerClasses()
         bool ok = RegisterClass(&wc) != 0;
         wc.lpfnWndProc = viewProc;
         wc.lpszClassName = kViewClass;
-        wc.style = CS_DBLCLKS;
+        // Each view keeps its window DC in its record for its whole life.
+        wc.style = CS_DBLCLKS | CS_OWNDC;
         return ok && RegisterClass(&wc) != 0;
     }();
     return registered;

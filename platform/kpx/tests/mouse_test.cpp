@@ -1,0 +1,261 @@
+// The mouse tools driven by mouse messages posted to the focused view's
+// window before the tool starts: what each tool answers, which message ends
+// it, and the pixels it hands back at the view's zoom and scroll.
+#include "display_fixture.h"
+
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using kpxtest::Scoped;
+
+// A 64 × 48 ramp shown in view 1 at zoom 2 in a 200 × 160 view (display
+// pixel 2x + 1 lies over image pixel x).
+class KpxMouse : public kpxtest::DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        kpxtest::makeRamp(image, 64, 48);
+        ASSERT_TRUE(viewSetImage(1, image));
+        sizeMonitor(200, 160);
+        ASSERT_TRUE(viewSetZoom(1, 2.0));
+        ASSERT_TRUE(viewSetFocus(1));
+    }
+
+    // Posts a mouse message at the display point over image pixel (x, y).
+    void post(UINT message, int x, int y, WPARAM keys = 0)
+    {
+        PostMessage(viewWindow(1), message, keys, MAKELPARAM(2 * x + 1, 2 * y + 1));
+    }
+    void click(UINT message, int x, int y) { post(message, x, y); }
+    // A left-button drag from one pixel to another, through the middle.
+    void drag(int x0, int y0, int x1, int y1)
+    {
+        post(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        post(WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+        post(WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
+        post(WM_LBUTTONUP, x1, y1);
+    }
+
+    Scoped image{imgAlloc(1, 1, 1)};
+};
+
+TEST_F(KpxMouse, APointEndsWithTheButtonPressedAndMovesAreOnlyFollowed)
+{
+    struct Case {
+        UINT press;
+        int result;
+    };
+    for (Case c : {Case{WM_LBUTTONDOWN, 513}, Case{WM_RBUTTONDOWN, 516}, Case{WM_MBUTTONDOWN, 519}}) {
+        post(WM_MOUSEMOVE, 3, 4);
+        post(WM_MOUSEMOVE, 30, 20, MK_SHIFT);
+        post(c.press, 17, 9, MK_CONTROL);
+        POINT p{-1, -1};
+        EXPECT_EQ(c.result, mouGetPoint(&p)) << c.press;
+        EXPECT_EQ(17, p.x);
+        EXPECT_EQ(9, p.y);
+        EXPECT_EQ(DWORD(MK_CONTROL), mouGetCursorKey() & (MK_SHIFT | MK_CONTROL));
+    }
+}
+
+TEST_F(KpxMouse, PixelsFollowTheScrollAndStayInsideTheImage)
+{
+    ASSERT_TRUE(viewSetScroll(1, 10, 5, 0));
+    // Display point (1, 1) now lies over image pixel (10, 5).
+    PostMessage(viewWindow(1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    POINT p{};
+    ASSERT_EQ(513, mouGetPoint(&p));
+    EXPECT_EQ(10, p.x);
+    EXPECT_EQ(5, p.y);
+    // Beyond the image's right and bottom edges: its last pixel.
+    PostMessage(viewWindow(1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(199, 159));
+    ASSERT_EQ(513, mouGetPoint(&p));
+    EXPECT_EQ(63, p.x);
+    EXPECT_EQ(47, p.y);
+}
+
+TEST_F(KpxMouse, EscapeCancelsAndNoFocusedViewEndsAtOnce)
+{
+    post(WM_MOUSEMOVE, 3, 4);
+    PostMessage(viewWindow(1), WM_KEYDOWN, VK_ESCAPE, 0);
+    POINT p{};
+    EXPECT_EQ(519, mouGetPoint(&p));
+    PostMessage(viewWindow(1), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(DBL_MAX, mouGetAngle(nullptr, nullptr, nullptr, 10, 0, -1, -1, 0));
+
+    // Messages of other windows are dispatched, not taken by the tool.
+    HWND other = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(other, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    post(WM_RBUTTONDOWN, 2, 3);
+    EXPECT_EQ(516, mouGetPoint(&p));
+    EXPECT_EQ(2, p.x);
+    DestroyWindow(other);
+
+    DestroyWindow(kpx::ownMonitorWindow());
+    EXPECT_EQ(0, viewGetFocus());
+    EXPECT_EQ(0, mouGetPoint(&p));
+    EXPECT_EQ(DBL_MAX, mouGetAngle(nullptr, nullptr, nullptr, 10, 0, -1, -1, 0));
+    EXPECT_EQ(nullptr, mouGetPolyLine(0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(KpxMouse, TheCallbackSeesEveryMessageTheToolTakes)
+{
+    static std::vector<UINT> seen;
+    seen.clear();
+    mouSetCallBack([](UINT message, int x, int y, WPARAM) {
+        seen.push_back(message);
+        EXPECT_EQ(x, 2 * y);
+    });
+    post(WM_MOUSEMOVE, 8, 4);
+    post(WM_LBUTTONDOWN, 20, 10);
+    POINT p{};
+    EXPECT_EQ(513, mouGetPoint(&p));
+    EXPECT_EQ((std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}), seen);
+}
+
+TEST_F(KpxMouse, FullLinesDraggedFreeOrHeldToAnAxis)
+{
+    struct Case {
+        DWORD flags;
+        POINT to;     // where the drag ends
+        POINT end;    // the line's end
+    };
+    const Case cases[] = {
+        {0, {30, 20}, {30, 20}},
+        {0x8000000, {30, 20}, {30, 5}},   // horizontal
+        {0x10000000, {30, 20}, {10, 20}}, // vertical
+        {0x4000000, {30, 12}, {30, 5}},   // runs more horizontally
+        {0x4000000, {14, 40}, {10, 40}},  // runs more vertically
+    };
+    for (const Case& c : cases) {
+        drag(10, 5, c.to.x, c.to.y);
+        POINT a{}, b{};
+        ASSERT_EQ(513, mouGetFullLine(&a, &b, -1, -1, c.flags)) << c.flags;
+        EXPECT_EQ(10, a.x);
+        EXPECT_EQ(5, a.y);
+        EXPECT_EQ(c.end.x, b.x) << c.flags;
+        EXPECT_EQ(c.end.y, b.y) << c.flags;
+    }
+}
+
+TEST_F(KpxMouse, RectanglesAreDrawnMovedAndConfirmedWithTheRightButton)
+{
+    // Drawn from bottom-right to top-left, then confirmed.
+    drag(20, 15, 5, 3);
+    post(WM_RBUTTONDOWN, 0, 0);
+    RECT r{0, 0, -1, -1};
+    ASSERT_EQ(516, mouGetRect(&r));
+    EXPECT_EQ(5, r.left);
+    EXPECT_EQ(3, r.top);
+    EXPECT_EQ(20, r.right);
+    EXPECT_EQ(15, r.bottom);
+
+    // Pressed inside the rectangle it holds: moved by the drag.
+    drag(10, 10, 14, 12);
+    post(WM_RBUTTONDOWN, 0, 0);
+    ASSERT_EQ(516, mouGetRect(&r));
+    EXPECT_EQ(9, r.left);
+    EXPECT_EQ(5, r.top);
+    EXPECT_EQ(24, r.right);
+    EXPECT_EQ(17, r.bottom);
+
+    // Moved against the image's edge: it stays whole inside the image.
+    drag(10, 10, 63, 47);
+    post(WM_RBUTTONDOWN, 0, 0);
+    ASSERT_EQ(516, mouGetRect(&r));
+    EXPECT_EQ(63, r.right);
+    EXPECT_EQ(47, r.bottom);
+    EXPECT_EQ(15, r.right - r.left);
+    EXPECT_EQ(12, r.bottom - r.top);
+
+    // Within the limits; the middle button cancels and leaves the rectangle.
+    ASSERT_TRUE(mouSetRectLimits(4, 4, 8, 8));
+    r = RECT{0, 0, -1, -1};
+    drag(30, 30, 31, 45);
+    post(WM_RBUTTONDOWN, 0, 0);
+    ASSERT_EQ(516, mouGetRect(&r));
+    EXPECT_EQ(4, r.right - r.left + 1);
+    EXPECT_EQ(8, r.bottom - r.top + 1);
+    RECT kept = r;
+    drag(1, 1, 3, 3);
+    post(WM_MBUTTONDOWN, 0, 0);
+    EXPECT_EQ(519, mouGetRect(&r));
+    EXPECT_EQ(0, std::memcmp(&kept, &r, sizeof r));
+    EXPECT_FALSE(mouSetRectLimits(9, 1, 8, 0));
+
+    // Without a rectangle the right button cancels.
+    r = RECT{0, 0, -1, -1};
+    post(WM_RBUTTONDOWN, 0, 0);
+    EXPECT_EQ(519, mouGetRect(&r));
+}
+
+TEST_F(KpxMouse, AnglesOnTheScreenWithAPointMapper)
+{
+    // Vertex (20, 20), first arm to the right, second arm straight up on
+    // the screen: 90 degrees counter-clockwise, 270 clockwise.
+    struct Case {
+        DWORD flags;
+        double degrees;
+    };
+    for (Case c : {Case{0, 90.0}, Case{2, 270.0}}) {
+        drag(20, 20, 30, 20);
+        post(WM_MOUSEMOVE, 25, 10);
+        post(WM_LBUTTONDOWN, 20, 10, MK_LBUTTON);
+        POINT v{}, a{}, b{};
+        EXPECT_NEAR(c.degrees, mouGetAngle(&v, &a, &b, 10, 0, -1, -1, c.flags), 1e-9);
+        EXPECT_EQ(20, v.x);
+        EXPECT_EQ(30, a.x);
+        EXPECT_EQ(10, b.y);
+    }
+    // A mapper that stretches y by 2: the first arm keeps its direction,
+    // the second (1, -1) becomes (1, -2).
+    CKpxSetPointMapper mapper([](double* p, ULONG_PTR, LONG) { p[1] *= 2.0; }, 0, 0);
+    drag(20, 20, 30, 20);
+    post(WM_LBUTTONDOWN, 21, 19, MK_LBUTTON);
+    EXPECT_NEAR(63.4349488, mouGetAngle(nullptr, nullptr, nullptr, 10, 0, -1, -1, 0), 1e-6);
+}
+
+TEST_F(KpxMouse, PolylinesEndWithADoubleClickOrTheRightButton)
+{
+    post(WM_LBUTTONDOWN, 2, 3, MK_LBUTTON);
+    post(WM_LBUTTONUP, 2, 3);
+    post(WM_LBUTTONDOWN, 12, 3, MK_LBUTTON);
+    post(WM_LBUTTONUP, 12, 3);
+    post(WM_LBUTTONDBLCLK, 12, 13, MK_LBUTTON);
+    HGLOBAL block = mouGetPolyLine(0, 0, 0, 0, 0, 0);
+    ASSERT_NE(nullptr, block);
+    const auto* data = static_cast<const LONG*>(GlobalLock(block));
+    ASSERT_EQ(3, data[0]);
+    EXPECT_EQ((std::vector<LONG>{2, 3, 12, 3, 12, 13}), std::vector<LONG>(data + 1, data + 7));
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    // One vertex is no polyline.
+    post(WM_LBUTTONDOWN, 2, 3, MK_LBUTTON);
+    post(WM_LBUTTONUP, 2, 3);
+    post(WM_RBUTTONDOWN, 2, 3);
+    EXPECT_EQ(nullptr, mouGetPolyLine(0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(KpxMouse, TheRubberBandIsShownOverTheViewWhileTheToolRuns)
+{
+    // The callback looks at the view after the tool has shown its line.
+    static COLORREF underLine;
+    underLine = CLR_INVALID;
+    mouSetCallBack([](UINT message, int, int, WPARAM) {
+        if (message == WM_LBUTTONDOWN)
+            underLine = kpxtest::DisplayTest::shown(1, 2 * 20 + 1, 2 * 5 + 1);
+    });
+    post(WM_MOUSEMOVE, 30, 5);
+    post(WM_LBUTTONDOWN, 31, 5);
+    POINT end{};
+    ASSERT_EQ(513, mouGetLine(10, 5, &end));
+    EXPECT_EQ(ovlGetColorRef(mouGetCursorColor(0)), underLine) << "the line from (10, 5) to (30, 5)";
+    EXPECT_EQ(kpxtest::grey((20 + 5 * 64) & 0xFF), shown(1, 2 * 20 + 1, 2 * 5 + 1)) << "gone after the tool";
+    EXPECT_EQ(31, end.x);
+}
+
+}  // namespace
