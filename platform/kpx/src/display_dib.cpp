@@ -3,6 +3,7 @@
 #include "display_state.h"
 #include "kpx/display.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>

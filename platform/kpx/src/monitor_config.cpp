@@ -108,7 +108,9 @@ extern "C" BOOL monSetConfig(int monitor, HGLOBAL config, int parts)
     if (locked.data() == nullptr || size < sizeof head)
         return FALSE;
     std::memcpy(&head, locked.data(), sizeof head);
-    size_t views = size_t(head.columns > 0 && head.rows > 0 ? head.columns * head.rows : 0);
+    // A grid the monitor can have (1 to 5 columns, 1 to 9 rows), else none.
+    bool grid = head.columns >= 1 && head.columns <= 5 && head.rows >= 1 && head.rows <= 9;
+    size_t views = grid ? size_t(head.columns) * size_t(head.rows) : 0;
     if (head.magic != kpx::kConfigMagic || head.bytes != sizeof head + views * sizeof(kpx::ConfigView) ||
         head.bytes > size || views == 0)
         return FALSE;
