@@ -86,6 +86,24 @@ TEST_F(KpxMonitor, SelectedBuffersLinkedAndCopiedIntoViews)
     imgFree(list[0]);
 }
 
+TEST_F(KpxMonitor, AClickFocusesAViewUnlessTheMouseIsTaken)
+{
+    ASSERT_TRUE(monSetGrid(1, 2, 1));
+    ASSERT_TRUE(viewSetFocus(1));
+    auto clickView = [](int view) {
+        PostMessage(viewWindow(view), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    };
+    EXPECT_EQ(0, mouSetContext(KPX_MOUSE_TAKEN));
+    clickView(2);
+    EXPECT_EQ(1, viewGetFocus());
+    EXPECT_EQ(KPX_MOUSE_TAKEN, mouSetContext(KPX_MOUSE_GIVEN_BACK));
+    clickView(2);
+    EXPECT_EQ(2, viewGetFocus());
+}
+
 TEST_F(KpxMonitor, MaximisedViewAndTheLayoutPutBack)
 {
     ASSERT_TRUE(monSetGrid(1, 2, 2));

@@ -240,6 +240,90 @@ TEST_F(KpxMouse, PolylinesEndWithADoubleClickOrTheRightButton)
     EXPECT_EQ(nullptr, mouGetPolyLine(0, 0, 0, 0, 0, 0));
 }
 
+// The vertices of a polygon block, freed.
+std::vector<LONG> takeBlock(HGLOBAL block)
+{
+    std::vector<LONG> out;
+    if (block == nullptr)
+        return out;
+    const auto* data = static_cast<const LONG*>(GlobalLock(block));
+    out.assign(data + 1, data + 1 + 2 * data[0]);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return out;
+}
+
+TEST_F(KpxMouse, RotatedRectanglesEllipsesAndShapes)
+{
+    // The first side dragged from (10, 10) to (30, 10), the width set by
+    // the mouse at (20, 20) and fixed by a press; the right button confirms.
+    // (Tools that end with that press leave the release out.)
+    auto rotated = [this](bool release = true) {
+        drag(10, 10, 30, 10);
+        post(WM_MOUSEMOVE, 20, 18);
+        post(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+        if (release)
+            post(WM_LBUTTONUP, 20, 20);
+    };
+    rotated();
+    post(WM_RBUTTONDOWN, 0, 0);
+    POINT corners[4]{};
+    double exact[8]{};
+    ASSERT_EQ(516, mouGetArbitraryRect(corners, exact, 0x100290, -1, -1, 13, 11, 200));
+    const LONG want[8] = {10, 10, 30, 10, 30, 20, 10, 20};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(want[2 * i], corners[i].x) << i;
+        EXPECT_EQ(want[2 * i + 1], corners[i].y) << i;
+    }
+    EXPECT_NEAR(20.0, exact[2] - exact[0], 1e-9);
+    EXPECT_NEAR(10.0, exact[5] - exact[3], 1e-9);
+
+    // The ellipse inside it, in calibrated units with flag 0x20.
+    double scale = 0.5;
+    ASSERT_TRUE(kpxSetProperty(image, KPX_PROPERTY_SCALE_X, KPX_PROP_DOUBLE, &scale, sizeof scale));
+    for (DWORD flags : {DWORD(0), DWORD(0x20)}) {
+        rotated();
+        post(WM_RBUTTONDOWN, 0, 0);
+        double centre[2]{}, a = 0, b = 0, angle = 1, sx = 0, sy = 0;
+        ASSERT_EQ(516, mouGetArbitraryEllipse(centre, &a, &b, &angle, &sx, &sy, flags));
+        double s = flags ? 0.5 : 1.0;
+        EXPECT_DOUBLE_EQ(s, sx);
+        EXPECT_DOUBLE_EQ(1.0, sy);
+        EXPECT_NEAR(10.0 * s, a, 1e-9);
+        EXPECT_NEAR(5.0, b, 1e-9);
+        EXPECT_NEAR(0.0, angle, 1e-9);
+        EXPECT_NEAR(20.25 * s, centre[0], 1e-9);
+        EXPECT_NEAR(15.25, centre[1], 1e-9);
+    }
+    // Without confirmation the middle button cancels.
+    rotated();
+    post(WM_MBUTTONDOWN, 0, 0);
+    EXPECT_EQ(519, mouGetArbitraryRect(corners, nullptr, 0, -1, -1, -1, -1, -1));
+
+    // Shapes as polygon blocks: a dragged rectangle, a rotated one ended by
+    // the press that fixes its width, and a kind that is none.
+    drag(5, 6, 15, 9);
+    EXPECT_EQ((std::vector<LONG>{5, 6, 15, 6, 15, 9, 5, 9}), takeBlock(mouGetShape(0x400000, 0, 0, 0, 0.0, 0, 0)));
+    rotated(false);
+    EXPECT_EQ((std::vector<LONG>{10, 10, 30, 10, 30, 20, 10, 20}),
+              takeBlock(mouGetShape(0x800000, 0, 0, 0, 0.0, 0, 0)));
+    EXPECT_EQ(nullptr, mouGetShape(0x123, 0, 0, 0, 0.0, 0, 0));
+    // A smooth closed curve through four vertices passes through each.
+    for (POINT p : {POINT{10, 10}, POINT{30, 10}, POINT{30, 30}}) {
+        post(WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        post(WM_LBUTTONUP, p.x, p.y);
+    }
+    post(WM_LBUTTONDBLCLK, 10, 30, MK_LBUTTON);
+    std::vector<LONG> curve = takeBlock(mouGetShape(0x8000000, 0, 0, 2, 0.0, 1, 0));
+    ASSERT_GT(curve.size(), 8u);
+    for (POINT p : {POINT{10, 10}, POINT{30, 10}, POINT{30, 30}, POINT{10, 30}}) {
+        bool found = false;
+        for (size_t i = 0; i + 1 < curve.size(); i += 2)
+            found = found || (curve[i] == p.x && curve[i + 1] == p.y);
+        EXPECT_TRUE(found) << p.x << ", " << p.y;
+    }
+}
+
 TEST_F(KpxMouse, TheRubberBandIsShownOverTheViewWhileTheToolRuns)
 {
     // The callback looks at the view after the tool has shown its line.
