@@ -5,6 +5,7 @@
 #include "kpx/views.h"
 #include "view_table.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace kpx {
@@ -45,7 +46,9 @@ bool switchTable(bool on)
 
 LRESULT paintNotice(const KPXPAINTRECORD* record)
 {
-    if (record == nullptr || record->size < sizeof(KPXPAINTRECORD))
+    // The size the record states covers at least the fields read here
+    // (callers that count a 32-bit handle state 68 bytes).
+    if (record == nullptr || record->size < offsetof(KPXPAINTRECORD, zoom))
         return 0;
     int index = viewIndex(int(record->view));
     if (record->phase == 3 && index != 0 && record->dc != nullptr) {

@@ -222,6 +222,57 @@ TEST_F(KpxViews, EachFigureStaysInsideItsBoxAtZoomTwo)
     renderMonitor("every_figure_zoom2");
 }
 
+// What a viewport window of the viewport library tells the engine, here
+// with the engine's own view 1: the paint notice draws the overlays on the
+// DC it names (phase 3 only), the scroll notice moves the scroll point.
+TEST_F(KpxViews, NoticesOfViewportWindows)
+{
+    Scoped b{imgAlloc(20, 20, 1)};
+    ASSERT_TRUE(viewSetImage(1, b));
+    ASSERT_TRUE(viewSetZoom(1, 2.0));
+    HOVRDC overlay = ovrGetDC(b, 5, 0);
+    ovrSetColor(overlay, 12);
+    ovrLine(overlay, 0, 3, 19, 3);  // display row 7
+    ovrReleaseDC(overlay);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 40, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    KPXPAINTRECORD record{};
+    record.size = 68;
+    record.phase = 4;
+    record.dc = dc;
+    record.client = RECT{0, 0, 39, 39};
+    record.image = RECT{0, 0, 29, 39};
+    record.buffer = b;
+    record.view = 1;
+    record.zoom = 2.0;
+    EXPECT_EQ(1, dspNotifyMVP(5, 0, LPARAM(&record)));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 10, 7)) << "phase 4 draws nothing";
+    record.phase = 3;
+    EXPECT_EQ(1, dspNotifyMVP(5, 0, LPARAM(&record)));
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 10, 7));
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 29, 7));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 30, 7)) << "clipped to the image area";
+    record.size = 40;
+    EXPECT_EQ(0, dspNotifyMVP(5, 0, LPARAM(&record))) << "a record too short";
+    EXPECT_EQ(0, dspNotifyMVP(5, 0, 0));
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+
+    EXPECT_EQ(1, dspNotifyMVP(7, 1, 5 | 6 << 16));
+    EXPECT_EQ(DWORD(5 | 6 << 16), viewGetScroll(1));
+    EXPECT_EQ(0, dspNotifyMVP(7, 4, 0)) << "no view 4";
+    EXPECT_EQ(1, dspNotifyMVP(4, 3, 1));
+    EXPECT_EQ(0, dspNotifyMVP(3, 0, 0)) << "no viewport library here";
+    EXPECT_EQ(0, dspNotifyMVP(99, 0, 0));
+}
+
 TEST_F(KpxViews, RefusalsOfTheViewTable)
 {
     EXPECT_EQ(0, viewGetFocus()) << "no view before one is needed";

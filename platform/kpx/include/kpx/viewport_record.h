@@ -62,7 +62,7 @@ typedef struct tagMDIIMG MDIIMG;
 // code 5): phase 3 before the frame reaches the screen (the engine draws
 // the overlays on `dc`), 4 after.
 struct KPXPAINTRECORD {
-    DWORD size;     // sizeof(KPXPAINTRECORD)
+    DWORD size;     // sizeof(KPXPAINTRECORD); 68 is accepted too
     DWORD phase;
     HDC dc;
     RECT client;    // client rectangle, right and bottom inclusive
