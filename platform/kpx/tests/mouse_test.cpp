@@ -116,6 +116,34 @@ TEST_F(KpxMouse, TheCallbackSeesEveryMessageTheToolTakes)
     EXPECT_EQ((std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}), seen);
 }
 
+TEST_F(KpxMouse, RowsColumnsAndCrossHairsWithTheKeysHeld)
+{
+    post(WM_MOUSEMOVE, 4, 9);
+    post(WM_LBUTTONDOWN, 6, 11);
+    int row = -1;
+    EXPECT_EQ(513, mouGetRow(&row));
+    EXPECT_EQ(11, row);
+    post(WM_RBUTTONDOWN, 6, 11);
+    int column = -1;
+    EXPECT_EQ(516, mouGetCol(&column));
+    EXPECT_EQ(6, column);
+
+    struct Case {
+        WPARAM keys;
+        DWORD flags;  // bits 24 and 27 as they come back; bit 0 stays
+    };
+    for (Case c : {Case{0, 1u}, Case{MK_SHIFT, 1u | 1u << 24}, Case{MK_CONTROL, 1u | 1u << 27},
+                   Case{MK_SHIFT | MK_CONTROL, 1u | 1u << 24 | 1u << 27}}) {
+        post(WM_LBUTTONDOWN, 8, 3, MK_LBUTTON | c.keys);
+        POINT p{};
+        DWORD flags = 1u | 1u << 24 | 1u << 27;
+        EXPECT_EQ(513, mouGetCrossLW(&p, -1, -1, &flags));
+        EXPECT_EQ(c.flags, flags) << c.keys;
+        EXPECT_EQ(8, p.x);
+        EXPECT_EQ(3, p.y);
+    }
+}
+
 TEST_F(KpxMouse, FullLinesDraggedFreeOrHeldToAnAxis)
 {
     struct Case {

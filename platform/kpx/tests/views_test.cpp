@@ -273,6 +273,47 @@ TEST_F(KpxViews, NoticesOfViewportWindows)
     EXPECT_EQ(0, dspNotifyMVP(99, 0, 0));
 }
 
+// Pixels written into an image reach its views when they are brought up
+// to date: at once, or when the display is idle while that mode is on.
+TEST_F(KpxViews, ChangedImagesShownWhenBroughtUpToDate)
+{
+    ASSERT_TRUE(monSetGrid(1, 3, 1));
+    Scoped b{imgAlloc(1, 1, 1)};
+    kpxtest::makeRamp(b, 16, 16);
+    ASSERT_TRUE(viewSetImage(1, b));
+    ASSERT_TRUE(viewSetImage(3, b));
+    auto write = [&](DWORD value) { ASSERT_TRUE(bmpClear(b, value, 0xFFFF)); };
+
+    write(200);
+    EXPECT_EQ(kpxtest::grey(3), shown(1, 3, 0)) << "not yet brought up to date";
+    ASSERT_TRUE(bmpInvalidateView(b, KPX_INVALIDATE_IMAGE, 0));
+    ASSERT_TRUE(bmpUpdateView(b));
+    EXPECT_EQ(kpxtest::grey(200), shown(1, 3, 0));
+    EXPECT_EQ(kpxtest::grey(200), shown(3, 3, 0)) << "every view of the image";
+
+    write(150);
+    ASSERT_TRUE(viewInvalidate(0, KPX_INVALIDATE_IMAGE, 0));
+    EXPECT_EQ(1, dspSetUpdateMode(KPX_UPDATE_IDLE, FALSE)) << "on at start";
+    ASSERT_TRUE(dspUpdateIdle());
+    EXPECT_EQ(kpxtest::grey(200), shown(1, 3, 0)) << "idle updates are off";
+    EXPECT_EQ(0, dspSetUpdateMode(KPX_UPDATE_IDLE, TRUE));
+    ASSERT_TRUE(dspUpdateIdle());
+    EXPECT_EQ(kpxtest::grey(150), shown(1, 3, 0));
+
+    write(100);
+    ASSERT_TRUE(bmpToDisplay(b));
+    EXPECT_EQ(kpxtest::grey(100), shown(3, 3, 0));
+    Scoped empty{imgAlloc(1, 1, 1)};
+    bmpFree(empty);
+    EXPECT_FALSE(bmpToDisplay(empty));
+
+    // The next view with an image after a view, wrapping round.
+    EXPECT_EQ(3, viewGetNextImageViewport(1, 1));
+    EXPECT_EQ(0, viewGetNextImageViewport(1, 3)) << "not the start again";
+    EXPECT_EQ(1, viewGetNextImageViewport(2, 3));
+    EXPECT_EQ(0, viewGetNextImageViewport(4, 1));
+}
+
 TEST_F(KpxViews, RefusalsOfTheViewTable)
 {
     EXPECT_EQ(0, viewGetFocus()) << "no view before one is needed";
