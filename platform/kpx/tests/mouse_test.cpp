@@ -352,6 +352,36 @@ TEST_F(KpxMouse, RotatedRectanglesEllipsesAndShapes)
     }
 }
 
+TEST_F(KpxMouse, CursorMessagesScrollingAndFiguresKeptInPlaneFifteen)
+{
+    post(WM_MOUSEMOVE, 7, 8);
+    POINT p{};
+    EXPECT_EQ(WM_MOUSEMOVE, mouGetCursorPos(&p, 1));
+    EXPECT_EQ(7, p.x);
+    EXPECT_EQ(8, p.y);
+
+    // At zoom 4 the view shows pixels 0..49 × 0..39: a pixel outside
+    // scrolls it to the middle, one inside does not.
+    ASSERT_TRUE(viewSetZoom(1, 4.0));
+    POINT inside{20, 20};
+    EXPECT_FALSE(mouScrollPoint(&inside, 0));
+    POINT outside{60, 40};
+    EXPECT_TRUE(mouScrollPoint(&outside, 0));
+    EXPECT_EQ(DWORD((60 - 25) | (40 - 20) << 16), viewGetScroll(1));
+
+    EXPECT_FALSE(dynsIsVisible());
+    ASSERT_TRUE(mouDrawFullCross(30, 20, -1, 5, 2, 1));
+    ASSERT_TRUE(mouDrawEllipse(30, 20, 4, 3));
+    EXPECT_FALSE(mouDrawEllipse(30, 20, -1, 3));
+    EXPECT_TRUE(dynsIsVisible());
+    ASSERT_TRUE(dynsToOverlay(image));
+    HOVRDC dc = ovrGetDC(image, 15, 0);
+    EXPECT_EQ(5, ovrGetRecordPos(dc)) << "four arms of the cross and the ellipse";
+    ovrReleaseDC(dc);
+    ASSERT_TRUE(mouClearObjects());
+    EXPECT_FALSE(dynsIsVisible());
+}
+
 TEST_F(KpxMouse, TheRubberBandIsShownOverTheViewWhileTheToolRuns)
 {
     // The callback looks at the view after the tool has shown its line.
