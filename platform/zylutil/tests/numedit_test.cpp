@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "zylutil/dialog_store.h"
+#include "zylutil/numedit.h"
+
+namespace {
+
+struct Windows {
+    HWND top = ::CreateWindowEx(0, "STATIC", "top", WS_OVERLAPPEDWINDOW, 40, 30, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = ::CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, top, nullptr, nullptr, nullptr);
+    ~Windows() { ::DestroyWindow(top); }
+    std::string text() const {
+        char t[64] = "";
+        ::GetWindowText(edit, t, sizeof t);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST(NumericEdit, ShowsReadsAndLimits) {
+    Windows w;
+    double value = 100.5;
+    ASSERT_TRUE(nedInit(w.edit, &value, -1e20, 1e3));
+    EXPECT_EQ(w.text(), "100.5");
+
+    const struct {
+        const char* typed;
+        BOOL read;
+        double expected;
+    } cases[] = {{"2.25", TRUE, 2.25}, {" -7 ", TRUE, -7}, {"5e3", TRUE, 1e3}, {"abc", FALSE, 1e3}, {"", FALSE, 1e3},
+                 {"1.5x", FALSE, 1e3}};
+    for (const auto& c : cases) {
+        ::SetWindowText(w.edit, c.typed);
+        EXPECT_EQ(nedRead(w.edit), c.read) << c.typed;
+        EXPECT_EQ(value, c.expected) << c.typed;
+    }
+    value = 0.125;
+    nedUpdate(w.edit);
+    EXPECT_EQ(w.text(), "0.125");
+    EXPECT_FALSE(nedInit(w.edit, &value, 2, 1));
+    EXPECT_FALSE(nedRead(w.top)) << "not bound";
+}
+
+TEST(DialogStore, PositionsInMemoryAndInTheProfile) {
+    Windows w;
+    tagDLGPOS position{};
+    EXPECT_TRUE(dlgRestorePos(w.top, &position)) << "unset: nothing moves";
+    RECT r;
+    ::GetWindowRect(w.top, &r);
+    EXPECT_EQ(r.left, 40);
+    ASSERT_TRUE(dlgSavePos(w.top, &position));
+    ::SetWindowPos(w.top, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(dlgStoreData(w.top, "SpectraTable"));
+    dlgRestorePos(w.top, &position);
+    ::GetWindowRect(w.top, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right - r.left, 300) << "the size stays";
+    ASSERT_TRUE(dlgRestoreData(w.top, "SpectraTable"));
+    ::GetWindowRect(w.top, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_FALSE(dlgRestoreData(w.top, "Unknown"));
+}
