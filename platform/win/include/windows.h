@@ -10,3 +10,4 @@
 #include "win/version.h"
 #include "win/user.h"
 #include "win/gdi.h"
+#include "win/metafile.h"
