@@ -10,8 +10,8 @@
 namespace hosa_module_calls {
 
 std::vector<tagHOSAMERGE>& merged() {
-    static std::vector<tagHOSAMERGE> m;
-    return m;
+    static auto* m = new std::vector<tagHOSAMERGE>;  // modules may end after static objects
+    return *m;
 }
 
 DWORD g_trackMenuType = 0;

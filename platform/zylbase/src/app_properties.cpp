@@ -6,8 +6,8 @@
 namespace zylbase_properties {
 
 std::map<UINT, DWORD_PTR>& values() {
-    static std::map<UINT, DWORD_PTR> v;
-    return v;
+    static auto* v = new std::map<UINT, DWORD_PTR>;  // read by modules' exits too
+    return *v;
 }
 
 UINT g_repeat = 0;

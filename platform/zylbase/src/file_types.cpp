@@ -17,9 +17,11 @@ struct Entry {
     std::string description;  // "EMSA/MAS spectrum"
 };
 
+// Kept until the process ends: modules unregister from their exit, which
+// may run after static objects are gone.
 std::vector<Entry>& registry() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 
 std::string loadString(HINSTANCE instance, DWORD id) {
@@ -114,10 +116,8 @@ WORD sysGetFileType(LPCSTR path) {
     return 0;
 }
 
-DWORD sysSaveFileType(LPCSTR path, HWND, DWORD, DWORD, DWORD) {
-    const std::string extension = zylbase_types::extensionOf(path);
-    for (const auto& e : zylbase_types::registry())
-        if (!e.group && (e.record.dwFlags & SYSFT_SAVE) && strcasecmp(e.extension.c_str(), extension.c_str()) == 0)
-            return 5;
-    return 0;
+DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {
+    // The base library writes no spectrum or table files of its own: every
+    // save goes back to the module, which refuses what it cannot write.
+    return 5;
 }

@@ -61,7 +61,6 @@ TEST_F(FileTypes, IndexTypeAndSaving) {
     EXPECT_EQ(sysGetFileType("x.Ovs"), 235);
     EXPECT_EQ(sysGetFileType("x.txt"), 0);
     EXPECT_EQ(sysSaveFileType("x.csv", nullptr, 0, 0x2000080, 0), 5u);
-    EXPECT_EQ(sysSaveFileType("x.txt", nullptr, 0, 0x2000080, 0), 0u);
 }
 
 TEST_F(FileTypes, RegistrationNeedsItsStrings) {

@@ -21,8 +21,8 @@ END_MESSAGE_MAP()
 namespace zylsheet_window {
 
 std::set<CSheetDoc*>& live() {
-    static std::set<CSheetDoc*> windows;
-    return windows;
+    static auto* windows = new std::set<CSheetDoc*>;  // windows may go at the process' end
+    return *windows;
 }
 
 

@@ -15,8 +15,8 @@ struct Recording {
 };
 
 Recording& recording() {
-    static Recording r;
-    return r;
+    static auto* r = new Recording;  // used by modules' exits too
+    return *r;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ struct Binding {
 };
 
 std::map<HWND, Binding>& bindings() {
-    static std::map<HWND, Binding> b;
-    return b;
+    static auto* b = new std::map<HWND, Binding>;  // windows may go at the process' end
+    return *b;
 }
 
 Binding* bindingOf(HWND edit) {

@@ -62,8 +62,8 @@ int sysGetFilterIndexOfFile(DWORD flags, LPCSTR path);
 // The file type id of a path by its extension (case ignored); 0 when no
 // type has it.
 WORD sysGetFileType(LPCSTR path);
-// Asked before a module saves a file: 5 when the path's type is a type
-// registered for saving (the module saves the file itself), 0 otherwise.
+// Asked before a module saves a file: 5, the module saves the file itself
+// (the base library has no writers of its own for the modules' types).
 DWORD sysSaveFileType(LPCSTR path, HWND window, DWORD subDoc, DWORD flags, DWORD reserved);
 
 // The folder the dialogs of a file type use (remembered in the user
