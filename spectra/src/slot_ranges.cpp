@@ -20,12 +20,13 @@ double positiveFloor(const std::vector<double>& values, double low, double high)
     return floor;
 }
 
-LONG truncated(double v) {
+
+}  // namespace spectra_slot_ranges
+
+LONG vurTruncate(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<LONG>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
-
-}  // namespace spectra_slot_ranges
 
 BOOL vurUpdateRanges(tagSPCSLOT& slot, DWORD flags) {
     if (slot.values.empty()) {
@@ -48,7 +49,7 @@ BOOL vurUpdateRanges(tagSPCSLOT& slot, DWORD flags) {
     if (slot.yMaximum == slot.yMinimum || slot.yMaximum == slot.yFloor) slot.yMaximum += 1.0;
     slot.yBase = slot.header.dataMinimum < 0 ? slot.header.dataMinimum : 0;
     slot.yFullRange = std::max(slot.header.dataMaximum, slot.yMaximum) - slot.yBase;
-    slot.yPage = std::max<LONG>(1, spectra_slot_ranges::truncated((slot.yMaximum - slot.yMinimum) / slot.yFullRange * 1000));
+    slot.yPage = std::max<LONG>(1, vurTruncate((slot.yMaximum - slot.yMinimum) / slot.yFullRange * 1000));
     vurRebindCursorInfo();
     return TRUE;
 }
@@ -83,8 +84,8 @@ void vurCalcTicks(tagSPCSLOT& slot, DWORD flags) {
                 slot.yBase = slot.yMinimum;
             }
         }
-        slot.yScroll = slot.yMinimum < 0 ? 0 : spectra_slot_ranges::truncated(std::fabs(slot.yMinimum) / slot.yFullRange * 1000);
-        slot.yPage = std::max<LONG>(1, spectra_slot_ranges::truncated((slot.yMaximum - slot.yMinimum) / slot.yFullRange * 1000));
+        slot.yScroll = slot.yMinimum < 0 ? 0 : vurTruncate(std::fabs(slot.yMinimum) / slot.yFullRange * 1000);
+        slot.yPage = std::max<LONG>(1, vurTruncate((slot.yMaximum - slot.yMinimum) / slot.yFullRange * 1000));
     }
 }
 

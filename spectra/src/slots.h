@@ -43,6 +43,9 @@ void vurNewSpectrumInSlot(tagSPCSLOT& slot, WORD index);
 const char* vurFormatFrameTitle(const char* title, DWORD number);
 
 // ---- derived state
+// A computed coordinate as a whole number: truncated, kept to the LONG
+// range, 0 for what is not finite.
+LONG vurTruncate(double v);
 BOOL vurUpdateRanges(tagSPCSLOT& slot, DWORD flags);
 void vurCalcTicks(tagSPCSLOT& slot, DWORD flags);
 double vurTickDistance(double span);

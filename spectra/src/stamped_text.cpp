@@ -175,7 +175,7 @@ BOOL vurReadStampedText(CFile& file, WORD index) {
         const std::vector<double> n = stt::numbers(numbersLine, 3);
         if (n.size() < 3) break;
         labels = next;
-        if (static_cast<long>(n[2]) != 3) continue;
+        if (std::trunc(n[2]) != 3) continue;
         const double x = n[0] * h.xStep - offset * factor;
         if (x < h.xStart || x > h.xEnd) continue;
         tagSPCLABEL l{};

@@ -2,6 +2,8 @@
 // the active slot.
 #include <afx/view.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "hosa/commands.h"
@@ -18,16 +20,19 @@ HWND viewWindow() {
     return view ? view->m_hWnd : nullptr;
 }
 
-void scrollBar(int bar, int low, int high, int page, int position, bool enable) {
+// Bar values as the view computes them, in 64 bits, kept to the int range.
+int barValue(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+void scrollBar(int bar, long long low, long long high, long long page, long long position, bool enable) {
     HWND window = viewWindow();
     if (!window) return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = low;
-    info.nMax = high;
-    info.nPage = static_cast<UINT>(page < 0 ? 0 : page);
-    info.nPos = position;
+    info.nMin = barValue(low);
+    info.nMax = barValue(high);
+    info.nPage = static_cast<UINT>(barValue(page < 0 ? 0 : page));
+    info.nPos = barValue(position);
     SetScrollInfo(window, bar, &info, TRUE);
     EnableScrollBar(window, bar, enable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
@@ -36,7 +41,6 @@ void disableBar(int bar) {
     if (HWND window = viewWindow()) EnableScrollBar(window, bar, ESB_DISABLE_BOTH);
 }
 
-int trunc(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
 
 }  // namespace spectra_view_commands
 
@@ -64,7 +68,7 @@ void vurEnableViewCommands(bool enable) {
         vc::scrollBar(SB_HORZ, 0, static_cast<int>(s->header.channels) - 1, static_cast<int>(s->count), s->first,
                       enable && (zoomedLeft || zoomedRight));
         if (enable) {
-            vc::scrollBar(SB_VERT, s->yPage, s->yPage + 1000, s->yPage, 1000 - s->yScroll,
+            vc::scrollBar(SB_VERT, s->yPage, s->yPage + 1000LL, s->yPage, 1000LL - s->yScroll,
                           s->yMaximum < s->header.dataMaximum || s->yMinimum > s->header.dataMinimum);
             HOSAEnableCommand(vc::kYCursors, TRUE);
         } else {
@@ -94,11 +98,11 @@ void vurEnableViewCommands(bool enable) {
     const tagSPCOVERLAY& o = s->overlays[e];
     const tagSPCSLOT* b = vurSlot(static_cast<WORD>(o.slotIndex));
     if (!b) return;
-    const int xPage = vc::trunc(o.xPage * o.xScale), yPage = vc::trunc(o.yPage * o.yScale);
+    const long long xPage = vurTruncate(o.xPage * o.xScale), yPage = vurTruncate(o.yPage * o.yScale);
     vc::scrollBar(SB_HORZ, 0, xPage + 20000, xPage,
-                  vc::trunc(((o.xExtent - o.xOffset) - o.xFactor * b->header.xStart + o.xLower) * o.xScale), true);
+                  vurTruncate(((o.xExtent - o.xOffset) - o.xFactor * b->header.xStart + o.xLower) * o.xScale), true);
     vc::scrollBar(SB_VERT, 0, yPage + 20000, yPage,
-                  20000 - vc::trunc(((o.yExtent - o.yOffset) - o.yFactor * b->header.dataMinimum + o.yLower) * o.yScale),
+                  20000LL - vurTruncate(((o.yExtent - o.yOffset) - o.yFactor * b->header.dataMinimum + o.yLower) * o.yScale),
                   true);
 }
 
