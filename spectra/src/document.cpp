@@ -291,8 +291,9 @@ BOOL CVurDoc::DoSave(LPCSTR path, BOOL replace) {
     const WORD documentSlot = spectra::module().documentSlot;
     const CFrameWnd* frame = spectra::module().frame;
     const DWORD answer = sysSaveFileType(name, frame ? frame->m_hWnd : nullptr, documentSlot, 0x2000080, 0);
+    // The framework writes beside the file and moves the result over it, so
+    // a failed save leaves an existing file as it was: nothing to delete.
     if (answer == 5 && !OnSaveDocument(name)) {
-        if (!given) DeleteFile(name);
         EndWaitCursor();
         return FALSE;
     }

@@ -247,6 +247,11 @@ LRESULT vurCmdSheetToSpectrum(tagHOSACMD* command) {
         vurProtectedWarning(nullptr, number);
         return 0;
     }
+    // A changed spectrum is replaced only when the user agrees.
+    if (const tagSPCSLOT* active = vurActiveSlot();
+        active && active->inUse && active->modified &&
+        vurWarningText(nullptr, 3032, active->header.title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
     spectra::ResourceScope resources;
     ss::g_run = ss::Run{};
     ss::Run& run = ss::g_run;
@@ -281,17 +286,20 @@ LRESULT vurCmdSheetToSpectrum(tagHOSACMD* command) {
     dialog.table = table;
     const INT_PTR result = dialog.DoModal();
     if (result != IDOK) return result;
-    // The dialog ended with OK: now the slot is replaced.
-    vurResetDocument();
-    tagSPCSLOT& s = *vurActiveSlot();
-    vurClearSlot(s);
+    // The dialog ended with OK: the values are read before the slot is
+    // replaced, so that a lack of memory leaves the spectrum as it was.
+    std::vector<double> values;
     try {
-        s.values.assign(count, 0.0);
+        values.assign(count, 0.0);
     } catch (const std::bad_alloc&) {
         OutOfMemoryError();
         return 0;
     }
-    for (DWORD i = 0; i < count; ++i) shGetDbl(table, run.firstRow + static_cast<int>(i), run.selected, &s.values[i]);
+    for (DWORD i = 0; i < count; ++i) shGetDbl(table, run.firstRow + static_cast<int>(i), run.selected, &values[i]);
+    vurResetDocument();
+    tagSPCSLOT& s = *vurActiveSlot();
+    vurClearSlot(s);
+    s.values = std::move(values);
     tagSPCHEADER& h = s.header;
     h = tagSPCHEADER{};
     h.channels = count;

@@ -216,4 +216,11 @@ TEST_F(Window, SpectrumToTableAndBack) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "The x step must be above 0.");
     EXPECT_EQ(slot(4).inUse, 0u) << "nothing changes before OK";
+    // A changed spectrum is replaced only when the user agrees.
+    page->setRole(TBROLE_CURRENT, 3);
+    ASSERT_EQ(slot(3).modified, 1u);
+    answers = {IDNO};
+    EXPECT_EQ(vurCmdSheetToSpectrum(&run), 0);
+    EXPECT_EQ(boxes.back(), "The spectrum From the table has changed. Replace it with the column of the table?");
+    EXPECT_STREQ(slot(3).header.title, "From the table");
 }
