@@ -36,8 +36,8 @@ void SpectraFixture::SetUp() {
     hosa::setMainWindow(mainFrame->m_hWnd);
 }
 
-void SpectraFixture::start(WORD slots, bool window, bool manager) {
-    if (manager) page = std::make_unique<zylgaltest::TestPage>(TBTYPE_GRAPH, slots);
+void SpectraFixture::start(WORD slotCount, bool window, bool manager) {
+    if (manager) page = std::make_unique<zylgaltest::TestPage>(TBTYPE_GRAPH, slotCount);
     ASSERT_TRUE(vurModuleInit(self()));
     started = true;
     if (window) {

@@ -28,7 +28,7 @@ protected:
     void TearDown() override;
 
     // Starts the module (after the test set the profile as it needs).
-    void start(WORD slots = 20, bool window = false, bool manager = true);
+    void start(WORD slotCount = 20, bool window = false, bool manager = true);
 
     // A spectrum in slot `number` (made with vurSetSpectrum).
     void fill(WORD number, const std::vector<double>& values, double xStart = 0, double xStep = 1,
