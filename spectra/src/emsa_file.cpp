@@ -214,8 +214,8 @@ bool oneOf(const char* value, UINT first, UINT last) {
 
 BOOL vurWriteEmsaFile(CFile& file, WORD index) {
     namespace se = spectra_emsa;
-    tagSPCSLOT* slot = vurSlot(index);
-    if (!slot || !slot->inUse) return FALSE;
+    tagSPCSLOT* slot = vurSlotForWrite(index);
+    if (!slot) return FALSE;
     tagSPCSLOT& s = *slot;
     const tagSPCHEADER& h = s.header;
     if (h.channels > se::kMostChannels) return vurFileMessage(SPCMSG_EMSASIZE, file);

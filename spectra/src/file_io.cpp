@@ -167,6 +167,11 @@ tagSPCSLOT* vurSlotForRead(WORD index) {
     return slot;
 }
 
+tagSPCSLOT* vurSlotForWrite(WORD index) {
+    tagSPCSLOT* slot = vurSlot(index);
+    return slot && slot->inUse ? slot : nullptr;
+}
+
 std::array<SpcHeaderText, 9> vurHeaderTexts(tagSPCHEADER& h) {
     return {{{h.xUnit, sizeof h.xUnit, 20},
              {h.yUnit, sizeof h.yUnit, 20},

@@ -117,6 +117,8 @@ void vurLoadCompletion(tagSPCSLOT& slot, WORD index, CFile& file, bool restoreVi
 void vurSaveCompletion(tagSPCSLOT& slot, WORD index, CFile& file, DWORD itemFlag);
 // The slot a reader fills, emptied first; null for a wrong index.
 tagSPCSLOT* vurSlotForRead(WORD index);
+// The slot a writer writes; null for a wrong index or an empty slot.
+tagSPCSLOT* vurSlotForWrite(WORD index);
 // Allocates the values of a slot (zero-filled); false (with the
 // out-of-memory message when `report`) when memory runs out.
 bool vurAllocValues(tagSPCSLOT& slot, DWORD count, bool report = true);

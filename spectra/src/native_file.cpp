@@ -195,8 +195,8 @@ Result readSections(SpcFileReader& in, tagSPCSLOT& slot) {
 
 BOOL vurWriteNativeFile(CFile& file, WORD index) {
     namespace sn = spectra_native;
-    tagSPCSLOT* slot = vurSlot(index);
-    if (!slot || !slot->inUse) return FALSE;
+    tagSPCSLOT* slot = vurSlotForWrite(index);
+    if (!slot) return FALSE;
     tagSPCSLOT& s = *slot;
     tagSPCHEADER& h = s.header;
     h.flags |= SPCHDR_VIEWSTORED;

@@ -90,8 +90,8 @@ bool readLabel(const uint8_t* r, tagSPCSLOT& s, tagSPCLABEL& l) {
 
 BOOL vurWriteOldNativeFile(CFile& file, WORD index) {
     namespace so = spectra_old_native;
-    tagSPCSLOT* slot = vurSlot(index);
-    if (!slot || !slot->inUse) return FALSE;
+    tagSPCSLOT* slot = vurSlotForWrite(index);
+    if (!slot) return FALSE;
     tagSPCSLOT& s = *slot;
     const tagSPCHEADER& h = s.header;
     SpcBytes out;

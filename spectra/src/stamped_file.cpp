@@ -71,8 +71,8 @@ bool storeThreeBlocks(tagSPCSLOT& s) {
 
 BOOL vurWriteStampedFile(CFile& file, WORD index) {
     namespace st = spectra_stamped;
-    tagSPCSLOT* slot = vurSlot(index);
-    if (!slot || !slot->inUse) return FALSE;
+    tagSPCSLOT* slot = vurSlotForWrite(index);
+    if (!slot) return FALSE;
     tagSPCSLOT& s = *slot;
     const tagSPCHEADER& h = s.header;
     if (h.channels > st::kMostChannels) return vurFileMessage(SPCMSG_STAMPEDSIZE, file);
