@@ -1,7 +1,10 @@
 // Dialog positions: in memory and in the profile.
 #include "zylutil/dialog_store.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "zylutil/profile.h"
 
@@ -48,8 +51,15 @@ BOOL dlgRestoreData(HWND dialog, LPCSTR key) {
     if (!key || !*key || !::IsWindow(dialog)) return FALSE;
     char value[48] = "";
     appGetProfileString(zylutil_dialogs::kSection, key, "", value, sizeof value, 1);
-    long x = 0, y = 0;
-    if (std::sscanf(value, "%ld,%ld", &x, &y) != 2) return FALSE;
-    zylutil_dialogs::moveTo(dialog, POINT{x, y});
+    // The profile is outside input: two whole numbers, kept to the
+    // 16-bit range of window coordinates.
+    char* end = nullptr;
+    const long x = std::strtol(value, &end, 10);
+    if (end == value || *end != ',') return FALSE;
+    const char* second = end + 1;
+    const long y = std::strtol(second, &end, 10);
+    if (end == second) return FALSE;
+    auto coordinate = [](long v) { return static_cast<LONG>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX)); };
+    zylutil_dialogs::moveTo(dialog, POINT{coordinate(x), coordinate(y)});
     return TRUE;
 }

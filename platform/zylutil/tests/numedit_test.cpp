@@ -4,6 +4,7 @@
 
 #include "zylutil/dialog_store.h"
 #include "zylutil/numedit.h"
+#include "zylutil/profile.h"
 
 namespace {
 
@@ -64,4 +65,15 @@ TEST(DialogStore, PositionsInMemoryAndInTheProfile) {
     EXPECT_EQ(r.left, 200);
     EXPECT_EQ(r.top, 150);
     EXPECT_FALSE(dlgRestoreData(w.top, "Unknown"));
+    // The profile is outside input: damaged values move nothing, huge ones
+    // are kept to the coordinate range.
+    for (const char* damaged : {"", "12", "x,3", "12,", "12;3"}) {
+        appWriteProfileString("DialogData", "SpectraTable", damaged, 1);
+        EXPECT_FALSE(dlgRestoreData(w.top, "SpectraTable")) << damaged;
+    }
+    appWriteProfileString("DialogData", "SpectraTable", "99999999999999,-5", 1);
+    EXPECT_TRUE(dlgRestoreData(w.top, "SpectraTable"));
+    ::GetWindowRect(w.top, &r);
+    EXPECT_EQ(r.left, 32767);
+    EXPECT_EQ(r.top, -5);
 }
