@@ -14,7 +14,8 @@
 #include "slots.h"
 #include "zylgal/requests.h"
 #include "zylutil/messages.h"
-#include "zylutil/sheets.h"
+#include "zylutil/property_sheets.h"
+#include "zylutil/windows.h"
 #include "zylutil/texts.h"
 
 namespace spectra_helpers {

@@ -8,6 +8,7 @@
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "hosa/module_calls.h"
+#include "hosa/option_events.h"
 #include "module.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -177,7 +178,7 @@ LRESULT CALLBACK vurOnRecorderLine(LPARAM argument) {
 }
 
 void vurHistoryInit() {
-    vurHistory().sheetHook = menuSetHook(14024, &vurOnHistorySheet);
+    vurHistory().sheetHook = menuSetHook(MH_OPTIONSHEET, &vurOnHistorySheet);
     spectra_history::g_startHook = menuSetHook(MH_APPSTARTED, &spectra_history::onAppStarted);
 }
 

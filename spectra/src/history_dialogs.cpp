@@ -12,13 +12,13 @@
 #include "history.h"
 #include "hosa/hooks.h"
 #include "hosa/records.h"
-#include "hosa/sheets.h"
+#include "hosa/option_events.h"
 #include "module.h"
 #include "slots.h"
 #include "spectra/spectra.h"
 #include "zylutil/dialog_store.h"
 #include "zylutil/help.h"
-#include "zylutil/sheets.h"
+#include "zylutil/property_sheets.h"
 
 namespace spectra_history_dialogs {
 
@@ -170,16 +170,16 @@ CHistory* g_page = nullptr;
 
 LRESULT CALLBACK vurOnHistorySheet(LPARAM argument) {
     namespace shd = spectra_history_dialogs;
-    auto* hook = reinterpret_cast<tagHOSASHEETHOOK*>(argument);
-    if (hook && hook->nKind == 6 && hook->pSheet) {
+    auto* hook = reinterpret_cast<tagMHOPTIONSHEET*>(argument);
+    if (hook && hook->nKind == OPTIONSHEET_PROPERTIES && hook->pSheet) {
         const tagSPCSLOT* s = vurSlot(static_cast<WORD>(hook->nNumber - 1));
-        if (hook->nPhase == 1 && s && !s->history.empty() && !shd::g_page) {
+        if (hook->nPhase == OPTIONSHEET_OPEN && s && !s->history.empty() && !shd::g_page) {
             {
                 spectra::ResourceScope resources;
                 shd::g_page = new shd::CHistory(static_cast<WORD>(hook->nNumber));
             }
             hook->pSheet->AddPage(shd::g_page);
-        } else if (hook->nPhase == 2 && shd::g_page) {
+        } else if (hook->nPhase == OPTIONSHEET_CLOSE && shd::g_page) {
             hook->pSheet->RemovePage(shd::g_page);
             delete shd::g_page;
             shd::g_page = nullptr;

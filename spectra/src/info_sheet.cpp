@@ -17,7 +17,7 @@
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "hosa/module_calls.h"
-#include "hosa/sheets.h"
+#include "hosa/option_events.h"
 #include "info.h"
 #include "module.h"
 #include "slots.h"
@@ -26,7 +26,7 @@
 #include "zylgal/requests.h"
 #include "zylmain/documents.h"
 #include "zylutil/recorder.h"
-#include "zylutil/sheets.h"
+#include "zylutil/property_sheets.h"
 #include "zylutil/texts.h"
 
 namespace spectra_info_sheet {
@@ -379,11 +379,10 @@ INT_PTR vurShowInfoSheet(WORD number) {
         sheet.AddPage(&general);
         const std::vector<VURINFOPAGEPROC> callbacks = sis::pagesFor(number);
         for (VURINFOPAGEPROC callback : callbacks) callback(&sheet, TRUE);
-        sheet.HideApplyButton();
-        tagHOSASHEETHOOK hook{&sheet, nullptr, 6, 1, number};
-        if (menuCallFirstHook(14024, reinterpret_cast<LPARAM>(&hook))) result = sheet.DoModal();
-        hook.nPhase = 2;
-        menuCallFirstHook(14024, reinterpret_cast<LPARAM>(&hook));
+        tagMHOPTIONSHEET hook{&sheet, nullptr, OPTIONSHEET_PROPERTIES, OPTIONSHEET_OPEN, number};
+        if (menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&hook))) result = sheet.DoModal();
+        hook.nPhase = OPTIONSHEET_CLOSE;
+        menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&hook));
         for (VURINFOPAGEPROC callback : callbacks) callback(&sheet, FALSE);
     }
     for (UINT i = 0; i < 6; ++i)

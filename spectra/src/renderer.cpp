@@ -381,7 +381,7 @@ HENHMETAFILE vurCreateEnhanceMetaFile(WORD index) {
     const int vSize = GetDeviceCaps(reference, VERTSIZE), vRes = GetDeviceCaps(reference, VERTRES);
     const RECT frame{client.left * hSize * 100 / hRes, client.top * vSize * 100 / vRes, client.right * hSize * 100 / hRes,
                      client.bottom * vSize * 100 / vRes};
-    HDC dc = CreateEnhMetaFile(reference, nullptr, &frame, "Spectra");
+    HDC dc = CreateEnhMetaFile(reference, nullptr, &frame, "Spectra\0");
     ReleaseDC(window, reference);
     if (!dc) return nullptr;
     vurDrawSpectrum(static_cast<WORD>(index + 1), dc, &client, 1, 1, 1, 0, 0);

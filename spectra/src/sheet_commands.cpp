@@ -25,7 +25,7 @@
 #include "zylutil/dialog_store.h"
 #include "zylutil/help.h"
 #include "zylutil/messages.h"
-#include "zylutil/numedit.h"
+#include "zylutil/numeric_fields.h"
 
 int vurSheetColumnRows(HWND table, int column) {
     int row = shGetMaxRowOfCol(table, column);
@@ -147,8 +147,8 @@ public:
             vurWarning(m_hWnd, 3025, MB_OK | MB_ICONSTOP);
             return false;
         }
-        nedRead(::GetDlgItem(m_hWnd, 1005));
-        nedRead(::GetDlgItem(m_hWnd, 1006));
+        nedUpdate(::GetDlgItem(m_hWnd, 1005), TRUE);
+        nedUpdate(::GetDlgItem(m_hWnd, 1006), TRUE);
         if (!(xStep > 0)) {
             vurWarning(m_hWnd, 3026, MB_OK | MB_ICONSTOP);
             return false;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -308,4 +309,124 @@ TEST_F(Interop, MetafilesThroughTheConverters) {
         "    im = Image.open(f)\n"
         "    print(im.format, im.size[0] > 100, im.size[1] > 100)\n";
     EXPECT_EQ(python(pillow, wmf + "," + emf), "WMF True True\nWMF True True\n");
+}
+
+// Damaged copies of the fixtures: every offset, length and count past its
+// field or the file, truncations, wrong magic numbers and versions. Each is
+// refused with one file message and leaves the slot empty (the sanitizers
+// watch for reads outside the buffers).
+TEST_F(Interop, DamagedFilesAreRefused) {
+    fixtures();
+    recordMessages();
+    struct Damage {
+        const char* fixture;
+        BOOL (*reader)(CFile&, WORD);
+        const char* what;
+        std::function<void(std::string&)> change;
+        int pick = -1;  // the entry to pick when the file asks which spectrum to load
+    };
+    auto put32 = [](size_t at, uint32_t v) {
+        return [at, v](std::string& b) { std::memcpy(b.data() + at, &v, 4); };
+    };
+    auto put16 = [](size_t at, uint16_t v) {
+        return [at, v](std::string& b) { std::memcpy(b.data() + at, &v, 2); };
+    };
+    auto at32 = [](const std::string& b, size_t at) {
+        uint32_t v;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    };
+    auto cut = [](size_t keep) { return [keep](std::string& b) { b.resize(std::min(keep, b.size())); }; };
+    auto cutBy = [](size_t less) { return [less](std::string& b) { b.resize(b.size() - less); }; };
+    auto replace = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string& b) {
+            const size_t at = b.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            b.replace(at, from.size(), to);
+        };
+    };
+    // Native header fields: channels at 56; comment offset and length at 776
+    // and 780; labels 782 and 786; information blocks 788 and 792; markers
+    // 796 and 800; values 802; history 806 and 810.
+    const auto far = 0xFFFFFFF0u;
+    const Damage cases[] = {
+        {"native.ovs", vurReadNativeFile, "wrong magic", [](std::string& b) { b[0] = 'X'; }},
+        {"native.ovs", vurReadNativeFile, "unknown version", put32(4, 0x12345678)},
+        {"native.ovs", vurReadNativeFile, "channels beyond the file", put32(56, 0x10000000)},
+        {"native.ovs", vurReadNativeFile, "channels one more than the values", put32(56, 65)},
+        {"native.ovs", vurReadNativeFile, "comment past the file", put32(776, far)},
+        {"native.ovs", vurReadNativeFile, "comment longer than the file", put16(780, 0xFFFF)},
+        {"native.ovs", vurReadNativeFile, "labels past the file", put32(782, far)},
+        {"native.ovs", vurReadNativeFile, "label count past the file", put16(786, 0xFFFF)},
+        {"native.ovs", vurReadNativeFile, "blocks past the file", put32(788, far)},
+        {"native.ovs", vurReadNativeFile, "block count past the file", put32(792, 0x7FFFFFFF)},
+        {"native.ovs", vurReadNativeFile, "markers past the file", put32(796, far)},
+        {"native.ovs", vurReadNativeFile, "marker count past the file", put16(800, 0xFFFF)},
+        {"native.ovs", vurReadNativeFile, "values past the file", put32(802, far)},
+        {"native.ovs", vurReadNativeFile, "values running over the end",
+         [&](std::string& b) { put32(802, uint32_t(b.size() - 8))(b); }},
+        {"native.ovs", vurReadNativeFile, "history past the file", put32(806, far)},
+        {"native.ovs", vurReadNativeFile, "history longer than the file", put16(810, 0xFFFF)},
+        {"native.ovs", vurReadNativeFile, "block size past the file",
+         [&](std::string& b) { put32(at32(b, 788), far)(b); }},
+        {"native.ovs", vurReadNativeFile, "block name without its end",
+         [&](std::string& b) { b.replace(at32(b, 788) + 4, 32, std::string(32, 'A')); }},
+        {"native.ovs", vurReadNativeFile, "comment without its end",
+         [&](std::string& b) { b.replace(at32(b, 776) + 2 * 11, 2, "x\0", 2); }},
+        {"native.ovs", vurReadNativeFile, "history without its end",
+         [&](std::string& b) { b.replace(at32(b, 806) + 2 * 24, 2, "x\0", 2); }},
+        {"native.ovs", vurReadNativeFile, "header cut", cut(400)},
+        {"native.ovs", vurReadNativeFile, "one byte missing", cutBy(1)},
+        {"earlier.ovs", vurReadNativeFile, "earlier revision cut", cut(805)},
+        // Older native: channels at 52; comment 402 and 406; labels 408 and
+        // 412; storage block 414 and 418; values 422.
+        {"older.ovo", vurReadOldNativeFile, "wrong magic", put32(0, 0x12345678)},
+        {"older.ovo", vurReadOldNativeFile, "channels beyond the file", put32(52, 0x10000000)},
+        {"older.ovo", vurReadOldNativeFile, "comment past the file", put32(402, far)},
+        {"older.ovo", vurReadOldNativeFile, "comment longer than the file", put16(406, 0xFFFF)},
+        {"older.ovo", vurReadOldNativeFile, "labels past the file", put32(408, far)},
+        {"older.ovo", vurReadOldNativeFile, "label count past the file", put16(412, 0xFFFF)},
+        {"older.ovo", vurReadOldNativeFile, "storage block past the file", put32(414, far)},
+        {"older.ovo", vurReadOldNativeFile, "storage block longer than the file", put32(418, 0x7FFFFFFF)},
+        {"older.ovo", vurReadOldNativeFile, "element size past its block",
+         [&](std::string& b) { put32(at32(b, 414), 0x00FFFFFF)(b); }},
+        {"older.ovo", vurReadOldNativeFile, "values past the file", put32(422, far)},
+        {"older.ovo", vurReadOldNativeFile, "header cut", cut(300)},
+        {"older.ovo", vurReadOldNativeFile, "one byte missing", cutBy(1)},
+        // Stamped: channels at 52; the note at 496 and 500; values at 948.
+        {"stamped.ovt", vurReadStampedFile, "wrong magic", put32(0, 0x12345678)},
+        {"stamped.ovt", vurReadStampedFile, "channels beyond the file", put16(52, 0xFFFF)},
+        {"stamped.ovt", vurReadStampedFile, "note past the file", put32(496, far)},
+        {"stamped.ovt", vurReadStampedFile, "note longer than the file", put16(500, 0xFFFF)},
+        {"stamped.ovt", vurReadStampedFile, "values past the file", put32(948, far)},
+        {"stamped.ovt", vurReadStampedFile, "header cut", cut(900)},
+        {"stamped.ovt", vurReadStampedFile, "one byte missing", cutBy(1)},
+        {"stamped_text.ovt", vurReadStampedFile, "more values than lines", replace("0 4 0 1 0", "0 400 0 1 0"), 1},
+        {"stamped_text.ovt", vurReadStampedFile, "text cut", cut(40)},
+        // Dated text: the length fields and the data count.
+        {"dated.dtx", vurReadDatedFile, "text longer than the file", replace("DtxComment s 9", "DtxComment s 99999")},
+        {"dated.dtx", vurReadDatedFile, "huge length", replace("DtxComment s 9", "DtxComment s 4294967295")},
+        {"dated.dtx", vurReadDatedFile, "more data than given", replace("DtxData f 6", "DtxData f 60000")},
+        {"dated.dtx", vurReadDatedFile, "data cut", cutBy(6)},
+    };
+    for (const Damage& c : cases) {
+        const std::string label = std::string(c.fixture) + ": " + c.what;
+        std::string bytes = read(fixture(c.fixture));
+        ASSERT_FALSE(bytes.empty()) << label;
+        c.change(bytes);
+        const std::string file = path("damaged");
+        write(file, bytes);
+        messages.clear();
+        if (c.pick >= 0)
+            spectratest::pressWhenShown(IDOK, [&c](HWND dialog) {
+                SendDlgItemMessage(dialog, 1000, LB_SETCURSEL, WPARAM(c.pick), 0);
+            });
+        EXPECT_FALSE(load(c.reader, file, 1)) << label;
+        EXPECT_EQ(slot(1).inUse, 0u) << label;
+        ASSERT_EQ(messages.size(), 1u) << label;
+        const bool fileMessage = messages[0] == "The file '" + file + "' could not be read completely." ||
+                                 messages[0] == "The file '" + file + "' is not a spectrum file of this type, or it is damaged.";
+        EXPECT_TRUE(fileMessage) << label << ": " << messages[0];
+        vurDelete(1);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "commands.h"
 #include "helpers.h"
@@ -19,6 +20,14 @@
 #include "zylutil/recorder.h"
 
 namespace {
+
+// The macro text recorded so far.
+std::string recordedMacroText() {
+    std::string text(recGetRecordedText(nullptr, 0) + 1, '\0');
+    text.resize(recGetRecordedText(text.data(), DWORD(text.size())));
+    return text;
+}
+
 
 class Operations : public SpectraFixture {
 protected:
@@ -186,7 +195,7 @@ TEST_F(Operations, RecordingAndTheDeleteCommands) {
     recEnable(TRUE);
     select({4, 6});
     recSpectraMultiSelection(TRUE);
-    EXPECT_STREQ(recGetText(), "vurDeleteMultiSel();\r\nvurSetSelection(4, TRUE);\r\nvurSetSelection(6, TRUE);\r\n");
+    EXPECT_STREQ(recordedMacroText().c_str(), "vurDeleteMultiSel();\r\nvurSetSelection(4, TRUE);\r\nvurSetSelection(6, TRUE);\r\n");
     EXPECT_TRUE(recIsMarkedAsRecorded());
     tagHOSACMD run{};
     EXPECT_EQ(vurCmdDeleteSelected(&run), 1);
@@ -203,7 +212,7 @@ TEST_F(Operations, RecordingAndTheDeleteCommands) {
     EXPECT_EQ(vurCmdDeleteAll(&run), 1);
     EXPECT_EQ(slot(5).inUse, 0u) << "argument 1 deletes them too";
     EXPECT_EQ(menuGetRepeatID(), 7550u);
-    EXPECT_NE(std::string(recGetText()).find("ApiCommand(7550, 1);"), std::string::npos);
+    EXPECT_NE(std::string(recordedMacroText().c_str()).find("ApiCommand(7550, 1);"), std::string::npos);
     run.pArgs = nullptr;
     EXPECT_EQ(vurCmdRemoveProtections(&run), 1);
     EXPECT_EQ(page->item(5).protection, 0);

@@ -11,3 +11,5 @@
 #include "win/user.h"
 #include "win/gdi.h"
 #include "win/metafile.h"
+#include "win/modal_answers.h"
+#include "win/print_dialog.h"

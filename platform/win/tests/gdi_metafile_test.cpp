@@ -1,181 +1,207 @@
-// Enhanced metafiles: the recording DC's records, the header, copies, the
-// conversion to Windows metafile records and the clipboard.
+// Metafile DCs: what GDI calls record, the header and bits of the finished
+// metafiles, their copies, and the clipboard formats around them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <orvtest/orvtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "orvtest/orvtest.h"
+
 namespace {
 
-uint32_t at32(const std::vector<BYTE>& b, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-uint16_t at16(const std::vector<BYTE>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-
-std::vector<BYTE> bytesOf(HENHMETAFILE m) {
-    std::vector<BYTE> b(GetEnhMetaFileBits(m, 0, nullptr));
-    EXPECT_EQ(GetEnhMetaFileBits(m, static_cast<UINT>(b.size()), b.data()), b.size());
-    return b;
+// A rectangle and a text drawn through ordinary GDI calls.
+void drawSample(HDC dc) {
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, brush);
+    Rectangle(dc, 10, 10, 110, 60);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 20, 70, "Hello", 5);
 }
 
-// Record types in order, walking by the size fields.
-std::vector<uint32_t> recordTypes(const std::vector<BYTE>& b) {
-    std::vector<uint32_t> types;
-    for (size_t at = 0; at + 8 <= b.size();) {
-        types.push_back(at32(b, at));
-        const uint32_t size = at32(b, at + 4);
-        if (size < 8 || size % 4) return {};
+std::vector<BYTE> bitsOf(HENHMETAFILE metafile) {
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    EXPECT_EQ(GetEnhMetaFileBits(metafile, UINT(bytes.size()), bytes.data()), bytes.size());
+    return bytes;
+}
+
+bool containsUtf16(const std::vector<BYTE>& bytes, const std::u16string& text) {
+    const auto* p = reinterpret_cast<const BYTE*>(text.data());
+    return std::search(bytes.begin(), bytes.end(), p, p + text.size() * 2) != bytes.end();
+}
+
+TEST(Metafiles, EnhancedMetafileRecordsShapesAndText) {
+    const RECT frame{0, 0, 5080, 2540};  // 50.8 x 25.4 mm: 192 x 96 pixels
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, "Orvantix\0Test\0");
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(GetObjectType(dc), DWORD(OBJ_ENHMETADC));
+    drawSample(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ASSERT_TRUE(metafile);
+    EXPECT_EQ(GetObjectType(metafile), DWORD(OBJ_ENHMETAFILE));
+    ENHMETAHEADER header{};
+    EXPECT_EQ(GetEnhMetaFileHeader(metafile, 0, nullptr), sizeof header);
+    ASSERT_EQ(GetEnhMetaFileHeader(metafile, sizeof header, &header), sizeof header);
+    EXPECT_EQ(header.iType, DWORD(EMR_HEADER));
+    EXPECT_EQ(header.dSignature, DWORD(ENHMETA_SIGNATURE));
+    EXPECT_EQ(header.rclBounds.right, 191);
+    EXPECT_EQ(header.rclFrame.right, 5080);
+    const std::vector<BYTE> bytes = bitsOf(metafile);
+    EXPECT_EQ(header.nBytes, bytes.size());
+    EXPECT_TRUE(containsUtf16(bytes, u"Hello"));
+    EXPECT_TRUE(containsUtf16(bytes, std::u16string(u"Orvantix\0Test", 13)));
+    EXPECT_EQ(GetEnhMetaFileBits(metafile, 10, std::vector<BYTE>(10).data()), 0u);  // too small
+
+    // The same drawing as Windows metafile records, with window origin and extent first.
+    std::vector<BYTE> wmf(GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, nullptr));
+    ASSERT_GT(wmf.size(), 18u);
+    GetWinMetaFileBits(metafile, UINT(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
+    EXPECT_EQ(wmf[2], 9);  // header words
+    uint32_t words = 0;
+    std::memcpy(&words, wmf.data() + 6, 4);
+    EXPECT_EQ(words * 2, wmf.size());
+    EXPECT_NE(std::string(wmf.begin(), wmf.end()).find("Hello"), std::string::npos);
+    EXPECT_TRUE(DeleteEnhMetaFile(metafile));
+    EXPECT_FALSE(DeleteEnhMetaFile(metafile));
+}
+
+// One Polyline call is one polyline record holding every point, whatever
+// the pen (thin lines are not split into the segments the screen draws).
+TEST(Metafiles, APolylineIsOneRecordWithAllItsPoints) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, red);
+    const POINT line[] = {{10, 20}, {50, 80}, {90, 30}, {120, 60}};
+    Polyline(dc, line, 4);
+    SelectObject(dc, old);
+    DeleteObject(red);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    const std::vector<BYTE> bytes = bitsOf(metafile);
+    constexpr uint32_t kPolyline16 = 87;
+    std::vector<uint32_t> pointCounts;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        uint32_t type = 0, size = 0;
+        std::memcpy(&type, bytes.data() + at, 4);
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        ASSERT_GE(size, 8u);
+        if (type == kPolyline16) {
+            uint32_t points = 0;
+            std::memcpy(&points, bytes.data() + at + 24, 4);
+            pointCounts.push_back(points);
+        }
         at += size;
     }
-    return types;
+    EXPECT_EQ(pointCounts, std::vector<uint32_t>{4});
+    DeleteEnhMetaFile(metafile);
 }
 
-// A red line, a filled blue rectangle and a text.
-HENHMETAFILE drawing(const RECT* frame, const char* description) {
-    HDC dc = CreateEnhMetaFile(nullptr, nullptr, frame, description);
-    EXPECT_NE(dc, nullptr);
-    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, red);
-    POINT line[] = {{10, 20}, {50, 80}, {90, 30}};
-    Polyline(dc, line, 3);
-    SelectObject(dc, oldPen);
-    DeleteObject(red);
-    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    RECT box{100, 100, 140, 120};
-    FillRect(dc, &box, blue);
-    DeleteObject(blue);
-    SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, 20, 150, "Spectrum", 8);
-    return CloseEnhMetaFile(dc);
-}
-
-}  // namespace
-
-TEST(Metafile, RecordsHeaderAndBounds) {
-    const RECT frame{0, 0, 5000, 4000};
-    HENHMETAFILE m = drawing(&frame, "Spectra");
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(GetObjectType(m), static_cast<DWORD>(OBJ_ENHMETAFILE));
-    const auto b = bytesOf(m);
-    const auto types = recordTypes(b);
-    ASSERT_GE(types.size(), 4u);
-    EXPECT_EQ(types.front(), static_cast<uint32_t>(EMR_HEADER));
-    EXPECT_EQ(types.back(), static_cast<uint32_t>(EMR_EOF));
-    std::map<uint32_t, int> count;
-    for (uint32_t t : types) ++count[t];
-    EXPECT_EQ(count[EMR_POLYLINE16], 1);
-    EXPECT_EQ(count[EMR_EXTTEXTOUTW], 1);
-    EXPECT_GE(count[EMR_CREATEPEN], 1);
-
-    ENHMETAHEADER h{};
-    EXPECT_EQ(GetEnhMetaFileHeader(m, 100, &h), 100u);
-    EXPECT_EQ(h.dSignature, static_cast<DWORD>(ENHMETA_SIGNATURE));
-    EXPECT_EQ(h.nBytes, b.size());
-    EXPECT_EQ(h.nRecords, types.size());
-    EXPECT_EQ(h.rclFrame.right, 5000);
-    EXPECT_EQ(h.rclFrame.bottom, 4000);
-    EXPECT_EQ(h.rclBounds.left, 10);
-    EXPECT_EQ(h.rclBounds.top, 20);
-    EXPECT_GE(h.rclBounds.right, 139);
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    EXPECT_EQ(h.szlDevice.cx, GetDeviceCaps(screen, HORZRES));
-    DeleteDC(screen);
-    // The description "Spectra" and its two terminators, in UTF-16 after the fixed header.
-    ASSERT_EQ(h.nDescription, 9u);
-    std::u16string description;
-    for (uint32_t i = 0; i < 7; ++i) description += char16_t(at16(b, h.offDescription + 2 * i));
-    EXPECT_EQ(description, u"Spectra");
-    EXPECT_EQ(h.szlMillimeters.cx * 1000, static_cast<LONG>(at32(b, 100)));  // micrometres
-    EXPECT_TRUE(DeleteEnhMetaFile(m));
-    EXPECT_FALSE(DeleteEnhMetaFile(m));
-}
-
-TEST(Metafile, FrameFromTheDrawingWhenNoneIsGiven) {
-    HENHMETAFILE m = drawing(nullptr, nullptr);
-    ENHMETAHEADER h{};
-    ASSERT_EQ(GetEnhMetaFileHeader(m, sizeof h, &h), sizeof h);
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    const double perPixel = GetDeviceCaps(screen, HORZSIZE) * 100.0 / GetDeviceCaps(screen, HORZRES);
-    DeleteDC(screen);
-    EXPECT_NEAR(h.rclFrame.left, 10 * perPixel, 1);
-    EXPECT_EQ(h.nDescription, 0u);
-    DeleteEnhMetaFile(m);
-}
-
-TEST(Metafile, CopiesFilesAndBits) {
-    HENHMETAFILE m = drawing(nullptr, "Spectra");
-    const auto path = (orvtest::tempDir() / "copy.emf").string();
-    HENHMETAFILE copy = CopyEnhMetaFile(m, path.c_str());
-    ASSERT_NE(copy, nullptr);
-    const auto original = bytesOf(m);
-    EXPECT_EQ(orvtest::readFile(path), std::string(original.begin(), original.end()));
-    HENHMETAFILE read = GetEnhMetaFile(path.c_str());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(bytesOf(read), bytesOf(m));
-    EXPECT_EQ(CopyEnhMetaFile(m, (orvtest::tempDir() / "no/such/dir.emf").string().c_str()), nullptr);
-
-    auto b = bytesOf(m);
-    EXPECT_NE(SetEnhMetaFileBits(static_cast<UINT>(b.size()), b.data()), nullptr);
-    std::vector<BYTE> cut(b.begin(), b.end() - 4);
-    EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(cut.size()), cut.data()), nullptr);
-    b[4] = 7;  // a header record size that is no multiple of four
-    EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(b.size()), b.data()), nullptr);
-    for (HENHMETAFILE x : {m, copy, read}) DeleteEnhMetaFile(x);
-}
-
-TEST(Metafile, WindowsMetafileRecords) {
-    const RECT frame{0, 0, 5000, 4000};
-    HENHMETAFILE m = drawing(&frame, "Spectra");
-    EXPECT_EQ(GetWinMetaFileBits(m, 0, nullptr, MM_TEXT, nullptr), 0u) << "anisotropic only";
-    const UINT size = GetWinMetaFileBits(m, 0, nullptr, MM_ANISOTROPIC, nullptr);
-    ASSERT_GT(size, 18u);
-    std::vector<BYTE> w(size);
-    EXPECT_EQ(GetWinMetaFileBits(m, 10, w.data(), MM_ANISOTROPIC, nullptr), 0u) << "buffer too small";
-    ASSERT_EQ(GetWinMetaFileBits(m, size, w.data(), MM_ANISOTROPIC, nullptr), size);
-    EXPECT_EQ(at16(w, 0), 1);
-    EXPECT_EQ(at16(w, 2), 9);
-    EXPECT_EQ(at16(w, 4), 0x0300);
-    EXPECT_EQ(at32(w, 6) * 2, size) << "size in words";
-    // Walk the records: map mode first, a polyline with three points, text, the end.
-    std::vector<uint16_t> functions;
-    size_t at = 18;
-    while (at + 6 <= w.size()) {
-        const uint32_t words = at32(w, at);
-        functions.push_back(at16(w, at + 4));
-        if (at16(w, at + 4) == 0x0325) {
-            EXPECT_EQ(at16(w, at + 6), 3);
-        }
-        ASSERT_GE(words, 3u);
-        at += words * 2;
-    }
-    EXPECT_EQ(at, w.size());
-    ASSERT_GE(functions.size(), 4u);
-    EXPECT_EQ(functions[0], 0x0103);
-    EXPECT_EQ(functions.back(), 0);
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0325), functions.end());
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0A32), functions.end());
-    DeleteEnhMetaFile(m);
-}
-
-TEST(Metafile, OnTheClipboard) {
-    HENHMETAFILE m = drawing(nullptr, "Spectra");
+TEST(Metafiles, TheClipboardOwnsAnEnhancedMetafileItHolds) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    drawSample(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
-    EXPECT_EQ(SetClipboardData(CF_ENHMETAFILE, m), m);
+    EXPECT_EQ(SetClipboardData(CF_ENHMETAFILE, metafile), metafile);
     CloseClipboard();
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
     ASSERT_TRUE(OpenClipboard(nullptr));
-    auto held = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
-    EXPECT_EQ(held, m);
+    EXPECT_EQ(GetClipboardData(CF_ENHMETAFILE), metafile);
     EmptyClipboard();  // the clipboard deletes what it held
     CloseClipboard();
-    EXPECT_FALSE(DeleteEnhMetaFile(m));
+    EXPECT_FALSE(DeleteEnhMetaFile(metafile));
 }
+
+TEST(Metafiles, CopiesGoToFilesAndBytesComeBack) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    drawSample(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    const std::string path = (orvtest::tempDir() / "copy.emf").string();
+    HENHMETAFILE copy = CopyEnhMetaFile(metafile, path.c_str());
+    ASSERT_TRUE(copy);
+    const std::vector<BYTE> bytes = bitsOf(metafile);
+    EXPECT_EQ(orvtest::readFile(path), std::string(bytes.begin(), bytes.end()));
+    HENHMETAFILE again = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(bitsOf(again), bytes);
+    const BYTE garbage[100] = {1, 2, 3};
+    EXPECT_EQ(SetEnhMetaFileBits(sizeof garbage, garbage), nullptr);
+    EXPECT_EQ(CopyEnhMetaFile(metafile, (orvtest::tempDir() / "no" / "x.emf").c_str()), nullptr);
+    for (HENHMETAFILE m : {metafile, copy, again}) DeleteEnhMetaFile(m);
+
+    HDC wmfDc = CreateMetaFile(nullptr);
+    EXPECT_EQ(GetObjectType(wmfDc), DWORD(OBJ_METADC));
+    EXPECT_EQ(CloseEnhMetaFile(wmfDc), nullptr);  // not an enhanced metafile DC
+    drawSample(wmfDc);
+    HMETAFILE wmf = CloseMetaFile(wmfDc);
+    ASSERT_TRUE(wmf);
+    std::vector<BYTE> records(GetMetaFileBitsEx(wmf, 0, nullptr));
+    ASSERT_EQ(GetMetaFileBitsEx(wmf, UINT(records.size()), records.data()), records.size());
+    HMETAFILE back = SetMetaFileBitsEx(UINT(records.size()), records.data());
+    HMETAFILE copied = CopyMetaFile(wmf, nullptr);
+    ASSERT_TRUE(back && copied);
+    for (HMETAFILE m : {wmf, back, copied}) EXPECT_TRUE(DeleteMetaFile(m));
+}
+
+TEST(Clipboard, BitmapIsAlsoOfferedAsDibAndMetafilePicturesGoWithTheirMetafile) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 7, 5);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, bitmap);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    auto dib = static_cast<HGLOBAL>(GetClipboardData(CF_DIB));
+    ASSERT_TRUE(dib);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    EXPECT_EQ(header->biWidth, 7);
+    EXPECT_EQ(header->biHeight, 5);
+    EXPECT_EQ(GlobalSize(dib), sizeof(BITMAPINFOHEADER) + 24 * 5);
+    GlobalUnlock(dib);
+    // A metafile picture on the clipboard frees its metafile when replaced.
+    HMETAFILE metafile = CloseMetaFile(CreateMetaFile(nullptr));
+    HGLOBAL picture = GlobalAlloc(GHND, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(picture)) = METAFILEPICT{MM_ANISOTROPIC, 100, 100, metafile};
+    GlobalUnlock(picture);
+    SetClipboardData(CF_METAFILEPICT, picture);
+    EmptyClipboard();
+    EXPECT_FALSE(DeleteMetaFile(metafile));  // already gone
+    CloseClipboard();
+}
+
+int answerWith(HWND, void* answer) { return *static_cast<int*>(answer); }
+
+TEST(PrintDialog, OkGivesTheDefaultPrinterAndCancelNothing) {
+    int answer = IDOK;
+    winSetModalDialogHandler(&answerWith, &answer);
+    PRINTDLG record{};
+    record.lStructSize = sizeof record;
+    record.nCopies = 2;
+    ASSERT_TRUE(PrintDlg(&record));
+    ASSERT_TRUE(record.hDevNames);
+    const auto* bytes = static_cast<const char*>(GlobalLock(record.hDevNames));
+    const auto* names = reinterpret_cast<const DEVNAMES*>(bytes);
+    EXPECT_STREQ(bytes + names->wDeviceOffset, ORV_PRINTER_NAME);
+    EXPECT_EQ(names->wDefault & 1, 1);
+    GlobalUnlock(record.hDevNames);
+    EXPECT_EQ(record.nCopies, 2);
+    GlobalFree(record.hDevNames);
+    GlobalFree(record.hDevMode);
+
+    answer = IDCANCEL;
+    PRINTDLG cancelled{};
+    cancelled.lStructSize = sizeof cancelled;
+    EXPECT_FALSE(PrintDlg(&cancelled));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(cancelled.hDevNames, nullptr);
+    winSetModalDialogHandler(nullptr, nullptr);
+    PRINTDLG wrong{};
+    EXPECT_FALSE(PrintDlg(&wrong));
+    EXPECT_NE(CommDlgExtendedError(), 0u);
+}
+
+}  // namespace

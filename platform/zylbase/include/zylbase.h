@@ -4,3 +4,5 @@
 #include "zylbase/documents.h"
 #include "zylbase/file_types.h"
 #include "zylbase/properties.h"
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_properties.h"

@@ -10,4 +10,4 @@
 #include "zylutil/lists.h"
 #include "zylutil/texts.h"
 #include "zylutil/dialog_store.h"
-#include "zylutil/numedit.h"
+#include "zylutil/numeric_fields.h"

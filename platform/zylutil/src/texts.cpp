@@ -27,12 +27,6 @@ int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode)
     return static_cast<int>(std::strlen(text));
 }
 
-char utlGetDecimalSeparator(void) {
-    char value[8] = "";
-    appGetProfileString("System", "DecimalSeparator", ".", value, sizeof value, 1);
-    return value[0] ? value[0] : '.';
-}
-
 LPSTR utlCvtTitleToFileName(LPSTR title) {
     if (!title) return title;
     for (char* c = title; *c; ++c)

@@ -6,6 +6,17 @@
 #include "zylutil/recorder.h"
 #include "zylutil/texts.h"
 
+namespace {
+
+// The macro text recorded so far.
+std::string recordedMacroText() {
+    std::string text(recGetRecordedText(nullptr, 0) + 1, '\0');
+    text.resize(recGetRecordedText(text.data(), DWORD(text.size())));
+    return text;
+}
+
+}  // namespace
+
 TEST(Texts, DateTimeModes) {
     struct tm t{};
     t.tm_year = 98;
@@ -68,10 +79,10 @@ TEST(Recorder, RecordsOnlyWhileOn) {
     recApiFunction(256, 7551, 0xFFFFFFFFu);
     recMarkAsRecorded(TRUE);
     EXPECT_TRUE(recIsMarkedAsRecorded());
-    EXPECT_STREQ(recGetText(), "vurSetSelection(4, TRUE);\r\nApiCommand(7550, 1);\r\nApiCommand(7551);\r\n");
+    EXPECT_STREQ(recordedMacroText().c_str(), "vurSetSelection(4, TRUE);\r\nApiCommand(7550, 1);\r\nApiCommand(7551);\r\n");
     recEnable(FALSE);
     recEnable(TRUE);
-    EXPECT_STREQ(recGetText(), "") << "a new recording starts empty";
+    EXPECT_STREQ(recordedMacroText().c_str(), "") << "a new recording starts empty";
     EXPECT_FALSE(recIsMarkedAsRecorded());
     recEnable(FALSE);
 }

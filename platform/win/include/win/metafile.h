@@ -1,107 +1,85 @@
 #pragma once
-// Enhanced metafiles: a device context that records what is drawn on it as
-// the records of an enhanced metafile (the bytes are those that Windows
-// writes to an .emf file), the metafile's header and bytes, copies to
-// files, and the conversion to Windows metafile records.
-//
-// The recording DC draws through the same paths as a printer DC (so every
-// drawing call works on it) and answers GetDeviceCaps like the reference
-// device it was made for (the display). Drawn coordinates are kept in the
-// reference device's pixels; the frame says how large the picture is.
-#include "win/types.h"
+// Metafiles: device contexts that record drawing into enhanced metafiles
+// (EMF) or Windows metafiles (WMF), the handles of finished metafiles, and
+// their bytes in the public record formats. Texts stay texts in both.
+#include "win/gdi.h"
 
-using HENHMETAFILE = struct HENHMETAFILE__*;
+struct HENHMETAFILE__;
+using HENHMETAFILE = HENHMETAFILE__*;
+struct HMETAFILE__;
+using HMETAFILE = HMETAFILE__*;
 
-struct RECTL {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
+// The 32-bit rectangle and size of the metafile records.
+using RECTL = RECT;
+using SIZEL = SIZE;
 
-struct SIZEL {
-    LONG cx;
-    LONG cy;
-};
-
-// The header record of an enhanced metafile (EMR_HEADER) as it is stored.
+// The first record of an enhanced metafile (108 bytes with both
+// extensions), as stored in the file.
 struct ENHMETAHEADER {
-    DWORD iType;       // EMR_HEADER (1)
-    DWORD nSize;       // size of the header record, description included
-    RECTL rclBounds;   // what was drawn, device units, inclusive
-    RECTL rclFrame;    // the picture's frame, 0.01 mm, inclusive
-    DWORD dSignature;  // ENHMETA_SIGNATURE, " EMF"
-    DWORD nVersion;    // 0x10000
-    DWORD nBytes;      // size of the whole metafile
+    DWORD iType;  // EMR_HEADER
+    DWORD nSize;
+    RECTL rclBounds;  // device units
+    RECTL rclFrame;   // 0.01 mm
+    DWORD dSignature;
+    DWORD nVersion;
+    DWORD nBytes;
     DWORD nRecords;
-    WORD nHandles;     // object handles used, plus one
+    WORD nHandles;
     WORD sReserved;
-    DWORD nDescription;     // UTF-16 units of the description, 0 without
-    DWORD offDescription;   // its offset from the start of the record
+    DWORD nDescription;  // characters
+    DWORD offDescription;
     DWORD nPalEntries;
-    SIZEL szlDevice;        // reference device in pixels
-    SIZEL szlMillimeters;   // reference device in millimetres
+    SIZEL szlDevice;
+    SIZEL szlMillimeters;
     DWORD cbPixelFormat;
     DWORD offPixelFormat;
     DWORD bOpenGL;
-    SIZEL szlMicrometers;   // reference device in micrometres
+    SIZEL szlMicrometers;
 };
+using LPENHMETAHEADER = ENHMETAHEADER*;
 
-#define ENHMETA_SIGNATURE 0x464D4520
 #define EMR_HEADER 1
-#define EMR_EOF 14
-#define MM_ANISOTROPIC_WMF 8
+#define ENHMETA_SIGNATURE 0x464D4520
 
-// Records that the conversion to Windows metafile records understands (and
-// the recording DC writes).
-#define EMR_POLYGON16 86
-#define EMR_POLYLINE16 87
-#define EMR_POLYPOLYGON16 91
-#define EMR_SETMAPMODE 17
-#define EMR_SETBKMODE 18
-#define EMR_SETPOLYFILLMODE 19
-#define EMR_SETTEXTALIGN 22
-#define EMR_SETTEXTCOLOR 24
-#define EMR_SETBKCOLOR 25
-#define EMR_SELECTOBJECT 37
-#define EMR_CREATEPEN 38
-#define EMR_CREATEBRUSHINDIRECT 39
-#define EMR_DELETEOBJECT 40
-#define EMR_ELLIPSE 42
-#define EMR_RECTANGLE 43
-#define EMR_STRETCHDIBITS 81
-#define EMR_EXTCREATEFONTINDIRECTW 82
-#define EMR_EXTTEXTOUTW 84
+// The clipboard's CF_METAFILEPICT record (in a global memory block).
+struct METAFILEPICT {
+    LONG mm;    // mapping mode (MM_ANISOTROPIC: the extents are a size in 0.01 mm)
+    LONG xExt;
+    LONG yExt;
+    HMETAFILE hMF;
+};
+using LPMETAFILEPICT = METAFILEPICT*;
 
-extern "C" {
-
-// A recording DC. `reference` gives the device (NULL: the display);
-// `fileName` a file that CloseEnhMetaFile writes (NULL: memory only);
-// `frame` the picture's size in 0.01 mm (NULL: what was drawn); the
-// description is stored as given (Windows' "application\0picture\0\0"
-// form or a plain text).
-HDC CreateEnhMetaFile(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
-// Ends the recording, deletes the DC and answers the metafile; NULL for a
-// DC that does not record or a file that cannot be written.
+// Enhanced metafiles. The frame is in 0.01 mm (null: the drawing's own
+// extent); `reference` gives the resolution (null: the display); the
+// file, when named, is written when the metafile is closed.
+HDC CreateEnhMetaFile(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description);
+inline HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
+    return CreateEnhMetaFile(reference, file, frame, description);
+}
+// Ends the recording; null when the file could not be written. The DC is gone.
 HENHMETAFILE CloseEnhMetaFile(HDC dc);
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
-// A copy in memory (fileName NULL) or in a file (the copy then reads that
-// file); NULL when the file cannot be written.
-HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE metafile, LPCSTR fileName);
-HENHMETAFILE GetEnhMetaFile(LPCSTR fileName);
-// A metafile from its bytes; NULL when they do not form one.
+// A copy, in memory or (with a file name) written to that file.
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE metafile, LPCSTR file);
+inline HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR file) { return CopyEnhMetaFile(metafile, file); }
+// The header record; without a buffer its size.
+UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header);
+// The whole metafile; without a buffer its size. 0 when the buffer is short.
+UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE bytes);
+// A metafile from bytes; null when they are no enhanced metafile.
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes);
-// With a null buffer the size needed; else the bytes copied (0 when the
-// buffer is too small).
-UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer);
-// Copies at most `size` bytes of the header record (without a buffer: the
-// header record's size); 0 for no metafile.
-UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
-// The metafile as Windows metafile records (standard 18-byte header, no
-// placeable header) in the anisotropic mapping mode (the only mode
-// accepted): logical coordinates are the reference device's pixels with
-// the window's origin and extent set to the drawing's bounds. With a null
-// buffer the size needed; 0 for another mapping mode or a buffer too small.
-UINT GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, INT mapMode, HDC reference);
+// The enhanced metafile as Windows metafile records for the mapping mode
+// (MM_ANISOTROPIC: window origin and extent records first); without a
+// buffer the size. 0 for a metafile that was not recorded here.
+UINT GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE bytes, INT mapMode, HDC reference);
 
-}  // extern "C"
+// Windows metafiles (in device units of the display).
+HDC CreateMetaFile(LPCSTR file);
+inline HDC CreateMetaFileA(LPCSTR file) { return CreateMetaFile(file); }
+HMETAFILE CloseMetaFile(HDC dc);
+BOOL DeleteMetaFile(HMETAFILE metafile);
+HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR file);
+inline HMETAFILE CopyMetaFileA(HMETAFILE metafile, LPCSTR file) { return CopyMetaFile(metafile, file); }
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, LPVOID bytes);
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bytes);

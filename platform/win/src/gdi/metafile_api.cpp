@@ -1,219 +1,205 @@
-// Enhanced metafiles: the recording DC, the metafile objects, their bytes,
-// headers and files.
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "dc.h"
-#include "emf_recorder.h"
-#include "printer.h"
-#include "win/codepage.h"
+// The metafile calls: metafile DCs, closing them into metafile handles,
+// copies, headers and bits. A metafile recorded here keeps its recording,
+// so that it can also be given as Windows metafile records.
 #include "win/metafile.h"
 
+#include "dc.h"
+#include "metafile_target.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
 namespace gdi {
+namespace {
 
 struct EnhMetafile : Object {
     EnhMetafile() : Object(OBJ_ENHMETAFILE) {}
     std::vector<uint8_t> bytes;
-};
-
-namespace {
-
-struct Recording {
-    std::unique_ptr<EmfDevice> device;
-    std::string fileName;
-    bool hasFrame = false;
-    RECTL frame{};
-    std::u16string description;
-    SIZEL pixels{};
-    SIZEL millimetres{};
-};
-
-std::mutex& recordingsLock() {
-    static std::mutex m;
-    return m;
-}
-
-std::map<DC*, std::unique_ptr<Recording>>& recordings() {
-    static auto* r = new std::map<DC*, std::unique_ptr<Recording>>;
-    return *r;
-}
-
-EnhMetafile* metafileOf(HENHMETAFILE handle) {
-    return lookupAs<EnhMetafile>(reinterpret_cast<HGDIOBJ>(handle), OBJ_ENHMETAFILE);
-}
-
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-
-// Bytes that hold a header record, whole records and an end record.
-bool wellFormed(const std::vector<uint8_t>& b) {
-    if (b.size() < 108 || u32At(b, 0) != EMR_HEADER || u32At(b, 40) != ENHMETA_SIGNATURE) return false;
-    if (u32At(b, 48) != b.size()) return false;
-    size_t at = 0;
-    uint32_t type = 0;
-    while (at + 8 <= b.size()) {
-        type = u32At(b, at);
-        const uint32_t size = u32At(b, at + 4);
-        if (size < 8 || size % 4 || size > b.size() - at) return false;
-        at += size;
+    std::shared_ptr<const meta::Recording> recording;  // null for metafiles made from bytes
+    void copyFrom(const EnhMetafile& other) {
+        bytes = other.bytes;
+        recording = other.recording;
     }
-    return at == b.size() && type == EMR_EOF;
+};
+
+struct WinMetafile : Object {
+    WinMetafile() : Object(OBJ_METAFILE) {}
+    std::vector<uint8_t> bytes;
+    void copyFrom(const WinMetafile& other) { bytes = other.bytes; }
+};
+
+EnhMetafile* enhOf(HENHMETAFILE h) { return lookupAs<EnhMetafile>(h, OBJ_ENHMETAFILE); }
+WinMetafile* winOf(HMETAFILE h) { return lookupAs<WinMetafile>(h, OBJ_METAFILE); }
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
 }
 
-HENHMETAFILE newMetafile(std::vector<uint8_t> bytes) {
-    auto* m = gdi::make<EnhMetafile>();
-    m->bytes = std::move(bytes);
-    return reinterpret_cast<HENHMETAFILE>(static_cast<Object*>(m));
+// "part\0part\0\0" as one text with the inner terminators kept.
+QString descriptionOf(LPCSTR text) {
+    if (!text || !*text) return {};
+    const char* second = text + std::strlen(text) + 1;
+    QString description = QString::fromUtf8(text);
+    if (*second) description += QChar(0) + QString::fromUtf8(second);
+    return description;
 }
 
-bool writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+HDC newMetafileDC(QSize frame, bool enhanced, LPCSTR file) {
+    DC* dc = newDC(DC::Kind::Metafile);
+    dc->meta = std::make_unique<MetaTarget>(frame, 96, 96);
+    dc->meta->enhanced = enhanced;
+    if (file && *file) dc->meta->file = file;
+    return handleOf(dc);
 }
 
-bool readFile(const std::string& name, std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    return true;
+// The recording of a metafile DC of the kind asked for; the DC is gone.
+std::shared_ptr<meta::Recording> finishDC(HDC hdc, bool enhanced, std::string& file, QString& description) {
+    DC* dc = dcOf(hdc);
+    if (!dc || dc->kind != DC::Kind::Metafile || dc->meta->enhanced != enhanced) return nullptr;
+    auto recording = dc->meta->recorder.finish();
+    recording->frame = dc->meta->frame;
+    file = dc->meta->file;
+    description = dc->meta->description;
+    DeleteDC(hdc);
+    return recording;
+}
+
+// A metafile object of the bytes, written to `file` when one is named;
+// null when the file cannot be written.
+template <class T>
+T* keep(T* metafile, const std::string& file) {
+    if (file.empty() || writeFile(file, metafile->bytes)) return metafile;
+    DeleteObject(metafile);
+    return nullptr;
+}
+
+// A copy of a metafile object, also written to a named file.
+template <class T>
+T* copyOf(const T& from, LPCSTR file) {
+    auto* copy = make<T>();
+    copy->copyFrom(from);
+    return keep(copy, file ? file : "");
+}
+
+UINT copyBytes(const std::vector<uint8_t>& bytes, UINT size, void* out) {
+    if (!out) return UINT(bytes.size());
+    if (size < bytes.size()) return 0;
+    std::memcpy(out, bytes.data(), bytes.size());
+    return UINT(bytes.size());
 }
 
 }  // namespace
 
-// The bytes of a metafile for the conversion to Windows metafile records.
-const std::vector<uint8_t>* enhMetafileBytes(HENHMETAFILE handle) {
-    EnhMetafile* m = metafileOf(handle);
-    return m ? &m->bytes : nullptr;
-}
+DWORD gdiMetafileDCType(const DC& dc) { return dc.meta->enhanced ? OBJ_ENHMETADC : OBJ_METADC; }
 
 }  // namespace gdi
 
-HDC CreateEnhMetaFile(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description) {
-    using namespace gdi;
-    HDC screen = reference ? reference : CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    auto recording = std::make_unique<Recording>();
-    recording->pixels = {GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES)};
-    recording->millimetres = {GetDeviceCaps(screen, HORZSIZE), GetDeviceCaps(screen, VERTSIZE)};
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    if (!reference) DeleteDC(screen);
-    if (recording->pixels.cx <= 0 || recording->pixels.cy <= 0 || recording->millimetres.cx <= 0 ||
-        recording->millimetres.cy <= 0)
-        return nullptr;
-    if (fileName) recording->fileName = fileName;
-    if (frame) {
-        recording->hasFrame = true;
-        recording->frame = {frame->left, frame->top, frame->right, frame->bottom};
-    }
-    if (description && *description) {
-        recording->description = winUtf16FromUtf8(description);
-        recording->description.append(2, u'\0');
-    }
-    recording->device = std::make_unique<EmfDevice>(recording->pixels.cx, recording->pixels.cy,
-                                                    recording->millimetres.cx, recording->millimetres.cy, dpi);
+using namespace gdi;
 
-    DC* dc = newDC(DC::Kind::Printer);
-    dc->print = std::make_unique<PrintJob>();
-    Paper& paper = dc->print->paper;
-    paper.dpiX = paper.dpiY = dpi;
-    paper.physicalWidth = paper.width = recording->pixels.cx;
-    paper.physicalHeight = paper.height = recording->pixels.cy;
-    paper.widthMm = recording->millimetres.cx;
-    paper.heightMm = recording->millimetres.cy;
-    if (!dc->print->painter.begin(recording->device.get())) {
-        DeleteDC(handleOf(dc));
-        return nullptr;
-    }
-    dc->print->inPage = true;
-    std::lock_guard<std::mutex> g(recordingsLock());
-    recordings()[dc] = std::move(recording);
-    return handleOf(dc);
+HDC CreateEnhMetaFile(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
+    if (reference && !dcOf(reference)) return nullptr;
+    QSize size;
+    if (frame && frame->right > frame->left && frame->bottom > frame->top)
+        size = QSize((frame->right - frame->left) * 96 / 2540, (frame->bottom - frame->top) * 96 / 2540);
+    HDC hdc = newMetafileDC(size, true, file);
+    dcOf(hdc)->meta->description = descriptionOf(description);
+    if (!size.isEmpty())
+        dcOf(hdc)->meta->frame = QRect(frame->left, frame->top, frame->right - frame->left, frame->bottom - frame->top);
+    return hdc;
 }
 
 HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
-    using namespace gdi;
-    DC* dc = dcOf(hdc);
-    std::unique_ptr<Recording> recording;
-    {
-        std::lock_guard<std::mutex> g(recordingsLock());
-        auto it = dc ? recordings().find(dc) : recordings().end();
-        if (it == recordings().end()) return nullptr;
-        recording = std::move(it->second);
-        recordings().erase(it);
-    }
-    dc->print->painter.end();
-    dc->print->inPage = false;
-    DeleteDC(hdc);
-
-    EmfWriter& writer = recording->device->engine().writer;
-    RECTL frame = recording->frame;
-    if (!recording->hasFrame) {
-        // The frame of what was drawn, in 0.01 mm of the reference device.
-        const QRect b = writer.bounds().isValid() ? writer.bounds() : QRect(0, 0, 1, 1);
-        auto mm = [&](int v, LONG size, LONG pixels) { return static_cast<LONG>(static_cast<long long>(v) * size * 100 / pixels); };
-        frame = {mm(b.left(), recording->millimetres.cx, recording->pixels.cx),
-                 mm(b.top(), recording->millimetres.cy, recording->pixels.cy),
-                 mm(b.right(), recording->millimetres.cx, recording->pixels.cx),
-                 mm(b.bottom(), recording->millimetres.cy, recording->pixels.cy)};
-    }
-    std::vector<uint8_t> bytes = writer.finish(frame, recording->pixels, recording->millimetres, recording->description);
-    if (!recording->fileName.empty() && !writeFile(recording->fileName, bytes)) return nullptr;
-    return newMetafile(std::move(bytes));
+    std::string file;
+    QString description;
+    auto recording = finishDC(hdc, true, file, description);
+    if (!recording) return nullptr;
+    auto* metafile = make<EnhMetafile>();
+    metafile->bytes = meta::writeEmf(*recording, description);
+    metafile->recording = recording;
+    return handleOf<HENHMETAFILE__>(keep(metafile, file));
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
-    return gdi::metafileOf(metafile) ? DeleteObject(reinterpret_cast<HGDIOBJ>(metafile)) : FALSE;
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) { return enhOf(metafile) ? DeleteObject(metafile) : FALSE; }
+
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE source, LPCSTR file) {
+    EnhMetafile* from = enhOf(source);
+    return from ? handleOf<HENHMETAFILE__>(copyOf(*from, file)) : nullptr;
 }
 
-HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE metafile, LPCSTR fileName) {
-    gdi::EnhMetafile* m = gdi::metafileOf(metafile);
-    if (!m) return nullptr;
-    if (fileName && !gdi::writeFile(fileName, m->bytes)) return nullptr;
-    return gdi::newMetafile(m->bytes);
+UINT GetEnhMetaFileHeader(HENHMETAFILE source, UINT size, LPENHMETAHEADER header) {
+    EnhMetafile* metafile = enhOf(source);
+    if (!metafile || metafile->bytes.size() < 8) return 0;
+    uint32_t headerSize = 0;
+    std::memcpy(&headerSize, metafile->bytes.data() + 4, 4);
+    headerSize = std::min<uint32_t>({headerSize, uint32_t(sizeof(ENHMETAHEADER)), uint32_t(metafile->bytes.size())});
+    if (!header) return headerSize;
+    const UINT n = std::min<UINT>(size, headerSize);
+    std::memset(header, 0, std::min<size_t>(size, sizeof(ENHMETAHEADER)));
+    std::memcpy(header, metafile->bytes.data(), n);
+    return n;
 }
 
-HENHMETAFILE GetEnhMetaFile(LPCSTR fileName) {
-    std::vector<uint8_t> bytes;
-    if (!fileName || !gdi::readFile(fileName, bytes) || !gdi::wellFormed(bytes)) return nullptr;
-    return gdi::newMetafile(std::move(bytes));
+UINT GetEnhMetaFileBits(HENHMETAFILE source, UINT size, LPBYTE bytes) {
+    EnhMetafile* metafile = enhOf(source);
+    return metafile ? copyBytes(metafile->bytes, size, bytes) : 0;
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes) {
-    if (!bytes) return nullptr;
-    std::vector<uint8_t> copy(bytes, bytes + size);
-    return gdi::wellFormed(copy) ? gdi::newMetafile(std::move(copy)) : nullptr;
+    if (!bytes || size < 88) return nullptr;
+    uint32_t type = 0, signature = 0, total = 0;
+    std::memcpy(&type, bytes, 4);
+    std::memcpy(&signature, bytes + 40, 4);
+    std::memcpy(&total, bytes + 48, 4);
+    if (type != EMR_HEADER || signature != ENHMETA_SIGNATURE || total > size) return nullptr;
+    auto* metafile = make<EnhMetafile>();
+    metafile->bytes.assign(bytes, bytes + total);
+    return handleOf<HENHMETAFILE__>(metafile);
 }
 
-UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer) {
-    gdi::EnhMetafile* m = gdi::metafileOf(metafile);
-    if (!m) return 0;
-    if (!buffer) return static_cast<UINT>(m->bytes.size());
-    if (size < m->bytes.size()) return 0;
-    std::memcpy(buffer, m->bytes.data(), m->bytes.size());
-    return static_cast<UINT>(m->bytes.size());
+UINT GetWinMetaFileBits(HENHMETAFILE source, UINT size, LPBYTE bytes, INT mapMode, HDC) {
+    EnhMetafile* metafile = enhOf(source);
+    if (!metafile || !metafile->recording) return 0;
+    const std::vector<uint8_t> records = meta::writeWmf(*metafile->recording, mapMode == MM_ANISOTROPIC);
+    return copyBytes(records, size, bytes);
 }
 
-UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header) {
-    gdi::EnhMetafile* m = gdi::metafileOf(metafile);
-    if (!m) return 0;
-    const UINT recordSize = gdi::u32At(m->bytes, 4);
-    if (!header) return recordSize;
-    UINT n = size < sizeof(ENHMETAHEADER) ? size : static_cast<UINT>(sizeof(ENHMETAHEADER));
-    if (n > recordSize) n = recordSize;
-    std::memset(header, 0, size < sizeof(ENHMETAHEADER) ? size : sizeof(ENHMETAHEADER));
-    std::memcpy(header, m->bytes.data(), n);
-    return n;
+HDC CreateMetaFile(LPCSTR file) { return newMetafileDC(QSize(), false, file); }
+
+HMETAFILE CloseMetaFile(HDC hdc) {
+    std::string file;
+    QString description;
+    auto recording = finishDC(hdc, false, file, description);
+    if (!recording) return nullptr;
+    auto* metafile = make<WinMetafile>();
+    metafile->bytes = meta::writeWmf(*recording, false);
+    return handleOf<HMETAFILE__>(keep(metafile, file));
+}
+
+BOOL DeleteMetaFile(HMETAFILE metafile) { return winOf(metafile) ? DeleteObject(metafile) : FALSE; }
+
+HMETAFILE CopyMetaFile(HMETAFILE source, LPCSTR file) {
+    WinMetafile* from = winOf(source);
+    return from ? handleOf<HMETAFILE__>(copyOf(*from, file)) : nullptr;
+}
+
+UINT GetMetaFileBitsEx(HMETAFILE source, UINT size, LPVOID bytes) {
+    WinMetafile* metafile = winOf(source);
+    return metafile ? copyBytes(metafile->bytes, size, bytes) : 0;
+}
+
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bytes) {
+    if (!bytes || size < 18) return nullptr;
+    uint16_t headerWords = 0;
+    uint32_t words = 0;
+    std::memcpy(&headerWords, bytes + 2, 2);
+    std::memcpy(&words, bytes + 6, 4);
+    if (headerWords != 9 || uint64_t(words) * 2 > size) return nullptr;
+    auto* metafile = make<WinMetafile>();
+    metafile->bytes.assign(bytes, bytes + size_t(words) * 2);
+    return handleOf<HMETAFILE__>(metafile);
 }

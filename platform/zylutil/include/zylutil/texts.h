@@ -1,9 +1,11 @@
 #pragma once
-// Texts: dates and times, the decimal separator, file names made from
+// Texts: dates and times, file names made from
 // titles, and the special characters of unit texts.
 #include <windows.h>
 
 #include <ctime>
+
+#include "zylutil/text.h"  // the decimal separator
 
 // Modes of utlFormatDateTime.
 #define UTL_DATETIME 0       // date and time (also 1)
@@ -18,10 +20,6 @@ extern "C" {
 // first comma). Writes at most size - 1 characters and a terminator; the
 // length written. Other modes write an empty text.
 int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode);
-
-// The decimal separator of number texts shown to the user: the user
-// profile's System/DecimalSeparator (its first character), else '.'.
-char utlGetDecimalSeparator(void);
 
 // Makes a title into a file name in place: characters that a file name
 // cannot hold (/ \ : * ? " < > | and control characters) become '_',
