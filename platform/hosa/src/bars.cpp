@@ -128,24 +128,3 @@ BOOL HOSAModifyButton(const tagHOSABUTTON* from, const tagHOSABUTTON* to) {
     }
     return !changed.empty();
 }
-
-BOOL HOSAGetButtonRectOfCommand(const tagHOSABUTTONREF* button, RECT* rect, HWND* bar) {
-    if (!button || !IsWindow(button->hBar)) return FALSE;
-    RECT item{};
-    if (!SendMessage(button->hBar, TB_GETITEMRECT, button->nIndex, reinterpret_cast<LPARAM>(&item))) return FALSE;
-    MapWindowPoints(button->hBar, nullptr, reinterpret_cast<POINT*>(&item), 2);
-    if (rect) *rect = item;
-    if (bar) *bar = button->hBar;
-    return TRUE;
-}
-
-BOOL HOSATrackMenu(UINT menuID, DWORD, int x, int y, UINT, DWORD, DWORD flags) {
-    HMENU popup = nullptr;
-    for (const hosa::RegisteredMenu& menu : hosa::detail::state().menus)
-        if (menu.record.nMenuID == menuID) popup = GetSubMenu(menu.menu, 0);
-    const HWND owner = hosa::mainWindow();
-    if (!popup || !owner) return FALSE;
-    const UINT trackFlags = flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN |
-                                     TPM_BOTTOMALIGN | TPM_RETURNCMD);
-    return TrackPopupMenu(popup, trackFlags, x, y, 0, owner, nullptr);
-}

@@ -3,6 +3,8 @@
 #include "zylbase/application.h"
 #include "zylbase/debuglog.h"
 #include "zylbase/documents.h"
+#include "zylbase/file_types.h"
+#include "zylbase/properties.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_properties.h"
 #include "zylbase/macro_commands.h"

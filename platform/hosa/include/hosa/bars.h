@@ -52,14 +52,5 @@ BOOL HOSASetButtons(CToolBar* bar, UINT barID);
 // when from's bitmap id is 0) becomes `to`, and the bars that show them
 // follow. FALSE when no registered button matched.
 BOOL HOSAModifyButton(const tagHOSABUTTON* from, const tagHOSABUTTON* to);
-// The screen rectangle of the bar button that sent a command (the button
-// reference of the command's record), and its bar window; either output
-// may be null. FALSE when the bar or the button is gone.
-BOOL HOSAGetButtonRectOfCommand(const tagHOSABUTTONREF* button, RECT* rect, HWND* bar);
-// Shows the first pop-up of the registered menu `menuID` at the screen
-// point for the host's main window, which gets the chosen command. The
-// fifth argument and the reserved words are not used. FALSE when the menu
-// is not registered or cannot be shown.
-BOOL HOSATrackMenu(UINT menuID, DWORD reserved1, int x, int y, UINT reserved2, DWORD reserved3, DWORD flags);
 
 }
