@@ -5,6 +5,7 @@
 #include "kpx/averages.h"
 #include "kpx/buffers.h"
 #include "kpx/colour.h"
+#include "kpx/filters.h"
 #include "kpx/lut.h"
 #include "kpx/properties.h"
 #include "kpx/regions.h"

@@ -1,5 +1,6 @@
 // Histograms and flips of the engine against numpy on the same pixels.
 #include "kpx_fixture.h"
+#include "python_reference.h"
 
 #include <orvtest/orvtest.h>
 
@@ -18,13 +19,7 @@ using kpxtest::Scoped;
 std::vector<uint8_t> numpy(const std::vector<uint8_t>& pixels, const std::string& script,
                            const std::vector<std::string>& args)
 {
-    orvtest::writeFile(orvtest::tempDir() / "in.bin", std::string(pixels.begin(), pixels.end()));
-    std::vector<std::string> all{"-c", script};
-    all.insert(all.end(), args.begin(), args.end());
-    auto result = orvtest::runTool(orvtest::kPython, all);
-    EXPECT_EQ(0, result.exitCode) << result.err;
-    std::string out = orvtest::readFile(orvtest::tempDir() / "out.bin");
-    return std::vector<uint8_t>(out.begin(), out.end());
+    return kpxtest::pythonReference({{"in.bin", pixels}}, script, args);
 }
 
 // The image of in.bin as numpy sees it: (height, width) for grey, with a
