@@ -14,7 +14,7 @@ struct ChannelLayout {
     int offsets[3] = {0, 1, 2};
 };
 
-inline ChannelLayout channelsOf(int type, int bytesPerPixel)
+inline ChannelLayout channelLayoutOf(int type, int bytesPerPixel)
 {
     ChannelLayout layout;
     if (type == KPX_TYPE_HSI || type == KPX_TYPE_EMPTY)

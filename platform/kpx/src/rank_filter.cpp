@@ -24,13 +24,13 @@ bool validFilterCall(double radius, int mode, int flags)
 BOOL filterChannels(WORD source, WORD destination, WORD mask, const ChannelFilter& filter)
 {
     Area from;
-    if (!area(source, &from) || channelsOf(from.buffer->type, from.buffer->bytesPerPixel).count == 0)
+    if (!area(source, &from) || channelLayoutOf(from.buffer->type, from.buffer->bytesPerPixel).count == 0)
         return FALSE;
     FilterTarget target;
     if (!prepareFilterTarget(source, destination, mask, &target))
         return FALSE;
     const Buffer& b = *target.source.buffer;
-    ChannelLayout layout = channelsOf(b.type, b.bytesPerPixel);
+    ChannelLayout layout = channelLayoutOf(b.type, b.bytesPerPixel);
     std::vector<std::vector<uint32_t>> results;
     try {
         results.resize(size_t(layout.count));
