@@ -1,5 +1,6 @@
 // aluExecute on whole images, and aluDo through the unit's shifters, map
 // registers and plane masks.
+#include "alu_values.h"
 #include "buffer.h"
 #include "channels.h"
 #include "kpx/programmes.h"
@@ -39,28 +40,6 @@ Unit& unit()
     return u;
 }
 
-// a op b of aluExecute on channel values, limited to 0 .. largest.
-bool executeOperation(int operation, int64_t a, int64_t b, int64_t largest, int64_t* out)
-{
-    int64_t r = 0;
-    switch (operation) {
-    case 0: r = b; break;
-    case 1: r = a + b; break;
-    case 2: r = a - b; break;
-    case 4: r = a * b; break;
-    case 6: r = b == 0 ? a : a / b; break;
-    case KPX_OP_NOT: r = ~a & largest; break;
-    case 10: r = std::max(a, b); break;
-    case 11: r = std::min(a, b); break;
-    case 12: r = a & b; break;
-    case 13: r = a | b; break;
-    case 14: r = a ^ b; break;
-    default: return false;
-    }
-    *out = std::clamp<int64_t>(r, 0, largest);
-    return true;
-}
-
 // The area of a reference; a destination that holds no image is made one
 // like the model.
 bool destinationArea(WORD reference, const Area& model, Area* result)
@@ -83,7 +62,7 @@ extern "C" BOOL aluExecute(WORD a, WORD b, WORD destination, int operation, DWOR
     int64_t probe = 0;
     Area first, second, to;
     bool useConstant = b == KPX_ALU_USE_CONSTANT;
-    if (flags != 0 || !local::executeOperation(operation, 0, 0, 255, &probe) || !kpx::area(a, &first) ||
+    if (flags != 0 || !kpx::imageOperation(operation, 0, 0, 255, &probe) || !kpx::area(a, &first) ||
         (!useConstant && !kpx::area(b, &second)))
         return FALSE;
     kpx::ChannelLayout la = kpx::channelLayoutOf(first.buffer->type, first.buffer->bytesPerPixel);
@@ -120,7 +99,7 @@ extern "C" BOOL aluExecute(WORD a, WORD b, WORD destination, int operation, DWOR
                     vb = kpx::readLittle(pb + lb.offsets[lb.count == 1 ? 0 : c], lb.bytes);
                 }
                 int64_t r = 0;
-                local::executeOperation(operation, va, vb, largest, &r);
+                kpx::imageOperation(operation, va, vb, largest, &r);
                 row[size_t(x) * size_t(ld.count) + size_t(c)] = uint32_t(r);
             }
         for (int x = 0; x < w; ++x) {

@@ -51,4 +51,28 @@ inline bool aluApply(int operation, double d, double s, double* out)
     }
 }
 
+// a op b on channel values (aluExecute, wi_Calc): the operations 0 to 14
+// of kpx/programmes.h, NOT complementing a within the channel, results
+// limited to 0 .. largest.
+inline bool imageOperation(int operation, int64_t a, int64_t b, int64_t largest, int64_t* out)
+{
+    int64_t r = 0;
+    switch (operation) {
+    case 0: r = b; break;
+    case 1: r = a + b; break;
+    case 2: r = a - b; break;
+    case 4: r = b != 0 && a > largest / b ? largest : a * b; break;
+    case 6: r = b == 0 ? a : a / b; break;
+    case 8: r = ~a & largest; break;
+    case 10: r = std::max(a, b); break;
+    case 11: r = std::min(a, b); break;
+    case 12: r = a & b; break;
+    case 13: r = a | b; break;
+    case 14: r = a ^ b; break;
+    default: return false;
+    }
+    *out = std::clamp<int64_t>(r, 0, largest);
+    return true;
+}
+
 }  // namespace kpx
