@@ -4,6 +4,7 @@
 // regional minima, the watershed, and grey dilation with structuring
 // elements.
 #include "filter_images.h"
+#include "kpx/filters.h"
 #include "kpx/morphology.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,30 @@ TEST(KpxMorphology, MasksAndRefusedTables)
     EXPECT_FALSE(wiErodeDilate(wa2, wa2, nullptr, t.data(), 0, 1001, 0));
     EXPECT_FALSE(wiGradient(wg, wa2, nullptr, t.data(), 0, 0));
     EXPECT_EQ(-1, morSetHexConversion(2));
+}
+
+TEST(KpxWorkImages, SigmaSmoothingAsTheBufferFilter)
+{
+    // With ratio 1 and equal bands the work-image filter is fltSigma; a
+    // ratio of 3 keeps the neighbourhood within its row at radius 2.5.
+    Scoped a{imgAlloc(1, 1, 1)};
+    kpxtest::makeImage(a, 23, 17, KPX_TYPE_MONO, 1, 9);
+    Scoped expected{imgAlloc(1, 1, 1)};
+    bmpFree(expected);
+    ASSERT_TRUE(fltSigma(a, expected, 2.5, 40, 1, 0, KPX_NO_BUFFER));
+    Scoped b{imgAlloc(23, 17, 1)};
+    Work wa{wi_CreateFromBMP(a)};
+    Work wb{wi_CreateFromBMP(b)};
+    ASSERT_TRUE(wiSigma(wb, wa, nullptr, 2.5, 1.0, 40, 40, 1, 0));
+    EXPECT_EQ(readValues(expected), readValues(b));
+    makeValues(a, 3, 3, {0, 90, 0, 30, 60, 90, 0, 90, 0});
+    Work row{wi_CreateFromBMP(a)};
+    Scoped c{imgAlloc(3, 3, 1)};
+    Work wc{wi_CreateFromBMP(c)};
+    ASSERT_TRUE(wiSigma(wc, row, nullptr, 2.5, 3.0, 1000, 1000, 1, 0));
+    EXPECT_EQ(60u, bmpReadPixel(c, 1, 1, 1));  // (30 + 60 + 90) / 3
+    EXPECT_FALSE(wiSigma(wc, row, nullptr, 2.5, 0.0, 1, 1, 1, 0));
+    EXPECT_FALSE(wiSigma(wc, row, nullptr, 2.5, 1.0, 1, 1, 0, 0));
 }
 
 TEST(KpxMorphology, ConditionalErosionRemovesShallowMinima)

@@ -86,7 +86,7 @@ TEST(KpxNetworks, CrossBecomesFiveBlobsAndFourSegments)
     EXPECT_FALSE(bobs_Free(n.network->blobs));  // the network's own
 }
 
-struct DetectionCase {
+struct NetworkDetectionCase {
     const char* name;
     std::vector<std::string> rows;
     int blobs;
@@ -95,7 +95,7 @@ struct DetectionCase {
 
 TEST(KpxNetworks, DetectionTable)
 {
-    const DetectionCase cases[] = {
+    const NetworkDetectionCase cases[] = {
         {"empty", {"....", "...."}, 0, 0},
         {"isolated pixel", {"....", ".#..", "...."}, 1, 0},
         {"straight line", {"......", ".####.", "......"}, 2, 1},

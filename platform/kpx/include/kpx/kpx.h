@@ -11,6 +11,7 @@
 #include "kpx/lut.h"
 #include "kpx/morphology.h"
 #include "kpx/networks.h"
+#include "kpx/particles.h"
 #include "kpx/programmes.h"
 #include "kpx/properties.h"
 #include "kpx/regions.h"
