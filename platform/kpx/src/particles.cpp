@@ -293,6 +293,16 @@ double scaleOf(WORD calibration, const char* name)
     return v;
 }
 
+BOOL setLocked(const PARTICLEKEY* key, bool locked)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    Particle* p = particleOf(key);
+    if (p == nullptr)
+        return FALSE;
+    p->locked = locked;
+    return TRUE;
+}
+
 }  // namespace particles_local
 
 }  // namespace kpx
@@ -482,24 +492,12 @@ extern "C" int orvUseRangesInGetPartInfo(int use)
 
 extern "C" BOOL orvLockParticleKey(const PARTICLEKEY* key)
 {
-    namespace local = kpx::particles_local;
-    std::lock_guard<std::mutex> hold(local::lock);
-    local::Particle* p = local::particleOf(key);
-    if (p == nullptr)
-        return FALSE;
-    p->locked = true;
-    return TRUE;
+    return kpx::particles_local::setLocked(key, true);
 }
 
 extern "C" BOOL orvUnlockParticleKey(const PARTICLEKEY* key)
 {
-    namespace local = kpx::particles_local;
-    std::lock_guard<std::mutex> hold(local::lock);
-    local::Particle* p = local::particleOf(key);
-    if (p == nullptr)
-        return FALSE;
-    p->locked = false;
-    return TRUE;
+    return kpx::particles_local::setLocked(key, false);
 }
 
 extern "C" BOOL orvGetParticleBoundingRect(const PARTICLEKEY* key, RECT* rect)

@@ -4,6 +4,7 @@
 #include "kpx_fixture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kpxtest {
@@ -29,6 +30,16 @@ inline std::vector<uint32_t> readValues(WORD number)
         for (int x = 0; x < w; ++x)
             out.push_back(bmpReadPixel(number, x, y, 1));
     return out;
+}
+
+// Values of a picture drawn as rows of '#' (the value) and anything else (0).
+inline std::vector<uint32_t> picture(const std::vector<std::string>& rows, uint32_t value)
+{
+    std::vector<uint32_t> v;
+    for (const std::string& r : rows)
+        for (char c : r)
+            v.push_back(c == '#' ? value : 0);
+    return v;
 }
 
 // 0, 1, 2, ... row by row.

@@ -17,23 +17,13 @@ namespace {
 using kpxtest::makeValues;
 using kpxtest::Scoped;
 
-// A line image from rows of '#' (line) and '.'.
-std::vector<uint32_t> drawing(const std::vector<std::string>& rows)
-{
-    std::vector<uint32_t> v;
-    for (const std::string& r : rows)
-        for (char c : r)
-            v.push_back(c == '#' ? 255 : 0);
-    return v;
-}
-
 // A network detected from a drawing, destroyed at the end of a scope.
 struct DetectedNetwork {
     Scoped buffer{imgAlloc(1, 1, 1)};
     HKPXNET network = nullptr;
     explicit DetectedNetwork(const std::vector<std::string>& rows, double scaleX = 1.0)
     {
-        makeValues(buffer, int(rows[0].size()), int(rows.size()), drawing(rows));
+        makeValues(buffer, int(rows[0].size()), int(rows.size()), kpxtest::picture(rows, 255));
         kpxSetProperty(buffer, KPX_PROPERTY_SCALE_X, KPX_PROP_DOUBLE, &scaleX, sizeof scaleX);
         HKPXIMG image = wi_CreateFromBMP(buffer);
         network = net_Detect(image);
@@ -124,7 +114,7 @@ TEST(KpxNetworks, DetectionTable)
             mark(n.blob(b).pixels, n.blob(b).pixelCount);
         for (int l = 0; l < n.network->lineCount; ++l)
             mark(n.line(l).pixels, n.line(l).pixelCount);
-        std::vector<uint32_t> lines = drawing(c.rows);
+        std::vector<uint32_t> lines = kpxtest::picture(c.rows, 255);
         for (size_t i = 0; i < owners.size(); ++i)
             EXPECT_EQ(lines[i] != 0 ? 1 : 0, owners[i]) << c.name << " pixel " << i;
     }

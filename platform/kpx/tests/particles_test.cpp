@@ -18,15 +18,6 @@ using kpxtest::Scoped;
 
 std::vector<LONG> sides(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-std::vector<uint32_t> pictureOf(const std::vector<std::string>& rows)
-{
-    std::vector<uint32_t> v;
-    for (const std::string& r : rows)
-        for (char c : r)
-            v.push_back(c == '#' ? 200 : 0);
-    return v;
-}
-
 // Detection parameters freed at the end of a scope.
 struct Parameters {
     HKPXDTC handle;
@@ -40,7 +31,7 @@ struct Picture {
     Scoped buffer{imgAlloc(1, 1, 1)};
     explicit Picture(const std::vector<std::string>& rows)
     {
-        makeValues(buffer, int(rows[0].size()), int(rows.size()), pictureOf(rows));
+        makeValues(buffer, int(rows[0].size()), int(rows.size()), kpxtest::picture(rows, 200));
     }
     ~Picture() { orvReleaseLink(buffer); }
 };
