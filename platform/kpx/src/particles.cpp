@@ -5,6 +5,7 @@
 #include "kpx/particles.h"
 #include "kpx/properties.h"
 #include "little_endian.h"
+#include "particle_border.h"
 #include "particle_outline.h"
 
 #include <algorithm>
@@ -599,5 +600,59 @@ extern "C" BOOL orvCopyDetectionPixels(WORD detection, WORD source, WORD destina
     for (const local::Particle& p : d->particles)
         if (!local::copyPixels(p, source, destination, dx, dy, value))
             return FALSE;
+    return TRUE;
+}
+
+extern "C" BOOL orvCheckBorderInfo(const KPXBORDER* border)
+{
+    return border != nullptr && kpx::usableBorder(*border) ? TRUE : FALSE;
+}
+
+extern "C" BOOL orvCopyDetectionPixelsEx(WORD detection, WORD source, WORD destination, int dx, int dy, LONG value,
+                                         const KPXBORDER* border)
+{
+    namespace local = kpx::particles_local;
+    if (border != nullptr && !kpx::usableBorder(*border))
+        return FALSE;
+    if (border == nullptr || border->width == 0)
+        return orvCopyDetectionPixels(detection, source, destination, dx, dy, value);
+    std::lock_guard<std::mutex> hold(local::lock);
+    const local::Detection* d = local::detectionOf(detection);
+    kpx::Buffer* to = kpx::find(destination);
+    kpx::Buffer* from = value == -1 ? kpx::find(source) : nullptr;
+    if (d == nullptr || to == nullptr || (value == -1 && (from == nullptr || from->type != to->type ||
+                                                          from->bytesPerPixel != to->bytesPerPixel)))
+        return FALSE;
+    kpx::ChannelLayout layout = kpx::channelLayoutOf(to->type, to->bytesPerPixel);
+    if (layout.count == 0)
+        return FALSE;
+    try {
+        std::vector<uint8_t> shape(size_t(to->width) * size_t(to->height), 0);
+        for (const local::Particle& p : d->particles)
+            for (const local::Run& r : p.runs)
+                for (int x = r.left; x <= r.right; ++x) {
+                    int tx = x + dx, ty = r.y + dy;
+                    if (tx >= 0 && ty >= 0 && tx < to->width && ty < to->height)
+                        shape[size_t(ty) * size_t(to->width) + size_t(tx)] = 1;
+                }
+        std::vector<double> weights = kpx::borderWeights(shape, to->width, to->height, *border);
+        for (int y = 0; y < to->height; ++y)
+            for (int x = 0; x < to->width; ++x) {
+                double w = weights[size_t(y) * size_t(to->width) + size_t(x)];
+                int sx = x - dx, sy = y - dy;
+                if (w <= 0.0 || (from != nullptr && (sx < 0 || sy < 0 || sx >= from->width || sy >= from->height)))
+                    continue;
+                for (int c = 0; c < layout.count; ++c) {
+                    uint8_t* at = to->pixel(x, y) + layout.offsets[c];
+                    double copied = from != nullptr ? double(kpx::readLittle(from->pixel(sx, sy) + layout.offsets[c],
+                                                                             layout.bytes))
+                                                    : double(uint32_t(value));
+                    double mixed = double(kpx::readLittle(at, layout.bytes)) * (1.0 - w) + copied * w;
+                    kpx::writeLittle(at, layout.bytes, uint32_t(std::floor(mixed + 0.5)));
+                }
+            }
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
 }

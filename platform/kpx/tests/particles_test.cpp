@@ -254,6 +254,50 @@ TEST(KpxParticles, CopiesOfParticlePixels)
     EXPECT_EQ(7u, bmpReadPixel(rgb, 1, 0, 1) & 0xFF);
 }
 
+struct BorderCase {
+    const char* name;
+    KPXBORDER border;
+    std::vector<uint32_t> out;
+};
+
+TEST(KpxParticles, CopiesWithASoftBorder)
+{
+    // A shape of seven pixels in a row of eleven, filled with 100.
+    Picture p({"..#######.."});
+    Parameters eight(0x401);
+    ASSERT_EQ(1, orvDetect(p.buffer, nullptr, eight, 0));
+    const BorderCase cases[] = {
+        {"none", {0, KPX_BORDER_LINEAR, 0}, {0, 0, 100, 100, 100, 100, 100, 100, 100, 0, 0}},
+        // d = 1, 2 from the edge: weights 1/3, 2/3.
+        {"linear", {2, KPX_BORDER_LINEAR, 0}, {0, 0, 33, 67, 100, 100, 100, 67, 33, 0, 0}},
+        {"sine", {2, KPX_BORDER_SINE, 0}, {0, 0, 50, 87, 100, 100, 100, 87, 50, 0, 0}},
+        {"cosine", {2, KPX_BORDER_COSINE, 0}, {0, 0, 13, 50, 100, 100, 100, 50, 13, 0, 0}},
+        {"exponential", {2, KPX_BORDER_EXPONENTIAL, 0}, {0, 0, 23, 55, 100, 100, 100, 55, 23, 0, 0}},
+        // Outside the shape: weights 1 - 1/3, 1 - 2/3.
+        {"reverse", {2, KPX_BORDER_LINEAR | KPX_BORDER_REVERSE, 0}, {33, 67, 100, 100, 100, 100, 100, 100, 100, 67, 33}},
+    };
+    for (const auto& c : cases) {
+        Scoped out{imgAlloc(11, 1, 1)};
+        ASSERT_TRUE(orvCheckBorderInfo(&c.border)) << c.name;
+        ASSERT_TRUE(orvCopyDetectionPixelsEx(p.buffer, KPX_NO_BUFFER, out, 0, 0, 100, &c.border)) << c.name;
+        EXPECT_EQ(c.out, readValues(out)) << c.name;
+    }
+    // Blending with the source over what the destination held.
+    Scoped source{imgAlloc(1, 1, 1)};
+    makeValues(source, 11, 1, std::vector<uint32_t>(11, 200));
+    Scoped out{imgAlloc(1, 1, 1)};
+    makeValues(out, 11, 1, std::vector<uint32_t>(11, 50));
+    KPXBORDER linear{2, KPX_BORDER_LINEAR, 0};
+    ASSERT_TRUE(orvCopyDetectionPixelsEx(p.buffer, source, out, 0, 0, -1, &linear));
+    EXPECT_EQ((std::vector<uint32_t>{50, 50, 100, 150, 200, 200, 200, 150, 100, 50, 50}), readValues(out));
+    const KPXBORDER refused[] = {{2, 3, 0}, {2, 0, 0}, {1001, 1, 0}, {2, 0x41, 0}};
+    for (const KPXBORDER& b : refused) {
+        EXPECT_FALSE(orvCheckBorderInfo(&b)) << b.profile;
+        EXPECT_FALSE(orvCopyDetectionPixelsEx(p.buffer, KPX_NO_BUFFER, out, 0, 0, 1, &b)) << b.profile;
+    }
+    EXPECT_FALSE(orvCheckBorderInfo(nullptr));
+}
+
 TEST(KpxParticles, DetectionLifeAndScanFromAPoint)
 {
     Picture p(kShapes);

@@ -129,4 +129,33 @@ BOOL orvCopyParticlePixels(const PARTICLEKEY* key, WORD source, WORD destination
 // The same for every particle of the image's detection.
 BOOL orvCopyDetectionPixels(WORD detection, WORD source, WORD destination, int dx, int dy, LONG value);
 
+// A soft border for copies of detection pixels: the transition zone at the
+// edge of the copied shape.
+typedef struct tagKPXBORDER {
+    DWORD width;    // pixels, 0 to 1000; 0: no border
+    DWORD profile;  // bits 0-4: KPX_BORDER_* (one of them); bit 31: the zone lies outside the shape
+    double third;   // kept for the caller
+} KPXBORDER;
+enum : DWORD {
+    KPX_BORDER_LINEAR = 1,
+    KPX_BORDER_SINE = 2,
+    KPX_BORDER_COSINE = 4,
+    KPX_BORDER_EXPONENTIAL = 8,
+    KPX_BORDER_REVERSE = 0x80000000,
+};
+// 1 when a border record can be used, else 0.
+BOOL orvCheckBorderInfo(const KPXBORDER* border);
+// orvCopyDetectionPixels with a border (null or width 0: none). A pixel at
+// distance d (from the centre of the nearest pixel across the shape's edge,
+// at least 1; the image's own edge is no edge of the shape) within the zone (d ≤ width) blends the copied value with the
+// destination's: weight f(d / (width + 1)), with f(t) = t (linear),
+// sin(t·π/2) (sine), 1 - cos(t·π/2) (cosine) or (e^t - 1) / (e - 1)
+// (exponential), inside the shape; with the reverse bit the shape is
+// copied whole and the zone is the pixels outside it within `width`, with
+// weight 1 - f(d / (width + 1)). Rounded to the nearest integer, per
+// channel. FALSE as orvCopyDetectionPixels, and for a bad border or (with
+// a border) HSI images.
+BOOL orvCopyDetectionPixelsEx(WORD detection, WORD source, WORD destination, int dx, int dy, LONG value,
+                              const KPXBORDER* border);
+
 }  // extern "C"
