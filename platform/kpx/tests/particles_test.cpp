@@ -2,11 +2,13 @@
 // chains, parameters, copies of particle pixels, and the detection's life
 // (prepare, append, delete, lock, release).
 #include "filter_images.h"
+#include "kpx/morphology.h"
 #include "kpx/particles.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,54 @@ TEST(KpxParticles, DetectionLifeAndScanFromAPoint)
     EXPECT_FALSE(orvAppendParticles(other, p.buffer, 1));
     EXPECT_EQ(1, orvUseRangesInGetPartInfo(0));
     EXPECT_EQ(0, orvUseRangesInGetPartInfo(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KpxParticles, SeparatedByTheWatershedAsTheSeparatorRunsIt)
+{
+    // Two bright overlapping discs (brightest at their centres) on black:
+    // one particle. Inverted, smoothed, shallow minima removed, flooded from
+    // the minima: the line between the basins cuts the discs into two.
+    const int w = 46, h = 31;
+    std::vector<uint32_t> bright, mask;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double d = std::min(std::hypot(x - 15, y - 15), std::hypot(x - 30, y - 15));
+            bright.push_back(d <= 10 ? uint32_t(250 - 15 * d) : 0);
+            mask.push_back(d <= 10 ? 255 : 0);
+        }
+    Scoped source{imgAlloc(1, 1, 1)};
+    makeValues(source, w, h, bright);
+    Scoped particles{imgAlloc(1, 1, 1)};
+    makeValues(particles, w, h, mask);
+    Parameters eight(0x401);
+    ASSERT_EQ(1, orvDetect(particles, nullptr, eight, 0));
+
+    Scoped lines{imgAlloc(w, h, 1)};
+    HKPXIMG s = wi_CreateFromBMP(source);
+    HKPXIMG o = wi_CreateFromBMP(lines);
+    ASSERT_TRUE(wi_NOT(s));
+    HKPXIMG smooth = wi_Duplicate(s);
+    ASSERT_TRUE(wi_Binomial(smooth, 4, 4));
+    HKPXIMG flattened = wi_Duplicate(smooth);
+    ASSERT_TRUE(wi_CondErode(flattened, smooth, -13, KPX_NEIGHBOURS_EIGHT, 0, 0x7FFFFFFF, 0));
+    HKPXBLOBS markers = wi_GetMin(flattened);
+    ASSERT_NE(nullptr, markers);
+    EXPECT_EQ(2, markers->count);
+    ASSERT_TRUE(wi_WaterShed(s, nullptr, o, markers));
+    HKPXIMG m = wi_CreateFromBMP(particles);
+    ASSERT_TRUE(wi_Calc(m, o, 2));  // the discs less the lines
+    for (HKPXIMG handle : {s, o, smooth, flattened, m})
+        wi_Free(handle);
+    bobs_Free(markers);
+
+    ASSERT_EQ(2, orvDetect(particles, nullptr, eight, 0));
+    std::vector<int> sizes = areas(particles);
+    EXPECT_NEAR(sizes[0], sizes[1], 0.1 * sizes[0]);
+    orvReleaseLink(particles);
 }
 
 }  // namespace
