@@ -294,6 +294,19 @@ double scaleOf(WORD calibration, const char* name)
     return v;
 }
 
+// Whether two particles share a pixel.
+bool overlap(const Particle& a, const Particle& b)
+{
+    if (a.bounds.right < b.bounds.left || b.bounds.right < a.bounds.left || a.bounds.bottom < b.bounds.top ||
+        b.bounds.bottom < a.bounds.top)
+        return false;
+    for (const Run& r : a.runs)
+        for (const Run& s : b.runs)
+            if (r.y == s.y && r.left <= s.right && s.left <= r.right)
+                return true;
+    return false;
+}
+
 BOOL setLocked(const PARTICLEKEY* key, bool locked)
 {
     std::lock_guard<std::mutex> hold(lock);
@@ -421,6 +434,36 @@ extern "C" BOOL orvAppendParticles(WORD from, WORD to, int mode)
             p.locked = false;
             d.particles.push_back(std::move(p));
         }
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL orvAddParticleByKey(WORD image, const PARTICLEKEY* key, PARTICLEKEY* newKey, DWORD addMode)
+{
+    namespace local = kpx::particles_local;
+    kpx::Buffer* target = kpx::find(image);
+    std::lock_guard<std::mutex> hold(local::lock);
+    local::Detection* owner = nullptr;
+    const local::Particle* p = local::particleOf(key, &owner);
+    if (target == nullptr || p == nullptr || (addMode & ~DWORD(0x1F)) != 0 || owner->width != target->width ||
+        owner->height != target->height)
+        return FALSE;
+    try {
+        local::Particle copy = *p;
+        if (local::detectionOf(image) == nullptr)
+            local::install(image, target->width, target->height, {});
+        local::Detection& d = *local::detectionOf(image);
+        if ((addMode & KPX_ADD_NO_OVERLAP) != 0)
+            for (const local::Particle& there : d.particles)
+                if (local::overlap(there, copy))
+                    return FALSE;
+        copy.number = d.nextNumber++;
+        copy.locked = false;
+        d.particles.push_back(std::move(copy));
+        if (newKey != nullptr)
+            *newKey = local::keyOf(image, d, d.particles.back());
     } catch (const std::bad_alloc&) {
         return FALSE;
     }

@@ -332,7 +332,16 @@ TEST(KpxParticles, DetectionLifeAndScanFromAPoint)
     EXPECT_TRUE(orvDeleteParticle(&copy, 0, other));
     EXPECT_FALSE(orvDeleteParticle(&copy, 0, other));
     EXPECT_EQ(1, orvGetParticleCount(other));
+    // A particle added by its key; with 0x15 one that overlaps is refused.
+    PARTICLEKEY added{};
+    ASSERT_TRUE(orvAddParticleByKey(other, &key, &added, 0x11));
+    EXPECT_EQ(2, orvGetParticleCount(other));
+    EXPECT_EQ(other.number, added.buffer);
+    EXPECT_FALSE(orvAddParticleByKey(other, &key, &added, 0x15));
+    EXPECT_EQ(2, orvGetParticleCount(other));
+    EXPECT_FALSE(orvAddParticleByKey(other, &key, &added, 0x20));
     Scoped smaller{imgAlloc(3, 3, 1)};
+    EXPECT_FALSE(orvAddParticleByKey(smaller, &key, &added, 0));
     EXPECT_FALSE(orvAppendParticles(p.buffer, smaller, 1));
     EXPECT_TRUE(orvReleaseLink(other));
     EXPECT_EQ(0, orvGetParticleCount(other));

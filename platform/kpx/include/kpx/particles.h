@@ -73,6 +73,14 @@ int orvGetParticleCount(WORD image);
 // when it has none; images of the same size). `mode` must be 1. FALSE when
 // `from` has no detection.
 BOOL orvAppendParticles(WORD from, WORD to, int mode);
+// Adds a copy of the particle `key` names (of any detection, on an image of
+// the same size) to the image's detection (prepared when it has none); its
+// new key to `newKey` (may be null). With KPX_ADD_NO_OVERLAP in `addMode` a
+// particle sharing pixels with one already there is refused; the other
+// bits of 0x1F are accepted and change nothing. FALSE for an unknown key,
+// other sizes or modes, or a refusal.
+enum : DWORD { KPX_ADD_NO_OVERLAP = 0x04 };
+BOOL orvAddParticleByKey(WORD image, const PARTICLEKEY* key, PARTICLEKEY* newKey, DWORD addMode);
 // Removes a particle (locked ones stay). `flags` must be 0; `image` must be
 // the key's buffer.
 BOOL orvDeleteParticle(const PARTICLEKEY* key, DWORD flags, WORD image);
