@@ -8,6 +8,8 @@
 #include "particle_border.h"
 #include "particle_outline.h"
 
+#include <win/kernel.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
@@ -307,6 +309,75 @@ bool overlap(const Particle& a, const Particle& b)
     return false;
 }
 
+// The vertices of a polygon block; false when the block is not one.
+bool readFigure(HGLOBAL figure, std::vector<POINT>* vertices)
+{
+    if (figure == nullptr)
+        return false;
+    SIZE_T size = GlobalSize(figure);
+    const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(figure));
+    if (bytes == nullptr)
+        return false;
+    bool ok = size >= 4;
+    uint32_t count = ok ? readLittle(bytes, 4) : 0;
+    ok = ok && count <= (size - 4) / 8;
+    for (uint32_t i = 0; ok && i < count; ++i)
+        vertices->push_back(
+            {LONG(int32_t(readLittle(bytes + 4 + 8 * i, 4))), LONG(int32_t(readLittle(bytes + 8 + 8 * i, 4)))});
+    GlobalUnlock(figure);
+    return ok;
+}
+
+// The pixels of a closed figure within the image: its outline's digital
+// lines and the pixel centres inside it (even-odd rule), row by row.
+std::vector<uint8_t> figurePixels(const std::vector<POINT>& v, int w, int h)
+{
+    std::vector<uint8_t> on(size_t(w) * size_t(h), 0);
+    size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        POINT a = v[i], b = v[(i + 1) % n];
+        double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        // Only the part of the line near the image is walked.
+        double from = 0.0, to = 1.0;
+        auto clip = [&](double p, double q) {  // keeps p·t ≤ q
+            if (p == 0.0)
+                return q >= 0.0;
+            double t = q / p;
+            if (p < 0.0)
+                from = std::max(from, t);
+            else
+                to = std::min(to, t);
+            return from <= to;
+        };
+        if (!clip(-dx, a.x + 1.0) || !clip(dx, w - a.x) || !clip(-dy, a.y + 1.0) || !clip(dy, h - a.y))
+            continue;
+        double steps = std::max(std::fabs(dx), std::fabs(dy));
+        for (double s = std::ceil(from * steps); s <= std::floor(to * steps); ++s) {
+            double t = steps == 0.0 ? 0.0 : s / steps;
+            int64_t x = int64_t(std::floor(a.x + dx * t + 0.5)), y = int64_t(std::floor(a.y + dy * t + 0.5));
+            if (x >= 0 && y >= 0 && x < w && y < h)
+                on[size_t(y) * size_t(w) + size_t(x)] = 1;
+        }
+    }
+    std::vector<double> crossings;
+    for (int y = 0; y < h; ++y) {
+        crossings.clear();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            double yi = v[i].y, yj = v[j].y, xi = v[i].x, xj = v[j].x;
+            if ((yi > y) != (yj > y))
+                crossings.push_back((xj - xi) * (y - yi) / (yj - yi) + xi);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            double left = std::max(std::ceil(crossings[k]), 0.0);
+            double right = std::min(std::ceil(crossings[k + 1]) - 1.0, double(w - 1));
+            for (double x = left; x <= right; ++x)
+                on[size_t(y) * size_t(w) + size_t(x)] = 1;
+        }
+    }
+    return on;
+}
+
 BOOL setLocked(const PARTICLEKEY* key, bool locked)
 {
     std::lock_guard<std::mutex> hold(lock);
@@ -468,6 +539,48 @@ extern "C" BOOL orvAddParticleByKey(WORD image, const PARTICLEKEY* key, PARTICLE
         return FALSE;
     }
     return TRUE;
+}
+
+extern "C" BOOL orvAddParticleEx(WORD image, HGLOBAL figure, PARTICLEKEY* newKey, DWORD addMode)
+{
+    namespace local = kpx::particles_local;
+    kpx::Buffer* target = kpx::find(image);
+    if (target == nullptr || (addMode & ~DWORD(0x1F)) != 0)
+        return FALSE;
+    std::vector<POINT> vertices;
+    if (!local::readFigure(figure, &vertices) || vertices.empty())
+        return FALSE;
+    try {
+        std::vector<uint8_t> on = local::figurePixels(vertices, target->width, target->height);
+        KPXDTC__ filled{KPX_DTC_DETECT | KPX_DTC_EIGHT, 0, 0x7FFFFFFF};
+        std::vector<local::Particle> found = local::findParticles(on, target->width, target->height, filled);
+        if (found.empty())
+            return FALSE;
+        std::lock_guard<std::mutex> hold(local::lock);
+        if (local::detectionOf(image) == nullptr)
+            local::install(image, target->width, target->height, {});
+        local::Detection& d = *local::detectionOf(image);
+        if ((addMode & KPX_ADD_NO_OVERLAP) != 0)
+            for (const local::Particle& there : d.particles)
+                for (const local::Particle& p : found)
+                    if (local::overlap(there, p))
+                        return FALSE;
+        size_t first = d.particles.size();
+        for (local::Particle& p : found) {
+            p.number = d.nextNumber++;
+            d.particles.push_back(std::move(p));
+        }
+        if (newKey != nullptr)
+            *newKey = local::keyOf(image, d, d.particles[first]);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL orvAddParticle(WORD image, HGLOBAL figure, PARTICLEKEY* key)
+{
+    return orvAddParticleEx(image, figure, key, 0);
 }
 
 extern "C" BOOL orvDeleteParticle(const PARTICLEKEY* key, DWORD flags, WORD image)

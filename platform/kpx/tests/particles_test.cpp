@@ -3,6 +3,7 @@
 // (prepare, append, delete, lock, release).
 #include "filter_images.h"
 #include "kpx/morphology.h"
+#include "kpx/mouse.h"
 #include "kpx/particles.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,65 @@ TEST(KpxParticles, CopiesWithASoftBorder)
         EXPECT_FALSE(orvCopyDetectionPixelsEx(p.buffer, KPX_NO_BUFFER, out, 0, 0, 1, &b)) << b.profile;
     }
     EXPECT_FALSE(orvCheckBorderInfo(nullptr));
+}
+
+// A polygon block of the mouse tools with the vertices.
+HGLOBAL figure(const std::vector<POINT>& vertices)
+{
+    HGLOBAL block = polyAlloc(int(vertices.size()));
+    auto* words = static_cast<int32_t*>(GlobalLock(block));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        words[1 + 2 * i] = int32_t(vertices[i].x);
+        words[2 + 2 * i] = int32_t(vertices[i].y);
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+struct FigureCase {
+    const char* name;
+    std::vector<POINT> vertices;
+    int area;  // 0: refused
+};
+
+TEST(KpxParticles, FiguresBecomeParticles)
+{
+    const LONG far = 2000000000;
+    const FigureCase cases[] = {
+        {"square", {{1, 1}, {4, 1}, {4, 4}, {1, 4}}, 16},
+        {"triangle", {{0, 0}, {4, 0}, {0, 4}}, 15},
+        {"partly outside", {{-5, -5}, {2, -5}, {2, 2}, {-5, 2}}, 9},
+        {"round the whole image, far out", {{-far, -far}, {far, -far}, {far, far}, {-far, far}}, 36},
+        {"a point", {{3, 2}}, 1},
+        {"outside", {{10, 10}, {12, 10}, {12, 12}}, 0},
+        {"no vertex", {}, 0},
+    };
+    for (const auto& c : cases) {
+        Scoped image{imgAlloc(6, 6, 1)};
+        HGLOBAL block = figure(c.vertices);
+        PARTICLEKEY key{};
+        EXPECT_EQ(c.area != 0, orvAddParticle(image, block, &key) != FALSE) << c.name;
+        GlobalFree(block);
+        if (c.area != 0)
+            EXPECT_EQ((std::vector<int>{c.area}), areas(image)) << c.name;
+        orvReleaseLink(image);
+    }
+    // Overlaps refused on request; a block whose count overruns it refused.
+    Scoped image{imgAlloc(6, 6, 1)};
+    HGLOBAL square = figure({{1, 1}, {4, 1}, {4, 4}, {1, 4}});
+    PARTICLEKEY first{}, second{};
+    ASSERT_TRUE(orvAddParticleEx(image, square, &first, 0x15));
+    EXPECT_FALSE(orvAddParticleEx(image, square, &second, 0x15));
+    ASSERT_TRUE(orvAddParticleEx(image, square, &second, 0x11));
+    EXPECT_NE(first.particle, second.particle);
+    EXPECT_EQ(2, orvGetParticleCount(image));
+    auto* words = static_cast<int32_t*>(GlobalLock(square));
+    words[0] = 5;
+    GlobalUnlock(square);
+    EXPECT_FALSE(orvAddParticle(image, square, nullptr));
+    GlobalFree(square);
+    EXPECT_FALSE(orvAddParticle(image, nullptr, nullptr));
+    orvReleaseLink(image);
 }
 
 TEST(KpxParticles, DetectionLifeAndScanFromAPoint)

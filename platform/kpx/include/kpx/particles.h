@@ -81,6 +81,17 @@ BOOL orvAppendParticles(WORD from, WORD to, int mode);
 // other sizes or modes, or a refusal.
 enum : DWORD { KPX_ADD_NO_OVERLAP = 0x04 };
 BOOL orvAddParticleByKey(WORD image, const PARTICLEKEY* key, PARTICLEKEY* newKey, DWORD addMode);
+// Adds the particles of a figure (a polygon block of kpx/mouse.h: a 32-bit
+// count n and n pairs of 32-bit coordinates, the outline closed from the
+// last vertex to the first) to the image's detection (prepared when it has
+// none): the pixels on the outline's digital lines and those whose centre
+// lies inside it (even-odd rule), within the image, as eight-connected
+// particles without holes. The key of the first to `key` (may be null).
+// FALSE for a bad block, fewer than one vertex, a figure outside the image
+// or a refusal (orvAddParticleEx with KPX_ADD_NO_OVERLAP: any of them
+// sharing pixels with a particle already there adds none).
+BOOL orvAddParticle(WORD image, HGLOBAL figure, PARTICLEKEY* key);
+BOOL orvAddParticleEx(WORD image, HGLOBAL figure, PARTICLEKEY* newKey, DWORD addMode);
 // Removes a particle (locked ones stay). `flags` must be 0; `image` must be
 // the key's buffer.
 BOOL orvDeleteParticle(const PARTICLEKEY* key, DWORD flags, WORD image);
