@@ -8,11 +8,16 @@
 // functions.
 #include "gdi/qt_application.h"
 #include "user/menu_internal.h"
+#include "user/peer_drop.h"
+#include "user/peer_kind.h"
 #include "user/user_qt.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +27,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <condition_variable>
@@ -89,14 +95,18 @@ public:
     };
     void detach() { hwnd_ = nullptr; }
 
-    explicit Peer(HWND hwnd) : hwnd_(hwnd) {
+    explicit Peer(Window* w) : hwnd_(w->handle), kind_(peerKindOf(w)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        setWindowFlags(qtWindowType() | (peerFrameless(w) ? Qt::FramelessWindowHint : Qt::WindowFlags()));
+        if (!peerActivates(kind_)) setAttribute(Qt::WA_ShowWithoutActivating);
+        setAcceptDrops(peerActivates(kind_));
     }
 
     void sync(Window* w) {
         syncing_ = true;
+        if (!isVisible()) belongToOwner(w);
         setWindowTitle(QString::fromUtf8(w->text.c_str()));
         syncMenuBar(w);
         POINT o = clientOriginOnScreen(w);
@@ -152,7 +162,12 @@ protected:
     }
 
     void closeEvent(QCloseEvent* e) override {
-        e->ignore();
+        // A pop-up list that the desktop closed (a click elsewhere, another
+        // program activated) is gone; other windows decide for themselves.
+        if (kind_ == PeerKind::Popup)
+            e->accept();
+        else
+            e->ignore();
         if (IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
@@ -167,10 +182,50 @@ protected:
 
     void focusInEvent(QFocusEvent*) override {
         Busy busy(this);
+        if (!peerActivates(kind_)) return;
         if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
     }
 
+    // Files dragged from other programs.
+    void dragEnterEvent(QDragEnterEvent* e) override { dragMoveEvent(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        Busy busy(this);
+        if (peerDropTarget(hwnd_, mapToGlobal(e->position().toPoint()), e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override {
+        Busy busy(this);
+        if (peerDrop(hwnd_, mapToGlobal(e->position().toPoint()), e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+
 private:
+    Qt::WindowFlags qtWindowType() const {
+        switch (kind_) {
+            case PeerKind::Dialog: return Qt::Dialog;
+            case PeerKind::Tool: return Qt::Tool;
+            // Off screen nothing can grab the mouse: the list only shows.
+            case PeerKind::Popup: return QGuiApplication::platformName() == "offscreen" ? Qt::ToolTip : Qt::Popup;
+            case PeerKind::Tip: return Qt::ToolTip;
+            default: return Qt::Window;
+        }
+    }
+
+    // Before the window shows: the window manager learns whose window it is
+    // (transient parent), and a dialog whose owner is disabled blocks it.
+    void belongToOwner(Window* w) {
+        Window* owner = w->owner ? topLevelOf(w->owner) : nullptr;
+        if (!owner || !owner->peer) return;
+        if (kind_ == PeerKind::Dialog && (owner->style & WS_DISABLED) && !isVisible())
+            setWindowModality(Qt::WindowModal);
+        winId();
+        if (QWindow* self = windowHandle()) self->setTransientParent(owner->peer->windowHandle());
+    }
+
     WPARAM keyFlags() const {
         WPARAM f = 0;
         if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
@@ -319,6 +374,7 @@ public:
 
 private:
     HWND hwnd_;
+    PeerKind kind_;
     bool syncing_ = false;
     QMenuBar* bar_ = nullptr;
     HMENU shownMenu_ = nullptr;
@@ -384,7 +440,7 @@ void updatePeer(Window* w) {
     }
     if (!w->peer) {
         if (!qtAvailable()) return;
-        w->peer = new Peer(w->handle);
+        w->peer = new Peer(w);
     }
     w->peer->sync(w);
 }
