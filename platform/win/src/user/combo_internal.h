@@ -4,6 +4,7 @@
 // box's top-level window; for CBS_SIMPLE it is a child below the field.
 #include "user/control_common.h"
 #include "user/item_list.h"
+#include "user/type_ahead.h"
 
 #include <string>
 
@@ -23,8 +24,7 @@ struct State : FontHolder {
     HWND listWindow = nullptr;
     int hot = -1;      // the item the dropped list marks
     int listTop = 0;   // the list's first shown item
-    std::string typed;  // type-ahead: the letters typed in a short while
-    DWORD typedAt = 0;
+    TypeAhead typed;
 };
 
 DWORD comboStyle(HWND combo);

@@ -17,8 +17,6 @@ bool ownerDrawn(HWND combo) { return (comboStyle(combo) & (CBS_OWNERDRAWFIXED | 
 namespace {
 
 constexpr int kEditId = 1001;
-// Letters typed within this many milliseconds search on together.
-constexpr DWORD kTypeAheadMs = 1000;
 constexpr const char* kComboEditProcProp = "OrvComboEditProc";
 
 DWORD kind(HWND hwnd) { return comboStyle(hwnd) & 0x3; }
@@ -85,17 +83,12 @@ void openList(HWND hwnd, State* s) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// Letters typed in a short while search on together; the same letter
-// typed again goes on to the next item that begins with it.
+// The item that letters typed find, from the marked item (dropped) or the
+// selection on.
 int typeAhead(State* s, char letter) {
-    DWORD now = static_cast<DWORD>(GetTickCount());
-    if (now - s->typedAt > kTypeAheadMs) s->typed.clear();
-    s->typedAt = now;
-    s->typed += letter;
+    TypeAhead::Search search = s->typed.add(letter);
     int from = s->dropped ? s->hot : s->current;
-    bool repeated = std::all_of(s->typed.begin(), s->typed.end(), [&](char c) { return c == s->typed[0]; });
-    if (repeated) return s->list.find(from, s->typed.substr(0, 1).c_str(), false);
-    return s->list.find(from - 1, s->typed.c_str(), false);
+    return s->list.find(search.fromNext ? from : from - 1, search.prefix.c_str(), false);
 }
 
 // Keys of the field (and of the drop-down style's edit, which passes them on).
@@ -274,6 +267,15 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 fitToField(hwnd, s);
             }
             return 0;
+        }
+        case WM_NCCALCSIZE: {
+            // The scroll-bar styles are the list's; the field has no bars.
+            Window* w = fromHandle(hwnd);
+            DWORD style = w->style;
+            w->style &= ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            w->style = style;
+            return r;
         }
         case WM_WINDOWPOSCHANGING: {
             // A new height is the dropped list's; the window keeps the field's.

@@ -704,6 +704,18 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 startEditing(hwnd, s, focus);
             return 0;
         case WM_KEYDOWN: return keyDown(hwnd, s, wParam);
+        case WM_CHAR: {
+            // Typing finds an item by the beginning of its label.
+            if (wParam < 0x20 || wParam > 0xFF) return 0;
+            TypeAhead::Search search = s->typed.add(static_cast<char>(wParam));
+            int focus = static_cast<int>(SendMessage(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            LVFINDINFO find{LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, search.prefix.c_str(), 0, {}, 0};
+            int i = findItem(s, std::max(-1, search.fromNext ? focus : focus - 1), &find);
+            if (i < 0) return 0;
+            clickItem(hwnd, s, i, false, false);
+            if ((s = controlState<State>(hwnd))) ensureVisible(hwnd, s, i);
+            return 0;
+        }
         case WM_VSCROLL:
         case WM_HSCROLL:
             settleBars(hwnd, s);

@@ -6,6 +6,7 @@
 // shows the view from `origin` on (client = view - origin). In the report
 // view the header stays at the top and item rows start below it.
 #include "user/control_common.h"
+#include "user/type_ahead.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct State : FontHolder {
     int listColumnWidth = 0;   // the list view's column width; 0: from the labels
     int editItem = -1;         // the item whose label is being edited
     bool clickMayEdit = false;  // the last click was on the label of the focused item
+    TypeAhead typed;
     bool settingBars = false;
     bool barsDue = false;  // items or sizes changed: the scroll bars follow before the next paint
 };

@@ -2,15 +2,13 @@
 // hook when one is set; with a real display it is shown as a Qt menu;
 // otherwise it is dismissed.
 #include "user/menu_internal.h"
+#include "user/user_qt.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 using namespace orv_user;
 
@@ -18,12 +16,6 @@ namespace {
 
 WinMenuChooser g_chooser = nullptr;
 void* g_chooserContext = nullptr;
-
-bool realDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
-    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
-}
 
 void fillQtMenu(QMenu& qmenu, HMENU menu, HWND owner) {
     Menu* m = menuFromHandle(menu);
@@ -99,7 +91,7 @@ void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
 
 UINT choose(HMENU menu, HWND owner, int x, int y) {
     if (g_chooser) return g_chooser(menu, g_chooserContext);
-    if (!realDisplay()) return 0;
+    if (!desktopDisplay()) return 0;
     QMenu qmenu;
     fillQtMenu(qmenu, menu, owner);
     QAction* chosen = qmenu.exec(QPoint(x, y));

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 
 namespace orv_user {
 
@@ -443,6 +444,14 @@ void updatePeer(Window* w) {
         w->peer = new Peer(w);
     }
     w->peer->sync(w);
+}
+
+QWidget* peerWidget(Window* w) { return w ? w->peer : nullptr; }
+
+bool desktopDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
+    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
 }
 
 void invalidatePeerMenu(Window* w) {

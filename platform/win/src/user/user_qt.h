@@ -5,6 +5,12 @@
 #include <QPainter>
 #include <QPoint>
 
+class QWidget;
+
 namespace orv_user {
 void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame);
+// The Qt widget that shows a top-level window; null while it has none.
+QWidget* peerWidget(Window* w);
+// A display someone looks at: Qt runs on a real platform, not off screen.
+bool desktopDisplay();
 }
