@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(xserver->ready());
     }
     std::unique_ptr<desktop::Child> peer(const std::string& mode) {
-        return std::make_unique<desktop::Child>((orvtest::binDir() / "desktop_clipboard_peer").string(),
+        return std::make_unique<desktop::Child>((orvtest::binDir() / "desktop_peer").string(),
                                                 std::vector<std::string>{mode}, desktop::programEnvironment());
     }
     std::unique_ptr<desktop::XServer> xserver;

@@ -25,7 +25,7 @@ using desktop::Geometry;
 constexpr unsigned kActiveCaption = 0x0A246A;
 constexpr unsigned kHighlight = 0x000080;
 constexpr unsigned kWindow = 0xFFFFFF;
-constexpr unsigned kButtonFace = 0xD4D0C8;
+constexpr unsigned kButtonFace = 0xC0C0C0;
 constexpr unsigned kWorkspace = 0x808080;
 
 // The first line of the test document: wide dark letters, easy to find.

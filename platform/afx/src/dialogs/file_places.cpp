@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
 namespace fs = std::filesystem;
+
+namespace file_places {
 
 // Kept in the configuration folder, apart from the application's profile.
 constexpr const char* kPlacesProfile = "filechooser.ini";
@@ -62,7 +62,7 @@ std::string labelOf(const std::string& path) {
     return name.empty() ? path : name;
 }
 
-}  // namespace
+}  // namespace file_places
 
 std::vector<AfxMountEntry> AfxParseMountTable(const std::string& text) {
     std::vector<AfxMountEntry> entries;
@@ -71,9 +71,9 @@ std::vector<AfxMountEntry> AfxParseMountTable(const std::string& text) {
         std::istringstream fields(line);
         AfxMountEntry e;
         if (!(fields >> e.device >> e.mountPoint >> e.type)) continue;
-        e.device = unescapeMountField(e.device);
-        e.mountPoint = unescapeMountField(e.mountPoint);
-        e.type = unescapeMountField(e.type);
+        e.device = file_places::unescapeMountField(e.device);
+        e.mountPoint = file_places::unescapeMountField(e.mountPoint);
+        e.type = file_places::unescapeMountField(e.type);
         if (e.mountPoint.empty() || e.mountPoint[0] != '/' || e.mountPoint.find('\0') != std::string::npos) continue;
         entries.push_back(std::move(e));
     }
@@ -94,28 +94,28 @@ bool AfxIsFileVolume(const AfxMountEntry& entry) {
 }
 
 std::vector<AfxFilePlace> AfxFilePlaces() {
-    std::vector<AfxFilePlace> places{{"Home", homeFolder()}};
+    std::vector<AfxFilePlace> places{{"Home", file_places::homeFolder()}};
     std::error_code error;
     auto add = [&](const std::string& label, const std::string& path) {
         bool known = std::any_of(places.begin(), places.end(), [&](const AfxFilePlace& p) { return p.path == path; });
         if (!known && fs::is_directory(path, error)) places.push_back({label, path});
     };
-    for (const std::string& folder : recentFolders()) add(labelOf(folder), folder);
+    for (const std::string& folder : file_places::recentFolders()) add(file_places::labelOf(folder), folder);
     std::ifstream mounts("/proc/self/mounts");
     std::ostringstream text;
     text << mounts.rdbuf();
     for (const AfxMountEntry& e : AfxParseMountTable(text.str()))
-        if (AfxIsFileVolume(e)) add(labelOf(e.mountPoint), e.mountPoint);
+        if (AfxIsFileVolume(e)) add(file_places::labelOf(e.mountPoint), e.mountPoint);
     return places;
 }
 
 void AfxRememberFolder(const std::string& folder) {
     if (folder.empty()) return;
-    std::vector<std::string> folders = recentFolders();
+    std::vector<std::string> folders = file_places::recentFolders();
     folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
     folders.insert(folders.begin(), folder);
-    if (folders.size() > size_t(kRecentFolders)) folders.resize(kRecentFolders);
+    if (folders.size() > size_t(file_places::kRecentFolders)) folders.resize(file_places::kRecentFolders);
     for (size_t i = 0; i < folders.size(); ++i)
-        WritePrivateProfileString(kRecentSection, ("Folder" + std::to_string(i + 1)).c_str(), folders[i].c_str(),
-                                  kPlacesProfile);
+        WritePrivateProfileString(file_places::kRecentSection, ("Folder" + std::to_string(i + 1)).c_str(), folders[i].c_str(),
+                                  file_places::kPlacesProfile);
 }

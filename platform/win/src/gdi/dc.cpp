@@ -4,6 +4,7 @@
 #include "gdi_surface.h"
 #include "printer.h"
 #include "qt_application.h"
+#include "user/display_scale.h"
 
 #include <mutex>
 #include <unordered_set>
@@ -65,8 +66,8 @@ int displayCaps(int index) {
     case ASPECTX: return 36;
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
-    case LOGPIXELSX: return kScreenDpi;
-    case LOGPIXELSY: return kScreenDpi;
+    case LOGPIXELSX: return orv_user::displayDpi();
+    case LOGPIXELSY: return orv_user::displayDpi();
     case SIZEPALETTE: return 0;
     case NUMRESERVED: return 20;
     default: return rasterDeviceCaps(index);
@@ -137,8 +138,8 @@ QRect DC::bounds() {
     return QRect();
 }
 
-int DC::dpiX() const { return kind == Kind::Printer ? print->paper.dpiX : kScreenDpi; }
-int DC::dpiY() const { return kind == Kind::Printer ? print->paper.dpiY : kScreenDpi; }
+int DC::dpiX() const { return kind == Kind::Printer ? print->paper.dpiX : orv_user::displayDpi(); }
+int DC::dpiY() const { return kind == Kind::Printer ? print->paper.dpiY : orv_user::displayDpi(); }
 
 QRgb DC::rgb(COLORREF color) const {
     if ((color >> 24) == 0x01) {

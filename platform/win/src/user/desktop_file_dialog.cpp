@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace desktop_file_dialog {
 
 // "description|patterns" pairs as Qt's name filters, "description (*.a *.b)";
 // a description that already ends with its patterns in brackets keeps them
@@ -53,7 +53,7 @@ std::string bufferForm(const QStringList& files) {
     return buffer + '\0';
 }
 
-}  // namespace
+}  // namespace desktop_file_dialog
 
 bool winDesktopFileDialogAvailable() {
     const char* choice = std::getenv("ORVANTIX_FILE_DIALOG");
@@ -73,7 +73,7 @@ int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {
                        : request.mustExist     ? QFileDialog::ExistingFile
                                                : QFileDialog::AnyFile);
     if (request.save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    QStringList filters = nameFilters(request.filter);
+    QStringList filters = desktop_file_dialog::nameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::max(0, request.filterIndex - 1), filters.front()));
@@ -99,6 +99,6 @@ int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {
     if (answer != QDialog::Accepted || files.isEmpty()) return 0;
     int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (index >= 0) request.filterIndex = index + 1;
-    buffer = bufferForm(files);
+    buffer = desktop_file_dialog::bufferForm(files);
     return 1;
 }

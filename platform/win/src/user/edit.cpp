@@ -21,6 +21,7 @@ struct EditState : FontHolder {
     char passwordChar = 0;
     int firstLine = 0;
     bool focused = false;
+    bool scrolls = false;  // a multi-line edit made with WS_VSCROLL
 };
 
 DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
@@ -74,8 +75,31 @@ bool replaceSelection(HWND hwnd, EditState* s, std::string insert, bool notifyCh
     return !cut || !insert.empty();
 }
 
+int visibleLines(HWND hwnd, EditState* s) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(1, static_cast<int>(r.bottom - 2) / std::max(1, fontLineHeight(s->font)));
+}
+
+// The vertical bar of a multi-line edit shows its lines; disabled while
+// they all fit.
+void syncScrollBar(HWND hwnd, EditState* s) {
+    if (!s->scrolls) return;
+    int lines = static_cast<int>(lineStarts(s->text).size());
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, lines - 1),
+                  static_cast<UINT>(visibleLines(hwnd, s)), s->firstLine, 0};
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void scrollLines(HWND hwnd, EditState* s, int first) {
+    int lines = static_cast<int>(lineStarts(s->text).size());
+    s->firstLine = std::clamp(first, 0, std::max(0, lines - visibleLines(hwnd, s)));
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void paintEdit(HWND hwnd, EditState* s) {
     Window* w = fromHandle(hwnd);
+    syncScrollBar(hwnd, s);
     bool readOnly = (w->style & ES_READONLY) || (w->style & WS_DISABLED);
     ControlPaint p(hwnd, s->font, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     HDC dc = p.dc();
@@ -210,6 +234,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName) s->text = cs->lpszName;
         if (cs && (cs->style & ES_PASSWORD)) s->passwordChar = '*';
+        if (cs) s->scrolls = (cs->style & ES_MULTILINE) && (cs->style & WS_VSCROLL);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     auto* s = controlState<EditState>(hwnd);
@@ -329,6 +354,26 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             std::memcpy(buffer, line.data(), n);  // not terminated, as on Windows
             return static_cast<LRESULT>(n);
         }
+        case WM_VSCROLL: {
+            int page = visibleLines(hwnd, s), first = s->firstLine;
+            switch (LOWORD(wParam)) {
+                case SB_LINEUP: --first; break;
+                case SB_LINEDOWN: ++first; break;
+                case SB_PAGEUP: first -= page; break;
+                case SB_PAGEDOWN: first += page; break;
+                case SB_TOP: first = 0; break;
+                case SB_BOTTOM: first = static_cast<int>(s->text.size()); break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION: first = HIWORD(wParam); break;
+                default: return 0;
+            }
+            scrollLines(hwnd, s, first);
+            return 0;
+        }
+        case WM_MOUSEWHEEL:
+            if (!multiline) return DefWindowProc(hwnd, msg, wParam, lParam);
+            scrollLines(hwnd, s, s->firstLine - 3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA);
+            return 0;
         case EM_LINESCROLL: {
             int lines = static_cast<int>(lineStarts(s->text).size());
             s->firstLine = std::clamp(s->firstLine + static_cast<int>(lParam), 0, std::max(0, lines - 1));

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace label_edit {
 
 constexpr const char* kLabelEditProcProp = "OrvLabelEditProc";
 constexpr const char* kLabelEditEndedProp = "OrvLabelEditEnded";
@@ -47,7 +47,7 @@ LRESULT CALLBACK labelEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return CallWindowProc(base, hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
+}  // namespace label_edit
 
 namespace orv_user {
 
@@ -61,8 +61,8 @@ HWND createLabelEdit(HWND owner, RECT label, const std::string& text, HFONT font
                                nullptr, nullptr);
     if (!edit) return nullptr;
     SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SetProp(edit, kLabelEditProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtr(edit, GWLP_WNDPROC)));
-    SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&labelEditProc));
+    SetProp(edit, label_edit::kLabelEditProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtr(edit, GWLP_WNDPROC)));
+    SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&label_edit::labelEditProc));
     SendMessage(edit, EM_SETSEL, 0, -1);
     return edit;
 }

@@ -7,7 +7,9 @@
 // works the same, and the Qt event loop is only pumped from the message
 // functions.
 #include "gdi/qt_application.h"
+#include "user/display_scale.h"
 #include "user/menu_internal.h"
+#include "user/nc_scrollbars.h"
 #include "user/peer_drop.h"
 #include "user/peer_kind.h"
 #include "user/user_qt.h"
@@ -31,6 +33,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,8 +116,8 @@ public:
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
         int bar = menuHeight();
-        setGeometry(o.x, o.y - bar, std::max<int>(1, c.right), std::max<int>(1, c.bottom + bar));
-        if (bar_) bar_->setGeometry(0, 0, std::max<int>(1, c.right), bar);
+        setGeometry(toQt(o.x), toQt(o.y - bar), std::max(1, toQt(c.right)), std::max(1, toQt(c.bottom + bar)));
+        if (bar_) bar_->setGeometry(0, 0, std::max(1, toQt(c.right)), toQt(bar));
         if (!isVisible()) show();
         update();
         syncing_ = false;
@@ -125,6 +128,8 @@ protected:
         Window* w = fromHandle(hwnd_);
         QPainter p(this);
         if (!w) return;
+        // Our pixels are the screen's device pixels: one to one.
+        p.scale(1.0 / displayScale(), 1.0 / displayScale());
         drawWindow(p, w,
                    QPoint(w->windowRect.left - w->clientRect.left, w->windowRect.top - w->clientRect.top + menuHeight()),
                    false);
@@ -149,7 +154,7 @@ protected:
 
     void wheelEvent(QWheelEvent* e) override {
         HWND target = state().focus ? state().focus : hwnd_;
-        QPoint g = e->globalPosition().toPoint();
+        QPoint g = ours(e->globalPosition());
         PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
 
@@ -187,24 +192,31 @@ protected:
         if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
     }
 
+    // Tab and Shift+Tab are keys for our dialogs, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+
     // Files dragged from other programs.
     void dragEnterEvent(QDragEnterEvent* e) override { dragMoveEvent(e); }
     void dragMoveEvent(QDragMoveEvent* e) override {
         Busy busy(this);
-        if (peerDropTarget(hwnd_, mapToGlobal(e->position().toPoint()), e->mimeData()))
+        if (peerDropTarget(hwnd_, ours(mapToGlobal(e->position())), e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
     }
     void dropEvent(QDropEvent* e) override {
         Busy busy(this);
-        if (peerDrop(hwnd_, mapToGlobal(e->position().toPoint()), e->mimeData()))
+        if (peerDrop(hwnd_, ours(mapToGlobal(e->position())), e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
     }
 
 private:
+    // Between our pixels (the screen's device pixels) and Qt's.
+    static int toQt(int ours) { return static_cast<int>(std::lround(ours / displayScale())); }
+    static QPoint ours(QPointF qt) { return (qt * displayScale()).toPoint(); }
+
     Qt::WindowFlags qtWindowType() const {
         switch (kind_) {
             case PeerKind::Dialog: return Qt::Dialog;
@@ -243,7 +255,10 @@ private:
         if (syncing_ || !w || !isVisible()) return;
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
-        QRect g = geometry().adjusted(0, menuHeight(), 0, 0);
+        const double k = displayScale();
+        QRect g(ours(QPointF(geometry().topLeft())), QSize(static_cast<int>(std::lround(geometry().width() * k)),
+                                                           static_cast<int>(std::lround(geometry().height() * k))));
+        g.adjust(0, menuHeight(), 0, 0);
         if (g.x() == o.x && g.y() == o.y && g.width() == c.right && g.height() == c.bottom) return;
         RECT in{w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
                 w->windowRect.right - w->clientRect.right, w->windowRect.bottom - w->clientRect.bottom};
@@ -256,7 +271,7 @@ private:
     void mouse(QMouseEvent* e, bool doubleClick) {
         Window* top = fromHandle(hwnd_);
         if (!top) return;
-        QPoint g = mapToGlobal(e->position().toPoint());
+        QPoint g = ours(e->globalPosition());
         POINT screen{g.x(), g.y()};
         state().cursorPos = screen;
         HWND target = state().capture;
@@ -290,6 +305,15 @@ private:
         if (down || up) {
             int vk = e->button() == Qt::RightButton ? VK_RBUTTON : e->button() == Qt::MiddleButton ? VK_MBUTTON : VK_LBUTTON;
             state().asyncKeys[vk] = down ? 0x80 : 0;
+        }
+        // The left button on a scroll bar of the window: a non-client message.
+        if (!state().capture && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)) {
+            Window* t = fromHandle(target);
+            if (int hit = t ? scrollBarHit(t, screen) : HTNOWHERE; hit != HTNOWHERE) {
+                PostMessage(target, msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
+                            MAKELPARAM(screen.x, screen.y));
+                return;
+            }
         }
         WPARAM flags = keyFlags();
         if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
@@ -394,7 +418,9 @@ RECT qtScreenRect() {
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return {};
     QRect g = screen->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    const double k = screen->devicePixelRatio();
+    auto px = [k](int v) { return static_cast<LONG>(std::lround(v * k)); };
+    return {px(g.left()), px(g.top()), px(g.left() + g.width()), px(g.top() + g.height())};
 }
 
 void pumpQt() {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <strings.h>
 
-namespace {
+namespace uri_list {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -37,7 +37,7 @@ bool isThisMachine(const std::string& host) {
     return gethostname(name, sizeof name) == 0 && strcasecmp(host.c_str(), name) == 0;
 }
 
-}  // namespace
+}  // namespace uri_list
 
 bool winLocalPathOfUri(const std::string& uri, std::string& path) {
     path.clear();
@@ -50,10 +50,10 @@ bool winLocalPathOfUri(const std::string& uri, std::string& path) {
         host = rest.substr(2, slash - 2);
         rest = rest.substr(slash);
     }
-    if (rest.empty() || rest[0] != '/' || !isThisMachine(host)) return false;
+    if (rest.empty() || rest[0] != '/' || !uri_list::isThisMachine(host)) return false;
     // A query or fragment is not part of a file's name.
     rest = rest.substr(0, rest.find_first_of("?#"));
-    return percentDecode(rest, path) && !path.empty();
+    return uri_list::percentDecode(rest, path) && !path.empty();
 }
 
 std::vector<std::string> winLocalPathsOfUriList(const std::string& list, int* refused) {

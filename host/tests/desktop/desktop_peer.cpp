@@ -1,10 +1,13 @@
-// A program of the window system on the desktop's clipboard, for the
-// desktop tests (which run it on their X server):
-//   desktop_clipboard_peer offer   puts a known 24-bit DIB (40 x 30) on the
-//                                   clipboard, says "offered", and answers
-//                                   other programs until it is ended;
-//   desktop_clipboard_peer take    waits for a DIB that another program put
-//                                   there and prints its size and pixels.
+// A program of the window system for the desktop tests, which run it on
+// their X server:
+//   desktop_peer offer   puts a known 24-bit DIB (40 x 30) on the clipboard,
+//                        says "offered", and answers other programs until it
+//                        is ended;
+//   desktop_peer take    waits for a DIB that another program put there and
+//                        prints its size and pixels;
+//   desktop_peer dpi     shows a dialog "Scaled" from a template and prints
+//                        the screen's DPI and the dialog's client size, then
+//                        waits to be ended.
 #include <windows.h>
 
 #include <chrono>
@@ -20,6 +23,13 @@ namespace {
 void pump() {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+void runUntilEnded() {
+    for (;;) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 int offer(HWND window) {
@@ -47,10 +57,8 @@ int offer(HWND window) {
     CloseClipboard();
     std::printf("offered\n");
     std::fflush(stdout);
-    for (;;) {  // until the test ends it
-        pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    runUntilEnded();
+    return 0;
 }
 
 int take(HWND window) {
@@ -77,6 +85,54 @@ int take(HWND window) {
     return 0;
 }
 
+// A DIALOGEX template of 8-point text with one static text and a button.
+std::vector<uint8_t> scaledTemplate() {
+    std::vector<uint8_t> t;
+    auto word = [&](uint16_t v) { t.push_back(uint8_t(v)), t.push_back(uint8_t(v >> 8)); };
+    auto dword = [&](uint32_t v) { word(uint16_t(v)), word(uint16_t(v >> 16)); };
+    auto text = [&](const char* s) {
+        for (; *s; ++s) word(uint8_t(*s));
+        word(0);
+    };
+    word(1), word(0xFFFF), dword(0), dword(0);
+    dword(DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    word(2), word(10), word(10), word(200), word(100);
+    word(0), word(0);
+    text("Scaled");
+    word(8), word(400), word(0);
+    text("MS Shell Dlg");
+    struct {
+        uint16_t atom, x, y, cx, cy;
+        const char* title;
+    } items[] = {{0x82, 7, 7, 150, 10, "Scaled text"}, {0x80, 140, 78, 50, 14, "OK"}};
+    for (auto& item : items) {
+        while (t.size() % 4) t.push_back(0);
+        dword(0), dword(0), dword(WS_CHILD | WS_VISIBLE);
+        word(item.x), word(item.y), word(item.cx), word(item.cy);
+        dword(1);
+        word(0xFFFF), word(item.atom);
+        text(item.title);
+        word(0);
+    }
+    return t;
+}
+
+INT_PTR CALLBACK scaledProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+int dpi() {
+    std::vector<uint8_t> bytes = scaledTemplate();
+    HWND dialog = CreateDialogIndirectParam(nullptr, bytes.data(), nullptr, scaledProc, 0);
+    if (!dialog) return 1;
+    HDC screen = GetDC(nullptr);
+    RECT client;
+    GetClientRect(dialog, &client);
+    std::printf("dpi %d\nclient %ld %ld\n", GetDeviceCaps(screen, LOGPIXELSX), long(client.right), long(client.bottom));
+    std::fflush(stdout);
+    ReleaseDC(nullptr, screen);
+    runUntilEnded();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +141,6 @@ int main(int argc, char** argv) {
     HWND window = CreateWindowEx(0, "Static", "clipboard", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     if (std::strcmp(argv[1], "offer") == 0) return offer(window);
     if (std::strcmp(argv[1], "take") == 0) return take(window);
+    if (std::strcmp(argv[1], "dpi") == 0) return dpi();
     return 2;
 }
