@@ -72,14 +72,28 @@ protected:
             if (std::find(before.begin(), before.end(), w) == before.end()) added.push_back(w);
         return added;
     }
-    static std::string waitForNewWindow(const std::vector<std::string>& before) {
+    static std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs = 20000) {
         std::string found;
-        desktop::waitFor([&] {
-            auto added = newWindows(before);
-            if (!added.empty()) found = added.back();
-            return !found.empty();
-        });
+        desktop::waitFor(
+            [&] {
+                auto added = newWindows(before);
+                if (!added.empty()) found = added.back();
+                return !found.empty();
+            },
+            timeoutMs);
         return found;
+    }
+    // Presses keys that open a window; once more if no window came (a key
+    // pressed before the program listened).
+    static std::string openWithKeys(const std::vector<std::string>& names) {
+        std::vector<std::string> before = desktop::visibleWindows("");
+        desktop::keys(names);
+        std::string opened = waitForNewWindow(before, 5000);
+        if (opened.empty()) {
+            desktop::keys(names);
+            opened = waitForNewWindow(before);
+        }
+        return opened;
     }
 
     // The rows of a picture's area in which at least `count` pixels have the colour.
@@ -128,12 +142,11 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     std::string main = start({}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty());
     // File menu and its Open item by their mnemonics.
-    std::vector<std::string> before = desktop::visibleWindows("");
-    desktop::keys({"alt+f"});
-    ASSERT_FALSE(waitForNewWindow(before).empty()) << "the File menu did not open";
+    ASSERT_FALSE(openWithKeys({"alt+f"}).empty()) << "the File menu did not open";
     desktop::keys({"o"});
     std::string dialog = desktop::waitForWindow("^Open$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
     const Geometry box = desktop::windowGeometry(dialog);
     // A top-level window of its own that the window manager learns belongs
     // to the main window and blocks it.
@@ -145,7 +158,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
               std::string::npos);
 
     // Where the type list drops: Alt+T reaches the combo box, Alt+Down opens it.
-    before = desktop::visibleWindows("");
+    std::vector<std::string> before = desktop::visibleWindows("");
     desktop::keys({"alt+t", "alt+Down"});
     std::string list = waitForNewWindow(before);
     ASSERT_FALSE(list.empty()) << "the drop-down did not open";
@@ -196,7 +209,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
 TEST_F(WorkbenchOnDesktop, DesktopFileDialogAnswersInTheWindowsForm) {
     std::string main = start({});
     ASSERT_FALSE(main.empty());
-    desktop::keys({"ctrl+o"});
+    ASSERT_FALSE(openWithKeys({"ctrl+o"}).empty()) << "no dialog opened";
     std::string dialog = desktop::waitForWindow("^Open$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
     // Qt's dialog, not our chooser (which is drawn in the button face
@@ -255,10 +268,16 @@ TEST_F(WorkbenchOnDesktop, FileDroppedFromAnotherProgramOpensAndRemoteOnesAreRef
     Geometry frame = desktop::windowGeometry(main);
     const std::string x = std::to_string(frame.x + frame.width / 2), y = std::to_string(frame.y + frame.height / 2);
     const std::string script = (orvtest::sourceDir() / "host/tests/desktop/xdnd_drop.py").string();
+    // The main window shows before the workbench takes files: the local
+    // drop is tried until it is taken.
+    orvtest::ToolResult local;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        local = orvtest::runTool(orvtest::kPython, {script, x, y, "file://" + (dir / "first.txt").string()});
+        return local.out != "refused\n";
+    })) << local.err;
+    EXPECT_EQ(local.out, "accepted\nfinished\n") << local.err;
     auto remote = orvtest::runTool(orvtest::kPython, {script, x, y, "http://example.org/first.txt"});
     EXPECT_EQ(remote.out, "refused\n") << remote.err;
-    auto local = orvtest::runTool(orvtest::kPython, {script, x, y, "file://" + (dir / "first.txt").string()});
-    EXPECT_EQ(local.out, "accepted\nfinished\n") << local.err;
     EXPECT_GT(waitForDocumentText(main, "dropped").y, 0) << "the dropped file did not open";
     quit(main);
 }
