@@ -12,3 +12,6 @@
 #include "win/commctrl_views.h"
 #include "win/user_popups.h"
 #include "win/gdi.h"
+#include "win/metafile.h"
+#include "win/modal_answers.h"
+#include "win/print_dialog.h"

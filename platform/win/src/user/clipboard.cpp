@@ -1,7 +1,9 @@
 // The clipboard: formats with global memory blocks, delayed rendering
-// through WM_RENDERFORMAT, and registered formats. With a display it is
-// shared with the desktop's other programs (clipboard_desktop.cpp).
+// through WM_RENDERFORMAT, registered formats, and formats made from
+// another (clipboard_formats.cpp). With a display it is shared with the
+// desktop's other programs (clipboard_desktop.cpp).
 #include "user/clipboard_desktop.h"
+#include "user/clipboard_formats.h"
 
 #include <map>
 
@@ -48,10 +50,12 @@ void freeData(UINT format, HANDLE data) {
     if (!data) return;
     // Bitmaps, palettes and metafiles are drawing objects; everything else
     // is global memory.
-    if (format == CF_BITMAP || format == CF_PALETTE || format == CF_ENHMETAFILE)
+    if (format == CF_BITMAP || format == CF_PALETTE || format == CF_ENHMETAFILE) {
         DeleteObject(data);
-    else
-        GlobalFree(data);
+        return;
+    }
+    if (format == CF_METAFILEPICT) clipboardReleaseMetafilePict(data);
+    GlobalFree(data);
 }
 
 }  // namespace
@@ -119,7 +123,17 @@ HANDLE GetClipboardData(UINT format) {
     }
     if (!s.changed) takeDesktopClipboard();
     auto it = s.formats.find(format);
-    if (it == s.formats.end()) return nullptr;
+    if (it == s.formats.end()) {
+        // A format made from another one the clipboard holds; it stays with the others.
+        const UINT source = clipboardSourceFormat(format);
+        if (!source || !s.formats.count(source)) return nullptr;
+        HANDLE made = clipboardConvert(format, GetClipboardData(source));
+        if (made) {
+            s.formats[format] = made;
+            s.order.push_back(format);
+        }
+        return made;
+    }
     if (!it->second && s.owner && IsWindow(s.owner)) {
         // Delayed rendering: the owner puts the data with SetClipboardData
         // while answering; the clipboard stays open for it.
@@ -135,7 +149,8 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     if (!clip().changed) takeDesktopClipboard();
-    return clip().formats.count(format) != 0;
+    const UINT source = clipboardSourceFormat(format);
+    return clip().formats.count(format) != 0 || (source && clip().formats.count(source) != 0);
 }
 
 UINT EnumClipboardFormats(UINT format) {

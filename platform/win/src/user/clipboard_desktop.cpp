@@ -29,7 +29,7 @@ constexpr const char* kUtf8Text = "text/plain;charset=utf-8";
 bool g_foreignChange = true;
 
 QClipboard* desktopClipboard() {
-    if (!desktopDisplay()) return nullptr;
+    if (!realDisplay()) return nullptr;
     static QClipboard* clipboard = [] {
         QClipboard* c = QGuiApplication::clipboard();
         QObject::connect(c, &QClipboard::changed, [](QClipboard::Mode mode) {

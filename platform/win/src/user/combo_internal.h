@@ -27,7 +27,6 @@ struct State : FontHolder {
     TypeAhead typed;
 };
 
-DWORD comboStyle(HWND combo);
 bool ownerDrawn(HWND combo);
 
 // The list window's class, and the list of a combo box (made on first use).

@@ -224,7 +224,7 @@ void registerListClass() {
 
 int rowsShown(HWND combo, State* s) {
     int height = s->droppedHeight;
-    if ((comboStyle(combo) & 0x3) == CBS_SIMPLE) {
+    if ((styleOf(combo) & 0x3) == CBS_SIMPLE) {
         RECT client;
         GetClientRect(combo, &client);
         height = client.bottom - s->fieldHeight;
@@ -235,7 +235,7 @@ int rowsShown(HWND combo, State* s) {
 
 HWND listWindowOf(HWND combo, State* s) {
     if (s->listWindow && IsWindow(s->listWindow)) return s->listWindow;
-    bool simple = (comboStyle(combo) & 0x3) == CBS_SIMPLE;
+    bool simple = (styleOf(combo) & 0x3) == CBS_SIMPLE;
     if (simple) {
         RECT client;
         GetClientRect(combo, &client);

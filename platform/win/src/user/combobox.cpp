@@ -11,19 +11,14 @@
 
 namespace orv_user::combo {
 
-DWORD comboStyle(HWND combo) { return static_cast<DWORD>(GetWindowLongPtr(combo, GWL_STYLE)); }
-bool ownerDrawn(HWND combo) { return (comboStyle(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool ownerDrawn(HWND combo) { return (styleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
 namespace {
 
 constexpr int kEditId = 1001;
 constexpr const char* kComboEditProcProp = "OrvComboEditProc";
 
-DWORD kind(HWND hwnd) { return comboStyle(hwnd) & 0x3; }
-
-void notify(HWND hwnd, UINT code) {
-    if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, code);
-}
+DWORD comboKind(HWND hwnd) { return styleOf(hwnd) & 0x3; }
 
 void showSelectionInEdit(State* s) {
     if (!s->edit) return;
@@ -47,7 +42,7 @@ void select(HWND hwnd, State* s, int index, bool byUser) {
     showSelectionInEdit(s);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (s->listWindow) showItem(hwnd, s, index);
-    if (byUser && changed) notify(hwnd, CBN_SELCHANGE);
+    if (byUser && changed) notifyParentCommand(hwnd, CBN_SELCHANGE);
 }
 
 // The window keeps the field's height (and the simple style its whole
@@ -60,7 +55,7 @@ int fieldWindowHeight(HWND hwnd, const State* s) {
 }
 
 void fitToField(HWND hwnd, State* s) {
-    if (kind(hwnd) == CBS_SIMPLE) return;
+    if (comboKind(hwnd) == CBS_SIMPLE) return;
     RECT window;
     GetWindowRect(hwnd, &window);
     SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, fieldWindowHeight(hwnd, s),
@@ -68,8 +63,8 @@ void fitToField(HWND hwnd, State* s) {
 }
 
 void openList(HWND hwnd, State* s) {
-    if (kind(hwnd) == CBS_SIMPLE || s->dropped) return;
-    notify(hwnd, CBN_DROPDOWN);
+    if (comboKind(hwnd) == CBS_SIMPLE || s->dropped) return;
+    notifyParentCommand(hwnd, CBN_DROPDOWN);
     if (!IsWindow(hwnd) || s->dropped) return;
     HWND list = listWindowOf(hwnd, s);
     if (!list) return;
@@ -185,7 +180,7 @@ void paintCombo(HWND hwnd, State* s) {
     field.bottom = std::min<LONG>(field.bottom, s->fieldHeight);
     DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
     RECT button = {field.right - 2 - GetSystemMetrics(SM_CXVSCROLL), field.top + 2, field.right - 2, field.bottom - 2};
-    if (kind(hwnd) != CBS_SIMPLE) {
+    if (comboKind(hwnd) != CBS_SIMPLE) {
         FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &button, s->dropped ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         // The arrow on the button.
@@ -248,19 +243,19 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (item.itemHeight) s->itemHeight = static_cast<int>(item.itemHeight);
                 if (field.itemHeight) s->fieldHeight = static_cast<int>(field.itemHeight) + 6;
             }
-            if (kind(hwnd) != CBS_DROPDOWNLIST) {
+            if (comboKind(hwnd) != CBS_DROPDOWNLIST) {
                 RECT r;
                 GetClientRect(hwnd, &r);
                 DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((w->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
-                int editWidth = r.right - 6 - (kind(hwnd) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL));
+                int editWidth = r.right - 6 - (comboKind(hwnd) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL));
                 s->edit = CreateWindowEx(0, "Edit", "", editStyle, 3, 3, std::max<int>(1, editWidth), s->fieldHeight - 6,
                                          hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr, nullptr);
-                if (s->edit && kind(hwnd) == CBS_DROPDOWN) {
+                if (s->edit && comboKind(hwnd) == CBS_DROPDOWN) {
                     SetProp(s->edit, kComboEditProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtr(s->edit, GWLP_WNDPROC)));
                     SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&comboEditProc));
                 }
             }
-            if (kind(hwnd) == CBS_SIMPLE) {
+            if (comboKind(hwnd) == CBS_SIMPLE) {
                 listWindowOf(hwnd, s);
             } else {
                 s->droppedHeight = std::max(0, createdHeight - s->fieldHeight);
@@ -281,14 +276,14 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // A new height is the dropped list's; the window keeps the field's.
             auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
             int field = fieldWindowHeight(hwnd, s);
-            if (kind(hwnd) != CBS_SIMPLE && !(wp->flags & SWP_NOSIZE) && wp->cy != field) {
+            if (comboKind(hwnd) != CBS_SIMPLE && !(wp->flags & SWP_NOSIZE) && wp->cy != field) {
                 if (wp->cy > field) s->droppedHeight = wp->cy - field;
                 wp->cy = field;
             }
             return 0;
         }
         case WM_SIZE:
-            if (kind(hwnd) == CBS_SIMPLE && s->listWindow) placeList(hwnd, s);
+            if (comboKind(hwnd) == CBS_SIMPLE && s->listWindow) placeList(hwnd, s);
             return 0;
         case WM_DESTROY:
             if (s->dropped && GetCapture() == s->listWindow) ReleaseCapture();
@@ -309,12 +304,12 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE: return dialogCode(s, lParam, DLGC_WANTARROWS | DLGC_WANTCHARS);
         case WM_COMMAND:
             if (LOWORD(wParam) == kEditId && s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
-                if (HIWORD(wParam) == EN_CHANGE) notify(hwnd, CBN_EDITCHANGE);
-                if (HIWORD(wParam) == EN_UPDATE) notify(hwnd, CBN_EDITUPDATE);
-                if (HIWORD(wParam) == EN_SETFOCUS) notify(hwnd, CBN_SETFOCUS);
+                if (HIWORD(wParam) == EN_CHANGE) notifyParentCommand(hwnd, CBN_EDITCHANGE);
+                if (HIWORD(wParam) == EN_UPDATE) notifyParentCommand(hwnd, CBN_EDITUPDATE);
+                if (HIWORD(wParam) == EN_SETFOCUS) notifyParentCommand(hwnd, CBN_SETFOCUS);
                 if (HIWORD(wParam) == EN_KILLFOCUS) {
                     if (s->dropped) closeList(hwnd, false);
-                    notify(hwnd, CBN_KILLFOCUS);
+                    notifyParentCommand(hwnd, CBN_KILLFOCUS);
                 }
             }
             return 0;
@@ -325,13 +320,13 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, CBN_SETFOCUS);
+            notifyParentCommand(hwnd, CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             if (s->dropped) closeList(hwnd, false);
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (!s->edit) notify(hwnd, CBN_KILLFOCUS);
+            if (!s->edit) notifyParentCommand(hwnd, CBN_KILLFOCUS);
             return 0;
         case WM_SETTEXT:
             if (s->edit) return SendMessage(s->edit, WM_SETTEXT, wParam, lParam);
@@ -470,7 +465,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             SetFocus(hwnd);
-            if (kind(hwnd) == CBS_SIMPLE) return 0;
+            if (comboKind(hwnd) == CBS_SIMPLE) return 0;
             if (s->dropped)
                 closeList(hwnd, false);
             else
@@ -511,12 +506,12 @@ void closeList(HWND combo, bool accept) {
     if (accept && s->list.valid(chosen)) {
         select(combo, s, chosen, true);
         if (!IsWindow(combo)) return;
-        notify(combo, CBN_SELENDOK);
+        notifyParentCommand(combo, CBN_SELENDOK);
     } else {
         s->hot = s->current;
-        notify(combo, CBN_SELENDCANCEL);
+        notifyParentCommand(combo, CBN_SELENDCANCEL);
     }
-    if (IsWindow(combo)) notify(combo, CBN_CLOSEUP);
+    if (IsWindow(combo)) notifyParentCommand(combo, CBN_CLOSEUP);
 }
 
 void pickItem(HWND combo, int index) {

@@ -58,7 +58,7 @@ std::string bufferForm(const QStringList& files) {
 bool winDesktopFileDialogAvailable() {
     const char* choice = std::getenv("ORVANTIX_FILE_DIALOG");
     if (choice && std::strcmp(choice, "own") == 0) return false;
-    return orv_user::desktopDisplay();
+    return orv_user::realDisplay();
 }
 
 int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {

@@ -10,7 +10,7 @@
 namespace orv_user {
 
 double displayScale() {
-    if (!desktopDisplay()) return 1.0;
+    if (!realDisplay()) return 1.0;
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
 }

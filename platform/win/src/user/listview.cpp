@@ -17,8 +17,6 @@ namespace orv_user::listview {
 
 namespace {
 
-DWORD listStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
 LRESULT notifyItem(HWND hwnd, UINT code, int item, int sub, UINT newState, UINT oldState, UINT changed, LPARAM param) {
     NMLISTVIEW nm{};
     nm.hdr.code = code;
@@ -53,7 +51,7 @@ void setState(HWND hwnd, State* s, int i, UINT state, UINT mask) {
     if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
         for (size_t k = 0; k < s->items.size(); ++k)
             if (static_cast<int>(k) != i && (s->items[k].state & LVIS_FOCUSED)) setState(hwnd, s, static_cast<int>(k), 0, LVIS_FOCUSED);
-    if ((next & LVIS_SELECTED) && (listStyle(hwnd) & LVS_SINGLESEL))
+    if ((next & LVIS_SELECTED) && (styleOf(hwnd) & LVS_SINGLESEL))
         for (size_t k = 0; k < s->items.size(); ++k)
             if (static_cast<int>(k) != i && (s->items[k].state & LVIS_SELECTED)) setState(hwnd, s, static_cast<int>(k), 0, LVIS_SELECTED);
     s->items[static_cast<size_t>(i)].state = next;
@@ -104,7 +102,7 @@ int findItem(State* s, int start, const LVFINDINFO* fi) {
 
 void clickItem(HWND hwnd, State* s, int i, bool ctrl, bool shift) {
     if (!valid(s, i)) return;
-    bool single = (listStyle(hwnd) & LVS_SINGLESEL) != 0;
+    bool single = (styleOf(hwnd) & LVS_SINGLESEL) != 0;
     if (!ctrl || single) {
         for (size_t k = 0; k < s->items.size(); ++k)
             if (static_cast<int>(k) != i && (s->items[k].state & LVIS_SELECTED)) setState(hwnd, s, static_cast<int>(k), 0, LVIS_SELECTED);
@@ -236,7 +234,7 @@ LRESULT keyDown(HWND hwnd, State* s, WPARAM key) {
     if (!s) return 0;
     int count = static_cast<int>(s->items.size());
     int focus = static_cast<int>(SendMessage(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    if (key == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) && !(listStyle(hwnd) & LVS_SINGLESEL)) {
+    if (key == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) && !(styleOf(hwnd) & LVS_SINGLESEL)) {
         for (int k = 0; k < count; ++k) setState(hwnd, s, k, LVIS_SELECTED, LVIS_SELECTED);
         return 0;
     }
@@ -247,7 +245,7 @@ LRESULT keyDown(HWND hwnd, State* s, WPARAM key) {
         notifyParent(fromHandle(hwnd), &act.hdr);
         return 0;
     }
-    if (key == VK_F2 && focus >= 0 && (listStyle(hwnd) & LVS_EDITLABELS)) {
+    if (key == VK_F2 && focus >= 0 && (styleOf(hwnd) & LVS_EDITLABELS)) {
         startEditing(hwnd, s, focus);
         return 0;
     }
@@ -289,7 +287,7 @@ LRESULT mouseDown(HWND hwnd, State* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     // A second click on the label of the one selected, focused item edits it
     // unless a double click follows.
     bool mayEdit = msg == WM_LBUTTONDOWN && hadFocus && i >= 0 && !modifiers && (flags & LVHT_ONITEMLABEL) &&
-                   (listStyle(hwnd) & LVS_EDITLABELS) &&
+                   (styleOf(hwnd) & LVS_EDITLABELS) &&
                    (s->items[static_cast<size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED)) ==
                        (LVIS_SELECTED | LVIS_FOCUSED) &&
                    SendMessage(hwnd, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
@@ -366,7 +364,7 @@ LRESULT viewMessage(HWND hwnd, State* s, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!valid(s, i) || !iconView) return FALSE;
             POINT p = msg == LVM_SETITEMPOSITION ? POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}
                                                   : *reinterpret_cast<const POINT*>(lParam);
-            if (listStyle(hwnd) & LVS_AUTOARRANGE) return TRUE;  // the grid keeps every item
+            if (styleOf(hwnd) & LVS_AUTOARRANGE) return TRUE;  // the grid keeps every item
             s->items[static_cast<size_t>(i)].placed = true;
             s->items[static_cast<size_t>(i)].position = p;
             layoutChanged(hwnd, s);
@@ -466,7 +464,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (item->mask & LVIF_STATE) it.state = item->state & item->stateMask;
             if ((s->extended & LVS_EX_CHECKBOXES) && !(it.state & LVIS_STATEIMAGEMASK)) it.state |= INDEXTOSTATEIMAGEMASK(1);
             int at = std::clamp(item->iItem, 0, count);
-            DWORD style = listStyle(hwnd);
+            DWORD style = styleOf(hwnd);
             if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
                 bool down = (style & LVS_SORTDESCENDING) != 0;
                 at = 0;

@@ -23,8 +23,6 @@ SIZE imageSize(HIMAGELIST list) {
     return {cx, cy};
 }
 
-DWORD styleBits(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
 int widestLabel(HWND hwnd, State* s) {
     int widest = 0;
     for (int i = 0; valid(s, i); ++i) widest = std::max(widest, labelWidth(hwnd, s, i));
@@ -53,7 +51,7 @@ int ceilDiv(int a, int b) { return (a + b - 1) / std::max(1, b); }
 
 }  // namespace
 
-int viewOf(HWND hwnd) { return static_cast<int>(styleBits(hwnd) & LVS_TYPEMASK); }
+int viewOf(HWND hwnd) { return static_cast<int>(styleOf(hwnd) & LVS_TYPEMASK); }
 
 bool valid(const State* s, int i) { return i >= 0 && i < count(s); }
 
@@ -86,8 +84,8 @@ Metrics metricsOf(HWND hwnd, State* s) {
     m.icon = s->images[LVSIL_NORMAL] ? imageSize(s->images[LVSIL_NORMAL])
                                      : SIZE{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
     m.rowHeight = std::max<int>(m.lineHeight + 3, m.smallIcon.cy + 1);
-    m.header = (m.view == LVS_REPORT && !(styleBits(hwnd) & LVS_NOCOLUMNHEADER)) ? m.lineHeight + 6 : 0;
-    m.alignLeft = (styleBits(hwnd) & LVS_ALIGNMASK) == LVS_ALIGNLEFT;
+    m.header = (m.view == LVS_REPORT && !(styleOf(hwnd) & LVS_NOCOLUMNHEADER)) ? m.lineHeight + 6 : 0;
+    m.alignLeft = (styleOf(hwnd) & LVS_ALIGNMASK) == LVS_ALIGNLEFT;
     m.cell = cellOf(hwnd, s, m, m.view);
     m.cell.cx = std::max<LONG>(m.cell.cx, 1);
     m.cell.cy = std::max<LONG>(m.cell.cy, 1);
@@ -244,7 +242,7 @@ void updateScrollBars(HWND hwnd, State* s) {
     for (int pass = 0; pass < 3; ++pass) {
         Metrics m = metricsOf(hwnd, s);
         s->origin = clampOrigin(hwnd, s, m, s->origin);
-        if (styleBits(hwnd) & LVS_NOSCROLL) break;
+        if (styleOf(hwnd) & LVS_NOSCROLL) break;
         RECT view = viewRect(hwnd, s, m);
         if (m.view == LVS_REPORT) {
             int page = std::max<int>(1, (m.client.cy - m.header) / m.rowHeight);

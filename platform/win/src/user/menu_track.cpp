@@ -92,7 +92,7 @@ void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
 
 UINT choose(HMENU menu, HWND owner, int x, int y) {
     if (g_chooser) return g_chooser(menu, g_chooserContext);
-    if (!desktopDisplay()) return 0;
+    if (!realDisplay()) return 0;
     QMenu qmenu;
     fillQtMenu(qmenu, menu, owner);
     const double k = displayScale();

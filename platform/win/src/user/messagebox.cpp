@@ -95,7 +95,7 @@ int winMessageBoxDefaultAnswer(UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (g_handler) return g_handler(owner, text, caption, type, g_context);
-    if (orv_user::desktopDisplay()) return showQt(owner, text, caption, type);
+    if (orv_user::realDisplay()) return showQt(owner, text, caption, type);
     int answer = winMessageBoxDefaultAnswer(type);
     std::fprintf(stderr, "[message box] %s: %s -> %d\n", caption ? caption : "Error", text ? text : "", answer);
     return answer;

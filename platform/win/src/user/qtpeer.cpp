@@ -413,6 +413,12 @@ bool qtAvailable() {
     return widgetApp() != nullptr;
 }
 
+bool realDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
+    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
+}
+
 RECT qtScreenRect() {
     QApplication* app = widgetApp();
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
@@ -473,12 +479,6 @@ void updatePeer(Window* w) {
 }
 
 QWidget* peerWidget(Window* w) { return w ? w->peer : nullptr; }
-
-bool desktopDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
-    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
-}
 
 void invalidatePeerMenu(Window* w) {
     if (w && w->peer) {

@@ -41,7 +41,6 @@ struct TreeState : FontHolder {
     Item* editItem = nullptr;  // the item whose label is being edited
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 bool valid(TreeState* s, const Item* item, const Item* under = nullptr) {
     if (!item) return false;

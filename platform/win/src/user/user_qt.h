@@ -11,6 +11,4 @@ namespace orv_user {
 void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame);
 // The Qt widget that shows a top-level window; null while it has none.
 QWidget* peerWidget(Window* w);
-// A display someone looks at: Qt runs on a real platform, not off screen.
-bool desktopDisplay();
 }
