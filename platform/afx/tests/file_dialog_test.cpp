@@ -131,7 +131,7 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstWithSizesAndDatesAndEntersFolders) {
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         ASSERT_TRUE(winRenderWindowToImage(chooser, png.c_str()));
         for (int i : {1, 3}) {
-            RECT icon{LVIR_ICON};
+            RECT icon{LVIR_ICON, 0, 0, 0};
             ::SendMessage(list, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&icon));
             POINT at{icon.left + 3 + 8, icon.top + 1 + 10};  // inside the image, below the folder's tab
             ::MapWindowPoints(list, nullptr, &at, 1);
@@ -140,7 +140,7 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstWithSizesAndDatesAndEntersFolders) {
             iconPoints += std::to_string(at.x - frame.left) + "," + std::to_string(at.y - frame.top) + " ";
         }
         // A double click on a folder goes into it.
-        RECT row{LVIR_LABEL};
+        RECT row{LVIR_LABEL, 0, 0, 0};
         ::SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
         ::SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.left + 5, row.top + 3));
         inside = listEntries(chooser);

@@ -40,7 +40,9 @@ TEST(UriList, LocalFilesAreTakenAndTheRestRefused) {
         std::string path;
         bool local = winLocalPathOfUri(c.uri, path);
         EXPECT_EQ(local, c.path != nullptr) << c.uri;
-        if (c.path) EXPECT_EQ(path, c.path) << c.uri;
+        if (c.path) {
+            EXPECT_EQ(path, c.path) << c.uri;
+        }
     }
     char host[HOST_NAME_MAX + 1] = "";
     ASSERT_EQ(gethostname(host, sizeof host), 0);
