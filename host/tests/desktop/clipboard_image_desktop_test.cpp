@@ -1,8 +1,8 @@
 // Images on the clipboard shared with other programs: a DIB the window
 // system put there is read by xclip as image/png with the same pixels, and
 // a PNG that xclip offers arrives as a DIB. The window system's side is a
-// small program of ours on the X server (the workbench has no image
-// documents yet to copy from).
+// small program of ours on the X server that knows every pixel it offers
+// (the workbench's own copy of a diagram is in workbench_desktop_test).
 #include <gtest/gtest.h>
 
 #include <sstream>

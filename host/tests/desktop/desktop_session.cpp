@@ -215,6 +215,8 @@ std::string windowName(const std::string& window) { return trimmed(xdotool({"get
 
 void focus(const std::string& window) { xdotool({"windowfocus", "--sync", window}); }
 
+std::string focusedWindow() { return trimmed(xdotool({"getwindowfocus"})); }
+
 void keys(const std::vector<std::string>& names) {
     std::vector<std::string> args{"key", "--delay", "60"};
     args.insert(args.end(), names.begin(), names.end());

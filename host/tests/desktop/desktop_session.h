@@ -79,6 +79,8 @@ struct Geometry {
 Geometry windowGeometry(const std::string& window);
 std::string windowName(const std::string& window);
 void focus(const std::string& window);
+// The window that has the keyboard focus.
+std::string focusedWindow();
 void keys(const std::vector<std::string>& names);
 void typeText(const std::string& text);
 void clickAt(int x, int y);

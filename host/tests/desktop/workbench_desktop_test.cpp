@@ -1,8 +1,9 @@
 // The workbench on a real X server (Xvfb, no window manager), driven as a
 // user would with xdotool and looked at with ImageMagick's import: the File
 // menu and the Open dialog by keyboard, the file-type drop-down with the
-// mouse, a file chosen by typing; the desktop's own file dialog; text on
-// the clipboard both ways with xclip; a file dropped by an XDND source.
+// mouse, a file chosen by typing; the keys of a dialog; the desktop's own
+// file dialog; text on the clipboard both ways with xclip and a diagram
+// copied as a picture; a file dropped by an XDND source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,19 @@ protected:
         return opened;
     }
 
+    // The window a window belongs to for the window manager (its
+    // WM_TRANSIENT_FOR), in xprop's form, and a window id in that form.
+    static std::string transientParent(const std::string& window) {
+        std::string said = orvtest::runTool("xprop", {"-id", window, "WM_TRANSIENT_FOR"}).out;
+        size_t at = said.find("0x");
+        return at == std::string::npos ? said : said.substr(at, said.find_first_not_of("0123456789abcdefx", at) - at);
+    }
+    static std::string transientId(const std::string& window) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx", std::strtoul(window.c_str(), nullptr, 10));
+        return hex;
+    }
+
     // The rows of a picture's area in which at least `count` pixels have the colour.
     static std::vector<int> rowsWithColour(const fs::path& png, const Geometry& area, unsigned colour, int count) {
         auto r = orvtest::runTool(
@@ -150,10 +164,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     const Geometry box = desktop::windowGeometry(dialog);
     // A top-level window of its own that the window manager learns belongs
     // to the main window and blocks it.
-    std::string transient = orvtest::runTool("xprop", {"-id", dialog, "WM_TRANSIENT_FOR"}).out;
-    char mainHex[32];
-    std::snprintf(mainHex, sizeof mainHex, "0x%lx", std::strtoul(main.c_str(), nullptr, 10));
-    EXPECT_NE(transient.find(mainHex), std::string::npos) << transient;
+    EXPECT_EQ(transientParent(dialog), transientId(main));
     EXPECT_NE(orvtest::runTool("xprop", {"-id", dialog, "_NET_WM_STATE"}).out.find("_NET_WM_STATE_MODAL"),
               std::string::npos);
 
@@ -163,6 +174,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     std::string list = waitForNewWindow(before);
     ASSERT_FALSE(list.empty()) << "the drop-down did not open";
     Geometry dropped = desktop::windowGeometry(list);
+    EXPECT_EQ(transientParent(list), transientId(dialog)) << "the list does not belong to the dialog";
     desktop::keys({"Escape"});
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }));
     EXPECT_TRUE(desktop::visibleWindows("^Open$").size() == 1) << "Escape closed the dialog, not the list";
@@ -175,9 +187,9 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     dropped = desktop::windowGeometry(list);
     // It reaches past the dialog's bottom edge: a pop-up window of its own.
     EXPECT_GT(dropped.y + dropped.height, box.y + box.height);
-    const int rows = 2;  // "Text files (*.txt)" and "All Files (*.*)"
+    const int rows = 3;  // "Text files (*.txt)", "Diagrams (*.dgm)" and "All Files (*.*)"
     const int rowHeight = (dropped.height - 2) / rows;
-    const int firstRow = dropped.y + 1 + rowHeight / 2, lastRow = dropped.y + 1 + rowHeight + rowHeight / 2;
+    const int firstRow = dropped.y + 1 + rowHeight / 2, lastRow = dropped.y + 1 + (rows - 1) * rowHeight + rowHeight / 2;
     fs::path shot = desktop::screenshot("dropped");
     std::vector<unsigned> seen = desktop::pixels(shot, {{dropped.x + dropped.width - 6, firstRow},
                                                         {dropped.x + dropped.width - 6, lastRow},
@@ -188,7 +200,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     EXPECT_EQ(seen[2], kWindow);  // drawn below the dialog too
     EXPECT_GE(dropped.y + dropped.height - 3, box.y + box.height);
 
-    // The second type is picked with the mouse: all files are listed now.
+    // The last type is picked with the mouse: all files are listed now.
     desktop::clickAt(dropped.x + 30, lastRow);
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }));
 
@@ -203,6 +215,58 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     Geometry empty = line;
     empty.y += line.height + 2;
     EXPECT_LT(desktop::darkPixels(desktop::screenshot("lines"), empty), 40);
+    quit(main);
+}
+
+// The keys of a dialog as the desktop delivers them: Escape is the Cancel
+// button, Tab and Shift+Tab go through the controls in their order, Enter
+// is the default button; the owner takes no clicks while the dialog is up,
+// and a drop-down list closes on a click outside it.
+TEST_F(WorkbenchOnDesktop, DialogKeysMoveThroughTheControlsAndAnswer) {
+    // Only the name field takes a path: the list would enter the folder.
+    orvtest::writeFile(dir / "images" / "notes.txt", std::string(kFirstLine) + "\n\nthird line\n");
+    std::string main = start({}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty());
+    std::string dialog = openWithKeys({"ctrl+o"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    EXPECT_EQ(desktop::windowName(dialog), "Open");
+    desktop::focus(dialog);
+    desktop::keys({"Escape"});
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }))
+        << "Escape did not cancel the dialog";
+
+    desktop::focus(main);
+    dialog = openWithKeys({"ctrl+o"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Open");
+    // A click on the owner's File menu: blocked, no menu opens (the list
+    // opened below would not be the only new window, nor get the keys).
+    const Geometry frame = desktop::windowGeometry(main);
+    std::vector<std::string> before = desktop::visibleWindows("");
+    desktop::clickAt(frame.x + 12, frame.y + 8);
+    // The desktop gave the owner the focus; it hands it on to the dialog.
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::focusedWindow() == dialog; }))
+        << "the blocked owner kept the focus";
+    // Alt+N goes to the name field; Tab from there reaches the type list,
+    // which Alt+Down opens.
+    desktop::keys({"alt+n", "Tab", "alt+Down"});
+    std::string list = waitForNewWindow(before);
+    ASSERT_FALSE(list.empty()) << "Tab did not reach the type list";
+    EXPECT_EQ(newWindows(before).size(), 1u) << "the owner took the click";
+    EXPECT_EQ(transientParent(list), transientId(dialog));
+    // A click outside the list (on the dialog's margin) closes it.
+    const Geometry box = desktop::windowGeometry(dialog);
+    desktop::clickAt(box.x + 3, box.y + 3);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }))
+        << "a click outside did not close the list";
+    ASSERT_EQ(desktop::visibleWindows("^Open$").size(), 1u);
+    // Shift+Tab goes back to the name field; Enter presses Open.
+    desktop::keys({"shift+Tab"});
+    desktop::typeText("images/notes.txt");
+    desktop::screenshot("name typed");  // for a look when the next step fails
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }));
+    EXPECT_GT(waitForDocumentText(main, "opened by name").y, 0) << "the named file did not open";
     quit(main);
 }
 
@@ -259,6 +323,40 @@ TEST_F(WorkbenchOnDesktop, TextGoesBothWaysThroughTheClipboard) {
     EXPECT_NE(saved.find(kFirstLine), std::string::npos);
     EXPECT_NE(saved.find("pasted from xclip"), std::string::npos);
     xclip.stop();
+    quit(main);
+}
+
+TEST_F(WorkbenchOnDesktop, DiagramCopiedAsPictureIsReadAsPngWithTheSamePixels) {
+    const auto written = orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(),
+                                                             "write-v4", (dir / "sample.dgm").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    // Diagrams go to the clipboard as bitmaps.
+    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[System]\nDgmClip=1\n");
+    std::string main = start({(dir / "sample.dgm").string()});
+    ASSERT_FALSE(main.empty());
+    // Ctrl+C until the diagram is there to be copied.
+    EXPECT_TRUE(desktop::waitFor([&] {
+        desktop::focus(main);
+        desktop::keys({"ctrl+c"});
+        return orvtest::runTool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).out.find("image/png") !=
+               std::string::npos;
+    })) << app->errors();
+    for (const char* type : {"png", "bmp"}) {
+        auto read = orvtest::runTool("xclip", {"-o", "-selection", "clipboard", "-t", std::string("image/") + type});
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        orvtest::writeFile(dir / (std::string("clip.") + type), read.out);
+    }
+    // The PNG has the bitmap's pixels, and they show the diagram (more
+    // colours than paper and ink).
+    auto compared = orvtest::runTool(orvtest::kPython,
+                                     {"-c",
+                                      "import sys\nfrom PIL import Image\n"
+                                      "png, bmp = (Image.open(f) for f in sys.argv[1:3])\n"
+                                      "print(png.format, bmp.format, png.size == bmp.size,\n"
+                                      "      png.convert('RGB').tobytes() == bmp.convert('RGB').tobytes(),\n"
+                                      "      len(set(png.convert('RGB').getdata())) >= 4)\n",
+                                      (dir / "clip.png").string(), (dir / "clip.bmp").string()});
+    EXPECT_EQ(compared.out, "PNG BMP True True True\n") << compared.err;
     quit(main);
 }
 

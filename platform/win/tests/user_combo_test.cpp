@@ -171,6 +171,29 @@ TEST_F(ComboList, MouseChoosesFromTheListAndAClickElsewhereCloses) {
     ReleaseCapture();
 }
 
+// The scroll-bar styles are the list's: nothing is drawn beside the field.
+TEST_F(ComboList, FieldHasNoScrollBarBesideIt) {
+    makeHost(100, 100);
+    HWND combo = makeCombo(CBS_DROPDOWNLIST, numbered(3));
+    RECT field = windowRect(combo);
+    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&field), 2);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    const auto png = orvtest::tempDir() / "field.png";
+    ASSERT_TRUE(winRenderWindowToImage(host, png.c_str()));
+    const int middle = (field.top + field.bottom) / 2;
+    const auto read = orvtest::runTool(orvtest::kPython, {"-c",
+                                                          "import sys\nfrom PIL import Image\n"
+                                                          "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                                          "y = int(sys.argv[3])\n"
+                                                          "print(set(im.getpixel((x, y)) for x in range(int(sys.argv[2]), int(sys.argv[2]) + 20)))\n",
+                                                          png.string(), std::to_string(field.right), std::to_string(middle)});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(read.out, "{(" + std::to_string(GetRValue(face)) + ", " + std::to_string(GetGValue(face)) + ", " +
+                            std::to_string(GetBValue(face)) + ")}\n");
+}
+
 TEST_F(ComboList, ListOpensAboveTheFieldAtTheBottomOfTheScreen) {
     makeHost(100, GetSystemMetrics(SM_CYSCREEN) - 120);
     HWND combo = makeCombo(CBS_DROPDOWNLIST, numbered(10), 80);

@@ -27,7 +27,14 @@ RECT barRect(const Window* w, bool vertical) {
     return {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-bool hasBar(const Window* w, bool vertical) { return (w->style & (vertical ? WS_VSCROLL : WS_HSCROLL)) != 0; }
+// A bar shows where the window kept room for it beside its client area (a
+// combo box keeps none: its bar styles are its list's).
+bool hasBar(const Window* w, bool vertical) {
+    if (!(w->style & (vertical ? WS_VSCROLL : WS_HSCROLL))) return false;
+    RECT r = barRect(w, vertical);
+    return vertical ? r.right <= w->windowRect.right - w->windowRect.left
+                    : r.bottom <= w->windowRect.bottom - w->windowRect.top;
+}
 
 // The parts of a bar along its length: arrow, track, thumb.
 struct BarParts {

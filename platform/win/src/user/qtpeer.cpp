@@ -51,6 +51,29 @@ bool displayConfigured() {
 
 QApplication* widgetApp() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
+// The keys of punctuation on a US keyboard, by either of their characters
+// (Qt names a key by the character it typed, shifted or not).
+int punctuationKey(int key) {
+    static const struct {
+        int plain, shifted, vk;
+    } keys[] = {
+        {Qt::Key_Semicolon, Qt::Key_Colon, VK_OEM_1},         {Qt::Key_Equal, Qt::Key_Plus, VK_OEM_PLUS},
+        {Qt::Key_Comma, Qt::Key_Less, VK_OEM_COMMA},          {Qt::Key_Minus, Qt::Key_Underscore, VK_OEM_MINUS},
+        {Qt::Key_Period, Qt::Key_Greater, VK_OEM_PERIOD},     {Qt::Key_Slash, Qt::Key_Question, VK_OEM_2},
+        {Qt::Key_QuoteLeft, Qt::Key_AsciiTilde, VK_OEM_3},    {Qt::Key_BracketLeft, Qt::Key_BraceLeft, VK_OEM_4},
+        {Qt::Key_Backslash, Qt::Key_Bar, VK_OEM_5},           {Qt::Key_BracketRight, Qt::Key_BraceRight, VK_OEM_6},
+        {Qt::Key_Apostrophe, Qt::Key_QuoteDbl, VK_OEM_7},     {Qt::Key_1, Qt::Key_Exclam, '1'},
+        {Qt::Key_2, Qt::Key_At, '2'},                         {Qt::Key_3, Qt::Key_NumberSign, '3'},
+        {Qt::Key_4, Qt::Key_Dollar, '4'},                     {Qt::Key_5, Qt::Key_Percent, '5'},
+        {Qt::Key_6, Qt::Key_AsciiCircum, '6'},                {Qt::Key_7, Qt::Key_Ampersand, '7'},
+        {Qt::Key_8, Qt::Key_Asterisk, '8'},                   {Qt::Key_9, Qt::Key_ParenLeft, '9'},
+        {Qt::Key_0, Qt::Key_ParenRight, '0'},
+    };
+    for (const auto& k : keys)
+        if (key == k.plain || key == k.shifted) return k.vk;
+    return 0;
+}
+
 int virtualKeyFromQt(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
@@ -76,12 +99,7 @@ int virtualKeyFromQt(int key) {
         case Qt::Key_Control: return VK_CONTROL;
         case Qt::Key_Alt: return VK_MENU;
         case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_Period: return 0xBE;
-        case Qt::Key_Comma: return 0xBC;
-        case Qt::Key_Minus: return 0xBD;
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: return 0xBB;
-        default: return 0;
+        default: return punctuationKey(key);
     }
 }
 
@@ -170,10 +188,15 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // A pop-up list that the desktop closed (a click elsewhere, another
         // program activated) is gone; other windows decide for themselves.
-        if (kind_ == PeerKind::Popup)
+        // The list learns it at once: while it still counted as shown, a
+        // repaint would show the pop-up again.
+        Busy busy(this);
+        if (kind_ == PeerKind::Popup) {
             e->accept();
-        else
-            e->ignore();
+            if (IsWindow(hwnd_)) SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
+        e->ignore();
         if (IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
@@ -189,7 +212,16 @@ protected:
     void focusInEvent(QFocusEvent*) override {
         Busy busy(this);
         if (!peerActivates(kind_)) return;
-        if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
+        Window* w = fromHandle(hwnd_);
+        if (!w) return;
+        // A window that its modal dialog disabled (the desktop gives it the
+        // focus on a click) passes the activation on to that dialog.
+        if (w->style & WS_DISABLED) {
+            Window* popup = fromHandle(GetWindow(hwnd_, GW_ENABLEDPOPUP));
+            if (popup && popup->peer) popup->peer->activateWindow();
+            return;
+        }
+        if (state().active != hwnd_) orv_user::activateWindow(w, false);
     }
 
     // Tab and Shift+Tab are keys for our dialogs, not Qt's focus chain.
