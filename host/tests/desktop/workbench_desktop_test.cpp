@@ -187,20 +187,23 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     dropped = desktop::windowGeometry(list);
     // It reaches past the dialog's bottom edge: a pop-up window of its own.
     EXPECT_GT(dropped.y + dropped.height, box.y + box.height);
-    const int rows = 3;  // "Text files (*.txt)", "Diagrams (*.dgm)" and "All Files (*.*)"
-    const int rowHeight = (dropped.height - 2) / rows;
-    const int firstRow = dropped.y + 1 + rowHeight / 2, lastRow = dropped.y + 1 + (rows - 1) * rowHeight + rowHeight / 2;
     fs::path shot = desktop::screenshot("dropped");
-    std::vector<unsigned> seen = desktop::pixels(shot, {{dropped.x + dropped.width - 6, firstRow},
-                                                        {dropped.x + dropped.width - 6, lastRow},
+    // The current type, the first, is marked: its height is a row's.
+    std::vector<int> marked =
+        rowsWithColour(shot, {dropped.x, dropped.y, dropped.width, dropped.height}, kHighlight, dropped.width / 3);
+    ASSERT_FALSE(marked.empty()) << "the current type is not marked";
+    EXPECT_EQ(marked.front(), dropped.y + 1);
+    const int rowHeight = static_cast<int>(marked.size());
+    const int rows = (dropped.height - 2) / rowHeight;
+    const int lastRow = dropped.y + 1 + (rows - 1) * rowHeight + rowHeight / 2;
+    std::vector<unsigned> seen = desktop::pixels(shot, {{dropped.x + dropped.width / 2 + 20, lastRow},
                                                         {dropped.x + 4, dropped.y + dropped.height - 3}});
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], kHighlight);  // the current type is marked
-    EXPECT_EQ(seen[1], kWindow);
-    EXPECT_EQ(seen[2], kWindow);  // drawn below the dialog too
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], kWindow);
+    EXPECT_EQ(seen[1], kWindow);  // drawn below the dialog too
     EXPECT_GE(dropped.y + dropped.height - 3, box.y + box.height);
 
-    // The last type is picked with the mouse: all files are listed now.
+    // The last type ("All Files") is picked with the mouse.
     desktop::clickAt(dropped.x + 30, lastRow);
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }));
 
