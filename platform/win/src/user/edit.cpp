@@ -92,6 +92,42 @@ void scrollLines(HWND hwnd, EditState* s, int first) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// Over a line drawn in `r` (its first character is the text's `start`):
+// the selected part in the highlight colours, or the caret where the
+// selection is empty, while the control has the focus (or keeps its
+// selection shown).
+void drawSelectionOfLine(HDC dc, const EditState* s, const std::string& line, size_t start, RECT r, UINT align,
+                         bool showSelection) {
+    auto width = [&](size_t n) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, line.c_str(), static_cast<int>(n), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int lineHeight = fontLineHeight(s->font);
+    if (align & DT_VCENTER) {
+        r.top = (r.top + r.bottom - lineHeight) / 2;
+        r.bottom = r.top + lineHeight;
+    }
+    int x = r.left;
+    if (align & DT_RIGHT) x = r.right - width(line.size());
+    if (align & DT_CENTER) x = r.left + (r.right - r.left - width(line.size())) / 2;
+    const size_t end = start + line.size();
+    const size_t a = std::clamp(std::min(s->selStart, s->selEnd), start, end) - start;
+    const size_t b = std::clamp(std::max(s->selStart, s->selEnd), start, end) - start;
+    if (s->selStart == s->selEnd) {
+        if (!s->focused || s->selEnd < start || s->selEnd > end) return;
+        RECT caret{x + width(s->selEnd - start), r.top, x + width(s->selEnd - start) + 1, r.bottom};
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+        return;
+    }
+    if (!showSelection || a == b) return;
+    RECT marked{x + width(a), r.top, x + width(b), r.bottom};
+    FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
+    COLORREF old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    drawTextLine(dc, line.substr(a, b - a), marked, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
+}
+
 void paintEdit(HWND hwnd, EditState* s) {
     Window* w = fromHandle(hwnd);
     syncScrollBar(hwnd, s);
@@ -103,17 +139,21 @@ void paintEdit(HWND hwnd, EditState* s) {
     InflateRect(&r, -2, -1);
     std::string shown = s->passwordChar ? std::string(s->text.size(), s->passwordChar) : s->text;
     SetTextColor(dc, GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    const bool showSelection = s->focused || (w->style & ES_NOHIDESEL);
     if (w->style & ES_MULTILINE) {
         auto starts = lineStarts(shown);
         int h = fontLineHeight(s->font);
         int y = r.top;
         for (size_t i = static_cast<size_t>(std::max(0, s->firstLine)); i < starts.size() && y < r.bottom; ++i, y += h) {
             RECT line{r.left, y, r.right, y + h};
-            drawTextLine(dc, shown.substr(starts[i], lineLength(shown, starts[i])), line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            std::string text = shown.substr(starts[i], lineLength(shown, starts[i]));
+            drawTextLine(dc, text, line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            drawSelectionOfLine(dc, s, text, starts[i], line, DT_LEFT, showSelection);
         }
     } else {
         UINT align = (w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT;
         drawTextLine(dc, shown, r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        drawSelectionOfLine(dc, s, shown, 0, r, align | DT_VCENTER, showSelection);
     }
 }
 
