@@ -1,6 +1,7 @@
 // The host's bars as modules reach them: bars found by id and by name, the
 // registered buttons handed to a bar, buttons changed in the registration,
-// labels the host gives commands, and named host commands.
+// the rectangle of the button that sent a command, labels the host gives
+// commands, and named host commands.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "hosa/bars.h"
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "hosa/module_calls.h"
 #include "hosa/ui.h"
 
 namespace {
@@ -87,6 +89,27 @@ TEST_F(HostBars, BarsFoundByIdAndName) {
     EXPECT_FALSE(HOSASetButtons(fake, 7210));
     EXPECT_FALSE(HOSAUpdateBarSize(nullptr, 3));
     EXPECT_EQ(HOSABarCallback(1, fake, 0), 0u);
+}
+
+TEST_F(HostBars, TheRectangleOfTheButtonThatSentACommand) {
+    window = CreateWindowEx(0, TOOLBARCLASSNAME, "bar", WS_POPUP | WS_VISIBLE, 50, 60, 200, 30, nullptr, nullptr,
+                            nullptr, nullptr);
+    TBBUTTON buttons[2] = {{0, 301, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, -1},
+                           {1, 302, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, -1}};
+    SendMessage(window, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(buttons));
+    RECT item{};
+    SendMessage(window, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&item), 2);
+    const tagHOSABUTTONREF button{window, 1};
+    RECT rect{};
+    HWND bar = nullptr;
+    ASSERT_TRUE(HOSAGetButtonRectOfCommand(&button, &rect, &bar));
+    EXPECT_EQ(bar, window);
+    EXPECT_TRUE(EqualRect(&rect, &item));
+    const tagHOSABUTTONREF past{window, 5};
+    EXPECT_FALSE(HOSAGetButtonRectOfCommand(&past, &rect, nullptr));
+    const tagHOSABUTTONREF gone{nullptr, 0};
+    EXPECT_FALSE(HOSAGetButtonRectOfCommand(&gone, &rect, nullptr));
 }
 
 TEST_F(HostBars, LabelsTheHostGivesAndNamedCommands) {
