@@ -1,7 +1,8 @@
 // Macintosh PICT version 2 files: the first bitmap opcode (BitsRect,
 // PackBitsRect, DirectBitsRect, with or without a region) is read; other
-// drawing opcodes are stepped over. Written as one PackBitsRect (1- and
-// 8-bit) or DirectBitsRect (24-bit, packed by component).
+// drawing opcodes are stepped over. Written as one PackBitsRect of a pixel
+// map with a colour table (1- and 8-bit) or a DirectBitsRect (24-bit,
+// packed by component).
 #include "codecs.h"
 
 namespace imgkit {
@@ -250,9 +251,9 @@ void writePict(const SaveImage& image, const SaveRequest&, Writer& out)
     } else {
         out.be16(0x0098);
     }
-    out.be16(unsigned(rowBytes) | (bits == 1 ? 0 : 0x8000));
+    out.be16(unsigned(rowBytes) | 0x8000);  // a pixel map, also for 1 bit
     writeRect(out, image.width(), image.height());
-    if (bits != 1) {
+    {
         out.be16(0);                          // version
         out.be16(bits == 24 ? 4 : 0);         // pack type
         out.be32(0);                          // pack size
@@ -280,7 +281,6 @@ void writePict(const SaveImage& image, const SaveRequest&, Writer& out)
     writeRect(out, image.width(), image.height());
     writeRect(out, image.width(), image.height());
     out.be16(0);  // source copy
-    bool invert = bits == 1 && !image.oneIsDark();  // bitmaps: 1 is black
     Bytes row(size_t(std::max(rowBytes, image.width() * 3)));
     for (int y = 0; y < image.height(); ++y) {
         const uint8_t* in = image.row(y);
@@ -293,9 +293,6 @@ void writePict(const SaveImage& image, const SaveRequest&, Writer& out)
                     row[size_t(c) * size_t(image.width()) + size_t(x)] = in[3 * x + 2 - c];
         } else {
             std::memcpy(row.data(), in, size_t((image.width() * bits + 7) / 8));
-            if (invert)
-                for (size_t i = 0; i < size_t((image.width() + 7) / 8); ++i)
-                    row[i] = uint8_t(~row[i]);
         }
         if (rowBytes < 8)
             out.bytes(row.data(), size);

@@ -5,7 +5,7 @@
 
 namespace kittest {
 
-KITBITMAP makeBitmap(Kind kind, int width, int height)
+KITBITMAP makeBitmap(Kind kind, int width, int height, int cell)
 {
     KITBITMAP bitmap{};
     int bits = kind == Kind::Binary ? 1 : kind == Kind::Color ? 24 : 8;
@@ -20,20 +20,22 @@ KITBITMAP makeBitmap(Kind kind, int width, int height)
         palette[1] = RGBQUAD{255, 255, 255, 0};
     kitCreateBitmap(&bitmap, KIT_MEMORY_CONVENTIONAL, width, height, bits,
                     kind == Kind::Gray ? KIT_ORDER_GRAY : KIT_ORDER_BGR, palette.data(), KIT_TOP_LEFT);
-    for (int y = 0; y < height; ++y) {
-        BYTE* row = bitmap.data + size_t(y) * size_t(bitmap.bytesPerLine);
-        for (int x = 0; x < width; ++x) {
+    for (int py = 0; py < height; ++py) {
+        BYTE* row = bitmap.data + size_t(py) * size_t(bitmap.bytesPerLine);
+        int y = py / cell;
+        for (int px = 0; px < width; ++px) {
+            int x = px / cell;
             switch (kind) {
             case Kind::Binary:
                 if (((x / 3) + (y / 2) + (x == 0 ? 1 : 0)) % 2)
-                    row[x / 8] |= BYTE(0x80 >> (x % 8));
+                    row[px / 8] |= BYTE(0x80 >> (px % 8));
                 break;
-            case Kind::Gray: row[x] = BYTE((x * 5 + y * 3) & 255); break;
-            case Kind::Palette: row[x] = BYTE((x * 11 + y * 7) & 255); break;
+            case Kind::Gray: row[px] = BYTE((x * 5 + y * 3) & 255); break;
+            case Kind::Palette: row[px] = BYTE((x * 11 + y * 7) & 255); break;
             case Kind::Color:
-                row[3 * x] = BYTE(x * 4 + y);          // blue
-                row[3 * x + 1] = BYTE(y * 5);          // green
-                row[3 * x + 2] = BYTE(255 - x * 3);    // red
+                row[3 * px] = BYTE(x * 4 + y);          // blue
+                row[3 * px + 1] = BYTE(y * 5);          // green
+                row[3 * px + 2] = BYTE(255 - x * 3);    // red
                 break;
             }
         }

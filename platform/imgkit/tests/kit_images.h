@@ -10,8 +10,9 @@ namespace kittest {
 
 enum class Kind { Binary, Gray, Palette, Color };
 
-// A width × height bitmap of the kind, top-down.
-KITBITMAP makeBitmap(Kind kind, int width, int height);
+// A width × height bitmap of the kind, top-down; the pattern changes every
+// `cell` pixels.
+KITBITMAP makeBitmap(Kind kind, int width, int height, int cell = 1);
 
 // The pixels as R, G, B triples, top-down, whatever the bitmap's layout.
 std::vector<uint8_t> rgbOf(const KITBITMAP& bitmap);
