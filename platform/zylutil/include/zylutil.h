@@ -7,3 +7,5 @@
 #include "zylutil/monitors.h"
 #include "zylutil/dragdrop.h"
 #include "zylutil/recorder.h"
+#include "zylutil/file_layer.h"
+#include "zylutil/keys.h"
