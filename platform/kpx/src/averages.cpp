@@ -1,11 +1,12 @@
+// Averages of rows, columns and lines.
 #include "buffer.h"
-#include "kpx/kpx.h"
+#include "kpx/averages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-using namespace kpx;
+namespace kpx {
 
 namespace {
 
@@ -32,28 +33,30 @@ int lineAverage(WORD reference, int line, int width, double* values, bool across
     return length;
 }
 
-bool inside(const Buffer* buffer, int x, int y)
+bool averagePointInside(const Buffer* buffer, int x, int y)
 {
     return x >= 0 && y >= 0 && x < buffer->width && y < buffer->height;
 }
 
 }  // namespace
 
+}  // namespace kpx
+
 extern "C" int bmpGetRowAverage(WORD buffer, int row, int rows, double* values)
 {
-    return lineAverage(buffer, row, rows, values, true);
+    return kpx::lineAverage(buffer, row, rows, values, true);
 }
 
 extern "C" int bmpGetColAverage(WORD buffer, int column, int columns, double* values)
 {
-    return lineAverage(buffer, column, columns, values, false);
+    return kpx::lineAverage(buffer, column, columns, values, false);
 }
 
 extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1, int lines,
                                   int mode, double* values, POINT* positions)
 {
-    Buffer* buffer = find(reference);
-    if (buffer == nullptr || lines < 1 || !inside(buffer, x0, y0) || !inside(buffer, x1, y1) ||
+    kpx::Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || lines < 1 || !kpx::averagePointInside(buffer, x0, y0) || !kpx::averagePointInside(buffer, x1, y1) ||
         ((mode & 1) != 0 && values == nullptr) || ((mode & 2) != 0 && positions == nullptr))
         return 0;
     int dx = x1 - x0;
@@ -78,7 +81,7 @@ extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1
         for (int k = -(lines - 1) / 2; k <= lines / 2; ++k) {
             int px = mostlyHorizontal ? x : x + k;
             int py = mostlyHorizontal ? y + k : y;
-            if (inside(buffer, px, py)) {
+            if (kpx::averagePointInside(buffer, px, py)) {
                 sum += buffer->value(px, py);
                 ++count;
             }
