@@ -286,9 +286,11 @@ int bitmapFromRaster(const Raster& page, KITBITMAP* bitmap, int bits, int order,
     if (result != KIT_SUCCESS)
         return result;
     if (bits <= 8) {
+        // The page's own palette: as many entries as it has.
+        size_t entries = std::max<size_t>(std::min<size_t>(source->palette.size(), size_t(1) << bits), 1);
         std::fill(made.palette, made.palette + 256, RGBQUAD{});
-        std::copy_n(source->palette.begin(), std::min<size_t>(source->palette.size(), size_t(1) << bits),
-                    made.palette);
+        std::copy_n(source->palette.begin(), entries, made.palette);
+        made.colors = int(entries);
     }
     for (int y = 0; y < page.height; ++y) {
         uint8_t* o = made.data + size_t(y) * size_t(made.bytesPerLine);

@@ -160,8 +160,7 @@ void describe(KITFILEINFO& info, int format, int width, int height, int bits, co
     info.width = width;
     info.height = height;
     info.bitsPerPixel = bits;
-    int loadedBits = bits > 8 ? 24 : bits;
-    info.sizeMem = double(alignedRowBytes(width, loadedBits)) * double(height);
+    info.sizeMem = double(alignedRowBytes(width, bits)) * double(height);
     std::snprintf(info.compression, sizeof info.compression, "%s", compression);
 }
 

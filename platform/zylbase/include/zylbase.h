@@ -2,3 +2,8 @@
 // The base library of the product line: every family of its functions.
 #include "zylbase/application.h"
 #include "zylbase/documents.h"
+#include "zylbase/file_settings.h"
+#include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
+#include "zylbase/operands.h"
+#include "zylbase/status.h"

@@ -152,7 +152,7 @@ struct KITFILEINFO {
     int xResolution;   // dots per inch
     int yResolution;
     double sizeDisk;   // bytes of the file or memory image
-    double sizeMem;    // bytes of the page loaded at its own bits per pixel
+    double sizeMem;    // bytes of the page's pixels at its own bits per pixel
     char compression[64];
     int pageNumber;    // the page described (1 = first)
     int totalPages;    // with KIT_FILEINFO_TOTALPAGES, else 0
