@@ -5,6 +5,7 @@
 #include "codecs.h"
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -17,6 +18,7 @@ namespace {
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool truncated = false;
 };
 
 void jpegErrorExit(j_common_ptr info)
@@ -24,7 +26,13 @@ void jpegErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings stay quiet; data that end before the image does make the read
+// fail (the decoder would fill the rest with grey).
+void jpegQuiet(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError*>(info->err)->truncated = true;
+}
 
 bool recogniseJpeg(const uint8_t* d, size_t n)
 {
@@ -133,7 +141,7 @@ void readJpeg(const uint8_t* data, size_t size, KITFILEINFO& info, Raster* page)
     jpeg_destroy_decompress(&cinfo);
     if (tooLarge)
         fail(KIT_ERR_TOO_LARGE);
-    if (failed)
+    if (failed || error.truncated)
         fail(KIT_ERR_BAD_DATA);
 }
 

@@ -168,7 +168,8 @@ extern "C" void fileDecodeError(void)
 
 extern "C" void fileNoMemoryError(void)
 {
-    OutOfMemoryError();
+    if (layer().messages)
+        OutOfMemoryError();
 }
 
 extern "C" void fileOpenError(LPCSTR path)
