@@ -140,6 +140,45 @@ def main():
         write('imgkit_emf', f'{mode}.emf', emf(image))
         write('imgkit_dib', f'{mode}.dib', dib(image))
     write('imgkit_dib', 'bilevel.dib', dib(images()['bilevel']))
+    # zylfile's GIF reader: single, animated with local tables, interlaced.
+    frames = [images()['palette'], images()['grey'].convert('P')]
+    save_pillow('zylfile_gif', 'gif', modes=('grey', 'palette', 'bilevel'))
+    frames[0].save(os.path.join(corpus('zylfile_gif'), 'animated.gif'), save_all=True, append_images=frames[1:])
+    images()['palette'].save(os.path.join(corpus('zylfile_gif'), 'interlaced.gif'), interlace=True)
+    # Raw files: a 24-byte description (first word, flags, width, height,
+    # data offset, table offset) before the file.
+    grey = np.asarray(images()['grey']).tobytes()
+    colour = np.asarray(images()['colour']).tobytes()
+    table = bytes(v for i in range(256) for v in (i, 255 - i, i // 2))
+    raws = {
+        'grey8.raw': (0x4000, 16, 12, 0, 0, grey),
+        'big16.raw': (0x20000 | 0x10, 16, 12, 0, 0, np.asarray(images()['grey'], '>u2').tobytes()),
+        'rgb24.raw': (0x40000, 16, 12, 0, 0, colour),
+        'bits.raw': (0x2000 | 0x40 | 0x100, 16, 12, 0, 0, bytes(24)),
+        'table.raw': (0x8000, 16, 12, 768, 0, table + grey),
+        'indirect.raw': (0x4000 | 0x1 | 0x2 | 0x8 | 0x1000 | 0x200, 0, 2, 6, 0,
+                         struct.pack('<HIH', 16, 12, 8) + grey),
+    }
+    for name, (flags, w, h, data, table_at, body) in raws.items():
+        write('zylfile_raw', name, struct.pack('<6I', 0, flags, w, h, data, table_at) + body)
+    # The base library's TIFF reader: Pillow's pages and 16-bit samples.
+    save_pillow('zylbase_tiff', 'tif')
+    Image.fromarray((np.arange(12 * 16).reshape(12, 16) * 300).astype(np.uint16)).save(
+        os.path.join(corpus('zylbase_tiff'), 'grey16.tif'))
+    frames[0].save(os.path.join(corpus('zylbase_tiff'), 'pages.tif'), save_all=True, append_images=frames[1:])
+    # The workbench's own: its private tag 65000 with properties and the
+    # kind, table, display map and frame positions.
+    import tifffile
+
+    def entry(name, kind, value):
+        return bytes([len(name)]) + name.encode() + bytes([kind]) + struct.pack('<I', len(value)) + value
+
+    blob = b'ORVP' + entry('Name', 3, b'Cells\0') + entry('ScaleX', 2, struct.pack('<d', 0.25)) + \
+        entry('#kind', 0, struct.pack('<2i', 256, 2)) + entry('#map', 0, struct.pack('<2H', 10, 3000)) + \
+        entry('#z', 0, struct.pack('<2d', 0.0, 1.5)) + entry('#lut', 0, bytes(range(256)) * 3)
+    tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'own.tif'),
+                     (np.arange(2 * 12 * 16).reshape(2, 12, 16) * 40).astype(np.uint16),
+                     extratags=[(65000, 7, len(blob), blob, True)])
 
 
 if __name__ == '__main__':

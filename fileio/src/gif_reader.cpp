@@ -115,7 +115,7 @@ bool CCvtGifReader::prepareTarget(int frame)
     imgSetScale(m_buffer, m_aspect != 0 ? (m_aspect + 15) / 64.0 : 1.0, 1.0, 1.0);
     imgSetMagnification(m_buffer, 1.0);
     imgSetInstance(m_buffer, 0);
-    imgSetPropWord(m_buffer, IMG_PROP_CHANGED, 0);
+    imgSetPropWord(m_buffer, 17, 0);  // not modified
     imgShowProps(m_buffer, 1);
     return true;
 }

@@ -113,9 +113,7 @@ void stampFileTime(LPCSTR path)
     struct stat status {};
     if (path == nullptr || stat(path, &status) != 0)
         return;
-    struct tm local {};
-    localtime_r(&status.st_mtime, &local);
-    imgSetTime(gCurrentBuffer, &local);
+    imgSetTime(gCurrentBuffer, LONGLONG(status.st_mtime));
 }
 
 WaitCursor::WaitCursor()
@@ -155,8 +153,9 @@ WORD bitmapOfBuffer(WORD buffer, KitBitmap& out)
     int dpi = std::max(width, height) <= 768 ? 72 : std::max(width, height) <= 1536 ? 150 : 300;
     out.bitmap.xResolution = out.bitmap.yResolution = dpi;
     if (appGetProfileInt("system", "BmpCal", 0, 3) & 0x10) {
-        double scale = std::pow(10.0, imgGetPropLong(buffer, IMG_PROP_UNIT_EXPONENT));
-        double sx = imgGetPropDouble(buffer, IMG_PROP_SCALE_X), sy = imgGetPropDouble(buffer, IMG_PROP_SCALE_Y);
+        // Properties 10, 6 and 7: the unit's exponent in metres, the pixel sizes.
+        double scale = std::pow(10.0, imgGetPropLong(buffer, 10));
+        double sx = imgGetPropDouble(buffer, 6), sy = imgGetPropDouble(buffer, 7);
         if (sx > 0 && sy > 0) {
             out.bitmap.xResolution = int(0.0254 / (sx * scale));
             out.bitmap.yResolution = int(0.0254 / (sy * scale));

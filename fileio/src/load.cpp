@@ -5,6 +5,7 @@
 
 #include <kpx/kpx.h>
 #include <zylbase/image_files.h>
+#include <zylbase/image_file_info.h>
 #include <zylbase/image_properties.h>
 #include <zylbase/status.h>
 #include <zylutil/profile.h>
@@ -264,14 +265,14 @@ extern "C" BOOL cvtGetFileInfo(LPCSTR path, tagCVT_FILEINFO* out)
         BOOL preview = appSetPreviewMode(TRUE);
         WORD temporary = imgAlloc(16, 16, 1);
         if (temporary != KPX_NO_BUFFER && imgLoadTIFData(temporary, path)) {
-            time_t seconds = time_t(imgGetPropLong(temporary, IMG_PROP_TIME));
+            time_t seconds = time_t(imgGetPropLong(temporary, 15));  // the image's time
             if (seconds != 0)
                 localtime_r(&seconds, &out->fileTime);
             WORD width = 0, height = 0;
             bmpGetDimension(temporary, &width, &height);
             out->width = width;
             out->height = height;
-            imgGetName(temporary, out->imageName, sizeof out->imageName);
+            std::snprintf(out->imageName, sizeof out->imageName, "%s", imgGetName(temporary));
             imgGetChannelName(temporary, out->channelName, sizeof out->channelName);
             imgGetFileInfo(temporary, 1, out->info1, sizeof out->info1);
             imgGetFileInfo(temporary, 2, out->info2, sizeof out->info2);

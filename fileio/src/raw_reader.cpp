@@ -5,6 +5,7 @@
 #include "library.h"
 
 #include <kpx/kpx.h>
+#include <zylbase/display_range.h>
 #include <zylbase/image_properties.h>
 #include <zylbase/status.h>
 

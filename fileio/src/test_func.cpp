@@ -6,7 +6,7 @@
 #include <kpx/dib.h>
 #include <kpx/kpx.h>
 #include <zylbase/image_files.h>
-#include <zylbase/operands.h>
+#include <zylbase/image_buffers.h>
 #include <zylutil/file_layer.h>
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include <hosa/hosa.h>
 #include <kpx/dib.h>
-#include <zylbase/operands.h>
+#include <zylbase/image_buffers.h>
 
 #include <cmath>
 #include <cstring>
@@ -95,7 +95,8 @@ TEST_F(Files, TestFunctionShowsTheRoundTripInTheDestination)
     auto pixels = smoothImage(image, 32, 24);
     std::string file = path("source.bmp");
     ASSERT_EQ(CVT_OK, cvtSaveImage(image, file.c_str(), 0));
-    WORD previous = opSetDest(destination);
+    WORD previous = opGetDest();
+    opSetDest(destination);
     EXPECT_TRUE(cvtTestFunc(file.c_str(), 90, 0));
     opSetDest(previous);
     EXPECT_GT(psnr(pixels, kpxtest::readImage(destination)), 30.0);

@@ -57,9 +57,7 @@ TEST_F(Files, EverySavedFormatLoadsBackWithTheRightType)
         if (c.lossless) {
             EXPECT_EQ(pixels, kpxtest::readImage(loaded));
         }
-        char name[64] = {};
-        imgGetName(loaded, name, sizeof name);
-        EXPECT_STREQ("Image", name);  // the file's base name, first character upper case
+        EXPECT_STREQ("Image", imgGetName(loaded));  // the file's base name, first character upper case
     }
 }
 

@@ -159,6 +159,36 @@ extern "C" BOOL bmpSwap(WORD first, WORD second)
     return TRUE;
 }
 
+extern "C" BOOL kpxCopyImage(WORD source, WORD destination)
+{
+    Buffer* from = kpx::find(source);
+    Buffer* to = kpx::slot(destination);
+    if (from == nullptr || to == nullptr)
+        return FALSE;
+    if (from == to)
+        return TRUE;
+    if (!kpx::withinLimit(from->width, from->height, from->bytesPerPixel, from->frames.size()))
+        return FALSE;
+    Buffer copy;
+    try {
+        copy.frames = from->frames;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    copy.type = from->type;
+    copy.width = from->width;
+    copy.height = from->height;
+    copy.bytesPerPixel = from->bytesPerPixel;
+    copy.currentFrame = from->currentFrame;
+    copy.lut = from->lut;
+    copy.displayMap = from->displayMap;
+    copy.stackValues = from->stackValues;
+    copy.zUnit = from->zUnit;
+    kpx::swapImages(*to, copy);
+    to->allocated = true;
+    return TRUE;
+}
+
 extern "C" BOOL imgMove(WORD source, WORD destination, int /*flags*/)
 {
     Buffer* from = kpx::find(source);

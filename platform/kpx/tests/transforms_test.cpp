@@ -136,6 +136,35 @@ TEST(KpxBuffers, MoveEmptiesTheSource)
     EXPECT_NE(a.number, next.number);
 }
 
+TEST(KpxBuffers, CopyImageTakesEveryFrameButNotTheProperties)
+{
+    Scoped a{120};
+    Scoped b{121};
+    ASSERT_TRUE(bmpCreateStack(120, 2, 2, 3, 16, KPX_TYPE_MONO));
+    bmpSetDisplayMap(120, 10, 20, 0);
+    bmpSetFrame(120, 2);
+    bmpWritePixel(120, 1, 1, 999, 1);
+    LONG kind = 5;
+    bmpSetStackProp(120, 3, &kind);
+    const char name[] = "B";
+    kpxSetProperty(121, "Title", KPX_PROP_TEXT, name, sizeof name);
+    ASSERT_TRUE(kpxCopyImage(120, 121));
+    EXPECT_EQ(3, bmpGetFrameCount(121));
+    EXPECT_EQ(2, bmpGetFrame(121));
+    EXPECT_EQ(999u, bmpReadPixel(121, 1, 1, 1));
+    EXPECT_EQ(5, bmpGetStackProp(121, 3, nullptr));
+    WORD low = 0;
+    bmpGetDisplayMap(121, &low, nullptr);
+    EXPECT_EQ(10, low);
+    EXPECT_EQ(int(sizeof name), kpxGetProperty(121, "Title", nullptr, nullptr, 0));
+    // The copy is apart from the original.
+    bmpWritePixel(121, 1, 1, 1, 1);
+    EXPECT_EQ(999u, bmpReadPixel(120, 1, 1, 1));
+    EXPECT_TRUE(kpxCopyImage(120, 120));
+    EXPECT_FALSE(kpxCopyImage(200, 121));
+    EXPECT_FALSE(kpxCopyImage(120, KPX_NO_BUFFER));
+}
+
 TEST(KpxBuffers, DuplicateWithAnotherPixelSizeOrKind)
 {
     Scoped a{imgAlloc(3, 2, 3)};

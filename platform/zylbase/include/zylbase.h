@@ -2,8 +2,10 @@
 // The base library of the product line: every family of its functions.
 #include "zylbase/application.h"
 #include "zylbase/documents.h"
+#include "zylbase/display_range.h"
 #include "zylbase/file_settings.h"
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_file_info.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
-#include "zylbase/operands.h"
 #include "zylbase/status.h"

@@ -34,14 +34,12 @@ bool isTiffPath(LPCSTR path)
 void nameAfterFile(WORD buffer, LPCSTR path)
 {
     char name[MAX_PATH] = {};
-    if (imgGetName(buffer, name, sizeof name) == 0 && WEM_SplitPath(path, nullptr, name, nullptr))
+    LPCSTR kept = imgGetName(buffer);
+    if ((kept == nullptr || kept[0] == '\0') && WEM_SplitPath(path, nullptr, name, nullptr))
         imgSetName(buffer, name);
     struct stat status {};
-    if (imgGetPropLong(buffer, IMG_PROP_TIME) == 0 && stat(path, &status) == 0) {
-        struct tm local {};
-        localtime_r(&status.st_mtime, &local);
-        imgSetTime(buffer, &local);
-    }
+    if (imgGetPropLong(buffer, 15) == 0 && stat(path, &status) == 0)  // no time of its own
+        imgSetTime(buffer, LONGLONG(status.st_mtime));
 }
 
 bool readTiffFile(WORD buffer, LPCSTR path, int firstPage, int pageCount)

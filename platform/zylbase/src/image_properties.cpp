@@ -1,184 +1,313 @@
-// Image buffer properties kept in the engine's buffer record.
+// The numbered image properties and the functions named after them.
 #include "zylbase/image_properties.h"
 
-#include <kpx/kpx.h>
+#include "image_store.h"
 
-#include <algorithm>
+#include <kpx/buffers.h>
+#include <kpx/properties.h>
+
 #include <cmath>
-#include <cstring>
+#include <ctime>
 #include <string>
-#include <vector>
+
+namespace zylbase {
 
 namespace {
 
-const char* textName(int which)
+enum class PropertyKind { Integer, Double, Text, Unit, Exponent };
+
+struct NumberedProperty {
+    UINT number;
+    const char* name;
+    PropertyKind kind;
+    double fallback;
+};
+
+// The names under which the engine keeps the numbered properties; X and Y
+// calibration use the names the engine reads itself.
+constexpr NumberedProperty kNumberedProperties[] = {
+    {1, "Title", PropertyKind::Text, 0},
+    {2, "Index", PropertyKind::Integer, 0},
+    {4, "OffsetZ", PropertyKind::Double, 0},
+    {5, "Magnification", PropertyKind::Double, 1},
+    {6, KPX_PROPERTY_SCALE_X, PropertyKind::Double, 1},
+    {7, KPX_PROPERTY_SCALE_Y, PropertyKind::Double, 1},
+    {8, "ScaleZ", PropertyKind::Double, 1},
+    {9, "InputDevice", PropertyKind::Integer, 0},
+    {10, KPX_PROPERTY_UNIT_X, PropertyKind::Exponent, 0},
+    {13, "GreyName", PropertyKind::Text, 0},
+    {14, "Series", PropertyKind::Integer, 0},
+    {15, "Time", PropertyKind::Integer, 0},
+    {16, "Description", PropertyKind::Text, 0},
+    {17, "Modified", PropertyKind::Integer, 0},
+    {18, "Memo", PropertyKind::Text, 0},
+    {22, KPX_PROPERTY_UNIT_X, PropertyKind::Unit, 0},
+    {23, KPX_PROPERTY_UNIT_Y, PropertyKind::Unit, 0},
+    {25, "GreyCalibrated", PropertyKind::Integer, 0},
+};
+
+const NumberedProperty* numbered(UINT number)
 {
-    return which == 1 ? "Info1" : which == 2 ? "Info2" : nullptr;
+    for (const NumberedProperty& p : kNumberedProperties)
+        if (p.number == number)
+            return &p;
+    return nullptr;
 }
 
-BOOL setText(WORD buffer, LPCSTR name, LPCSTR text)
+// A property of a buffer number that exists (0 to 254).
+const NumberedProperty* numberedOf(WORD buffer, UINT number)
 {
-    std::string value = text != nullptr ? text : "";
-    return kpxSetProperty(buffer, name, KPX_PROP_TEXT, value.c_str(), int(value.size() + 1));
+    if (buffer == KPX_NO_BUFFER || kpxBufferOf(buffer) == 0xFF)
+        return nullptr;
+    return numbered(number);
 }
 
-int getText(WORD buffer, LPCSTR name, LPSTR text, int size)
+double numberValue(WORD buffer, const NumberedProperty& p)
 {
-    if (text == nullptr || size <= 0)
-        return 0;
-    text[0] = '\0';
-    int kind = 0, length = kpxGetProperty(buffer, name, &kind, nullptr, 0);
-    if (length <= 0 || kind != KPX_PROP_TEXT)
-        return 0;
-    std::vector<char> value(size_t(length) + 1, '\0');
-    kpxGetProperty(buffer, name, nullptr, value.data(), length);
-    int n = std::min(int(std::strlen(value.data())), size - 1);
-    std::memcpy(text, value.data(), size_t(n));
-    text[n] = '\0';
-    return n;
+    switch (p.kind) {
+    case PropertyKind::Integer: return double(storedInteger(buffer, p.name, 0));
+    case PropertyKind::Double: return storedDouble(buffer, p.name, p.fallback);
+    case PropertyKind::Text: return double(storedText(buffer, p.name).size());
+    case PropertyKind::Exponent: return storedUnit(buffer, KPX_PROPERTY_UNIT_X).exponent;
+    case PropertyKind::Unit: return storedUnit(buffer, p.name).kind;
+    }
+    return 0;
 }
 
-BOOL setDouble(WORD buffer, LPCSTR name, double value)
+bool setNumber(WORD buffer, UINT number, double value)
 {
-    return kpxSetProperty(buffer, name, KPX_PROP_DOUBLE, &value, sizeof value);
+    const NumberedProperty* p = numberedOf(buffer, number);
+    if (p == nullptr || !std::isfinite(value))
+        return false;
+    switch (p->kind) {
+    case PropertyKind::Integer: return storeInteger(buffer, p->name, static_cast<long long>(value));
+    case PropertyKind::Double: return storeDouble(buffer, p->name, value);
+    case PropertyKind::Exponent: {
+        KPXUNIT metres{KPX_UNIT_METRE, LONG(value), 1};
+        return storeUnit(buffer, KPX_PROPERTY_UNIT_X, metres) && storeUnit(buffer, KPX_PROPERTY_UNIT_Y, metres);
+    }
+    default: return false;
+    }
 }
 
-double getDouble(WORD buffer, LPCSTR name, double fallback)
+const char* unitName(UINT axis)
 {
-    double value = fallback;
-    int kind = 0;
-    if (kpxGetProperty(buffer, name, &kind, nullptr, 0) == int(sizeof value) && kind == KPX_PROP_DOUBLE)
-        kpxGetProperty(buffer, name, nullptr, &value, sizeof value);
-    return value;
-}
-
-BOOL setInteger(WORD buffer, LPCSTR name, int64_t value)
-{
-    return kpxSetProperty(buffer, name, KPX_PROP_INTEGER, &value, sizeof value);
-}
-
-int64_t getInteger(WORD buffer, LPCSTR name)
-{
-    int64_t value = 0;
-    int kind = 0;
-    if (kpxGetProperty(buffer, name, &kind, nullptr, 0) == int(sizeof value) && kind == KPX_PROP_INTEGER)
-        kpxGetProperty(buffer, name, nullptr, &value, sizeof value);
-    return value;
-}
-
-BOOL setUnit(WORD buffer, LPCSTR name, LONG kind, LONG exponent)
-{
-    KPXUNIT unit{kind, exponent, 1};
-    return kpxSetProperty(buffer, name, KPX_PROP_BINARY, &unit, sizeof unit);
-}
-
-KPXUNIT getUnit(WORD buffer, LPCSTR name)
-{
-    KPXUNIT unit{KPX_UNIT_PIXEL, 0, 1};
-    if (kpxGetProperty(buffer, name, nullptr, nullptr, 0) == int(sizeof unit))
-        kpxGetProperty(buffer, name, nullptr, &unit, sizeof unit);
-    return unit;
+    return axis == 22 ? KPX_PROPERTY_UNIT_X : axis == 23 ? KPX_PROPERTY_UNIT_Y : nullptr;
 }
 
 }  // namespace
 
-extern "C" BOOL imgSetName(WORD buffer, LPCSTR name) { return setText(buffer, "Name", name); }
-extern "C" int imgGetName(WORD buffer, LPSTR name, int size) { return getText(buffer, "Name", name, size); }
-extern "C" int imgGetChannelName(WORD buffer, LPSTR name, int size) { return getText(buffer, "ChannelName", name, size); }
-extern "C" BOOL imgSetChannelName(WORD buffer, LPCSTR name) { return setText(buffer, "ChannelName", name); }
+}  // namespace zylbase
 
-extern "C" int imgGetFileInfo(WORD buffer, int which, LPSTR text, int size)
+extern "C" LONG imgGetPropLong(WORD buffer, UINT property)
 {
-    return textName(which) != nullptr ? getText(buffer, textName(which), text, size) : 0;
+    const zylbase::NumberedProperty* p = zylbase::numberedOf(buffer, property);
+    return p != nullptr ? LONG(zylbase::numberValue(buffer, *p)) : 0;
 }
 
-extern "C" BOOL imgSetFileInfo(WORD buffer, int which, LPCSTR text)
+extern "C" LONG imgGetProp(WORD buffer, UINT property)
 {
-    return textName(which) != nullptr && setText(buffer, textName(which), text);
+    return imgGetPropLong(buffer, property);
 }
 
-extern "C" BOOL imgSetTime(WORD buffer, const struct tm* time)
+extern "C" WORD imgGetPropWord(WORD buffer, UINT property)
 {
-    if (time == nullptr)
+    return WORD(imgGetPropLong(buffer, property));
+}
+
+extern "C" double imgGetPropDouble(WORD buffer, UINT property)
+{
+    const zylbase::NumberedProperty* p = zylbase::numberedOf(buffer, property);
+    return p != nullptr ? zylbase::numberValue(buffer, *p) : 0.0;
+}
+
+extern "C" int imgGetPropStr(WORD buffer, UINT property, LPSTR text, int size)
+{
+    const zylbase::NumberedProperty* p = zylbase::numberedOf(buffer, property);
+    std::string value =
+        p != nullptr && p->kind == zylbase::PropertyKind::Text ? zylbase::storedText(buffer, p->name) : std::string();
+    zylbase::copyText(value, text, size);
+    return int(value.size());
+}
+
+extern "C" BOOL imgSetPropLong(WORD buffer, UINT property, LONG value)
+{
+    return zylbase::setNumber(buffer, property, value) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetPropWord(WORD buffer, UINT property, WORD value)
+{
+    return zylbase::setNumber(buffer, property, value) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetPropDouble(WORD buffer, UINT property, double value)
+{
+    return zylbase::setNumber(buffer, property, value) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetPropStr(WORD buffer, UINT property, LPCSTR text)
+{
+    const zylbase::NumberedProperty* p = zylbase::numberedOf(buffer, property);
+    if (p == nullptr || p->kind != zylbase::PropertyKind::Text)
         return FALSE;
-    struct tm copy = *time;
-    return setInteger(buffer, "Time", int64_t(mktime(&copy)));
+    return zylbase::storeText(buffer, p->name, text) ? TRUE : FALSE;
 }
+
+extern "C" double imgGetScaleX(WORD buffer) { return imgGetPropDouble(buffer, 6); }
+extern "C" double imgGetScaleY(WORD buffer) { return imgGetPropDouble(buffer, 7); }
+extern "C" double imgGetScaleZ(WORD buffer) { return imgGetPropDouble(buffer, 8); }
+extern "C" double imgGetOffsetZ(WORD buffer) { return imgGetPropDouble(buffer, 4); }
+extern "C" BOOL imgSetScaleX(WORD buffer, double scale) { return imgSetPropDouble(buffer, 6, scale); }
+extern "C" BOOL imgSetScaleY(WORD buffer, double scale) { return imgSetPropDouble(buffer, 7, scale); }
+extern "C" double imgGetMagnification(WORD buffer) { return imgGetPropDouble(buffer, 5); }
+extern "C" BOOL imgSetMagnification(WORD buffer, double magnification) { return imgSetPropDouble(buffer, 5, magnification); }
 
 extern "C" BOOL imgSetScale(WORD buffer, double x, double y, double z)
 {
-    return setDouble(buffer, KPX_PROPERTY_SCALE_X, x) && setDouble(buffer, KPX_PROPERTY_SCALE_Y, y) &&
-           setDouble(buffer, "ScaleZ", z) && setUnit(buffer, KPX_PROPERTY_UNIT_X, KPX_UNIT_PIXEL, 0) &&
-           setUnit(buffer, KPX_PROPERTY_UNIT_Y, KPX_UNIT_PIXEL, 0);
-}
-
-extern "C" BOOL imgSetCalibration(WORD buffer, double x, double y, LONG unit, LONG exponent)
-{
-    return setDouble(buffer, KPX_PROPERTY_SCALE_X, x) && setDouble(buffer, KPX_PROPERTY_SCALE_Y, y) &&
-           setUnit(buffer, KPX_PROPERTY_UNIT_X, unit, exponent) && setUnit(buffer, KPX_PROPERTY_UNIT_Y, unit, exponent);
-}
-
-extern "C" BOOL imgSetMagnification(WORD buffer, double magnification)
-{
-    return setDouble(buffer, "Magnification", magnification);
-}
-
-extern "C" BOOL imgSetInstance(WORD buffer, int instance)
-{
-    return setInteger(buffer, "Instance", instance);
-}
-
-extern "C" BOOL imgShowProps(WORD buffer, int)
-{
-    return bmpGetType(buffer) != 0;
-}
-
-extern "C" LONG imgGetPropLong(WORD buffer, int property)
-{
-    switch (property) {
-    case IMG_PROP_UNIT_EXPONENT: return getUnit(buffer, KPX_PROPERTY_UNIT_X).exponent;
-    case IMG_PROP_TIME: return LONG(getInteger(buffer, "Time"));
-    case IMG_PROP_CHANGED: return LONG(getInteger(buffer, "Changed"));
-    default: return 0;
-    }
-}
-
-extern "C" double imgGetPropDouble(WORD buffer, int property)
-{
-    switch (property) {
-    case IMG_PROP_SCALE_X: return getDouble(buffer, KPX_PROPERTY_SCALE_X, 1.0);
-    case IMG_PROP_SCALE_Y: return getDouble(buffer, KPX_PROPERTY_SCALE_Y, 1.0);
-    default: return 0.0;
-    }
-}
-
-extern "C" BOOL imgSetPropWord(WORD buffer, int property, WORD value)
-{
-    return property == IMG_PROP_CHANGED && setInteger(buffer, "Changed", value);
-}
-
-extern "C" WORD imgGetPropWord(WORD buffer, int property)
-{
-    return property == IMG_PROP_CHANGED ? WORD(getInteger(buffer, "Changed")) : 0;
-}
-
-extern "C" BOOL imgAdjust16BitDispl(WORD buffer, double low, double high)
-{
-    WORD width = 0, height = 0;
-    if (bmpGetDimension(buffer, &width, &height) != 2)
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
         return FALSE;
-    WORD lowest = 0xFFFF, highest = 0;
-    if (low < 0 || high < 0) {
-        std::vector<WORD> row(width);
-        for (int y = 0; y < height; ++y) {
-            bmpReadRow(buffer, 0, y, width, row.data(), 0);
-            for (WORD v : row) {
-                lowest = std::min(lowest, v);
-                highest = std::max(highest, v);
-            }
-        }
-    }
-    WORD from = low < 0 ? lowest : WORD(std::clamp(low, 0.0, 65535.0));
-    WORD to = high < 0 ? highest : WORD(std::clamp(high, 0.0, 65535.0));
-    return bmpSetDisplayMap(buffer, from, std::max<WORD>(to, WORD(from + (from < 65535 ? 1 : 0))), 0);
+    return imgSetScaleX(buffer, x) && imgSetScaleY(buffer, y) && imgSetPropDouble(buffer, 8, z) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgGetUnit(WORD buffer, UINT axis, KPXUNIT* unit)
+{
+    const char* name = zylbase::unitName(axis);
+    if (name == nullptr || unit == nullptr || zylbase::numberedOf(buffer, axis) == nullptr)
+        return FALSE;
+    *unit = zylbase::storedUnit(buffer, name);
+    return TRUE;
+}
+
+extern "C" BOOL imgSetUnit(WORD buffer, UINT axis, const KPXUNIT* unit)
+{
+    const char* name = zylbase::unitName(axis);
+    if (name == nullptr || unit == nullptr || zylbase::numberedOf(buffer, axis) == nullptr)
+        return FALSE;
+    return zylbase::storeUnit(buffer, name, *unit) ? TRUE : FALSE;
+}
+
+extern "C" LONG imgGetUnitX(WORD buffer)
+{
+    KPXUNIT unit{};
+    return imgGetUnit(buffer, 22, &unit) ? unit.kind : KPX_UNIT_NONE;
+}
+
+extern "C" LONG imgGetUnitY(WORD buffer)
+{
+    KPXUNIT unit{};
+    return imgGetUnit(buffer, 23, &unit) ? unit.kind : KPX_UNIT_NONE;
+}
+
+extern "C" BOOL imgSetUnitX(WORD buffer, LONG kind, LONG exponent, LONG form)
+{
+    KPXUNIT unit{kind, exponent, form};
+    return imgSetUnit(buffer, 22, &unit);
+}
+
+extern "C" BOOL imgSetUnitY(WORD buffer, LONG kind, LONG exponent, LONG form)
+{
+    KPXUNIT unit{kind, exponent, form};
+    return imgSetUnit(buffer, 23, &unit);
+}
+
+extern "C" LPCSTR imgGetName(WORD buffer)
+{
+    thread_local std::string name;
+    name = zylbase::storedText(buffer, "Title");
+    return name.c_str();
+}
+
+extern "C" BOOL imgSetName(WORD buffer, LPCSTR name)
+{
+    return imgSetPropStr(buffer, 1, name);
+}
+
+extern "C" LONG imgGetInstance(WORD buffer)
+{
+    return LONG(zylbase::storedInteger(buffer, "Instance", 0));
+}
+
+extern "C" BOOL imgSetInstance(WORD buffer, LONG instance)
+{
+    return zylbase::storeInteger(buffer, "Instance", instance) ? TRUE : FALSE;
+}
+
+extern "C" int imgGetFileName(WORD buffer, LPSTR path, int size)
+{
+    return zylbase::copyText(zylbase::storedText(buffer, "FileName"), path, size);
+}
+
+extern "C" BOOL imgSetFileName(WORD buffer, LPCSTR path)
+{
+    return zylbase::storeText(buffer, "FileName", path) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgHasInvalidPath(WORD buffer)
+{
+    return zylbase::storedInteger(buffer, "InvalidPath", 0) != 0 ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetInvalidPath(WORD buffer, BOOL invalid)
+{
+    return zylbase::storeInteger(buffer, "InvalidPath", invalid ? 1 : 0) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgGetChanged(WORD buffer)
+{
+    return imgGetPropLong(buffer, 17) != 0 ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetChanged(WORD buffer, BOOL changed)
+{
+    return imgSetPropLong(buffer, 17, changed ? 1 : 0);
+}
+
+extern "C" BOOL imgSetTime(WORD buffer, LONGLONG seconds)
+{
+    return zylbase::numberedOf(buffer, 15) != nullptr && zylbase::storeInteger(buffer, "Time", seconds) ? TRUE
+                                                                                                          : FALSE;
+}
+
+extern "C" BOOL imgSetCurrentTime(WORD buffer)
+{
+    return imgSetTime(buffer, LONGLONG(std::time(nullptr)));
+}
+
+extern "C" int imgGetChannelName(WORD buffer, LPSTR text, int size)
+{
+    return zylbase::copyText(zylbase::storedText(buffer, "ChannelName"), text, size);
+}
+
+extern "C" BOOL imgSetChannelName(WORD buffer, LPCSTR text)
+{
+    return zylbase::storeText(buffer, "ChannelName", text) ? TRUE : FALSE;
+}
+
+extern "C" int imgGetWidth(WORD buffer)
+{
+    WORD width = 0;
+    bmpGetDimension(buffer, &width, nullptr);
+    return width;
+}
+
+extern "C" int imgGetHeight(WORD buffer)
+{
+    WORD height = 0;
+    bmpGetDimension(buffer, nullptr, &height);
+    return height;
+}
+
+extern "C" BOOL imgGetProtection(WORD buffer)
+{
+    return zylbase::storedInteger(buffer, zylbase::kProtectedState, 0) != 0 ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetProtection(WORD buffer, BOOL protect)
+{
+    return zylbase::storeInteger(buffer, zylbase::kProtectedState, protect ? 1 : 0) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgShowProps(WORD buffer, BOOL /*redraw*/)
+{
+    return buffer != KPX_NO_BUFFER && kpxBufferOf(buffer) != 0xFF ? TRUE : FALSE;
 }

@@ -5,6 +5,7 @@
 // the kind their pixels fit.
 #include "tiff_files.h"
 
+#include "zylbase/display_range.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 
@@ -36,11 +37,8 @@ void extendTags(TIFF* tiff)
         gParentExtender(tiff);
 }
 
-void registerTags()
-{
-    static const bool registered = (gParentExtender = TIFFSetTagExtender(&extendTags), true);
-    (void)registered;
-}
+// The tag is known to every handle opened after the library loads.
+const bool gTagsRegistered = (gParentExtender = TIFFSetTagExtender(&extendTags), true);
 
 // Entries of the private tag: a name, a KPX property kind and the value.
 // Names starting with '#' are the file's own entries, not properties.
@@ -151,10 +149,9 @@ uint16_t schemeOf(int compression, const Layout& layout)
 
 void writeCalibration(TIFF* tiff, WORD buffer)
 {
-    double sx = imgGetPropDouble(buffer, IMG_PROP_SCALE_X), sy = imgGetPropDouble(buffer, IMG_PROP_SCALE_Y);
+    double sx = imgGetScaleX(buffer), sy = imgGetScaleY(buffer);
     KPXUNIT unit{KPX_UNIT_PIXEL, 0, 1};
-    if (kpxGetProperty(buffer, KPX_PROPERTY_UNIT_X, nullptr, nullptr, 0) == int(sizeof unit))
-        kpxGetProperty(buffer, KPX_PROPERTY_UNIT_X, nullptr, &unit, sizeof unit);
+    imgGetUnit(buffer, 22, &unit);
     if (unit.kind == KPX_UNIT_METRE && sx > 0 && sy > 0) {
         double metre = std::pow(10.0, unit.exponent);
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
@@ -211,8 +208,8 @@ bool writeFrame(TIFF* tiff, WORD buffer, int compression, const std::vector<uint
         TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(page), uint16_t(pages));
     }
     writeCalibration(tiff, buffer);
-    char name[256] = {};
-    if (imgGetName(buffer, name, sizeof name) > 0)
+    LPCSTR name = imgGetName(buffer);
+    if (name != nullptr && name[0] != '\0')
         TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, name);
     BYTE lut[768];
     if (layout.photometric == PHOTOMETRIC_PALETTE && bmpReadLUT(buffer, 0, 256, lut) == 256) {
@@ -294,6 +291,19 @@ bool samePage(const Page& a, const Page& b)
            a.photometric == b.photometric;
 }
 
+// An R, G, B row into an RGB buffer of 3 or 4 bytes a pixel.
+void writeColourRow(WORD buffer, int y, int width, const uint8_t* rgb, int bytes)
+{
+    if (bytes == 3) {
+        bmpWriteRow(buffer, 0, y, width, rgb, 1);
+        return;
+    }
+    std::vector<uint8_t> padded(size_t(width) * 4, 0);
+    for (int x = 0; x < width; ++x)
+        std::memcpy(&padded[size_t(4 * x)], rgb + 3 * x, 3);
+    bmpWriteRow(buffer, 0, y, width, padded.data(), 1);
+}
+
 // One page's pixels into the current frame of the buffer.
 bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
 {
@@ -311,7 +321,7 @@ bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
                 row[size_t(3 * x + 1)] = uint8_t(TIFFGetG(v));
                 row[size_t(3 * x + 2)] = uint8_t(TIFFGetB(v));
             }
-            bmpWriteRow(buffer, 0, y, width, row.data(), 1);
+            writeColourRow(buffer, y, width, row.data(), t.bytes);
         }
         return true;
     }
@@ -330,7 +340,7 @@ bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
                     row[size_t(3 * x + c)] = p.bits == 16 ? uint8_t(reinterpret_cast<uint16_t*>(line.data())[s] >> 8)
                                                           : line[s];
                 }
-            bmpWriteRow(buffer, 0, y, width, row.data(), 1);
+            writeColourRow(buffer, y, width, row.data(), t.bytes);
             continue;
         }
         if (t.bytes > 1) {
@@ -362,13 +372,14 @@ void readCalibration(TIFF* tiff, WORD buffer)
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (unit == RESUNIT_NONE || !TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xres) ||
-        !TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &yres) || !(xres > 0) || !(yres > 0)) {
-        imgSetScale(buffer, 1.0, 1.0, 1.0);
-        return;
-    }
+        !TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &yres) || !(xres > 0) || !(yres > 0))
+        return;  // uncalibrated
     // Pixel sizes in micrometres.
     double perUnit = unit == RESUNIT_CENTIMETER ? 1e4 : 25400.0;
-    imgSetCalibration(buffer, perUnit / xres, perUnit / yres, KPX_UNIT_METRE, -6);
+    imgSetUnitX(buffer, KPX_UNIT_METRE, -6, 1);
+    imgSetUnitY(buffer, KPX_UNIT_METRE, -6, 1);
+    imgSetScaleX(buffer, perUnit / xres);
+    imgSetScaleY(buffer, perUnit / yres);
 }
 
 // Restores what the private tag holds; properties it names replace those
@@ -422,7 +433,6 @@ Target privateKind(TIFF* tiff, const Target& fallback, const Page& page)
 
 bool writeTiff(TIFF* tiff, WORD buffer, int compression, bool withProperties)
 {
-    registerTags();
     int frames = std::max(bmpGetFrameCount(buffer), 1), current = std::max(bmpGetFrame(buffer), 0);
     std::vector<uint8_t> properties = withProperties ? privateData(buffer) : std::vector<uint8_t>{};
     bool ok = true;
@@ -436,7 +446,6 @@ bool writeTiff(TIFF* tiff, WORD buffer, int compression, bool withProperties)
 
 bool readTiff(TIFF* tiff, WORD buffer, int firstPage, int pageCount)
 {
-    registerTags();
     int pages = int(std::min<tdir_t>(TIFFNumberOfDirectories(tiff), 65535));
     if (firstPage < 0 || firstPage >= pages || !TIFFSetDirectory(tiff, tdir_t(firstPage)))
         return false;

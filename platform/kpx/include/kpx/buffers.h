@@ -29,6 +29,12 @@ BOOL imgFree(WORD buffer);
 // that kind and the area's size, zero-filled, with the source's table and
 // map. Properties are not copied. The new number, or 0xFFFF.
 WORD imgDuplicate(WORD source, int reserved1, int reserved2, int bytesPerPixel, int type);
+// Copies the whole image of `source` (every frame, the current frame, kind,
+// table, display map and stack values) into `destination`, whose own image
+// it replaces; the destination's properties stay. Takes the destination's
+// number. FALSE when the source holds no image or the copy is refused (size
+// limit, memory).
+BOOL kpxCopyImage(WORD source, WORD destination);
 // Moves the image and the properties of `source` into `destination` (whose
 // own are dropped); the source keeps its number and is left empty. FALSE
 // when the source holds no image or both are the same buffer.
