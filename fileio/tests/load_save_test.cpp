@@ -4,6 +4,7 @@
 #include "zylfile_fixture.h"
 
 #include <imgkit/imgkit.h>
+#include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 
 #include <cstring>
@@ -179,6 +180,52 @@ TEST_F(Files, GifNamesNeverReachTheKitAndPhotoCdNeedsAFile)
     // The same bytes as a memory image named .bmp load.
     EXPECT_EQ(CVT_OK, cvtLoadImageEx(image, -1, "memory.bmp", memory, DWORD(bytes.size()), 0, nullptr, 0));
     GlobalFree(memory);
+}
+
+}  // namespace
+
+namespace {
+
+// Metafiles above 0x400000 pixels render at the profile's "DpiWMF" (200 by
+// default); up to that size at the kit's own resolution (a unit a pixel).
+TEST_F(Files, LargeMetafilesRenderAtTheProfilesResolution)
+{
+    kpxtest::Scoped image(imgAlloc(1, 1, 1));
+    struct Case {
+        int width, height, loadedWidth;
+    };
+    // Saved at 300 dots per inch (the larger side above 1536): 200 / 300 of the size.
+    for (Case c : {Case{2048, 2048, 2048}, Case{2049, 2048, 1366}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        kpxtest::makeImage(image, c.width, c.height, KPX_TYPE_MONO, 1, 2);
+        std::string file = path("large.wmf");
+        ASSERT_EQ(CVT_OK, cvtSaveImage(image, file.c_str(), 0));
+        ASSERT_EQ(CVT_OK, cvtLoadImage(image, file.c_str(), nullptr));
+        WORD width = 0, height = 0;
+        bmpGetDimension(image, &width, &height);
+        EXPECT_EQ(c.loadedWidth, width);
+        EXPECT_EQ(0, kitGetWMFResolution());  // restored after the load
+    }
+}
+
+TEST_F(Files, FileInformationOfMultiPageTiffs)
+{
+    kpxtest::Scoped image(imgAlloc(1, 1, 1));
+    ASSERT_TRUE(bmpCreateStack(image, 30, 20, 3, 16, KPX_TYPE_MONO));
+    imgSetName(image, "Stack of three");
+    std::string file = path("three.tif");
+    ASSERT_TRUE(imgSave(image, file.c_str(), TIF_COMPRESSION_LOSSLESS));
+    tagCVT_FILEINFO info{};
+    ASSERT_TRUE(cvtGetFileInfo(file.c_str(), &info));
+    EXPECT_EQ(3u, info.pages);
+    EXPECT_EQ(30, info.width);
+    EXPECT_EQ(16, info.bitsPerPixel);
+    EXPECT_DOUBLE_EQ(3.0 * 60 * 20, info.memoryNeed);  // 60-byte rows of 16-bit pixels
+    EXPECT_STREQ("Stack of three", info.imageName);    // the name the file keeps
+    EXPECT_NE(nullptr, std::strstr(info.compression, "lossless"));
+    int value = 0;
+    EXPECT_TRUE(cvtCheckLoadImage(file.c_str(), &value));
+    EXPECT_FALSE(cvtCheckLoadImage(path("none.tif").c_str(), &value));
 }
 
 }  // namespace
