@@ -20,7 +20,7 @@ namespace zylfile {
 
 namespace {
 
-constexpr int kMaxCodes = 4096;
+constexpr int kReaderCodeLimit = 4096;
 constexpr int kNoCode = -1;
 
 class CCvtGifReader : public CCvtCodec {
@@ -170,8 +170,8 @@ bool CCvtGifReader::decodePixels(int left, int top, int width, int height, int c
     m_rowFill = m_rowCount = 0;
 
     const int clear = 1 << minimum, end = clear + 1;
-    std::vector<int> prefix(kMaxCodes, kNoCode);
-    std::vector<BYTE> suffix(kMaxCodes, 0), stack(kMaxCodes + 1);
+    std::vector<int> prefix(kReaderCodeLimit, kNoCode);
+    std::vector<BYTE> suffix(kReaderCodeLimit, 0), stack(kReaderCodeLimit + 1);
     for (int i = 0; i < clear; ++i)
         suffix[size_t(i)] = BYTE(i);
     int next = clear + 2, size = minimum + 1, mask = (1 << size) - 1, previous = kNoCode;
@@ -224,7 +224,7 @@ bool CCvtGifReader::decodePixels(int left, int top, int width, int height, int c
                     walk = previous;
                 }
                 while (walk >= clear) {
-                    if (top >= kMaxCodes) {
+                    if (top >= kReaderCodeLimit) {
                         fileFormatError();
                         return false;
                     }
@@ -235,11 +235,11 @@ bool CCvtGifReader::decodePixels(int left, int top, int width, int height, int c
                 stack[size_t(top++)] = first;
                 while (top > 0)
                     emit(stack[size_t(--top)]);
-                if (next < kMaxCodes) {
+                if (next < kReaderCodeLimit) {
                     prefix[size_t(next)] = previous;
                     suffix[size_t(next)] = first;
                     ++next;
-                    if ((next & mask) == 0 && next < kMaxCodes) {
+                    if ((next & mask) == 0 && next < kReaderCodeLimit) {
                         ++size;
                         mask += next;
                     }
@@ -369,12 +369,8 @@ bool readGif(WORD buffer, int targetFrame, LPCSTR path, HGLOBAL memory, DWORD me
 {
     WaitCursor wait;
     const BYTE* image = nullptr;
-    if (memory != nullptr) {
-        image = static_cast<const BYTE*>(GlobalLock(memory));
-        if (image == nullptr)
-            return false;
-        memorySize = DWORD(std::min<SIZE_T>(memorySize, GlobalSize(memory)));
-    }
+    if (!lockMemoryImage(memory, image, memorySize))
+        return false;
     bool ok = false;
     try {
         CCvtGifReader reader(buffer, targetFrame, path, image, memorySize, pageIndex);

@@ -16,7 +16,7 @@ namespace zylfile {
 
 namespace {
 
-constexpr int kMaxCodes = 4096;
+constexpr int kWriterCodeLimit = 4096;
 
 class CCvtGifWriter : public CCvtCodec {
 public:
@@ -80,7 +80,7 @@ bool CCvtGifWriter::encode(const std::vector<BYTE>& pixels, int minimum, int hei
     const int clear = 1 << minimum, end = clear + 1;
     // The code of string (s, c) for every s and c, valid when stamped with
     // the current table's generation (a reset starts a new generation).
-    std::vector<uint32_t> children(size_t(kMaxCodes) * 256, 0);
+    std::vector<uint32_t> children(size_t(kWriterCodeLimit) * 256, 0);
     uint32_t generation = 1;
     int next = clear + 2, size = minimum + 1, s = -1;
     putCode(clear, size);
@@ -98,7 +98,7 @@ bool CCvtGifWriter::encode(const std::vector<BYTE>& pixels, int minimum, int hei
             s = int(child & 0xFFFF);
             continue;
         }
-        if (next < kMaxCodes) {
+        if (next < kWriterCodeLimit) {
             child = generation << 16 | uint32_t(next);
             putCode(s, size);
             size = std::max(3, bitLength(next));

@@ -116,6 +116,16 @@ void stampFileTime(LPCSTR path)
     imgSetTime(gCurrentBuffer, LONGLONG(status.st_mtime));
 }
 
+bool lockMemoryImage(HGLOBAL memory, const BYTE*& image, DWORD& size)
+{
+    image = nullptr;
+    if (memory == nullptr)
+        return true;
+    image = static_cast<const BYTE*>(GlobalLock(memory));
+    size = DWORD(std::min<SIZE_T>(size, GlobalSize(memory)));
+    return image != nullptr;
+}
+
 WaitCursor::WaitCursor()
 {
     baseDoWaitCursor(1);

@@ -38,6 +38,10 @@ int qualityFactor(int quality);
 // Stamps the current buffer with a file's modification time (local time).
 void stampFileTime(LPCSTR path);
 
+// Locks a memory image (null for none) and cuts its size to the block's;
+// false when the block does not lock.
+bool lockMemoryImage(HGLOBAL memory, const BYTE*& image, DWORD& size);
+
 // The wait cursor for the length of an operation.
 class WaitCursor {
 public:

@@ -196,12 +196,8 @@ extern "C" WORD cvtLoadImageEx(WORD buffer, int targetFrame, LPCSTR path, HGLOBA
             return selected;
     }
     const BYTE* image = nullptr;
-    if (memory != nullptr) {
-        image = static_cast<const BYTE*>(GlobalLock(memory));
-        if (image == nullptr)
-            return CVT_NO_MEMORY;
-        memorySize = DWORD(std::min<SIZE_T>(memorySize, GlobalSize(memory)));
-    }
+    if (!lockMemoryImage(memory, image, memorySize))
+        return CVT_NO_MEMORY;
     KitBitmap bitmap;
     KITFILEINFO info{};
     WORD code = loadBitmap(path, image, memorySize, extension, pageIndex, flags, buffer, bitmap, info);

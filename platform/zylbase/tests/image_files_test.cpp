@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace image_files_test {
 
 struct Buffer {
     WORD number = imgAlloc(1, 1, 1);
@@ -205,4 +205,4 @@ TEST(ZylbaseTiffFiles, BrokenFilesAreRefused)
     EXPECT_FALSE(imgLoad(loaded, path("missing.tif").c_str()));
 }
 
-}  // namespace
+}  // namespace image_files_test
