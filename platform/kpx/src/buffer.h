@@ -146,6 +146,10 @@ const Buffer* maskOf(WORD mask, int width, int height, bool* ok);
 // Whether a pixel may be written under a mask (null: always).
 bool maskLetsThrough(const Buffer* mask, int x, int y);
 
+// Step s of `steps` of the digital line from (x0, y0) over (dx, dy):
+// rounded to the nearest pixel, halves away from the start.
+POINT digitalLinePoint(int x0, int y0, int dx, int dy, int s, int steps);
+
 // The region register of a reference's high byte: its rectangle (inclusive);
 // false when it is not allocated.
 bool registerRect(int selector, RECT* rect);

@@ -130,14 +130,9 @@ extern "C" int bmpReadLine(WORD reference, int x1, int y1, int x2, int y2, void*
     bool swap = kpx::swapsColour(buffer, flag);
     auto* out = static_cast<uint8_t*>(data);
     for (int s = 0; s <= steps; ++s) {
-        int x = x1;
-        int y = y1;
-        if (steps > 0) {
-            x += int(std::lround(double(dx) * s / steps));
-            y += int(std::lround(double(dy) * s / steps));
-        }
-        kpx::movePixel(out + size_t(s) * size_t(buffer->bytesPerPixel), buffer->pixel(x, y), buffer->bytesPerPixel,
-                       swap);
+        POINT p = kpx::digitalLinePoint(x1, y1, dx, dy, s, steps);
+        kpx::movePixel(out + size_t(s) * size_t(buffer->bytesPerPixel), buffer->pixel(int(p.x), int(p.y)),
+                       buffer->bytesPerPixel, swap);
     }
     return steps + 1;
 }

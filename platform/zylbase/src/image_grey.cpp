@@ -3,7 +3,9 @@
 
 #include "image_store.h"
 
+#include <kpx/arrays.h>
 #include <kpx/buffers.h>
+#include <kpx/lut.h>
 #include <kpx/properties.h>
 
 #include <algorithm>
@@ -116,4 +118,31 @@ extern "C" BOOL imgSetGrayScaleTable(WORD buffer, const double* table, int count
     if (table == nullptr || count < 0 || count > zylbase::kLargestGreyTable)
         return FALSE;
     return kpxSetProperty(buffer, zylbase::kGreyTable, KPX_PROP_BINARY, table, count * int(sizeof(double)));
+}
+
+extern "C" BOOL imgAdjust16BitDispl(WORD buffer, double low, double high)
+{
+    if (bmpGetDimension(buffer, nullptr, nullptr) != 2 || bmpGetType(buffer) == KPX_TYPE_HSI || std::isnan(low) ||
+        std::isnan(high) || low > 1.0 || high > 1.0)
+        return FALSE;
+    std::vector<DWORD> bins(65536);
+    DWORD pixels = bmpHisto(kpxBufferOf(buffer), 16, bins.data());
+    if (pixels == 0)
+        return FALSE;
+    // The first value from each end past the allowed number of pixels.
+    double belowAllowed = std::max(low, 0.0) * pixels;
+    double aboveAllowed = std::max(high, 0.0) * pixels;
+    int lo = 0;
+    for (double sum = bins[0]; lo < 65535 && (bins[size_t(lo)] == 0 || sum <= belowAllowed);)
+        sum += bins[size_t(++lo)];
+    int hi = 65535;
+    for (double sum = bins[65535]; hi > lo && (bins[size_t(hi)] == 0 || sum <= aboveAllowed);)
+        sum += bins[size_t(--hi)];
+    if (hi <= lo) {
+        if (lo < 65535)
+            hi = lo + 1;
+        else
+            lo = hi - 1;
+    }
+    return bmpSetDisplayMap(kpxBufferOf(buffer), WORD(lo), WORD(hi), 0);
 }

@@ -19,6 +19,8 @@ struct CleanBuffers {
             imgFree(b);
         opSetDisplay(KPX_NO_BUFFER);
         opSetDest(KPX_NO_BUFFER);
+        opSetSource(KPX_NO_BUFFER);
+        opSetSource2(KPX_NO_BUFFER);
         bmpSetMask(KPX_NO_BUFFER, 0, FALSE);
     }
 };

@@ -193,6 +193,35 @@ TEST(ZylbaseImageProperties, GreyValuesAndTheirCalibration)
     EXPECT_FALSE(imgSetGrayScaleTable(b.number, table, -1));
 }
 
+TEST(ZylbaseImageProperties, SixteenBitDisplayRangeFromTheHistogram)
+{
+    WORD b = imgAlloc(10, 10, 2);
+    // Values 1000 + 100·k for the 100 pixels.
+    for (int k = 0; k < 100; ++k)
+        bmpWritePixel(b, k % 10, k / 10, DWORD(1000 + 100 * k), 1);
+    WORD low = 0, high = 0;
+    ASSERT_TRUE(imgAdjust16BitDispl(b, -1.0, -1.0));
+    bmpGetDisplayMap(b, &low, &high);
+    EXPECT_EQ(1000, low);
+    EXPECT_EQ(10900, high);
+    // Five per cent cut at each end.
+    ASSERT_TRUE(imgAdjust16BitDispl(b, 0.05, 0.05));
+    bmpGetDisplayMap(b, &low, &high);
+    EXPECT_EQ(1500, low);
+    EXPECT_EQ(10400, high);
+    // A flat image gets a map one wide.
+    bmpClear(b, 65535, KPX_NO_BUFFER);
+    ASSERT_TRUE(imgAdjust16BitDispl(b, -1.0, -1.0));
+    bmpGetDisplayMap(b, &low, &high);
+    EXPECT_EQ(65534, low);
+    EXPECT_EQ(65535, high);
+    EXPECT_FALSE(imgAdjust16BitDispl(b, 2.0, 0.0));
+    imgFree(b);
+    WORD eight = imgAlloc(2, 2, 1);
+    EXPECT_FALSE(imgAdjust16BitDispl(eight, -1.0, -1.0));
+    imgFree(eight);
+}
+
 TEST(ZylbaseImageProperties, NamedInformationBlocks)
 {
     Buffer b;

@@ -119,6 +119,13 @@ int imgGrayScaleTableCounts(WORD buffer);
 BOOL imgGetGrayScaleTable(WORD buffer, double* table, int count);
 BOOL imgSetGrayScaleTable(WORD buffer, const double* table, int count);
 
+// Sets the display map of a two-byte image from its histogram: `low` and
+// `high` are the fractions (0 to 1) of the pixels that may lie below and
+// above the map; a negative fraction counts as 0 (the smallest and largest
+// value present). A map that would be empty is widened by one. FALSE for
+// other images.
+BOOL imgAdjust16BitDispl(WORD buffer, double low, double high);
+
 // Named information blocks that other libraries keep with an image (for
 // example "DATABASE_LINK"): the size of a block (0 when none), reading,
 // writing and deleting it. Names as kpx/properties.h allows them.
