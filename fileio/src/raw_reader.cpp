@@ -5,7 +5,6 @@
 #include "library.h"
 
 #include <kpx/kpx.h>
-#include <zylbase/display_range.h>
 #include <zylbase/image_properties.h>
 #include <zylbase/status.h>
 

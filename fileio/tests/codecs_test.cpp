@@ -61,12 +61,33 @@ TEST_F(Files, MemoryBlocksRoundTripTheirDibs)
         GlobalUnlock(block);
         GlobalFree(block);
     }
-    // A DIB whose colour count is beyond its depth is an unreadable header.
-    HGLOBAL broken = GlobalAlloc(GMEM_MOVEABLE, 40 + 1024 + 64);
-    *static_cast<BITMAPINFOHEADER*>(GlobalLock(broken)) = BITMAPINFOHEADER{40, 8, 8, 1, 8, 0, 0, 0, 0, 4000, 0};
-    GlobalUnlock(broken);
-    EXPECT_EQ(nullptr, cvtCompressDIBtoMemory(broken, 50, 0));
-    GlobalFree(broken);
+}
+
+// DIBs come from database records: headers whose colour count, rows or
+// sizes do not fit the block give no memory block, and nothing is read
+// past the block.
+TEST_F(Files, DibsThatDoNotFitTheirBlockAreRefused)
+{
+    struct Case {
+        const char* what;
+        BITMAPINFOHEADER header;
+        SIZE_T blockSize;
+    };
+    const Case cases[] = {
+        {"a colour count beyond 256", {40, 8, 8, 1, 8, 0, 0, 0, 0, 4000, 0}, 40 + 1024 + 64},
+        {"a colour count beyond the block", {40, 8, 8, 1, 1, 0, 0, 0, 0, 200, 0}, 40 + 8 + 32},
+        {"rows beyond the block", {40, 8, 8, 1, 8, 0, 0, 0, 0, 0, 0}, 40 + 1024 + 63},
+        {"width × height × 3 that wraps 32 bits", {40, 65536, 65536, 1, 24, 0, 0, 0, 0, 0, 0}, 40 + 64},
+        {"a height of INT_MIN", {40, 8, INT32_MIN, 1, 8, 0, 0, 0, 0, 0, 0}, 40 + 1024 + 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HGLOBAL broken = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, c.blockSize);
+        *static_cast<BITMAPINFOHEADER*>(GlobalLock(broken)) = c.header;
+        GlobalUnlock(broken);
+        EXPECT_EQ(nullptr, cvtCompressDIBtoMemory(broken, 50, 0));
+        GlobalFree(broken);
+    }
 }
 
 TEST_F(Files, Jpeg2000StripsRoundTrip)

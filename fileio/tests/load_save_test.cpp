@@ -213,7 +213,8 @@ TEST_F(Files, FileInformationOfMultiPageTiffs)
     kpxtest::Scoped image(imgAlloc(1, 1, 1));
     ASSERT_TRUE(bmpCreateStack(image, 30, 20, 3, 16, KPX_TYPE_MONO));
     imgSetName(image, "Stack of three");
-    std::string file = path("three.tif");
+    // The four-letter extension is the same format.
+    std::string file = path("three.tiff");
     ASSERT_TRUE(imgSave(image, file.c_str(), TIF_COMPRESSION_LOSSLESS));
     tagCVT_FILEINFO info{};
     ASSERT_TRUE(cvtGetFileInfo(file.c_str(), &info));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -88,6 +89,76 @@ TEST(KitInterop, EverySaveFormatIsReadByAnIndependentReader)
                 EXPECT_EQ(expected, decoded.rgb);
             else
                 EXPECT_GE(kittest::psnr(expected, decoded.rgb), r.minimumPsnr);
+        }
+}
+
+// Writes R, G, B pixels as a binary PPM, the reference ImageMagick's
+// compare measures our files against.
+void writePpm(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+}
+
+// ImageMagick names each saved file's format and size (identify), and
+// measures its pixels against the source (compare): no differing pixel
+// where the format is lossless, a PSNR bound where it is lossy. Metafiles
+// and EPS have their own readers above (ImageMagick reads them only
+// through delegates Debian's policy turns off).
+TEST(KitInterop, ImageMagickIdentifiesAndComparesEverySavedFile)
+{
+    struct Case {
+        int format;
+        const char* extension;
+        const char* magickFormat;
+        double minimumPsnr;  // 0: equal pixels
+    };
+    const Case cases[] = {
+        {KIT_FMT_BMP, "bmp", "BMP3", 0},     {KIT_FMT_TGA, "tga", "TGA", 0},     {KIT_FMT_PCX, "pcx", "PCX", 0},
+        {KIT_FMT_PSD, "psd", "PSD", 0},      {KIT_FMT_RAS, "ras", "SUN", 0},     {KIT_FMT_SGI, "sgi", "SGI", 0},
+        {KIT_FMT_PNG, "png", "PNG", 0},      {KIT_FMT_TIFF, "tif", "TIFF", 0},   {KIT_FMT_TIFF_LZW, "tif", "TIFF", 0},
+        {KIT_FMT_TIFF_PACKBITS, "tif", "TIFF", 0}, {KIT_FMT_XWD, "xwd", "XWD", 0}, {KIT_FMT_PCT, "pct", "PICT", 0},
+        {KIT_FMT_WPG, "wpg", "WPG", 0},      {KIT_FMT_JPEG, "jpg", "JPEG", 30},  {KIT_FMT_CMP, "cmp", "JPEG", 30},
+        {KIT_FMT_JP2, "jp2", "JP2", 30},     {KIT_FMT_J2K, "j2k", "J2K", 30},    {KIT_FMT_CMW, "jp2", "JP2", 0},
+    };
+    const char* names[] = {"binary", "grey", "palette", "colour"};
+    for (const Case& c : cases)
+        for (Kind kind : {Kind::Binary, Kind::Gray, Kind::Palette, Kind::Color}) {
+            if (c.format == KIT_FMT_WPG && kind == Kind::Color)
+                continue;  // 256 colours at most
+            // ImageMagick reads the set bits of 1-bit PCX as black, whatever
+            // the header's palette (Pillow reads them as white, as the
+            // format has them), and refuses indexed PSD files without
+            // layers (even its own): Pillow reads both above.
+            if ((c.format == KIT_FMT_PCX && kind == Kind::Binary) || (c.format == KIT_FMT_PSD && kind == Kind::Palette))
+                continue;
+            std::string name = std::to_string(c.format) + "magick-" + names[int(kind)] + "." + c.extension;
+            SCOPED_TRACE(name);
+            kittest::BitmapOwner source;
+            source.bitmap = kittest::makeBitmap(kind, 37, 23);
+            auto path = orvtest::tempDir() / name;
+            ASSERT_EQ(KIT_SUCCESS, kitSaveFile(path.c_str(), &source.bitmap, c.format, source.bitmap.bitsPerPixel,
+                                               c.minimumPsnr > 0 ? 20 : 2, nullptr));
+            orvtest::ToolResult identified = orvtest::runTool("identify", {"-format", "%m %w %h", path.string()});
+            ASSERT_EQ(0, identified.exitCode) << identified.err;
+            std::string magickFormat = c.magickFormat;
+            if (magickFormat == "BMP3" && identified.out.rfind("BMP", 0) == 0)
+                magickFormat = identified.out.substr(0, identified.out.find(' '));  // BMP or BMP3 by header size
+            EXPECT_EQ(magickFormat + " 37 23", identified.out);
+            auto reference = orvtest::tempDir() / (name + ".reference.ppm");
+            writePpm(reference, 37, 23, kittest::rgbOf(source.bitmap));
+            // compare writes its measure on standard error; exit code 1
+            // only says the images differ.
+            orvtest::ToolResult compared = orvtest::runTool(
+                "compare", {"-metric", c.minimumPsnr > 0 ? "PSNR" : "AE", path.string(), reference.string(), "null:"});
+            ASSERT_TRUE(compared.exitCode == 0 || compared.exitCode == 1) << compared.err;
+            double measure = std::atof(compared.err.c_str());
+            if (c.minimumPsnr == 0) {
+                EXPECT_EQ("0", compared.err);
+            } else if (compared.err.rfind("inf", 0) != 0) {  // inf: equal pixels
+                EXPECT_GE(measure, c.minimumPsnr) << compared.err;
+            }
         }
 }
 

@@ -2,7 +2,6 @@
 // The base library of the product line: every family of its functions.
 #include "zylbase/application.h"
 #include "zylbase/documents.h"
-#include "zylbase/display_range.h"
 #include "zylbase/file_settings.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_file_info.h"

@@ -5,7 +5,6 @@
 // the kind their pixels fit.
 #include "tiff_files.h"
 
-#include "zylbase/display_range.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 

@@ -1,7 +1,6 @@
 // The workbench's TIFF files: every kind of buffer, stacks, properties and
 // calibration back as they were; the compression codes; pages appended and
 // loaded one by one; files from memory; broken files refused.
-#include "zylbase/display_range.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 
