@@ -327,8 +327,19 @@ bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
     tmsize_t lineBytes = TIFFScanlineSize(tiff);
     if (lineBytes <= 0 || uint64_t(lineBytes) < (uint64_t(width) * p.samples * p.bits + 7) / 8)
         return false;
-    std::vector<uint8_t> line(size_t(lineBytes), 0), row(size_t(width) * size_t(std::max(t.bytes, 3)), 0);
     bool whiteIsZero = p.photometric == PHOTOMETRIC_MINISWHITE;
+    // Rows stored as the buffer keeps them are read straight into it.
+    if (t.type != KPX_TYPE_RGB && t.bytes > 1 && !whiteIsZero && p.samples == 1 &&
+        uint64_t(lineBytes) == uint64_t(width) * uint64_t(t.bytes)) {
+        LPBYTE* rows = bmpAllocRowPointers(buffer);
+        bool ok = rows != nullptr;
+        for (int y = 0; ok && y < height; ++y)
+            ok = TIFFReadScanline(tiff, rows[y], uint32_t(y), 0) >= 0;
+        if (rows != nullptr)
+            bmpFreeRowPointers(rows);
+        return ok;
+    }
+    std::vector<uint8_t> line(size_t(lineBytes), 0), row(size_t(width) * size_t(std::max(t.bytes, 3)), 0);
     for (int y = 0; y < height; ++y) {
         if (TIFFReadScanline(tiff, line.data(), uint32_t(y), 0) < 0)
             return false;
