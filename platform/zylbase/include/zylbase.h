@@ -3,6 +3,8 @@
 #include "zylbase/application.h"
 #include "zylbase/documents.h"
 #include "zylbase/file_settings.h"
+#include "zylbase/file_types.h"
+#include "zylbase/properties.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_file_info.h"
 #include "zylbase/image_files.h"

@@ -9,3 +9,7 @@
 #include "zylutil/recorder.h"
 #include "zylutil/file_layer.h"
 #include "zylutil/keys.h"
+#include "zylutil/lists.h"
+#include "zylutil/texts.h"
+#include "zylutil/dialog_store.h"
+#include "zylutil/numeric_fields.h"
