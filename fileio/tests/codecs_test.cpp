@@ -8,6 +8,8 @@
 #include <zylbase/image_buffers.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -116,11 +118,27 @@ TEST_F(Files, TestFunctionShowsTheRoundTripInTheDestination)
     auto pixels = smoothImage(image, 32, 24);
     std::string file = path("source.bmp");
     ASSERT_EQ(CVT_OK, cvtSaveImage(image, file.c_str(), 0));
+    // A file planted at a fixed name (here, in the working folder) is never
+    // what comes back, and the round trip's own file does not stay.
+    kpxtest::Scoped planted(imgAlloc(1, 1, 1));
+    kpxtest::makeImage(planted, 32, 24, KPX_TYPE_RGB, 3, 3);
+    ASSERT_EQ(CVT_OK, cvtSaveImage(planted, "d:\\test.bmp", 0));
+    char folder[MAX_PATH] = {};
+    GetTempPath(sizeof folder, folder);
+    auto leftovers = [&folder] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.path().filename().string().rfind("cvttest", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    int before = leftovers();
     WORD previous = opGetDest();
     opSetDest(destination);
     EXPECT_TRUE(cvtTestFunc(file.c_str(), 90, 0));
     opSetDest(previous);
+    std::remove("d:\\test.bmp");
     EXPECT_GT(psnr(pixels, kpxtest::readImage(destination)), 30.0);
+    EXPECT_EQ(before, leftovers());
 }
 
 // ---- raw files -----------------------------------------------------------
