@@ -1,6 +1,6 @@
 // Caption mode: the main window's caption hidden or shown.
 #include <afx/wnd.h>
-#include <zylbase/statusbar.h>
+#include <zylbase/status.h>
 
 #include "windowmodes_internal.h"
 #include "zylmain/windowmodes.h"

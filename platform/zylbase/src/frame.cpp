@@ -5,7 +5,7 @@
 #include "afx/frame.h"
 #include "afx/winapp.h"
 #include "zylbase/application.h"
-#include "zylbase/statusbar.h"
+#include "zylbase/status.h"
 
 namespace {
 

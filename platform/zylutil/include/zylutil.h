@@ -7,6 +7,8 @@
 #include "zylutil/monitors.h"
 #include "zylutil/dragdrop.h"
 #include "zylutil/recorder.h"
+#include "zylutil/file_layer.h"
+#include "zylutil/keys.h"
 #include "zylutil/lists.h"
 #include "zylutil/texts.h"
 #include "zylutil/dialog_store.h"
