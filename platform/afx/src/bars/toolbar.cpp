@@ -84,7 +84,11 @@ BOOL CToolBar::SetBitmap(HBITMAP bitmap) {
     if (!bitmap || !::GetObject(bitmap, sizeof(info), &info) || m_sizeImage.cx <= 0) return FALSE;
     int images = info.bmWidth / m_sizeImage.cx;
     BOOL ok;
-    if (m_hbmImageWell) {
+    if (images == 0 || info.bmHeight < m_sizeImage.cy) {
+        // A bitmap smaller than one button image holds no image: the bar
+        // would only get blank images of whatever size its resource names.
+        ok = FALSE;
+    } else if (m_hbmImageWell) {
         TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(m_hbmImageWell), nullptr,
                                 reinterpret_cast<UINT_PTR>(bitmap), images};
         ok = BOOL(SendMessage(TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace)));
