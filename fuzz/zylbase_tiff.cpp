@@ -1,5 +1,7 @@
 // The base library's reader of the workbench's TIFF files (every page as a
 // frame, the private properties tag), over a file image in memory.
+#include "fuzz_support.h"
+
 #include <kpx/kpx.h>
 #include <zylbase/image_files.h>
 
@@ -7,6 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool limited = (orvfuzz::limitImageBuffers(64), true);
+    (void)limited;
     WORD buffer = imgAlloc(1, 1, 1);
     imgLoadTIFFromMemory(buffer, data, DWORD(size));
     imgLoadFirstFrameTIF(buffer, nullptr, data, DWORD(size), 1, 0);

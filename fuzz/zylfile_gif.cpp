@@ -1,5 +1,7 @@
 // zylfile's own GIF reader, over a memory image: the first image, and all
 // images as frames.
+#include "fuzz_support.h"
+
 #include <kpx/kpx.h>
 #include <zylfile.h>
 #include <zylutil/file_layer.h>
@@ -9,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fileEnableMessages(FALSE), true);
+    static const bool quiet = (fileEnableMessages(FALSE), orvfuzz::limitImageBuffers(64), true);
     (void)quiet;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size + 1);
     if (memory == nullptr)

@@ -1,5 +1,7 @@
 // zylfile's raw reader: the first 24 bytes are the description's first six
 // fields, the rest is the file.
+#include "fuzz_support.h"
+
 #include <kpx/kpx.h>
 #include <zylfile.h>
 #include <zylutil/file_layer.h>
@@ -11,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fileEnableMessages(FALSE), true);
+    static const bool quiet = (fileEnableMessages(FALSE), orvfuzz::limitImageBuffers(64), true);
     (void)quiet;
     if (size < 24)
         return 0;

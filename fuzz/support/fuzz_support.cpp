@@ -52,6 +52,17 @@ std::string writeScratchFile(const std::string& name, const uint8_t* data, size_
     return path;
 }
 
+void limitImageBuffers(int megabytes) {
+    const std::string path = scratchFolder() + "/home/orvantix.ini";
+    std::ofstream out(path, std::ios::trunc);
+    out << "[Imaging]\nMaxBufferMB=" << megabytes << "\n";
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
 std::vector<std::string> namesOfList(const char* list, size_t length, size_t most) {
     std::vector<std::string> names;
     for (const char* p = list; p < list + length && *p && names.size() < most; p += std::strlen(p) + 1)

@@ -13,6 +13,13 @@ namespace orvfuzz {
 // process ends. ORVANTIX_HOME then names its subfolder "home".
 const std::string& scratchFolder();
 
+// Caps the image engine's buffers at `megabytes` ("MaxBufferMB" of the
+// scratch configuration folder's "orvantix.ini"). The default cap (2 GB) is
+// all the memory the fuzzer grants the process, so a file naming an image of
+// that size would count as out of memory; under a small cap it tests the
+// reader's refusal instead.
+void limitImageBuffers(int megabytes);
+
 // Writes the bytes to the named file in the scratch folder (replacing it)
 // and gives its path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);

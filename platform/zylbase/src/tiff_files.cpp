@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -432,7 +433,7 @@ Target privateKind(TIFF* tiff, const Target& fallback, const Page& page)
             int kind[2];
             std::memcpy(kind, e.value.data(), 8);
             bool fits = (kind[0] == KPX_TYPE_RGB && page.samples == 3) ||
-                        (kind[0] != KPX_TYPE_RGB && page.samples == 1 && kind[1] * 8 == page.bits);
+                        (kind[0] != KPX_TYPE_RGB && page.samples == 1 && std::int64_t(kind[1]) * 8 == page.bits);
             if (fits)
                 return {kind[0], kind[1]};
         }
