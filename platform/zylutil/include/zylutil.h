@@ -11,3 +11,4 @@
 #include "zylutil/texts.h"
 #include "zylutil/dialog_store.h"
 #include "zylutil/numeric_fields.h"
+#include "zylutil/strings.h"
