@@ -121,6 +121,21 @@ TEST(SpectrumFilters, SeriesShorterThanTheirWindows)
     EXPECT_DOUBLE_EQ(6.25, mapped);
 }
 
+// The sorted window stays sorted with NaN in it: NaN is the largest value.
+TEST(SpectrumFilters, RankFilterOrdersNaNAboveEveryNumber)
+{
+    const double nan = std::nan("");
+    Series v{3.0, nan, 1.0, 5.0, nan, nan, 2.0, 4.0};
+    Series least(8), most(8);
+    ASSERT_EQ(MAT_OK, matRank(v.data(), 8, least.data(), 8, 0, 3, 1));
+    EXPECT_EQ((Series{3, 1, 1, 1, 5, 2, 2, 2}), least);
+    ASSERT_EQ(MAT_OK, matRank(v.data(), 8, most.data(), 8, 0, 3, 2));
+    EXPECT_EQ(3.0, most[0]);
+    EXPECT_EQ(5.0, most[2]);
+    EXPECT_TRUE(std::isnan(most[4]));
+    EXPECT_EQ(4.0, most[7]);
+}
+
 TEST(SpectrumFilters, TargetMayBeTheSource)
 {
     Series input;

@@ -113,8 +113,8 @@ uint16_t matMeanValue(const double* source, uint32_t n, double* target, uint16_t
 // `width` channels around i, the end values repeated beyond the ends
 // (scipy.ndimage.rank_filter with rank - 1, mode "nearest"). targetCount is
 // the room in the target and must be at least n; `options` selects nothing
-// yet and is ignored. width 0, or rank outside 1..width, is
-// MAT_BAD_ARGUMENT. The target may be the source.
+// yet and is ignored. NaN ranks above every number. width 0, or rank outside
+// 1..width, is MAT_BAD_ARGUMENT. The target may be the source.
 uint16_t matRank(const double* source, uint32_t n, double* target, uint32_t targetCount,
                  uint32_t options, uint16_t width, uint16_t rank, double* unused1 = nullptr,
                  double* unused2 = nullptr, double* unused3 = nullptr);
