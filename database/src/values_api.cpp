@@ -7,14 +7,31 @@
 
 using namespace zyldb;
 
+namespace {
+
+// One field from the caller's argument, in the form of the field's type.
+void setOne(CdbRecordset& r, const char* field, va_list* args) {
+    const size_t i = r.FieldIndex(field);
+    r.SetFieldValue(i, readArgument(r.Fields()[i].Type, args));
+}
+
+// One field into the caller's destination; a null value writes nothing.
+void getOne(CdbRecordset& r, const char* field, void* destination, va_list* args) {
+    const CdbField* description = nullptr;
+    const dao::Value& value = r.FieldValue(field, description);
+    const int type = description->Type;
+    const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
+    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+}
+
+}  // namespace
+
 int dbSetField(HDBRECORDSET recordset, LPCSTR field, ...) {
     CUtlCrtSaver guard(0, -1);
     if (!field) return DB_ERR_HANDLE;
     va_list args;
     va_start(args, field);
-    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        r.SetField(field, readArgument(r.Field(field).Type, &args));
-    });
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) { setOne(r, field, &args); });
     va_end(args);
     return result;
 }
@@ -27,7 +44,7 @@ int dbSetFields(HDBRECORDSET recordset, int addNew, ...) {
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         if (addNew) r.AddNew();
         else r.Edit();
-        while (const char* field = va_arg(args, const char*)) r.SetField(field, readArgument(r.Field(field).Type, &args));
+        while (const char* field = va_arg(args, const char*)) setOne(r, field, &args);
         r.Update();
     });
     va_end(args);
@@ -39,18 +56,6 @@ int dbSetFieldVariant(HDBRECORDSET recordset, LPCSTR field, const VARIANT* value
     if (!field || !value) return DB_ERR_HANDLE;
     return onRecordset(recordset, [&](CdbRecordset& r) { r.SetField(field, valueFromVariant(*value)); });
 }
-
-namespace {
-
-// One field into the caller's destination; a null value writes nothing.
-void getOne(CdbRecordset& r, const char* field, void* destination, va_list* args) {
-    const int type = r.Field(field).Type;
-    const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    const dao::Value value = r.GetField(field);
-    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
-}
-
-}  // namespace
 
 int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     CUtlCrtSaver guard(0, -1);

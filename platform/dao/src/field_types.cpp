@@ -87,29 +87,49 @@ int typeFromStorage(int sqliteType) {
 }
 
 Value readColumn(sqlite3_stmt* stmt, int col, int type) {
-    const int storage = sqlite3_column_type(stmt, col);
-    if (storage == SQLITE_NULL) return Value::null();
-    auto bytes = [&] {
-        const void* p = storage == SQLITE_BLOB ? sqlite3_column_blob(stmt, col) : sqlite3_column_text(stmt, col);
-        return std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    Value v;
+    readColumnInto(stmt, col, type, v);
+    return v;
+}
+
+void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
+    sqlite3_value* v = sqlite3_column_value(stmt, col);
+    const int storage = sqlite3_value_type(v);
+    auto set = [&](Value::Kind kind, int64_t integer, double real) {
+        out.kind = kind;
+        out.integer = integer;
+        out.real = real;
+        out.bytes.clear();
     };
+    auto setBytes = [&](Value::Kind kind) {
+        const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+        out.kind = kind;
+        out.integer = 0;
+        out.real = 0;
+        out.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v)));
+    };
+    if (storage == SQLITE_NULL) return set(Value::Kind::Null, 0, 0);
     switch (type) {
-    case dbBoolean: return Value::boolean(sqlite3_column_int64(stmt, col) != 0);
+    case dbBoolean: return set(Value::Kind::Boolean, sqlite3_value_int64(v) != 0, 0);
     case dbByte:
     case dbInteger:
-    case dbLong: return Value::longValue(sqlite3_column_int64(stmt, col));
+    case dbLong: return set(Value::Kind::Long, sqlite3_value_int64(v), 0);
     case dbCurrency:
     case dbSingle:
-    case dbDouble: return Value::doubleValue(sqlite3_column_double(stmt, col));
+    case dbDouble: return set(Value::Kind::Double, 0, sqlite3_value_double(v));
     case dbDate: {
         DateParts parts;
-        if (storage == SQLITE_TEXT && partsFromIsoText(bytes(), parts)) return Value::date(oleDateFromParts(parts));
-        return Value::date(sqlite3_column_double(stmt, col));
+        if (storage == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
+                return set(Value::Kind::Date, 0, oleDateFromParts(parts));
+        }
+        return set(Value::Kind::Date, 0, sqlite3_value_double(v));
     }
     case dbBinary:
     case dbLongBinary:
-    case dbGUID: return Value::binary(bytes());
-    default: return Value::text(bytes());
+    case dbGUID: return setBytes(Value::Kind::Binary);
+    default: return setBytes(Value::Kind::Text);
     }
 }
 

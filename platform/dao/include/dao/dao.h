@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dao/errors.h"
@@ -211,6 +212,12 @@ public:
     const CdbField& Field(const std::string& name) const;  // 3265 when missing
     dao::Value GetField(const std::string& name);
     void SetField(const std::string& name, const dao::Value& value);
+    // The same by the field's index, for callers that look a name up once.
+    size_t FieldIndex(std::string_view name) const;  // 3265 when missing
+    const dao::Value& FieldValue(size_t index);
+    // A field's value and description in one look-up.
+    const dao::Value& FieldValue(const char* name, const CdbField*& field);
+    void SetFieldValue(size_t index, const dao::Value& value);
 
 private:
     friend class CdbDatabase;

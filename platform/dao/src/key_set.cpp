@@ -1,0 +1,108 @@
+#include "key_set.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "database_core.h"
+
+namespace dao {
+
+KeySet::~KeySet() {
+    stop();
+    if (keys_.capacity() > core_.spareKeys.capacity()) {
+        keys_.clear();
+        core_.spareKeys.swap(keys_);
+    }
+}
+
+void KeySet::stop() {
+    query_.reset();
+    if (reader_) core_.giveBackReader(reader_, readerGeneration_);
+    reader_ = nullptr;
+    window_ = nullptr;
+    std::erase(core_.keySetsReading, this);
+}
+
+void KeySet::abandon() { stop(); }
+
+bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
+
+void KeySet::start(const std::string& sql, const std::string& schema, RowWindow* window) {
+    stop();
+    if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
+    keys_.clear();
+    ascending_ = true;
+    schema_ = schema;
+    file_ = {};
+    const ContentStamp now = core_.stamp(schema, file_);
+    // Inside a transaction only the database's own connection sees the
+    // transaction's changes.
+    if (now.valid() && sqlite3_get_autocommit(core_.db)) {
+        readerGeneration_ = core_.linksGeneration;
+        reader_ = core_.takeReader();
+    }
+    if (!reader_) {
+        Statement all(core_.db, sql);
+        while (all.step()) {
+            const int64_t key = all.integer(0);
+            ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+            keys_.push_back(key);
+        }
+        return;
+    }
+    try {
+        query_ = std::make_unique<Statement>(reader_, sql);
+    } catch (...) {
+        stop();
+        throw;
+    }
+    window_ = window;
+    snapshot_ = now;
+    core_.keySetsReading.push_back(this);
+    readUpTo(0);
+}
+
+// Reads a chunk at a time. The chunk that holds `position` brings its rows
+// into the window while the file is unchanged since the query began.
+void KeySet::readUpTo(long position) {
+    while (query_ && loaded() <= position) {
+        const long first = loaded();
+        const bool carry = window_ && position < first + static_cast<long>(kChunk) && core_.stamp(schema_, file_) == snapshot_;
+        if (carry) window_->begin(first, kChunk, snapshot_);
+        size_t n = 0;
+        try {
+            for (; n < kChunk && query_->step(); ++n) {
+                const int64_t key = query_->integer(0);
+                ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+                keys_.push_back(key);
+                if (carry) window_->store(n, query_->handle(), 1);
+            }
+        } catch (...) {
+            if (carry) window_->clear();
+            stop();
+            throw;
+        }
+        if (carry) window_->truncate(n);
+        if (n < kChunk) stop();
+    }
+}
+
+bool KeySet::readFurther(long position) {
+    readUpTo(position);
+    return position < loaded();
+}
+
+long KeySet::count() {
+    readUpTo(std::numeric_limits<long>::max() - 1);
+    return loaded();
+}
+
+void KeySet::erase(long position) { keys_.erase(keys_.begin() + position); }
+
+void KeySet::append(int64_t key) {
+    count();
+    ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+    keys_.push_back(key);
+}
+
+}  // namespace dao
