@@ -222,3 +222,36 @@ TEST_F(Walks, CounterNumbersGoOnAfterTheDatabaseIsReopened) {
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no number twice";
 }
+
+// A find answers with records of the set only: not those the query left
+// out, not those added since the open.
+TEST_F(Walks, FindsPassOverRecordsOutsideTheSet) {
+    fill(kRows);
+    const HDBRECORDSET rs = open("select * from [r] where [count] > 300");
+    const HDBRECORDSET other = open("r");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(dbSetFields(other, 1, "count", 99999, "name", "row2late", nullptr), 0);
+    struct Case {
+        const char* what;
+        int (*find)(HDBRECORDSET, LPCSTR, int*);
+        const char* criteria;
+        int id;  // 0: none found
+    };
+    const Case cases[] = {
+        {"first past 11 left out", dbFindFirst, "[name] LIKE 'row2*'", 200},
+        {"next", dbFindNext, "[name] LIKE 'row2*'", 201},
+        {"first past 30 left out", dbFindFirst, "[name] LIKE 'row*'", 31},
+        {"last, not the added ones", dbFindLast, "[name] LIKE 'row2*'", 299},
+        {"previous", dbFindPrevious, "[count] < 2990", 298},
+        {"added records match nothing", dbFindFirst, "[count] = 99999", 0},
+        {"left-out records match nothing", dbFindLast, "[count] <= 300", 0},
+    };
+    int current = 298;
+    for (const Case& c : cases) {
+        int found = -1, id = 0;
+        ASSERT_EQ(c.find(rs, c.criteria, &found), 0) << c.what;
+        EXPECT_EQ(found, c.id ? 1 : 0) << c.what;
+        if (c.id) current = c.id;
+        ASSERT_EQ(dbGetField(rs, "ID", &id), 0);
+        EXPECT_EQ(id, current) << c.what;
+    }
+}

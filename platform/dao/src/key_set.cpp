@@ -97,6 +97,13 @@ long KeySet::count() {
     return loaded();
 }
 
+std::optional<long> KeySet::findAscending(int64_t key) {
+    while (ascending_ && query_ && (keys_.empty() || keys_.back() < key)) readUpTo(loaded());
+    if (!ascending_) return std::nullopt;
+    auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    return at != keys_.end() && *at == key ? static_cast<long>(at - keys_.begin()) : -1;
+}
+
 void KeySet::erase(long position) { keys_.erase(keys_.begin() + position); }
 
 void KeySet::append(int64_t key) {

@@ -17,6 +17,7 @@
 // has not changed since the open, they are current, and the block of rows
 // holding the position asked for goes into the recordset's row window.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void append(int64_t key);
     // Whether the keys read so far ascend.
     bool ascending() const { return ascending_; }
+    // The position of a key in keys that ascend up to it (reading keys as
+    // far as needed), -1 when it is not in the set; nothing when they stop
+    // ascending first.
+    std::optional<long> findAscending(int64_t key);
 
     // Whether the file changed while keys are still to be read.
     bool fileChanged();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -480,8 +481,51 @@ public:
         return findSet;
     }
 
+    // With keys in the table's own order, SQLite looks for the next match
+    // itself and stops at the first: the match with the lowest row number
+    // from the start on (the highest, backwards) that is in the set. Rows
+    // not in the set (added since, or left out by the query) are passed
+    // over; after a few of them, or keys out of order, the finds fall back
+    // to the set of all matches.
+    std::string orderedFindCriteria;
+    std::unique_ptr<Statement> orderedFindForward, orderedFindBackward;
+
+    std::optional<bool> findInKeyOrder(const std::string& criteria, long from, int step) {
+        if (!keyed || !exists(from) || !keys.ascending()) return std::nullopt;
+        if (criteria != orderedFindCriteria || !orderedFindForward) {
+            orderedFindForward.reset();
+            orderedFindBackward.reset();
+            const std::string where = translateCriteria(criteria, core->resolver());
+            const std::string select = "SELECT rowid" + fromTable() + " WHERE (" + where + ") AND rowid ";
+            orderedFindForward = std::make_unique<Statement>(core->db, select + ">= ?1 ORDER BY rowid LIMIT 1");
+            orderedFindBackward = std::make_unique<Statement>(core->db, select + "<= ?1 ORDER BY rowid DESC LIMIT 1");
+            orderedFindCriteria = criteria;
+        }
+        Statement& next = step > 0 ? *orderedFindForward : *orderedFindBackward;
+        int64_t bound = keys[from];
+        for (int passedOver = 0; passedOver < 16; ++passedOver) {
+            next.reset();
+            next.bindInt(1, bound);
+            if (!next.step()) {
+                next.reset();
+                return false;
+            }
+            const int64_t key = next.integer(0);
+            next.reset();
+            const std::optional<long> position = keys.findAscending(key);
+            if (!position) return std::nullopt;
+            if (*position >= 0) {
+                moveTo(*position);
+                return true;
+            }
+            bound = step > 0 ? key + 1 : key - 1;
+        }
+        return std::nullopt;
+    }
+
     bool find(const std::string& criteria, long from, int step) {
         requireOpen();
+        if (const std::optional<bool> found = findInKeyOrder(criteria, from, step)) return *found;
         const auto& set = matches(criteria);
         for (long i = from; exists(i); i += step) {
             if (set.count(id(i))) {
