@@ -133,7 +133,7 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
     }
 }
 
-Value convertForField(const Value& v, const CdbField& f) {
+Value convertForField(Value v, const CdbField& f) {
     if (v.isNull()) return v;
     const bool numeric = v.kind == Value::Kind::Long || v.kind == Value::Kind::Boolean ||
                          v.kind == Value::Kind::Double || v.kind == Value::Kind::Date;
@@ -164,7 +164,7 @@ Value convertForField(const Value& v, const CdbField& f) {
         return v;
     default:
         if (v.kind != Value::Kind::Binary && v.kind != Value::Kind::Text) throw CdbException(errConversion);
-        return Value::binary(v.bytes);
+        return Value::binary(std::move(v.bytes));
     }
 }
 

@@ -25,6 +25,6 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out);
 // A value converted for storing in the field: 3421 when it cannot be
 // converted, 3163 for a text longer than the field, 3315 for a zero-length
 // text in a field that does not allow one.
-Value convertForField(const Value& value, const CdbField& field);
+Value convertForField(Value value, const CdbField& field);
 
 }  // namespace dao

@@ -117,6 +117,9 @@ public:
     // connection's view of the file and hide other users' changes.
     std::map<std::vector<bool>, std::unique_ptr<Statement>> inserts, updates;
     std::unique_ptr<Statement> remove;
+    // Auto-increment fields: their counters, once asked for.
+    static constexpr size_t kNoCounter = ~size_t(0);
+    std::vector<size_t> counters;
 
     // Positions: with keys, whether one exists reads keys up to it.
     bool exists(long position) {
@@ -390,13 +393,13 @@ public:
         dirty.clear();
     }
 
-    // A statement of the cache, prepared on first use, reset for this one.
+    // A statement of the cache, prepared on first use (each is reset after
+    // its run, and by a failing step).
     template <class MakeSql>
     Statement& cachedStatement(std::map<std::vector<bool>, std::unique_ptr<Statement>>& cache,
                                const std::vector<bool>& fieldsSet, MakeSql&& makeSql) {
         auto& s = cache[fieldsSet];
         if (!s) s = std::make_unique<Statement>(core->db, makeSql());
-        s->reset();
         return *s;
     }
 
@@ -416,7 +419,7 @@ public:
             });
             int parameter = 0;
             for (size_t i = 0; i < fields.size(); ++i)
-                if (set[i]) s.bind(++parameter, buffer[i]);
+                if (set[i]) s.bindUntilReset(++parameter, buffer[i]);
             s.run();
             s.reset();
         } catch (const CdbException& e) {
@@ -450,7 +453,7 @@ public:
                 });
                 int parameter = 0;
                 for (size_t i = 0; i < fields.size(); ++i)
-                    if (dirty[i]) s.bind(++parameter, buffer[i]);
+                    if (dirty[i]) s.bindUntilReset(++parameter, buffer[i]);
                 s.bindInt(parameter + 1, editKey);
                 s.run();
                 s.reset();
@@ -607,7 +610,9 @@ void CdbRecordset::AddNew() {
     s.dirty.assign(s.fields.size(), false);
     for (size_t i = 0; i < s.fields.size(); ++i) {
         if (s.fields[i].Attributes & dbAutoIncrField && !s.origins[i].empty()) {
-            s.buffer[i] = Value::longValue(s.core->counters.take(s.core->db, s.place, s.fields[i].Name));
+            if (s.counters.empty()) s.counters.assign(s.fields.size(), RecordSource::kNoCounter);
+            if (s.counters[i] == RecordSource::kNoCounter) s.counters[i] = s.core->counters.counterOf(s.place, s.fields[i].Name);
+            s.buffer[i] = Value::longValue(s.core->counters.take(s.core->db, s.counters[i]));
             s.dirty[i] = true;
         }
     }
@@ -851,12 +856,12 @@ const Value& CdbRecordset::FieldValue(const char* name, const CdbField*& field) 
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }
 
-void CdbRecordset::SetFieldValue(size_t index, const Value& value) {
+void CdbRecordset::SetFieldValue(size_t index, Value value) {
     RecordSource& s = *source_;
     s.requireOpen();
     if (s.editMode == dbEditNone) throw CdbException(errUpdateWithoutEdit);
     const CdbField& f = s.fields[index];
     if (s.origins[index].empty() || (f.Attributes & dbAutoIncrField)) throw CdbException(errFieldNotUpdatable, f.Name);
-    s.buffer[index] = convertForField(value, f);
+    s.buffer[index] = convertForField(std::move(value), f);
     s.dirty[index] = true;
 }

@@ -79,7 +79,12 @@ void requireOpenWorkspace(const WorkspaceState& state) {
 void onRollback(void* core) {
     auto* c = static_cast<DatabaseCore*>(core);
     ++c->changes;
-    c->counters.forget();
+    c->counters.rolledBack();
+}
+
+int onCommit(void* core) {
+    static_cast<DatabaseCore*>(core)->counters.committed();
+    return 0;
 }
 
 std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws, const std::string& path,
@@ -95,6 +100,7 @@ std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws
         throw CdbException(exclusive ? errFileInUse : errExclusiveElsewhere, path);
     core->db = openDatabaseFile(path, readOnly, password);
     sqlite3_rollback_hook(core->db, onRollback, core.get());
+    sqlite3_commit_hook(core->db, onCommit, core.get());
     ws->connections.push_back(core->db);
     if (ws->inTransaction) exec(core->db, "BEGIN");
     core->loadLinks();

@@ -152,3 +152,27 @@ TEST(Engine, ARollbackIsSeenByAnOpenWalk) {
     walker->MoveNext();
     EXPECT_EQ(walker->GetField("when"), dao::Value::date(3));
 }
+
+// Counter numbers come from the stored counter: a rollback takes back the
+// numbers of its transaction, a new table of an old name starts at 1.
+TEST(Engine, CounterNumbersAfterARollbackAndADroppedTable) {
+    Opened o;
+    auto added = [&](CdbRecordset& rs) {
+        rs.AddNew();
+        const int64_t id = rs.GetField("ID").integer;
+        rs.Update();
+        return id;
+    };
+    auto rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(added(*rs), 1);
+    o.workspace->BeginTrans();
+    EXPECT_EQ(added(*rs), 2);
+    o.workspace->Rollback();
+    EXPECT_EQ(added(*rs), 2);
+    rs->Close();
+    const CdbTableDef def = o.database->TableDef("t");
+    o.database->DeleteTableDef("t");
+    o.database->AppendTableDef(def);
+    rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(added(*rs), 1);
+}

@@ -217,7 +217,7 @@ public:
     const dao::Value& FieldValue(size_t index);
     // A field's value and description in one look-up.
     const dao::Value& FieldValue(const char* name, const CdbField*& field);
-    void SetFieldValue(size_t index, const dao::Value& value);
+    void SetFieldValue(size_t index, dao::Value value);
 
 private:
     friend class CdbDatabase;
