@@ -1,18 +1,37 @@
 # Helpers shared by every folder.
 
+# orv_test_code(<target>)
+# Test code runs once, so it is compiled without optimisation: that halves
+# its compile time and the sanitizers check it the same. The GoogleTest
+# headers, the largest part of every test source, come precompiled from
+# the target orvtest_pch (testsupport) into test executables (object
+# libraries are compiled as position-independent code, which that header
+# was not made for).
+function(orv_test_code target)
+  target_compile_options(${target} PRIVATE -O0 -Winvalid-pch)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM orvtest_pch)
+  endif()
+endfunction()
+
 # orv_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable per library; each test case runs in its own
-# fresh configuration folder (see testsupport).
+# One GoogleTest executable per library, run by ctest as one test: a
+# process start under the sanitizers (and the leak check at its end) costs
+# more than most test cases, so the cases of a program share one process.
+# Each test case still runs in its own fresh configuration folder (see
+# testsupport); a case that needs a fresh process starts one itself.
 function(orv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orvtest ${T_LIBS} GTest::gtest_main GTest::gmock)
+  orv_test_code(${name})
+  add_test(NAME ${name} COMMAND ${name})
   if(T_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
 # orv_fuzz(<name> SOURCES ... LIBS ...)
 # A fuzz target: SOURCES define LLVMFuzzerTestOneInput (and optionally
 # LLVMFuzzerInitialize). The test build replays it over fuzz/corpus/<name>/

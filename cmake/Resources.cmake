@@ -18,7 +18,7 @@ function(orv_add_resources target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/orv_resources/${target})
   set(res ${dir}/${target}.res)
   set(version_rc ${dir}/version.rc)
-  set(embed_source ${dir}/rsrc_section.c)
+  set(embed_source ${dir}/rsrc_section.cpp)
 
   set(major ${PROJECT_VERSION_MAJOR})
   set(minor ${PROJECT_VERSION_MINOR})
@@ -96,6 +96,8 @@ __asm__(\".section .rsrc,\\\"a\\\"\\n\"
         \".incbin \\\"${res}\\\"\\n\"
         \".previous\\n\");
 ")
-  set_source_files_properties(${embed_source} PROPERTIES OBJECT_DEPENDS ${res})
+  # Compiled on its own: it has no headers, and its object must follow the resources.
+  set_source_files_properties(${embed_source} PROPERTIES
+    OBJECT_DEPENDS ${res} SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${embed_source} ${res})
 endfunction()

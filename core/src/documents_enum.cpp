@@ -14,7 +14,6 @@ using namespace zylmain;
 
 namespace {
 
-constexpr DWORD kMaxPath = 260;
 constexpr DWORD kMaxTitle = 520;
 
 struct EnumWalk {
@@ -113,10 +112,10 @@ HWND docFindWindow(const char* text, WORD type, DWORD* subDoc) {
 }
 
 HWND docIsOpen(const char* path, DWORD* subDoc, WORD type) {
-    if (!path || std::strlen(path) >= kMaxPath) return nullptr;
-    char longPath[kMaxPath];
-    if (!sysCvtToLongFileName(path, longPath, kMaxPath)) return nullptr;
-    Search search{longPath, samePath, docGetPathName, kMaxPath};
+    if (!path || std::strlen(path) >= MAX_PATH) return nullptr;
+    char longPath[MAX_PATH];
+    if (!sysCvtToLongFileName(path, longPath, MAX_PATH)) return nullptr;
+    Search search{longPath, samePath, docGetPathName, MAX_PATH};
     return runSearch(search, type, DOCENUM_SUBDOCS, subDoc);
 }
 

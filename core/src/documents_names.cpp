@@ -14,7 +14,6 @@ using namespace zylmain;
 
 namespace {
 
-constexpr DWORD kMaxPath = 260;
 
 // The sub-document of the load in progress; 0 outside docLoad.
 DWORD g_loadSubDoc = 0;
@@ -28,9 +27,9 @@ void emptyBuffer(char* buffer, DWORD size) {
 }
 
 // The long form of a path that is short enough; FALSE otherwise.
-BOOL longPathOf(const char* path, char (&longPath)[kMaxPath]) {
-    if (!path || std::strlen(path) >= kMaxPath) return FALSE;
-    return sysCvtToLongFileName(path, longPath, kMaxPath) != 0;
+BOOL longPathOf(const char* path, char (&longPath)[MAX_PATH]) {
+    if (!path || std::strlen(path) >= MAX_PATH) return FALSE;
+    return sysCvtToLongFileName(path, longPath, MAX_PATH) != 0;
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ BOOL docGetPathName(HWND window, char* buffer, DWORD size, DWORD subDoc) {
 BOOL docSetPathName(HWND window, const char* path, DWORD subDoc) {
     resolveActiveWindow(window, subDoc);
     CZylMDI* mdi = zylMdiFromHandle(window);
-    char longPath[kMaxPath];
+    char longPath[MAX_PATH];
     if (!mdi || !longPathOf(path, longPath)) return FALSE;
     return mdi->SetSubDocPathName(longPath, subDoc);
 }
@@ -73,7 +72,7 @@ void docSetModifiedFlag(HWND window, BOOL modified, DWORD subDoc) {
 }
 
 BOOL docLoad(const char* path, DWORD subDocId) {
-    char longPath[kMaxPath];
+    char longPath[MAX_PATH];
     if (!longPathOf(path, longPath)) return FALSE;
     // A loader may load further files itself: each load has its own id.
     DWORD outer = g_loadSubDoc;

@@ -27,7 +27,7 @@ struct FullScreenState {
 };
 
 FullScreenState fullScreen;
-bool requestedAtStart = false;
+bool fullScreenAskedAtStart = false;
 
 RECT workAreaOf(HMONITOR monitor, bool whole) {
     MONITORINFO info{};
@@ -38,7 +38,7 @@ RECT workAreaOf(HMONITOR monitor, bool whole) {
 
 void enter(CWnd* main) {
     HMONITOR monitor;
-    if (requestedAtStart) {
+    if (fullScreenAskedAtStart) {
         appGetNormalRect(&fullScreen.before);
         monitor = mdsMonitorFromRect(&fullScreen.before, MONITOR_DEFAULTTONEAREST);
         fullScreen.wasMaximized = false;
@@ -86,8 +86,8 @@ void leave(CWnd* main) {
 
 namespace zylmain {
 
-void requestFullScreenAtStart(bool request) { requestedAtStart = request; }
-bool fullScreenRequestedAtStart() { return requestedAtStart; }
+void requestFullScreenAtStart(bool request) { fullScreenAskedAtStart = request; }
+bool fullScreenRequestedAtStart() { return fullScreenAskedAtStart; }
 
 bool fullScreenActive() { return fullScreen.active; }
 RECT fullScreenRect() { return fullScreen.screen; }
@@ -95,7 +95,7 @@ POINT fullScreenMaxPosition() { return fullScreen.maxPosition; }
 
 void resetFullScreen() {
     fullScreen = FullScreenState{};
-    requestedAtStart = false;
+    fullScreenAskedAtStart = false;
 }
 
 }  // namespace zylmain

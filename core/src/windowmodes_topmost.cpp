@@ -34,7 +34,7 @@ struct TopMostState {
 };
 
 TopMostState topMost;
-bool requestedAtStart = false;
+bool topMostAskedAtStart = false;
 bool labelEventDefinedHere = false;
 HHOSAHOOK labelHook = nullptr;
 
@@ -162,8 +162,8 @@ void leave(CWnd* main, CZylToolBar* bar) {
 
 namespace zylmain {
 
-void requestTopMostAtStart(bool request) { requestedAtStart = request; }
-bool topMostRequestedAtStart() { return requestedAtStart; }
+void requestTopMostAtStart(bool request) { topMostAskedAtStart = request; }
+bool topMostRequestedAtStart() { return topMostAskedAtStart; }
 bool topMostAllowed() { return topMost.allowed; }
 bool topMostOn() { return topMost.on; }
 POINT topMostReturnPosition() { return topMost.returnPosition; }
@@ -192,7 +192,7 @@ void endTopMost() {
 
 void resetTopMost() {
     topMost = TopMostState{};
-    requestedAtStart = false;
+    topMostAskedAtStart = false;
     hideLeavesMode = true;
 }
 

@@ -66,11 +66,6 @@ TEST_F(Forwarders, DefaultHelpAsksForHelpFinderOutsideContextHelp) {
     utlSetContextHelpMode(FALSE);
 }
 
-struct CheckRecorder : CCmdUI {
-    int checked = -1;
-    void SetCheck(int check) override { checked = check; }
-};
-
 TEST_F(Forwarders, ContextHelpIsCheckedInTheHostsHelpMode) {
     for (BOOL mode : {TRUE, FALSE}) {
         host->m_bHelpMode = mode;

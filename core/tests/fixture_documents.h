@@ -177,4 +177,7 @@ private:
     static void resetCoreState();
 };
 
+// The core's document window of a window handle (null for another window).
+inline CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
+
 }  // namespace docfix

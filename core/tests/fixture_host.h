@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <afx/cmdtarget.h>
 #include <afx/geometry.h>
 #include <afx/winapp.h>
 #include <afx/wnd.h>
@@ -67,6 +68,12 @@ protected:
 
 private:
     bool m_started = false;
+};
+
+// A command-update target that keeps the check state it was given.
+struct CheckRecorder : CCmdUI {
+    int checked = -1;
+    void SetCheck(int check) override { checked = check; }
 };
 
 // The work area of the (one) monitor.

@@ -80,11 +80,6 @@ TEST_F(MainFrameRouting, TheStatusBarsOwnerDrawnPanesAreStatics) {
     EXPECT_EQ(item.CtlType, UINT(ODT_BUTTON));
 }
 
-struct CheckRecorder : CCmdUI {
-    int checked = -1;
-    void SetCheck(int check) override { checked = check; }
-};
-
 TEST_F(MainFrameRouting, TheToolBarMenuCommandFallsBackToTheFramework) {
     CToolBar bar;
     ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));

@@ -11,7 +11,6 @@ using namespace docfix;
 
 namespace {
 
-CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
 
 class SubDocuments : public DocumentsFixture {
 protected:

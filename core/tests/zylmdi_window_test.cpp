@@ -17,7 +17,6 @@ using namespace docfix;
 
 namespace {
 
-CZylMDI* mdiOf(HWND window) { return static_cast<CZylMDI*>(CWnd::FromHandlePermanent(window)); }
 
 class DocumentWindow : public DocumentsFixture {
 protected:

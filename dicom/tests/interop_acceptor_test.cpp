@@ -14,7 +14,6 @@ using namespace dicomtest;
 
 namespace {
 
-const char* kVerification = "1.2.840.10008.1.1";
 
 // Starts a client tool against a fresh port and hands us its connection.
 class ClientSession {

@@ -15,10 +15,6 @@ using namespace dicomtest;
 
 namespace {
 
-const char* kVerification = "1.2.840.10008.1.1";
-const char* kFind = "1.2.840.10008.5.1.4.1.2.2.1";
-const char* kMove = "1.2.840.10008.5.1.4.1.2.2.2";
-const char* kSecondaryCapture = "1.2.840.10008.5.1.4.1.1.7";
 const char* kRoot = "1.2.826.0.1.3680043.2.1125.77";
 
 struct Image {

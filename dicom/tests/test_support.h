@@ -14,6 +14,12 @@ class CDicomDataSet;
 
 namespace dicomtest {
 
+// SOP classes the tests negotiate.
+inline constexpr const char* kVerification = "1.2.840.10008.1.1";
+inline constexpr const char* kFind = "1.2.840.10008.5.1.4.1.2.2.1";
+inline constexpr const char* kMove = "1.2.840.10008.5.1.4.1.2.2.2";
+inline constexpr const char* kSecondaryCapture = "1.2.840.10008.5.1.4.1.1.7";
+
 // A free TCP port on 127.0.0.1 (as a decimal string).
 std::string FreePort();
 

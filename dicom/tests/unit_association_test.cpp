@@ -16,8 +16,6 @@ using namespace dicomtest;
 
 namespace {
 
-const char* kVerification = "1.2.840.10008.1.1";
-const char* kFind = "1.2.840.10008.5.1.4.1.2.2.1";
 
 void Prepare(CDicomAssociation& association) {
     association.ClearAbstractSyntaxes();

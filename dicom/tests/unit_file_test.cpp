@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 
-const char* kSecondaryCapture = "1.2.840.10008.5.1.4.1.1.7";
+using dicomtest::kSecondaryCapture;
 
 CDicomDataSet SampleDataSet() {
     CDicomDataSet set;

@@ -1,15 +1,8 @@
 #include "core_library.h"
 
+#include "named_exports.h"
+
 namespace host {
-namespace {
-
-template <class Fn>
-void bind(HMODULE module, const char* name, Fn& fn, std::string& missing) {
-    fn = reinterpret_cast<Fn>(GetProcAddress(module, name));
-    if (!fn) missing += missing.empty() ? name : std::string(", ") + name;
-}
-
-}  // namespace
 
 bool loadCore(CoreLibrary& core, std::string& error) {
     core = CoreLibrary{};
@@ -19,18 +12,18 @@ bool loadCore(CoreLibrary& core, std::string& error) {
         return false;
     }
     std::string missing;
-    bind(core.module, "mainInit", core.mainInit, missing);
-    bind(core.module, "mainExit", core.mainExit, missing);
-    bind(core.module, "docEnum", core.docEnum, missing);
-    bind(core.module, "docGetTitle", core.docGetTitle, missing);
-    bind(core.module, "docGetType", core.docGetType, missing);
-    bind(core.module, "docGetPathName", core.docGetPathName, missing);
-    bind(core.module, "docSetPathName", core.docSetPathName, missing);
-    bind(core.module, "docGetActive", core.docGetActive, missing);
-    bind(core.module, "docActivate", core.docActivate, missing);
-    bind(core.module, "docSave", core.docSave, missing);
-    bind(core.module, "docClose", core.docClose, missing);
-    bind(core.module, "docCloseAll", core.docCloseAll, missing);
+    bindExport(core.module, "mainInit", core.mainInit, missing);
+    bindExport(core.module, "mainExit", core.mainExit, missing);
+    bindExport(core.module, "docEnum", core.docEnum, missing);
+    bindExport(core.module, "docGetTitle", core.docGetTitle, missing);
+    bindExport(core.module, "docGetType", core.docGetType, missing);
+    bindExport(core.module, "docGetPathName", core.docGetPathName, missing);
+    bindExport(core.module, "docSetPathName", core.docSetPathName, missing);
+    bindExport(core.module, "docGetActive", core.docGetActive, missing);
+    bindExport(core.module, "docActivate", core.docActivate, missing);
+    bindExport(core.module, "docSave", core.docSave, missing);
+    bindExport(core.module, "docClose", core.docClose, missing);
+    bindExport(core.module, "docCloseAll", core.docCloseAll, missing);
     if (!missing.empty()) {
         error = "the application core lacks " + missing;
         return false;

@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "hosa/host.h"
+#include "diagram_documents.h"
 #include "host_events.h"
 #include "host_words.h"
 #include "menu_bar.h"
+#include "options_sheet.h"
 #include "printer.h"
 #include "resource.h"
 #include "script_runner.h"
@@ -33,6 +35,13 @@ BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_HELP_USING, &CHostApp::OnHelpUsing)
     ON_COMMAND(ID_HELP, &CHostApp::OnHelp)
     ON_COMMAND(ID_CONTEXT_HELP, &CHostApp::OnContextHelp)
+    ON_COMMAND(ID_FILE_PRINT, &CHostApp::OnFilePrint)
+    ON_COMMAND(ID_EDIT_COPY, &CHostApp::OnEditCopy)
+    ON_COMMAND(ID_DIAGRAM_PROPERTIES, &CHostApp::OnDiagramProperties)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_DIAGRAM_PROPERTIES, &CHostApp::OnUpdateDiagramCommand)
+    ON_COMMAND(ID_TOOLS_OPTIONS, &CHostApp::OnToolsOptions)
 END_MESSAGE_MAP()
 
 CHostApp::CHostApp(CommandLine commandLine, std::vector<ScriptCommand> script)
@@ -59,6 +68,7 @@ BOOL CHostApp::InitInstance() {
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
     if (!StartCore()) return FALSE;
+    if (!startDiagrams(*this, error)) Tell(error);
     InstallMenuBar();
     OpenCommandLineFiles();
     return TRUE;
@@ -152,6 +162,7 @@ void CHostApp::Tell(const std::string& text) {
 
 int CHostApp::ExitInstance() {
     int code = 0;
+    endDiagrams();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.
@@ -234,5 +245,11 @@ void CHostApp::OnHelpUsing() { WinHelp(0, kHelpOnHelp); }
 void CHostApp::OnHelp() { WinHelp(0, kHelpContents); }
 
 void CHostApp::OnContextHelp() { m_bHelpMode = !m_bHelpMode; }
+
+void CHostApp::OnFilePrint() { printDiagram(); }
+void CHostApp::OnEditCopy() { copyDiagram(); }
+void CHostApp::OnDiagramProperties() { editDiagramProperties(); }
+void CHostApp::OnUpdateDiagramCommand(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive()); }
+void CHostApp::OnToolsOptions() { showOptionsSheet(MainFrame() ? MainFrame()->m_hWnd : nullptr); }
 
 }  // namespace host

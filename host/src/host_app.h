@@ -55,6 +55,12 @@ public:
     afx_msg void OnHelpUsing();
     afx_msg void OnHelp();
     afx_msg void OnContextHelp();
+    // ---- documents of the diagram library and the Options sheet --------------
+    afx_msg void OnFilePrint();
+    afx_msg void OnEditCopy();
+    afx_msg void OnDiagramProperties();
+    afx_msg void OnUpdateDiagramCommand(CCmdUI* cmdUI);
+    afx_msg void OnToolsOptions();
 
     DECLARE_MESSAGE_MAP()
 

@@ -31,9 +31,15 @@ std::string oneLine(LPCSTR text) {
 
 }  // namespace
 
-ScriptedAnswers::ScriptedAnswers(std::ostream& out) : out_(out) { winSetMessageBoxHandler(&answerBox, this); }
+ScriptedAnswers::ScriptedAnswers(std::ostream& out) : out_(out) {
+    winSetMessageBoxHandler(&answerBox, this);
+    winSetModalDialogHandler(&answerDialog, this);
+}
 
-ScriptedAnswers::~ScriptedAnswers() { winSetMessageBoxHandler(nullptr, nullptr); }
+ScriptedAnswers::~ScriptedAnswers() {
+    winSetMessageBoxHandler(nullptr, nullptr);
+    winSetModalDialogHandler(nullptr, nullptr);
+}
 
 int ScriptedAnswers::buttonFor(UINT type, int wanted) {
     int ids[3] = {};
@@ -51,6 +57,15 @@ int ScriptedAnswers::answerBox(HWND, LPCSTR text, LPCSTR, UINT type, void* conte
     const int answer = buttonFor(type, self->answer_);
     self->out_ << "  message box \"" << oneLine(text) << "\" -> " << buttonName(answer) << "\n";
     return answer;
+}
+
+int ScriptedAnswers::answerDialog(HWND dialog, void* context) {
+    auto* self = static_cast<ScriptedAnswers*>(context);
+    const int button = self->answer_ == IDOK || self->answer_ == IDYES ? IDOK : IDCANCEL;
+    char caption[256] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    self->out_ << "  dialog \"" << caption << "\" -> " << buttonName(button) << "\n";
+    return button;
 }
 
 }  // namespace host

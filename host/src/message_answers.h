@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes while a script runs: nobody is there to click, so each box
 // gets the answer the script set last (cancel until it sets one) and is
-// printed with that answer.
+// printed with that answer. Modal dialogs are ended the same way: OK for
+// an answer of ok or yes (with what the dialog holds), else Cancel.
 #include <windows.h>
 
 #include <ostream>
@@ -25,6 +26,7 @@ public:
 
 private:
     static int answerBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, void* context);
+    static int answerDialog(HWND dialog, void* context);
 
     std::ostream& out_;
     int answer_ = IDCANCEL;

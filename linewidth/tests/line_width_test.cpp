@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -168,9 +169,8 @@ TEST(PfwLineWidth, NegativeThresholdMeasuresTheOtherFlank)
 }
 
 // Method 3 with the profile switch "SimpleRegression" takes the edge line
-// through the top sample and the foot sample only. (The switch is read
-// once per process; ctest runs each test case in its own process.)
-TEST(PfwLineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
+// through the top sample and the foot sample only.
+void measureWithSimpleRegression()
 {
     ASSERT_TRUE(appWriteProfileInt("pfw", "SimpleRegression", 1, 0));
     Grating g;
@@ -196,6 +196,19 @@ TEST(PfwLineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
     double expectedFoot = x0 + (profile.x[foot] - x0) * (g.base - y0) / (profile.y[foot] - y0);
     EXPECT_NEAR(expectedFoot, +m.first.foot.x, 1e-9);
     EXPECT_NEAR(+m.first.top.x + 0.5 * (+m.first.foot.x - +m.first.top.x), +m.first.edge.x, 1e-9);
+}
+
+// The switch is read once per process, so the measurement runs in a fresh
+// one (the "threadsafe" style starts the test program anew).
+TEST(PfwLineWidth, SimpleRegressionInterpolatesBetweenTwoSamples)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            measureWithSimpleRegression();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PfwFindFlank, OneFlankOfOnePeak)

@@ -97,6 +97,15 @@ BOOL docGetInitialRect(WORD type, RECT* rect, SIZE* clientSize, DWORD reserved);
 BOOL docSetInitialRect(WORD type, const RECT* rect, const SIZE* clientSize, DWORD reserved);
 BOOL docGetInitialRectScaled(WORD type, RECT* rect);
 
+// ---- windows of libraries
+// The document window of a library's window class: an MDI child of the
+// main frame whose messages go to `libraryProc` (the creation message with
+// `record` as its long parameter). `rect` holds left, top, width and
+// height. Type 3 (diagram windows) so far; NULL for other types or when
+// the window cannot be made.
+HWND docCreateLibraryWindow(LPCSTR className, LPCSTR title, DWORD style, const INT* rect, LPVOID record, WORD type,
+                            WNDPROC libraryProc);
+
 }  // extern "C"
 
 // Sets the document type that files loaded now go into while it lives.

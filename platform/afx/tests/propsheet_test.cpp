@@ -7,19 +7,19 @@
 
 namespace {
 
-enum : WORD { kValue = 200, kFlag, kName };
+enum : WORD { kPageValue = 200, kPageFlag, kPageName };
 constexpr UINT kAskSiblings = 77;
 
 afxtest::DialogTemplate numberPage() {
     afxtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 150, 80, "Numbers");
-    t.item(afxtest::kEdit, kValue, WS_TABSTOP | WS_BORDER, 5, 5, 50, 12)
-        .item(afxtest::kButton, kFlag, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10, "Flag");
+    t.item(afxtest::kEdit, kPageValue, WS_TABSTOP | WS_BORDER, 5, 5, 50, 12)
+        .item(afxtest::kButton, kPageFlag, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10, "Flag");
     return t;
 }
 
 afxtest::DialogTemplate namePage() {
     afxtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 150, 80, "Names");
-    t.item(afxtest::kEdit, kName, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12);
+    t.item(afxtest::kEdit, kPageName, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12);
     return t;
 }
 
@@ -38,9 +38,9 @@ public:
         return r;
     }
     void DoDataExchange(CDataExchange* dx) override {
-        DDX_Text(dx, kValue, m_value);
+        DDX_Text(dx, kPageValue, m_value);
         DDV_MinMaxInt(dx, m_value, 0, 10);
-        DDX_Check(dx, kFlag, m_flag);
+        DDX_Check(dx, kPageFlag, m_flag);
     }
     BOOL OnSetActive() override {
         ++m_activated;
@@ -56,7 +56,7 @@ class NamePage : public CPropertyPage {
 public:
     CString m_name = "plain";
     int m_applied = 0;
-    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, m_name); }
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kPageName, m_name); }
     BOOL OnApply() override {
         ++m_applied;
         return CPropertyPage::OnApply();
@@ -93,10 +93,10 @@ TEST_F(PropertySheetTest, KillActiveRefusesAnInvalidPage) {
     ASSERT_TRUE(sheet.Create());
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(first.m_activated, 1);
-    EXPECT_EQ(first.GetDlgItemInt(kValue), 5u);
+    EXPECT_EQ(first.GetDlgItemInt(kPageValue), 5u);
     EXPECT_EQ(second.m_hWnd, nullptr);  // pages are made when first shown
 
-    first.SetDlgItemText(kValue, "50");
+    first.SetDlgItemText(kPageValue, "50");
     EXPECT_FALSE(sheet.SetActivePage(1));
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     ASSERT_EQ(boxes.texts.size(), 1u);
@@ -105,19 +105,19 @@ TEST_F(PropertySheetTest, KillActiveRefusesAnInvalidPage) {
     NMHDR changing{sheet.GetTabControl(), AFX_IDC_TAB_CONTROL, UINT(TCN_SELCHANGING)};
     EXPECT_EQ(::SendMessage(sheet.m_hWnd, WM_NOTIFY, AFX_IDC_TAB_CONTROL, reinterpret_cast<LPARAM>(&changing)), 1);
 
-    first.SetDlgItemText(kValue, "7");
-    first.CheckDlgButton(kFlag, 0);
+    first.SetDlgItemText(kPageValue, "7");
+    first.CheckDlgButton(kPageFlag, 0);
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_EQ(sheet.GetActivePage(), &second);
     EXPECT_EQ(first.m_value, 7);
     EXPECT_EQ(first.m_flag, 0);
     CString shown;
-    second.GetDlgItemText(kName, shown);
+    second.GetDlgItemText(kPageName, shown);
     EXPECT_EQ(shown, "plain");
     // Back again: the page shows the members again.
     first.m_value = 3;
     EXPECT_TRUE(sheet.SetActivePage(&first));
-    EXPECT_EQ(first.GetDlgItemInt(kValue), 3u);
+    EXPECT_EQ(first.GetDlgItemInt(kPageValue), 3u);
     EXPECT_EQ(first.m_activated, 2);
     sheet.DestroyWindow();
 }
@@ -126,7 +126,7 @@ TEST_F(PropertySheetTest, ApplyFollowsModifiedPages) {
     ASSERT_TRUE(sheet.Create());
     ASSERT_TRUE(sheet.SetActivePage(1));
     EXPECT_FALSE(applyEnabled());
-    second.SetDlgItemText(kName, "changed");
+    second.SetDlgItemText(kPageName, "changed");
     second.SetModified(TRUE);
     EXPECT_TRUE(applyEnabled());
     second.SetModified(FALSE);
@@ -146,7 +146,7 @@ TEST_F(PropertySheetTest, ApplyFollowsModifiedPages) {
 
 TEST_F(PropertySheetTest, ModalOkTakesTheValues) {
     first.m_onInit = [](NumberPage& page) {
-        page.SetDlgItemText(kValue, "9");
+        page.SetDlgItemText(kPageValue, "9");
         page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     };
     EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -159,7 +159,7 @@ TEST_F(PropertySheetTest, ModalOkTakesTheValues) {
 
 TEST_F(PropertySheetTest, ModalOkRefusedByAnInvalidPageThenCancelled) {
     first.m_onInit = [](NumberPage& page) {
-        page.SetDlgItemText(kValue, "11");
+        page.SetDlgItemText(kPageValue, "11");
         page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         page.m_pSheet->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     };

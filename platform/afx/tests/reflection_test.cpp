@@ -11,11 +11,11 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_reflected;
 
-void note(const std::string& what) { g_log.push_back(what); }
+void note(const std::string& what) { g_reflected.push_back(what); }
 
-enum : UINT { kButton = 101, kToolBar, kList, kEdit, kScroll, kWatcher };
+enum : UINT { kButton = 101, kToolBar, kOwnerDrawList, kEdit, kScroll, kWatcher };
 
 class ParentWnd : public CWnd {
 public:
@@ -34,7 +34,7 @@ END_MESSAGE_MAP()
 class Reflection : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_log.clear();
+        g_reflected.clear();
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                     nullptr));
     }
@@ -89,9 +89,9 @@ TEST_F(Reflection, ButtonClickReachesTheButtonBeforeTheParent) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.button->Create("Press", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 30), &parent, kButton));
-        g_log.clear();
+        g_reflected.clear();
         c.button->SendMessage(BM_CLICK);
-        EXPECT_EQ(g_log, c.log);
+        EXPECT_EQ(g_reflected, c.log);
         c.button->DestroyWindow();
     }
 }
@@ -139,9 +139,9 @@ TEST_F(Reflection, ToolBarNotificationReachesTheToolBarBeforeTheParent) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.bar->Create(WS_VISIBLE | CCS_TOP, CRect(0, 0, 300, 30), &parent, kToolBar));
-        g_log.clear();
+        g_reflected.clear();
         c.bar->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));  // the control notifies its parent
-        EXPECT_EQ(g_log, c.log);
+        EXPECT_EQ(g_reflected, c.log);
         NMHDR header{c.bar->m_hWnd, kToolBar, UINT(NM_RCLICK)};
         EXPECT_EQ(parent.SendMessage(WM_NOTIFY, kToolBar, reinterpret_cast<LPARAM>(&header)), c.answer);
         c.bar->DestroyWindow();
@@ -171,22 +171,22 @@ END_MESSAGE_MAP()
 TEST_F(Reflection, OwnerDrawnListDrawsItsOwnItems) {
     OwnerDrawnList list;
     // The list measures its items while it is being created.
-    ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(10, 10, 150, 200), &parent, kList));
-    EXPECT_EQ(g_log, std::vector<std::string>{"list: measure"});
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(10, 10, 150, 200), &parent, kOwnerDrawList));
+    EXPECT_EQ(g_reflected, std::vector<std::string>{"list: measure"});
     EXPECT_EQ(list.SendMessage(LB_GETITEMHEIGHT), 23);
     list.SendMessage(LB_ADDSTRING, 0, 70);  // without strings the value is the item's data
     list.SendMessage(LB_ADDSTRING, 0, 80);
-    g_log.clear();
+    g_reflected.clear();
     paint(list);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"list: draw 70", "list: draw 80"}));
-    g_log.clear();
+    EXPECT_EQ(g_reflected, (std::vector<std::string>{"list: draw 70", "list: draw 80"}));
+    g_reflected.clear();
     list.SendMessage(LB_DELETESTRING, 0);
-    EXPECT_EQ(g_log, std::vector<std::string>{"list: delete 70"});
+    EXPECT_EQ(g_reflected, std::vector<std::string>{"list: delete 70"});
 
-    COMPAREITEMSTRUCT compare{ODT_LISTBOX, kList, list.m_hWnd, 0, 5, 1, 3, 0};
-    EXPECT_EQ(parent.SendMessage(WM_COMPAREITEM, kList, reinterpret_cast<LPARAM>(&compare)), 1);
+    COMPAREITEMSTRUCT compare{ODT_LISTBOX, kOwnerDrawList, list.m_hWnd, 0, 5, 1, 3, 0};
+    EXPECT_EQ(parent.SendMessage(WM_COMPAREITEM, kOwnerDrawList, reinterpret_cast<LPARAM>(&compare)), 1);
     std::swap(compare.itemData1, compare.itemData2);
-    EXPECT_EQ(parent.SendMessage(WM_COMPAREITEM, kList, reinterpret_cast<LPARAM>(&compare)), -1);
+    EXPECT_EQ(parent.SendMessage(WM_COMPAREITEM, kOwnerDrawList, reinterpret_cast<LPARAM>(&compare)), -1);
 }
 
 // ---- colours ----------------------------------------------------------------------
@@ -221,10 +221,10 @@ TEST_F(Reflection, ControlChoosesItsOwnColours) {
         ColouredEdit edit;
         edit.m_brush = c.brush;
         ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER | c.style, CRect(10, 10, 150, 30), &parent, kEdit));
-        g_log.clear();
+        g_reflected.clear();
         paint(edit);
-        ASSERT_FALSE(g_log.empty());
-        EXPECT_EQ(g_log[0], "edit: colour " + std::to_string(c.kind));
+        ASSERT_FALSE(g_reflected.empty());
+        EXPECT_EQ(g_reflected[0], "edit: colour " + std::to_string(c.kind));
 
         UINT message = WM_CTLCOLORMSGBOX + c.kind;
         CClientDC dc(&edit);
@@ -259,7 +259,7 @@ TEST_F(Reflection, ScrollBarControlHandlesItsOwnScrolling) {
     ASSERT_TRUE(vertical.Create(WS_VISIBLE | SBS_VERT, CRect(300, 0, 316, 200), &parent, kScroll + 1));
     horizontal.SendMessage(WM_KEYDOWN, VK_RIGHT);
     vertical.SendMessage(WM_KEYDOWN, VK_NEXT);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"h " + std::to_string(SB_LINEDOWN), "h " + std::to_string(SB_ENDSCROLL),
+    EXPECT_EQ(g_reflected, (std::vector<std::string>{"h " + std::to_string(SB_LINEDOWN), "h " + std::to_string(SB_ENDSCROLL),
                                                "v " + std::to_string(SB_PAGEDOWN), "v " + std::to_string(SB_ENDSCROLL)}));
 }
 
@@ -283,7 +283,7 @@ TEST_F(Reflection, ChildHearsOfItsOwnCreationAndDestruction) {
     ASSERT_TRUE(child.Create("Static", "child", WS_VISIBLE, CRect(0, 0, 50, 20), &parent, kWatcher));
     child.DestroyWindow();
     std::string id = std::to_string(kWatcher);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"created " + id + " (me)", "destroyed " + id + " (me)"}));
+    EXPECT_EQ(g_reflected, (std::vector<std::string>{"created " + id + " (me)", "destroyed " + id + " (me)"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "field_types.h"
+#include "text_case.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,17 +23,6 @@ const TypeName kTypeNames[] = {
 };
 
 constexpr int kDefaultTextSize = 255;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-long characterCount(const std::string& s) {
-    long count = 0;
-    for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "jet_functions.h"
+#include "text_case.h"
 
 #include <cfenv>
 #include <cmath>
@@ -46,12 +47,6 @@ size_t byteOffset(const std::string& s, long index) {
         while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
     }
     return at;
-}
-
-long characterCount(const std::string& s) {
-    long count = 0;
-    for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 void substring(sqlite3_context* ctx, sqlite3_value* text, long start, long length) {

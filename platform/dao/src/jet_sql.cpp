@@ -1,4 +1,5 @@
 #include "jet_sql.h"
+#include "text_case.h"
 
 #include <cctype>
 #include <cstdio>
@@ -45,11 +46,6 @@ const std::map<std::string, std::string>& functions() {
 const std::set<std::string> kAggregates = {"count", "sum", "min", "max", "avg"};
 
 [[noreturn]] void syntaxError(const std::string& text) { throw CdbException(errSyntax, text); }
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;

@@ -1,10 +1,15 @@
 #include "password_hash.h"
 
+// The digest's own context is a plain record that can be copied, which the
+// derivation below needs; OpenSSL 3 keeps these calls as deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -12,8 +17,10 @@ namespace dao {
 namespace {
 
 constexpr int kIterations = 100000;
+// A stored hash that asks for more is refused rather than worked through:
+// an edited workgroup file must not stall every logon.
+constexpr int kMostIterations = 10000000;
 constexpr size_t kSaltBytes = 16;
-constexpr size_t kHashBytes = 32;
 
 std::string hex(const unsigned char* p, size_t n) {
     std::string out;
@@ -36,12 +43,47 @@ bool unhex(const std::string& s, std::vector<unsigned char>& out) {
     return true;
 }
 
+// PBKDF2-HMAC-SHA256 for one block of output (32 bytes). The keyed inner
+// and outer digest states are computed once and copied for every
+// iteration, so the iterations allocate nothing (OpenSSL's own
+// PKCS5_PBKDF2_HMAC allocates twice an iteration, which dominates the time
+// of a hash under a sanitizer's allocator).
 std::vector<unsigned char> derive(const std::string& password, const std::vector<unsigned char>& salt, int iterations) {
-    std::vector<unsigned char> key(kHashBytes);
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1)
-        throw std::runtime_error("password hashing failed");
-    return key;
+    unsigned char key[SHA256_CBLOCK] = {};
+    if (password.size() > sizeof key)
+        SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key);
+    else
+        std::memcpy(key, password.data(), password.size());
+    unsigned char pad[SHA256_CBLOCK];
+    SHA256_CTX inner, outer;
+    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x36;
+    SHA256_Init(&inner);
+    SHA256_Update(&inner, pad, sizeof pad);
+    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x5c;
+    SHA256_Init(&outer);
+    SHA256_Update(&outer, pad, sizeof pad);
+
+    const auto hmac = [&](const unsigned char* a, size_t aSize, const unsigned char* b, size_t bSize,
+                          unsigned char* out) {
+        SHA256_CTX c = inner;
+        SHA256_Update(&c, a, aSize);
+        if (bSize) SHA256_Update(&c, b, bSize);
+        SHA256_Final(out, &c);
+        c = outer;
+        SHA256_Update(&c, out, SHA256_DIGEST_LENGTH);
+        SHA256_Final(out, &c);
+    };
+    const unsigned char blockIndex[4] = {0, 0, 0, 1};
+    unsigned char u[SHA256_DIGEST_LENGTH];
+    hmac(salt.data(), salt.size(), blockIndex, sizeof blockIndex, u);
+    std::vector<unsigned char> result(u, u + sizeof u);
+    for (int i = 1; i < iterations; ++i) {
+        hmac(u, sizeof u, nullptr, 0, u);
+        for (size_t j = 0; j < sizeof u; ++j) result[j] ^= u[j];
+    }
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(pad, sizeof pad);
+    return result;
 }
 
 }  // namespace
@@ -58,7 +100,7 @@ bool verifyPassword(const std::string& password, const std::string& stored) {
     char saltHex[129] = {}, hashHex[129] = {};
     int iterations = 0;
     if (std::sscanf(stored.c_str(), "pbkdf2-sha256$%d$%128[0-9a-f]$%128[0-9a-f]", &iterations, saltHex, hashHex) != 3 ||
-        iterations <= 0)
+        iterations <= 0 || iterations > kMostIterations)
         return false;
     std::vector<unsigned char> salt, expected;
     if (!unhex(saltHex, salt) || !unhex(hashHex, expected)) return false;

@@ -6,6 +6,10 @@
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
 
+#include <openssl/evp.h>
+
+#include <cstdio>
+
 namespace {
 
 struct Opened {
@@ -54,6 +58,42 @@ TEST(Passwords, SaltedHashesVerify) {
     EXPECT_TRUE(dao::verifyPassword("secret", a));
     EXPECT_FALSE(dao::verifyPassword("Secret", a));
     EXPECT_FALSE(dao::verifyPassword("secret", "secret"));
+}
+
+// Stored hashes made by another implementation of the derivation verify:
+// the published PBKDF2-HMAC-SHA256 vectors, and OpenSSL's own derivation
+// for passwords shorter and longer than a digest block.
+TEST(Passwords, TheDerivationIsStandardPbkdf2) {
+    const auto hex = [](const std::string& bytes) {
+        std::string out;
+        char pair[3];
+        for (unsigned char c : bytes) {
+            std::snprintf(pair, sizeof pair, "%02x", c);
+            out += pair;
+        }
+        return out;
+    };
+    const auto stored = [&](int iterations, const std::string& salt, const std::string& hashHex) {
+        return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + hex(salt) + "$" + hashHex;
+    };
+    EXPECT_TRUE(dao::verifyPassword(
+        "passwd", stored(1, "salt", "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc")));
+    EXPECT_TRUE(dao::verifyPassword(
+        "Password", stored(80000, "NaCl", "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56")));
+    for (const std::string& password : {std::string(), std::string("x"), std::string(64, 'k'), std::string(65, 'k'),
+                                       std::string(200, 'z')}) {
+        const std::string salt = "0123456789abcdef";
+        unsigned char key[32];
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
+                                    reinterpret_cast<const unsigned char*>(salt.data()), int(salt.size()), 1000,
+                                    EVP_sha256(), sizeof key, key),
+                  1);
+        const std::string expected = stored(1000, salt, hex(std::string(reinterpret_cast<char*>(key), sizeof key)));
+        EXPECT_TRUE(dao::verifyPassword(password, expected)) << password.size();
+        EXPECT_FALSE(dao::verifyPassword(password + "!", expected)) << password.size();
+    }
+    // A stored count beyond all reason is refused at once, not worked through.
+    EXPECT_FALSE(dao::verifyPassword("passwd", stored(2000000000, "salt", std::string(64, '0'))));
 }
 
 TEST(Engine, TheWorkgroupFileLivesInTheConfigurationFolderWithTheDefaultAccount) {

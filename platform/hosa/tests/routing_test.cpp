@@ -10,25 +10,25 @@
 
 namespace {
 
-std::vector<std::string> g_seen;
+std::vector<std::string> g_routed;
 
-LRESULT CALLBACK onCommand(tagHOSACMD* command) {
+LRESULT CALLBACK onRoutedCommand(tagHOSACMD* command) {
     if (command->nFlags & HOSACMD_QUERYSTATE) return HOSASTATE_ENABLED;
-    g_seen.push_back("handler " + std::to_string(command->nID) +
+    g_routed.push_back("handler " + std::to_string(command->nID) +
                      (command->nFlags & HOSACMD_KEYBOARD ? " key" : ""));
     return 1;
 }
 
 // A frame as the core builds it: the host's command scope, the host's
 // short-cut stage, then its own routing, the host's last stage at the end.
-LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK routingFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COMMAND) return DefWindowProc(hwnd, message, wParam, lParam);
     CHOSAOnCommand scope(hwnd, wParam, lParam);
     const UINT id = LOWORD(wParam);
     if (HOSADisableShortCuts(nullptr, id, 0, nullptr, nullptr))
-        g_seen.push_back("swallowed " + std::to_string(id));
+        g_routed.push_back("swallowed " + std::to_string(id));
     else if (!HOSASetStatusString(nullptr, id, 0, nullptr, nullptr))
-        g_seen.push_back("window " + std::to_string(id));
+        g_routed.push_back("window " + std::to_string(id));
     return 0;
 }
 
@@ -36,13 +36,13 @@ class Routing : public ::testing::Test {
 protected:
     void SetUp() override {
         hosa::resetHostState();
-        g_seen.clear();
-        static const tagHOSAFUNC table[] = {{1571, 0, 0x1000, 10355, 0x7A02, onCommand}};
+        g_routed.clear();
+        static const tagHOSAFUNC table[] = {{1571, 0, 0x1000, 10355, 0x7A02, onRoutedCommand}};
         ASSERT_TRUE(HOSARegisterFuncs(nullptr, table, 1, 0));
         const tagHOSAACCEL accels[] = {{1571, VK_RETURN, HOSAACCEL_ALT}, {300, 'O', HOSAACCEL_CTRL}};
         ASSERT_TRUE(HOSARegisterAccels(accels, 2));
         WNDCLASS wc{};
-        wc.lpfnWndProc = frameProc;
+        wc.lpfnWndProc = routingFrameProc;
         wc.lpszClassName = "HosaRoutingFrame";
         RegisterClass(&wc);
         frame = CreateWindowEx(0, "HosaRoutingFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
@@ -68,15 +68,15 @@ TEST_F(Routing, ShortCutKeysBecomeCommands) {
     winSetKeyDown(VK_MENU, false);
     winSetKeyDown(VK_CONTROL, true);
     EXPECT_TRUE(press('O'));
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"handler 1571 key", "window 300"}));
+    EXPECT_EQ(g_routed, (std::vector<std::string>{"handler 1571 key", "window 300"}));
 
     // A key registered again takes the new command.
     const tagHOSAACCEL again[] = {{301, 'O', HOSAACCEL_CTRL}};
     HOSARegisterAccels(again, 1);
     EXPECT_EQ(hosa::registeredAccels().size(), 2u);
-    g_seen.clear();
+    g_routed.clear();
     EXPECT_TRUE(press('O'));
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"window 301"}));
+    EXPECT_EQ(g_routed, (std::vector<std::string>{"window 301"}));
 }
 
 TEST_F(Routing, ShortCutsSwitchedOff) {
@@ -88,7 +88,7 @@ TEST_F(Routing, ShortCutsSwitchedOff) {
     SendMessage(frame, WM_COMMAND, MAKEWPARAM(1571, 0), 0);
     hosa::enableShortCuts(true);
     SendMessage(frame, WM_COMMAND, MAKEWPARAM(1571, 1), 0);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"swallowed 1571", "handler 1571", "handler 1571 key"}));
+    EXPECT_EQ(g_routed, (std::vector<std::string>{"swallowed 1571", "handler 1571", "handler 1571 key"}));
 }
 
 TEST_F(Routing, DisabledCommandsAreSwallowedFromAnySource) {
@@ -96,19 +96,19 @@ TEST_F(Routing, DisabledCommandsAreSwallowedFromAnySource) {
     HOSAEnableCommand(300, 0);
     SendMessage(frame, WM_COMMAND, MAKEWPARAM(1571, 0), 0);
     SendMessage(frame, WM_COMMAND, MAKEWPARAM(300, 0), 0);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"swallowed 1571", "swallowed 300"}));
+    EXPECT_EQ(g_routed, (std::vector<std::string>{"swallowed 1571", "swallowed 300"}));
     // Update requests (code -1) are not commands.
     EXPECT_FALSE(HOSADisableShortCuts(nullptr, 1571, -1, nullptr, nullptr));
 }
 
 TEST_F(Routing, AskingForAHandlerRunsNothing) {
     // What menu and bar updates ask: is there a handler? The command does not run.
-    void* handlerInfo = &g_seen;
+    void* handlerInfo = &g_routed;
     EXPECT_TRUE(HOSASetStatusString(nullptr, 1571, 0, nullptr, handlerInfo));
     EXPECT_FALSE(HOSASetStatusString(nullptr, 300, 0, nullptr, handlerInfo));  // no handler of the host's
-    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_routed.empty());
     EXPECT_TRUE(HOSASetStatusString(nullptr, 1571, 0, nullptr, nullptr));
-    EXPECT_EQ(g_seen, std::vector<std::string>{"handler 1571"});
+    EXPECT_EQ(g_routed, std::vector<std::string>{"handler 1571"});
 }
 
 TEST_F(Routing, MenusOpenWithTheCommandsStates) {

@@ -1,11 +1,19 @@
+// Averages of rows, columns and lines.
 #include "buffer.h"
-#include "kpx/kpx.h"
+#include "kpx/averages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-using namespace kpx;
+namespace kpx {
+
+POINT digitalLinePoint(int x0, int y0, int dx, int dy, int s, int steps)
+{
+    if (steps == 0)
+        return POINT{x0, y0};
+    return POINT{x0 + LONG(std::lround(double(dx) * s / steps)), y0 + LONG(std::lround(double(dy) * s / steps))};
+}
 
 namespace {
 
@@ -32,28 +40,47 @@ int lineAverage(WORD reference, int line, int width, double* values, bool across
     return length;
 }
 
-bool inside(const Buffer* buffer, int x, int y)
+bool averagePointInside(const Buffer* buffer, int x, int y)
 {
     return x >= 0 && y >= 0 && x < buffer->width && y < buffer->height;
 }
 
+// The image bilinearly interpolated at (x, y); false outside the image.
+bool interpolatedValue(Buffer* buffer, double x, double y, double* value)
+{
+    if (!(x >= 0.0 && y >= 0.0 && x <= buffer->width - 1 && y <= buffer->height - 1))
+        return false;
+    int x0 = std::min(int(x), buffer->width - 1);
+    int y0 = std::min(int(y), buffer->height - 1);
+    int x1 = std::min(x0 + 1, buffer->width - 1);
+    int y1 = std::min(y0 + 1, buffer->height - 1);
+    double fx = x - x0;
+    double fy = y - y0;
+    double top = buffer->value(x0, y0) * (1 - fx) + buffer->value(x1, y0) * fx;
+    double bottom = buffer->value(x0, y1) * (1 - fx) + buffer->value(x1, y1) * fx;
+    *value = top * (1 - fy) + bottom * fy;
+    return true;
+}
+
 }  // namespace
+
+}  // namespace kpx
 
 extern "C" int bmpGetRowAverage(WORD buffer, int row, int rows, double* values)
 {
-    return lineAverage(buffer, row, rows, values, true);
+    return kpx::lineAverage(buffer, row, rows, values, true);
 }
 
 extern "C" int bmpGetColAverage(WORD buffer, int column, int columns, double* values)
 {
-    return lineAverage(buffer, column, columns, values, false);
+    return kpx::lineAverage(buffer, column, columns, values, false);
 }
 
 extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1, int lines,
                                   int mode, double* values, POINT* positions)
 {
-    Buffer* buffer = find(reference);
-    if (buffer == nullptr || lines < 1 || !inside(buffer, x0, y0) || !inside(buffer, x1, y1) ||
+    kpx::Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || lines < 1 || !kpx::averagePointInside(buffer, x0, y0) || !kpx::averagePointInside(buffer, x1, y1) ||
         ((mode & 1) != 0 && values == nullptr) || ((mode & 2) != 0 && positions == nullptr))
         return 0;
     int dx = x1 - x0;
@@ -62,13 +89,9 @@ extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1
     // Parallel lines are offset across the line's main direction.
     bool mostlyHorizontal = std::abs(dx) >= std::abs(dy);
     for (int s = 0; s <= steps; ++s) {
-        int x = x0;
-        int y = y0;
-        if (steps > 0) {
-            // Rounded to the nearest pixel, halves away from the start.
-            x += int(std::lround(double(dx) * s / steps));
-            y += int(std::lround(double(dy) * s / steps));
-        }
+        POINT p = kpx::digitalLinePoint(x0, y0, dx, dy, s, steps);
+        int x = int(p.x);
+        int y = int(p.y);
         if ((mode & 2) != 0)
             positions[s] = POINT{x, y};
         if ((mode & 1) == 0)
@@ -78,7 +101,7 @@ extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1
         for (int k = -(lines - 1) / 2; k <= lines / 2; ++k) {
             int px = mostlyHorizontal ? x : x + k;
             int py = mostlyHorizontal ? y + k : y;
-            if (inside(buffer, px, py)) {
+            if (kpx::averagePointInside(buffer, px, py)) {
                 sum += buffer->value(px, py);
                 ++count;
             }
@@ -86,4 +109,52 @@ extern "C" int bmpGetLinesAverage(WORD reference, int x0, int y0, int x1, int y1
         values[s] = sum / count;  // the centre pixel is always inside
     }
     return steps + 1;
+}
+
+extern "C" int bmpGetInterpolatedLinesAverage(WORD reference, const POINT* start, const POINT* end, int lines,
+                                              int mode, double* values, int count)
+{
+    kpx::Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || start == nullptr || end == nullptr || lines < 1 || count < 1 ||
+        ((mode & 1) != 0 && values == nullptr))
+        return 0;
+    double dx = double(end->x - start->x);
+    double dy = double(end->y - start->y);
+    double length = std::hypot(dx, dy);
+    if (length == 0.0 && count > 1)
+        return 0;
+    // The unit normal of the line (any for a single point).
+    double nx = length > 0 ? -dy / length : 0.0;
+    double ny = length > 0 ? dx / length : 1.0;
+    for (int k = 0; k < count; ++k) {
+        double t = count > 1 ? double(k) / (count - 1) : 0.0;
+        double cx = start->x + t * dx;
+        double cy = start->y + t * dy;
+        double sum = 0.0;
+        int used = 0;
+        for (int line = 0; line < lines; ++line) {
+            double offset = line - (lines - 1) / 2.0;
+            double v = 0;
+            if (kpx::interpolatedValue(buffer, cx + offset * nx, cy + offset * ny, &v)) {
+                sum += v;
+                ++used;
+            }
+        }
+        if ((mode & 1) != 0)
+            values[k] = used > 0 ? sum / used : 0.0;
+    }
+    return count;
+}
+
+extern "C" int matGetLine(int x0, int y0, int x1, int y1, POINT* points, int count)
+{
+    if (points == nullptr || count < 1)
+        return 0;
+    int dx = x1 - x0;
+    int dy = y1 - y0;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    int n = std::min(count, steps + 1);
+    for (int s = 0; s < n; ++s)
+        points[s] = kpx::digitalLinePoint(x0, y0, dx, dy, s, steps);
+    return n;
 }

@@ -1,78 +1,192 @@
+// Pixels, rows, columns, lines and row-pointer tables of the current frame.
 #include "buffer.h"
-#include "kpx/kpx.h"
+#include "kpx/buffers.h"
+#include "little_endian.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace kpx {
 
 double Buffer::value(int x, int y)
 {
-    const uint8_t* p = row(y) + size_t(x) * size_t(bytesPerPixel);
-    switch (bytesPerPixel) {
-    case 1: return p[0];
-    case 2: {
-        uint16_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    case 3: return (double(p[0]) + p[1] + p[2]) / 3.0;
-    default: {
-        uint32_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    }
+    const uint8_t* p = pixel(x, y);
+    if (type == KPX_TYPE_RGB)
+        return (double(p[0]) + p[1] + p[2]) / 3.0;
+    if (type == KPX_TYPE_HSI)
+        return p[3];
+    return readLittle(p, bytesPerPixel);
 }
 
 namespace {
 
-// The part of row y from column x that a transfer of `count` pixels touches:
-// its first byte and its pixel count (0 when nothing).
-int rowSpan(Buffer* buffer, int x, int y, int count, uint8_t** first)
+bool insideImage(const Buffer* buffer, int x, int y)
 {
-    if (buffer == nullptr || x < 0 || y < 0 || x >= buffer->width || y >= buffer->height ||
-        count <= 0)
+    return x >= 0 && y >= 0 && x < buffer->width && y < buffer->height;
+}
+
+// Copies one pixel between the buffer and caller data; colour pixels in
+// R, G, B order exchange their first and third bytes.
+void movePixel(uint8_t* to, const uint8_t* from, int bytes, bool swapColour)
+{
+    std::memcpy(to, from, size_t(bytes));
+    if (swapColour)
+        std::swap(to[0], to[2]);
+}
+
+bool swapsColour(const Buffer* buffer, int flag)
+{
+    return (flag & 1) != 0 && buffer->type == KPX_TYPE_RGB;
+}
+
+// The pixel positions of a run of `count` pixels from (x, y) stepping (dx,
+// dy), cut at the image's edge; 0 when the start is outside.
+int runLength(const Buffer* buffer, int x, int y, int dx, int count)
+{
+    if (!insideImage(buffer, x, y) || count <= 0)
         return 0;
-    *first = buffer->row(y) + size_t(x) * size_t(buffer->bytesPerPixel);
-    return std::min(count, buffer->width - x);
+    int room = dx != 0 ? buffer->width - x : buffer->height - y;
+    return std::min(count, room);
+}
+
+int readRun(WORD reference, int x, int y, int dx, int dy, int count, void* data, int flag)
+{
+    Buffer* buffer = find(reference);
+    if (buffer == nullptr || data == nullptr)
+        return 0;
+    int n = runLength(buffer, x, y, dx, count);
+    bool swap = swapsColour(buffer, flag);
+    auto* out = static_cast<uint8_t*>(data);
+    for (int k = 0; k < n; ++k)
+        movePixel(out + size_t(k) * size_t(buffer->bytesPerPixel), buffer->pixel(x + k * dx, y + k * dy),
+                  buffer->bytesPerPixel, swap);
+    return n;
+}
+
+int writeRun(WORD reference, int x, int y, int dx, int dy, int count, const void* data, int flag)
+{
+    Buffer* buffer = find(reference);
+    if (buffer == nullptr || data == nullptr)
+        return 0;
+    int n = runLength(buffer, x, y, dx, count);
+    bool swap = swapsColour(buffer, flag);
+    const auto* in = static_cast<const uint8_t*>(data);
+    for (int k = 0; k < n; ++k)
+        movePixel(buffer->pixel(x + k * dx, y + k * dy), in + size_t(k) * size_t(buffer->bytesPerPixel),
+                  buffer->bytesPerPixel, swap);
+    return n;
 }
 
 }  // namespace
 
 }  // namespace kpx
 
-using namespace kpx;
+using kpx::Buffer;
 
 extern "C" DWORD bmpReadPixel(WORD reference, int x, int y, int /*mode*/)
 {
-    Buffer* buffer = find(reference);
-    uint8_t* p = nullptr;
-    if (rowSpan(buffer, x, y, 1, &p) == 0)
+    Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || !kpx::insideImage(buffer, x, y))
         return 0;
-    DWORD v = 0;
-    for (int i = buffer->bytesPerPixel - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
+    return kpx::readLittle(buffer->pixel(x, y), buffer->bytesPerPixel);
 }
 
-extern "C" int bmpReadRow(WORD reference, int x, int y, int count, void* data, int /*flag*/)
+extern "C" BOOL bmpWritePixel(WORD reference, int x, int y, DWORD value, int /*mode*/)
 {
-    Buffer* buffer = find(reference);
-    uint8_t* p = nullptr;
-    int n = rowSpan(buffer, x, y, count, &p);
-    if (n > 0)
-        std::memcpy(data, p, size_t(n) * size_t(buffer->bytesPerPixel));
-    return n;
+    Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || !kpx::insideImage(buffer, x, y))
+        return FALSE;
+    kpx::writeLittle(buffer->pixel(x, y), buffer->bytesPerPixel, value);
+    return TRUE;
 }
 
-extern "C" int bmpWriteRow(WORD reference, int x, int y, int count, const void* data,
-                           int /*flag*/)
+extern "C" int bmpReadRow(WORD reference, int x, int y, int count, void* data, int flag)
 {
-    Buffer* buffer = find(reference);
-    uint8_t* p = nullptr;
-    int n = rowSpan(buffer, x, y, count, &p);
-    if (n > 0)
-        std::memcpy(p, data, size_t(n) * size_t(buffer->bytesPerPixel));
-    return n;
+    return kpx::readRun(reference, x, y, 1, 0, count, data, flag);
+}
+
+extern "C" int bmpWriteRow(WORD reference, int x, int y, int count, const void* data, int flag)
+{
+    return kpx::writeRun(reference, x, y, 1, 0, count, data, flag);
+}
+
+extern "C" int bmpReadCol(WORD reference, int x, int y, int count, void* data, int flag)
+{
+    return kpx::readRun(reference, x, y, 0, 1, count, data, flag);
+}
+
+extern "C" int bmpReadLine(WORD reference, int x1, int y1, int x2, int y2, void* data, int flag)
+{
+    Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || data == nullptr || !kpx::insideImage(buffer, x1, y1) ||
+        !kpx::insideImage(buffer, x2, y2))
+        return 0;
+    int dx = x2 - x1;
+    int dy = y2 - y1;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    bool swap = kpx::swapsColour(buffer, flag);
+    auto* out = static_cast<uint8_t*>(data);
+    for (int s = 0; s <= steps; ++s) {
+        POINT p = kpx::digitalLinePoint(x1, y1, dx, dy, s, steps);
+        kpx::movePixel(out + size_t(s) * size_t(buffer->bytesPerPixel), buffer->pixel(int(p.x), int(p.y)),
+                       buffer->bytesPerPixel, swap);
+    }
+    return steps + 1;
+}
+
+extern "C" LPBYTE* bmpAllocRowPointers(WORD reference)
+{
+    Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr)
+        return nullptr;
+    auto* rows = new (std::nothrow) LPBYTE[size_t(buffer->height)];
+    if (rows == nullptr)
+        return nullptr;
+    for (int y = 0; y < buffer->height; ++y)
+        rows[y] = buffer->row(y);
+    return rows;
+}
+
+extern "C" BOOL bmpFreeRowPointers(LPBYTE* rows)
+{
+    if (rows == nullptr)
+        return FALSE;
+    delete[] rows;
+    return TRUE;
+}
+
+extern "C" LPBYTE** bmpAllocFramePointers(WORD reference)
+{
+    Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr)
+        return nullptr;
+    // One table per frame and a null entry that ends the list.
+    size_t count = buffer->frames.size();
+    auto* frames = new (std::nothrow) LPBYTE*[count + 1]();
+    if (frames == nullptr)
+        return nullptr;
+    for (size_t f = 0; f < count; ++f) {
+        frames[f] = new (std::nothrow) LPBYTE[size_t(buffer->height)];
+        if (frames[f] == nullptr) {
+            bmpFreeFramePointers(frames);
+            return nullptr;
+        }
+        uint8_t* first = buffer->frames[f].pixels.data();
+        for (int y = 0; y < buffer->height; ++y)
+            frames[f][y] = first + size_t(y) * buffer->rowBytes();
+    }
+    return frames;
+}
+
+extern "C" BOOL bmpFreeFramePointers(LPBYTE** frames)
+{
+    if (frames == nullptr)
+        return FALSE;
+    for (LPBYTE** table = frames; *table != nullptr; ++table)
+        delete[] *table;
+    delete[] frames;
+    return TRUE;
 }

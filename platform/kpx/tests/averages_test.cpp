@@ -73,4 +73,43 @@ TEST(KpxAverages, LinesAverageAlongDiagonalWithPositions)
     imgFree(b);
 }
 
+TEST(KpxAverages, InterpolatedLinesAlongADiagonal)
+{
+    WORD b = rampImage(10, 10);  // 100·y + x: linear, so interpolation is exact
+    POINT start{1, 1};
+    POINT end{7, 4};
+    std::vector<double> v(8, -1);
+    ASSERT_EQ(4, bmpGetInterpolatedLinesAverage(b, &start, &end, 1, 1, v.data(), 4));
+    EXPECT_NEAR(101.0, v[0], 1e-9);
+    EXPECT_NEAR(100 * 2.0 + 3.0, v[1], 1e-9);  // t = 1/3: (3, 2)
+    EXPECT_NEAR(407.0, v[3], 1e-9);
+    // Three parallel lines of a horizontal line: rows y-1..y+1 average to y.
+    POINT a{2, 5};
+    POINT z{6, 5};
+    ASSERT_EQ(5, bmpGetInterpolatedLinesAverage(b, &a, &z, 3, 1, v.data(), 5));
+    EXPECT_NEAR(502.0, v[0], 1e-9);
+    // At the edge the line outside the image is left out.
+    POINT top0{2, 0};
+    POINT top1{4, 0};
+    ASSERT_EQ(1, bmpGetInterpolatedLinesAverage(b, &top0, &top1, 3, 1, v.data(), 1));
+    EXPECT_NEAR(52.0, v[0], 1e-9);
+    EXPECT_EQ(0, bmpGetInterpolatedLinesAverage(b, &top0, &top0, 1, 1, v.data(), 3));
+    EXPECT_EQ(0, bmpGetInterpolatedLinesAverage(b, &top0, &top1, 0, 1, v.data(), 3));
+    EXPECT_EQ(0, bmpGetInterpolatedLinesAverage(b, nullptr, &top1, 1, 1, v.data(), 3));
+    EXPECT_EQ(0, bmpGetInterpolatedLinesAverage(KPX_NO_BUFFER, &top0, &top1, 1, 1, v.data(), 3));
+    imgFree(b);
+}
+
+TEST(KpxAverages, DigitalLinePoints)
+{
+    std::vector<POINT> p(8);
+    ASSERT_EQ(5, matGetLine(1, 1, 5, 3, p.data(), 8));
+    EXPECT_EQ(2, p[1].y);  // halves away from the start
+    EXPECT_EQ(5, p[4].x);
+    EXPECT_EQ(3, p[4].y);
+    EXPECT_EQ(2, matGetLine(1, 1, 5, 3, p.data(), 2));
+    EXPECT_EQ(1, matGetLine(4, 4, 4, 4, p.data(), 8));
+    EXPECT_EQ(0, matGetLine(0, 0, 1, 1, nullptr, 8));
+}
+
 }  // namespace

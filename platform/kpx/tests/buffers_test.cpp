@@ -1,50 +1,88 @@
-#include "kpx/kpx.h"
+// Buffer numbers, creation of every kind, the size limit, kinds and sizes.
+#include "kpx_fixture.h"
+
+#include <win/profile.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
 namespace {
 
-// Frees the buffer at the end of a test.
-struct Scoped {
-    WORD number;
-    ~Scoped() { imgFree(number); }
-};
+using kpxtest::Scoped;
 
-TEST(KpxBuffers, AllocGivesTypeAndDimensions)
+TEST(KpxBuffers, AllocGivesTheUsualKindOfEachPixelSize)
 {
     struct Case {
-        int depth;
+        int bytes;
         int type;
     };
-    for (Case c : {Case{1, 256}, Case{2, 1024}, Case{3, 512}, Case{4, 2048}}) {
-        Scoped b{imgAlloc(7, 5, c.depth)};
-        ASSERT_NE(KPX_NO_BUFFER, b.number);
+    for (Case c : {Case{1, 256}, Case{2, 256}, Case{3, 512}, Case{4, 2048}}) {
+        Scoped b{imgAlloc(7, 5, c.bytes)};
+        ASSERT_NE(KPX_NO_BUFFER, b.number) << c.bytes;
         EXPECT_GE(b.number, 1);
         EXPECT_LE(b.number, 254);
-        EXPECT_EQ(c.type, bmpGetType(b.number));
+        EXPECT_EQ(c.type, bmpGetType(b));
         WORD w = 0, h = 0;
-        EXPECT_EQ(c.depth, bmpGetDimension(b.number, &w, &h));
+        EXPECT_EQ(c.bytes, bmpGetDimension(b, &w, &h));
         EXPECT_EQ(7, w);
         EXPECT_EQ(5, h);
-        EXPECT_EQ(c.depth, bmpGetDimension(b.number, nullptr, nullptr));
+        SIZE size{};
+        EXPECT_EQ(c.bytes, bmpGetSize(b, &size, 0));
+        EXPECT_EQ(7, size.cx);
+        EXPECT_EQ(5, size.cy);
+        EXPECT_EQ(1, bmpGetFrameCount(b));
+        // Zero-filled.
+        for (uint8_t v : kpxtest::readImage(b))
+            ASSERT_EQ(0, v);
     }
 }
 
-TEST(KpxBuffers, RefusedRequests)
+TEST(KpxBuffers, CreateTakesEveryKindWithItsPixelSizes)
+{
+    struct Case {
+        int type;
+        int bits;
+        bool valid;
+    };
+    const Case cases[] = {
+        {256, 8, true},    {256, 16, true},   {256, 24, false},  {512, 24, true},   {512, 32, true},
+        {512, 8, false},   {1024, 32, true},  {1024, 24, false}, {1280, 8, true},   {1280, 16, false},
+        {1536, 8, true},   {1536, 16, true},  {1536, 24, false}, {2048, 8, true},   {2048, 16, true},
+        {2048, 32, true},  {2048, 24, false}, {0, 8, false},     {300, 8, false},   {256, 12, false},
+        {256, 0, false},   {256, -8, false},
+    };
+    Scoped b{100};
+    for (const Case& c : cases) {
+        imgFree(100);
+        EXPECT_EQ(c.valid, bmpCreate(100, 9, 4, c.bits, c.type) != FALSE) << c.type << " " << c.bits;
+        EXPECT_EQ(c.valid ? c.type : 0, bmpGetType(100)) << c.type << " " << c.bits;
+        EXPECT_EQ(c.valid ? c.bits / 8 : 0, bmpGetDimension(100, nullptr, nullptr));
+    }
+}
+
+TEST(KpxBuffers, HostileNumbersAndSizesAreRefused)
 {
     EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(0, 5, 1));
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(5, -1, 1));
     EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(5, 5, 5));
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(5, 5, 0));
     EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(70000, 5, 1));
-    EXPECT_FALSE(bmpCreate(9, 10, 10, 16, KPX_TYPE_GRAY));  // bits do not match
-    EXPECT_FALSE(bmpCreate(9, 10, 10, 8, 300));             // unknown type
-    EXPECT_FALSE(bmpCreate(255, 10, 10, 8, KPX_TYPE_GRAY)); // "none"
-    EXPECT_FALSE(bmpCreate(KPX_NO_BUFFER, 10, 10, 8, KPX_TYPE_GRAY));
-    EXPECT_EQ(0, bmpGetType(KPX_NO_BUFFER));
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(65536, 1, 1));
+    for (WORD bad : {WORD(255), WORD(0xFFFF), WORD(0x12FF)}) {
+        EXPECT_FALSE(bmpCreate(bad, 10, 10, 8, KPX_TYPE_MONO));
+        EXPECT_FALSE(bmpAlloc(bad));
+        EXPECT_FALSE(imgFree(bad));
+        EXPECT_EQ(0, bmpGetType(bad));
+        EXPECT_EQ(0, bmpSetType(bad, KPX_TYPE_MONO));
+        EXPECT_FALSE(bmpFree(bad));
+    }
+    // An empty buffer answers like a missing one.
     EXPECT_EQ(0, bmpGetType(200));
+    WORD w = 9, h = 9;
+    EXPECT_EQ(0, bmpGetDimension(200, &w, &h));
+    EXPECT_EQ(0, w);
+    EXPECT_EQ(0, h);
     EXPECT_FALSE(imgFree(200));
+    EXPECT_FALSE(bmpFree(200));
 }
 
 TEST(KpxBuffers, NumbersAreReusedAfterFree)
@@ -60,47 +98,104 @@ TEST(KpxBuffers, NumbersAreReusedAfterFree)
     imgFree(c);
 }
 
-TEST(KpxBuffers, CreateOnChosenNumberAndRecreate)
+TEST(KpxBuffers, NumbersTakenByCreateOrAllocAreNotHandedOut)
+{
+    ASSERT_TRUE(bmpAlloc(1));
+    ASSERT_TRUE(bmpCreate(2, 3, 3, 8, KPX_TYPE_MONO));
+    Scoped one{1};
+    Scoped two{2};
+    Scoped next{imgAlloc(2, 2, 1)};
+    EXPECT_EQ(3, next.number);
+    EXPECT_EQ(0, bmpGetType(1));  // taken but empty
+}
+
+TEST(KpxBuffers, AllNumbersTaken)
+{
+    std::vector<WORD> taken;
+    for (;;) {
+        WORD b = imgAlloc(1, 1, 1);
+        if (b == KPX_NO_BUFFER)
+            break;
+        taken.push_back(b);
+    }
+    EXPECT_EQ(254u, taken.size());
+    for (WORD b : taken)
+        imgFree(b);
+}
+
+TEST(KpxBuffers, RecreateKeepsPropertiesAndResetsTheImage)
 {
     Scoped b{100};
-    ASSERT_TRUE(bmpCreate(100, 4, 3, 8, KPX_TYPE_BINARY));
-    EXPECT_EQ(KPX_TYPE_BINARY, bmpGetType(100));
+    ASSERT_TRUE(bmpCreate(100, 4, 3, 8, KPX_TYPE_PALETTE));
+    BYTE red[3] = {255, 0, 0};
+    bmpWriteLUT(100, 7, 1, red);
+    const char title[] = "Cells";
+    ASSERT_TRUE(kpxSetProperty(100, "Title", KPX_PROP_TEXT, title, sizeof title));
     ASSERT_TRUE(bmpCreate(100, 6, 2, 24, KPX_TYPE_RGB));
     WORD w = 0, h = 0;
     EXPECT_EQ(3, bmpGetDimension(100, &w, &h));
     EXPECT_EQ(6, w);
     EXPECT_EQ(2, h);
+    BYTE entry[3] = {};
+    bmpReadLUT(100, 7, 1, entry);
+    EXPECT_EQ(7, entry[0]);  // a grey ramp again
+    EXPECT_EQ(int(sizeof title), kpxGetProperty(100, "Title", nullptr, nullptr, 0));
     // The high byte of a reference selects a region, not another buffer.
     EXPECT_EQ(KPX_TYPE_RGB, bmpGetType(0x0C64));
+    // bmpFree keeps the number and the properties; imgFree drops both.
+    EXPECT_TRUE(bmpFree(100));
+    EXPECT_EQ(0, bmpGetType(100));
+    EXPECT_EQ(int(sizeof title), kpxGetProperty(100, "Title", nullptr, nullptr, 0));
+    EXPECT_TRUE(imgFree(100));
+    EXPECT_EQ(-1, kpxGetProperty(100, "Title", nullptr, nullptr, 0));
 }
 
-TEST(KpxPixels, RowsRoundTripAndClip)
+TEST(KpxBuffers, SetTypeKeepsPixelsAndFitsThePixelSize)
 {
-    Scoped b{imgAlloc(5, 3, 2)};
-    std::vector<uint16_t> row{1, 2, 3, 60000, 5};
-    EXPECT_EQ(5, bmpWriteRow(b.number, 0, 1, 5, row.data(), 1));
-    std::vector<uint16_t> back(5, 0);
-    EXPECT_EQ(5, bmpReadRow(b.number, 0, 1, 5, back.data(), 1));
-    EXPECT_EQ(row, back);
-    EXPECT_EQ(60000u, bmpReadPixel(b.number, 3, 1, 1));
-    EXPECT_EQ(0u, bmpReadPixel(b.number, 3, 0, 1));
-    // Cut at the row's end; nothing outside the image.
-    std::vector<uint16_t> part(5, 0);
-    EXPECT_EQ(2, bmpReadRow(b.number, 3, 1, 5, part.data(), 1));
-    EXPECT_EQ(60000, part[0]);
-    EXPECT_EQ(5, part[1]);
-    EXPECT_EQ(0, bmpReadRow(b.number, 0, 3, 5, part.data(), 1));
-    EXPECT_EQ(0, bmpReadRow(b.number, -1, 0, 5, part.data(), 1));
-    EXPECT_EQ(0, bmpReadPixel(b.number, 5, 0, 1));
+    Scoped one{imgAlloc(3, 3, 1)};
+    Scoped two{imgAlloc(3, 3, 2)};
+    Scoped four{imgAlloc(3, 3, 4)};
+    bmpWritePixel(one, 1, 1, 200, 1);
+    EXPECT_EQ(KPX_TYPE_MONO, bmpSetType(one, KPX_TYPE_BINARY));
+    EXPECT_EQ(KPX_TYPE_BINARY, bmpSetType(one, KPX_TYPE_PALETTE));
+    EXPECT_EQ(KPX_TYPE_PALETTE, bmpGetType(one));
+    EXPECT_EQ(200u, bmpReadPixel(one, 1, 1, 1));
+    EXPECT_EQ(0, bmpSetType(one, KPX_TYPE_RGB));
+    EXPECT_EQ(0, bmpSetType(two, KPX_TYPE_BINARY));
+    EXPECT_EQ(KPX_TYPE_MONO, bmpSetType(two, KPX_TYPE_PALETTE));
+    EXPECT_EQ(KPX_TYPE_FFT, bmpSetType(four, KPX_TYPE_HSI));
+    EXPECT_EQ(KPX_TYPE_HSI, bmpSetType(four, KPX_TYPE_RGB));
+    EXPECT_EQ(0, bmpSetType(four, 0));
 }
 
-TEST(KpxPixels, RgbIsBlueGreenRed)
+TEST(KpxBuffers, BuffersAboveTheLimitAreRefused)
 {
-    Scoped b{imgAlloc(2, 1, 3)};
-    uint8_t bgr[6] = {10, 20, 30, 40, 50, 60};
-    ASSERT_EQ(2, bmpWriteRow(b.number, 0, 0, 2, bgr, 0));
-    EXPECT_EQ(0x1E140Au, bmpReadPixel(b.number, 0, 0, 1));  // R 30, G 20, B 10
-    EXPECT_EQ(0x3C3228u, bmpReadPixel(b.number, 1, 0, 1));
+    ASSERT_TRUE(WritePrivateProfileString("Imaging", "MaxBufferMB", "1", "orvantix.ini"));
+    EXPECT_EQ(1ull << 20, kpxGetBufferLimit());
+    // 1024 × 1024 bytes is the limit itself.
+    Scoped at{imgAlloc(1024, 1024, 1)};
+    EXPECT_NE(KPX_NO_BUFFER, at.number);
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(1024, 1025, 1));
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(1024, 512, 3));
+    EXPECT_FALSE(bmpCreate(50, 1024, 1024, 16, KPX_TYPE_MONO));
+    EXPECT_FALSE(bmpCreateStack(50, 512, 512, 5, 8, KPX_TYPE_MONO));
+    EXPECT_EQ(0, bmpGetType(50));
+    // A stack grows only within the limit; a refused growth changes nothing.
+    Scoped stack{51};
+    ASSERT_TRUE(bmpCreateStack(51, 512, 512, 3, 8, KPX_TYPE_MONO));
+    EXPECT_TRUE(bmpAppendFrame(51, 1));
+    EXPECT_FALSE(bmpAppendFrame(51, 1));
+    EXPECT_EQ(4, bmpGetFrameCount(51));
+    // A refused re-creation leaves the old image.
+    EXPECT_FALSE(bmpCreate(51, 2048, 2048, 8, KPX_TYPE_MONO));
+    EXPECT_EQ(4, bmpGetFrameCount(51));
+    // The limit 0 refuses everything; the default is 2 GB.
+    WritePrivateProfileString("Imaging", "MaxBufferMB", "0", "orvantix.ini");
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(1, 1, 1));
+    WritePrivateProfileString("Imaging", nullptr, nullptr, "orvantix.ini");
+    EXPECT_EQ(2048ull << 20, kpxGetBufferLimit());
+    // 65535 × 65535 × 4 bytes is far above it.
+    EXPECT_EQ(KPX_NO_BUFFER, imgAlloc(65535, 65535, 4));
 }
 
 }  // namespace

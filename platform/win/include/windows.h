@@ -10,3 +10,6 @@
 #include "win/version.h"
 #include "win/user.h"
 #include "win/gdi.h"
+#include "win/metafile.h"
+#include "win/modal_answers.h"
+#include "win/print_dialog.h"

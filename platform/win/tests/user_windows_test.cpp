@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_sizeLog;
 HWND g_watch = nullptr;
 
 LRESULT CALLBACK watchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -22,17 +22,17 @@ LRESULT CALLBACK watchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (hwnd == g_watch) {
         switch (msg) {
-            case WM_SIZE: g_log.push_back("SIZE " + std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + "x" + std::to_string(HIWORD(lParam))); break;
-            case WM_MOVE: g_log.push_back("MOVE"); break;
-            case WM_ACTIVATE: g_log.push_back("ACTIVATE " + std::to_string(LOWORD(wParam))); break;
-            case WM_NCACTIVATE: g_log.push_back("NCACTIVATE " + std::to_string(wParam)); break;
-            case WM_SETFOCUS: g_log.push_back("SETFOCUS"); break;
-            case WM_KILLFOCUS: g_log.push_back("KILLFOCUS"); break;
-            case WM_SHOWWINDOW: g_log.push_back("SHOWWINDOW " + std::to_string(wParam)); break;
-            case WM_WINDOWPOSCHANGING: g_log.push_back("POSCHANGING"); break;
-            case WM_WINDOWPOSCHANGED: g_log.push_back("POSCHANGED"); break;
+            case WM_SIZE: g_sizeLog.push_back("SIZE " + std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + "x" + std::to_string(HIWORD(lParam))); break;
+            case WM_MOVE: g_sizeLog.push_back("MOVE"); break;
+            case WM_ACTIVATE: g_sizeLog.push_back("ACTIVATE " + std::to_string(LOWORD(wParam))); break;
+            case WM_NCACTIVATE: g_sizeLog.push_back("NCACTIVATE " + std::to_string(wParam)); break;
+            case WM_SETFOCUS: g_sizeLog.push_back("SETFOCUS"); break;
+            case WM_KILLFOCUS: g_sizeLog.push_back("KILLFOCUS"); break;
+            case WM_SHOWWINDOW: g_sizeLog.push_back("SHOWWINDOW " + std::to_string(wParam)); break;
+            case WM_WINDOWPOSCHANGING: g_sizeLog.push_back("POSCHANGING"); break;
+            case WM_WINDOWPOSCHANGED: g_sizeLog.push_back("POSCHANGED"); break;
             case WM_RENDERFORMAT: {
-                g_log.push_back("RENDERFORMAT " + std::to_string(wParam));
+                g_sizeLog.push_back("RENDERFORMAT " + std::to_string(wParam));
                 HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 6);
                 std::memcpy(GlobalLock(mem), "late!", 6);
                 GlobalUnlock(mem);
@@ -52,7 +52,7 @@ LRESULT CALLBACK watchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 DragQueryPoint(drop, &p);
                 files += " at " + std::to_string(p.x) + "," + std::to_string(p.y);
                 DragFinish(drop);
-                g_log.push_back(files);
+                g_sizeLog.push_back(files);
                 return 0;
             }
             default: break;
@@ -73,7 +73,7 @@ protected:
         wc.lpszClassName = "WatchClass";
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         atom = RegisterClassEx(&wc);
-        g_log.clear();
+        g_sizeLog.clear();
     }
     ATOM atom = 0;
 };
@@ -172,24 +172,24 @@ TEST_F(UserWindows, GeometryShowStatesAndActivation) {
     EXPECT_EQ(frame.bottom - frame.top, 100);
 
     g_watch = w;
-    g_log.clear();
+    g_sizeLog.clear();
     ShowWindow(w, SW_SHOWNORMAL);
     std::vector<std::string> shown = {"SHOWWINDOW 1", "POSCHANGING", "POSCHANGED", "NCACTIVATE 1", "ACTIVATE 1", "SETFOCUS"};
-    EXPECT_EQ(g_log, shown);
+    EXPECT_EQ(g_sizeLog, shown);
     EXPECT_EQ(GetActiveWindow(), w);
     EXPECT_EQ(GetFocus(), w);
 
-    g_log.clear();
+    g_sizeLog.clear();
     ShowWindow(w, SW_MAXIMIZE);
-    ASSERT_FALSE(g_log.empty());
+    ASSERT_FALSE(g_sizeLog.empty());
     EXPECT_TRUE(IsZoomed(w));
     bool maximizedSize = false;
-    for (const auto& e : g_log) maximizedSize |= e.rfind("SIZE 2 ", 0) == 0;
+    for (const auto& e : g_sizeLog) maximizedSize |= e.rfind("SIZE 2 ", 0) == 0;
     EXPECT_TRUE(maximizedSize);
     ShowWindow(w, SW_MINIMIZE);
     EXPECT_TRUE(IsIconic(w));
     EXPECT_FALSE(IsZoomed(w));
-    g_log.clear();
+    g_sizeLog.clear();
     ShowWindow(w, SW_RESTORE);
     EXPECT_FALSE(IsIconic(w));
     GetWindowRect(w, &r);
@@ -200,25 +200,25 @@ TEST_F(UserWindows, GeometryShowStatesAndActivation) {
     GetWindowPlacement(w, &wp);
     EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
 
-    g_log.clear();
+    g_sizeLog.clear();
     SetWindowPos(w, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"POSCHANGING", "POSCHANGED", "MOVE"}));
-    g_log.clear();
+    EXPECT_EQ(g_sizeLog, (std::vector<std::string>{"POSCHANGING", "POSCHANGED", "MOVE"}));
+    g_sizeLog.clear();
     HDWP d = BeginDeferWindowPos(1);
     d = DeferWindowPos(d, w, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EndDeferWindowPos(d);
     GetClientRect(w, &client);
-    EXPECT_EQ(g_log.back(), "SIZE 0 " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    EXPECT_EQ(g_sizeLog.back(), "SIZE 0 " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
 
     // A second window takes activation; focus follows.
     HWND other = CreateWindowEx(0, "WatchClass", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-    g_log.clear();
+    g_sizeLog.clear();
     ShowWindow(other, SW_SHOW);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"NCACTIVATE 0", "ACTIVATE 0", "KILLFOCUS"}));
+    EXPECT_EQ(g_sizeLog, (std::vector<std::string>{"NCACTIVATE 0", "ACTIVATE 0", "KILLFOCUS"}));
     EXPECT_EQ(GetActiveWindow(), other);
-    g_log.clear();
+    g_sizeLog.clear();
     SetFocus(w);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"NCACTIVATE 1", "ACTIVATE 1", "SETFOCUS"}));
+    EXPECT_EQ(g_sizeLog, (std::vector<std::string>{"NCACTIVATE 1", "ACTIVATE 1", "SETFOCUS"}));
     SetCapture(w);
     EXPECT_EQ(GetCapture(), w);
     ReleaseCapture();
@@ -257,14 +257,14 @@ TEST_F(UserWindows, ClipboardDelayedRenderingAndDroppedFiles) {
     GlobalUnlock(data);
     EXPECT_EQ(EnumClipboardFormats(0), format);
     CloseClipboard();
-    EXPECT_EQ(g_log, std::vector<std::string>{"RENDERFORMAT " + std::to_string(format)});
+    EXPECT_EQ(g_sizeLog, std::vector<std::string>{"RENDERFORMAT " + std::to_string(format)});
 
-    g_log.clear();
+    g_sizeLog.clear();
     const char* files[] = {"/data/cells.tif", "/data/nuclei.tif"};
     EXPECT_TRUE(winDropFiles(w, files, 2, {12, 34}));
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    EXPECT_EQ(g_log, std::vector<std::string>{"DROP 2 /data/cells.tif /data/nuclei.tif at 12,34"});
+    EXPECT_EQ(g_sizeLog, std::vector<std::string>{"DROP 2 /data/cells.tif /data/nuclei.tif at 12,34"});
     DragAcceptFiles(w, FALSE);
     EXPECT_FALSE(winDropFiles(w, files, 2, {0, 0}));
     g_watch = nullptr;

@@ -7,6 +7,7 @@
 
 #include "afx/dialog.h"
 #include "afx/exception.h"
+#include "wnd/window_text.h"
 
 namespace {
 
@@ -20,16 +21,8 @@ void tell(CDataExchange* dx, const char* text) {
     dx->Fail();
 }
 
-CString windowText(HWND hwnd) {
-    CString text;
-    int length = ::GetWindowTextLength(hwnd);
-    ::GetWindowText(hwnd, text.GetBuffer(length + 1), length + 1);
-    text.ReleaseBuffer();
-    return text;
-}
-
 CString trimmed(HWND hwnd) {
-    CString text = windowText(hwnd);
+    CString text = orv_afx::windowText(hwnd);
     text.Trim();
     return text;
 }
@@ -140,7 +133,7 @@ void CDataExchange::Fail() {
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
     HWND control = dx->PrepareEditCtrl(id);
     if (dx->m_bSaveAndValidate)
-        value = windowText(control);
+        value = orv_afx::windowText(control);
     else
         ::SetWindowText(control, value);
 }
@@ -234,7 +227,7 @@ void exchangeString(CDataExchange* dx, int id, CString& value, const ListMessage
     HWND control = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate) {
         if (combo && comboHasEdit(control)) {
-            value = windowText(control);
+            value = orv_afx::windowText(control);
             return;
         }
         int index = int(::SendMessage(control, m.getCurSel, 0, 0));

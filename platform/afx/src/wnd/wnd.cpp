@@ -402,6 +402,7 @@ int CWnd::RunModalLoop(DWORD) {
     m_bInModalLoop = TRUE;
     m_nModalResult = -1;
     HWND hwnd = m_hWnd;
+    ::winAnswerModalDialog(hwnd);
     MSG msg{};
     while (ContinueModal()) {
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {

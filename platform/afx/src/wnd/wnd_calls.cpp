@@ -3,6 +3,7 @@
 
 #include "afx/frame.h"
 #include "afx/winapp.h"
+#include "wnd/window_text.h"
 
 CFrameWnd* CWnd::GetParentFrame() const {
     for (HWND hwnd = ::GetParent(m_hWnd); hwnd; hwnd = ::GetParent(hwnd)) {
@@ -56,13 +57,14 @@ void sendToDescendants(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-CString windowText(HWND hwnd) {
+}  // namespace
+
+CString orv_afx::windowText(HWND hwnd) {
     int length = ::GetWindowTextLength(hwnd);
     std::string buffer(size_t(length) + 1, '\0');
     ::GetWindowText(hwnd, buffer.data(), length + 1);
     return CString(buffer.c_str());
 }
-}  // namespace
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
     sendToDescendants(m_hWnd, message, wParam, lParam, deep);
@@ -144,7 +146,7 @@ void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN region, UINT flags) { return ::RedrawWindow(m_hWnd, rect, region, flags); }
 void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
 int CWnd::GetWindowText(LPSTR text, int size) const { return ::GetWindowText(m_hWnd, text, size); }
-void CWnd::GetWindowText(CString& text) const { text = windowText(m_hWnd); }
+void CWnd::GetWindowText(CString& text) const { text = orv_afx::windowText(m_hWnd); }
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
 DWORD CWnd::GetStyle() const { return DWORD(::GetWindowLong(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return DWORD(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
@@ -177,7 +179,7 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
 BOOL CWnd::SetDlgItemText(int id, LPCSTR text) { return ::SetDlgItemText(m_hWnd, id, text); }
 UINT CWnd::GetDlgItemText(int id, CString& text) const {
     HWND item = ::GetDlgItem(m_hWnd, id);
-    text = item ? windowText(item) : CString();
+    text = item ? orv_afx::windowText(item) : CString();
     return UINT(text.GetLength());
 }
 BOOL CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) { return ::SetDlgItemInt(m_hWnd, id, value, isSigned); }

@@ -126,7 +126,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     QPoint p = dc->toDevice(x, y);
     QRgb c = dc->rgb(color);
     if (dc->monoTarget()) c = qGray(c) >= 128 ? 0xFFFFFFFFu : 0xFF000000u;
-    if (dc->kind == DC::Kind::Printer) {
+    if (dc->painterTarget()) {
         PaintScope scope(*dc, false);
         if (!scope.skip()) scope.painter()->fillRect(QRect(p, QSize(1, 1)), QColor(c));
     } else {

@@ -2,6 +2,7 @@
 #include "dc.h"
 
 #include "gdi_surface.h"
+#include "metafile_target.h"
 #include "printer.h"
 #include "qt_application.h"
 
@@ -132,13 +133,20 @@ void DC::commit() {
 QRect DC::bounds() {
     // The size alone: a DIB section's pixels are not refreshed for it.
     if (kind == Kind::Printer) return QRect(0, 0, print->paper.width, print->paper.height);
+    if (kind == Kind::Metafile) return QRect(0, 0, meta->recorder.width(), meta->recorder.height());
     if (kind == Kind::Surface) return surface->rect();
     if (kind == Kind::Memory && state.bitmap) return state.bitmap->image.rect();
     return QRect();
 }
 
-int DC::dpiX() const { return kind == Kind::Printer ? print->paper.dpiX : kScreenDpi; }
-int DC::dpiY() const { return kind == Kind::Printer ? print->paper.dpiY : kScreenDpi; }
+int DC::dpiX() const {
+    if (kind == Kind::Metafile) return meta->recorder.logicalDpiX();
+    return kind == Kind::Printer ? print->paper.dpiX : kScreenDpi;
+}
+int DC::dpiY() const {
+    if (kind == Kind::Metafile) return meta->recorder.logicalDpiY();
+    return kind == Kind::Printer ? print->paper.dpiY : kScreenDpi;
+}
 
 QRgb DC::rgb(COLORREF color) const {
     if ((color >> 24) == 0x01) {
@@ -157,9 +165,9 @@ QRegion DC::clipRegion() {
 
 PaintScope::PaintScope(DC& dc, bool useRop2) : dc_(dc) {
     if (useRop2 && dc.state.rop2 == R2_NOP) nothing_ = true;
-    if (dc.kind == DC::Kind::Printer) {
-        if (!dc.print->inPage) return;
-        painter_ = &dc.print->painter;
+    if (dc.painterTarget()) {
+        if (dc.kind == DC::Kind::Printer && !dc.print->inPage) return;
+        painter_ = dc.kind == DC::Kind::Printer ? &dc.print->painter : &dc.meta->recorder.painter();
         painter_->save();
         if (dc.state.clip) painter_->setClipRegion(*dc.state.clip);
         return;
@@ -196,7 +204,7 @@ PaintScope::PaintScope(DC& dc, bool useRop2) : dc_(dc) {
 
 PaintScope::~PaintScope() {
     if (!painter_) return;
-    if (dc_.kind == DC::Kind::Printer) {
+    if (dc_.painterTarget()) {
         painter_->restore();
         return;
     }

@@ -15,6 +15,7 @@ class QPagedPaintDevice;
 namespace gdi {
 
 struct PrintJob;
+struct MetaTarget;
 
 // Everything SaveDC keeps.
 struct DCState {
@@ -41,12 +42,13 @@ struct DCState {
 };
 
 struct DC {
-    enum class Kind { Memory, Surface, Printer, Display };
+    enum class Kind { Memory, Surface, Printer, Display, Metafile };
 
     Kind kind = Kind::Memory;
     HWND window = nullptr;
     QImage* surface = nullptr;  // Surface DCs
     std::unique_ptr<PrintJob> print;  // Printer DCs
+    std::unique_ptr<MetaTarget> meta;  // Metafile DCs
     DCState state;
     std::vector<DCState> saved;
 
@@ -57,6 +59,8 @@ struct DC {
     // for printers. Call commit() after changing its pixels.
     QImage* image();
     void commit();
+    // Printers and metafiles: drawn through a painter, no pixels to read.
+    bool painterTarget() const { return kind == Kind::Printer || kind == Kind::Metafile; }
     bool monoTarget() const { return kind == Kind::Memory && state.bitmap && state.bitmap->mono(); }
     int bitsPixel() const { return monoTarget() ? 1 : 32; }
     QRect bounds();  // the target's device rectangle
@@ -115,6 +119,9 @@ QBrush qtBrush(DC& dc, const Brush& brush);
 // The brush as a tile of pixels (1x1 for solid brushes) for raster
 // operations; null image for hollow brushes.
 QImage brushTile(DC& dc, const Brush& brush);
+
+// OBJ_ENHMETADC or OBJ_METADC for a metafile DC.
+DWORD gdiMetafileDCType(const DC& dc);
 
 // GetDeviceCaps values that every raster device of ours shares (drawing
 // and raster capabilities, true colour); 0 for the others.

@@ -342,7 +342,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int height, UINT
     if (height == 0) height = (flags & DI_DEFAULTSIZE) ? kIconSize : natural.height();
     QPoint a = dc->toDevice(x, y), b = dc->toDevice(x + width, y + height);
     QRect dest = QRect(a, b).normalized().adjusted(0, 0, -1, -1);
-    if (hasAlpha(*icon) || dc->kind == DC::Kind::Printer) {
+    if (hasAlpha(*icon) || dc->painterTarget()) {
         if (!(flags & DI_IMAGE)) return TRUE;
         PaintScope scope(*dc, false);
         if (!scope.skip()) scope.painter()->drawImage(dest, icon->color);

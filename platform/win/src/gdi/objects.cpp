@@ -116,8 +116,10 @@ using namespace gdi;
 HGDIOBJ GetStockObject(int index) { return stockObject(index); }
 
 DWORD GetObjectType(HGDIOBJ handle) {
-    if (DC* dc = dcOf(static_cast<HDC>(handle)))
+    if (DC* dc = dcOf(static_cast<HDC>(handle))) {
+        if (dc->kind == DC::Kind::Metafile) return gdiMetafileDCType(*dc);
         return dc->kind == DC::Kind::Memory ? static_cast<DWORD>(OBJ_MEMDC) : static_cast<DWORD>(OBJ_DC);
+    }
     Object* o = lookup(handle);
     return o ? o->type : 0;
 }

@@ -100,7 +100,7 @@ bool rasterBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const Bli
     if (usesPattern && dc.state.brush->style == BS_NULL) return true;  // a hollow brush paints nothing
     QImage tile;
     if (usesPattern) tile = brushTile(dc, *dc.state.brush);
-    if (dc.kind == DC::Kind::Printer) return printerBlit(dc, dest, mirrorX, mirrorY, usesSource ? source : nullptr, tile, rop);
+    if (dc.painterTarget()) return printerBlit(dc, dest, mirrorX, mirrorY, usesSource ? source : nullptr, tile, rop);
     QImage* target = dc.image();
     if (!target) return true;
     if (dest.isEmpty()) return true;

@@ -1,3 +1,4 @@
+#include "kernel/last_error.h"
 #include "win/codepage.h"
 
 #include <cstring>
@@ -133,15 +134,10 @@ bool encode(UINT codePage, std::u16string_view in, bool strict, char defaultChar
     return true;
 }
 
-int fail(DWORD error) {
-    SetLastError(error);
-    return 0;
-}
-
 template <typename Char>
 int copyOut(const std::basic_string<Char>& result, Char* buffer, int size) {
     if (size == 0) return int(result.size());
-    if (result.size() > size_t(size)) return fail(ERROR_INSUFFICIENT_BUFFER);
+    if (result.size() > size_t(size)) return orv_win_detail::failWith(ERROR_INSUFFICIENT_BUFFER);
     memcpy(buffer, result.data(), result.size() * sizeof(Char));
     return int(result.size());
 }
@@ -152,18 +148,18 @@ UINT GetACP() { return 1252; }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int wideSize) {
     if (!isSupported(codePage) || !text || length == 0 || length < -1 || wideSize < 0 || (wideSize > 0 && !wide))
-        return fail(ERROR_INVALID_PARAMETER);
+        return orv_win_detail::failWith(ERROR_INVALID_PARAMETER);
     std::string_view in = length == -1 ? std::string_view(text, strlen(text) + 1) : std::string_view(text, size_t(length));
     std::u16string result;
-    if (!decode(codePage, in, flags & MB_ERR_INVALID_CHARS, result)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (!decode(codePage, in, flags & MB_ERR_INVALID_CHARS, result)) return orv_win_detail::failWith(ERROR_NO_UNICODE_TRANSLATION);
     return copyOut(result, wide, wideSize);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int size,
                         LPCSTR defaultChar, LPBOOL usedDefault) {
     if (!isSupported(codePage) || !wide || length == 0 || length < -1 || size < 0 || (size > 0 && !text))
-        return fail(ERROR_INVALID_PARAMETER);
-    if (codePage == CP_UTF8 && (defaultChar || usedDefault)) return fail(ERROR_INVALID_PARAMETER);
+        return orv_win_detail::failWith(ERROR_INVALID_PARAMETER);
+    if (codePage == CP_UTF8 && (defaultChar || usedDefault)) return orv_win_detail::failWith(ERROR_INVALID_PARAMETER);
     size_t count = size_t(length);
     if (length == -1) {
         count = 0;
@@ -174,7 +170,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
     bool used = false;
     if (!encode(codePage, std::u16string_view(wide, count), flags & WC_ERR_INVALID_CHARS,
                 defaultChar ? defaultChar[0] : '?', used, result))
-        return fail(ERROR_NO_UNICODE_TRANSLATION);
+        return orv_win_detail::failWith(ERROR_NO_UNICODE_TRANSLATION);
     int written = copyOut(result, text, size);
     if (usedDefault) *usedDefault = used ? TRUE : FALSE;
     return written;

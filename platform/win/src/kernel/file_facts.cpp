@@ -1,3 +1,4 @@
+#include "kernel/last_error.h"
 #include "kernel/file_facts.h"
 
 #include <fcntl.h>
@@ -48,16 +49,11 @@ bool isDotName(const std::string& path) {
     return name.size() > 1 && name[0] == '.' && name != "..";
 }
 
-bool failErrno() {
-    SetLastError(winErrorFromErrno(errno));
-    return false;
-}
-
 // Writes the stored bits; a user extended attribute may need the owner's
 // write permission, which is lent for the moment when missing.
 bool writeStored(const std::string& path, DWORD bits, mode_t mode) {
     bool lend = !(mode & S_IWUSR);
-    if (lend && chmod(path.c_str(), mode | S_IWUSR) != 0) return failErrno();
+    if (lend && chmod(path.c_str(), mode | S_IWUSR) != 0) return orv_win_detail::failWithErrno();
     int rc;
     if (bits) {
         char text[16];
@@ -128,7 +124,7 @@ bool applyAttributes(const std::string& path, DWORD attributes) {
     bool wantReadOnly = attributes & FILE_ATTRIBUTE_READONLY;
     if (wantReadOnly == facts.readOnly()) return true;
     mode_t newMode = wantReadOnly ? (mode & ~kWriteBits) : (mode | S_IWUSR);
-    return chmod(path.c_str(), newMode) == 0 || failErrno();
+    return chmod(path.c_str(), newMode) == 0 || orv_win_detail::failWithErrno();
 }
 
 }  // namespace orv_win_detail

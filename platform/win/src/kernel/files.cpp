@@ -1,5 +1,7 @@
 // Open files: CreateFile and the calls on its handles, and the 16-bit style
 // file numbers.
+#include "kernel/last_error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +24,6 @@ public:
     ~FileObject() override { ::close(fd); }
     const int fd;
 };
-
-BOOL failErrno() {
-    SetLastError(winErrorFromErrno(errno));
-    return FALSE;
-}
 
 int openFlags(DWORD access, DWORD disposition) {
     bool read = access & (GENERIC_READ | GENERIC_ALL);
@@ -125,7 +122,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID ove
     size_t done = 0;
     bool ok = readAll(f->fd, buffer, toRead, done);
     if (read) *read = DWORD(done);
-    return ok ? TRUE : failErrno();
+    return ok ? TRUE : orv_win_detail::failWithErrno();
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVOID overlapped) {
@@ -139,7 +136,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVO
     size_t done = 0;
     bool ok = writeAll(f->fd, buffer, toWrite, done);
     if (written) *written = DWORD(done);
-    return ok ? TRUE : failErrno();
+    return ok ? TRUE : orv_win_detail::failWithErrno();
 }
 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD moveMethod) {
@@ -151,13 +148,13 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPos
         return FALSE;
     }
     off_t base = whence == SEEK_SET ? 0 : ::lseek(f->fd, 0, whence);
-    if (base < 0) return failErrno();
+    if (base < 0) return orv_win_detail::failWithErrno();
     if (distance.QuadPart < 0 && base + distance.QuadPart < 0) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return FALSE;
     }
     off_t position = ::lseek(f->fd, base + distance.QuadPart, SEEK_SET);
-    if (position < 0) return failErrno();
+    if (position < 0) return orv_win_detail::failWithErrno();
     if (newPosition) newPosition->QuadPart = position;
     return TRUE;
 }
@@ -178,7 +175,7 @@ BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER size) {
     FileObject* f = fileFrom(file);
     if (!f) return FALSE;
     FileFacts facts;
-    if (!orv_win_detail::handleFacts(f->fd, facts)) return failErrno();
+    if (!orv_win_detail::handleFacts(f->fd, facts)) return orv_win_detail::failWithErrno();
     size->QuadPart = LONGLONG(facts.size);
     return TRUE;
 }
@@ -195,7 +192,7 @@ BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILE
     FileObject* f = fileFrom(file);
     if (!f) return FALSE;
     FileFacts facts;
-    if (!orv_win_detail::handleFacts(f->fd, facts)) return failErrno();
+    if (!orv_win_detail::handleFacts(f->fd, facts)) return orv_win_detail::failWithErrno();
     if (creation) *creation = facts.creation;
     if (lastAccess) *lastAccess = facts.lastAccess;
     if (lastWrite) *lastWrite = facts.lastWrite;
@@ -215,13 +212,13 @@ BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess, const
         return ts;
     };
     timespec times[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
-    return futimens(f->fd, times) == 0 ? TRUE : failErrno();
+    return futimens(f->fd, times) == 0 ? TRUE : orv_win_detail::failWithErrno();
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
     FileObject* f = fileFrom(file);
     if (!f) return FALSE;
-    return fsync(f->fd) == 0 ? TRUE : failErrno();
+    return fsync(f->fd) == 0 ? TRUE : orv_win_detail::failWithErrno();
 }
 
 HFILE _lcreat(LPCSTR fileName, int attribute) {
@@ -233,7 +230,7 @@ HFILE _lcreat(LPCSTR fileName, int attribute) {
 UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
     size_t done = 0;
     if (!readAll(file, buffer, bytes, done)) {
-        failErrno();
+        orv_win_detail::failWithErrno();
         return UINT(HFILE_ERROR);
     }
     return UINT(done);
@@ -242,7 +239,7 @@ UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT bytes) {
     size_t done = 0;
     if (!writeAll(file, buffer, bytes, done)) {
-        failErrno();
+        orv_win_detail::failWithErrno();
         return UINT(HFILE_ERROR);
     }
     return UINT(done);
@@ -250,7 +247,7 @@ UINT _lwrite(HFILE file, LPCSTR buffer, UINT bytes) {
 
 HFILE _lclose(HFILE file) {
     if (::close(file) != 0) {
-        failErrno();
+        orv_win_detail::failWithErrno();
         return HFILE_ERROR;
     }
     return 0;

@@ -1,4 +1,6 @@
 // Files and folders by name: delete, move, copy, create and remove.
+#include "kernel/last_error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,26 +21,21 @@ BOOL failPath(const std::string& path) {
     return FALSE;
 }
 
-BOOL fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
 // Copies the bytes, permission bits, kept attributes and the access and
 // last-write times of a regular file.
 BOOL copyRegularFile(const std::string& from, const std::string& to, bool failIfExists) {
     FileFacts source;
     if (!orv_win_detail::pathFacts(from, source)) return failPath(from);
-    if (source.isDirectory) return fail(ERROR_ACCESS_DENIED);
+    if (source.isDirectory) return orv_win_detail::failWith(ERROR_ACCESS_DENIED);
     FileFacts target;
     if (orv_win_detail::pathFacts(to, target)) {
-        if (failIfExists) return fail(ERROR_FILE_EXISTS);
-        if (target.isDirectory || target.readOnly()) return fail(ERROR_ACCESS_DENIED);
+        if (failIfExists) return orv_win_detail::failWith(ERROR_FILE_EXISTS);
+        if (target.isDirectory || target.readOnly()) return orv_win_detail::failWith(ERROR_ACCESS_DENIED);
         struct stat a {}, b {};
         // Copying a file onto itself would truncate it before reading.
         if (::stat(from.c_str(), &a) == 0 && ::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
             a.st_ino == b.st_ino)
-            return fail(ERROR_SHARING_VIOLATION);
+            return orv_win_detail::failWith(ERROR_SHARING_VIOLATION);
     }
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return failPath(from);
@@ -47,7 +44,7 @@ BOOL copyRegularFile(const std::string& from, const std::string& to, bool failIf
     if (out < 0) {
         int saved = errno;
         ::close(in);
-        if (saved == EEXIST) return fail(ERROR_FILE_EXISTS);
+        if (saved == EEXIST) return orv_win_detail::failWith(ERROR_FILE_EXISTS);
         errno = saved;
         return failPath(to);
     }
@@ -91,7 +88,7 @@ BOOL DeleteFile(LPCSTR fileName) {
     std::string path = orv_win_detail::nativePath(fileName);
     FileFacts facts;
     if (!orv_win_detail::pathFacts(path, facts)) return failPath(path);
-    if (facts.isDirectory || facts.readOnly()) return fail(ERROR_ACCESS_DENIED);
+    if (facts.isDirectory || facts.readOnly()) return orv_win_detail::failWith(ERROR_ACCESS_DENIED);
     return ::unlink(path.c_str()) == 0 ? TRUE : failPath(path);
 }
 
@@ -101,7 +98,7 @@ BOOL MoveFile(LPCSTR existingName, LPCSTR newName) {
     FileFacts source;
     if (!orv_win_detail::pathFacts(from, source)) return failPath(from);
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRUE;
-    if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
+    if (errno == EEXIST) return orv_win_detail::failWith(ERROR_ALREADY_EXISTS);
     if (errno != EXDEV || source.isDirectory) return failPath(to);
     // Another file system: copy, then remove the original.
     if (!copyRegularFile(from, to, true)) return FALSE;
@@ -120,8 +117,8 @@ BOOL CopyFileA(LPCSTR existingName, LPCSTR newName, BOOL failIfExists) {
 BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
     std::string path = orv_win_detail::nativePath(pathName);
     if (::mkdir(path.c_str(), 0777) == 0) return TRUE;
-    if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
-    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND);
+    if (errno == EEXIST) return orv_win_detail::failWith(ERROR_ALREADY_EXISTS);
+    if (errno == ENOENT) return orv_win_detail::failWith(ERROR_PATH_NOT_FOUND);
     return failPath(path);
 }
 

@@ -1,4 +1,4 @@
-#include "win/kernel.h"
+#include "kernel/last_error.h"
 
 #include <cerrno>
 
@@ -28,3 +28,14 @@ DWORD winErrorFromErrno(int err) {
         default: return ERROR_INVALID_FUNCTION;
     }
 }
+
+namespace orv_win_detail {
+
+int failWith(DWORD error) {
+    SetLastError(error);
+    return 0;
+}
+
+int failWithErrno() { return failWith(winErrorFromErrno(errno)); }
+
+}  // namespace orv_win_detail

@@ -46,7 +46,7 @@ Module* recordFor(const std::string& path) {
     return slot.get();
 }
 
-Module* fromHandle(HMODULE h) {
+Module* moduleFromHandle(HMODULE h) {
     auto& t = table();
     std::lock_guard guard(t.lock);
     for (auto& [path, m] : t.byPath)
@@ -101,7 +101,7 @@ HMODULE winModuleFromAddress(const void* address) {
 
 const char* winModulePath(HMODULE module) {
     if (!module) return programPath().c_str();
-    Module* m = fromHandle(module);
+    Module* m = moduleFromHandle(module);
     return m ? m->path.c_str() : "";
 }
 
@@ -132,7 +132,7 @@ HMODULE LoadLibrary(LPCSTR moduleName) {
 HMODULE LoadLibraryA(LPCSTR moduleName) { return LoadLibrary(moduleName); }
 
 BOOL FreeLibrary(HMODULE module) {
-    Module* m = fromHandle(module);
+    Module* m = moduleFromHandle(module);
     std::unique_lock guard(table().lock);
     if (!m || m->loadCount == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -150,7 +150,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    Module* m = module ? fromHandle(module) : nullptr;
+    Module* m = module ? moduleFromHandle(module) : nullptr;
     if (module && !m) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -186,7 +186,7 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
 HMODULE GetModuleHandleA(LPCSTR moduleName) { return GetModuleHandle(moduleName); }
 
 DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size) {
-    if (module && !fromHandle(module)) {
+    if (module && !moduleFromHandle(module)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }

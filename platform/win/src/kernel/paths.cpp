@@ -1,5 +1,7 @@
 // Paths and folders: temporary, current, full and long paths, the Windows
 // folder, free disk space and the error mode.
+#include "kernel/last_error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -28,11 +30,6 @@ DWORD copyPath(const std::string& text, LPSTR buffer, DWORD size) {
     if (!buffer || text.size() >= size) return DWORD(text.size() + 1);
     memcpy(buffer, text.c_str(), text.size() + 1);
     return DWORD(text.size());
-}
-
-DWORD failErrno() {
-    SetLastError(winErrorFromErrno(errno));
-    return 0;
 }
 
 std::string currentDirectory() {
@@ -86,7 +83,7 @@ std::string privateTempFolder() {
 DWORD GetTempPath(DWORD size, LPSTR buffer) {
     const char* chosen = getenv("TMPDIR");
     std::string path = chosen && *chosen ? chosen : privateTempFolder();
-    if (path.empty()) return failErrno();
+    if (path.empty()) return orv_win_detail::failWithErrno();
     if (path.back() != '/') path += '/';
     return copyPath(path, buffer, size);
 }
@@ -161,7 +158,7 @@ DWORD GetFullPathName(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart
 
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
     std::string folder = currentDirectory();
-    if (folder.empty()) return failErrno();
+    if (folder.empty()) return orv_win_detail::failWithErrno();
     return copyPath(folder, buffer, size);
 }
 
@@ -173,7 +170,7 @@ BOOL SetCurrentDirectory(LPCSTR pathName) {
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    if (!orv_win_detail::ensureConfigFolder()) return failErrno();
+    if (!orv_win_detail::ensureConfigFolder()) return orv_win_detail::failWithErrno();
     return copyPath(winConfigFolder(), buffer, size);
 }
 

@@ -13,15 +13,11 @@ struct ButtonState : FontHolder {
     HANDLE image = nullptr;
 };
 
-DWORD kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
+DWORD buttonKind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
 bool isRadio(DWORD k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
 bool isCheck(DWORD k) { return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE; }
 bool isPush(DWORD k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || k == BS_PUSHBOX || k == BS_OWNERDRAW || k == BS_USERBUTTON; }
-
-void notify(HWND hwnd, UINT code) {
-    if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, code);
-}
 
 // An auto radio button unchecks the other auto radio buttons of its group.
 void uncheckGroupSiblings(HWND hwnd) {
@@ -31,12 +27,12 @@ void uncheckGroupSiblings(HWND hwnd) {
     for (;;) {
         next = GetNextDlgGroupItem(parent, next, FALSE);
         if (!next || next == hwnd) break;
-        if (kind(next) == BS_AUTORADIOBUTTON) SendMessage(next, BM_SETCHECK, BST_UNCHECKED, 0);
+        if (buttonKind(next) == BS_AUTORADIOBUTTON) SendMessage(next, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
 void click(HWND hwnd, ButtonState* s) {
-    switch (kind(hwnd)) {
+    switch (buttonKind(hwnd)) {
         case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0); break;
         case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (s->check + 1) % 3, 0); break;
         case BS_AUTORADIOBUTTON:
@@ -45,12 +41,12 @@ void click(HWND hwnd, ButtonState* s) {
             break;
         default: break;
     }
-    if (IsWindow(hwnd)) notify(hwnd, BN_CLICKED);
+    if (IsWindow(hwnd)) notifyParentCommand(hwnd, BN_CLICKED);
 }
 
 void paintButton(HWND hwnd, ButtonState* s) {
     Window* w = fromHandle(hwnd);
-    DWORD k = kind(hwnd);
+    DWORD k = buttonKind(hwnd);
     if (k == BS_OWNERDRAW) {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -124,7 +120,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT fontResult = 0;
     if (handleFontMessage(hwnd, s, msg, wParam, lParam, fontResult)) return fontResult;
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
-    DWORD k = kind(hwnd);
+    DWORD k = buttonKind(hwnd);
     switch (msg) {
         case WM_GETDLGCODE:
             if (k == BS_GROUPBOX) return DLGC_STATIC;
@@ -180,7 +176,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(hwnd);
             s->pushed = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (msg == WM_LBUTTONDBLCLK && (isRadio(k) || k == BS_OWNERDRAW)) notify(hwnd, BN_DOUBLECLICKED);
+            if (msg == WM_LBUTTONDBLCLK && (isRadio(k) || k == BS_OWNERDRAW)) notifyParentCommand(hwnd, BN_DOUBLECLICKED);
             return 0;
         case WM_LBUTTONUP: {
             if (GetCapture() == hwnd) ReleaseCapture();
@@ -208,13 +204,13 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) notify(hwnd, BN_SETFOCUS);
+            if (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) notifyParentCommand(hwnd, BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             s->pushed = false;
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) notify(hwnd, BN_KILLFOCUS);
+            if (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) notifyParentCommand(hwnd, BN_KILLFOCUS);
             return 0;
         case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
         case WM_SETTEXT: {

@@ -2,6 +2,7 @@
 // through WM_RENDERFORMAT, and registered formats. It is the process's own
 // clipboard; text is also offered to the Qt clipboard when a display is
 // there.
+#include "user/clipboard_formats.h"
 #include "user/user_internal.h"
 
 #include <map>
@@ -30,10 +31,12 @@ void freeData(UINT format, HANDLE data) {
     if (!data) return;
     // Bitmaps, palettes and metafiles are drawing objects; everything else
     // is global memory.
-    if (format == CF_BITMAP || format == CF_PALETTE || format == CF_ENHMETAFILE)
+    if (format == CF_BITMAP || format == CF_PALETTE || format == CF_ENHMETAFILE) {
         DeleteObject(data);
-    else
-        GlobalFree(data);
+        return;
+    }
+    if (format == CF_METAFILEPICT) clipboardReleaseMetafilePict(data);
+    GlobalFree(data);
 }
 
 }  // namespace
@@ -94,7 +97,17 @@ HANDLE GetClipboardData(UINT format) {
         return nullptr;
     }
     auto it = s.formats.find(format);
-    if (it == s.formats.end()) return nullptr;
+    if (it == s.formats.end()) {
+        // A format made from another one the clipboard holds; it stays with the others.
+        const UINT source = clipboardSourceFormat(format);
+        if (!source || !s.formats.count(source)) return nullptr;
+        HANDLE made = clipboardConvert(format, GetClipboardData(source));
+        if (made) {
+            s.formats[format] = made;
+            s.order.push_back(format);
+        }
+        return made;
+    }
     if (!it->second && s.owner && IsWindow(s.owner)) {
         // Delayed rendering: the owner puts the data with SetClipboardData
         // while answering; the clipboard stays open for it.
@@ -108,7 +121,10 @@ HANDLE GetClipboardData(UINT format) {
     return it->second;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return clip().formats.count(format) != 0; }
+BOOL IsClipboardFormatAvailable(UINT format) {
+    const UINT source = clipboardSourceFormat(format);
+    return clip().formats.count(format) != 0 || (source && clip().formats.count(source) != 0);
+}
 
 UINT EnumClipboardFormats(UINT format) {
     ClipboardState& s = clip();

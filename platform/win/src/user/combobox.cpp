@@ -22,13 +22,8 @@ struct ComboState : FontHolder {
     bool focused = false;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-DWORD kind(HWND hwnd) { return styleOf(hwnd) & 0x3; }
-bool ownerDraw(HWND hwnd) { return (styleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
-
-void notify(HWND hwnd, UINT code) {
-    if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, code);
-}
+DWORD comboKind(HWND hwnd) { return styleOf(hwnd) & 0x3; }
+bool ownerDrawCombo(HWND hwnd) { return (styleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
 void showSelectionInEdit(ComboState* s) {
     if (!s->edit) return;
@@ -46,14 +41,14 @@ void select(HWND hwnd, ComboState* s, int index, bool byUser) {
     s->current = index;
     showSelectionInEdit(s);
     InvalidateRect(hwnd, nullptr, TRUE);
-    if (byUser && changed) notify(hwnd, CBN_SELCHANGE);
+    if (byUser && changed) notifyParentCommand(hwnd, CBN_SELCHANGE);
 }
 
 void drop(HWND hwnd, ComboState* s, bool down) {
-    if (kind(hwnd) == CBS_SIMPLE || s->dropped == down) return;
-    if (down) notify(hwnd, CBN_DROPDOWN);
+    if (comboKind(hwnd) == CBS_SIMPLE || s->dropped == down) return;
+    if (down) notifyParentCommand(hwnd, CBN_DROPDOWN);
     s->dropped = down;
-    if (!down) notify(hwnd, CBN_CLOSEUP);
+    if (!down) notifyParentCommand(hwnd, CBN_CLOSEUP);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -66,13 +61,13 @@ void paintCombo(HWND hwnd, ComboState* s) {
     field.bottom = std::min<LONG>(field.bottom, s->fieldHeight);
     DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
     RECT button = {field.right - 2 - GetSystemMetrics(SM_CXVSCROLL), field.top + 2, field.right - 2, field.bottom - 2};
-    if (kind(hwnd) != CBS_SIMPLE) {
+    if (comboKind(hwnd) != CBS_SIMPLE) {
         FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
     }
     if (s->edit) return;
     RECT text = {field.left + 3, field.top + 2, button.left - 1, field.bottom - 2};
-    if (ownerDraw(hwnd)) {
+    if (ownerDrawCombo(hwnd)) {
         DRAWITEMSTRUCT di{};
         di.CtlType = ODT_COMBOBOX;
         di.CtlID = static_cast<UINT>(w->id);
@@ -110,7 +105,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Window* w = fromHandle(hwnd);
             s->itemHeight = fontLineHeight(nullptr);
             s->fieldHeight = s->itemHeight + 6;
-            if (ownerDraw(hwnd) && w->parent) {
+            if (ownerDrawCombo(hwnd) && w->parent) {
                 MEASUREITEMSTRUCT field{ODT_COMBOBOX, static_cast<UINT>(w->id), static_cast<UINT>(-1), 0,
                                         static_cast<UINT>(s->itemHeight), 0};
                 send(w->parent, WM_MEASUREITEM, w->id, reinterpret_cast<LPARAM>(&field));
@@ -119,7 +114,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (item.itemHeight) s->itemHeight = static_cast<int>(item.itemHeight);
                 if (field.itemHeight) s->fieldHeight = static_cast<int>(field.itemHeight) + 6;
             }
-            if (kind(hwnd) != CBS_DROPDOWNLIST) {
+            if (comboKind(hwnd) != CBS_DROPDOWNLIST) {
                 RECT r;
                 GetClientRect(hwnd, &r);
                 DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((w->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
@@ -132,7 +127,7 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             s->font = reinterpret_cast<HFONT>(wParam);
             if (s->edit) SendMessage(s->edit, WM_SETFONT, wParam, lParam);
-            if (!ownerDraw(hwnd)) {
+            if (!ownerDrawCombo(hwnd)) {
                 s->itemHeight = fontLineHeight(s->font);
                 s->fieldHeight = s->itemHeight + 6;
             }
@@ -141,10 +136,10 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_COMMAND:
             if (LOWORD(wParam) == kEditId && s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
-                if (HIWORD(wParam) == EN_CHANGE) notify(hwnd, CBN_EDITCHANGE);
-                if (HIWORD(wParam) == EN_UPDATE) notify(hwnd, CBN_EDITUPDATE);
-                if (HIWORD(wParam) == EN_SETFOCUS) notify(hwnd, CBN_SETFOCUS);
-                if (HIWORD(wParam) == EN_KILLFOCUS) notify(hwnd, CBN_KILLFOCUS);
+                if (HIWORD(wParam) == EN_CHANGE) notifyParentCommand(hwnd, CBN_EDITCHANGE);
+                if (HIWORD(wParam) == EN_UPDATE) notifyParentCommand(hwnd, CBN_EDITUPDATE);
+                if (HIWORD(wParam) == EN_SETFOCUS) notifyParentCommand(hwnd, CBN_SETFOCUS);
+                if (HIWORD(wParam) == EN_KILLFOCUS) notifyParentCommand(hwnd, CBN_KILLFOCUS);
             }
             return 0;
         case WM_SETFOCUS:
@@ -154,13 +149,13 @@ LRESULT CALLBACK comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, CBN_SETFOCUS);
+            notifyParentCommand(hwnd, CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             drop(hwnd, s, false);
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (!s->edit) notify(hwnd, CBN_KILLFOCUS);
+            if (!s->edit) notifyParentCommand(hwnd, CBN_KILLFOCUS);
             return 0;
         case WM_SETTEXT:
             if (s->edit) return SendMessage(s->edit, WM_SETTEXT, wParam, lParam);

@@ -204,6 +204,7 @@ INT_PTR runModal(HWND dlg, HWND owner) {
     bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);
     if (ownerWasEnabled && !st->ended) EnableWindow(ownerTop, FALSE);
     if (!st->ended && lock.alive()) ShowWindow(dlg, SW_SHOWNORMAL);
+    if (!st->ended && lock.alive()) winAnswerModalDialog(dlg);
     bool quit = false;
     int quitCode = 0;
     MSG msg;

@@ -23,11 +23,6 @@ struct EditState : FontHolder {
     bool focused = false;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
-void notify(HWND hwnd, UINT code) {
-    if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, code);
-}
 
 std::vector<size_t> lineStarts(const std::string& text) {
     std::vector<size_t> starts{0};
@@ -67,10 +62,10 @@ bool replaceSelection(HWND hwnd, EditState* s, std::string insert, bool notifyCh
     s->modified = true;
     InvalidateRect(hwnd, nullptr, TRUE);
     if (notifyChange) {
-        notify(hwnd, EN_UPDATE);
-        if (IsWindow(hwnd)) notify(hwnd, EN_CHANGE);
+        notifyParentCommand(hwnd, EN_UPDATE);
+        if (IsWindow(hwnd)) notifyParentCommand(hwnd, EN_CHANGE);
     }
-    if (cut && IsWindow(hwnd)) notify(hwnd, EN_MAXTEXT);
+    if (cut && IsWindow(hwnd)) notifyParentCommand(hwnd, EN_MAXTEXT);
     return !cut || !insert.empty();
 }
 
@@ -234,8 +229,8 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->canUndo = false;
             s->firstLine = 0;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, EN_UPDATE);
-            if (IsWindow(hwnd)) notify(hwnd, EN_CHANGE);
+            notifyParentCommand(hwnd, EN_UPDATE);
+            if (IsWindow(hwnd)) notifyParentCommand(hwnd, EN_CHANGE);
             return TRUE;
         }
         case WM_GETTEXT: return copyText(s->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
@@ -246,12 +241,12 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, EN_SETFOCUS);
+            notifyParentCommand(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, EN_KILLFOCUS);
+            notifyParentCommand(hwnd, EN_KILLFOCUS);
             return 0;
         case EM_GETSEL: {
             auto a = static_cast<DWORD>(std::min(s->selStart, s->selEnd));
@@ -288,7 +283,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             std::swap(s->text, s->undoText);
             s->selStart = s->selEnd = s->text.size();
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, EN_CHANGE);
+            notifyParentCommand(hwnd, EN_CHANGE);
             return TRUE;
         case EM_SETREADONLY: {
             Window* w = fromHandle(hwnd);

@@ -17,9 +17,8 @@ struct ListBoxState : FontHolder {
     bool focused = false;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool multi(HWND hwnd) { return (styleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
-bool ownerDraw(HWND hwnd) { return (styleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool ownerDrawList(HWND hwnd) { return (styleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 
 int visibleRows(HWND hwnd, ListBoxState* s) {
     RECT r;
@@ -41,7 +40,7 @@ void ensureVisible(HWND hwnd, ListBoxState* s, int index) {
     s->top = std::max(0, s->top);
 }
 
-void notify(HWND hwnd, UINT code) {
+void notifyIfAsked(HWND hwnd, UINT code) {
     if (styleOf(hwnd) & LBS_NOTIFY)
         if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, code);
 }
@@ -64,7 +63,7 @@ void select(HWND hwnd, ListBoxState* s, int index, bool byUser) {
     ensureVisible(hwnd, s, index);
     InvalidateRect(hwnd, nullptr, TRUE);
     updateScroll(hwnd, s);
-    if (byUser) notify(hwnd, LBN_SELCHANGE);
+    if (byUser) notifyIfAsked(hwnd, LBN_SELCHANGE);
 }
 
 bool isSelected(HWND hwnd, ListBoxState* s, int index) {
@@ -74,7 +73,7 @@ bool isSelected(HWND hwnd, ListBoxState* s, int index) {
 
 void sendDeleteItem(HWND hwnd, ListBoxState* s, int index) {
     Window* w = fromHandle(hwnd);
-    if (!w || !w->parent || !ownerDraw(hwnd)) return;
+    if (!w || !w->parent || !ownerDrawList(hwnd)) return;
     DELETEITEMSTRUCT di{ODT_LISTBOX, static_cast<UINT>(w->id), static_cast<UINT>(index), hwnd,
                         s->list.items[static_cast<size_t>(index)].data};
     send(w->parent, WM_DELETEITEM, w->id, reinterpret_cast<LPARAM>(&di));
@@ -90,7 +89,7 @@ void paintList(HWND hwnd, ListBoxState* s) {
         RECT r{0, (i - s->top) * s->itemHeight, client.right, (i - s->top + 1) * s->itemHeight};
         if (r.top >= client.bottom) break;
         bool selected = isSelected(hwnd, s, i);
-        if (ownerDraw(hwnd)) {
+        if (ownerDrawList(hwnd)) {
             DRAWITEMSTRUCT di{};
             di.CtlType = ODT_LISTBOX;
             di.CtlID = static_cast<UINT>(w->id);
@@ -134,7 +133,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     if (msg == WM_SETFONT) {
         s->font = reinterpret_cast<HFONT>(wParam);
-        if (!ownerDraw(hwnd)) s->itemHeight = fontLineHeight(s->font);
+        if (!ownerDrawList(hwnd)) s->itemHeight = fontLineHeight(s->font);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     }
@@ -144,7 +143,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_CREATE: {
             s->itemHeight = fontLineHeight(nullptr);
             Window* w = fromHandle(hwnd);
-            if (ownerDraw(hwnd) && w->parent) {
+            if (ownerDrawList(hwnd) && w->parent) {
                 MEASUREITEMSTRUCT mi{ODT_LISTBOX, static_cast<UINT>(w->id), 0, 0, static_cast<UINT>(s->itemHeight), 0};
                 send(w->parent, WM_MEASUREITEM, w->id, reinterpret_cast<LPARAM>(&mi));
                 if (mi.itemHeight > 0) s->itemHeight = static_cast<int>(mi.itemHeight);
@@ -325,7 +324,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         case WM_LBUTTONDBLCLK: {
             int i = itemAt(hwnd, s, GET_Y_LPARAM(lParam));
-            if (i >= 0) notify(hwnd, LBN_DBLCLK);
+            if (i >= 0) notifyIfAsked(hwnd, LBN_DBLCLK);
             return 0;
         }
         case WM_KEYDOWN: {
@@ -374,12 +373,12 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SETFOCUS:
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, LBN_SETFOCUS);
+            notifyIfAsked(hwnd, LBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             InvalidateRect(hwnd, nullptr, TRUE);
-            notify(hwnd, LBN_KILLFOCUS);
+            notifyIfAsked(hwnd, LBN_KILLFOCUS);
             return 0;
         case WM_SIZE: updateScroll(hwnd, s); return 0;
         case WM_PAINT: paintList(hwnd, s); return 0;

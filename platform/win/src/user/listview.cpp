@@ -38,7 +38,6 @@ struct ListViewState : FontHolder {
     COLORREF textColor = CLR_DEFAULT;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 int rowHeight(ListViewState* s) { return fontLineHeight(s->font) + 3; }
 int headerHeight(HWND hwnd, ListViewState* s) {
     return ((styleOf(hwnd) & LVS_TYPEMASK) == LVS_REPORT && !(styleOf(hwnd) & LVS_NOCOLUMNHEADER)) ? rowHeight(s) + 3 : 0;

@@ -19,12 +19,6 @@ namespace {
 WinMenuChooser g_chooser = nullptr;
 void* g_chooserContext = nullptr;
 
-bool realDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
-    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
-}
-
 void fillQtMenu(QMenu& qmenu, HMENU menu, HWND owner) {
     Menu* m = menuFromHandle(menu);
     if (!m) return;

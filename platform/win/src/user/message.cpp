@@ -27,6 +27,10 @@ void notifyParentCommand(Window* control, UINT code) {
     send(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code), reinterpret_cast<LPARAM>(control->handle));
 }
 
+void notifyParentCommand(HWND control, UINT code) { notifyParentCommand(fromHandle(control), code); }
+
+DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+
 LRESULT notifyParent(Window* control, NMHDR* header) {
     if (!control || !control->parent) return 0;
     header->hwndFrom = control->handle;

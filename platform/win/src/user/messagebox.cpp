@@ -45,12 +45,6 @@ const char* buttonText(int id) {
     }
 }
 
-bool realDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
-    return orv_user::qtAvailable() && QGuiApplication::platformName() != "offscreen";
-}
-
 int showQt(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     QMessageBox box;
     box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
@@ -99,7 +93,7 @@ int winMessageBoxDefaultAnswer(UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (g_handler) return g_handler(owner, text, caption, type, g_context);
-    if (realDisplay()) return showQt(owner, text, caption, type);
+    if (orv_user::realDisplay()) return showQt(owner, text, caption, type);
     int answer = winMessageBoxDefaultAnswer(type);
     std::fprintf(stderr, "[message box] %s: %s -> %d\n", caption ? caption : "Error", text ? text : "", answer);
     return answer;

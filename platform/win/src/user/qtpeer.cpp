@@ -26,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 
 namespace orv_user {
 
@@ -330,6 +331,12 @@ bool qtAvailable() {
     if (QCoreApplication::instance() || !displayConfigured()) return false;
     winEnsureQtApplication();
     return widgetApp() != nullptr;
+}
+
+bool realDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::strcmp(platform, "offscreen") == 0) return false;
+    return qtAvailable() && QGuiApplication::platformName() != "offscreen";
 }
 
 RECT qtScreenRect() {

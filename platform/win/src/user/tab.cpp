@@ -27,7 +27,6 @@ struct TabState : FontHolder {
     int padY = 3;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 int tabHeight(TabState* s) { return s->fixedCy ? s->fixedCy : fontLineHeight(s->font) + 2 * s->padY + 2; }
 

@@ -35,7 +35,6 @@ struct ToolbarState : FontHolder {
     int maxTextRows = 1;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 HWND target(HWND hwnd, ToolbarState* s) { return s->notifyTarget ? s->notifyTarget : GetParent(hwnd); }
 

@@ -37,7 +37,6 @@ struct TreeState : FontHolder {
     size_t count = 0;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 bool valid(TreeState* s, const Item* item, const Item* under = nullptr) {
     if (!item) return false;

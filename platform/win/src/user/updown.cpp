@@ -19,7 +19,6 @@ struct UpDownState : ControlState {
     HWND buddy = nullptr;
 };
 
-DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 void showInBuddy(HWND hwnd, UpDownState* s) {
     if (!s->buddy || !(styleOf(hwnd) & UDS_SETBUDDYINT)) return;

@@ -187,6 +187,9 @@ LRESULT callWindowProc(Window* w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM 
 LRESULT send(Window* w, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 // WM_COMMAND or WM_NOTIFY to the parent of a control.
 void notifyParentCommand(Window* control, UINT code);
+void notifyParentCommand(HWND control, UINT code);
+// The style bits of a window (GWL_STYLE).
+DWORD styleOf(HWND hwnd);
 LRESULT notifyParent(Window* control, NMHDR* header);
 
 // queue
@@ -230,6 +233,8 @@ void renderTree(Window* w, QImage& target, POINT origin);
 
 // peers and the Qt application
 bool qtAvailable();
+// Windows are shown on a real display (not the offscreen platform).
+bool realDisplay();
 RECT qtScreenRect();
 void pumpQt();
 void waitQt(int timeoutMs);

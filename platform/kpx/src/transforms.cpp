@@ -1,0 +1,327 @@
+// Whole-image operations: clearing, copying, swapping, moving, duplicating,
+// flipping and resampling.
+#include "buffer.h"
+#include "kpx/buffers.h"
+#include "little_endian.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace kpx {
+
+void swapImages(Buffer& a, Buffer& b)
+{
+    std::swap(a.type, b.type);
+    std::swap(a.width, b.width);
+    std::swap(a.height, b.height);
+    std::swap(a.bytesPerPixel, b.bytesPerPixel);
+    std::swap(a.frames, b.frames);
+    std::swap(a.currentFrame, b.currentFrame);
+    std::swap(a.lut, b.lut);
+    std::swap(a.displayMap, b.displayMap);
+    std::swap(a.stackValues, b.stackValues);
+    std::swap(a.zUnit, b.zUnit);
+}
+
+bool fitLike(WORD destination, int width, int height, const Buffer& model)
+{
+    Buffer* before = find(destination);
+    bool same = before != nullptr && before->type == model.type && before->width == width &&
+                before->height == height && before->bytesPerPixel == model.bytesPerPixel &&
+                before->frames.size() == 1;
+    if (same)
+        return true;
+    if (!fit(destination, width, height, model.type, model.bytesPerPixel))
+        return false;
+    Buffer* made = slot(destination);
+    made->lut = model.lut;
+    made->displayMap = model.displayMap;
+    return true;
+}
+
+bool maskLetsThrough(const Buffer* mask, int x, int y)
+{
+    if (mask == nullptr)
+        return true;
+    const uint8_t* p = mask->pixel(x, y);
+    return std::any_of(p, p + mask->bytesPerPixel, [](uint8_t b) { return b != 0; });
+}
+
+const Buffer* maskOf(WORD mask, int width, int height, bool* ok)
+{
+    *ok = true;
+    if (mask == KPX_NO_BUFFER)
+        return nullptr;
+    Buffer* m = find(mask);
+    if (m == nullptr || m->width != width || m->height != height) {
+        *ok = false;
+        return nullptr;
+    }
+    return m;
+}
+
+namespace {
+
+// Source position of result pixel (x, y) for a flip code over a w × h area.
+POINT flippedFrom(int code, int x, int y, int w, int h)
+{
+    switch (code) {
+    case 2: return POINT{w - 1 - x, y};
+    case 3: return POINT{x, h - 1 - y};
+    case 4: return POINT{w - 1 - x, h - 1 - y};
+    case 5: return POINT{y, x};
+    case 6: return POINT{w - 1 - y, x};
+    case 7: return POINT{y, h - 1 - x};
+    case 8: return POINT{w - 1 - y, h - 1 - x};
+    default: return POINT{x, y};
+    }
+}
+
+bool nearestOnly(int type)
+{
+    return type == KPX_TYPE_PALETTE || type == KPX_TYPE_BINARY || type == KPX_TYPE_HSI;
+}
+
+// Reads channel c (a byte, or the whole value for 2- and 4-byte grey).
+struct ZoomChannels {
+    int count;  // values per pixel
+    int width;  // bytes per value
+};
+
+ZoomChannels channelsOf(const Buffer& b)
+{
+    if (b.type == KPX_TYPE_RGB)
+        return ZoomChannels{b.bytesPerPixel, 1};
+    return ZoomChannels{1, b.bytesPerPixel};
+}
+
+}  // namespace
+
+}  // namespace kpx
+
+using kpx::Area;
+using kpx::Buffer;
+
+extern "C" BOOL bmpClear(WORD reference, DWORD value, WORD mask)
+{
+    Area a;
+    if (!kpx::area(reference, &a))
+        return FALSE;
+    bool ok = true;
+    const Buffer* m = kpx::maskOf(mask, a.buffer->width, a.buffer->height, &ok);
+    if (!ok)
+        return FALSE;
+    int bytes = a.buffer->bytesPerPixel;
+    uint8_t pattern[4];
+    for (int i = 0; i < 4; ++i)
+        pattern[i] = uint8_t(value >> (8 * i));
+    for (int y = 0; y < a.height; ++y) {
+        uint8_t* row = a.row(y);
+        for (int x = 0; x < a.width; ++x)
+            if (kpx::maskLetsThrough(m, a.left + x, a.top + y))
+                std::memcpy(row + size_t(x) * size_t(bytes), pattern, size_t(bytes));
+    }
+    return TRUE;
+}
+
+extern "C" BOOL bmpCopy(WORD source, WORD destination)
+{
+    Area from;
+    Area to;
+    if (!kpx::area(source, &from) || !kpx::area(destination, &to) ||
+        from.buffer->bytesPerPixel != to.buffer->bytesPerPixel)
+        return FALSE;
+    int w = std::min(from.width, to.width);
+    int h = std::min(from.height, to.height);
+    size_t bytes = size_t(w) * size_t(from.buffer->bytesPerPixel);
+    // memmove: both areas may lie in the same frame.
+    if (from.buffer == to.buffer && from.top < to.top) {
+        for (int y = h - 1; y >= 0; --y)
+            std::memmove(to.row(y), from.row(y), bytes);
+    } else {
+        for (int y = 0; y < h; ++y)
+            std::memmove(to.row(y), from.row(y), bytes);
+    }
+    return TRUE;
+}
+
+extern "C" BOOL bmpSwap(WORD first, WORD second)
+{
+    Buffer* a = kpx::find(first);
+    Buffer* b = kpx::find(second);
+    if (a == nullptr || b == nullptr)
+        return FALSE;
+    if (a != b)
+        kpx::swapImages(*a, *b);
+    return TRUE;
+}
+
+extern "C" BOOL kpxCopyImage(WORD source, WORD destination)
+{
+    Buffer* from = kpx::find(source);
+    Buffer* to = kpx::slot(destination);
+    if (from == nullptr || to == nullptr)
+        return FALSE;
+    if (from == to)
+        return TRUE;
+    if (!kpx::withinLimit(from->width, from->height, from->bytesPerPixel, from->frames.size()))
+        return FALSE;
+    Buffer copy;
+    try {
+        copy.frames = from->frames;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    copy.type = from->type;
+    copy.width = from->width;
+    copy.height = from->height;
+    copy.bytesPerPixel = from->bytesPerPixel;
+    copy.currentFrame = from->currentFrame;
+    copy.lut = from->lut;
+    copy.displayMap = from->displayMap;
+    copy.stackValues = from->stackValues;
+    copy.zUnit = from->zUnit;
+    kpx::swapImages(*to, copy);
+    to->allocated = true;
+    return TRUE;
+}
+
+extern "C" BOOL imgMove(WORD source, WORD destination, int /*flags*/)
+{
+    Buffer* from = kpx::find(source);
+    Buffer* to = kpx::slot(destination);
+    if (from == nullptr || to == nullptr || from == to)
+        return FALSE;
+    to->clearImage();
+    to->allocated = true;
+    kpx::swapImages(*from, *to);
+    to->properties = std::move(from->properties);
+    from->properties.clear();
+    return TRUE;
+}
+
+extern "C" WORD imgDuplicate(WORD source, int /*reserved1*/, int /*reserved2*/, int bytesPerPixel, int type)
+{
+    Area a;
+    if (!kpx::area(source, &a))
+        return KPX_NO_BUFFER;
+    const Buffer& src = *a.buffer;
+    if (bytesPerPixel == 0)
+        bytesPerPixel = src.bytesPerPixel;
+    if (type == 0)
+        type = bytesPerPixel == src.bytesPerPixel ? src.type : kpx::kindOfSize(bytesPerPixel);
+    if (!kpx::validKind(type, bytesPerPixel))
+        return KPX_NO_BUFFER;
+    WORD number = kpx::takeFreeNumber();
+    Buffer* copy = kpx::slot(number);
+    if (copy == nullptr || !kpx::create(*copy, a.width, a.height, type, bytesPerPixel, 1)) {
+        imgFree(number);
+        return KPX_NO_BUFFER;
+    }
+    copy->lut = src.lut;
+    copy->displayMap = src.displayMap;
+    if (bytesPerPixel == src.bytesPerPixel) {
+        size_t rowBytes = copy->rowBytes();
+        for (int y = 0; y < a.height; ++y)
+            std::memcpy(copy->row(y), a.row(y), rowBytes);
+    }
+    return number;
+}
+
+extern "C" BOOL bmpFlip(WORD source, WORD destination, int /*mode*/, int code, WORD mask)
+{
+    Area a;
+    if (code < 1 || code > 8 || !kpx::area(source, &a))
+        return FALSE;
+    const Buffer& src = *a.buffer;
+    bool swapsAxes = code >= 5;
+    int w = swapsAxes ? a.height : a.width;
+    int h = swapsAxes ? a.width : a.height;
+    int bytes = src.bytesPerPixel;
+    // The result is built apart first: source and destination may be one.
+    std::vector<uint8_t> result;
+    try {
+        result.resize(size_t(w) * size_t(h) * size_t(bytes));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            POINT p = kpx::flippedFrom(code, x, y, a.width, a.height);
+            std::memcpy(result.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(bytes),
+                        a.row(int(p.y)) + size_t(p.x) * size_t(bytes), size_t(bytes));
+        }
+    bool ok = true;
+    const Buffer* m = kpx::maskOf(mask, w, h, &ok);
+    if (!ok)
+        return FALSE;
+    // A model apart from the source: making the destination may re-create
+    // the source itself.
+    Buffer model;
+    model.type = src.type;
+    model.bytesPerPixel = bytes;
+    model.lut = src.lut;
+    model.displayMap = src.displayMap;
+    if (!kpx::fitLike(destination, w, h, model))
+        return FALSE;
+    Buffer& dst = *kpx::find(destination);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (kpx::maskLetsThrough(m, x, y))
+                std::memcpy(dst.pixel(x, y), result.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(bytes),
+                            size_t(bytes));
+    return TRUE;
+}
+
+extern "C" BOOL bmpZoom(WORD source, WORD destination)
+{
+    Area a;
+    Buffer* dst = kpx::find(destination);
+    if (!kpx::area(source, &a) || dst == nullptr || dst->bytesPerPixel != a.buffer->bytesPerPixel ||
+        !kpx::validKind(a.buffer->type, dst->bytesPerPixel))
+        return FALSE;
+    const Buffer& src = *a.buffer;
+    // The source is read before any destination pixel is written.
+    std::vector<uint8_t> result;
+    try {
+        result.resize(dst->rowBytes() * size_t(dst->height));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    int dw = dst->width;
+    int dh = dst->height;
+    int bytes = src.bytesPerPixel;
+    bool nearest = kpx::nearestOnly(src.type);
+    kpx::ZoomChannels ch = kpx::channelsOf(src);
+    for (int y = 0; y < dh; ++y) {
+        int y0 = int(int64_t(y) * a.height / dh);
+        int y1 = std::max(y0 + 1, int(int64_t(y + 1) * a.height / dh));
+        for (int x = 0; x < dw; ++x) {
+            uint8_t* out = result.data() + (size_t(y) * size_t(dw) + size_t(x)) * size_t(bytes);
+            if (nearest) {
+                int sx = int((2 * int64_t(x) + 1) * a.width / (2 * int64_t(dw)));
+                int sy = int((2 * int64_t(y) + 1) * a.height / (2 * int64_t(dh)));
+                std::memcpy(out, a.row(sy) + size_t(sx) * size_t(bytes), size_t(bytes));
+                continue;
+            }
+            int x0 = int(int64_t(x) * a.width / dw);
+            int x1 = std::max(x0 + 1, int(int64_t(x + 1) * a.width / dw));
+            uint64_t count = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+            for (int c = 0; c < ch.count; ++c) {
+                uint64_t sum = 0;
+                for (int sy = y0; sy < y1; ++sy) {
+                    const uint8_t* row = a.row(sy);
+                    for (int sx = x0; sx < x1; ++sx)
+                        sum += kpx::readLittle(row + size_t(sx) * size_t(bytes) + size_t(c * ch.width), ch.width);
+                }
+                kpx::writeLittle(out + size_t(c * ch.width), ch.width, uint32_t((sum + count / 2) / count));
+            }
+        }
+    }
+    std::memcpy(dst->frame().pixels.data(), result.data(), result.size());
+    dst->type = src.type;
+    return TRUE;
+}

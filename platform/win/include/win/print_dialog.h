@@ -1,0 +1,52 @@
+#pragma once
+// The print dialog: the printer (there is one, the stand-in printer that
+// writes PDF files) and the number of copies.
+#include "win/gdi.h"
+
+using LPPRINTHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+using LPSETUPHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct PRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HGLOBAL hDevMode;   // out: a DEVMODE block the caller frees
+    HGLOBAL hDevNames;  // out: a DEVNAMES block the caller frees
+    HDC hDC;            // out with PD_RETURNDC
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPPRINTHOOKPROC lpfnPrintHook;
+    LPSETUPHOOKPROC lpfnSetupHook;
+    LPCSTR lpPrintTemplateName;
+    LPCSTR lpSetupTemplateName;
+    HGLOBAL hPrintTemplate;
+    HGLOBAL hSetupTemplate;
+};
+using PRINTDLGA = PRINTDLG;
+using LPPRINTDLG = PRINTDLG*;
+
+#define PD_ALLPAGES 0x00000000
+#define PD_SELECTION 0x00000001
+#define PD_PAGENUMS 0x00000002
+#define PD_NOSELECTION 0x00000004
+#define PD_NOPAGENUMS 0x00000008
+#define PD_PRINTSETUP 0x00000040
+#define PD_RETURNDC 0x00000100
+#define PD_RETURNDEFAULT 0x00000400
+#define PD_USEDEVMODECOPIES 0x00040000
+
+// Controls of the print dialog.
+#define ORV_IDC_PRINT_PRINTER 0x0410  // static: the printer's name
+#define ORV_IDC_PRINT_COPIES 0x0411   // edit: copies, 1 to 999
+
+// TRUE when the user chose OK: the device names (the default flag set),
+// a device mode, the copies and (PD_RETURNDC) a printer DC. FALSE when
+// cancelled; CommDlgExtendedError tells an error from a cancel (0).
+BOOL PrintDlg(LPPRINTDLG record);
+inline BOOL PrintDlgA(LPPRINTDLG record) { return PrintDlg(record); }
+DWORD CommDlgExtendedError();

@@ -1,0 +1,74 @@
+// The macro recording's switch and text.
+#include "zylutil/macro_recording.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool g_recording = false;
+
+std::string& recorded() {
+    static auto* text = new std::string;
+    return *text;
+}
+
+}  // namespace
+
+BOOL recIsEnabled(void) { return g_recording; }
+
+void recEnable(BOOL on) { g_recording = on != FALSE; }
+
+int recPrintf(LPCSTR format, ...) {
+    if (!g_recording || !format) return 0;
+    va_list args;
+    va_start(args, format);
+    va_list count;
+    va_copy(count, args);
+    const int length = std::vsnprintf(nullptr, 0, format, count);
+    va_end(count);
+    if (length <= 0) {
+        va_end(args);
+        return 0;
+    }
+    std::vector<char> line(size_t(length) + 1);
+    std::vsnprintf(line.data(), line.size(), format, args);
+    va_end(args);
+    recorded() += line.data();
+    return length;
+}
+
+int recLoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = '\0';
+    return LoadString(instance, id, buffer, size);
+}
+
+BOOL recType2String(int type, const void* value, LPSTR buffer, int size) {
+    if (!value || !buffer || size <= 0) return FALSE;
+    int written = -1;
+    switch (type) {
+        case REC_TYPE_TEXT: written = std::snprintf(buffer, size_t(size), "%s", static_cast<const char*>(value)); break;
+        case REC_TYPE_BOOL: written = std::snprintf(buffer, size_t(size), "%d", *static_cast<const WORD*>(value) ? 1 : 0); break;
+        case REC_TYPE_WORD:
+        case REC_TYPE_COLOR: written = std::snprintf(buffer, size_t(size), "%u", unsigned(*static_cast<const WORD*>(value))); break;
+        default: return FALSE;
+    }
+    return written >= 0 && written < size;
+}
+
+DWORD recGetRecordedText(LPSTR buffer, DWORD size) {
+    const std::string& text = recorded();
+    if (buffer && size) {
+        const size_t n = std::min<size_t>(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return DWORD(text.size());
+}
+
+void recClearRecordedText(void) { recorded().clear(); }

@@ -1,0 +1,49 @@
+// Property sheets and pages of the product line.
+#include "zylutil/property_sheets.h"
+
+#include "zylutil/help.h"
+
+IMPLEMENT_DYNAMIC(CZylPropertyPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CZylPropertySheet, CPropertySheet)
+
+BEGIN_MESSAGE_MAP(CZylPropertySheet, CPropertySheet)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CZylPropertySheet::CZylPropertySheet(LPCSTR caption, CWnd* parent, UINT selectPage)
+    : CPropertySheet(caption, parent, selectPage) {
+    m_dwFlags |= PSH_NOAPPLYNOW;
+}
+
+void CZylPropertySheet::InsertPageAt(CPropertyPage* page, int position) {
+    AddPage(page);
+    if (position < 0 || position >= int(m_pages.size()) - 1 || m_hWnd) return;
+    m_pages.pop_back();
+    m_pages.insert(m_pages.begin() + position, page);
+}
+
+void CZylPropertySheet::OnDestroy() {
+    m_nLastPage = GetActiveIndex();
+    CPropertySheet::OnDestroy();
+}
+
+BOOL dlgInsertPageAt(CPropertySheet* sheet, CPropertyPage* page, int position) {
+    if (!sheet || !page) return FALSE;
+    if (auto* own = dynamic_cast<CZylPropertySheet*>(sheet))
+        own->InsertPageAt(page, position);
+    else
+        sheet->AddPage(page);
+    return TRUE;
+}
+
+BOOL dlgRemovePage(CPropertySheet* sheet, CPropertyPage* page) {
+    if (!sheet || !page || sheet->GetPageIndex(page) < 0) return FALSE;
+    sheet->RemovePage(page);
+    return TRUE;
+}
+
+namespace {
+constexpr UINT kHelpContext = 0x0001;  // HELP_CONTEXT
+}  // namespace
+
+BOOL ShowHelp(int, DWORD context) { return utlShowHelp(kHelpContext, context, nullptr, 0); }

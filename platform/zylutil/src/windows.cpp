@@ -1,0 +1,16 @@
+// The windows that messages are shown over.
+#include "zylutil/windows.h"
+
+#include "afx/mdi.h"
+#include "afx/winapp.h"
+
+HWND utlGetActiveFrameChild(void) {
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd) return nullptr;
+    if (main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) {
+        HWND client = static_cast<CMDIFrameWnd*>(main)->m_hWndMDIClient;
+        if (client)
+            if (auto active = reinterpret_cast<HWND>(::SendMessage(client, WM_MDIGETACTIVE, 0, 0))) return active;
+    }
+    return main->m_hWnd;
+}
