@@ -16,12 +16,15 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 }
 
 // One field into the caller's destination; a null value writes nothing.
-void getOne(CdbRecordset& r, const char* field, void* destination, va_list* args) {
-    const CdbField* description = nullptr;
-    const dao::Value& value = r.FieldValue(field, description);
-    const int type = description->Type;
+// The current record's values are asked for once per call, after the first
+// field's name was found.
+void getOne(CdbRecordset& r, const std::vector<CdbField>& fields, const dao::Value*& values, const char* field,
+            void* destination, va_list* args) {
+    const size_t i = r.FieldIndex(field);
+    const int type = fields[i].Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+    if (!values) values = r.CurrentValues();
+    if (!values[i].isNull() && destination) writeValue(values[i], type, destination, maxLength);
 }
 
 }  // namespace
@@ -62,7 +65,10 @@ int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     if (!field) return DB_ERR_HANDLE;
     va_list args;
     va_start(args, value);
-    const int result = onRecordset(recordset, [&](CdbRecordset& r) { getOne(r, field, value, &args); });
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        const dao::Value* values = nullptr;
+        getOne(r, r.Fields(), values, field, value, &args);
+    });
     va_end(args);
     return result;
 }
@@ -72,9 +78,11 @@ int dbGetFields(HDBRECORDSET recordset, ...) {
     va_list args;
     va_start(args, recordset);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        const std::vector<CdbField>& fields = r.Fields();
+        const dao::Value* values = nullptr;
         while (const char* field = va_arg(args, const char*)) {
             void* destination = va_arg(args, void*);
-            getOne(r, field, destination, &args);
+            getOne(r, fields, values, field, destination, &args);
         }
     });
     va_end(args);

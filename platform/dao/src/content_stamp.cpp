@@ -1,6 +1,5 @@
 #include "content_stamp.h"
 
-#include <atomic>
 #include <strings.h>
 
 #include "sqlite_util.h"
@@ -10,9 +9,6 @@ namespace {
 
 // The index's first page and the size SQLite maps it in.
 constexpr int kLogIndexPageSize = 32768;
-// Words of the header (see "The WAL-Index Format" of SQLite's file format
-// documents): the change counter, the last valid frame, the first salt.
-constexpr int kCommitsWord = 2, kLastFrameWord = 4, kSaltWord = 8;
 
 }  // namespace
 
@@ -37,21 +33,6 @@ const volatile uint32_t* ChangeWatch::header(sqlite3* db, const std::string& sch
     }
     headers_[schema] = result;
     return result;
-}
-
-ContentStamp ChangeWatch::stamp(sqlite3* db, const std::string& schema, File& file, int64_t ownChanges) {
-    if (file.generation != generation_) file = {header(db, schema), generation_};
-    ContentStamp s;
-    const volatile uint32_t* h = file.header;
-    if (!h) return s;
-    // A commit writes the header's second copy, then the first: the first is
-    // the one readers trust. A torn read only makes the stamp differ.
-    s.commits = h[kCommitsWord];
-    s.lastFrame = h[kLastFrameWord];
-    s.salt = h[kSaltWord];
-    std::atomic_thread_fence(std::memory_order_acquire);
-    s.own = ownChanges;
-    return s;
 }
 
 }  // namespace dao

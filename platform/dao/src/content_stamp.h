@@ -11,6 +11,7 @@
 // stay current.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,7 +39,21 @@ public:
     };
 
     // `ownChanges` counts the changes made through the connection.
-    ContentStamp stamp(sqlite3* db, const std::string& schema, File& file, int64_t ownChanges);
+    ContentStamp stamp(sqlite3* db, const std::string& schema, File& file, int64_t ownChanges) {
+        if (file.generation != generation_) file = {header(db, schema), generation_};
+        ContentStamp s;
+        const volatile uint32_t* h = file.header;
+        if (!h) return s;
+        // A commit writes the header's second copy, then the first: the
+        // first is the one readers trust. A torn read only makes the stamp
+        // differ.
+        s.commits = h[kCommitsWord];
+        s.lastFrame = h[kLastFrameWord];
+        s.salt = h[kSaltWord];
+        std::atomic_thread_fence(std::memory_order_acquire);
+        s.own = ownChanges;
+        return s;
+    }
     // Forgets the files, for example after a database was attached or
     // detached: a detached file's index is no longer mapped.
     void forget() {
@@ -47,6 +62,11 @@ public:
     }
 
 private:
+    // Words of the header (see "The WAL-Index Format" of SQLite's file
+    // format documents): the change counter, the last valid frame, the
+    // first salt.
+    static constexpr int kCommitsWord = 2, kLastFrameWord = 4, kSaltWord = 8;
+
     const volatile uint32_t* header(sqlite3* db, const std::string& schema);
 
     std::map<std::string, const volatile uint32_t*> headers_;

@@ -34,10 +34,6 @@ void DatabaseCore::close() {
     lockFile.close();
 }
 
-ContentStamp DatabaseCore::stamp(const std::string& schema, ChangeWatch::File& file) {
-    return watch.stamp(db, schema, file, changes + sqlite3_total_changes64(db));
-}
-
 sqlite3* DatabaseCore::takeReader() {
     while (!idleReaders.empty()) {
         const auto [reader, generation] = idleReaders.back();
@@ -216,6 +212,9 @@ sqlite3* openConnection(const std::string& path, bool readOnly) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         if (!readOnly) useWriteAheadLog(db);
+        // Pages read stay for the next walk while the file is unchanged:
+        // up to 16 MB, not SQLite's 2 MB, which an archive outgrows.
+        sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
         Statement probe(db, "SELECT count(*) FROM sqlite_master");
         probe.step();
         registerJetFunctions(db);

@@ -83,7 +83,9 @@ struct DatabaseCore {
 
     // The file's stamp now (see ContentStamp); changes of any file of the
     // connection count as our own. `file` keeps the file's lookup.
-    ContentStamp stamp(const std::string& schema, ChangeWatch::File& file);
+    ContentStamp stamp(const std::string& schema, ChangeWatch::File& file) {
+        return watch.stamp(db, schema, file, changes + sqlite3_total_changes64(db));
+    }
     // A reader connection with the links attached under their schemas, or
     // nullptr when none can be opened.
     sqlite3* takeReader();

@@ -149,19 +149,19 @@ public:
 
     // Callers read the same fields row after row, in the same order and
     // with the same name texts: the names found last are tried first, the
-    // one after the last hit before all others.
+    // one after the last hit before all others. A name is known by where
+    // its text lies and what it said then (short names only).
     struct RecentName {
         const char* text = nullptr;
-        std::string copy;  // what the text said then
+        char copy[24] = {};
         size_t index = 0;
     };
     mutable std::array<RecentName, 8> recentNames;
     mutable size_t recentCount = 0, expectedRecent = 0;
 
-    static bool sameText(const std::string& copy, const char* text) {
-        for (char c : copy)
-            if (*text++ != c) return false;
-        return *text == 0;
+    static bool sameText(const char* copy, const char* text) {
+        while (*copy && *copy == *text) ++copy, ++text;
+        return *copy == *text;
     }
 
     size_t fieldIndex(const char* name) const {
@@ -172,8 +172,15 @@ public:
                 return r.index;
             }
         }
-        const size_t index = fieldIndex(std::string_view(name));
-        if (recentCount < recentNames.size()) recentNames[recentCount++] = {name, name, index};
+        const std::string_view text(name);
+        const size_t index = fieldIndex(text);
+        if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
+            RecentName& r = recentNames[recentCount++];
+            r.text = name;
+            text.copy(r.copy, text.size());
+            r.copy[text.size()] = 0;
+            r.index = index;
+        }
         return index;
     }
 
@@ -836,22 +843,21 @@ size_t CdbRecordset::FieldIndex(std::string_view name) const {
     return source_->fieldIndex(name);
 }
 
-Value CdbRecordset::GetField(const std::string& name) { return FieldValue(FieldIndex(name)); }
-
-const Value& CdbRecordset::FieldValue(size_t index) {
-    RecordSource& s = *source_;
-    s.requireOpen();
-    if (s.editMode != dbEditNone) return s.buffer[index];
-    return s.currentRow()[index];
+size_t CdbRecordset::FieldIndex(const char* name) const {
+    source_->requireOpen();
+    return source_->fieldIndex(name);
 }
 
-const Value& CdbRecordset::FieldValue(const char* name, const CdbField*& field) {
+Value CdbRecordset::GetField(const std::string& name) {
+    const size_t index = FieldIndex(name);
+    return CurrentValues()[index];
+}
+
+const Value* CdbRecordset::CurrentValues() {
     RecordSource& s = *source_;
     s.requireOpen();
-    const size_t index = s.fieldIndex(name);
-    field = &s.fields[index];
-    if (s.editMode != dbEditNone) return s.buffer[index];
-    return s.currentRow()[index];
+    if (s.editMode != dbEditNone) return s.buffer.data();
+    return s.currentRow();
 }
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }

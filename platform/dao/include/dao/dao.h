@@ -212,11 +212,13 @@ public:
     const CdbField& Field(const std::string& name) const;  // 3265 when missing
     dao::Value GetField(const std::string& name);
     void SetField(const std::string& name, const dao::Value& value);
-    // The same by the field's index, for callers that look a name up once.
+    // The same by the field's index in Fields(), for callers that read or
+    // set several fields in one go.
     size_t FieldIndex(std::string_view name) const;  // 3265 when missing
-    const dao::Value& FieldValue(size_t index);
-    // A field's value and description in one look-up.
-    const dao::Value& FieldValue(const char* name, const CdbField*& field);
+    size_t FieldIndex(const char* name) const;
+    // The values of the current record (or of the record being added or
+    // edited), by field index; valid until the recordset is next used.
+    const dao::Value* CurrentValues();
     void SetFieldValue(size_t index, dao::Value value);
 
 private:
