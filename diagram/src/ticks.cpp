@@ -52,7 +52,7 @@ std::string exponentForm(double value, int digits, int width, bool stripZeros, c
         }
         text += decimals;
     }
-    char tail[8];
+    char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%2d", exponent < 0 ? '-' : ' ', std::abs(exponent));
     return text + tail;
 }

@@ -18,7 +18,9 @@ TEST_P(AutomaticTicks, StepFromTheMultipliers) {
     const dgm::Ticks t = dgm::automaticTicks(c.a, c.b, c.limit, c.multipliers);
     ASSERT_EQ(t.values.size(), c.ticks.size());
     for (size_t i = 0; i < c.ticks.size(); ++i) EXPECT_NEAR(t.values[i], c.ticks[i], 1e-9) << i;
-    if (!c.ticks.empty()) EXPECT_NEAR(t.first, c.ticks[0], 1e-12);
+    if (!c.ticks.empty()) {
+        EXPECT_NEAR(t.first, c.ticks[0], 1e-12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
