@@ -4,7 +4,9 @@
 // the same run. Every step runs at least five times, zyldb and SQLite
 // alternately; the medians of each side and their ratio are printed. Both
 // sides use the same journal settings (write-ahead log, normal
-// synchronisation). ZYLDB_BENCH_RECORDS overrides the record count,
+// synchronisation) and the same table: zyldb's text fields compare without
+// regard to case, so SQLite's text column does too, and its finds and sorts
+// do the same work. ZYLDB_BENCH_RECORDS overrides the record count,
 // BENCH_RUNS the number of runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -182,7 +184,7 @@ struct Sqlite {
         std::filesystem::remove(file);
         sqlite3_open(file.c_str(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                         "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40), value DOUBLE)",
+                         "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40) COLLATE NOCASE, value DOUBLE)",
                      nullptr, nullptr, nullptr);
     }
     ~Sqlite() { sqlite3_close(db); }
