@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "dao/errors.h"
 #include "sqlite_util.h"
@@ -96,7 +97,10 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
         out.kind = kind;
         out.integer = 0;
         out.real = 0;
-        out.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v)));
+        // Sized first and copied into: rows of a walk mostly keep the length.
+        const size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
+        out.bytes.resize(n);
+        if (n) std::memcpy(out.bytes.data(), p, n);
     };
     if (storage == SQLITE_NULL) return set(Value::Kind::Null, 0, 0);
     switch (type) {

@@ -8,6 +8,8 @@
 // so that walking costs about what SQLite's own walk costs.
 #include <strings.h>
 
+#include <cstring>
+
 #include <array>
 #include <cctype>
 #include <map>
@@ -159,15 +161,10 @@ public:
     mutable std::array<RecentName, 8> recentNames;
     mutable size_t recentCount = 0, expectedRecent = 0;
 
-    static bool sameText(const char* copy, const char* text) {
-        while (*copy && *copy == *text) ++copy, ++text;
-        return *copy == *text;
-    }
-
     size_t fieldIndex(const char* name) const {
         for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
             const RecentName& r = recentNames[at];
-            if (r.text == name && sameText(r.copy, name)) {
+            if (r.text == name && std::strcmp(r.copy, name) == 0) {
                 expectedRecent = at + 1 == recentCount ? 0 : at + 1;
                 return r.index;
             }
