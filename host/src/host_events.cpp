@@ -22,13 +22,14 @@ constexpr HostEvent kHostEvents[] = {
     {MH_CREATETEMPLATES, answerDone},
     {MH_STORELABELS, answerDone},
     {MH_IDLE, answerNone},
-    {MH_OPTIONPAGES, answerNone},
+    {MH_OPTIONPAGES, answerDone},  // a property sheet is built: it shows unless a module says no
     {14025, answerNone},         // an image file is loaded or saved
     {14027, answerNone},         // option commands
     {14028, answerNone},         // the display changed
     {14031, answerNone},         // a file was opened
     {14033, answerNone},         // an image buffer changed
     {14040, answerNone},         // full-screen display
+    {14041, answerNone},         // a line the macro recorder made
     {14045, answerNone},         // image acquisition
     {14050, answerNone},         // labels and button images to renew
     {14056, answerNone},         // send documents

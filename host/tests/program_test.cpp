@@ -80,14 +80,16 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     std::vector<std::string> lines;
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 9u) << r.out;
+    // The spectrum module beside the program adds its window (type 4), last.
+    ASSERT_EQ(lines.size(), 10u) << r.out;
     const std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
     EXPECT_EQ(lines[0], "open first.txt: opened \"first.txt\" (type 1, text) " + first);
     EXPECT_EQ(lines[2], "list: 2 documents");
     // The document functions enumerate from the top of the z-order.
     EXPECT_EQ(lines[3], "  \"second.txt\" (type 1, text) " + second);
     EXPECT_EQ(lines[4], "  \"first.txt\" (type 1, text) " + first);
-    EXPECT_EQ(lines[8], "quit: the application quit");
+    EXPECT_NE(lines[8].find("\"Empty\" (type 4, spectrum, part 1) at "), std::string::npos) << lines[8];
+    EXPECT_EQ(lines[9], "quit: the application quit");
 
     // The picture: the frame, its menu bar and the two document windows.
     const fs::path png = dir / "frame.png";
@@ -133,7 +135,8 @@ TEST_F(Program, FailuresStopWithAClearMessage) {
          "orvantix: " + script + ":2: open missing.txt: no such file: " + (dir / "missing.txt").string() + "\n"},
         {"activate nothing-like-it\n", 1,
          "orvantix: " + script + ":1: activate nothing-like-it: no document title contains \"nothing-like-it\"\n"},
-        {"close\n", 1, "orvantix: " + script + ":1: close: there is no active document\n"},
+        // The spectrum window is always there: its empty spectrum has no file.
+        {"save\n", 1, "orvantix: " + script + ":1: save: the document has no file yet: give save a PATH\n"},
         {"command 40000\n", 1, "orvantix: " + script + ":1: command 40000: no window or module handles command 40000\n"},
         {"render nowhere/frame.png\n", 1,
          "orvantix: " + script + ":1: render nowhere/frame.png: no such folder: " + (dir / "nowhere").string() + "\n"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host_state.h"
+#include "hosa/arguments.h"
 #include "hosa/commands.h"
 #include "hosa/routing.h"
 
@@ -63,6 +64,7 @@ LRESULT HOSASendCommand(const tagHOSASENDCMD* record) {
     command.nFlags = record->nFlags;
     command.button.hBar = record->hBar;
     command.lArgument = record->lArgument;
+    if (record->nFlags & HOSACMD_ARGUMENTS) command.pArgs = reinterpret_cast<LPVOID>(record->lArgument);
     return runCommand(command, record->hOwner);
 }
 

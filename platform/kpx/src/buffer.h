@@ -14,6 +14,7 @@
 // unsigned integers (native on every platform we build for).
 
 #include "kpx/types.h"
+#include "overlay_items.h"
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,8 @@ struct Buffer {
 
     std::map<std::string, Property> properties;  // kept by the base library
 
+    Overlay overlay;  // drawn over the image (overlays.cpp)
+
     size_t rowBytes() const { return size_t(width) * size_t(bytesPerPixel); }
     size_t frameBytes() const { return rowBytes() * size_t(height); }
     Frame& frame() { return frames[currentFrame]; }
@@ -84,8 +87,8 @@ struct Buffer {
     // Pixel value as a number: channel mean for RGB, else the stored integer
     // (HSI: its intensity).
     double value(int x, int y);
-    // Drops the image (pixels, frames, table, map, stack values); the number
-    // and its properties stay.
+    // Drops the image (pixels, frames, table, map, stack values, overlay);
+    // the number and its properties stay.
     void clearImage();
 };
 
@@ -132,7 +135,8 @@ bool fit(WORD destination, int width, int height, int type, int bytesPerPixel);
 WORD takeFreeNumber();
 
 // Exchanges everything that belongs to the image of two records (kind,
-// size, frames, table, map, stack values); numbers and properties stay.
+// size, frames, table, map, stack values, overlay); numbers and properties
+// stay.
 // Members that later families attach to the image belong here too.
 void swapImages(Buffer& a, Buffer& b);
 

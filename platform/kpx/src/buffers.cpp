@@ -43,6 +43,7 @@ void Buffer::clearImage()
     displayMap = DisplayMap{};
     stackValues.clear();
     zUnit = KPXUNIT{KPX_UNIT_PIXEL, 0, 1};
+    overlay.clear();
 }
 
 Buffer* slot(WORD reference)

@@ -1,5 +1,6 @@
 // Lookup tables, display maps and the display's 16-bit map.
 #include "buffer.h"
+#include "display_state.h"
 #include "kpx/lut.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ void fillMapTable(std::vector<uint8_t>& table, WORD low, WORD high)
 }
 
 }  // namespace
+
+const uint8_t* installedMap16()
+{
+    const MapLut16& maps = mapLut16();
+    return maps.installed.empty() ? nullptr : maps.installed.data();
+}
 
 }  // namespace kpx
 
@@ -98,8 +105,13 @@ extern "C" int bmpReadDisplayLUTEx(WORD reference, BYTE* quads, int* count)
     kpx::Buffer* buffer = kpx::find(reference);
     if (buffer == nullptr || quads == nullptr)
         return 0;
+    // While the display's table is active, images shown through a table are
+    // shown through it.
+    const kpx::DisplayState& display = kpx::displayState();
+    bool indexed = buffer->type != KPX_TYPE_RGB && buffer->type != KPX_TYPE_HSI;
+    const kpx::Lut& lut = display.lutActive && indexed ? display.lut : buffer->lut;
     for (size_t i = 0; i < 256; ++i) {
-        const kpx::Rgb& e = buffer->lut[i];
+        const kpx::Rgb& e = lut[i];
         quads[4 * i] = e.blue;
         quads[4 * i + 1] = e.green;
         quads[4 * i + 2] = e.red;

@@ -24,6 +24,7 @@ void swapImages(Buffer& a, Buffer& b)
     std::swap(a.displayMap, b.displayMap);
     std::swap(a.stackValues, b.stackValues);
     std::swap(a.zUnit, b.zUnit);
+    std::swap(a.overlay, b.overlay);
 }
 
 bool fitLike(WORD destination, int width, int height, const Buffer& model)
@@ -172,6 +173,7 @@ extern "C" BOOL kpxCopyImage(WORD source, WORD destination)
     Buffer copy;
     try {
         copy.frames = from->frames;
+        copy.overlay = from->overlay;
     } catch (const std::bad_alloc&) {
         return FALSE;
     }

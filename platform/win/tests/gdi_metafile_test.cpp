@@ -70,6 +70,52 @@ TEST(Metafiles, EnhancedMetafileRecordsShapesAndText) {
     EXPECT_FALSE(DeleteEnhMetaFile(metafile));
 }
 
+// One Polyline call is one polyline record holding every point, whatever
+// the pen (thin lines are not split into the segments the screen draws).
+TEST(Metafiles, APolylineIsOneRecordWithAllItsPoints) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, red);
+    const POINT line[] = {{10, 20}, {50, 80}, {90, 30}, {120, 60}};
+    Polyline(dc, line, 4);
+    SelectObject(dc, old);
+    DeleteObject(red);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    const std::vector<BYTE> bytes = bitsOf(metafile);
+    constexpr uint32_t kPolyline16 = 87;
+    std::vector<uint32_t> pointCounts;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        uint32_t type = 0, size = 0;
+        std::memcpy(&type, bytes.data() + at, 4);
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        ASSERT_GE(size, 8u);
+        if (type == kPolyline16) {
+            uint32_t points = 0;
+            std::memcpy(&points, bytes.data() + at + 24, 4);
+            pointCounts.push_back(points);
+        }
+        at += size;
+    }
+    EXPECT_EQ(pointCounts, std::vector<uint32_t>{4});
+    DeleteEnhMetaFile(metafile);
+}
+
+TEST(Metafiles, TheClipboardOwnsAnEnhancedMetafileItHolds) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    drawSample(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_EQ(SetClipboardData(CF_ENHMETAFILE, metafile), metafile);
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetClipboardData(CF_ENHMETAFILE), metafile);
+    EmptyClipboard();  // the clipboard deletes what it held
+    CloseClipboard();
+    EXPECT_FALSE(DeleteEnhMetaFile(metafile));
+}
+
 TEST(Metafiles, CopiesGoToFilesAndBytesComeBack) {
     HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
     drawSample(dc);

@@ -7,3 +7,7 @@
 #include "zylutil/monitors.h"
 #include "zylutil/dragdrop.h"
 #include "zylutil/recorder.h"
+#include "zylutil/lists.h"
+#include "zylutil/texts.h"
+#include "zylutil/dialog_store.h"
+#include "zylutil/numeric_fields.h"

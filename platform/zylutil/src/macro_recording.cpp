@@ -1,30 +1,44 @@
-// The macro recording's switch and text.
+// The macro recording: its switch, its text and the mark of the running
+// command as recorded.
 #include "zylutil/macro_recording.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool g_recording = false;
+struct MacroRecording {
+    bool on = false;
+    bool marked = false;
+    std::string text;
+};
 
-std::string& recorded() {
-    static auto* text = new std::string;
-    return *text;
+MacroRecording& macroRecording() {
+    static auto* recording = new MacroRecording;  // used by modules' exits too
+    return *recording;
 }
 
 }  // namespace
 
-BOOL recIsEnabled(void) { return g_recording; }
+BOOL recIsEnabled(void) { return macroRecording().on; }
 
-void recEnable(BOOL on) { g_recording = on != FALSE; }
+void recEnable(BOOL on) {
+    MacroRecording& r = macroRecording();
+    const bool starts = on && !r.on;
+    r.on = on != FALSE;
+    if (starts) {
+        r.text.clear();
+        r.marked = false;
+    }
+}
 
 int recPrintf(LPCSTR format, ...) {
-    if (!g_recording || !format) return 0;
+    MacroRecording& r = macroRecording();
+    if (!r.on || !format) return 0;
     va_list args;
     va_start(args, format);
     va_list count;
@@ -38,9 +52,22 @@ int recPrintf(LPCSTR format, ...) {
     std::vector<char> line(size_t(length) + 1);
     std::vsnprintf(line.data(), line.size(), format, args);
     va_end(args);
-    recorded() += line.data();
+    r.text.append(line.data(), size_t(length));
     return length;
 }
+
+BOOL recApiFunction(UINT, UINT id, DWORD argument) {
+    if (!macroRecording().on) return FALSE;
+    if (argument == 0xFFFFFFFFu)
+        recPrintf("ApiCommand(%u);\r\n", id);
+    else
+        recPrintf("ApiCommand(%u, %lu);\r\n", id, static_cast<unsigned long>(argument));
+    return TRUE;
+}
+
+void recMarkAsRecorded(BOOL recorded) { macroRecording().marked = recorded != FALSE; }
+
+BOOL recIsMarkedAsRecorded(void) { return macroRecording().marked; }
 
 int recLoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
@@ -62,7 +89,7 @@ BOOL recType2String(int type, const void* value, LPSTR buffer, int size) {
 }
 
 DWORD recGetRecordedText(LPSTR buffer, DWORD size) {
-    const std::string& text = recorded();
+    const std::string& text = macroRecording().text;
     if (buffer && size) {
         const size_t n = std::min<size_t>(text.size(), size - 1);
         std::memcpy(buffer, text.data(), n);
@@ -71,4 +98,4 @@ DWORD recGetRecordedText(LPSTR buffer, DWORD size) {
     return DWORD(text.size());
 }
 
-void recClearRecordedText(void) { recorded().clear(); }
+void recClearRecordedText(void) { macroRecording().text.clear(); }

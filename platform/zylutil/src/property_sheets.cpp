@@ -6,6 +6,12 @@
 IMPLEMENT_DYNAMIC(CZylPropertyPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CZylPropertySheet, CPropertySheet)
 
+BEGIN_MESSAGE_MAP(CZylPropertyPage, CPropertyPage)
+    ON_COMMAND(IDHELP, &CZylPropertyPage::OnHelp)
+END_MESSAGE_MAP()
+
+void CZylPropertyPage::OnHelp() { ShowHelp(0, m_nHelpContext); }
+
 BEGIN_MESSAGE_MAP(CZylPropertySheet, CPropertySheet)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()

@@ -1,9 +1,11 @@
 #pragma once
-// KPX, the imaging engine: every family of its interface but the DIB
-// functions (kpx/dib.h, which need the drawing declarations).
+// KPX, the imaging engine: every family of its interface but those that
+// need the window system's declarations (kpx/dib.h, kpx/display.h,
+// kpx/views.h, kpx/monitors.h, kpx/overlays.h, kpx/mouse.h).
 #include "kpx/arrays.h"
 #include "kpx/averages.h"
 #include "kpx/buffers.h"
+#include "kpx/camera.h"
 #include "kpx/colour.h"
 #include "kpx/lut.h"
 #include "kpx/properties.h"

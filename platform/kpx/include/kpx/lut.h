@@ -22,7 +22,9 @@ BOOL bmpCopyLUT(WORD source, WORD destination);
 BOOL lutIsGray(const BYTE* rgb);
 // The buffer's colours as shown, as 256 entries of B, G, R, 0 (1024 bytes):
 // its table for every kind (RGB and HSI images, which are shown as their
-// own colours, give the grey ramp). 256, or 0 on failure.
+// own colours, give the grey ramp), or the display's table while that is
+// active (kpx/display.h) for images shown through a table. 256, or 0 on
+// failure.
 int bmpReadDisplayLUT(WORD buffer, BYTE* quads);
 // The same with the number of entries also written to `count`.
 int bmpReadDisplayLUTEx(WORD buffer, BYTE* quads, int* count);

@@ -32,7 +32,9 @@ void stroke(DC& dc, QPainter* p, const QPainterPath& path) {
 // draws [low, high) along the major axis whatever the direction, so
 // segments that run backwards move one pixel forwards.
 void strokeLines(DC& dc, QPainter* p, const QPolygon& poly) {
-    bool cosmetic = qtPen(dc, *dc.state.pen).widthF() == 0;
+    // Thin lines are shifted a pixel as GDI rasterises them; a metafile
+    // keeps the points and records one polyline.
+    const bool cosmetic = dc.kind != DC::Kind::Metafile && qtPen(dc, *dc.state.pen).widthF() == 0;
     QPainterPath path;
     for (int i = 0; i + 1 < poly.size(); ++i) {
         QPointF a = poly[i], b = poly[i + 1];

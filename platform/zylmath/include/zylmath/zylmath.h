@@ -57,4 +57,8 @@ uint16_t matMeanEnvelope(const double* source, uint32_t n, double* target, uint1
 double matCalcDistanceToLine2D(const VEC4* p0, const VEC4* p1, const VEC4* q,
                                int32_t signedDistance, VEC4* foot, double* parameter);
 
+// The nearest whole number; halves go away from zero (2.5 -> 3, -2.5 -> -3).
+// Values beyond the 32-bit range give its nearest end; NaN gives 0.
+int32_t matRoundD(double value);
+
 }  // extern "C"

@@ -12,12 +12,21 @@
 
 extern "C" {
 
-// Recording on or off (off at start).
+// Recording on or off (off at start). Starting a recording empties its
+// text and clears the recorded mark.
 BOOL recIsEnabled(void);
 void recEnable(BOOL on);
 // Appends a printf-formatted line while recording is on; the characters
 // added (0 while off).
 int recPrintf(LPCSTR format, ...);
+// Records a command of the programming interface as the line
+// "ApiCommand(ID, ARGUMENT);" (the argument is left out when it is
+// 0xFFFFFFFF). FALSE while recording is off.
+BOOL recApiFunction(UINT kind, UINT id, DWORD argument);
+// Marks the running command as recorded (so that the host records no line
+// of its own for it).
+void recMarkAsRecorded(BOOL recorded);
+BOOL recIsMarkedAsRecorded(void);
 // A string of a library (a macro name); its length, 0 when missing.
 int recLoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 // A value as the macro language writes it: text as it is, a boolean as 0

@@ -16,4 +16,4 @@ BOOL nedSetPropWord(HWND field, int property, WORD value);
 BOOL nedSetPropDouble(HWND field, int property, double value);
 // save FALSE shows the variable; TRUE takes the text into the variable:
 // FALSE (the variable unchanged) when it is no number in the range.
-BOOL nedUpdate(HWND field, BOOL save);
+BOOL nedUpdate(HWND field, BOOL save = FALSE);

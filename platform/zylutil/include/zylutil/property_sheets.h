@@ -1,6 +1,6 @@
 #pragma once
-// The property sheets and pages of the product line: the sheet hides its
-// Apply button and tells which page was shown last; pages can be
+// The property sheets and pages of the product line: a page answers its
+// Help button with its help context; the sheet hides its Apply button and tells which page was shown last; pages can be
 // inserted at a position, as the host's option sheets take them from the
 // libraries.
 #include "afx/propsheet.h"
@@ -10,7 +10,14 @@ class CZylPropertyPage : public CPropertyPage {
     DECLARE_DYNAMIC(CZylPropertyPage)
 public:
     CZylPropertyPage() = default;
-    explicit CZylPropertyPage(UINT templateId, UINT captionId = 0) : CPropertyPage(templateId, captionId) {}
+    explicit CZylPropertyPage(UINT templateId, UINT helpContext = 0)
+        : CPropertyPage(templateId), m_nHelpContext(helpContext) {}
+
+    UINT m_nHelpContext = 0;
+
+protected:
+    afx_msg void OnHelp();
+    DECLARE_MESSAGE_MAP()
 };
 
 class CZylPropertySheet : public CPropertySheet {

@@ -1,0 +1,70 @@
+// Module records, tracked menus and the walks over the host's commands.
+#include "hosa/module_calls.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "hosa/commands.h"
+#include "hosa/host.h"
+
+namespace hosa_module_calls {
+
+std::vector<tagHOSAMERGE>& merged() {
+    static auto* m = new std::vector<tagHOSAMERGE>;  // modules may end after static objects
+    return *m;
+}
+
+DWORD g_trackMenuType = 0;
+
+}  // namespace hosa_module_calls
+
+std::vector<tagHOSAMERGE> hosa::mergedModules() { return hosa_module_calls::merged(); }
+
+BOOL HOSAMergeDLL(const tagHOSAMERGE* record) {
+    if (!record) return FALSE;
+    hosa_module_calls::merged().push_back(*record);
+    return TRUE;
+}
+
+DWORD HOSAGetTrackMenuType(void) { return hosa_module_calls::g_trackMenuType; }
+
+DWORD HOSASetTrackMenuType(DWORD type) {
+    const DWORD previous = hosa_module_calls::g_trackMenuType;
+    hosa_module_calls::g_trackMenuType = type;
+    return previous;
+}
+
+UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD) {
+    for (const hosa::RegisteredMenu& menu : hosa::registeredMenus()) {
+        if (menu.record.nMenuID != menuID) continue;
+        HMENU popup = GetSubMenu(menu.menu, 0);
+        if (!popup) return 0;
+        HWND target = owner ? owner : hosa::mainWindow();
+        return static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0, target, nullptr));
+    }
+    return 0;
+}
+
+BOOL HOSAGetButtonRectOfCommand(UINT, RECT*) { return FALSE; }
+
+void HOSADoInternals(HOSACOMMANDPROC callback, LPARAM lParam) {
+    if (!callback) return;
+    for (const hosa::RegisteredCommand& command : hosa::registeredCommands())
+        if (!callback(command.row.nID, &command.row, nullptr, lParam)) return;
+}
+
+void HOSADoCustoms(HOSACOMMANDPROC, LPARAM) {}
+
+int HOSALoadIDF(UINT id, UINT kind, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    if (kind != 4) return 0;
+    std::string text = hosa::commandText(id, 0);
+    std::string name;
+    for (char c : text) {
+        if (c == '\t' || c == '\n') break;
+        if (c != '&') name += c;
+    }
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", name.c_str());
+    return static_cast<int>(std::strlen(buffer));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The display's own state: its lookup table, automatic contrast and the
+// update modes (kpx/display.h), and how a buffer's pixels look on it.
+#include "buffer.h"
+
+#include <win/gdi.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kpx {
+
+struct DisplayState {
+    bool lutActive = false;    // `lut` takes the place of every image's table
+    int animatedEntries = 256;
+    Lut lut = greyRamp();
+    bool autoContrast = false;
+    int updateModes = 2;       // KPX_UPDATE_IDLE
+};
+DisplayState& displayState();
+
+// The 16-bit table installed by dspSetMapLut16 (65536 entries), or null.
+const uint8_t* installedMap16();
+
+// The colour of each pixel of a buffer's current frame as the display
+// shows it, as 0x00RRGGBB.
+class DisplayColours {
+public:
+    explicit DisplayColours(const Buffer& buffer);
+    uint32_t operator()(const uint8_t* pixel) const;
+
+private:
+    const Buffer& buffer_;
+    bool indexed_ = true;
+    uint32_t table_[256] = {};
+    std::vector<uint8_t> map16_;  // two-byte value -> table index
+    uint32_t low_ = 0;            // four-byte values: the map's ends
+    uint32_t high_ = 0;
+    int hsiModel_ = 1;
+};
+
+// The buffer's current frame rendered whole at `width` × `height` display
+// pixels, top-down rows of 0x00RRGGBB. Empty when the buffer holds no
+// image, the size is not positive or memory runs out.
+std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height);
+
+// The header of a top-down 32-bit DIB of the given size (the layout of
+// renderImage's pixels).
+BITMAPINFO topDownInfo(int width, int height);
+
+// The source column (or row) of display column `x` when `size` image
+// pixels are shown on `shown` display pixels.
+inline int sourceIndex(int x, int size, int shown)
+{
+    return int(((2 * int64_t(x) + 1) * size) / (2 * int64_t(shown)));
+}
+
+}  // namespace kpx

@@ -1,0 +1,223 @@
+// Images rendered as the display shows them, into display bitmaps.
+#include "display_state.h"
+#include "hsi.h"
+#include "kpx/display.h"
+#include "kpx/lut.h"
+#include "little_endian.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace kpx {
+
+DisplayState& displayState()
+{
+    static DisplayState state;
+    return state;
+}
+
+namespace {
+
+uint32_t packedColour(const Rgb& c)
+{
+    return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+}
+
+// The smallest and largest value of the current frame's pixels.
+void frameRange(const Buffer& b, uint32_t* low, uint32_t* high)
+{
+    uint32_t lo = 0xFFFFFFFFu;
+    uint32_t hi = 0;
+    const std::vector<uint8_t>& pixels = b.frame().pixels;
+    for (size_t i = 0; i + size_t(b.bytesPerPixel) <= pixels.size(); i += size_t(b.bytesPerPixel)) {
+        uint32_t v = readLittle(pixels.data() + i, b.bytesPerPixel);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    *low = lo;
+    *high = hi;
+}
+
+}  // namespace
+
+DisplayColours::DisplayColours(const Buffer& buffer) : buffer_(buffer)
+{
+    const DisplayState& display = displayState();
+    indexed_ = buffer.type != KPX_TYPE_RGB && buffer.type != KPX_TYPE_HSI;
+    hsiModel_ = hsiModel();
+    const Lut& lut = display.lutActive ? display.lut : buffer.lut;
+    for (size_t i = 0; i < 256; ++i)
+        table_[i] = packedColour(lut[i]);
+    if (!indexed_)
+        return;
+    if (buffer.bytesPerPixel == 2) {
+        const uint8_t* installed = installedMap16();
+        if (installed != nullptr) {
+            map16_.assign(installed, installed + 65536);
+            return;
+        }
+        WORD low = buffer.displayMap.low;
+        WORD high = buffer.displayMap.high;
+        if (display.autoContrast) {
+            uint32_t lo = 0;
+            uint32_t hi = 0;
+            frameRange(buffer, &lo, &hi);
+            low = WORD(lo);
+            high = WORD(hi);
+        }
+        map16_.resize(65536);
+        for (size_t v = 0; v < map16_.size(); ++v)
+            map16_[v] = kpxMapValue(WORD(v), low, high);
+    } else if (buffer.bytesPerPixel == 4) {
+        frameRange(buffer, &low_, &high_);
+    }
+}
+
+uint32_t DisplayColours::operator()(const uint8_t* p) const
+{
+    if (indexed_) {
+        switch (buffer_.bytesPerPixel) {
+        case 1: return table_[p[0]];
+        case 2: return table_[map16_[size_t(p[0] | p[1] << 8)]];
+        default: {
+            if (high_ <= low_)
+                return table_[0];
+            uint32_t v = readLittle(p, 4);
+            return table_[uint8_t(double(v - low_) * 255.0 / double(high_ - low_) + 0.5)];
+        }
+        }
+    }
+    if (buffer_.type == KPX_TYPE_HSI) {
+        uint8_t r = 0;
+        uint8_t g = 0;
+        uint8_t b = 0;
+        hsiToRgb(Hsi{int(p[0] | p[1] << 8), p[2], p[3]}, hsiModel_, &r, &g, &b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    }
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height)
+{
+    std::vector<uint32_t> out;
+    if (buffer.type == 0 || width < 1 || height < 1)
+        return out;
+    try {
+        out.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    DisplayColours colour(buffer);
+    std::vector<size_t> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
+        uint32_t* to = out.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x)
+            to[x] = colour(row + columns[size_t(x)]);
+    }
+    return out;
+}
+
+BITMAPINFO topDownInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+namespace {
+
+SIZE bitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0)
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// The largest display bitmap, in pixels (a gigabyte of 32-bit pixels).
+constexpr int64_t kLargestBitmap = int64_t(1) << 28;
+
+// The scaled size of `size` pixels: trunc(size × scale + 0.5), at least 1
+// (and at most 2^28, which no display bitmap reaches).
+LONG scaledLength(int size, double scale)
+{
+    double v = std::floor(double(size) * scale + 0.5);
+    return LONG(std::clamp(v, 1.0, double(kLargestBitmap)));
+}
+
+// Makes the record's display bitmap `width` × `height` unless it is already.
+bool fitBitmap(tagMDIIMG& record, LONG width, LONG height)
+{
+    SIZE have = bitmapSize(record.bitmap);
+    if (record.bitmap != nullptr && have.cx == width && have.cy == height) {
+        SelectObject(record.memoryDC, record.bitmap);
+        return true;
+    }
+    if (int64_t(width) * height > kLargestBitmap)
+        return false;
+    // Compatible with the window, or with the screen (a new memory DC would
+    // give a monochrome bitmap).
+    HDC model = record.windowDC != nullptr ? record.windowDC : GetDC(nullptr);
+    HBITMAP made = CreateCompatibleBitmap(model, width, height);
+    if (record.windowDC == nullptr)
+        ReleaseDC(nullptr, model);
+    if (made == nullptr)
+        return false;
+    SelectObject(record.memoryDC, made);
+    if (record.bitmap != nullptr)
+        DeleteObject(record.bitmap);
+    record.bitmap = made;
+    return true;
+}
+
+bool putPixels(HDC dc, HBITMAP bitmap, const std::vector<uint32_t>& pixels, int width, int height)
+{
+    BITMAPINFO info = topDownInfo(width, height);
+    return SetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS) == height;
+}
+
+}  // namespace
+
+}  // namespace kpx
+
+extern "C" BOOL kpxUpdateDDB(tagMDIIMG* record, int /*flags*/)
+{
+    if (record == nullptr || GetObjectType(record->memoryDC) != OBJ_MEMDC)
+        return FALSE;
+    const kpx::Buffer* buffer = kpx::find(record->buffer);
+    if (buffer == nullptr)
+        return FALSE;
+    LONG width = 0;
+    LONG height = 0;
+    bool picture = record->kind == KPX_RECORD_PICTURE || record->scaleX <= 0.0 || record->scaleY <= 0.0;
+    if (picture) {
+        SIZE have = kpx::bitmapSize(record->bitmap);
+        if (have.cx < 1 || have.cy < 1)
+            return FALSE;
+        width = have.cx;
+        height = have.cy;
+        SelectObject(record->memoryDC, record->bitmap);
+    } else {
+        width = kpx::scaledLength(buffer->width, record->scaleX);
+        height = kpx::scaledLength(buffer->height, record->scaleY);
+        if (!kpx::fitBitmap(*record, width, height))
+            return FALSE;
+    }
+    std::vector<uint32_t> pixels = kpx::renderImage(*buffer, width, height);
+    if (pixels.empty() || !kpx::putPixels(record->memoryDC, record->bitmap, pixels, width, height))
+        return FALSE;
+    record->imageWidth = width;
+    record->imageHeight = height;
+    record->bitmapWidth = width;
+    record->bitmapHeight = height;
+    return TRUE;
+}

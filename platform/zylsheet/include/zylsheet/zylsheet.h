@@ -1,0 +1,70 @@
+#pragma once
+// Spreadsheet table windows: document windows of the main frame (document
+// type 2) that hold a grid of text and number cells under column headers,
+// with row labels, one column, row or cell selection, drawn with GDI.
+// Rows and columns count from 0; row 0 is commonly a units row.
+#include <windows.h>
+
+// Cell types of shGetCellType.
+#define SHCELL_EMPTY 0
+#define SHCELL_NUMBER 1
+#define SHCELL_TEXT 3
+// Selection kinds of shGetSelection and shSetSelection.
+#define SHSEL_NONE 0
+#define SHSEL_ROW 1
+#define SHSEL_COLUMN 2
+// Writing attributes of shSetCellAttr (the values apply to the cells
+// written afterwards): 3 the alignment of a written text (0 left, 2
+// centred, 3 right), 4 bold text (1), 5 the decimals of a written number;
+// 1 and 6 are kept without effect on the look.
+#define SHATTR_ALIGN 3
+#define SHATTR_BOLD 4
+#define SHATTR_DECIMALS 5
+
+extern "C" {
+
+// A new empty table window in the application's main frame, titled
+// `title` (a number of its own when null), shown and active. `flags` and
+// `mode` are kept for the callers' sake. NULL without a main frame.
+HWND shCreateWindow(LPCSTR title, DWORD flags, DWORD mode);
+BOOL shDestroyWindow(HWND sheet);
+// 0: writes follow (no repaint); 1: the window shows the current contents.
+BOOL shUpdateWindow(HWND sheet, BOOL show);
+BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
+// The width of a column in characters (-1: every column; 0: the default).
+BOOL shSetColWidth(HWND sheet, int column, int characters);
+// The label of data row 1 (row 0 has none).
+BOOL shSetRowLabelStart(HWND sheet, int start);
+BOOL shSetHeader(HWND sheet, int column, LPCSTR text);
+BOOL shSetStr(HWND sheet, int row, int column, LPCSTR text);
+BOOL shSetDbl(HWND sheet, int row, int column, double value);
+BOOL shSetBlank(HWND sheet, int row, int column);
+BOOL shDeleteCell(HWND sheet, int row, int column);
+
+// The table window that holds a selection (the most recently selected
+// first); NULL when none does.
+HWND shGetWinWithSelection(void);
+// The selection's kind; for a column or row its number goes to *index.
+UINT shGetSelection(HWND sheet, DWORD* index);
+BOOL shSetSelection(HWND sheet, UINT kind, int index);
+UINT shGetCellType(HWND sheet, int row, int column);
+// Columns and rows in use (the highest used plus one; 0 when empty).
+int shGetCols(HWND sheet);
+int shGetRows(HWND sheet);
+// The highest row of the column holding something; -1 when none.
+int shGetMaxRowOfCol(HWND sheet, int column);
+// Texts into the caller's buffer (cut to it); nonzero when the cell or
+// header holds a text.
+BOOL shGetHeader(HWND sheet, int column, LPSTR buffer, int size);
+BOOL shGetStr(HWND sheet, int row, int column, LPSTR buffer, int size);
+// A number cell's value (a text that reads as a number counts too).
+BOOL shGetDbl(HWND sheet, int row, int column, double* value);
+
+// Scrolling: nonzero when the cell is in view; the visible rows and
+// columns; the top-left visible cell.
+BOOL shCellVisible(HWND sheet, int row, int column, BOOL whole);
+BOOL shGetVisibleCells(HWND sheet, DWORD* rows, DWORD* columns);
+BOOL shGetTopLeftCell(HWND sheet, int* row, int* column);
+BOOL shSetTopLeftCell(HWND sheet, int row, int column);
+
+}  // extern "C"

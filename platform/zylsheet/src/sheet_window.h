@@ -1,0 +1,55 @@
+#pragma once
+// A table window: an MDI child of the main frame whose run-time class is
+// "CSheetDoc", holding the cells and drawing them.
+#include <afx/mdi.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace zylsheet {
+
+struct Cell {
+    UINT type = 0;  // SHCELL_*
+    std::string text;
+    double number = 0;
+    UINT align = 0;
+    bool bold = false;
+    UINT decimals = 2;
+};
+
+}  // namespace zylsheet
+
+class CSheetDoc : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CSheetDoc)
+public:
+    CSheetDoc();
+    ~CSheetDoc() override;
+
+    std::map<std::pair<int, int>, zylsheet::Cell> cells;  // (row, column)
+    std::map<int, std::string> headers;
+    std::map<int, int> widths;  // characters
+    int defaultWidth = 10;
+    int rowLabelStart = 1;
+    UINT attributes[8] = {};
+    UINT selectionKind = 0;
+    int selectionIndex = 0;
+    unsigned selectionTime = 0;  // order of selections among the windows
+    int topRow = 0, leftColumn = 0;
+    bool holdRepaint = false;
+
+    int columnWidth(int column) const;  // pixels
+    int rowHeight() const { return 18; }
+    int labelWidth() const { return 48; }
+    void visibleCells(int& rows, int& columns) const;
+    std::string shownText(const zylsheet::Cell& cell) const;
+    void repaint();
+
+    static CSheetDoc* fromHandle(HWND window);
+
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    void PostNcDestroy() override;
+    DECLARE_MESSAGE_MAP()
+};

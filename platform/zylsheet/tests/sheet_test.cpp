@@ -1,0 +1,126 @@
+// Table windows: cells, headers, selection, scrolling and how they look.
+#include <gtest/gtest.h>
+
+#include <afx/mdi.h>
+#include <afx/winapp.h>
+
+#include <QImage>
+
+#include <orvtest/message_boxes.h>
+#include <orvtest/orvtest.h>
+
+#include "zylsheet/zylsheet.h"
+
+namespace {
+
+class Sheets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = new CWinApp("SheetTest");
+        frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+        app->m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWNORMAL);
+    }
+    void TearDown() override {
+        frame->DestroyWindow();
+        orvtest::drainQueue();
+        delete app;
+    }
+    CWinApp* app = nullptr;
+    CMDIFrameWnd* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Sheets, CellsHeadersAndTypes) {
+    HWND sheet = shCreateWindow("Spectrum table", 0, 0);
+    ASSERT_NE(sheet, nullptr);
+    char title[64];
+    ::GetWindowText(sheet, title, sizeof title);
+    EXPECT_STREQ(title, "Spectrum table");
+    shSetHeader(sheet, 1, "Intensity");
+    shSetStr(sheet, 0, 1, "counts");
+    shSetDbl(sheet, 1, 1, 2.5);
+    shSetDbl(sheet, 7, 0, -1);
+    EXPECT_EQ(shGetCols(sheet), 2);
+    EXPECT_EQ(shGetRows(sheet), 8);
+    EXPECT_EQ(shGetMaxRowOfCol(sheet, 1), 1);
+    EXPECT_EQ(shGetMaxRowOfCol(sheet, 3), -1);
+    EXPECT_EQ(shGetCellType(sheet, 0, 1), static_cast<UINT>(SHCELL_TEXT));
+    EXPECT_EQ(shGetCellType(sheet, 1, 1), static_cast<UINT>(SHCELL_NUMBER));
+    EXPECT_EQ(shGetCellType(sheet, 2, 1), static_cast<UINT>(SHCELL_EMPTY));
+    char text[80];
+    EXPECT_TRUE(shGetStr(sheet, 0, 1, text, sizeof text));
+    EXPECT_STREQ(text, "counts");
+    EXPECT_FALSE(shGetStr(sheet, 1, 1, text, sizeof text)) << "a number is no text";
+    EXPECT_STREQ(text, "2.50") << "shown with the decimals of the writing attribute";
+    double value = 0;
+    EXPECT_TRUE(shGetDbl(sheet, 1, 1, &value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_FALSE(shGetDbl(sheet, 0, 1, &value));
+    EXPECT_TRUE(shGetHeader(sheet, 1, text, 5));
+    EXPECT_STREQ(text, "Inte") << "cut to the buffer";
+    shDeleteCell(sheet, 1, 1);
+    EXPECT_EQ(shGetCellType(sheet, 1, 1), static_cast<UINT>(SHCELL_EMPTY));
+    EXPECT_TRUE(shDestroyWindow(sheet));
+    EXPECT_FALSE(shSetStr(sheet, 0, 0, "x")) << "the window is gone";
+}
+
+TEST_F(Sheets, SelectionAcrossWindows) {
+    HWND a = shCreateWindow(nullptr, 0, 0), b = shCreateWindow(nullptr, 0, 0);
+    EXPECT_EQ(shGetWinWithSelection(), nullptr);
+    shSetSelection(a, SHSEL_COLUMN, 2);
+    shSetSelection(b, SHSEL_ROW, 4);
+    EXPECT_EQ(shGetWinWithSelection(), b) << "the latest selection";
+    DWORD index = 0;
+    EXPECT_EQ(shGetSelection(a, &index), static_cast<UINT>(SHSEL_COLUMN));
+    EXPECT_EQ(index, 2u);
+    shSetSelection(b, SHSEL_NONE, 0);
+    EXPECT_EQ(shGetWinWithSelection(), a);
+    char title[32];
+    ::GetWindowText(b, title, sizeof title);
+    EXPECT_STREQ(title, "Table2");
+}
+
+TEST_F(Sheets, ScrollingAndPicture) {
+    HWND sheet = shCreateWindow(nullptr, 0, 0);
+    ::MoveWindow(sheet, 0, 0, 400, 300, TRUE);
+    shSetRowLabelStart(sheet, 1);
+    shSetColWidth(sheet, 0, 14);
+    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetHeader(sheet, 0, "Energy");
+    shSetStr(sheet, 0, 0, "eV");
+    for (int r = 1; r <= 40; ++r) shSetDbl(sheet, r, 0, r * 0.5);
+    shSetSelection(sheet, SHSEL_COLUMN, 0);
+    DWORD rows = 0, columns = 0;
+    ASSERT_TRUE(shGetVisibleCells(sheet, &rows, &columns));
+    EXPECT_GT(rows, 5u);
+    EXPECT_TRUE(shCellVisible(sheet, 3, 0, TRUE));
+    EXPECT_FALSE(shCellVisible(sheet, 39, 0, TRUE));
+    shSetTopLeftCell(sheet, 30, 0);
+    int top = 0, left = 0;
+    shGetTopLeftCell(sheet, &top, &left);
+    EXPECT_EQ(top, 30);
+    EXPECT_TRUE(shCellVisible(sheet, 39, 0, TRUE));
+    shSetTopLeftCell(sheet, 0, 0);
+    const auto png = (orvtest::tempDir() / "sheet.png").string();
+    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    // The header row is grey, the selected column light blue, cells white.
+    RECT client{};
+    ::GetClientRect(sheet, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(sheet, &origin);
+    RECT outer{};
+    ::GetWindowRect(sheet, &outer);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    EXPECT_EQ(picture.pixel(dx + 200, dy + 5), qRgb(224, 224, 224));
+    EXPECT_EQ(picture.pixel(dx + 52, dy + 60), qRgb(180, 200, 240)) << "the selected column";
+    EXPECT_EQ(picture.pixel(dx + 300, dy + 60), qRgb(255, 255, 255));
+    bool text = false;
+    for (int x = dx + 50; x < dx + 160; ++x)
+        for (int y = dy + 36; y < dy + 54; ++y) text = text || qGray(picture.pixel(x, y)) < 100;
+    EXPECT_TRUE(text) << "the value of row 1 drawn in its cell";
+}

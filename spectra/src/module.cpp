@@ -1,0 +1,196 @@
+// The module's start and end, its registration with the host (command
+// table, macro functions, document templates and the spectrum window) and
+// the two entry points every plug-in module offers.
+#include "module.h"
+
+#include <afx/module_state.h>
+#include <afx/winapp.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "commands.h"
+#include "document.h"
+#include "helpers.h"
+#include "history.h"
+#include "hosa/commands.h"
+#include "hosa/hooks.h"
+#include "hosa/hosa.h"
+#include "hosa/module_calls.h"
+#include "info_sheet.h"
+#include "selection.h"
+#include "shell.h"
+#include "slots.h"
+#include "spectra/spectra.h"
+#include "zylgal/requests.h"
+#include "zylmain/app.h"
+#include "zylutil/messages.h"
+#include "zylutil/profile.h"
+
+namespace spectra {
+
+// Kept until the process ends: the module's exit runs from the library's
+// unloading, which may come after static objects are gone.
+ModuleState& module() {
+    static auto* state = new ModuleState;
+    return *state;
+}
+
+HINSTANCE resources() { return module().instance; }
+
+ResourceScope::ResourceScope() : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(resources()); }
+
+ResourceScope::~ResourceScope() { AfxSetResourceHandle(previous_); }
+
+}  // namespace spectra
+
+namespace spectra_module {
+
+constexpr const char* kSection = "Spectra";
+constexpr WORD kTag = 0x5350;  // the module's command group
+
+HHOSAHOOK g_funcs = nullptr, g_ui = nullptr, g_labels = nullptr, g_templates = nullptr;
+
+LRESULT CALLBACK oneOperand1(tagHOSACMD* c) { return vurCmdOneOperand(c, 1); }
+LRESULT CALLBACK oneOperand2(tagHOSACMD* c) { return vurCmdOneOperand(c, 2); }
+LRESULT CALLBACK oneOperand3(tagHOSACMD* c) { return vurCmdOneOperand(c, 3); }
+LRESULT CALLBACK oneOperand4(tagHOSACMD* c) { return vurCmdOneOperand(c, 4); }
+LRESULT CALLBACK oneOperand5(tagHOSACMD* c) { return vurCmdOneOperand(c, 5); }
+LRESULT CALLBACK oneOperand6(tagHOSACMD* c) { return vurCmdOneOperand(c, 6); }
+
+// The rows of the commands this module carries out so far, in the table's order.
+const tagHOSAFUNC kCommands[] = {
+    {7516, 31016, 0x1009008, 5045, kTag, &vurCmdInformation},
+    {7522, 31022, 0x1001000, 5063, kTag, &vurCmdSpectrumToSheet},
+    {7543, 31043, 0x1001200, 5126, kTag, &vurCmdToggleProtection},
+    {7544, 31044, 0x1009200, 5129, kTag, &vurCmdDeleteSelected},
+    {7546, 31051, 0x1001008, 5135, kTag, &vurCmdSheetToSpectrum},
+    {7547, 31052, 0x1001000, 5138, kTag, &oneOperand1},
+    {7548, 31053, 0x1001000, 5141, kTag, &oneOperand2},
+    {7550, 31056, 0x1009000, 5147, kTag, &vurCmdDeleteAll},
+    {7551, 31057, 0x1001000, 5150, kTag, &vurCmdRemoveProtections},
+    {7557, 31063, 0x1001000, 5165, kTag, &oneOperand3},
+    {7558, 31064, 0x1001000, 5168, kTag, &oneOperand4},
+    {7559, 31065, 0x1001000, 5171, kTag, &oneOperand5},
+    {7560, 31066, 0x1001000, 5174, kTag, &oneOperand6},
+    {7561, 31068, 0x1000008, 5177, kTag, &vurCmdHistorySettings},
+    {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
+};
+
+// The host asks for texts of the module's commands and for its strings.
+LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
+    if (!r) return 0;
+    if (r->nRequest == HOSA_REQ_TEXT) {
+        const UINT kind = static_cast<UINT>(r->params[1]);
+        const UINT offset = kind == 0 ? 0 : kind == 2 ? 1 : 2;
+        auto* buffer = reinterpret_cast<char*>(r->params[2]);
+        const int size = static_cast<int>(r->params[3]);
+        if (!buffer || size <= 0) return 0;
+        return LoadString(spectra::resources(), static_cast<UINT>(r->params[0]) + offset, buffer, size) > 0;
+    }
+    if (r->nRequest == HOSA_REQ_GROUPNAME) {
+        auto* buffer = reinterpret_cast<char*>(r->params[0]);
+        const int size = static_cast<int>(r->params[1]);
+        if (!buffer || size <= 0) return 0;
+        return LoadString(spectra::resources(), 1012, buffer, size) > 0;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
+    if (!HOSARegisterFuncs(&commandCallback, kCommands, static_cast<UINT>(std::size(kCommands)), 0)) return 0;
+    return menuCallNextHook(g_funcs, argument);
+}
+
+LRESULT CALLBACK onRegisterUI(LPARAM argument) { return menuCallNextHook(g_ui, argument); }
+
+LRESULT CALLBACK onStoreLabels(LPARAM argument) {
+    HOSARegisterFunctionsGroup("Spectra.dlx", 4000, vurGetModuleInstance(), 0, 0);
+    return menuCallNextHook(g_labels, argument);
+}
+
+LRESULT CALLBACK onCreateTemplates(LPARAM argument) {
+    const LRESULT chain = menuCallNextHook(g_templates, argument);
+    if (!chain) return 0;
+    return vurCreateTemplatesAndWindow() ? 1 : 0;
+}
+
+}  // namespace spectra_module
+
+HINSTANCE vurGetModuleInstance(void) { return spectra::module().instance; }
+
+HINSTANCE vurGetResourceInstance(void) { return spectra::resources(); }
+
+DWORD vurModuleInit(HINSTANCE instance) {
+    namespace sm = spectra_module;
+    spectra::ModuleState& m = spectra::module();
+    m.instance = instance;
+    sm::g_funcs = menuSetHook(MH_REGISTERFUNCS, &sm::onRegisterFuncs);
+    sm::g_ui = menuSetHook(MH_REGISTERUI, &sm::onRegisterUI);
+    sm::g_labels = menuSetHook(MH_STORELABELS, &sm::onStoreLabels);
+    sm::g_templates = menuSetHook(14014, &sm::onCreateTemplates);
+    if (!sm::g_funcs || !sm::g_ui || !sm::g_labels || !sm::g_templates) return 0;
+    // The image manager's item numbers are 8 bits wide, 255 meaning none.
+    const int count = appGetProfileInt(sm::kSection, vurLoadString(2000), spectra::kDefaultSlots, 0);
+    m.slotCount = static_cast<WORD>(std::clamp(count, 1, static_cast<int>(spectra::kMostSlots)));
+    m.emptyIcon = LoadIcon(instance, MAKEINTRESOURCE(2000));
+    m.resultIcon = LoadIcon(instance, MAKEINTRESOURCE(2001));
+    if (!m.emptyIcon || !m.resultIcon) return 0;
+    try {
+        m.table = new std::vector<tagSPCSLOT>(m.slotCount + 1u);
+    } catch (const std::bad_alloc&) {
+        OutOfMemoryError();
+        return 0;
+    }
+    for (WORD i = 0; i <= m.slotCount; ++i) {
+        tagSPCSLOT& s = (*m.table)[i];
+        vurCopyText(s.header.title, vurLoadString(1004));
+        vurSetEmptyItem(static_cast<WORD>(i + 1));
+    }
+    vurInfoPagesInit();
+    vurHistoryInit();
+    m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));
+    const DWORD one = 1;
+    tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
+    return 1;
+}
+
+void vurModuleExit() {
+    namespace sm = spectra_module;
+    spectra::ModuleState& m = spectra::module();
+    vurReleaseTemplates();
+    for (HHOSAHOOK* hook : {&sm::g_funcs, &sm::g_ui, &sm::g_labels, &sm::g_templates}) {
+        if (*hook) menuRemoveHook(*hook);
+        *hook = nullptr;
+    }
+    vurHistoryExit();
+    vurInfoPagesExit();
+    if (m.table) {
+        for (tagSPCSLOT& s : *m.table) vurClearSlot(s);
+        delete m.table;
+        m.table = nullptr;
+    }
+    if (m.emptyIcon) DestroyIcon(m.emptyIcon);
+    if (m.resultIcon) DestroyIcon(m.resultIcon);
+    m.emptyIcon = m.resultIcon = nullptr;
+    m.options = m.pickAbort = m.drawTools = m.liveTracking = m.onlineKeepsY = 0;
+    m.documentSlot = 0xFFFF;
+    m.instance = nullptr;
+}
+
+DWORD RequiredResourceDllVersion(void) { return 0x10001; }
+
+LRESULT OnUpdateConfiguration(LPARAM) {
+    static const DWORD kMerge[3][4] = {{20002, static_cast<DWORD>(-2), 0, 20002},
+                                       {20017, static_cast<DWORD>(-1), 0, 20017},
+                                       {20028, static_cast<DWORD>(-1), 0, 20028}};
+    tagHOSAMERGE record{};
+    record.hInstance = vurGetResourceInstance();
+    record.pszModuleName = "spectra.dlx";
+    record.dwFlags = 0x401C2;
+    record.pFuncs = spectra_module::kCommands;
+    record.nFuncs = static_cast<UINT>(std::size(spectra_module::kCommands));
+    record.pMergeTable = kMerge;
+    record.nMergeRows = 3;
+    return HOSAMergeDLL(&record);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What the spectrum module keeps for its whole life: its instance, the
+// slot table, the options and module-wide properties, and the slot that
+// the document works on. Module start and end create and destroy it.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "slot_types.h"
+
+class CDocument;
+class CMultiDocTemplate;
+class CFrameWnd;
+class CView;
+
+namespace spectra {
+
+// The default slot count and the highest the image manager can list
+// (its item numbers are 8 bits wide, 255 meaning none).
+constexpr WORD kDefaultSlots = 20;
+constexpr WORD kMostSlots = 254;
+
+struct ModuleState {
+    HINSTANCE instance = nullptr;  // the module's own instance, also its resources
+    WORD slotCount = kDefaultSlots;  // N
+    std::vector<tagSPCSLOT>* table = nullptr;  // N + 1 records while the module runs
+    DWORD options = 0;               // bit 0 ask before deleting, 1 before copying, 2 white background
+    DWORD pickAbort = 0;             // property 29
+    DWORD drawTools = 0;             // property 30
+    DWORD liveTracking = 0;          // property 32
+    DWORD onlineKeepsY = 0;          // property 33
+    WORD documentSlot = 0xFFFF;      // the slot the document works on; 0xFFFF the active one
+    DWORD metafileExport = 0;        // set while the placeable metafile export renders
+    // The file the document reads or writes while it does (the framework
+    // writes into a file beside it and moves that over it when complete).
+    std::string documentFile;
+    HICON emptyIcon = nullptr;       // icon 2000
+    HICON resultIcon = nullptr;      // icon 2001
+    // The window side (while the spectrum window exists).
+    CFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+    CDocument* document = nullptr;   // the one document the six templates share
+    std::vector<CMultiDocTemplate*> templates;
+};
+
+ModuleState& module();
+
+// The module's resources (its strings, dialogs and icons).
+HINSTANCE resources();
+
+// The framework's resources switched to the module's while it lives.
+class ResourceScope {
+public:
+    ResourceScope();
+    ~ResourceScope();
+    ResourceScope(const ResourceScope&) = delete;
+    ResourceScope& operator=(const ResourceScope&) = delete;
+
+private:
+    HINSTANCE previous_;
+};
+
+}  // namespace spectra
+
+extern "C" {
+
+// The module's own instance and the instance of its resources.
+HINSTANCE vurGetModuleInstance(void);
+HINSTANCE vurGetResourceInstance(void);
+
+}  // extern "C"

@@ -1,0 +1,10 @@
+#pragma once
+// The click on a graph item in the image manager, with Shift and Ctrl.
+#include <windows.h>
+
+void vurOnSelectClick(WORD clicked);
+// The four commands on the selected or all spectra.
+LRESULT vurCmdDeleteSelected(struct tagHOSACMD* command);
+LRESULT vurCmdDeleteAll(struct tagHOSACMD* command);
+LRESULT vurCmdToggleProtection(struct tagHOSACMD* command);
+LRESULT vurCmdRemoveProtections(struct tagHOSACMD* command);

@@ -1,0 +1,99 @@
+#pragma once
+// The module's window side: the document class, its templates, the
+// spectrum window and its view.
+#include <afx/bars.h>
+#include <afx/document.h>
+#include <afx/view.h>
+
+#include "zylmain/zylmdi.h"
+
+class CVurDoc : public CDocument {
+    DECLARE_DYNCREATE(CVurDoc)
+public:
+    CVurDoc() = default;
+    ~CVurDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    void SetPathName(LPCSTR path, BOOL addToRecent = TRUE) override;
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR path) override;
+    BOOL OnSaveDocument(LPCSTR path) override;
+    void OnCloseDocument() override;
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCSTR path, BOOL replace = TRUE) override;
+    BOOL DoFileSave() override;
+
+    afx_msg void OnFileOpen();
+    afx_msg void OnCopyPicture();
+    afx_msg void OnUpdateAlways(CCmdUI* ui);
+    afx_msg void OnUpdateSpectrumCommand(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The one spectrum window: its sub-documents are the slots.
+class CVurFrm : public CZylMDI {
+    DECLARE_DYNCREATE(CVurFrm)
+public:
+    CVurFrm();
+    ~CVurFrm() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    DWORD CloseSubDoc(int ask, int passOn, DWORD subDoc) override;
+    int EnumSubDocs(ZYLMDIENUMPROC callback, long lParam) override;
+    DWORD GetActiveSubDoc() override;
+    int GetSubDocPathName(char* buffer, DWORD size, DWORD subDoc) override;
+    int GetSubDocTitle(char* buffer, DWORD size, DWORD subDoc) override;
+    int IsModifiedSubDoc(DWORD subDoc) override;
+    DWORD SaveSubDoc(int saveAs, DWORD subDoc) override;
+    int SaveModifiedSubDoc(DWORD subDoc) override;
+    int SetActiveSubDoc(DWORD subDoc) override;
+    void SetModifiedSubDocFlag(int modified, DWORD subDoc) override;
+    int SetSubDocPathName(const char* path, DWORD subDoc) override;
+
+    // The one pane of the status bar.
+    void SetReadout(const char* text);
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CStatusBar m_statusBar;
+};
+
+// The view of the spectrum window: the active slot's graph.
+class CVurView : public CView {
+    DECLARE_DYNCREATE(CVurView)
+public:
+    CVurView();
+    ~CVurView() override;
+
+    void OnDraw(CDC* dc) override;
+    void OnInitialUpdate() override;
+
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The six templates of the spectrum file types; they share one document.
+class CSpectraDocTemplate : public CSnglDocTemplate {
+    DECLARE_DYNAMIC(CSpectraDocTemplate)
+public:
+    CSpectraDocTemplate(UINT resourceId, CDocument** document);
+    void SetDefaultTitle(CDocument* document) override;
+};
+
+// Creates the six templates, registers the file types and opens the
+// spectrum window (host event 14014). FALSE when one of them fails.
+BOOL vurCreateTemplatesAndWindow();
+// Removes the templates from the application (at the module's end).
+void vurReleaseTemplates();
+
+// The module's file dialog: save mode asks for a file name into `path`;
+// open mode loads the files chosen.
+BOOL vurFileDialog(CString& path, UINT titleId, DWORD flags, BOOL open);
