@@ -16,7 +16,7 @@ dao::Value readArgument(int type, va_list* args);
 // Reads the maximum length that follows a Text or Memo destination.
 bool takesLength(int type);
 // Writes a value that is not null into the caller's destination.
-void writeValue(const dao::Value& value, int type, void* destination, int maxLength);
+void writeValue(const dao::ValueView& value, int type, void* destination, int maxLength);
 
 dao::Value valueFromDate(const std::tm& time);
 void dateToTm(double oleDate, std::tm& time);

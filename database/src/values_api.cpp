@@ -1,5 +1,6 @@
 // Field values of the current record, by the field's type.
 #include <cstdarg>
+#include <optional>
 
 #include "calls.h"
 #include "recordsets.h"
@@ -18,13 +19,14 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 // One field into the caller's destination; a null value writes nothing.
 // The current record's values are asked for once per call, after the first
 // field's name was found.
-void getOne(CdbRecordset& r, const std::vector<CdbField>& fields, const dao::Value*& values, const char* field,
-            void* destination, va_list* args) {
+void getOne(CdbRecordset& r, const std::vector<CdbField>& fields, std::optional<CdbRecordset::RecordValues>& values,
+            const char* field, void* destination, va_list* args) {
     const size_t i = r.FieldIndex(field);
     const int type = fields[i].Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    if (!values) values = r.CurrentValues();
-    if (!values[i].isNull() && destination) writeValue(values[i], type, destination, maxLength);
+    if (!values) values = r.CurrentRecord();
+    const dao::ValueView value = (*values)[i];
+    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     va_list args;
     va_start(args, value);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        const dao::Value* values = nullptr;
+        std::optional<CdbRecordset::RecordValues> values;
         getOne(r, r.Fields(), values, field, value, &args);
     });
     va_end(args);
@@ -79,7 +81,7 @@ int dbGetFields(HDBRECORDSET recordset, ...) {
     va_start(args, recordset);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         const std::vector<CdbField>& fields = r.Fields();
-        const dao::Value* values = nullptr;
+        std::optional<CdbRecordset::RecordValues> values;
         while (const char* field = va_arg(args, const char*)) {
             void* destination = va_arg(args, void*);
             getOne(r, fields, values, field, destination, &args);

@@ -84,46 +84,44 @@ Value readColumn(sqlite3_stmt* stmt, int col, int type) {
 }
 
 void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
+    const ValueView view = columnView(stmt, col, type);
+    out.kind = view.kind;
+    out.integer = view.integer;
+    out.real = view.real;
+    // Copied into the memory the value has: rows of a walk mostly keep the length.
+    out.bytes.assign(view.bytes);
+}
+
+ValueView columnView(sqlite3_stmt* stmt, int col, int type) {
     sqlite3_value* v = sqlite3_column_value(stmt, col);
     const int storage = sqlite3_value_type(v);
-    auto set = [&](Value::Kind kind, int64_t integer, double real) {
-        out.kind = kind;
-        out.integer = integer;
-        out.real = real;
-        out.bytes.clear();
-    };
-    auto setBytes = [&](Value::Kind kind) {
+    auto bytes = [&](Value::Kind kind) {
         const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
-        out.kind = kind;
-        out.integer = 0;
-        out.real = 0;
-        // Sized first and copied into: rows of a walk mostly keep the length.
         const size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
-        out.bytes.resize(n);
-        if (n) std::memcpy(out.bytes.data(), p, n);
+        return ValueView{kind, 0, 0, std::string_view(static_cast<const char*>(p), n)};
     };
-    if (storage == SQLITE_NULL) return set(Value::Kind::Null, 0, 0);
+    if (storage == SQLITE_NULL) return {};
     switch (type) {
-    case dbBoolean: return set(Value::Kind::Boolean, sqlite3_value_int64(v) != 0, 0);
+    case dbBoolean: return {Value::Kind::Boolean, sqlite3_value_int64(v) != 0, 0, {}};
     case dbByte:
     case dbInteger:
-    case dbLong: return set(Value::Kind::Long, sqlite3_value_int64(v), 0);
+    case dbLong: return {Value::Kind::Long, sqlite3_value_int64(v), 0, {}};
     case dbCurrency:
     case dbSingle:
-    case dbDouble: return set(Value::Kind::Double, 0, sqlite3_value_double(v));
+    case dbDouble: return {Value::Kind::Double, 0, sqlite3_value_double(v), {}};
     case dbDate: {
         DateParts parts;
         if (storage == SQLITE_TEXT) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
-                return set(Value::Kind::Date, 0, oleDateFromParts(parts));
+                return {Value::Kind::Date, 0, oleDateFromParts(parts), {}};
         }
-        return set(Value::Kind::Date, 0, sqlite3_value_double(v));
+        return {Value::Kind::Date, 0, sqlite3_value_double(v), {}};
     }
     case dbBinary:
     case dbLongBinary:
-    case dbGUID: return setBytes(Value::Kind::Binary);
-    default: return setBytes(Value::Kind::Text);
+    case dbGUID: return bytes(Value::Kind::Binary);
+    default: return bytes(Value::Kind::Text);
     }
 }
 

@@ -19,7 +19,8 @@ void KeySet::stop() {
     query_.reset();
     if (reader_) core_.giveBackReader(reader_, readerGeneration_);
     reader_ = nullptr;
-    window_ = nullptr;
+    carriesFields_ = false;
+    onRow_ = -1;
     std::erase(core_.keySetsReading, this);
 }
 
@@ -27,7 +28,7 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& schema, RowWindow* window) {
+void KeySet::start(const std::string& sql, const std::string& schema, bool carriesFields) {
     stop();
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
@@ -56,34 +57,28 @@ void KeySet::start(const std::string& sql, const std::string& schema, RowWindow*
         stop();
         throw;
     }
-    window_ = window;
+    carriesFields_ = carriesFields;
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(0);
 }
 
-// Reads a chunk at a time. The chunk that holds `position` brings its rows
-// into the window while the file is unchanged since the query began.
+// Reads no further than the position, so that the query stands on it.
 void KeySet::readUpTo(long position) {
-    while (query_ && loaded() <= position) {
-        const long first = loaded();
-        const bool carry = window_ && position < first + static_cast<long>(kChunk) && core_.stamp(schema_, file_) == snapshot_;
-        if (carry) window_->begin(first, kChunk, snapshot_);
-        size_t n = 0;
-        try {
-            for (; n < kChunk && query_->step(); ++n) {
-                const int64_t key = query_->integer(0);
-                ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
-                keys_.push_back(key);
-                if (carry) window_->store(n, query_->handle(), 1);
+    try {
+        while (query_ && loaded() <= position) {
+            if (!query_->step()) {
+                stop();
+                break;
             }
-        } catch (...) {
-            if (carry) window_->clear();
-            stop();
-            throw;
+            const int64_t key = query_->integer(0);
+            ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+            keys_.push_back(key);
+            onRow_ = loaded() - 1;
         }
-        if (carry) window_->truncate(n);
-        if (n < kChunk) stop();
+    } catch (...) {
+        stop();
+        throw;
     }
 }
 
@@ -104,7 +99,11 @@ std::optional<long> KeySet::findAscending(int64_t key) {
     return at != keys_.end() && *at == key ? static_cast<long>(at - keys_.begin()) : -1;
 }
 
-void KeySet::erase(long position) { keys_.erase(keys_.begin() + position); }
+void KeySet::erase(long position) {
+    keys_.erase(keys_.begin() + position);
+    if (position == onRow_) onRow_ = -1;
+    else if (position < onRow_) --onRow_;
+}
 
 void KeySet::append(int64_t key) {
     count();

@@ -13,16 +13,16 @@
 // without a write-ahead log, every key is read at once through the
 // database's own connection.
 //
-// The query may carry the recordset's fields after the key: while the file
-// has not changed since the open, they are current, and the block of rows
-// holding the position asked for goes into the recordset's row window.
+// The query may carry the recordset's fields after the key. It is stepped
+// only as far as a position asked for, so a walk finds its current row on
+// the query itself: while the file has not changed since the open, its
+// fields are current and are read from there, without a copy.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content_stamp.h"
-#include "row_window.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -31,16 +31,14 @@ struct DatabaseCore;
 
 class KeySet {
 public:
-    static constexpr size_t kChunk = 256;
-
     explicit KeySet(DatabaseCore& core) : core_(core) {}
     ~KeySet();
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
 
-    // Starts over with the keys of `sql` (the key first, then, with a
-    // window, the fields it holds) on the file of `schema`.
-    void start(const std::string& sql, const std::string& schema, RowWindow* window);
+    // Starts over with the keys of `sql` (the key first, then, when it
+    // `carriesFields`, the recordset's fields) on the file of `schema`.
+    void start(const std::string& sql, const std::string& schema, bool carriesFields);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
@@ -61,6 +59,13 @@ public:
     // ascending first.
     std::optional<long> findAscending(int64_t key);
 
+    // The query's row when it stands on the position, carries the fields
+    // (from column 1 on) and the file's stamp `now` is the one of the
+    // query's start; nullptr otherwise.
+    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
+        return onRow_ >= 0 && position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
+    }
+
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
     // Gives up reading when the database closes.
@@ -79,7 +84,8 @@ private:
     std::unique_ptr<Statement> query_;
     sqlite3* reader_ = nullptr;
     int readerGeneration_ = 0;
-    RowWindow* window_ = nullptr;
+    bool carriesFields_ = false;
+    long onRow_ = -1;  // the position the query stands on, while reading
     ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;

@@ -3,12 +3,12 @@
 // reads each row when it becomes current, so it sees other users' changes
 // and can edit its rows; other queries are read into memory as snapshots.
 //
-// Keys are read as far as the recordset gets (see KeySet). Rows are read a
-// block at a time and reused while their file is unchanged (see RowWindow),
-// so that walking costs about what SQLite's own walk costs.
+// Keys are read as far as the recordset gets (see KeySet); a walk forward
+// reads the fields of its current row from the key query that stands on it
+// while the file is unchanged. Other rows are read a block at a time and
+// reused while their file is unchanged (see RowWindow), so that walking
+// costs about what SQLite's own walk costs.
 #include <strings.h>
-
-#include <cstring>
 
 #include <array>
 #include <cctype>
@@ -159,12 +159,18 @@ public:
         size_t index = 0;
     };
     mutable std::array<RecentName, 8> recentNames;
+    // A short text compared in line: a call of the C library's comparison
+    // costs more than these few characters.
+    static bool sameText(const char* a, const char* b) {
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
+    }
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
         for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
             const RecentName& r = recentNames[at];
-            if (r.text == name && std::strcmp(r.copy, name) == 0) {
+            if (r.text == name && sameText(r.copy, name)) {
                 expectedRecent = at + 1 == recentCount ? 0 : at + 1;
                 return r.index;
             }
@@ -273,8 +279,7 @@ public:
         const bool carry = carriesWell(fields);
         window.clear();
         lastRead = -1;
-        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, place.schema,
-                   carry ? &window : nullptr);
+        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, place.schema, carry);
         positionsValid = false;
         cacheValid = false;
     }
@@ -349,13 +354,31 @@ public:
         blocks->read(window, first, keys.data() + first, n, now);
     }
 
-    // The current row's values, read when the row became current.
-    const Value* currentRow() {
+    // The values of the record being added or edited, or else of the
+    // current row: kept values, or the key query standing on the row.
+    CdbRecordset::RecordValues currentRecord() {
+        CdbRecordset::RecordValues out;
+        out.fields_ = fields.data();
+        if (editMode != dbEditNone) out.values_ = buffer.data();
+        else out.statement_ = currentRow(out.values_);
+        return out;
+    }
+
+    // The current row's values: kept ones in `kept`, or the statement that
+    // stands on the row (fields from column 1 on).
+    sqlite3_stmt* currentRow(const Value*& kept) {
         // Moving, editing and deleting end the validity of the row read.
-        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) return current;
+        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) {
+            kept = current;
+            return nullptr;
+        }
         requireCurrent();
-        if (!keyed) return rows[static_cast<size_t>(cur)].data();
+        if (!keyed) {
+            kept = rows[static_cast<size_t>(cur)].data();
+            return nullptr;
+        }
         const ContentStamp now = core->stamp(place.schema, file);
+        if (sqlite3_stmt* walking = keys.rowAt(cur, now)) return walking;
         if (!window.holds(cur) || !window.current(now)) readBlock(cur, now);
         lastRead = cur;
         const Value* row = window.row(cur);
@@ -363,7 +386,8 @@ public:
         current = row;
         currentGeneration = window.generation();
         cacheValid = true;
-        return row;
+        kept = row;
+        return nullptr;
     }
 
     long positionOf(int64_t key) {
@@ -847,14 +871,17 @@ size_t CdbRecordset::FieldIndex(const char* name) const {
 
 Value CdbRecordset::GetField(const std::string& name) {
     const size_t index = FieldIndex(name);
-    return CurrentValues()[index];
+    return CurrentRecord()[index].value();
 }
 
-const Value* CdbRecordset::CurrentValues() {
-    RecordSource& s = *source_;
-    s.requireOpen();
-    if (s.editMode != dbEditNone) return s.buffer.data();
-    return s.currentRow();
+CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
+    source_->requireOpen();
+    return source_->currentRecord();
+}
+
+ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
+    if (!statement_) return ValueView::of(values_[index]);
+    return columnView(statement_, static_cast<int>(index) + 1, fields_[index].Type);
 }
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }

@@ -27,8 +27,6 @@ public:
     // Stores the row at `first + index` from the statement's columns,
     // starting at column `firstColumn`.
     void store(size_t index, sqlite3_stmt* stmt, int firstColumn);
-    // Keeps only the first `count` rows.
-    void truncate(size_t count) { count_ = std::min(count_, count); }
     void clear() { count_ = 0; }
 
     bool holds(long position) const { return position >= first_ && position < first_ + static_cast<long>(count_); }

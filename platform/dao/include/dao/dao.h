@@ -14,6 +14,8 @@
 #include "dao/errors.h"
 #include "dao/value.h"
 
+struct sqlite3_stmt;
+
 namespace dao {
 
 enum EngineType { dbUseJet = 2 };
@@ -217,8 +219,20 @@ public:
     size_t FieldIndex(std::string_view name) const;  // 3265 when missing
     size_t FieldIndex(const char* name) const;
     // The values of the current record (or of the record being added or
-    // edited), by field index; valid until the recordset is next used.
-    const dao::Value* CurrentValues();
+    // edited), by field index, read where they lie: kept values, or the
+    // columns of the statement that stands on the record. Valid until the
+    // recordset is next used.
+    class RecordValues {
+    public:
+        dao::ValueView operator[](size_t index) const;
+
+    private:
+        friend class dao::RecordSource;
+        const dao::Value* values_ = nullptr;
+        sqlite3_stmt* statement_ = nullptr;  // else: fields from column 1 on
+        const CdbField* fields_ = nullptr;
+    };
+    RecordValues CurrentRecord();
     void SetFieldValue(size_t index, dao::Value value);
 
 private:
