@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dao/dao.h"
+#include "zylutil/crt_saver.h"
 #include "zyldb.h"
 
 namespace zyldb {
@@ -17,7 +18,13 @@ DWORD nextHandle();
 template <class T>
 class HandleList {
 public:
-    T* find(DWORD handle) const;
+    // In line: every exported call looks its object up.
+    T* find(DWORD handle) const {
+        CUtlCrtSaver guard(0, -1);
+        for (const auto& [h, object] : entries_)
+            if (h == handle) return object.get();
+        return nullptr;
+    }
     DWORD add(std::unique_ptr<T> object) {
         const DWORD handle = nextHandle();
         entries_.emplace_back(handle, std::move(object));
