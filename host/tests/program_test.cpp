@@ -118,7 +118,8 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
         ASSERT_GT(window.width, 50) << lines[line];
         ASSERT_LE(window.x + window.width, frame.width);
         ASSERT_LE(window.y + window.height, frame.height);
-        EXPECT_EQ(countColour(png, window, workspace), 0) << lines[line];
+        // Only the shadow lines of the view's scroll bars share the workspace's grey.
+        EXPECT_LT(countColour(png, window, workspace), window.width * window.height / 200) << lines[line];
     }
     EXPECT_NE(lines[6].find("second.txt"), std::string::npos);
     EXPECT_NE(lines[7].find("first.txt"), std::string::npos);

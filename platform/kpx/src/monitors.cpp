@@ -1,6 +1,7 @@
 // The engine's monitor: its grid of views, image lists, selections,
 // maximising and restoring, configuration blocks.
 #include "buffer.h"
+#include "kpx/buffers.h"
 #include "kpx/monitors.h"
 #include "kpx/properties.h"
 #include "kpx/views.h"

@@ -9,6 +9,8 @@
 #include "win/resource.h"
 #include "win/version.h"
 #include "win/user.h"
+#include "win/commctrl_views.h"
+#include "win/user_popups.h"
 #include "win/gdi.h"
 #include "win/metafile.h"
 #include "win/modal_answers.h"

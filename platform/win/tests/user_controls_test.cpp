@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -316,6 +317,58 @@ TEST_F(UserControls, TreeTabTrackUpDownProgressStatusScroll) {
     GetScrollInfo(view, SB_VERT, &back);
     EXPECT_EQ(back.nPos, 150);
     EXPECT_EQ(back.nPage, 50u);
+}
+
+// What an edit control shows of its selection: the selected letters on the
+// highlight while it has the focus, nothing marked without it, and the caret
+// where the selection is empty.
+TEST_F(UserControls, EditShowsItsSelectionAndCaretWhileFocused) {
+    // Dots: the middle row of the line runs clear of their ink.
+    HWND edit = make("Edit", WS_BORDER, 610, 20, 20, 200, 24, "........");
+    HWND other = make("Button", BS_PUSHBUTTON, 611, 20, 60, 80, 24, "Other");
+    ASSERT_TRUE(edit && other);
+    RECT inEdit{};
+    GetWindowRect(edit, &inEdit);
+    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&inEdit), 2);
+    // The number of pixels of a colour across the edit's middle row.
+    auto countAcross = [&](const std::string& name, COLORREF colour) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        const auto png = orvtest::tempDir() / (name + ".png");
+        EXPECT_TRUE(winRenderWindowToImage(host, png.c_str()));
+        POINT origin{0, 0};
+        ClientToScreen(host, &origin);
+        RECT frame{};
+        GetWindowRect(host, &frame);
+        const int dx = origin.x - frame.left, dy = origin.y - frame.top;
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+             "x0, x1, y, c = map(int, sys.argv[2:6])\n"
+             "want = (c & 255, (c >> 8) & 255, c >> 16)\n"
+             "print(sum(1 for x in range(x0, x1) if im.getpixel((x, y)) == want))\n",
+             png.string(), std::to_string(inEdit.left + dx), std::to_string(inEdit.right + dx),
+             std::to_string((inEdit.top + inEdit.bottom) / 2 + dy), std::to_string(colour)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::atoi(r.out.c_str());
+    };
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, 4);
+    const int marked = countAcross("selected", highlight);
+    EXPECT_GT(marked, 8);
+    SendMessage(edit, EM_SETSEL, 0, 8);
+    EXPECT_GT(countAcross("all selected", highlight), marked + 8);
+    SetFocus(other);
+    EXPECT_EQ(countAcross("unfocused", highlight), 0);
+    // The caret: one dark column past the last dot.
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 8, 8);
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const int withCaret = countAcross("caret", ink);
+    SetFocus(other);
+    EXPECT_EQ(countAcross("no caret", ink), withCaret - 1);
 }
 
 TEST_F(UserControls, WindowTreeRendersToPng) {

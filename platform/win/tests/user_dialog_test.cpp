@@ -226,3 +226,54 @@ TEST(UserMessageBox, AnsweredByScriptOrByDefaultButton) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kNameLabel = 201, kName = 202, kShow = 203, kRun = 204;
+
+INT_PTR CALLBACK mnemonicProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && LOWORD(wParam) == kRun) ++*reinterpret_cast<int*>(GetWindowLongPtr(dlg, DWLP_USER));
+    return msg == WM_INITDIALOG;
+}
+
+// Sends a key's character through the dialog manager as the message loop would.
+BOOL typeInDialog(HWND dlg, UINT msg, char ch) {
+    MSG m{GetFocus(), msg, static_cast<WPARAM>(ch), 1, 0, {}};
+    return IsDialogMessage(dlg, &m);
+}
+
+TEST(UserDialog, MnemonicsReachTheMarkedControls) {
+    TemplateWriter t;
+    t.dialogEx(DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE, 5, 0, 0, 200, 80, "Mnemonics");
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    t.dialogItem(child | SS_LEFT, 0x82, kNameLabel, 5, 5, 40, 10, "&Name:");
+    t.dialogItem(child | WS_TABSTOP | WS_BORDER, 0x81, kName, 50, 5, 100, 12, "");
+    t.dialogItem(child | WS_TABSTOP | BS_AUTOCHECKBOX, 0x80, kShow, 5, 25, 80, 10, "&Show && tell");
+    t.dialogItem(child | WS_TABSTOP | BS_PUSHBUTTON, 0x80, kRun, 5, 45, 50, 14, "&Run");
+    t.dialogItem(child | WS_TABSTOP | BS_PUSHBUTTON, 0x80, IDCANCEL, 60, 45, 50, 14, "Cancel");
+    HWND dlg = CreateDialogIndirectParam(nullptr, t.bytes.data(), nullptr, mnemonicProc, 0);
+    ASSERT_TRUE(dlg);
+    int runs = 0;
+    SetWindowLongPtr(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&runs));
+    SetFocus(GetDlgItem(dlg, IDCANCEL));
+
+    // A label hands the focus to the control after it.
+    EXPECT_TRUE(typeInDialog(dlg, WM_SYSCHAR, 'n'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kName));
+    // In the edit, letters are text; with Alt they are mnemonics.
+    EXPECT_TRUE(typeInDialog(dlg, WM_CHAR, 's'));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kShow), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(typeInDialog(dlg, WM_SYSCHAR, 'S'));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kShow), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kShow));
+    // On a button, the letter alone presses the button that marks it.
+    EXPECT_TRUE(typeInDialog(dlg, WM_CHAR, 'r'));
+    EXPECT_EQ(runs, 1);
+    // "&&" is no mnemonic; an unknown letter reaches nothing.
+    SetFocus(GetDlgItem(dlg, kRun));
+    EXPECT_TRUE(typeInDialog(dlg, WM_CHAR, 't'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kRun));
+    DestroyWindow(dlg);
+}
+
+}  // namespace

@@ -92,6 +92,8 @@ BEGIN_MESSAGE_MAP(CTextView, CView)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_COMMAND(ID_EDIT_COPY, &CTextView::OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CTextView::OnUpdateEditCopy)
 END_MESSAGE_MAP()
 
 BOOL CTextView::PreCreateWindow(CREATESTRUCT& cs) {
@@ -117,6 +119,18 @@ void CTextView::OnSize(UINT type, int cx, int cy) {
 
 void CTextView::OnSetFocus(CWnd*) {
     if (m_edit.m_hWnd) m_edit.SetFocus();
+}
+
+// The copy command (Ctrl+C reaches the view as the command, not as a key)
+// copies the selected text.
+void CTextView::OnEditCopy() {
+    if (m_edit.m_hWnd) m_edit.Copy();
+}
+
+void CTextView::OnUpdateEditCopy(CCmdUI* cmdUI) {
+    int start = 0, end = 0;
+    if (m_edit.m_hWnd) m_edit.GetSel(start, end);
+    cmdUI->Enable(start != end);
 }
 
 // ---- template and control ----------------------------------------------------

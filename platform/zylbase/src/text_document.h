@@ -43,6 +43,8 @@ public:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

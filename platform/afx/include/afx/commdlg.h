@@ -24,7 +24,8 @@
 
 // Controls of the file chooser window.
 #define AFX_IDC_FILE_FOLDER 0x0440  // edit: the folder shown
-#define AFX_IDC_FILE_LIST 0x0460    // list box: the folder's entries, folders end in '/'
+#define AFX_IDC_FILE_PLACES 0x0450  // list view: home, recent folders, volumes
+#define AFX_IDC_FILE_LIST 0x0460    // list view (report): the folder's entries, folders first; item data indexes them
 #define AFX_IDC_FILE_TYPE 0x0470    // combo box: the filter's file types
 #define AFX_IDC_FILE_NAME 0x0480    // edit: the chosen name, or "a" "b" for several
 
@@ -80,7 +81,10 @@ public:
     std::string m_fileBuffer;
 
 protected:
+    // The desktop's file dialog when there is one and no template or hook
+    // is asked for; otherwise our own chooser window.
     INT_PTR ShowChooserWindow() override;
+    INT_PTR ShowOwnChooser();
     CStringList m_paths;
 };
 

@@ -1,25 +1,30 @@
 // The file dialog's own chooser window: a modal dialog made from an
-// in-memory template with a folder edit, a list of the folder's entries
-// filtered by the chosen file type, a name edit, a type combo box, OK and
-// Cancel.
+// in-memory template with a row of places (home, recent folders, volumes),
+// a folder edit, the folder's entries in a list view (folders first, then
+// the files the chosen type takes, with sizes and dates), a name edit, a
+// type combo box, OK and Cancel.
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "afx/commdlg.h"
 #include "afx/dialog.h"
+#include "afx/file_places.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a DIALOG template with predefined control classes.
-class TemplateWriter {
+// Writes a DIALOG template; controls by predefined class atom or by name.
+class ChooserTemplate {
 public:
-    TemplateWriter(DWORD style, short cx, short cy, const char* title, WORD items) {
+    ChooserTemplate(DWORD style, short cx, short cy, const char* title, WORD items) {
         dword(style);
         dword(0);
         word(items);
@@ -29,18 +34,29 @@ public:
         text(title);
     }
     void item(WORD classAtom, WORD id, DWORD style, short x, short y, short cx, short cy, const char* title = "") {
+        head(id, style, x, y, cx, cy);
+        word(0xFFFF), word(classAtom);
+        tail(title);
+    }
+    void item(const char* className, WORD id, DWORD style, short x, short y, short cx, short cy) {
+        head(id, style, x, y, cx, cy);
+        text(className);
+        tail("");
+    }
+    const void* bytes() const { return m_bytes.data(); }
+
+private:
+    void head(WORD id, DWORD style, short x, short y, short cx, short cy) {
         while (m_bytes.size() % 4) m_bytes.push_back(0);
         dword(style | WS_CHILD | WS_VISIBLE);
         dword(0);
         word(WORD(x)), word(WORD(y)), word(WORD(cx)), word(WORD(cy));
         word(id);
-        word(0xFFFF), word(classAtom);
+    }
+    void tail(const char* title) {
         text(title);
         word(0);  // no creation data
     }
-    const void* bytes() const { return m_bytes.data(); }
-
-private:
     void word(WORD w) {
         m_bytes.push_back(BYTE(w & 0xFF));
         m_bytes.push_back(BYTE(w >> 8));
@@ -56,7 +72,8 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
-constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kListBoxClass = 0x83, kComboBoxClass = 0x85;
+constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kComboBoxClass = 0x85;
+constexpr int kFolderImage = 0, kFileImage = 1;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -90,6 +107,67 @@ std::vector<std::string> typedNames(const std::string& text) {
     return names;
 }
 
+// "1 byte", "812 bytes", "12 KB" (rounded up), "3.4 MB", "1.2 GB".
+std::string sizeText(uintmax_t bytes) {
+    char text[32];
+    if (bytes < 1024)
+        std::snprintf(text, sizeof text, bytes == 1 ? "%ju byte" : "%ju bytes", bytes);
+    else if (bytes < 1024u * 1024u)
+        std::snprintf(text, sizeof text, "%ju KB", (bytes + 1023) / 1024);
+    else if (bytes < 1024ull * 1024u * 1024u)
+        std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", double(bytes) / (1024.0 * 1024.0 * 1024.0));
+    return text;
+}
+
+// The last change in local time, "2024-05-01 14:03".
+std::string dateText(fs::file_time_type when) {
+    auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        when - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+    std::time_t t = std::chrono::system_clock::to_time_t(system);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+// The chooser's two small images: a folder and a page.
+HIMAGELIST makeEntryImages() {
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+    HDC screen = ::GetDC(nullptr);
+    for (int image : {kFolderImage, kFileImage}) {
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        RECT all{0, 0, 16, 16};
+        HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255));
+        ::FillRect(dc, &all, magenta);
+        ::DeleteObject(magenta);
+        HBRUSH face = ::CreateSolidBrush(image == kFolderImage ? RGB(240, 200, 80) : RGB(255, 255, 255));
+        HPEN edge = ::CreatePen(PS_SOLID, 1, image == kFolderImage ? RGB(160, 120, 20) : RGB(110, 110, 110));
+        HGDIOBJ oldBrush = ::SelectObject(dc, face), oldPen = ::SelectObject(dc, edge);
+        if (image == kFolderImage) {
+            ::Rectangle(dc, 1, 3, 8, 6);  // the tab
+            ::Rectangle(dc, 1, 5, 15, 14);
+        } else {
+            ::Rectangle(dc, 3, 1, 13, 15);
+            ::MoveToEx(dc, 5, 5, nullptr), ::LineTo(dc, 11, 5);
+            ::MoveToEx(dc, 5, 8, nullptr), ::LineTo(dc, 11, 8);
+            ::MoveToEx(dc, 5, 11, nullptr), ::LineTo(dc, 11, 11);
+        }
+        ::SelectObject(dc, oldBrush), ::SelectObject(dc, oldPen);
+        ::DeleteObject(face), ::DeleteObject(edge);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ImageList_AddMasked(images, bitmap, RGB(255, 0, 255));
+        ::DeleteObject(bitmap);
+    }
+    ::ReleaseDC(nullptr, screen);
+    return images;
+}
+
 class FileChooserWindow : public CDialog {
 public:
     explicit FileChooserWindow(CFileDialog& owner) : m_owner(owner) {
@@ -97,10 +175,15 @@ public:
         std::vector<std::string> parts = split(std::string(m_owner.m_strFilter.GetString()), '|');
         for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) m_types.push_back({parts[i], parts[i + 1]});
     }
+    ~FileChooserWindow() override {
+        if (m_images) ImageList_Destroy(m_images);
+    }
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         if (!m_owner.m_strTitle.IsEmpty()) SetWindowText(m_owner.m_strTitle);
+        m_images = makeEntryImages();
+        setUpLists();
         fs::path initial(m_owner.m_strFileName.GetString());
         std::string folder = m_owner.m_strInitialDir.GetString();
         if (folder.empty()) folder = initial.has_parent_path() ? initial.parent_path().string() : fs::current_path().string();
@@ -111,31 +194,62 @@ public:
         int index = std::clamp(m_owner.m_nFilterIndex - 1, 0, std::max(0, int(m_types.size()) - 1));
         SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_SETCURSEL, WPARAM(index));
         fillList();
-        return TRUE;
+        fillPlaces();
+        // Typing starts in the name.
+        ::SetFocus(::GetDlgItem(m_hWnd, AFX_IDC_FILE_NAME));
+        return FALSE;
     }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         UINT id = LOWORD(wParam), code = HIWORD(wParam);
         if (id == AFX_IDC_FILE_TYPE && code == CBN_SELCHANGE) fillList();
-        if (id == AFX_IDC_FILE_LIST && code == LBN_SELCHANGE) nameFromListSelection();
-        if (id == AFX_IDC_FILE_LIST && code == LBN_DBLCLK) OnOK();
         return CDialog::OnCommand(wParam, lParam);
     }
 
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->idFrom == AFX_IDC_FILE_LIST && header->code == LVN_ITEMCHANGED) {
+            auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+            if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) nameFromListSelection();
+        } else if (header->idFrom == AFX_IDC_FILE_LIST && header->code == LVN_ITEMACTIVATE) {
+            activate(reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
+        } else if (header->idFrom == AFX_IDC_FILE_PLACES && header->code == LVN_ITEMCHANGED) {
+            auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+            if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED) && change->iItem >= 0 &&
+                size_t(change->iItem) < m_places.size())
+                enterFolder(m_places[size_t(change->iItem)].path);
+        }
+        return CDialog::OnNotify(wParam, lParam, result);
+    }
+
     void OnOK() override {
+        // Enter in the folder edit goes there; on a folder of the list, into it.
+        HWND focus = ::GetFocus();
+        if (focus == ::GetDlgItem(m_hWnd, AFX_IDC_FILE_FOLDER)) {
+            enterFolder(text(AFX_IDC_FILE_FOLDER));
+            return;
+        }
+        if (focus == ::GetDlgItem(m_hWnd, AFX_IDC_FILE_LIST)) {
+            int item = int(SendDlgItemMessage(AFX_IDC_FILE_LIST, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED | LVNI_SELECTED));
+            if (item >= 0 && entryOf(item).folder) {
+                activate(item);
+                return;
+            }
+        }
         std::vector<std::string> names = typedNames(text(AFX_IDC_FILE_NAME));
         if (names.empty()) return;
         fs::path folder(text(AFX_IDC_FILE_FOLDER));
         if (names.size() == 1) {
             fs::path chosen = folder / names[0];  // an absolute name replaces the folder
             if (fs::is_directory(chosen)) {
-                enterFolder(chosen);
+                enterFolder(chosen.string());
                 return;
             }
             if (!chosen.has_extension() && !m_owner.m_strDefExt.IsEmpty())
                 chosen += "." + std::string(m_owner.m_strDefExt.GetString());
             if (!acceptable(chosen)) return;
             m_owner.m_fileBuffer = chosen.lexically_normal().string() + '\0';
+            folder = chosen.parent_path();
         } else {
             if (!(m_owner.m_dwFlags & OFN_ALLOWMULTISELECT)) return;
             std::string buffer = folder.lexically_normal().string() + '\0';
@@ -147,6 +261,7 @@ public:
         }
         m_owner.m_fileBuffer += '\0';
         m_owner.m_nFilterIndex = int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL)) + 1;
+        AfxRememberFolder(folder.lexically_normal().string());
         CDialog::OnOK();
     }
 
@@ -155,11 +270,64 @@ private:
         std::string description;
         std::string patterns;
     };
+    struct Entry {
+        std::string name;
+        bool folder = false;
+        uintmax_t size = 0;
+        fs::file_time_type modified{};
+    };
 
     std::string text(int id) const {
         CString value;
         GetDlgItemText(id, value);
         return value.GetString();
+    }
+
+    const Entry& entryOf(int item) const {
+        LVITEM get{};
+        get.mask = LVIF_PARAM;
+        get.iItem = item;
+        ::SendDlgItemMessage(m_hWnd, AFX_IDC_FILE_LIST, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&get));
+        return m_entries.at(size_t(get.lParam));
+    }
+
+    void setUpLists() {
+        HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_LIST);
+        HWND places = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_PLACES);
+        ::SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
+        ::SendMessage(places, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
+        ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        RECT client;
+        ::GetClientRect(list, &client);
+        const int sizeWidth = 80, dateWidth = 120;
+        struct {
+            const char* title;
+            int width;
+            int format;
+        } columns[] = {{"Name", std::max<int>(80, client.right - sizeWidth - dateWidth - GetSystemMetrics(SM_CXVSCROLL)), LVCFMT_LEFT},
+                       {"Size", sizeWidth, LVCFMT_RIGHT},
+                       {"Modified", dateWidth, LVCFMT_LEFT}};
+        for (int c = 0; c < 3; ++c) {
+            LVCOLUMN column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.fmt = columns[c].format;
+            column.cx = columns[c].width;
+            column.pszText = const_cast<LPSTR>(columns[c].title);
+            ::SendMessage(list, LVM_INSERTCOLUMN, WPARAM(c), reinterpret_cast<LPARAM>(&column));
+        }
+    }
+
+    void fillPlaces() {
+        m_places = AfxFilePlaces();
+        HWND places = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_PLACES);
+        for (size_t i = 0; i < m_places.size(); ++i) {
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_IMAGE;
+            item.iItem = int(i);
+            item.iImage = kFolderImage;
+            item.pszText = const_cast<LPSTR>(m_places[i].label.c_str());
+            ::SendMessage(places, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
     }
 
     // An open dialog takes existing files only when asked to; a save dialog
@@ -176,44 +344,82 @@ private:
         return true;
     }
 
-    void enterFolder(const fs::path& folder) {
-        SetDlgItemText(AFX_IDC_FILE_FOLDER, folder.lexically_normal().string().c_str());
+    void enterFolder(const std::string& folder) {
+        std::error_code error;
+        fs::path path = fs::absolute(folder, error).lexically_normal();
+        if (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
+        SetDlgItemText(AFX_IDC_FILE_FOLDER, path.string().c_str());
         SetDlgItemText(AFX_IDC_FILE_NAME, "");
         fillList();
     }
 
-    // Folders first (ending in '/'), then the files the chosen type takes.
-    void fillList() {
-        SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_RESETCONTENT);
-        int typeIndex = int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL));
-        std::string patterns = typeIndex >= 0 && typeIndex < int(m_types.size()) ? m_types[typeIndex].patterns : "*";
-        std::vector<std::string> folders, files;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(text(AFX_IDC_FILE_FOLDER), error)) {
-            std::string name = entry.path().filename().string();
-            if (entry.is_directory(error))
-                folders.push_back(name + "/");
-            else if (matchesPatterns(name, patterns))
-                files.push_back(name);
-        }
-        std::sort(folders.begin(), folders.end());
-        std::sort(files.begin(), files.end());
-        folders.insert(folders.begin(), "../");
-        for (const std::vector<std::string>* names : {&folders, &files})
-            for (const std::string& name : *names)
-                SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    void activate(int item) {
+        if (item < 0) return;
+        const Entry& entry = entryOf(item);
+        if (entry.folder)
+            enterFolder((fs::path(text(AFX_IDC_FILE_FOLDER)) / entry.name).string());
+        else
+            OnOK();
     }
 
-    // The selected entries go to the name edit, quoted when there are several.
+    // Folders first, then the files the chosen type takes, each by name.
+    void fillList() {
+        int typeIndex = int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL));
+        std::string patterns = typeIndex >= 0 && typeIndex < int(m_types.size()) ? m_types[typeIndex].patterns : "*";
+        std::vector<Entry> folders, files;
+        std::error_code error;
+        fs::path folder(text(AFX_IDC_FILE_FOLDER));
+        for (const fs::directory_entry& found : fs::directory_iterator(folder, error)) {
+            Entry entry{found.path().filename().string()};
+            entry.folder = found.is_directory(error);
+            entry.modified = found.last_write_time(error);
+            if (entry.folder) {
+                folders.push_back(entry);
+            } else if (matchesPatterns(entry.name, patterns)) {
+                entry.size = found.file_size(error);
+                files.push_back(entry);
+            }
+        }
+        auto byName = [](const Entry& a, const Entry& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
+        std::sort(folders.begin(), folders.end(), byName);
+        std::sort(files.begin(), files.end(), byName);
+        if (folder.has_relative_path()) folders.insert(folders.begin(), Entry{"..", true});
+        m_entries = folders;
+        m_entries.insert(m_entries.end(), files.begin(), files.end());
+
+        HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_LIST);
+        ::SendMessage(list, WM_SETREDRAW, FALSE, 0);
+        ::SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const Entry& entry = m_entries[i];
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+            item.iItem = int(i);
+            item.iImage = entry.folder ? kFolderImage : kFileImage;
+            item.lParam = LPARAM(i);
+            item.pszText = const_cast<LPSTR>(entry.name.c_str());
+            ::SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            std::string size = entry.folder ? std::string() : sizeText(entry.size);
+            std::string date = entry.name == ".." ? std::string() : dateText(entry.modified);
+            item.mask = LVIF_TEXT;
+            item.iSubItem = 1;
+            item.pszText = size.data();
+            ::SendMessage(list, LVM_SETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
+            item.iSubItem = 2;
+            item.pszText = date.data();
+            ::SendMessage(list, LVM_SETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
+        }
+        ::SendMessage(list, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(list, nullptr, TRUE);
+    }
+
+    // The selected files go to the name edit, quoted when there are several.
     void nameFromListSelection() {
         std::vector<std::string> names;
-        int count = int(SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_GETCOUNT));
-        for (int i = 0; i < count; ++i) {
-            if (SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_GETSEL, WPARAM(i)) <= 0) continue;
-            std::string name(size_t(SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_GETTEXTLEN, WPARAM(i))), '\0');
-            SendDlgItemMessage(AFX_IDC_FILE_LIST, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(name.data()));
-            names.push_back(name.back() == '/' ? name.substr(0, name.size() - 1) : name);
-        }
+        HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_LIST);
+        for (int i = -1; (i = int(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED))) >= 0;)
+            if (!entryOf(i).folder) names.push_back(entryOf(i).name);
+        if (names.empty()) return;
         std::string value = names.size() == 1 ? names[0] : std::string();
         if (names.size() > 1)
             for (const std::string& name : names) value += (value.empty() ? "\"" : " \"") + name + "\"";
@@ -222,21 +428,29 @@ private:
 
     CFileDialog& m_owner;
     std::vector<FileType> m_types;
+    std::vector<Entry> m_entries;
+    std::vector<AfxFilePlace> m_places;
+    HIMAGELIST m_images = nullptr;
 };
 
 }  // namespace
 
-INT_PTR CFileDialog::ShowChooserWindow() {
-    DWORD listStyle = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                      ((m_dwFlags & OFN_ALLOWMULTISELECT) ? LBS_EXTENDEDSEL : 0);
-    TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 260, 190,
-                     m_bOpenFileDialog ? "Open" : "Save As", 6);
-    t.item(kEditClass, AFX_IDC_FILE_FOLDER, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 5, 5, 250, 12);
-    t.item(kListBoxClass, AFX_IDC_FILE_LIST, listStyle, 5, 22, 250, 110);
-    t.item(kEditClass, AFX_IDC_FILE_NAME, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 5, 137, 190, 12);
-    t.item(kComboBoxClass, AFX_IDC_FILE_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 5, 155, 190, 80);
-    t.item(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 205, 137, 50, 14, m_bOpenFileDialog ? "Open" : "Save");
-    t.item(kButtonClass, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 205, 155, 50, 14, "Cancel");
+INT_PTR CFileDialog::ShowOwnChooser() {
+    DWORD listStyle = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                      ((m_dwFlags & OFN_ALLOWMULTISELECT) ? 0 : LVS_SINGLESEL);
+    ChooserTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 300, 205,
+                      m_bOpenFileDialog ? "Open" : "Save As", 9);
+    // One row: small icons in columns of one, scrolling sideways.
+    t.item(WC_LISTVIEW, AFX_IDC_FILE_PLACES, WS_BORDER | WS_TABSTOP | LVS_SMALLICON | LVS_ALIGNLEFT | LVS_SINGLESEL, 5, 5,
+           290, 18);
+    t.item(kEditClass, AFX_IDC_FILE_FOLDER, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 5, 27, 290, 12);
+    t.item(WC_LISTVIEW, AFX_IDC_FILE_LIST, listStyle, 5, 43, 290, 118);
+    t.item(kStaticClass, 0xFFFF, SS_LEFT, 5, 168, 55, 10, "File &name:");
+    t.item(kEditClass, AFX_IDC_FILE_NAME, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 62, 166, 170, 12);
+    t.item(kStaticClass, 0xFFFF, SS_LEFT, 5, 186, 55, 10, "Files of &type:");
+    t.item(kComboBoxClass, AFX_IDC_FILE_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 62, 184, 170, 80);
+    t.item(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 240, 166, 55, 14, m_bOpenFileDialog ? "&Open" : "&Save");
+    t.item(kButtonClass, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 240, 184, 55, 14, "Cancel");
     FileChooserWindow window(*this);
     window.InitModalIndirect(t.bytes(), m_pParentWnd);
     m_fileBuffer.clear();

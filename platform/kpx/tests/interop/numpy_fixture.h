@@ -1,8 +1,6 @@
 #pragma once
 // Running numpy (Debian's Python) on an image's pixels.
-#include <orvtest/orvtest.h>
-
-#include <gtest/gtest.h>
+#include "python_reference.h"
 
 #include <cstdint>
 #include <string>
@@ -15,13 +13,7 @@ namespace kpxtest {
 inline std::vector<uint8_t> numpy(const std::vector<uint8_t>& pixels, const std::string& script,
                                   const std::vector<std::string>& args)
 {
-    orvtest::writeFile(orvtest::tempDir() / "in.bin", std::string(pixels.begin(), pixels.end()));
-    std::vector<std::string> all{"-c", script};
-    all.insert(all.end(), args.begin(), args.end());
-    auto result = orvtest::runTool(orvtest::kPython, all);
-    EXPECT_EQ(0, result.exitCode) << result.err;
-    std::string out = orvtest::readFile(orvtest::tempDir() / "out.bin");
-    return std::vector<uint8_t>(out.begin(), out.end());
+    return pythonReference({{"in.bin", pixels}}, script, args);
 }
 
 // The image of in.bin as numpy sees it: (height, width) for grey, with a

@@ -5,6 +5,7 @@
 #include "metafile_target.h"
 #include "printer.h"
 #include "qt_application.h"
+#include "user/display_scale.h"
 
 #include <mutex>
 #include <unordered_set>
@@ -66,8 +67,8 @@ int displayCaps(int index) {
     case ASPECTX: return 36;
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
-    case LOGPIXELSX: return kScreenDpi;
-    case LOGPIXELSY: return kScreenDpi;
+    case LOGPIXELSX: return orv_user::displayDpi();
+    case LOGPIXELSY: return orv_user::displayDpi();
     case SIZEPALETTE: return 0;
     case NUMRESERVED: return 20;
     default: return rasterDeviceCaps(index);
@@ -141,11 +142,11 @@ QRect DC::bounds() {
 
 int DC::dpiX() const {
     if (kind == Kind::Metafile) return meta->recorder.logicalDpiX();
-    return kind == Kind::Printer ? print->paper.dpiX : kScreenDpi;
+    return kind == Kind::Printer ? print->paper.dpiX : orv_user::displayDpi();
 }
 int DC::dpiY() const {
     if (kind == Kind::Metafile) return meta->recorder.logicalDpiY();
-    return kind == Kind::Printer ? print->paper.dpiY : kScreenDpi;
+    return kind == Kind::Printer ? print->paper.dpiY : orv_user::displayDpi();
 }
 
 QRgb DC::rgb(COLORREF color) const {

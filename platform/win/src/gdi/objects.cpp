@@ -1,5 +1,6 @@
 // Object registry, stock objects and the object calls common to all kinds.
 #include "dc.h"
+#include "user/display_scale.h"
 
 #include <cstring>
 #include <mutex>
@@ -34,10 +35,11 @@ Brush* stockBrush(COLORREF color, UINT style = BS_SOLID) {
     return b;
 }
 
+// Heights at 96 dpi, grown with the screen's.
 Font* stockFont(LONG height, LONG weight, BYTE pitchAndFamily, const char* face) {
     Font* f = make<Font>();
     f->stock = true;
-    f->log.lfHeight = height;
+    f->log.lfHeight = height < 0 ? -orv_user::scaledMetric(-height) : orv_user::scaledMetric(height);
     f->log.lfWeight = weight;
     f->log.lfCharSet = ANSI_CHARSET;
     f->log.lfPitchAndFamily = pitchAndFamily;

@@ -1,9 +1,9 @@
 // The clipboard: formats with global memory blocks, delayed rendering
-// through WM_RENDERFORMAT, and registered formats. It is the process's own
-// clipboard; text is also offered to the Qt clipboard when a display is
-// there.
+// through WM_RENDERFORMAT, registered formats, and formats made from
+// another (clipboard_formats.cpp). With a display it is shared with the
+// desktop's other programs (clipboard_desktop.cpp).
+#include "user/clipboard_desktop.h"
 #include "user/clipboard_formats.h"
-#include "user/user_internal.h"
 
 #include <map>
 
@@ -20,11 +20,30 @@ struct ClipboardState {
     std::map<std::string, UINT> registered;  // upper-case name
     std::map<UINT, std::string> names;
     UINT nextFormat = 0xC000;
+    bool changed = false;  // emptied or filled since it was opened
 };
 
 ClipboardState& clip() {
     static auto* s = new ClipboardState;
     return *s;
+}
+
+void freeData(UINT format, HANDLE data);
+
+// What another program put on the desktop's clipboard replaces ours.
+void takeDesktopClipboard() {
+    ClipboardState& s = clip();
+    std::vector<std::pair<UINT, HANDLE>> taken;
+    if (!desktopClipboardTake(taken)) return;
+    if (s.owner && IsWindow(s.owner)) SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    for (auto& [format, data] : s.formats) freeData(format, data);
+    s.formats.clear();
+    s.order.clear();
+    s.owner = nullptr;
+    for (auto& [format, data] : taken) {
+        s.formats[format] = data;
+        s.order.push_back(format);
+    }
 }
 
 void freeData(UINT format, HANDLE data) {
@@ -49,6 +68,7 @@ BOOL OpenClipboard(HWND owner) {
     }
     s.open = true;
     s.openedBy = owner;
+    s.changed = false;
     return TRUE;
 }
 
@@ -57,6 +77,8 @@ BOOL CloseClipboard() {
     if (!s.open) return FALSE;
     s.open = false;
     s.openedBy = nullptr;
+    if (s.changed) desktopClipboardOffer(s.order);
+    s.changed = false;
     return TRUE;
 }
 
@@ -71,6 +93,8 @@ BOOL EmptyClipboard() {
     s.formats.clear();
     s.order.clear();
     s.owner = s.openedBy;
+    s.changed = true;
+    desktopClipboardTakenOver();
     return TRUE;
 }
 
@@ -87,6 +111,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         s.order.push_back(format);
     }
     s.formats[format] = data;
+    s.changed = true;
     return data;
 }
 
@@ -96,6 +121,7 @@ HANDLE GetClipboardData(UINT format) {
         SetLastError(1418);
         return nullptr;
     }
+    if (!s.changed) takeDesktopClipboard();
     auto it = s.formats.find(format);
     if (it == s.formats.end()) {
         // A format made from another one the clipboard holds; it stays with the others.
@@ -122,6 +148,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+    if (!clip().changed) takeDesktopClipboard();
     const UINT source = clipboardSourceFormat(format);
     return clip().formats.count(format) != 0 || (source && clip().formats.count(source) != 0);
 }
@@ -129,13 +156,17 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 UINT EnumClipboardFormats(UINT format) {
     ClipboardState& s = clip();
     if (!s.open) return 0;
+    if (format == 0 && !s.changed) takeDesktopClipboard();
     if (format == 0) return s.order.empty() ? 0 : s.order.front();
     for (size_t i = 0; i + 1 < s.order.size(); ++i)
         if (s.order[i] == format) return s.order[i + 1];
     return 0;
 }
 
-int CountClipboardFormats() { return static_cast<int>(clip().formats.size()); }
+int CountClipboardFormats() {
+    if (!clip().changed) takeDesktopClipboard();
+    return static_cast<int>(clip().formats.size());
+}
 
 UINT RegisterClipboardFormat(LPCSTR name) {
     if (!name || !*name) return 0;
@@ -158,3 +189,7 @@ int GetClipboardFormatName(UINT format, LPSTR name, int size) {
 
 HWND GetClipboardOwner() { return IsWindow(clip().owner) ? clip().owner : nullptr; }
 HWND GetOpenClipboardWindow() { return clip().open ? clip().openedBy : nullptr; }
+
+namespace orv_user {
+bool clipboardIsOpen() { return clip().open; }
+}  // namespace orv_user

@@ -1,4 +1,5 @@
 // The default answers of a window to the messages it does not handle.
+#include "user/nc_scrollbars.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_NCHITTEST: return hitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            trackScrollBar(w, static_cast<int>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_NCPAINT: paintSystemFrame(w); return 0;
         case WM_SETTEXT:
             w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";

@@ -1,6 +1,7 @@
 // Dialog boxes: creation from templates, the default dialog procedure and
 // modal loops.
 #include "user/dialog_internal.h"
+#include "user/display_scale.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,7 +94,7 @@ HWND createFromTemplate(HINSTANCE instance, const void* bytes, HWND parent, DLGP
     ensureSystemClasses();
     HFONT font = nullptr;
     if (t.hasFont) {
-        font = CreateFont(-static_cast<int>(t.pointSize) * 96 / 72, 0, 0, 0, t.weight, t.italic, FALSE, FALSE,
+        font = CreateFont(-static_cast<int>(t.pointSize) * displayDpi() / 72, 0, 0, 0, t.weight, t.italic, FALSE, FALSE,
                           DEFAULT_CHARSET, 0, 0, 0, 0, t.faceName.c_str());
     }
     int baseX = 8;

@@ -50,4 +50,8 @@ struct DialogState : ControlState {
 
 DialogState* dialogState(const Window* w);
 
+// Moves to, or presses, the control whose text marks `letter` with '&';
+// false when no control does.
+bool dialogMnemonic(HWND dialog, char letter);
+
 }  // namespace orv_user

@@ -84,10 +84,17 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     if (!d || !msg) return FALSE;
     Window* target = fromHandle(msg->hwnd);
     if (!target || (target != d && !isDescendant(d, target))) return FALSE;
+    if (msg->message == WM_SYSCHAR && msg->wParam > ' ' && msg->wParam < 0x80 &&
+        dialogMnemonic(dialog, static_cast<char>(msg->wParam)))
+        return TRUE;
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
         LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         if (!IsWindow(dialog)) return TRUE;
         bool wantsAll = (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+        // A letter that the focused control does not take may be a mnemonic.
+        if (msg->message == WM_CHAR && !wantsAll && !(code & DLGC_WANTCHARS) && msg->wParam > ' ' &&
+            msg->wParam < 0x80 && dialogMnemonic(dialog, static_cast<char>(msg->wParam)))
+            return TRUE;
         if (msg->message == WM_KEYDOWN && !wantsAll) {
             bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
             switch (msg->wParam) {

@@ -21,6 +21,7 @@ struct EditState : FontHolder {
     char passwordChar = 0;
     int firstLine = 0;
     bool focused = false;
+    bool scrolls = false;  // a multi-line edit made with WS_VSCROLL
 };
 
 
@@ -69,8 +70,67 @@ bool replaceSelection(HWND hwnd, EditState* s, std::string insert, bool notifyCh
     return !cut || !insert.empty();
 }
 
+int visibleLines(HWND hwnd, EditState* s) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(1, static_cast<int>(r.bottom - 2) / std::max(1, fontLineHeight(s->font)));
+}
+
+// The vertical bar of a multi-line edit shows its lines; disabled while
+// they all fit.
+void syncScrollBar(HWND hwnd, EditState* s) {
+    if (!s->scrolls) return;
+    int lines = static_cast<int>(lineStarts(s->text).size());
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, lines - 1),
+                  static_cast<UINT>(visibleLines(hwnd, s)), s->firstLine, 0};
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void scrollLines(HWND hwnd, EditState* s, int first) {
+    int lines = static_cast<int>(lineStarts(s->text).size());
+    s->firstLine = std::clamp(first, 0, std::max(0, lines - visibleLines(hwnd, s)));
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Over a line drawn in `r` (its first character is the text's `start`):
+// the selected part in the highlight colours, or the caret where the
+// selection is empty, while the control has the focus (or keeps its
+// selection shown).
+void drawSelectionOfLine(HDC dc, const EditState* s, const std::string& line, size_t start, RECT r, UINT align,
+                         bool showSelection) {
+    auto width = [&](size_t n) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, line.c_str(), static_cast<int>(n), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int lineHeight = fontLineHeight(s->font);
+    if (align & DT_VCENTER) {
+        r.top = (r.top + r.bottom - lineHeight) / 2;
+        r.bottom = r.top + lineHeight;
+    }
+    int x = r.left;
+    if (align & DT_RIGHT) x = r.right - width(line.size());
+    if (align & DT_CENTER) x = r.left + (r.right - r.left - width(line.size())) / 2;
+    const size_t end = start + line.size();
+    const size_t a = std::clamp(std::min(s->selStart, s->selEnd), start, end) - start;
+    const size_t b = std::clamp(std::max(s->selStart, s->selEnd), start, end) - start;
+    if (s->selStart == s->selEnd) {
+        if (!s->focused || s->selEnd < start || s->selEnd > end) return;
+        RECT caret{x + width(s->selEnd - start), r.top, x + width(s->selEnd - start) + 1, r.bottom};
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+        return;
+    }
+    if (!showSelection || a == b) return;
+    RECT marked{x + width(a), r.top, x + width(b), r.bottom};
+    FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
+    COLORREF old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    drawTextLine(dc, line.substr(a, b - a), marked, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
+}
+
 void paintEdit(HWND hwnd, EditState* s) {
     Window* w = fromHandle(hwnd);
+    syncScrollBar(hwnd, s);
     bool readOnly = (w->style & ES_READONLY) || (w->style & WS_DISABLED);
     ControlPaint p(hwnd, s->font, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     HDC dc = p.dc();
@@ -79,17 +139,21 @@ void paintEdit(HWND hwnd, EditState* s) {
     InflateRect(&r, -2, -1);
     std::string shown = s->passwordChar ? std::string(s->text.size(), s->passwordChar) : s->text;
     SetTextColor(dc, GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    const bool showSelection = s->focused || (w->style & ES_NOHIDESEL);
     if (w->style & ES_MULTILINE) {
         auto starts = lineStarts(shown);
         int h = fontLineHeight(s->font);
         int y = r.top;
         for (size_t i = static_cast<size_t>(std::max(0, s->firstLine)); i < starts.size() && y < r.bottom; ++i, y += h) {
             RECT line{r.left, y, r.right, y + h};
-            drawTextLine(dc, shown.substr(starts[i], lineLength(shown, starts[i])), line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            std::string text = shown.substr(starts[i], lineLength(shown, starts[i]));
+            drawTextLine(dc, text, line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            drawSelectionOfLine(dc, s, text, starts[i], line, DT_LEFT, showSelection);
         }
     } else {
         UINT align = (w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT;
         drawTextLine(dc, shown, r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        drawSelectionOfLine(dc, s, shown, 0, r, align | DT_VCENTER, showSelection);
     }
 }
 
@@ -205,6 +269,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName) s->text = cs->lpszName;
         if (cs && (cs->style & ES_PASSWORD)) s->passwordChar = '*';
+        if (cs) s->scrolls = (cs->style & ES_MULTILINE) && (cs->style & WS_VSCROLL);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     auto* s = controlState<EditState>(hwnd);
@@ -324,6 +389,26 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             std::memcpy(buffer, line.data(), n);  // not terminated, as on Windows
             return static_cast<LRESULT>(n);
         }
+        case WM_VSCROLL: {
+            int page = visibleLines(hwnd, s), first = s->firstLine;
+            switch (LOWORD(wParam)) {
+                case SB_LINEUP: --first; break;
+                case SB_LINEDOWN: ++first; break;
+                case SB_PAGEUP: first -= page; break;
+                case SB_PAGEDOWN: first += page; break;
+                case SB_TOP: first = 0; break;
+                case SB_BOTTOM: first = static_cast<int>(s->text.size()); break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION: first = HIWORD(wParam); break;
+                default: return 0;
+            }
+            scrollLines(hwnd, s, first);
+            return 0;
+        }
+        case WM_MOUSEWHEEL:
+            if (!multiline) return DefWindowProc(hwnd, msg, wParam, lParam);
+            scrollLines(hwnd, s, s->firstLine - 3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA);
+            return 0;
         case EM_LINESCROLL: {
             int lines = static_cast<int>(lineStarts(s->text).size());
             s->firstLine = std::clamp(s->firstLine + static_cast<int>(lParam), 0, std::max(0, lines - 1));

@@ -15,6 +15,9 @@ struct ListBoxState : FontHolder {
     int top = 0;
     int itemHeight = 16;
     bool focused = false;
+    // Made with WS_VSCROLL: the bar comes and goes with the items (the
+    // style bit itself goes while the bar is hidden).
+    bool scrolls = false;
 };
 
 bool multi(HWND hwnd) { return (styleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -27,7 +30,7 @@ int visibleRows(HWND hwnd, ListBoxState* s) {
 }
 
 void updateScroll(HWND hwnd, ListBoxState* s) {
-    if (!(styleOf(hwnd) & WS_VSCROLL)) return;
+    if (!s->scrolls) return;
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, s->list.count() - 1),
                   static_cast<UINT>(visibleRows(hwnd, s)), s->top, 0};
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
@@ -126,6 +129,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         ListBoxState* s = attachState<ListBoxState>(hwnd);
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         s->list.sorted = (cs->style & LBS_SORT) != 0;
+        s->scrolls = (cs->style & WS_VSCROLL) != 0;
         s->list.hasStrings = !(cs->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (cs->style & LBS_HASSTRINGS);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -1,16 +1,15 @@
 // Popup menus and the system menu. A popup menu is answered by the test
 // hook when one is set; with a real display it is shown as a Qt menu;
 // otherwise it is dismissed.
+#include "user/display_scale.h"
 #include "user/menu_internal.h"
+#include "user/user_qt.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 using namespace orv_user;
 
@@ -96,7 +95,8 @@ UINT choose(HMENU menu, HWND owner, int x, int y) {
     if (!realDisplay()) return 0;
     QMenu qmenu;
     fillQtMenu(qmenu, menu, owner);
-    QAction* chosen = qmenu.exec(QPoint(x, y));
+    const double k = displayScale();
+    QAction* chosen = qmenu.exec(QPoint(static_cast<int>(x / k), static_cast<int>(y / k)));
     return chosen ? chosen->data().toUInt() : 0;
 }
 

@@ -277,6 +277,23 @@ BOOL WaitMessage() {
     }
 }
 
+namespace {
+
+// The characters of the punctuation keys of a US keyboard, plain and shifted.
+int punctuationChar(int vk, bool shift) {
+    static const struct {
+        int vk;
+        char plain, shifted;
+    } keys[] = {{VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+                {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+                {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'}};
+    for (const auto& k : keys)
+        if (k.vk == vk) return shift ? k.shifted : k.plain;
+    return 0;
+}
+
+}  // namespace
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     int vk = static_cast<int>(msg->wParam);
@@ -298,15 +315,12 @@ BOOL TranslateMessage(const MSG* msg) {
             case VK_BACK: ch = '\b'; break;
             case VK_TAB: ch = '\t'; break;
             case VK_ESCAPE: ch = 0x1B; break;
-            case 0xBE: ch = shift ? '>' : '.'; break;
-            case 0xBC: ch = shift ? '<' : ','; break;
-            case 0xBD: ch = shift ? '_' : '-'; break;
-            case 0xBB: ch = shift ? '+' : '='; break;
             case VK_DECIMAL: ch = '.'; break;
             case VK_SUBTRACT: ch = '-'; break;
             case VK_ADD: ch = '+'; break;
-            default: return FALSE;
+            default: ch = ctrl ? 0 : punctuationChar(vk, shift);
         }
+        if (!ch) return FALSE;
     }
     PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;

@@ -2,15 +2,13 @@
 // with a real display they are shown as Qt message boxes; otherwise the
 // default button answers and the text goes to stderr.
 #include "user/user_internal.h"
+#include "user/user_qt.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,8 +43,11 @@ const char* buttonText(int id) {
     }
 }
 
+// Shown over its owner's window, with the buttons' mnemonics; Escape
+// answers Cancel where there is a Cancel button (OK in a box with only OK).
 int showQt(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    QMessageBox box;
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    QMessageBox box(orv_user::peerWidget(orv_user::fromHandle(top)));
     box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
     box.setText(QString::fromUtf8(text ? text : ""));
     switch (type & MB_ICONMASK) {
@@ -58,11 +59,12 @@ int showQt(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     std::vector<std::pair<QPushButton*, int>> buttons;
     for (int id : buttonsOf(type))
-        buttons.emplace_back(box.addButton(QString::fromUtf8(buttonText(id)).remove('&'), QMessageBox::ActionRole), id);
+        buttons.emplace_back(box.addButton(QString::fromUtf8(buttonText(id)), QMessageBox::ActionRole), id);
     box.setDefaultButton(buttons[0].first);
     size_t def = (type & MB_DEFMASK) >> 8;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
-    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    for (auto& [button, id] : buttons)
+        if (id == IDCANCEL || buttons.size() == 1) box.setEscapeButton(button);
     bool reenable = top && IsWindowEnabled(top);
     if (reenable) EnableWindow(top, FALSE);
     box.exec();

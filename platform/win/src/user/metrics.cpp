@@ -1,6 +1,8 @@
 // System metrics and parameters: the classic Windows values, fixed so that
-// layouts are the same with and without a display; the screen is the
-// primary Qt screen when there is one.
+// layouts are the same with and without a display (scaled on screens with
+// more than 96 dots per inch); the screen is the primary Qt screen when
+// there is one.
+#include "user/display_scale.h"
 #include "user/user_internal.h"
 
 #include <cstring>
@@ -36,44 +38,44 @@ int GetSystemMetrics(int index) {
         case SM_CYVSCROLL:
         case SM_CXHSCROLL:
         case SM_CYVTHUMB:
-        case SM_CXHTHUMB: return 16;
-        case SM_CYCAPTION: return 19;
-        case SM_CYMENU: return 19;
+        case SM_CXHTHUMB: return orv_user::scaledMetric(16);
+        case SM_CYCAPTION: return orv_user::scaledMetric(19);
+        case SM_CYMENU: return orv_user::scaledMetric(19);
         case SM_CXBORDER:
-        case SM_CYBORDER: return 1;
+        case SM_CYBORDER: return 1;  // a line, at any DPI
         case SM_CXDLGFRAME:
-        case SM_CYDLGFRAME: return 3;
+        case SM_CYDLGFRAME: return orv_user::scaledMetric(3);
         case SM_CXFRAME:
-        case SM_CYFRAME: return 4;
+        case SM_CYFRAME: return orv_user::scaledMetric(4);
         case SM_CXEDGE:
-        case SM_CYEDGE: return 2;
+        case SM_CYEDGE: return orv_user::scaledMetric(2);
         case SM_CXICON:
         case SM_CYICON:
         case SM_CXCURSOR:
-        case SM_CYCURSOR: return 32;
+        case SM_CYCURSOR: return orv_user::scaledMetric(32);
         case SM_CXSMICON:
-        case SM_CYSMICON: return 16;
-        case SM_CYSMCAPTION: return 15;
+        case SM_CYSMICON: return orv_user::scaledMetric(16);
+        case SM_CYSMCAPTION: return orv_user::scaledMetric(15);
         case SM_CXSIZE:
-        case SM_CYSIZE: return 18;
+        case SM_CYSIZE: return orv_user::scaledMetric(18);
         case SM_CXSMSIZE:
-        case SM_CYSMSIZE: return 12;
+        case SM_CYSMSIZE: return orv_user::scaledMetric(12);
         case SM_CXMENUSIZE:
-        case SM_CYMENUSIZE: return 18;
-        case SM_CXMIN: return 112;
-        case SM_CYMIN: return 27;
-        case SM_CXMINTRACK: return 112;
-        case SM_CYMINTRACK: return 27;
-        case SM_CXMINIMIZED: return 160;
-        case SM_CYMINIMIZED: return 24;
+        case SM_CYMENUSIZE: return orv_user::scaledMetric(18);
+        case SM_CXMIN: return orv_user::scaledMetric(112);
+        case SM_CYMIN: return orv_user::scaledMetric(27);
+        case SM_CXMINTRACK: return orv_user::scaledMetric(112);
+        case SM_CYMINTRACK: return orv_user::scaledMetric(27);
+        case SM_CXMINIMIZED: return orv_user::scaledMetric(160);
+        case SM_CYMINIMIZED: return orv_user::scaledMetric(24);
         case SM_CXICONSPACING:
-        case SM_CYICONSPACING: return 75;
+        case SM_CYICONSPACING: return orv_user::scaledMetric(75);
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK:
         case SM_CXDRAG:
-        case SM_CYDRAG: return 4;
+        case SM_CYDRAG: return orv_user::scaledMetric(4);
         case SM_CXMENUCHECK:
-        case SM_CYMENUCHECK: return 13;
+        case SM_CYMENUCHECK: return orv_user::scaledMetric(13);
         case SM_MOUSEWHEELPRESENT: return 1;
         case SM_SWAPBUTTON: return 0;
         default: return 0;

@@ -17,6 +17,7 @@
 // SWP_FRAMECHANGED, shown, RedrawWindow with RDW_FRAME).
 #include "gdi/gdi_surface.h"
 #include "user/menu_internal.h"
+#include "user/nc_scrollbars.h"
 #include "user/user_qt.h"
 
 #include <QImage>
@@ -221,6 +222,7 @@ void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame) {
             p.drawImage(windowOrigin, *w->frameSurface);
         else
             drawSystemFrame(p, w, windowOrigin);
+        drawWindowScrollBars(p, w, windowOrigin);
     }
     QSize size = clientSize(w);
     if (w->clientRect.right > w->clientRect.left && w->clientRect.bottom > w->clientRect.top) {

@@ -7,12 +7,19 @@
 // works the same, and the Qt event loop is only pumped from the message
 // functions.
 #include "gdi/qt_application.h"
+#include "user/display_scale.h"
 #include "user/menu_internal.h"
+#include "user/nc_scrollbars.h"
+#include "user/peer_drop.h"
+#include "user/peer_kind.h"
 #include "user/user_qt.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,9 +29,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <condition_variable>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +50,29 @@ bool displayConfigured() {
 }
 
 QApplication* widgetApp() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+// The keys of punctuation on a US keyboard, by either of their characters
+// (Qt names a key by the character it typed, shifted or not).
+int punctuationKey(int key) {
+    static const struct {
+        int plain, shifted, vk;
+    } keys[] = {
+        {Qt::Key_Semicolon, Qt::Key_Colon, VK_OEM_1},         {Qt::Key_Equal, Qt::Key_Plus, VK_OEM_PLUS},
+        {Qt::Key_Comma, Qt::Key_Less, VK_OEM_COMMA},          {Qt::Key_Minus, Qt::Key_Underscore, VK_OEM_MINUS},
+        {Qt::Key_Period, Qt::Key_Greater, VK_OEM_PERIOD},     {Qt::Key_Slash, Qt::Key_Question, VK_OEM_2},
+        {Qt::Key_QuoteLeft, Qt::Key_AsciiTilde, VK_OEM_3},    {Qt::Key_BracketLeft, Qt::Key_BraceLeft, VK_OEM_4},
+        {Qt::Key_Backslash, Qt::Key_Bar, VK_OEM_5},           {Qt::Key_BracketRight, Qt::Key_BraceRight, VK_OEM_6},
+        {Qt::Key_Apostrophe, Qt::Key_QuoteDbl, VK_OEM_7},     {Qt::Key_1, Qt::Key_Exclam, '1'},
+        {Qt::Key_2, Qt::Key_At, '2'},                         {Qt::Key_3, Qt::Key_NumberSign, '3'},
+        {Qt::Key_4, Qt::Key_Dollar, '4'},                     {Qt::Key_5, Qt::Key_Percent, '5'},
+        {Qt::Key_6, Qt::Key_AsciiCircum, '6'},                {Qt::Key_7, Qt::Key_Ampersand, '7'},
+        {Qt::Key_8, Qt::Key_Asterisk, '8'},                   {Qt::Key_9, Qt::Key_ParenLeft, '9'},
+        {Qt::Key_0, Qt::Key_ParenRight, '0'},
+    };
+    for (const auto& k : keys)
+        if (key == k.plain || key == k.shifted) return k.vk;
+    return 0;
+}
 
 int virtualKeyFromQt(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -67,12 +99,7 @@ int virtualKeyFromQt(int key) {
         case Qt::Key_Control: return VK_CONTROL;
         case Qt::Key_Alt: return VK_MENU;
         case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_Period: return 0xBE;
-        case Qt::Key_Comma: return 0xBC;
-        case Qt::Key_Minus: return 0xBD;
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: return 0xBB;
-        default: return 0;
+        default: return punctuationKey(key);
     }
 }
 
@@ -90,21 +117,25 @@ public:
     };
     void detach() { hwnd_ = nullptr; }
 
-    explicit Peer(HWND hwnd) : hwnd_(hwnd) {
+    explicit Peer(Window* w) : hwnd_(w->handle), kind_(peerKindOf(w)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        setWindowFlags(qtWindowType() | (peerFrameless(w) ? Qt::FramelessWindowHint : Qt::WindowFlags()));
+        if (!peerActivates(kind_)) setAttribute(Qt::WA_ShowWithoutActivating);
+        setAcceptDrops(peerActivates(kind_));
     }
 
     void sync(Window* w) {
         syncing_ = true;
+        if (!isVisible()) belongToOwner(w);
         setWindowTitle(QString::fromUtf8(w->text.c_str()));
         syncMenuBar(w);
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
         int bar = menuHeight();
-        setGeometry(o.x, o.y - bar, std::max<int>(1, c.right), std::max<int>(1, c.bottom + bar));
-        if (bar_) bar_->setGeometry(0, 0, std::max<int>(1, c.right), bar);
+        setGeometry(toQt(o.x), toQt(o.y - bar), std::max(1, toQt(c.right)), std::max(1, toQt(c.bottom + bar)));
+        if (bar_) bar_->setGeometry(0, 0, std::max(1, toQt(c.right)), toQt(bar));
         if (!isVisible()) show();
         update();
         syncing_ = false;
@@ -115,6 +146,8 @@ protected:
         Window* w = fromHandle(hwnd_);
         QPainter p(this);
         if (!w) return;
+        // Our pixels are the screen's device pixels: one to one.
+        p.scale(1.0 / displayScale(), 1.0 / displayScale());
         drawWindow(p, w,
                    QPoint(w->windowRect.left - w->clientRect.left, w->windowRect.top - w->clientRect.top + menuHeight()),
                    false);
@@ -139,7 +172,7 @@ protected:
 
     void wheelEvent(QWheelEvent* e) override {
         HWND target = state().focus ? state().focus : hwnd_;
-        QPoint g = e->globalPosition().toPoint();
+        QPoint g = ours(e->globalPosition());
         PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
 
@@ -153,6 +186,16 @@ protected:
     }
 
     void closeEvent(QCloseEvent* e) override {
+        // A pop-up list that the desktop closed (a click elsewhere, another
+        // program activated) is gone; other windows decide for themselves.
+        // The list learns it at once: while it still counted as shown, a
+        // repaint would show the pop-up again.
+        Busy busy(this);
+        if (kind_ == PeerKind::Popup) {
+            e->accept();
+            if (IsWindow(hwnd_)) SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
         e->ignore();
         if (IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
@@ -168,10 +211,66 @@ protected:
 
     void focusInEvent(QFocusEvent*) override {
         Busy busy(this);
-        if (Window* w = fromHandle(hwnd_); w && state().active != hwnd_) orv_user::activateWindow(w, false);
+        if (!peerActivates(kind_)) return;
+        Window* w = fromHandle(hwnd_);
+        if (!w) return;
+        // A window that its modal dialog disabled (the desktop gives it the
+        // focus on a click) passes the activation on to that dialog.
+        if (w->style & WS_DISABLED) {
+            Window* popup = fromHandle(GetWindow(hwnd_, GW_ENABLEDPOPUP));
+            if (popup && popup->peer) popup->peer->activateWindow();
+            return;
+        }
+        if (state().active != hwnd_) orv_user::activateWindow(w, false);
+    }
+
+    // Tab and Shift+Tab are keys for our dialogs, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    // Files dragged from other programs.
+    void dragEnterEvent(QDragEnterEvent* e) override { dragMoveEvent(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        Busy busy(this);
+        if (peerDropTarget(hwnd_, ours(mapToGlobal(e->position())), e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override {
+        Busy busy(this);
+        if (peerDrop(hwnd_, ours(mapToGlobal(e->position())), e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
     }
 
 private:
+    // Between our pixels (the screen's device pixels) and Qt's.
+    static int toQt(int ours) { return static_cast<int>(std::lround(ours / displayScale())); }
+    static QPoint ours(QPointF qt) { return (qt * displayScale()).toPoint(); }
+
+    Qt::WindowFlags qtWindowType() const {
+        switch (kind_) {
+            case PeerKind::Dialog: return Qt::Dialog;
+            case PeerKind::Tool: return Qt::Tool;
+            // Off screen nothing can grab the mouse: the list only shows.
+            case PeerKind::Popup: return QGuiApplication::platformName() == "offscreen" ? Qt::ToolTip : Qt::Popup;
+            case PeerKind::Tip: return Qt::ToolTip;
+            default: return Qt::Window;
+        }
+    }
+
+    // Before the window shows: the window manager learns whose window it is
+    // (transient parent), and a dialog whose owner is disabled blocks it.
+    void belongToOwner(Window* w) {
+        Window* owner = w->owner ? topLevelOf(w->owner) : nullptr;
+        if (!owner || !owner->peer) return;
+        if (kind_ == PeerKind::Dialog && (owner->style & WS_DISABLED) && !isVisible())
+            setWindowModality(Qt::WindowModal);
+        winId();
+        if (QWindow* self = windowHandle()) self->setTransientParent(owner->peer->windowHandle());
+    }
+
     WPARAM keyFlags() const {
         WPARAM f = 0;
         if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
@@ -188,7 +287,10 @@ private:
         if (syncing_ || !w || !isVisible()) return;
         POINT o = clientOriginOnScreen(w);
         RECT c = clientRectInClient(w);
-        QRect g = geometry().adjusted(0, menuHeight(), 0, 0);
+        const double k = displayScale();
+        QRect g(ours(QPointF(geometry().topLeft())), QSize(static_cast<int>(std::lround(geometry().width() * k)),
+                                                           static_cast<int>(std::lround(geometry().height() * k))));
+        g.adjust(0, menuHeight(), 0, 0);
         if (g.x() == o.x && g.y() == o.y && g.width() == c.right && g.height() == c.bottom) return;
         RECT in{w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
                 w->windowRect.right - w->clientRect.right, w->windowRect.bottom - w->clientRect.bottom};
@@ -201,7 +303,7 @@ private:
     void mouse(QMouseEvent* e, bool doubleClick) {
         Window* top = fromHandle(hwnd_);
         if (!top) return;
-        QPoint g = mapToGlobal(e->position().toPoint());
+        QPoint g = ours(e->globalPosition());
         POINT screen{g.x(), g.y()};
         state().cursorPos = screen;
         HWND target = state().capture;
@@ -235,6 +337,15 @@ private:
         if (down || up) {
             int vk = e->button() == Qt::RightButton ? VK_RBUTTON : e->button() == Qt::MiddleButton ? VK_MBUTTON : VK_LBUTTON;
             state().asyncKeys[vk] = down ? 0x80 : 0;
+        }
+        // The left button on a scroll bar of the window: a non-client message.
+        if (!state().capture && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)) {
+            Window* t = fromHandle(target);
+            if (int hit = t ? scrollBarHit(t, screen) : HTNOWHERE; hit != HTNOWHERE) {
+                PostMessage(target, msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
+                            MAKELPARAM(screen.x, screen.y));
+                return;
+            }
         }
         WPARAM flags = keyFlags();
         if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
@@ -320,6 +431,7 @@ public:
 
 private:
     HWND hwnd_;
+    PeerKind kind_;
     bool syncing_ = false;
     QMenuBar* bar_ = nullptr;
     HMENU shownMenu_ = nullptr;
@@ -344,7 +456,9 @@ RECT qtScreenRect() {
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return {};
     QRect g = screen->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    const double k = screen->devicePixelRatio();
+    auto px = [k](int v) { return static_cast<LONG>(std::lround(v * k)); };
+    return {px(g.left()), px(g.top()), px(g.left() + g.width()), px(g.top() + g.height())};
 }
 
 void pumpQt() {
@@ -391,10 +505,12 @@ void updatePeer(Window* w) {
     }
     if (!w->peer) {
         if (!qtAvailable()) return;
-        w->peer = new Peer(w->handle);
+        w->peer = new Peer(w);
     }
     w->peer->sync(w);
 }
+
+QWidget* peerWidget(Window* w) { return w ? w->peer : nullptr; }
 
 void invalidatePeerMenu(Window* w) {
     if (w && w->peer) {

@@ -1,6 +1,7 @@
 // The tab control: tabs with text, image and data, selection with
 // TCN_SELCHANGING/TCN_SELCHANGE, owner-drawn tabs, tabs at the bottom,
-// fixed item sizes and the display-area calculation.
+// several rows of tabs (TCS_MULTILINE), fixed item sizes and the
+// display-area calculation.
 #include "user/control_common.h"
 
 #include <algorithm>
@@ -47,17 +48,66 @@ int tabWidth(TabState* s, const TabItem& it) {
     return w;
 }
 
-RECT itemRect(HWND hwnd, TabState* s, int index) {
+// Where the tabs lie. One row, or with TCS_MULTILINE as many rows as the
+// width needs; the row of the selected tab is moved next to the page (the
+// others rotate round), and unless TCS_RAGGEDRIGHT each row of several is
+// stretched to the full width.
+struct TabLayout {
+    std::vector<RECT> rects;
+    int rows = 1;
+};
+
+TabLayout layoutTabs(HWND hwnd, TabState* s) {
+    TabLayout layout;
     RECT client;
     GetClientRect(hwnd, &client);
     int h = tabHeight(s);
-    bool bottom = (styleOf(hwnd) & TCS_BOTTOM) != 0;
-    int x = 2;
-    for (int i = 0; i < index; ++i) x += tabWidth(s, s->items[static_cast<size_t>(i)]);
-    int w = tabWidth(s, s->items[static_cast<size_t>(index)]);
-    int top = bottom ? client.bottom - h - 2 : 2;
-    return {x, top, x + w, top + h};
+    DWORD style = styleOf(hwnd);
+    bool multi = (style & TCS_MULTILINE) != 0;
+    int available = std::max<int>(1, client.right - 4);
+    size_t n = s->items.size();
+    std::vector<int> rowOf(n, 0), widths(n, 0);
+    std::vector<std::vector<size_t>> rows(1);
+    int x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        widths[i] = tabWidth(s, s->items[i]);
+        if (multi && x > 0 && x + widths[i] > available) {
+            rows.emplace_back();
+            x = 0;
+        }
+        rows.back().push_back(i);
+        rowOf[i] = static_cast<int>(rows.size()) - 1;
+        x += widths[i];
+    }
+    int count = static_cast<int>(rows.size());
+    layout.rows = count;
+    if (count > 1 && !(style & TCS_RAGGEDRIGHT))
+        for (const auto& row : rows) {
+            int used = 0;
+            for (size_t i : row) used += widths[i];
+            int extra = std::max(0, available - used);
+            for (size_t k = 0; k < row.size(); ++k)
+                widths[row[k]] += extra / static_cast<int>(row.size()) + (k + 1 == row.size() ? extra % static_cast<int>(row.size()) : 0);
+        }
+    int selectedRow = s->current >= 0 && static_cast<size_t>(s->current) < n ? rowOf[static_cast<size_t>(s->current)] : 0;
+    bool bottom = (style & TCS_BOTTOM) != 0;
+    layout.rects.resize(n);
+    for (int r = 0; r < count; ++r) {
+        // Rows counted from the page outwards: the selected row is 0.
+        int fromPage = (r - selectedRow + count) % count;
+        int top = bottom ? client.bottom - 2 - count * h + fromPage * h : 2 + (count - 1 - fromPage) * h;
+        int left = 2;
+        for (size_t i : rows[static_cast<size_t>(r)]) {
+            layout.rects[i] = {left, top, left + widths[i], top + h};
+            left += widths[i];
+        }
+    }
+    return layout;
 }
+
+RECT itemRect(HWND hwnd, TabState* s, int index) { return layoutTabs(hwnd, s).rects[static_cast<size_t>(index)]; }
+
+int rowCount(HWND hwnd, TabState* s) { return layoutTabs(hwnd, s).rows; }
 
 bool select(HWND hwnd, TabState* s, int index, bool byUser) {
     if (index == s->current) return true;
@@ -88,8 +138,9 @@ void paintTabs(HWND hwnd, TabState* s) {
     SendMessage(hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     InflateRect(&page, 2, 2);
     DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
+    TabLayout layout = layoutTabs(hwnd, s);
     for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
-        RECT r = itemRect(hwnd, s, i);
+        RECT r = layout.rects[static_cast<size_t>(i)];
         const TabItem& it = s->items[static_cast<size_t>(i)];
         if (w->style & TCS_OWNERDRAWFIXED) {
             DRAWITEMSTRUCT di{};
@@ -199,8 +250,9 @@ LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case TCM_HITTEST: {
             auto* ht = reinterpret_cast<TCHITTESTINFO*>(lParam);
             if (!ht) return -1;
+            TabLayout layout = layoutTabs(hwnd, s);
             for (int i = 0; i < count; ++i) {
-                RECT r = itemRect(hwnd, s, i);
+                RECT r = layout.rects[static_cast<size_t>(i)];
                 if (PtInRect(&r, ht->pt)) {
                     ht->flags = TCHT_ONITEM;
                     return i;
@@ -220,7 +272,7 @@ LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->padX = LOWORD(lParam);
             s->padY = HIWORD(lParam);
             return 0;
-        case TCM_GETROWCOUNT: return 1;
+        case TCM_GETROWCOUNT: return rowCount(hwnd, s);
         case TCM_SETIMAGELIST: {
             HIMAGELIST old = s->images;
             s->images = reinterpret_cast<HIMAGELIST>(lParam);
@@ -233,7 +285,7 @@ LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // window rectangle around a display area.
             auto* r = reinterpret_cast<RECT*>(lParam);
             if (!r) return 0;
-            int h = tabHeight(s) + 2;
+            int h = tabHeight(s) * rowCount(hwnd, s) + 2;
             bool bottom = (styleOf(hwnd) & TCS_BOTTOM) != 0;
             if (wParam) {
                 InflateRect(r, 4, 4);

@@ -1,10 +1,13 @@
 // The tree view control ("SysTreeView32"): items with text, images and
 // data in a tree, expanding and collapsing, selection with TVN_SELCHANGING
-// and TVN_SELCHANGED, and item navigation.
+// and TVN_SELCHANGED, item navigation and label editing
+// (TVN_BEGINLABELEDIT/TVN_ENDLABELEDIT).
 #include "user/control_common.h"
+#include "user/label_edit.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <strings.h>
 
 struct HTREEITEM__ {
@@ -35,6 +38,7 @@ struct TreeState : FontHolder {
     int indent = 19;
     int itemHeight = 0;
     size_t count = 0;
+    Item* editItem = nullptr;  // the item whose label is being edited
 };
 
 
@@ -140,9 +144,12 @@ bool expand(HWND hwnd, TreeState* s, Item* item, UINT how) {
     return true;
 }
 
+void finishEditing(HWND hwnd, bool keep);
+
 void deleteItem(HWND hwnd, TreeState* s, Item* item) {
     while (!item->kids.empty()) deleteItem(hwnd, s, item->kids.back().get());
     if (item == &s->root) return;
+    if (s->editItem == item) finishEditing(hwnd, false);
     if (s->selected == item) s->selected = nullptr;
     if (s->dropHilite == item) s->dropHilite = nullptr;
     if (s->firstVisible == item) s->firstVisible = nullptr;
@@ -279,14 +286,81 @@ void paintTree(HWND hwnd, TreeState* s) {
     }
 }
 
+// ---- label editing ------------------------------------------------------------
+
+LRESULT notifyDispInfo(HWND hwnd, UINT code, Item* item, LPSTR text, int size) {
+    NMTVDISPINFO nm{};
+    nm.hdr.code = code;
+    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    nm.item.hItem = item;
+    nm.item.pszText = text;
+    nm.item.cchTextMax = size;
+    nm.item.lParam = item->param;
+    nm.item.state = item->state;
+    nm.item.stateMask = 0xFFFF;
+    nm.item.iImage = item->image;
+    nm.item.iSelectedImage = item->selectedImage;
+    return notifyParent(fromHandle(hwnd), &nm.hdr);
+}
+
+void finishEditing(HWND hwnd, bool keep) {
+    auto* s = controlState<TreeState>(hwnd);
+    if (!s || !labelEditorOf(hwnd)) return;
+    Item* item = s->editItem;
+    s->editItem = nullptr;
+    std::optional<std::string> text = endLabelEdit(
+        hwnd, keep, [&](LPSTR label, int size) { return notifyDispInfo(hwnd, TVN_ENDLABELEDIT, item, label, size); });
+    s = controlState<TreeState>(hwnd);
+    if (!s) return;
+    if (text && valid(s, item) && !item->textCallback) item->text = *text;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+HWND startEditing(HWND hwnd, TreeState* s, Item* item) {
+    finishEditing(hwnd, true);
+    s = controlState<TreeState>(hwnd);
+    if (!s || !valid(s, item)) return nullptr;
+    SendMessage(hwnd, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RECT label = rowRect(hwnd, s, item, true);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    label.right = std::min<LONG>(std::max<LONG>(label.right + 40, label.left + 100), std::max<LONG>(client.right, label.left + 40));
+    s->editItem = item;
+    HWND edit = beginLabelEdit(hwnd, label, textOf(hwnd, item), s->font ? s->font : defaultGuiFont(),
+                               [&](LPSTR text, int size) {
+                                   return notifyDispInfo(hwnd, TVN_BEGINLABELEDIT, item, text, size);
+                               });
+    if ((s = controlState<TreeState>(hwnd)) && !edit && !labelEditorOf(hwnd)) s->editItem = nullptr;
+    return edit;
+}
+
 LRESULT CALLBACK treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) attachState<TreeState>(hwnd);
     auto* s = controlState<TreeState>(hwnd);
     LRESULT fontResult = 0;
     if (handleFontMessage(hwnd, s, msg, wParam, lParam, fontResult)) return fontResult;
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == labelEditEndMessage()) {
+        finishEditing(hwnd, wParam != 0);
+        return 0;
+    }
     switch (msg) {
         case WM_DESTROY: deleteItem(hwnd, s, &s->root); return 0;
+        case TVM_EDITLABEL: {
+            Item* item = resolve(s, reinterpret_cast<HTREEITEM>(lParam));
+            if (!item || item == &s->root) return 0;
+            return reinterpret_cast<LRESULT>(startEditing(hwnd, s, item));
+        }
+        case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(labelEditorOf(hwnd));
+        case TVM_ENDEDITLABELNOW:
+            if (!labelEditorOf(hwnd)) return FALSE;
+            finishEditing(hwnd, wParam == 0);
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != kLabelEditTimer) return 0;
+            KillTimer(hwnd, kLabelEditTimer);
+            if (s->selected && GetFocus() == hwnd) startEditing(hwnd, s, s->selected);
+            return 0;
         case TVM_INSERTITEM: {
             auto* ins = reinterpret_cast<const TVINSERTSTRUCT*>(lParam);
             if (!ins) return 0;
@@ -419,14 +493,25 @@ LRESULT CALLBACK treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            bool hadFocus = GetFocus() == hwnd;
+            KillTimer(hwnd, kLabelEditTimer);
             SetFocus(hwnd);
+            s = controlState<TreeState>(hwnd);
+            if (!s) return 0;
             Item* item = itemAtY(hwnd, s, GET_Y_LPARAM(lParam));
             if (!item) return 0;
             RECT text = rowRect(hwnd, s, item, true);
-            if (GET_X_LPARAM(lParam) < text.left && GET_X_LPARAM(lParam) >= text.left - s->indent - 20)
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (at.x < text.left && at.x >= text.left - s->indent - 20) {
                 expand(hwnd, s, item, TVE_TOGGLE);
-            else
+            } else {
+                // A second click on the selected item's label edits it unless
+                // a double click follows.
+                if (msg == WM_LBUTTONDOWN && hadFocus && item == s->selected && PtInRect(&text, at) &&
+                    (styleOf(hwnd) & TVS_EDITLABELS))
+                    SetTimer(hwnd, kLabelEditTimer, GetDoubleClickTime(), nullptr);
                 select(hwnd, s, item, TVC_BYMOUSE);
+            }
             NMHDR h{};
             h.code = msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK;
             LRESULT handled = notifyParent(fromHandle(hwnd), &h);
@@ -440,6 +525,10 @@ LRESULT CALLBACK treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN: {
+            if (wParam == VK_F2 && s->selected && (styleOf(hwnd) & TVS_EDITLABELS)) {
+                startEditing(hwnd, s, s->selected);
+                return 0;
+            }
             Item* sel = s->selected;
             Item* next = nullptr;
             switch (wParam) {

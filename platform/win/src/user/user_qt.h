@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QPoint>
 
+class QWidget;
+
 namespace orv_user {
 void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame);
+// The Qt widget that shows a top-level window; null while it has none.
+QWidget* peerWidget(Window* w);
 }

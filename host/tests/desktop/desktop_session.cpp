@@ -1,0 +1,274 @@
+#include "desktop_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include <orvtest/orvtest.h>
+
+extern char** environ;
+
+namespace desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+int g_childCount = 0;
+
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        if (!extra.count(name)) env.push_back(entry);
+    }
+    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (std::string& s : strings) list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// ---- programs -------------------------------------------------------------------
+
+Child::Child(const std::string& program, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& environment, const fs::path& folder) {
+    int n = ++g_childCount;
+    out_ = orvtest::tempDir() / ("child" + std::to_string(n) + ".out");
+    err_ = orvtest::tempDir() / ("child" + std::to_string(n) + ".err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, (folder.empty() ? orvtest::tempDir() : folder).c_str());
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = environmentWith(environment);
+    std::vector<char*> argp = pointers(argv), envp = pointers(env);
+    if (!orvtest::haveTool(program)) {
+        ADD_FAILURE() << "outside tool '" << program << "' is not installed; run scripts/setup to install the test tools";
+    } else if (int rc = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argp.data(), envp.data()); rc != 0) {
+        ADD_FAILURE() << "cannot start " << program << ": " << strerror(rc);
+        pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+Child::~Child() { stop(); }
+
+bool Child::running() {
+    if (pid_ <= 0 || status_ >= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+int Child::wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    waitFor([&] { return !running(); }, timeoutMs);
+    return status_;
+}
+
+void Child::stop() {
+    if (!running()) return;
+    kill(pid_, SIGTERM);
+    if (wait(5000) < 0) {
+        kill(pid_, SIGKILL);
+        wait(5000);
+    }
+}
+
+std::string Child::output() const { return orvtest::readFile(out_); }
+std::string Child::errors() const { return orvtest::readFile(err_); }
+
+// ---- the X server ---------------------------------------------------------------
+
+XServer::XServer(int width, int height, int dpi) {
+    // Xvfb picks a free display number and writes it to the descriptor it is
+    // given: the write end of a pipe, passed on as descriptor 3.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe: " << strerror(errno);
+        return;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string fd = std::to_string(fds[1]);
+    server_ = std::make_unique<Child>("Xvfb", std::vector<std::string>{"-displayfd", fd, "-screen", "0", screen, "-dpi",
+                                                                       std::to_string(dpi), "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (server_->started() && Clock::now() < deadline && number.find('\n') == std::string::npos) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            char buffer[16];
+            ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, size_t(got));
+        }
+        if (!server_->running()) break;
+    }
+    close(fds[0]);
+    number = trimmed(number);
+    if (number.empty()) {
+        ADD_FAILURE() << "Xvfb did not start: " << (server_ ? server_->errors() : "");
+        return;
+    }
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+}
+
+XServer::~XServer() {
+    if (server_) server_->stop();
+}
+
+std::map<std::string, std::string> programEnvironment() {
+    const fs::path scripts = orvtest::sourceDir() / "scripts";
+    const char* asan = getenv("ASAN_OPTIONS");
+    const char* display = getenv("DISPLAY");
+    return {{"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", display ? display : ""},
+            {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":suppressions=" + (scripts / "asan.supp").string()},
+            {"LSAN_OPTIONS", "suppressions=" + (scripts / "lsan.supp").string() + ":print_suppressions=0"}};
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& between) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done()) return true;
+        if (Clock::now() >= deadline) return false;
+        if (between) between();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// ---- xdotool --------------------------------------------------------------------
+
+std::string xdotool(const std::vector<std::string>& args) { return orvtest::runTool("xdotool", args).out; }
+
+std::vector<std::string> visibleWindows(const std::string& namePattern) {
+    std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", namePattern}));
+    std::vector<std::string> windows;
+    for (std::string id; std::getline(ids, id);)
+        if (!id.empty()) windows.push_back(id);
+    return windows;
+}
+
+std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
+    std::string found;
+    waitFor(
+        [&] {
+            auto windows = visibleWindows(namePattern);
+            if (!windows.empty()) found = windows.back();
+            return !found.empty();
+        },
+        timeoutMs);
+    return found;
+}
+
+Geometry windowGeometry(const std::string& window) {
+    Geometry g;
+    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(lines, line);) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+std::string windowName(const std::string& window) { return trimmed(xdotool({"getwindowname", window})); }
+
+void focus(const std::string& window) { xdotool({"windowfocus", "--sync", window}); }
+
+std::string focusedWindow() { return trimmed(xdotool({"getwindowfocus"})); }
+
+void keys(const std::vector<std::string>& names) {
+    std::vector<std::string> args{"key", "--delay", "60"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+}
+
+void typeText(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
+
+void clickAt(int x, int y) {
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "1"});
+}
+
+// ---- pictures -------------------------------------------------------------------
+
+fs::path screenshot(const std::string& name) {
+    fs::path png = orvtest::tempDir() / (name + ".png");
+    auto r = orvtest::runTool("import", {"-window", "root", png.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return png;
+}
+
+std::vector<unsigned> pixels(const fs::path& png, const std::vector<std::pair<int, int>>& points) {
+    std::string list;
+    for (auto [x, y] : points) list += std::to_string(x) + "," + std::to_string(y) + " ";
+    auto r = orvtest::runTool(orvtest::kPython, {"-c",
+                                                 "import sys\nfrom PIL import Image\n"
+                                                 "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                                 "for p in sys.argv[2].split():\n"
+                                                 "    r, g, b = im.getpixel(tuple(map(int, p.split(','))))\n"
+                                                 "    print(r * 65536 + g * 256 + b)\n",
+                                                 png.string(), list});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<unsigned> colours;
+    std::istringstream values(r.out);
+    for (unsigned v; values >> v;) colours.push_back(v);
+    return colours;
+}
+
+int darkPixels(const fs::path& png, const Geometry& area, int level) {
+    auto r = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import sys\nfrom PIL import Image\n"
+         "im = Image.open(sys.argv[1]).convert('RGB')\n"
+         "x, y, w, h, level = map(int, sys.argv[2:7])\n"
+         "print(sum(1 for i in range(max(x, 0), min(x + w, im.width)) for j in range(max(y, 0), min(y + h, im.height))"
+         " if max(im.getpixel((i, j))) < level))\n",
+         png.string(), std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
+         std::to_string(area.height), std::to_string(level)});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return std::atoi(r.out.c_str());
+}
+
+}  // namespace desktop

@@ -1,0 +1,96 @@
+#pragma once
+// A desktop for the tests: a virtual X server (Xvfb) on a display number it
+// chooses itself, programs started on it and ended by their process ids,
+// and the outside tools that drive and look at it (xdotool, ImageMagick's
+// import, xclip, Python with Pillow and Xlib). Waits are for conditions,
+// polled until a deadline, never fixed pauses.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// A program running beside the test, ended (by its id) when the object goes.
+class Child {
+public:
+    // Runs `program` with `args` in `folder`; `environment` is added to the
+    // test's own. Standard output and error go to files in the test folder.
+    Child(const std::string& program, const std::vector<std::string>& args,
+          const std::map<std::string, std::string>& environment = {}, const std::filesystem::path& folder = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool running();
+    // Waits for the program to end; its exit code, or -1 when it did not end in time.
+    int wait(int timeoutMs);
+    // Ends it (SIGTERM, then SIGKILL) unless it ended already.
+    void stop();
+    std::string output() const;
+    std::string errors() const;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::filesystem::path out_, err_;
+};
+
+// Xvfb on a free display; DISPLAY is set for the test and its children.
+class XServer {
+public:
+    explicit XServer(int width = 1280, int height = 1024, int dpi = 96);
+    ~XServer();
+    bool ready() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }
+
+private:
+    std::unique_ptr<Child> server_;
+    std::string display_;
+};
+
+// The environment of a program of ours on the X server: Qt's X11
+// platform, the display, and the sanitizers' suppressions of the tree
+// (including reports in the X libraries that are no faults).
+std::map<std::string, std::string> programEnvironment();
+
+// Polls `done` until it holds or `timeoutMs` passed; `between` runs between
+// polls (pumping a message loop, for one).
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000, const std::function<void()>& between = {});
+
+// ---- xdotool --------------------------------------------------------------------
+std::string xdotool(const std::vector<std::string>& args);
+// The visible windows whose name matches the pattern (xdotool's regular
+// expression), in stacking order.
+std::vector<std::string> visibleWindows(const std::string& namePattern);
+// Waits for a visible window with the name; its id, or "" after the deadline.
+std::string waitForWindow(const std::string& namePattern, int timeoutMs = 20000);
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+Geometry windowGeometry(const std::string& window);
+std::string windowName(const std::string& window);
+void focus(const std::string& window);
+// The window that has the keyboard focus.
+std::string focusedWindow();
+void keys(const std::vector<std::string>& names);
+void typeText(const std::string& text);
+void clickAt(int x, int y);
+
+// ---- pictures -------------------------------------------------------------------
+// The whole screen as a PNG (ImageMagick's import).
+std::filesystem::path screenshot(const std::string& name);
+// Colours of points of a picture, read with Pillow, as 0xRRGGBB.
+std::vector<unsigned> pixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& points);
+// How many pixels of a rectangle are darker than `level` (0..255) in all channels.
+int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
+
+}  // namespace desktop

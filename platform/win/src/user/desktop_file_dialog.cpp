@@ -1,0 +1,104 @@
+// The desktop's file dialog: the caller's request mapped onto QFileDialog
+// and its answer handed back in the Windows buffer form.
+#include "win/desktop_file_dialog.h"
+
+#include "user/user_internal.h"
+#include "user/user_qt.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace desktop_file_dialog {
+
+// "description|patterns" pairs as Qt's name filters, "description (*.a *.b)";
+// a description that already ends with its patterns in brackets keeps them
+// (separated by blanks, as Qt reads them) without a second copy.
+QStringList nameFilters(const char* filter) {
+    QStringList filters;
+    if (!filter) return filters;
+    QStringList parts = QString::fromUtf8(filter).split('|');
+    for (int i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
+        QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+        QString description = parts[i].trimmed();
+        qsizetype open = description.lastIndexOf('(');
+        if (open >= 0 && description.endsWith(')')) {
+            QString shown = description.mid(open + 1, description.size() - open - 2);
+            if (shown.split(';', Qt::SkipEmptyParts).join(' ').simplified() == patterns)
+                description = description.left(open).trimmed();
+        }
+        filters << description + " (" + patterns + ")";
+    }
+    return filters;
+}
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// One path, or the folder and each name (all in one folder, as the
+// dialog chooses them).
+std::string bufferForm(const QStringList& files) {
+    std::string buffer;
+    if (files.size() == 1) {
+        buffer = utf8(QDir::cleanPath(files.front())) + '\0';
+    } else {
+        buffer = utf8(QFileInfo(files.front()).absolutePath()) + '\0';
+        for (const QString& f : files) buffer += utf8(QFileInfo(f).fileName()) + '\0';
+    }
+    return buffer + '\0';
+}
+
+}  // namespace desktop_file_dialog
+
+bool winDesktopFileDialogAvailable() {
+    const char* choice = std::getenv("ORVANTIX_FILE_DIALOG");
+    if (choice && std::strcmp(choice, "own") == 0) return false;
+    return orv_user::realDisplay();
+}
+
+int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {
+    if (!winDesktopFileDialogAvailable()) return -1;
+    orv_user::Window* owner = request.owner ? orv_user::topLevelOf(orv_user::fromHandle(request.owner)) : nullptr;
+    HWND ownerHandle = owner ? owner->handle : nullptr;
+    QFileDialog dialog(owner ? orv_user::peerWidget(owner) : nullptr);
+    dialog.setWindowTitle(QString::fromUtf8(request.title ? request.title : request.save ? "Save As" : "Open"));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save            ? QFileDialog::AnyFile
+                       : request.multiSelect   ? QFileDialog::ExistingFiles
+                       : request.mustExist     ? QFileDialog::ExistingFile
+                                               : QFileDialog::AnyFile);
+    if (request.save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters = desktop_file_dialog::nameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::max(0, request.filterIndex - 1), filters.front()));
+    }
+    if (request.defaultExtension && *request.defaultExtension)
+        dialog.setDefaultSuffix(QString::fromUtf8(request.defaultExtension));
+    QFileInfo initial(QString::fromUtf8(request.fileName ? request.fileName : ""));
+    if (request.initialFolder && *request.initialFolder)
+        dialog.setDirectory(QString::fromUtf8(request.initialFolder));
+    else if (initial.isAbsolute())
+        dialog.setDirectory(initial.absolutePath());
+    if (!initial.fileName().isEmpty()) dialog.selectFile(initial.fileName());
+
+    // The owner is disabled while the dialog runs, as for a dialog box of ours.
+    bool ownerWasEnabled = ownerHandle && IsWindowEnabled(ownerHandle);
+    if (ownerWasEnabled) EnableWindow(ownerHandle, FALSE);
+    int answer = dialog.exec();
+    if (ownerWasEnabled && IsWindow(ownerHandle)) {
+        EnableWindow(ownerHandle, TRUE);
+        SetActiveWindow(ownerHandle);
+    }
+    QStringList files = dialog.selectedFiles();
+    if (answer != QDialog::Accepted || files.isEmpty()) return 0;
+    int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (index >= 0) request.filterIndex = index + 1;
+    buffer = desktop_file_dialog::bufferForm(files);
+    return 1;
+}
