@@ -50,9 +50,7 @@ template <class F>
 void measure(const std::string& side, const std::string& step, F&& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    const double t_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (step == "walk") std::fprintf(stderr, "%s %.4f\n", side.c_str(), t_);
-    timings().Add(step, side, t_);
+    timings().Add(step, side, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 // Each iteration runs the steps of both sides once, zyldb first.
