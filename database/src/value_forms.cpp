@@ -8,8 +8,6 @@ namespace zyldb {
 
 using dao::Value;
 
-bool takesLength(int type) { return type == dao::dbText || type == dao::dbMemo; }
-
 // A day of month of 0 is a time without a date (1899-12-30). A date that is
 // not in the calendar is refused rather than stored as another value.
 Value valueFromDate(const std::tm& t) {
