@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dao/dao.h"
-#include "zylutil/crt_saver.h"
 #include "zyldb.h"
 
 namespace zyldb {
@@ -18,13 +17,7 @@ DWORD nextHandle();
 template <class T>
 class HandleList {
 public:
-    // In line: every exported call looks its object up.
-    T* find(DWORD handle) const {
-        CUtlCrtSaver guard(0, -1);
-        for (const auto& [h, object] : entries_)
-            if (h == handle) return object.get();
-        return nullptr;
-    }
+    T* find(DWORD handle) const;
     DWORD add(std::unique_ptr<T> object) {
         const DWORD handle = nextHandle();
         entries_.emplace_back(handle, std::move(object));

@@ -6,6 +6,7 @@
 // engine's text order. The tables are larger than the blocks in which
 // keys and rows are read.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,51 @@ TEST_F(Walks, AnotherConnectionDeletesAndAdds) {
     EXPECT_EQ(back, forward);
     ASSERT_EQ(dbRequery(rs), 0);
     EXPECT_EQ(walk(rs).size(), static_cast<size_t>(kRows));
+}
+
+// Changes made in the middle of a walk forward, whose records were read
+// straight from the query that reads the keys, show from the next record on:
+// through another recordset of the same database and through another
+// connection.
+TEST_F(Walks, ChangesInTheMiddleOfAWalkShowAtOnce) {
+    fill(kRows);
+    HDBDATABASE second = 0;
+    ASSERT_EQ(dbOpenDatabase(&second, workspace, path("records.zdb").c_str(), 0, 0, nullptr), 0) << lastErrorText();
+    struct Case {
+        HDBDATABASE changer;
+        int deleted, changed;
+    };
+    std::set<int> deleted, changed;
+    for (const Case& c : {Case{database, 500, 400}, Case{second, 600, 450}}) {
+        SCOPED_TRACE(c.changer == database ? "the same database" : "another connection");
+        const HDBRECORDSET rs = open("r"), other = open("r", c.changer);
+        std::vector<int> ids;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0, id = 0, count = 0;
+            ASSERT_EQ(dbGetEOF(rs, &eof), 0);
+            if (eof) break;
+            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
+            if (result == 3167) {
+                ids.push_back(kDeleted);
+                continue;
+            }
+            ASSERT_EQ(result, 0) << lastErrorText();
+            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
+            ids.push_back(id);
+            if (id == 350) {
+                remove(other, c.deleted);
+                setCount(other, c.changed, 7);
+                changed.insert(c.changed);
+            }
+        }
+        std::vector<int> expected;
+        for (int id = 1; id <= kRows; ++id)
+            if (!deleted.count(id)) expected.push_back(id == c.deleted ? kDeleted : id);
+        EXPECT_EQ(ids, expected);
+        deleted.insert(c.deleted);
+        dbCloseRecordset(other);
+        dbCloseRecordset(rs);
+    }
 }
 
 TEST_F(Walks, CountsAndPositionsBeforeTheWalk) {

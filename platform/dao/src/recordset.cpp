@@ -10,6 +10,7 @@
 // costs about what SQLite's own walk costs.
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>

@@ -6,7 +6,6 @@
 // rows instead of one per row.
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
