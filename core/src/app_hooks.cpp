@@ -6,12 +6,13 @@
 #include <zylutil/help.h>
 
 #include "app_internal.h"
+#include "bar_states_internal.h"
 #include "core_internal.h"
 #include "windowmodes_internal.h"
 #include "workspace_internal.h"
 #include "zylmain/app.h"
 #include "zylmain/documents.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 #include "zylmain/windowmodes.h"
 #include "zylmain/workspaces.h"
 
@@ -35,6 +36,11 @@ void restoreLastSession() {
                          0x40);
     } else {
         if (HWND viewports = docGetActiveImage()) docSetActive(viewports, 0);
+        // Top-most mode asked for at start begins with its own bar layout.
+        if (topMostRequestedAtStart() && topMostAllowed()) {
+            const std::string modeFile = profileWithExtension(".bam");
+            if (!modeFile.empty()) setActiveBarProfile(modeFile);
+        }
         CZylToolBar::LoadBarStates(nullptr, 0, nullptr);
     }
     CZylToolBar::EnableSaveState(TRUE);
@@ -124,9 +130,7 @@ void defineCoreEvents() {
     menuInitHook(MH_PRETRANSLATEMESSAGE, &onPreTranslateMessage);
     menuInitHook(MH_WORKSPACE, &onWorkSpace);
     menuInitHook(MH_BARSTATE, nullptr);
-    // The document-type bar states come with the bar files; until then the
-    // event has no default work.
-    menuInitHook(MH_MDIBARSTATE, nullptr);
+    menuInitHook(MH_MDIBARSTATE, &onMdiBarState);
 }
 
 void endCoreEvents() {

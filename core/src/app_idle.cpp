@@ -6,7 +6,7 @@
 #include "windowmodes_internal.h"
 #include "zylmain/app.h"
 #include "zylmain/documents.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 #include "zylmain/windowmodes.h"
 
 namespace {

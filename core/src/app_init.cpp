@@ -12,11 +12,13 @@
 #include <zylutil/system.h>
 
 #include "app_internal.h"
+#include "bar_states_internal.h"
 #include "core_internal.h"
+#include "toolbar_internal.h"
 #include "windowmodes_internal.h"
 #include "zylmain/app.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 IMPLEMENT_DYNCREATE(CZylDocManager, CDocManager)
 
@@ -113,6 +115,10 @@ bool isEmbeddingCommandLine(const char* commandLine) {
 BOOL CZylApp::InitInstance(void* startRecord) {
     auto& words = *static_cast<tagMAININIT*>(startRecord);
     appAllowAlert(TRUE);
+    // The bars' settings are read afresh by each application, which starts
+    // with the default bar file.
+    zylmain::forgetBarSettings();
+    zylmain::forgetActiveBarProfile();
     FloatingBarsOfStart floatingBars;
     zylmain::setStartupRestorationDone(false);
     zylmain::resetWindowModes();

@@ -4,7 +4,13 @@
 
 class CFrameWnd;
 
+#include <string>
+
 namespace zylmain {
+
+// Copies the text whole with its terminator; an empty buffer and FALSE
+// when it does not fit. FALSE for an empty text too.
+BOOL copyOut(const std::string& text, char* buffer, int size);
 
 // The core's own module (its resources: strings, the main menu and icon).
 HINSTANCE coreInstance();

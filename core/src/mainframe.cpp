@@ -8,7 +8,7 @@
 #include "core_internal.h"
 #include "mainframe_internal.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 

@@ -13,7 +13,7 @@
 #include "windowmodes_internal.h"
 #include "workspace_internal.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 #include "zylmain/windowmodes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // last unlock lays the frame out once when a layout was asked for meanwhile.
 #include "mainframe_internal.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace {
 

@@ -1,18 +1,115 @@
-// The tool bar class: the registry of all bars, their flags, idle updates
-// and the titles of floating bars.
-#include <afx/winapp.h>
+// The tool bar class: construction and the registry of all bars, creation,
+// destruction, flags, keys, ids and the lookups.
+#include <cstdio>
 
-#include "zylmain/toolbar.h"
+#include <afx/winapp.h>
+#include <hosa/bars.h>
+
+#include "toolbar_internal.h"
+#include "zylmain/bar_states.h"
+#include "zylmain/toolbar_bitmaps.h"
 
 IMPLEMENT_DYNAMIC(CZylToolBar, CToolBar)
 
+BEGIN_MESSAGE_MAP(CZylToolBar, CToolBar)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_HELPHITTEST, &CZylToolBar::OnHelpHitTest)
+    ON_MESSAGE(TB_SETBITMAPSIZE, &CZylToolBar::OnSetBitmapSize)
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_NOTIFY_REFLECT(TBN_DROPDOWN, &CZylToolBar::OnDropDown)
+    ON_NOTIFY_REFLECT(TBN_QUERYINSERT, &CZylToolBar::OnQueryInsert)
+    ON_NOTIFY_REFLECT(TBN_QUERYDELETE, &CZylToolBar::OnQueryDelete)
+    ON_NOTIFY_REFLECT(TBN_TOOLBARCHANGE, &CZylToolBar::OnToolbarChange)
+    ON_NOTIFY_REFLECT(TBN_BEGINDRAG, &CZylToolBar::OnDragBegin)
+    ON_NOTIFY_REFLECT(TBN_ENDDRAG, &CZylToolBar::OnDragEnd)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CZylToolBar::OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CZylToolBar::OnToolTipText)
+END_MESSAGE_MAP()
+
 CPtrList CZylToolBar::m_ToolBarList{10};
+
+namespace {
+
+constexpr UINT kHelpOfCommand = 0x10000;  // of a command
+
+// A bar of the registry with that control id, alive.
+bool isLiveBarOf(const CZylToolBar* bar, UINT id) { return bar->m_hWnd && UINT(bar->GetDlgCtrlID()) == id; }
+
+}  // namespace
 
 CZylToolBar::CZylToolBar() { m_ToolBarList.AddTail(this); }
 
 CZylToolBar::~CZylToolBar() {
+    zylmain::forgetUpdatePassOf(this);
+    RemoveAllBitmaps();
     if (POSITION pos = m_ToolBarList.Find(this)) m_ToolBarList.RemoveAt(pos);
 }
+
+int CZylToolBar::OnCreate(LPCREATESTRUCT create) {
+    if (CToolBar::OnCreate(create) == -1) return -1;
+    SendMessage(TB_SETEXTENDEDSTYLE, 0, SendMessage(TB_GETEXTENDEDSTYLE) | TBSTYLE_EX_DRAWDDARROWS);
+    const UINT id = UINT(GetDlgCtrlID());
+    if (!IsReservedBarID(id) && m_strKey.IsEmpty()) m_strKey.Format("%u", id);
+    if (m_dwFlags & ZYLBAR_TEXTRIGHT) ModifyStyle(0, TBSTYLE_LIST);
+    if (m_dwFlags & ZYLBAR_MDIBUTTONS)
+        HOSAUpdateBarSize(this, zylmain::largeMdiButtons() ? HOSABARSIZE_HOST : HOSABARSIZE_SMALL);
+    else if (m_dwFlags & ZYLBAR_HOSTSIZE)
+        HOSAUpdateBarSize(this, HOSABARSIZE_HOST);
+    if (!(m_dwFlags & ZYLBAR_RAISED)) HOSAUpdateFlatStyle(this, 2);
+    return 0;
+}
+
+BOOL CZylToolBar::DestroyIt() {
+    zylmain::forgetUpdatePassOf(this);
+    if (m_hWnd) {
+        ShowWindow(SW_HIDE);
+        DestroyWindow();  // an auto-delete bar is deleted with its window
+    } else if (m_bAutoDelete) {
+        delete this;
+    }
+    return TRUE;
+}
+
+BOOL CZylToolBar::DestroyAll() {
+    // Bars may go from the registry while it is walked: take them one by one.
+    CPtrList bars;
+    for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;) bars.AddTail(m_ToolBarList.GetNext(pos));
+    for (POSITION pos = bars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CZylToolBar*>(bars.GetNext(pos));
+        if (m_ToolBarList.Find(bar)) bar->DestroyIt();
+    }
+    return TRUE;
+}
+
+BOOL CZylToolBar::DestroyBarsOfID(UINT id) {
+    for (bool again = true; again;) {
+        again = false;
+        for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;) {
+            auto* bar = static_cast<CZylToolBar*>(m_ToolBarList.GetNext(pos));
+            if (!isLiveBarOf(bar, id)) continue;
+            const bool floating = bar->IsFloating();
+            const bool sharesFrame = floating && bar->m_pDockBar->GetCount() > 1;
+            if ((bar->GetStyle() & TBSTYLE_FLAT) || sharesFrame) {
+                ShowBar(bar->GetDockingFrame(), bar, FALSE, FALSE);
+                if (bar->m_pDockSite) bar->m_pDockSite->FloatControlBar(bar, CPoint(0, 0), CBRS_ALIGN_TOP);
+                if (floating) RefreshTitles();
+            }
+            bar->DestroyIt();
+            again = true;  // the registry changed
+            break;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CZylToolBar::LoadBitmap(LPCSTR) { return FALSE; }
+BOOL CZylToolBar::LoadToolBar(LPCSTR) { return FALSE; }
+
+// ---- flags, key and ids -----------------------------------------------------------
 
 DWORD CZylToolBar::SetFlags(DWORD flags) {
     if (flags & ZYLBAR_SAVESTATE2) flags |= ZYLBAR_SAVESTATE;
@@ -21,11 +118,70 @@ DWORD CZylToolBar::SetFlags(DWORD flags) {
     return previous;
 }
 
+BOOL CZylToolBar::SetMenuID(UINT menuID) {
+    if ((m_dwFlags & ZYLBAR_MENUIDLOCKED) || menuID < 1 || menuID > 65534) return FALSE;
+    m_nMenuID = menuID;
+    return TRUE;
+}
+
+CString CZylToolBar::NormalizeKey(const CString& key) {
+    CString normal = key;
+    // Blanks and tabs are single bytes that no UTF-8 sequence contains.
+    normal.Replace(' ', '_');
+    normal.Replace('\t', '_');
+    return normal;
+}
+
+BOOL CZylToolBar::SetBarKey(const CString& key) {
+    m_strKey = NormalizeKey(key);
+    return TRUE;
+}
+
+BOOL CZylToolBar::GetBarKey(CString* key) const {
+    if (key) *key = m_strKey;
+    return !m_strKey.IsEmpty();
+}
+
+UINT CZylToolBar::SetHelpID(UINT id) {
+    const UINT previous = m_nHelpID;
+    m_nHelpID = id;
+    return previous;
+}
+
+void CZylToolBar::SetFoundBarState(BOOL found) {
+    m_dwState &= ~DWORD(ZYLBARSTATE_FOUND | ZYLBARSTATE_NOTFOUND);
+    m_dwState |= found ? ZYLBARSTATE_FOUND : ZYLBARSTATE_NOTFOUND;
+}
+
+LRESULT CZylToolBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
+    // The framework answers a button's command, else the bar itself.
+    const CPoint point(lParam);
+    const auto index = int(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    if (index >= 0) {
+        TBBUTTON button{};
+        _GetButton(index, &button);
+        if (button.idCommand) return kHelpOfCommand + UINT(button.idCommand);
+    }
+    // The framework's answer for the bar itself becomes the bar's help id.
+    return m_nHelpID;
+}
+
+// ---- lookups ------------------------------------------------------------------------
+
 CZylToolBar* CZylToolBar::GetBarByBarID(UINT barId) {
     if (barId == 0 || barId == 0xFFFFFFFF) return nullptr;
     for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;) {
         auto* bar = static_cast<CZylToolBar*>(m_ToolBarList.GetNext(pos));
-        if (bar->m_hWnd && UINT(bar->GetDlgCtrlID()) == barId) return bar;
+        if (isLiveBarOf(bar, barId)) return bar;
+    }
+    return nullptr;
+}
+
+CZylToolBar* CZylToolBar::GetBarByMenuID(UINT menuID) {
+    if (menuID == 0 || menuID >= 65535) return nullptr;
+    for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CZylToolBar*>(m_ToolBarList.GetNext(pos));
+        if (bar->m_nMenuID == menuID) return bar;
     }
     return nullptr;
 }
@@ -39,65 +195,12 @@ CZylToolBar* CZylToolBar::GetBarByWindow(HWND window) {
     return nullptr;
 }
 
-void CZylToolBar::RefreshAll(BOOL idle, BOOL erase) {
-    CWinApp* host = AfxGetApp();
-    CWnd* main = host ? host->m_pMainWnd : nullptr;
+CZylToolBar* CZylToolBar::GetBarByKey(const CString& key) {
+    if (key.IsEmpty()) return nullptr;
+    const CString wanted = NormalizeKey(key);
     for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;) {
         auto* bar = static_cast<CZylToolBar*>(m_ToolBarList.GetNext(pos));
-        if (!bar->m_hWnd) continue;
-        if (!idle) {
-            bar->Invalidate(erase);
-            continue;
-        }
-        // Bars outside the frames' docking get no idle update from their frame.
-        CFrameWnd* parent = bar->GetParentFrame();
-        if (!bar->m_pDockSite && bar->IsWindowVisible() && (!parent || parent == main))
-            bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        if (bar->m_hWnd && bar->m_strKey == wanted) return bar;
     }
-}
-
-void CZylToolBar::RefreshTitle() {
-    if (!m_hWnd || !IsFloating()) return;
-    CWnd* frame = m_pDockBar->GetParent();
-    CString title, frameTitle;
-    GetWindowText(title);
-    if (frame) frame->GetWindowText(frameTitle);
-    if (!frame || title == frameTitle) return;
-    if (m_dwStyle & CBRS_FLOAT_MULTI) {
-        // The first shown bar of the floating frame names it; while the
-        // frame is hidden, its first bar.
-        const bool frameShown = m_pDockBar->IsWindowVisible();
-        for (INT_PTR i = 0; i < m_pDockBar->m_arrBars.GetSize(); ++i) {
-            void* entry = m_pDockBar->m_arrBars[i];
-            if (!entry || CDockBar::IsPlaceholder(entry)) continue;
-            auto* first = static_cast<CControlBar*>(entry);
-            if (frameShown && !first->IsWindowVisible()) continue;
-            if (first != this) return;
-            break;
-        }
-    }
-    frame->SetWindowText(title);
-    m_pDockBar->SetWindowText(title);
-}
-
-void CZylToolBar::RefreshTitles() {
-    for (POSITION pos = m_ToolBarList.GetHeadPosition(); pos;)
-        static_cast<CZylToolBar*>(m_ToolBarList.GetNext(pos))->RefreshTitle();
-}
-
-void CZylToolBar::UnRegisterAllBitmaps() {
-    // No bitmap is registered with the bars yet, so there is nothing to
-    // release.
-}
-
-BOOL CZylToolBar::OnUpdateControlBarMenu(CCmdUI*) {
-    // No bar has a host menu command yet; the framework's handling applies.
-    return FALSE;
-}
-
-BOOL CZylToolBar::OnBarCheck(UINT, CFrameWnd*) { return FALSE; }
-
-BOOL barIsRefreshDisabled() {
-    // Nothing switches bar refreshing off for the whole application yet.
-    return FALSE;
+    return nullptr;
 }

@@ -2,29 +2,32 @@
 // work area of their monitor.
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 
 #include <zylutil/monitors.h>
 
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace {
 
 // Moves one edge pair (near, far) along one axis into the work area
 // [workNear, workFar) so that `margin` of it shows; TRUE when it moved.
+// Computed in 64 bits: stored rectangles may hold any 32-bit values.
 bool fitAxis(LONG& nearEdge, LONG& farEdge, LONG workNear, LONG workFar, LONG margin, bool keepNear) {
-    const LONG length = farEdge - nearEdge;
-    LONG place = nearEdge;
-    if (place + margin > workFar) place = workFar - margin;
+    const int64_t length = int64_t(farEdge) - nearEdge;
+    int64_t place = nearEdge;
+    if (place + margin > workFar) place = int64_t(workFar) - margin;
     if (place < workNear) {
         if (keepNear && length == 0) {
-            place = std::max(place, LONG(-2));
-        } else if (place + length - workNear < std::min(length, margin)) {
-            place = workNear + margin - length;
+            place = std::max<int64_t>(place, -2);
+        } else if (place + length - workNear < std::min<int64_t>(length, margin)) {
+            place = int64_t(workNear) + margin - length;
         }
     }
     if (place == nearEdge) return false;
-    nearEdge = place;
-    farEdge = place + length;
+    auto clamp = [](int64_t value) { return LONG(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); };
+    nearEdge = clamp(place);
+    farEdge = clamp(place + length);
     return true;
 }
 

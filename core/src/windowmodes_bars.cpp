@@ -5,7 +5,7 @@
 #include <hosa/hooks.h>
 
 #include "windowmodes_internal.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 #include "zylmain/windowmodes.h"
 
 namespace {

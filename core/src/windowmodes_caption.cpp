@@ -1,7 +1,7 @@
 // Caption mode: the main window's caption hidden or shown.
 #include <afx/wnd.h>
+#include <zylbase/status.h>
 
-#include "optional_calls.h"
 #include "windowmodes_internal.h"
 #include "zylmain/windowmodes.h"
 
@@ -27,6 +27,6 @@ BOOL appShowCaption(BOOL show, BOOL sizable) {
     main->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + 1, flags);
     main->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), flags);
     ::LockWindowUpdate(nullptr);
-    zylmain::showStatusGripper(sizable);
+    statusShowGripper(sizable);
     return TRUE;
 }

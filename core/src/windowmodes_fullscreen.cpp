@@ -1,11 +1,12 @@
 // Full-screen mode: the main frame covers a whole monitor with its frame
-// and caption outside the screen. The bar layouts of this mode are not
-// switched yet: the bars stay as they are.
+// and caption outside the screen. The mode keeps its own bar layout in the
+// ".baf" file beside the user profile.
 #include <afx/winapp.h>
 #include <afx/wnd.h>
 #include <hosa/commands.h>
 #include <zylutil/monitors.h>
 
+#include "bar_states_internal.h"
 #include "core_internal.h"
 #include "optional_calls.h"
 #include "windowmodes_internal.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr UINT kCommandFullScreen = 128;
+constexpr UINT kMainToolBar = 7210;
 
 struct FullScreenState {
     bool on = false;
@@ -36,7 +38,7 @@ RECT workAreaOf(HMONITOR monitor, bool whole) {
     return whole ? info.rcMonitor : info.rcWork;
 }
 
-void enter(CWnd* main) {
+void enterFullScreen(CWnd* main, DWORD flags) {
     HMONITOR monitor;
     if (fullScreenAskedAtStart) {
         appGetNormalRect(&fullScreen.before);
@@ -47,6 +49,7 @@ void enter(CWnd* main) {
         main->GetWindowRect(&fullScreen.before);
         fullScreen.wasMaximized = main->IsZoomed();
     }
+    if (!(flags & WINMODE_NOBARSTATES)) CZylToolBar::SaveBarStates(nullptr, nullptr);
     if (!fullScreen.wasMaximized) main->ModifyStyle(0, WS_MAXIMIZE);
     // The frame and caption lie just outside the monitor.
     RECT margins{0, 0, 0, 0};
@@ -58,6 +61,16 @@ void enter(CWnd* main) {
     fullScreen.active = true;
     const RECT& s = fullScreen.screen;
     main->SetWindowPos(nullptr, s.left, s.top, s.right - s.left, s.bottom - s.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::string modeFile = zylmain::profileWithExtension(".baf");
+    if (!modeFile.empty()) {
+        zylmain::setActiveBarProfile(modeFile);
+        if (!(flags & WINMODE_NOBARSTATES)) {
+            CZylToolBar::LoadBarStates(modeFile.c_str(), BARLOAD_HIDEMISSING, nullptr);
+            // The main tool bar shows unless the mode's file says otherwise.
+            const HWND mainBar = barGet(kMainToolBar, nullptr);
+            if (mainBar && !barIsStoredInFile(mainBar, modeFile.c_str(), nullptr, 0)) barShow(mainBar, TRUE);
+        }
+    }
     fullScreen.on = true;
     if (HWND viewports = docGetActiveImage()) {
         ::InvalidateRect(viewports, nullptr, TRUE);
@@ -65,7 +78,9 @@ void enter(CWnd* main) {
     }
 }
 
-void leave(CWnd* main) {
+void leaveFullScreen(CWnd* main, DWORD flags) {
+    const std::string modeFile = zylmain::profileWithExtension(".baf");
+    if (!(flags & WINMODE_NOBARSTATES) && !modeFile.empty()) CZylToolBar::SaveBarStates(modeFile.c_str(), nullptr);
     fullScreen.on = false;
     fullScreen.active = false;
     if (main->IsIconic()) main->ShowWindow(SW_RESTORE);
@@ -79,6 +94,9 @@ void leave(CWnd* main) {
     if (!staysMaximized) main->ModifyStyle(WS_MAXIMIZE, 0);
     main->SetWindowPos(nullptr, before.left, before.top, before.right - before.left, before.bottom - before.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
+    // Without a bar file of the mode the bar profile never changed.
+    if (!modeFile.empty()) zylmain::setActiveBarProfile(zylmain::profileWithExtension(".bar"));
+    if (!(flags & WINMODE_NOBARSTATES)) CZylToolBar::LoadBarStates(nullptr, 0, nullptr);
     zylmain::notifyViewportsMoved();
 }
 
@@ -102,7 +120,7 @@ void resetFullScreen() {
 
 BOOL appIsFullScreen() { return fullScreen.on; }
 
-BOOL appShowFullScreen(int mode, DWORD) {
+BOOL appShowFullScreen(int mode, DWORD flags) {
     const BOOL previous = fullScreen.on;
     if (zylmain::topMostOn()) return previous;
     const bool wanted = mode == -1 ? !fullScreen.on : mode != 0;
@@ -110,9 +128,9 @@ BOOL appShowFullScreen(int mode, DWORD) {
     if (wanted == fullScreen.on || !main) return previous;
     if (wanted) {
         if (!HOSAGetModuleState(kCommandFullScreen) || main->IsIconic()) return previous;
-        enter(main);
+        enterFullScreen(main, flags);
     } else {
-        leave(main);
+        leaveFullScreen(main, flags);
     }
     return previous;
 }

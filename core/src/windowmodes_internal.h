@@ -17,6 +17,8 @@ void requestFullScreenAtStart(bool request);
 bool fullScreenRequestedAtStart();
 void requestTopMostAtStart(bool request);
 bool topMostRequestedAtStart();
+// While entering top-most mode loads the mode's bar layout.
+bool topMostEntering();
 
 // Top-most mode: allowed by the host, and on.
 bool topMostAllowed();

@@ -1,7 +1,7 @@
 // Top-most mode: the main frame is parked off screen and always on top,
 // and only the top-most tool bar (bar 7212) stays in view, floating, so
-// that the system runs as a small tool bar above other programs. The bar
-// layouts of this mode are not switched yet: the bars stay as they are.
+// that the system runs as a small tool bar above other programs. The mode
+// keeps its own bar layout in the ".bam" file beside the user profile.
 #include <string>
 
 #include <afx/bars.h>
@@ -9,12 +9,14 @@
 #include <hosa/commands.h>
 #include <hosa/hooks.h>
 #include <zylbase/application.h>
+#include <zylbase/macro_commands.h>
 
+#include "bar_states_internal.h"
 #include "core_internal.h"
 #include "optional_calls.h"
 #include "windowmodes_internal.h"
 #include "zylmain/app.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 #include "zylmain/windowmodes.h"
 
 namespace {
@@ -35,6 +37,14 @@ struct TopMostState {
 
 TopMostState topMost;
 bool topMostAskedAtStart = false;
+// The load that entering the mode makes.
+bool topMostEnteringNow = false;
+// The bar file that was active before the mode began (kept for the life
+// of the library).
+std::string& topMostProfileBeforeMode() {
+    static std::string profile;
+    return profile;
+}
 bool labelEventDefinedHere = false;
 HHOSAHOOK labelHook = nullptr;
 
@@ -78,8 +88,8 @@ std::string labelText() {
 }
 
 void renewLabel() {
-    zylmain::setCommandLabel(kCommandTopMost, labelText().c_str(), topMost.on ? 0x52DB : 0x5325,
-                             topMost.on ? 25 : 1);
+    macModify(kCommandTopMost, kCommandTopMost, MACMODIFY_LABEL | MACMODIFY_IMAGE, labelText().c_str(),
+              topMost.on ? 0x52DB : 0x5325, topMost.on ? 25 : 1, 0, 0, 0, 0);
 }
 
 LRESULT CALLBACK onHostLabels(LPARAM argument) {
@@ -126,7 +136,18 @@ void raiseTopMostEvent(bool entering, CZylToolBar* bar) {
     menuCallFirstHook(MH_TOPMOST, reinterpret_cast<LPARAM>(&record));
 }
 
-void enter(CWnd* main, CZylToolBar* bar) {
+void enterTopMost(CWnd* main, CZylToolBar* bar, DWORD flags) {
+    topMostProfileBeforeMode() = zylmain::activeBarProfile();
+    if (!(flags & (WINMODE_NOBARSTATES | WINMODE_NOSAVEBARS))) CZylToolBar::SaveBarStates(nullptr, nullptr);
+    const std::string modeFile = zylmain::profileWithExtension(".bam");
+    if (!modeFile.empty()) {
+        zylmain::setActiveBarProfile(modeFile);
+        if (!(flags & WINMODE_NOBARSTATES)) {
+            topMostEnteringNow = true;
+            CZylToolBar::LoadBarStates(modeFile.c_str(), BARLOAD_HIDEMISSING, nullptr);
+            topMostEnteringNow = false;
+        }
+    }
     barShow(bar->m_hWnd, TRUE);
     zylmain::floatBar(bar);
     barProc.replace(bar->m_hWnd, &topMostBarProc);
@@ -144,11 +165,14 @@ void enter(CWnd* main, CZylToolBar* bar) {
     zylmain::guardTopMostBarFrame();
 }
 
-void leave(CWnd* main, CZylToolBar* bar) {
+void leaveTopMost(CWnd* main, CZylToolBar* bar, DWORD flags) {
     raiseTopMostEvent(false, bar);
     topMost.on = false;
     barProc.restore();
     frameProc.restore();
+    const std::string modeFile = zylmain::profileWithExtension(".bam");
+    if (!(flags & (WINMODE_NOBARSTATES | WINMODE_NOSAVEBARS)) && !modeFile.empty())
+        CZylToolBar::SaveBarStates(modeFile.c_str(), nullptr);
     if (bar) bar->SetFlags(bar->GetFlags() | ZYLBAR_CUSTOMIZE);
 
     main->ShowWindow(topMost.wasMinimized ? SW_MINIMIZE : topMost.wasMaximized ? SW_MAXIMIZE : SW_RESTORE);
@@ -156,6 +180,16 @@ void leave(CWnd* main, CZylToolBar* bar) {
                    SWP_NOSIZE);
     topMost.wasMinimized = topMost.wasMaximized = false;
     topMost.returnPosition = POINT{};
+
+    // The bar file of before, or the full-screen one when the mode's own
+    // file was active then.
+    std::string profile = topMostProfileBeforeMode();
+    if (!modeFile.empty() && profile == modeFile) {
+        const std::string fullScreenFile = zylmain::profileWithExtension(".baf");
+        profile = appIsFullScreen() && !fullScreenFile.empty() ? fullScreenFile : std::string();
+    }
+    zylmain::setActiveBarProfile(profile.empty() ? zylmain::profileWithExtension(".bar") : profile);
+    if (!(flags & WINMODE_NOBARSTATES)) CZylToolBar::LoadBarStates(nullptr, 0, nullptr);
 }
 
 }  // namespace
@@ -164,6 +198,7 @@ namespace zylmain {
 
 void requestTopMostAtStart(bool request) { topMostAskedAtStart = request; }
 bool topMostRequestedAtStart() { return topMostAskedAtStart; }
+bool topMostEntering() { return topMostEnteringNow; }
 bool topMostAllowed() { return topMost.allowed; }
 bool topMostOn() { return topMost.on; }
 POINT topMostReturnPosition() { return topMost.returnPosition; }
@@ -212,11 +247,11 @@ BOOL appIsTopMost() {
     return main && (main->GetExStyle() & WS_EX_TOPMOST) != 0;
 }
 
-BOOL appShowTopMost(int mode, DWORD) {
+BOOL appShowTopMost(int mode, DWORD flags) {
     CWnd* main = zylmain::liveMainWindow();
     if (!topMost.on && !topMost.allowed) {
         // The host may offer a top-most command of its own.
-        const UINT command = zylmain::commandOfMenuName(40001, "TopMost");
+        const UINT command = mapiID2MenuID(40001, "TopMost", 0);
         if (command && main) main->SendMessage(WM_COMMAND, command, 0);
         return FALSE;
     }
@@ -225,9 +260,9 @@ BOOL appShowTopMost(int mode, DWORD) {
     // Without the bar the mode can only be left.
     if (wanted == topMost.on || (wanted && !bar) || !main) return FALSE;
     if (wanted)
-        enter(main, bar);
+        enterTopMost(main, bar, flags);
     else
-        leave(main, bar);
+        leaveTopMost(main, bar, flags);
     zylmain::notifyViewportsMoved();
     renewLabel();
     return TRUE;

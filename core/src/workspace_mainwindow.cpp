@@ -6,7 +6,7 @@
 
 #include "workspace_internal.h"
 #include "zylmain/documents.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace zylmain {
 namespace {

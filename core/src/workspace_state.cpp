@@ -6,6 +6,7 @@
 
 #include <zylutil/profile.h>
 
+#include "core_internal.h"
 #include "workspace_internal.h"
 #include "zylmain/workspaces.h"
 
@@ -20,20 +21,11 @@ bool active = false;
 DWORD options = 0;
 bool optionsRead = false;
 
-// Copies the text whole; an empty buffer and FALSE when it does not fit.
-BOOL copyOut(const std::string& text, char* buffer, int size) {
-    if (!buffer || size <= 0) return FALSE;
-    if (text.size() >= size_t(size)) {
-        buffer[0] = '\0';
-        return FALSE;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return !text.empty();
-}
-
 }  // namespace
 
-BOOL appGetActiveWorkSpace(char* buffer, int size) { return copyOut(active ? storedPath : std::string(), buffer, size); }
+BOOL appGetActiveWorkSpace(char* buffer, int size) {
+    return zylmain::copyOut(active ? storedPath : std::string(), buffer, size);
+}
 
 BOOL appSetActiveWorkSpace(const char* path, BOOL remember) {
     if (path && *path) {
@@ -47,10 +39,10 @@ BOOL appSetActiveWorkSpace(const char* path, BOOL remember) {
 }
 
 BOOL appGetLastActiveWorkSpace(char* buffer, int size) {
-    if (!storedPath.empty()) return copyOut(storedPath, buffer, size);
+    if (!storedPath.empty()) return zylmain::copyOut(storedPath, buffer, size);
     char stored[MAX_PATH] = "";
     appGetProfilePaths("System", "LastActiveWorkSpace", "", stored, sizeof stored, 0);
-    return copyOut(stored, buffer, size);
+    return zylmain::copyOut(stored, buffer, size);
 }
 
 BOOL appGetDefaultWorkSpace(char* buffer, int size) {
@@ -60,7 +52,7 @@ BOOL appGetDefaultWorkSpace(char* buffer, int size) {
         return FALSE;
     }
     path.replace(path.size() - 4, 4, ".wos");
-    return copyOut(path, buffer, size);
+    return zylmain::copyOut(path, buffer, size);
 }
 
 DWORD appGetWorkSpaceOptions() {

@@ -12,7 +12,7 @@
 #include "core_internal.h"
 #include "fixture_host.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fixture_host.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 class TopMostFixture : public HostFixture {
 protected:

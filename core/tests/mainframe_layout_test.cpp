@@ -5,7 +5,7 @@
 #include "fixture_host.h"
 #include "fixture_messages.h"
 #include "zylmain/mainframe.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rectangles and points are kept in view: enough of them stays in the work
 // area of their monitor.
 #include "fixture_host.h"
-#include "zylmain/toolbar.h"
+#include "zylmain/bar_states.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-CDicomAssociation::CDicomAssociation() {
+CDicomAssociation::CDicomAssociation() : CDicomAssociation(std::make_unique<CDicomSocket>()) {}
+
+CDicomAssociation::CDicomAssociation(std::unique_ptr<CDicomSocket> socket) : m_socket(std::move(socket)) {
     SetInputOrder(kDicomBigEndian);
     SetOutputOrder(kDicomBigEndian);
 }
@@ -14,9 +16,9 @@ CDicomAssociation::~CDicomAssociation() {
     if (IsConnected()) Release();
 }
 
-int CDicomAssociation::ReadBinary(uint8_t* destination, uint32_t n) { return m_socket.Receive(destination, n); }
+int CDicomAssociation::ReadBinary(uint8_t* destination, uint32_t n) { return m_socket->Receive(destination, n); }
 
-int CDicomAssociation::SendBinary(const uint8_t* source, uint32_t n) { return m_socket.Send(source, n); }
+int CDicomAssociation::SendBinary(const uint8_t* source, uint32_t n) { return m_socket->Send(source, n); }
 
 int CDicomAssociation::SendGather(const iovec* pieces, int count) { return m_socket.SendVector(pieces, count); }
 
@@ -33,7 +35,7 @@ void CDicomAssociation::SetApplicationContext(const char* uid) {
 }
 
 void CDicomAssociation::CloseConnection() {
-    m_socket.Close();
+    m_socket->Close();
     m_data.Forget();
     // Bytes of a closed connection must not be read as the next one's.
     Reset();
@@ -64,7 +66,7 @@ int CDicomAssociation::Connect(const char* host, const char* port) {
     user.implementationVersion.SetValue(kDicomImplementationVersionName);
     m_request.SetUserInformation(user);
 
-    if (!m_socket.Connect(host, port)) return 0;
+    if (!m_socket->Connect(host, port)) return 0;
     m_request.Write(*this);
 
     uint8_t type = 0;
@@ -206,7 +208,7 @@ int CDicomAssociation::ReadMessage(CDicomDataSet& dataSet) {
     for (;;) {
         uint8_t type = 0;
         if (!ReadU8(type)) {
-            int error = m_socket.ErrorCode();
+            int error = m_socket->ErrorCode();
             m_status = error == CDicomSocket::kErrorTimeout      ? kTimedOut
                        : error == CDicomSocket::kErrorPeerClosed ? kPeerClosed
                                                                  : kIdle;
@@ -333,7 +335,7 @@ int CDicomAssociation::AnswerRequest() {
 }
 
 int CDicomAssociation::ListenAndAccept(const char* port) {
-    if (!m_socket.Listen(port) || !m_socket.Accept()) {
+    if (!m_socket->Listen(port) || !m_socket->Accept()) {
         CloseConnection();
         return 0;
     }
@@ -343,21 +345,21 @@ int CDicomAssociation::ListenAndAccept(const char* port) {
 }
 
 int CDicomAssociation::ServeOnPort(const char* port) {
-    if (!m_socket.Listen(port)) return -1;
-    return AcceptAssociation(m_socket.DetachListeningSocket());
+    if (!m_socket->Listen(port)) return -1;
+    return AcceptAssociation(m_socket->DetachListeningSocket());
 }
 
 int CDicomAssociation::AcceptAssociation(int listeningSocket) {
-    m_socket.AttachListeningSocket(listeningSocket);
+    m_socket->AttachListeningSocket(listeningSocket);
     for (;;) {
-        if (!m_socket.Accept()) return 0;  // a failed accept closes the listening socket
-        if (AnswerRequest()) return m_socket.DetachListeningSocket();
-        m_socket.CloseData();  // only the refused connection
+        if (!m_socket->Accept()) return 0;  // a failed accept closes the listening socket
+        if (AnswerRequest()) return m_socket->DetachListeningSocket();
+        m_socket->CloseData();  // only the refused connection
     }
 }
 
 int CDicomAssociation::AttachConnection(int socket) {
-    m_socket.AttachDataSocket(socket);
+    m_socket->AttachDataSocket(socket);
     if (AnswerRequest()) return 1;
     CloseConnection();
     return 0;

@@ -8,6 +8,7 @@
 #include "net/DicomPdvWriter.h"
 #include "net/DicomSocket.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     };
 
     CDicomAssociation();
+    // An association over the caller's transport: a socket whose Connect
+    // reaches a peer by other means than TCP (tests and fuzz targets).
+    explicit CDicomAssociation(std::unique_ptr<CDicomSocket> socket);
     ~CDicomAssociation() override;
 
     // Preparing a request.
@@ -40,11 +44,11 @@ public:
     void SetCallingAeTitle(const char* title) { m_request.SetCallingAeTitle(title); }
     void SetCalledAeTitle(const char* title) { m_request.SetCalledAeTitle(title); }
     // The longest wait for data from the peer, in seconds (default 300).
-    void SetTimeout(uint32_t seconds) { m_socket.SetTimeout(seconds); }
+    void SetTimeout(uint32_t seconds) { m_socket->SetTimeout(seconds); }
 
     int Connect(const char* host, const char* port);
     int Release();
-    bool IsConnected() const { return m_socket.IsConnected(); }
+    bool IsConnected() const { return m_socket->IsConnected(); }
 
     int SendMessage(uint8_t controlFlags, const CDicomDataSet& dataSet, const char* abstractSyntax,
                     DicomTransferSyntax syntax);
@@ -78,7 +82,7 @@ public:
     uint8_t ContextIdOfTransferSyntax(const char* transferSyntax) const;
 
     int Status() const { return m_status; }
-    uint32_t ConnectionId() const { return uint32_t(m_socket.DataSocket()); }
+    uint32_t ConnectionId() const { return uint32_t(m_socket->DataSocket()); }
 
     // Transport hooks.
     int ReadBinary(uint8_t* destination, uint32_t n) override;
@@ -103,5 +107,5 @@ private:
     std::vector<CAcceptedContextItem> m_acceptedContexts;
     int m_status = kIdle;
     std::optional<std::vector<std::string>> m_allowedCalling, m_allowedCalled, m_contexts, m_syntaxes;
-    CDicomSocket m_socket;
+    std::unique_ptr<CDicomSocket> m_socket;
 };

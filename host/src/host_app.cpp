@@ -5,6 +5,8 @@
 
 #include "hosa/host.h"
 #include "diagram_documents.h"
+#include "host_bars.h"
+#include "host_commands.h"
 #include "host_events.h"
 #include "host_words.h"
 #include "menu_bar.h"
@@ -12,6 +14,7 @@
 #include "printer.h"
 #include "resource.h"
 #include "script_runner.h"
+#include "zylmain/bar_states.h"
 
 namespace host {
 namespace {
@@ -67,9 +70,13 @@ BOOL CHostApp::InitInstance() {
     std::vector<std::string> problems;
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
+    // The host's commands and bars come before the modules' registration.
+    registerHostCommands(m_hInstance);
+    registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
     InstallMenuBar();
+    createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
     OpenCommandLineFiles();
     return TRUE;
 }
@@ -172,6 +179,8 @@ int CHostApp::ExitInstance() {
         code = CWinApp::ExitInstance();
     }
     hosa::setMainWindow(nullptr);
+    // The bars' windows went with the main frame.
+    destroyBars();
     // The core's entry points are gone with its application object.
     fillHostWords(m_words);
     endHostEvents();
@@ -182,6 +191,10 @@ int CHostApp::ExitInstance() {
 // ---- routed to the core ------------------------------------------------------
 
 BOOL CHostApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    // The View menu's bar commands.
+    if (pHandlerInfo && (nCode == CN_COMMAND || nCode == int(CN_UPDATE_COMMAND_UI)) && CZylToolBar::GetBarByMenuID(nID))
+        return TRUE;
+    if (!pHandlerInfo && barMenuCommand(nID, nCode, pExtra)) return TRUE;
     if (auto fn = Word<MAINONCMDMSGPROC>(MAININIT_ONCMDMSG)) return fn(nID, nCode, pExtra, pHandlerInfo);
     return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -213,8 +226,11 @@ void CHostApp::AddToRecentFileList(LPCSTR path) {
 }
 
 BOOL CHostApp::SaveAllModified() {
-    if (auto fn = Word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED)) return fn();
-    return CWinApp::SaveAllModified();
+    auto fn = Word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED);
+    if (!(fn ? fn() : CWinApp::SaveAllModified())) return FALSE;
+    // The application ends: its bar layout is kept while the frame lives.
+    saveBarLayout();
+    return TRUE;
 }
 
 BOOL CHostApp::OnDDECommand(LPSTR command) {

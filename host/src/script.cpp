@@ -23,6 +23,7 @@ constexpr VerbInfo kVerbs[] = {
     {"save", ScriptVerb::Save, Argument::Optional},       {"close", ScriptVerb::Close, Argument::None},
     {"closeall", ScriptVerb::CloseAll, Argument::None},   {"render", ScriptVerb::Render, Argument::Required},
     {"answer", ScriptVerb::Answer, Argument::Required},   {"quit", ScriptVerb::Quit, Argument::None},
+    {"bars", ScriptVerb::Bars, Argument::None},
 };
 
 struct AnswerWord {

@@ -9,6 +9,7 @@
 //   close            closes the active document
 //   closeall         closes every document
 //   render PNG       renders the main window into a PNG file
+//   bars             lists the tool bars: id, key, shown, docked or floating, place
 //   answer WORD      answers the next message boxes: yes, no, cancel or ok
 //   quit             quits the application (ends the script)
 #include <optional>
@@ -17,7 +18,7 @@
 
 namespace host {
 
-enum class ScriptVerb { Open, Command, List, Activate, Save, Close, CloseAll, Render, Answer, Quit };
+enum class ScriptVerb { Open, Command, List, Activate, Save, Close, CloseAll, Render, Bars, Answer, Quit };
 
 struct ScriptCommand {
     int line = 0;          // 1-based line in the script

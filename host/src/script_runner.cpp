@@ -5,6 +5,7 @@
 
 #include "afx/document.h"
 #include "hosa/commands.h"
+#include "host_bars.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -98,6 +99,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
         case ScriptVerb::Close: return Close();
         case ScriptVerb::CloseAll: return CloseAll();
         case ScriptVerb::Render: return Render(command);
+        case ScriptVerb::Bars: return Bars();
         case ScriptVerb::Answer:
             answers_.set(answerFromWord(command.argument));
             out_ << command.text << ": the next message boxes are answered " << command.argument << "\n";
@@ -283,6 +285,15 @@ bool ScriptRunner::Render(const ScriptCommand& command) {
         out_ << "  " << Describe(window, subDoc) << " at " << r.left - outer.left << "," << r.top - outer.top << " size "
              << r.right - r.left << "x" << r.bottom - r.top << "\n";
     }
+    return true;
+}
+
+bool ScriptRunner::Bars() {
+    if (!app_.MainFrame()) return Fail("there is no main window");
+    app_.Settle();
+    const std::vector<std::string> lines = describeBars();
+    out_ << "bars: " << lines.size() << (lines.size() == 1 ? " tool bar" : " tool bars") << "\n";
+    for (const std::string& line : lines) out_ << "  " << line << "\n";
     return true;
 }
 

@@ -31,6 +31,7 @@ private:
     bool Close();
     bool CloseAll();
     bool Render(const ScriptCommand& command);
+    bool Bars();
     bool Quit();
     bool Execute(const ScriptCommand& command);
 

@@ -35,7 +35,7 @@ protected:
 TEST_F(MenuBar, TheHostsMenusAlone) {
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, {});
     ASSERT_TRUE(bar);
-    EXPECT_EQ(barTitles(bar), (std::vector<std::string>{"&File", "&Edit", "&Window", "&Help"}));
+    EXPECT_EQ(barTitles(bar), (std::vector<std::string>{"&File", "&Edit", "&View", "&Window", "&Help"}));
     HMENU file = GetSubMenu(bar, 0);
     std::vector<UINT> ids;
     for (int i = 0; i < GetMenuItemCount(file); ++i) ids.push_back(GetMenuItemID(file, i));
@@ -46,7 +46,9 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     ids.clear();
     for (int i = 0; i < GetMenuItemCount(edit); ++i) ids.push_back(GetMenuItemID(edit, i));
     EXPECT_EQ(ids, (std::vector<UINT>{ID_EDIT_COPY, 0, ID_DIAGRAM_PROPERTIES, 0, ID_TOOLS_OPTIONS}));
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 0), UINT(ID_WINDOW_CASCADE));
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 0), UINT(ID_VIEW_FULLSCREEN));
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 1), UINT(ID_VIEW_TOPMOST));
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 3), 0), UINT(ID_WINDOW_CASCADE));
     DestroyMenu(bar);
     EXPECT_EQ(buildMenuBar(self, 999, {}), nullptr);
 }
@@ -61,11 +63,12 @@ TEST_F(MenuBar, RegisteredMenusJoinBeforeTheWindowMenu) {
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus());
     ASSERT_TRUE(bar);
     EXPECT_EQ(barTitles(bar),
-              (std::vector<std::string>{"&File", "&Images", "&Edit", "&Analysis", "&Tools", "&Window", "&Help"}));
+              (std::vector<std::string>{"&File", "&Images", "&Edit", "&View", "&Analysis", "&Tools", "&Window",
+                                        "&Help"}));
 
     // Copies, deep: the registered menus can go and the bar stays whole.
     hosa::resetHostState();
-    HMENU analysis = GetSubMenu(bar, 3);
+    HMENU analysis = GetSubMenu(bar, 4);
     ASSERT_TRUE(analysis);
     EXPECT_EQ(GetMenuItemID(analysis, 0), 40010u);
     EXPECT_EQ(GetMenuItemID(analysis, 1), 0u);  // the separator
@@ -73,7 +76,7 @@ TEST_F(MenuBar, RegisteredMenusJoinBeforeTheWindowMenu) {
     ASSERT_TRUE(areas);
     EXPECT_EQ(itemText(analysis, 2), "&Areas");
     EXPECT_EQ(GetMenuItemID(areas, 0), 40011u);
-    EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 4), 40012, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 5), 40012, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(bar);
 }
 
@@ -84,7 +87,7 @@ TEST_F(MenuBar, ShortCutKeysOfHostAndModules) {
     ASSERT_TRUE(table);
     std::vector<ACCEL> entries(size_t(CopyAcceleratorTable(table, nullptr, 0)));
     CopyAcceleratorTable(table, entries.data(), int(entries.size()));
-    ASSERT_EQ(entries.size(), 6u);
+    ASSERT_EQ(entries.size(), 7u);
     auto commandOf = [&](WORD key, BYTE modifiers) -> int {
         for (const ACCEL& e : entries)
             if (e.key == key && (e.fVirt & (FCONTROL | FSHIFT | FALT)) == modifiers) return e.cmd;
@@ -94,6 +97,7 @@ TEST_F(MenuBar, ShortCutKeysOfHostAndModules) {
     EXPECT_EQ(commandOf('S', FCONTROL), ID_FILE_SAVE);
     EXPECT_EQ(commandOf('P', FCONTROL), ID_FILE_PRINT);
     EXPECT_EQ(commandOf(VK_F1, FSHIFT), ID_CONTEXT_HELP);
+    EXPECT_EQ(commandOf(VK_F11, 0), ID_VIEW_FULLSCREEN);
     EXPECT_EQ(commandOf('M', FCONTROL | FSHIFT), 40011);
     DestroyAcceleratorTable(table);
 }

@@ -17,6 +17,8 @@ namespace {
 constexpr UINT kCountCommand = 40100;
 constexpr UINT kMenu = 100;
 constexpr UINT kMenuTitle = 101;
+constexpr UINT kBar = 7500;
+constexpr UINT kBarTitle = 102;
 
 HINSTANCE g_instance = nullptr;
 HHOSAHOOK g_funcs = nullptr, g_ui = nullptr, g_menus = nullptr;
@@ -44,7 +46,11 @@ LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
 LRESULT CALLBACK onRegisterUI(LPARAM argument) {
     const tagHOSAMENU menu{kMenu, -1, kMenuTitle, 0};
     const tagHOSAACCEL key{kCountCommand, 'K', HOSAACCEL_CTRL};
-    if (!HOSARegisterMenus(g_instance, &menu, 1) || !HOSARegisterAccels(&key, 1)) return 0;
+    // A bar shown on a first start: the command with the host's images.
+    static tagHOSABUTTON buttons[] = {{120, 3, kCountCommand}, {0, 0, 0}, {120, 5, kCountCommand}};
+    const tagHOSABAR bar{kBar, kBarTitle, HOSABAR_SHOWN, kBar, 3, buttons};
+    if (!HOSARegisterMenus(g_instance, &menu, 1) || !HOSARegisterAccels(&key, 1) || !HOSARegisterBars(g_instance, &bar, 1))
+        return 0;
     say("menus registered");
     return menuCallNextHook(g_ui, argument);
 }

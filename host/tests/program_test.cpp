@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "orvtest/orvtest.h"
@@ -36,6 +37,29 @@ protected:
         orvtest::writeFile(dir / "run.orvs", script);
         args.push_back((dir / "run.orvs").string());
         return orvtest::runTool((orvtest::binDir() / "orvantix").string(), args);
+    }
+
+    // A program folder of its own: the program and the two test modules as
+    // files, every other library as a link (modules are files, not links).
+    fs::path programWithModules() {
+        const fs::path folder = orvtest::tempDir() / "program";
+        if (fs::exists(folder / "orvantix")) return folder;
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
+                fs::create_symlink(entry.path(), folder / name);
+        }
+        fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
+        for (const char* module : {"libHostTestModule.so", "libHostNewerModule.so"})
+            fs::copy_file(orvtest::binDir() / "testmodules" / module, folder / module);
+        return folder;
+    }
+
+    // Runs the program of a folder on a script.
+    orvtest::ToolResult runIn(const fs::path& folder, const std::string& script) {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool((folder / "orvantix").string(), {"--offscreen", "--script", (dir / "run.orvs").string()});
     }
 
     // Pixels of a rectangle of the picture that have the given colour.
@@ -97,7 +121,7 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     Rect frame;
     ASSERT_EQ(std::sscanf(lines[5].c_str(), "render frame.png: main frame %dx%d", &frame.width, &frame.height), 2)
         << lines[5];
-    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | Window | Help\" at "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Window | Help\" at "), std::string::npos) << lines[5];
     const auto size = orvtest::runTool(orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
                                                                 "print('%dx%d' % Image.open(sys.argv[1]).size)",
                                                           png.string()});
@@ -157,19 +181,7 @@ TEST_F(Program, FailuresStopWithAClearMessage) {
 }
 
 TEST_F(Program, ModulesBesideTheProgramJoinIt) {
-    // A program folder of its own: the program and the two test modules as
-    // files, every other library as a link (modules are files, not links).
-    const fs::path folder = orvtest::tempDir() / "program";
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
-            fs::create_symlink(entry.path(), folder / name);
-    }
-    fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
-    for (const char* module : {"libHostTestModule.so", "libHostNewerModule.so"})
-        fs::copy_file(orvtest::binDir() / "testmodules" / module, folder / module);
-
+    const fs::path folder = programWithModules();
     orvtest::writeFile(dir / "run.orvs", "command 40100\nrender menus.png\n");
     const auto r = orvtest::runTool((folder / "orvantix").string(),
                                     {"--offscreen", "--script", (dir / "run.orvs").string()});
@@ -185,7 +197,7 @@ TEST_F(Program, ModulesBesideTheProgramJoinIt) {
         "  message box \"Counted 3 cells.\" -> ok\n"
         "command 40100: carried out (result 1)\n";
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
-    EXPECT_NE(r.out.find("menu bar \"File | Edit | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Sample | Window | Help\""), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
                          "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
                          "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +
@@ -214,6 +226,72 @@ TEST_F(Program, CommandLines) {
                          {"--offscreen", "--script", (dir / "absent.orvs").string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "orvantix: cannot read the script " + (dir / "absent.orvs").string() + "\n");
+}
+
+// The lines of one `bars` listing, after its "bars: N tool bars" line.
+std::map<std::string, std::string> barLines(const std::string& out, int listing) {
+    std::map<std::string, std::string> bars;
+    std::istringstream lines(out);
+    int seen = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("bars: ", 0) == 0) {
+            ++seen;
+            continue;
+        }
+        if (seen == listing && line.rfind("  ", 0) == 0) bars[line.substr(2, line.find(' ', 2) - 2)] = line;
+        if (seen > listing) break;
+    }
+    return bars;
+}
+
+bool has(const std::string& line, const std::string& word) { return line.find(word) != std::string::npos; }
+
+TEST_F(Program, BarsComeBackWhereTheyWereLeft) {
+    const fs::path folder = programWithModules();
+    auto first = runIn(folder, "bars\nrender bars.png\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    auto bars = barLines(first.out, 1);
+    ASSERT_EQ(bars.size(), 3u) << first.out;
+    // A first start: the main bar and the module's bar shown, the top-most
+    // bar hidden, all docked on top.
+    EXPECT_TRUE(has(bars["7210"], "key \"7210\" visible docked 59419")) << bars["7210"];
+    EXPECT_TRUE(has(bars["7212"], "hidden docked 59419")) << bars["7212"];
+    EXPECT_TRUE(has(bars["7500"], "visible docked 59419")) << bars["7500"];
+    // The main bar's folder icon shows below the menu bar.
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(first.out.substr(first.out.find("render bars.png: ")).c_str(),
+                          "render bars.png: main frame %dx%d", &width, &height),
+              2);
+    EXPECT_GT(countColour(dir / "bars.png", Rect{0, 0, width, 120}, RGB(232, 200, 40)), 20);
+
+    // The layout was written at exit; edited between the runs, it comes back.
+    const fs::path file = orvtest::homeDir() / "orvantix.bar";
+    ASSERT_TRUE(fs::exists(file));
+    for (const std::vector<std::string>& edit :
+         {std::vector<std::string>{"7210-Bar0", "Floating", "1"}, {"7210-Bar0", "XPos", "300"},
+          {"7210-Bar0", "YPos", "260"}, {"7500-Bar0", "Visible", "0"}})
+        ASSERT_EQ(orvtest::runTool("crudini", {"--set", file.string(), edit[0], edit[1], edit[2]}).exitCode, 0);
+    const auto edited = fs::last_write_time(file);
+    auto second = runIn(folder, "bars\nquit\n");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    bars = barLines(second.out, 1);
+    EXPECT_TRUE(has(bars["7210"], "visible floating")) << bars["7210"];
+    EXPECT_TRUE(has(bars["7500"], "hidden docked 59419")) << bars["7500"];
+    EXPECT_NE(fs::last_write_time(file), edited);
+    EXPECT_EQ(orvtest::runTool("crudini", {"--get", file.string(), "7210-Bar0", "Floating"}).out, "1\n");
+    EXPECT_EQ(orvtest::runTool("crudini", {"--get", file.string(), "7500-Bar0", "Visible"}).out, "0\n");
+}
+
+TEST_F(Program, FullScreenHasABarLayoutOfItsOwn) {
+    const fs::path folder = programWithModules();
+    auto r = runIn(folder, "bars\ncommand 128\nbars\ncommand 128\nbars\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // In full-screen mode the main bar only; back, the bars of before.
+    EXPECT_TRUE(has(barLines(r.out, 1)["7500"], "visible"));
+    EXPECT_TRUE(has(barLines(r.out, 2)["7210"], "visible"));
+    EXPECT_TRUE(has(barLines(r.out, 2)["7500"], "hidden"));
+    EXPECT_TRUE(has(barLines(r.out, 3)["7500"], "visible"));
+    EXPECT_TRUE(fs::exists(orvtest::homeDir() / "orvantix.baf"));
 }
 
 }  // namespace

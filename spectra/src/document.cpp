@@ -312,7 +312,7 @@ void CVurDoc::OnFileOpen() {
     tagHOSACMD info{};
     const BOOL running = HOSAGetOnCommandInfo(101, &info);
     RECT button{};
-    if (running && (info.nFlags & HOSACMD_DROPDOWN) && HOSAGetButtonRectOfCommand(101, &button)) {
+    if (running && (info.nFlags & HOSACMD_DROPDOWN) && HOSAGetButtonRectOfCommand(&info.button, &button, nullptr)) {
         recMarkAsRecorded(TRUE);
         HOSATrackMenu(20028, nullptr, button.left, button.bottom, 0, 0, 0x4000);
         HOSASetCommandReturnValue(101, 1, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,38 @@ std::vector<BYTE> stored(Store store, CMemFile& file) {
 }
 
 IMPLEMENT_SERIAL(CShape, CObject, 2)
+
+// Counts its live instances, so that a test sees what a failed load left.
+class CCounted : public CObject {
+    DECLARE_SERIAL(CCounted)
+public:
+    CCounted() { ++live; }
+    ~CCounted() override { --live; }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) ar << m_value;
+        else ar >> m_value;
+    }
+    static int live;
+    LONG m_value = 0;
+};
+int CCounted::live = 0;
+IMPLEMENT_SERIAL(CCounted, CObject, 1)
+
+// Loads an object from the bytes and expects the archive exception.
+int loadFailure(std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive in(&file, CArchive::load);
+    try {
+        CObject* object = nullptr;
+        in >> object;
+        delete object;
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return CArchiveException::none;
+}
 }  // namespace archive_test
 using namespace archive_test;
 
@@ -230,4 +263,88 @@ TEST(Archive, DiskFileFlushPutsFileAtLogicalPosition) {
     CFile missing;
     EXPECT_FALSE(missing.Open((orvtest::tempDir() / "none" / "x").c_str(), CFile::modeRead, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+}
+
+TEST(Archive, FailedCollectionLoadDeletesTheObjectsItRead) {
+    auto counted = [](LONG value) {
+        auto* c = new CCounted;
+        c->m_value = value;
+        return c;
+    };
+    CObList inner;
+    inner.AddTail(counted(1));
+    inner.AddTail(counted(2));
+    CObList list;
+    list.AddTail(&inner);
+    list.AddTail(counted(3));
+    CObArray array;
+    array.Add(counted(4));
+    array.Add(&list);
+    CMemFile file;
+    auto bytes = stored([&](CArchive& ar) { ar << static_cast<CObject*>(&array); }, file);
+    for (CObject* o : {inner.GetHead(), inner.GetTail(), list.GetTail(), array.GetAt(0)}) delete o;
+    ASSERT_EQ(CCounted::live, 0);
+
+    // Cut inside the last counted object: every object read so far must go,
+    // the elements of the nested collections too.
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(loadFailure(std::vector<BYTE>(bytes.begin(), bytes.end() - long(cut))),
+                  CArchiveException::endOfFile);
+        EXPECT_EQ(CCounted::live, 0);
+    }
+}
+
+TEST(Archive, ObjectsOfAFailedLoadCannotBeReferredToLater) {
+    // A (index 2) with partner B (index 3), whose partner names the class
+    // CObList (index 4) where a shape must stand: B and A fail to load.
+    std::vector<BYTE> bytes = {0xFF, 0xFF, 0x02, 0x00, 0x06, 0x00, 'C', 'S', 'h', 'a', 'p', 'e',
+                               0x01, 'a', 0x01, 0x00, 0x00, 0x00,
+                               0x01, 0x80, 0x01, 'b', 0x02, 0x00, 0x00, 0x00,
+                               0xFF, 0xFF, 0x00, 0x00, 0x07, 0x00, 'C', 'O', 'b', 'L', 'i', 's', 't'};
+    const std::vector<BYTE> after = {0x02, 0x00, 0x03, 0x00, 0x04, 0x80, 0x00, 0x00};
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive in(&file, CArchive::load);
+    auto cause = [&](auto read) {
+        try {
+            read();
+        } catch (CArchiveException* e) {
+            const int c = e->m_cause;
+            e->Delete();
+            return c;
+        }
+        return int(CArchiveException::none);
+    };
+    CShape* shape = nullptr;
+    EXPECT_EQ(cause([&] { in >> shape; }), CArchiveException::badClass);
+    // Reading goes on: the deleted objects are unknown, the class is not.
+    CObject* object = nullptr;
+    EXPECT_EQ(cause([&] { in >> object; }), CArchiveException::badIndex);
+    EXPECT_EQ(cause([&] { in >> object; }), CArchiveException::badIndex);
+    const CRuntimeClass* cls = nullptr;
+    EXPECT_EQ(cause([&] { cls = in.ReadClass(); }), CArchiveException::none);
+    EXPECT_EQ(cls, RUNTIME_CLASS(CObList));
+    EXPECT_EQ(cause([&] { in >> object; }), CArchiveException::none);
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST(Archive, ClassesThatAreNotSerializableAreRefused) {
+    // Their schema mark 0xFFFF in the file matches theirs; still no window,
+    // device context or menu may come out of a file.
+    for (const char* name : {"CWnd", "CFrameWnd", "CDC", "CMenu", "CGdiObject", "CObject"}) {
+        SCOPED_TRACE(name);
+        std::vector<BYTE> bytes = {0xFF, 0xFF, 0xFF, 0xFF, BYTE(strlen(name)), 0x00};
+        bytes.insert(bytes.end(), name, name + strlen(name));
+        EXPECT_EQ(loadFailure(bytes), CArchiveException::badClass);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive in(&file, CArchive::load);
+        try {
+            in.ReadClass();
+            ADD_FAILURE() << "class accepted";
+        } catch (CArchiveException* e) {
+            EXPECT_EQ(e->m_cause, CArchiveException::badClass);
+            e->Delete();
+        }
+    }
 }

@@ -178,6 +178,21 @@ TEST_F(BarsTest, ToolBarLayoutModes) {
     f->DestroyWindow();
 }
 
+// The button images come from the bitmap: one smaller than a single image
+// holds none and is refused (and deleted), however large the image size a
+// tool-bar resource names.
+TEST_F(BarsTest, ABitmapSmallerThanOneButtonImageIsRefused) {
+    BarFrame* f = NewFrame();
+    CToolBar& bar = f->m_bars[0];
+    bar.SetSizes(CSize(23, 22), CSize(16, 15));
+    EXPECT_FALSE(bar.SetBitmap(CreateBitmap(15, 15, 1, 32, nullptr)));
+    EXPECT_FALSE(bar.SetBitmap(CreateBitmap(48, 14, 1, 32, nullptr)));
+    EXPECT_TRUE(bar.SetBitmap(CreateBitmap(48, 15, 1, 32, nullptr)));
+    bar.SetSizes(CSize(65287, 2566), CSize(65280, 2559));
+    EXPECT_FALSE(bar.SetBitmap(CreateBitmap(4, 2, 1, 32, nullptr)));
+    f->DestroyWindow();
+}
+
 TEST_F(BarsTest, ShowingAndHidingThroughTheBarCommand) {
     BarFrame* f = NewFrame();
     CToolBar& bar = f->m_bars[0];

@@ -202,6 +202,11 @@ void classify(std::vector<Tok>& toks) {
         if (isOp(t, ")") && --depth < 0) syntaxError(")");
     }
     if (depth != 0) syntaxError("(");
+    // A name before "(" would make SQLite call whatever function has that
+    // name; only the table of INSERT INTO takes a list after it.
+    for (size_t i = 0; i + 1 < toks.size(); ++i)
+        if (toks[i].kind == T::Name && isOp(toks[i + 1], "(") && !(i > 0 && isKw(toks[i - 1], "INTO")))
+            throw CdbException(errUndefinedFunction, toks[i].text);
 }
 
 std::string sqlLiteral(const std::string& value) {

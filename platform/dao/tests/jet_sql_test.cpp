@@ -46,6 +46,7 @@ TEST(JetSql, TranslatesTheCallersStatements) {
          "UPDATE \"t\" SET \"p\" = COALESCE( 'dir/' , '') || COALESCE( \"f\" , '')"},
         {"select IIf([a] > 1, 'x', 'y') from t", "SELECT iif ( \"a\" > 1 , 'x' , 'y' ) FROM \"t\""},
         {"select [x] from [t] where [a] mod 2 = 1 and [b] = True", "SELECT \"x\" FROM \"t\" WHERE \"a\" % 2 = 1 AND \"b\" = 1"},
+        {"INSERT INTO [t] ([a], [b]) VALUES (1, 'x')", "INSERT INTO \"t\" ( \"a\" , \"b\" ) VALUES ( 1 , 'x' )"},
     };
     for (const Case& c : cases) EXPECT_EQ(dao::translateStatement(c.jet, noLinks()).sql, c.sqlite) << c.jet;
 }
@@ -99,6 +100,8 @@ TEST(JetSql, UnknownSyntaxFailsWithTheEngineErrors) {
         {"ATTACH DATABASE 'x' AS y", 3129},
         {"select * from t; drop table u", 3142},
         {"select * from t where a = 1 || 2", 3075},
+        {"select [randomblob](1000000000) from t", 3085},
+        {"select * from t where [a] = [t].[sqlite_version]()", 3085},
         {"select load_extension('x') from t", 3085},
         {"select * from t where [a] like '[a-z]*'", 3075},
         {"select * from t where [a] like [b]", 3075},

@@ -45,6 +45,25 @@ HWND mainWindow() { return state().mainWindow; }
 void enableShortCuts(bool on) { state().shortCutsOn = on; }
 bool shortCutsEnabled() { return state().shortCutsOn; }
 
+void setCommandLabel(UINT id, const std::string& label) {
+    if (label.empty())
+        state().labels.erase(id);
+    else
+        state().labels[id] = label;
+}
+
+void setNamedCommand(UINT menuID, const std::string& name, UINT command) {
+    if (command)
+        state().namedCommands[{menuID, name}] = command;
+    else
+        state().namedCommands.erase({menuID, name});
+}
+
+UINT namedCommand(UINT menuID, const std::string& name) {
+    auto it = state().namedCommands.find({menuID, name});
+    return it == state().namedCommands.end() ? 0 : it->second;
+}
+
 void resetHostState() {
     detail::State& s = state();
     for (const RegisteredMenu& m : s.menus) DestroyMenu(m.menu);

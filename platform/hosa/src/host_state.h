@@ -2,6 +2,7 @@
 // The process-wide state of the host interface. One user-interface thread
 // uses it; nothing is locked.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "hosa/host.h"
@@ -48,6 +49,11 @@ struct State {
     std::vector<UINT> bitmaps;
     std::vector<tagHOSAACCEL> accels;
     HACCEL accelTable = nullptr;
+
+    BarHandlers barHandlers{};
+    std::map<UINT, HWND> barWindows;
+    std::map<UINT, std::string> labels;
+    std::map<std::pair<UINT, std::string>, UINT> namedCommands;
 
     HWND mainWindow = nullptr;
     bool shortCutsOn = true;

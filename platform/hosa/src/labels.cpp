@@ -62,15 +62,23 @@ std::string commandText(UINT id, UINT kind) {
 int HOSAGetMenuLabel(UINT id, LPSTR buffer, int size, DWORD options, DWORD) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = '\0';
-    const hosa::RegisteredCommand* command = withCallback(id);
-    if (!command) return 0;
-    tagHOSASTRREQ request{};
-    request.nRequest = HOSA_REQ_LABEL;
-    request.params[2] = options;
-    std::string label = ask(*command, request, 0);  // the module's current label
-    if (label.empty()) label = hosa::commandText(id, 0);
+    std::string label;
+    if (auto host = state().labels.find(id); host != state().labels.end()) {
+        label = host->second;
+    } else {
+        const hosa::RegisteredCommand* command = withCallback(id);
+        if (!command) return 0;
+        tagHOSASTRREQ request{};
+        request.nRequest = HOSA_REQ_LABEL;
+        request.params[2] = options;
+        label = ask(*command, request, 0);  // the module's current label
+        if (label.empty()) label = hosa::commandText(id, 0);
+    }
     label = applyOptions(label, options);
-    const size_t length = std::min(label.size(), static_cast<size_t>(size - 1));
+    // A label cut to the buffer ends on a whole UTF-8 character.
+    size_t length = std::min(label.size(), static_cast<size_t>(size - 1));
+    if (length < label.size())
+        while (length > 0 && (static_cast<unsigned char>(label[length]) & 0xC0) == 0x80) --length;
     std::memcpy(buffer, label.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);

@@ -34,18 +34,28 @@ DWORD HOSASetTrackMenuType(DWORD type) {
     return previous;
 }
 
-UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD) {
+UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD flags) {
     for (const hosa::RegisteredMenu& menu : hosa::registeredMenus()) {
         if (menu.record.nMenuID != menuID) continue;
         HMENU popup = GetSubMenu(menu.menu, 0);
         if (!popup) return 0;
         HWND target = owner ? owner : hosa::mainWindow();
-        return static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0, target, nullptr));
+        const UINT trackFlags = flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN |
+                                         TPM_BOTTOMALIGN | TPM_RETURNCMD);
+        return static_cast<UINT>(TrackPopupMenu(popup, trackFlags, x, y, 0, target, nullptr));
     }
     return 0;
 }
 
-BOOL HOSAGetButtonRectOfCommand(UINT, RECT*) { return FALSE; }
+BOOL HOSAGetButtonRectOfCommand(const tagHOSABUTTONREF* button, RECT* rect, HWND* bar) {
+    if (!button || !IsWindow(button->hBar)) return FALSE;
+    RECT item{};
+    if (!SendMessage(button->hBar, TB_GETITEMRECT, button->nIndex, reinterpret_cast<LPARAM>(&item))) return FALSE;
+    MapWindowPoints(button->hBar, nullptr, reinterpret_cast<POINT*>(&item), 2);
+    if (rect) *rect = item;
+    if (bar) *bar = button->hBar;
+    return TRUE;
+}
 
 void HOSADoInternals(HOSACOMMANDPROC callback, LPARAM lParam) {
     if (!callback) return;

@@ -51,6 +51,10 @@ void HOSAInitMenuPopup(HMENU menu, void*) {
     for (int i = 0; i < count; ++i) {
         const UINT id = GetMenuItemID(menu, i);
         if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or pop-up
+        // A label the host gave the command replaces the item's text.
+        if (auto label = state().labels.find(id); label != state().labels.end())
+            ModifyMenu(menu, id, MF_BYCOMMAND | MF_STRING | (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED)),
+                       id, label->second.c_str());
         const DWORD word = hosa::commandState(id);
         if (word & (HOSASTATE_ENABLED | HOSASTATE_DISABLED))
             EnableMenuItem(menu, id, MF_BYCOMMAND | (word & HOSASTATE_DISABLED ? MF_GRAYED : MF_ENABLED));

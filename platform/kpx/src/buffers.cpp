@@ -98,12 +98,27 @@ bool create(Buffer& buffer, int width, int height, int type, int bytesPerPixel, 
 {
     if (!validKind(type, bytesPerPixel) || frames < 1 || !withinLimit(width, height, bytesPerPixel, size_t(frames)))
         return false;
+    size_t bytes = size_t(width) * size_t(height) * size_t(bytesPerPixel);
     std::vector<Frame> made;
     try {
         made.resize(size_t(frames));
-        for (Frame& frame : made)
-            frame.pixels.assign(size_t(width) * size_t(height) * size_t(bytesPerPixel), 0);
     } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The old frames' storage is taken over where it has room: an image
+    // loaded again into its buffer then needs no fresh pages. It goes back
+    // when a new frame cannot be had.
+    size_t reused = 0;
+    while (reused < made.size() && reused < buffer.frames.size() && buffer.frames[reused].pixels.capacity() >= bytes) {
+        made[reused].pixels.swap(buffer.frames[reused].pixels);
+        ++reused;
+    }
+    try {
+        for (Frame& frame : made)
+            frame.pixels.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        for (size_t f = 0; f < reused; ++f)
+            made[f].pixels.swap(buffer.frames[f].pixels);
         return false;
     }
     buffer.clearImage();

@@ -60,6 +60,10 @@ int readRun(WORD reference, int x, int y, int dx, int dy, int count, void* data,
     int n = runLength(buffer, x, y, dx, count);
     bool swap = swapsColour(buffer, flag);
     auto* out = static_cast<uint8_t*>(data);
+    if (dx == 1 && !swap && n > 0) {  // a row's pixels lie together
+        std::memmove(out, buffer->pixel(x, y), size_t(n) * size_t(buffer->bytesPerPixel));
+        return n;
+    }
     for (int k = 0; k < n; ++k)
         movePixel(out + size_t(k) * size_t(buffer->bytesPerPixel), buffer->pixel(x + k * dx, y + k * dy),
                   buffer->bytesPerPixel, swap);
@@ -74,6 +78,10 @@ int writeRun(WORD reference, int x, int y, int dx, int dy, int count, const void
     int n = runLength(buffer, x, y, dx, count);
     bool swap = swapsColour(buffer, flag);
     const auto* in = static_cast<const uint8_t*>(data);
+    if (dx == 1 && !swap && n > 0) {
+        std::memmove(buffer->pixel(x, y), in, size_t(n) * size_t(buffer->bytesPerPixel));
+        return n;
+    }
     for (int k = 0; k < n; ++k)
         movePixel(buffer->pixel(x + k * dx, y + k * dy), in + size_t(k) * size_t(buffer->bytesPerPixel),
                   buffer->bytesPerPixel, swap);

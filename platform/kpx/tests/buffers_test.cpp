@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using kpxtest::Scoped;
@@ -148,6 +151,31 @@ TEST(KpxBuffers, RecreateKeepsPropertiesAndResetsTheImage)
     EXPECT_EQ(int(sizeof title), kpxGetProperty(100, "Title", nullptr, nullptr, 0));
     EXPECT_TRUE(imgFree(100));
     EXPECT_EQ(-1, kpxGetProperty(100, "Title", nullptr, nullptr, 0));
+}
+
+// Re-creating takes over the old image's storage where it has room: the
+// new frames are zero all the same, whatever the old pixels were.
+TEST(KpxBuffers, RecreatedImagesStartAtZero)
+{
+    Scoped b{100};
+    struct Size {
+        int width, height, frames, bits;
+    };
+    for (Size s : {Size{8, 4, 1, 16}, Size{8, 4, 1, 16}, Size{3, 2, 1, 8}, Size{8, 4, 3, 16}, Size{9, 5, 2, 16}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " × " + std::to_string(s.height) + " × " + std::to_string(s.frames));
+        ASSERT_TRUE(bmpCreateStack(100, s.width, s.height, s.frames, s.bits, KPX_TYPE_MONO));
+        int bytes = s.bits / 8;
+        std::vector<BYTE> row(size_t(s.width * bytes));
+        for (int f = 0; f < s.frames; ++f) {
+            bmpSetFrame(100, f);
+            for (int y = 0; y < s.height; ++y) {
+                ASSERT_EQ(s.width, bmpReadRow(100, 0, y, s.width, row.data(), 0));
+                EXPECT_EQ(std::vector<BYTE>(row.size(), 0), row) << "frame " << f << " row " << y;
+                std::fill(row.begin(), row.end(), BYTE(0xA5));
+                bmpWriteRow(100, 0, y, s.width, row.data(), 0);
+            }
+        }
+    }
 }
 
 TEST(KpxBuffers, SetTypeKeepsPixelsAndFitsThePixelSize)

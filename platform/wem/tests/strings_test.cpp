@@ -2,6 +2,8 @@
 // by part of their title.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "wem.h"
 
 TEST(WemStrings, IsStringContainedWithAndWithoutRegardToCase) {
@@ -37,4 +39,18 @@ TEST(WemStrings, IsStringContainedWithAndWithoutRegardToCase) {
                                         << " flags " << c.flags);
         EXPECT_EQ(WEM_IsStringContained(c.text, c.within, c.flags), c.expected);
     }
+}
+
+TEST(WemPaths, SplitIntoFolderNameAndExtension)
+{
+    char folder[MAX_PATH], name[MAX_PATH], extension[MAX_PATH];
+    ASSERT_TRUE(WEM_SplitPath("C:\\data/scans\\cell.01.tiff", folder, name, extension));
+    EXPECT_STREQ("C:\\data/scans\\", folder);
+    EXPECT_STREQ("cell.01", name);
+    EXPECT_STREQ(".tiff", extension);
+    ASSERT_TRUE(WEM_SplitPath(".profile", nullptr, name, extension));
+    EXPECT_STREQ(".profile", name);
+    EXPECT_STREQ("", extension);
+    EXPECT_FALSE(WEM_SplitPath(nullptr, folder, name, extension));
+    EXPECT_FALSE(WEM_SplitPath(std::string(300, 'a').c_str(), folder, name, extension));
 }

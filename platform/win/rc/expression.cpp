@@ -8,6 +8,9 @@ namespace orvrc {
 
 namespace {
 
+// Deeper than any script writes; deep enough nesting would exhaust the stack.
+constexpr int kMaxOperandDepth = 256;
+
 // Binary operators from the loosest to the tightest binding level.
 const std::array<std::vector<std::string>, 10> kLevels = {{
     {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<", ">", "<=", ">="}, {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"},
@@ -62,6 +65,15 @@ Value ExpressionReader::binary(int level) {
 }
 
 Value ExpressionReader::unary() {
+    const Token& t = peek();
+    if (depth_ >= kMaxOperandDepth) throw Error(t.where, "expression nested too deeply");
+    ++depth_;
+    Value v = operand();
+    --depth_;
+    return v;
+}
+
+Value ExpressionReader::operand() {
     const Token& t = peek();
     if (t.is("-") || t.is("~") || t.is("!") || t.is("+")) {
         std::string op = t.text;

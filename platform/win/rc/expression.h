@@ -28,11 +28,13 @@ public:
 private:
     Value binary(int level);
     Value unary();
+    Value operand();  // what unary() reads, one level deeper
     const Token& peek() const { return tokens_[pos_]; }
 
     const std::vector<Token>& tokens_;
     size_t& pos_;
     bool unknownIsZero_;
+    int depth_ = 0;  // operands inside operands: parentheses and unary operators
 };
 
 }  // namespace orvrc

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr size_t kMaxExpansionDepth = 64;
+// Macros of macros can multiply: a line of a real script expands a few
+// hundred of them at most.
+constexpr size_t kMaxExpansionsPerLine = 10000;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -304,6 +307,7 @@ bool Source::evaluateCondition(const std::string& text, const Location& where) {
 
 void Source::tokenize(const std::string& text, const Location& where, std::vector<Token>& out,
                       std::vector<std::string>& expanding) {
+    if (expanding.empty()) expansions_ = 0;
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -427,6 +431,7 @@ void Source::tokenize(const std::string& text, const Location& where, std::vecto
             bool recursive = std::find(expanding.begin(), expanding.end(), word) != expanding.end();
             if (m != macros_.end() && !recursive) {
                 if (expanding.size() >= kMaxExpansionDepth) throw Error(where, "macro expansion too deep");
+                if (++expansions_ > kMaxExpansionsPerLine) throw Error(where, "macro expansion too large");
                 expanding.push_back(word);
                 tokenize(m->second.body, where, out, expanding);
                 expanding.pop_back();

@@ -70,6 +70,7 @@ private:
     std::map<std::string, Macro> macros_;
     std::vector<Token> tokens_;
     std::vector<std::string> filesRead_;
+    size_t expansions_ = 0;  // macros expanded for the current line
 };
 
 // UTF-8 bytes to UTF-16; bytes that are not valid UTF-8 count as Latin-1.

@@ -210,6 +210,10 @@ TEST(Profile, ReadsAndReplacesWholeSections) {
     EXPECT_TRUE(WritePrivateProfileSection("Fresh", "a=1\0", "s.ini"));
     EXPECT_TRUE(WritePrivateProfileSection("DefDocRects", nullptr, "s.ini"));
     EXPECT_EQ(orvtest::readFile(file), "[Next]\na=b\n[Fresh]\na=1\n");
+    // Another program's blanks around '=' are not part of the key or value.
+    orvtest::writeFile(file, "[Spaced]\nxpos = 400\n  bare  \nempty =\n");
+    n = GetPrivateProfileSection("Spaced", buffer, sizeof buffer, "s.ini");
+    EXPECT_EQ(std::string(buffer, n + 1), bytes("xpos=400\0bare\0empty=\0\0"));
 }
 
 TEST(Profile, FlushAnswersFalseAndChangesNothing) {

@@ -57,6 +57,32 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
     }
 }
 
+TEST(ResourceCompiler, RunawayScriptsStopWithAnError) {
+    // Each macro names the next one twice: 2^40 expansions for one line.
+    std::string doubling;
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = " M" + std::to_string(i + 1);
+        doubling += "#define M" + std::to_string(i) + next + next + "\n";
+    }
+    struct Case {
+        std::string script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1 RCDATA { " + std::string(3000, '(') + "1" + std::string(3000, ')') + " }\n",
+         "test.rc:1: expression nested too deeply"},
+        {"#if " + std::string(3000, '-') + "1\n#endif\n", "test.rc:1: expression nested too deeply"},
+        {doubling + "1 RCDATA { M0 }\n", "test.rc:41: macro expansion too large"},
+    };
+    for (const Case& c : cases) {
+        auto result = compile(c.script);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // Nesting as deep as a script may go still compiles.
+    EXPECT_EQ(compile("1 RCDATA { " + std::string(200, '(') + "1" + std::string(200, ')') + " }\n").exitCode, 0);
+}
+
 TEST(ResourceCompiler, FallbackVersionOnlyWhenTheScriptHasNone) {
     fs::path fallback = orvtest::tempDir() / "version.rc";
     orvtest::writeFile(fallback, "1 VERSIONINFO\nBEGIN\nEND\n");

@@ -1,8 +1,15 @@
 #pragma once
 // The base library of the product line: every family of its functions.
 #include "zylbase/application.h"
+#include "zylbase/debuglog.h"
 #include "zylbase/documents.h"
+#include "zylbase/file_settings.h"
 #include "zylbase/file_types.h"
 #include "zylbase/properties.h"
 #include "zylbase/image_buffers.h"
+#include "zylbase/image_file_info.h"
+#include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
+#include "zylbase/macro_commands.h"
+#include "zylbase/macros.h"
+#include "zylbase/status.h"

@@ -3,7 +3,9 @@
 
 #include "afx/bars.h"
 #include "afx/frame.h"
+#include "afx/winapp.h"
 #include "zylbase/application.h"
+#include "zylbase/status.h"
 
 namespace {
 
@@ -38,4 +40,16 @@ void baseFrameOnDestroy(HWND frame) {
     if (it == statusBars().end()) return;
     if (::IsWindow(it->second)) ::DestroyWindow(it->second);
     statusBars().erase(it);
+}
+
+void statusShowGripper(BOOL show) {
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    auto it = main ? statusBars().find(main->m_hWnd) : statusBars().end();
+    if (it == statusBars().end() || !::IsWindow(it->second)) return;
+    const LONG style = ::GetWindowLong(it->second, GWL_STYLE);
+    const LONG wanted = show ? style | SBARS_SIZEGRIP : style & ~SBARS_SIZEGRIP;
+    if (wanted == style) return;
+    ::SetWindowLong(it->second, GWL_STYLE, wanted);
+    ::InvalidateRect(it->second, nullptr, TRUE);
 }

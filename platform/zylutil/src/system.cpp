@@ -1,6 +1,7 @@
 // Libraries, paths and files.
 #include "zylutil/system.h"
 
+#include <cctype>
 #include <string>
 
 #include "zylutil/messages.h"
@@ -32,3 +33,27 @@ BOOL sysExistsFile(LPCSTR path, DWORD flags) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
     return (flags & 1) && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FALSE : TRUE;
 }
+
+BOOL sysExistsPath(LPCSTR path) {
+    return path && *path && GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+BOOL sysIsReservedFileName(LPCSTR path) {
+    if (!path) return FALSE;
+    std::string name = path;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CLOCK$") return TRUE;
+    return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
+           name[3] <= '9';
+}
+
+namespace {
+BOOL appThemed = FALSE;
+}  // namespace
+
+BOOL sysIsAppThemed() { return appThemed; }
+void sysSetAppThemed(BOOL themed) { appThemed = themed; }

@@ -95,6 +95,7 @@ private:
     void writeTag(DWORD index, bool isClass);
     void readTag(WORD& tag, DWORD& index);
     const CRuntimeClass* classFromTag(WORD tag, DWORD index, const CRuntimeClass* expected, UINT* schema);
+    void discardFailedLoad(size_t slot);
     [[noreturn]] void fail(int cause) const;
 
     CFile* m_file;
@@ -105,9 +106,13 @@ private:
     size_t m_pos = 0;  // next byte in the buffer
     size_t m_end = 0;  // load: bytes in the buffer
     UINT m_schema = UINT(-1);
-    // Store: indexes given to classes and objects. Load: what each index names.
+    // Store: indexes given to classes and objects. Load: what each index
+    // names, and for each object the index of the object whose Serialize
+    // read it (0 for the caller's own reads).
     std::map<const void*, DWORD> m_storeMap;
     std::vector<const void*> m_loadArray;  // [0] is the null entry
     std::vector<bool> m_loadIsClass;
     std::vector<UINT> m_loadSchema;
+    std::vector<size_t> m_loadParent;
+    size_t m_loadingIndex = 0;  // the object being read, 0 for none
 };

@@ -279,8 +279,8 @@ protected:
     // enabled bit inverted (TBBS_DISABLED), written back inverting it again.
     void _GetButton(int index, TBBUTTON* button) const;
     void _SetButton(int index, TBBUTTON* button);
-    // The extent of one button in the layout.
-    virtual CSize ButtonExtent(const TBBUTTON& button) const;
+    // The extent in the layout of button `index` (whose record is `button`).
+    virtual CSize ButtonExtent(const TBBUTTON& button, int index) const;
     CSize CalcSize(TBBUTTON* buttons, int count);
     int WrapToolBar(TBBUTTON* buttons, int count, int width);
     void SizeToolBar(TBBUTTON* buttons, int count, int length, BOOL vert = FALSE);

@@ -31,6 +31,7 @@ class CMenu;
 #define WM_RECALCPARENT 0x0368
 #define WM_SIZEPARENT 0x0361
 #define WM_FLOATSTATUS 0x036D
+#define WM_HELPHITTEST 0x0366  // help context of a point (lParam: the client point)
 
 // Filled by OnCmdMsg when a caller only asks whether a handler exists.
 struct AFX_CMDHANDLERINFO {

@@ -21,6 +21,12 @@ public:
     operator HMENU() const { return m_hMenu; }
     HMENU GetSafeHmenu() const { return m_hMenu; }
     static CMenu* FromHandle(HMENU h);
+    // The wrapper attached to the menu; null when none is.
+    static CMenu* FromHandlePermanent(HMENU h);
+    // The permanent wrapper of the popup (in `start`, or the popup menu
+    // being tracked through TrackPopupMenu when null) that holds command
+    // `id`; null when none.
+    static CMenu* FindPopupOfItem(HMENU start, UINT id);
     static void DeleteTempMap();
     BOOL Attach(HMENU h);
     HMENU Detach();

@@ -22,6 +22,8 @@ public:
     // The rectangle with the border and outside handles.
     void GetTrueRect(LPRECT rect) const;
     int HitTest(CPoint point) const;
+    // `wnd` null (the desktop): the rectangle and point are in screen
+    // coordinates.
     // Runs until the left button goes up (TRUE when the rectangle changed)
     // or Escape / the right button cancels (FALSE, rectangle restored).
     BOOL Track(CWnd* wnd, CPoint point, BOOL allowInvert = FALSE, CWnd* clipTo = nullptr);

@@ -30,6 +30,12 @@ BOOL hasGripper(DWORD style) { return (style & (CBRS_GRIPPER | CBRS_FLOATING)) =
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
+    // A bar deleted with its window leaves its dock bar and site while it
+    // is still a control bar (its own OnDestroy does that).
+    if (m_hWnd) {
+        m_bAutoDelete = FALSE;
+        DestroyWindow();
+    }
     if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;
     delete m_pDockContext;

@@ -222,6 +222,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_MESSAGE(WM_NCLBUTTONDOWN, &CMiniDockFrameWnd::OnNcLButtonDownMessage)
     ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* dockSite, DWORD barStyle) {

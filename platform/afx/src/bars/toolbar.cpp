@@ -84,7 +84,11 @@ BOOL CToolBar::SetBitmap(HBITMAP bitmap) {
     if (!bitmap || !::GetObject(bitmap, sizeof(info), &info) || m_sizeImage.cx <= 0) return FALSE;
     int images = info.bmWidth / m_sizeImage.cx;
     BOOL ok;
-    if (m_hbmImageWell) {
+    if (images == 0 || info.bmHeight < m_sizeImage.cy) {
+        // A bitmap smaller than one button image holds no image: the bar
+        // would only get blank images of whatever size its resource names.
+        ok = FALSE;
+    } else if (m_hbmImageWell) {
         TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(m_hbmImageWell), nullptr,
                                 reinterpret_cast<UINT_PTR>(bitmap), images};
         ok = BOOL(SendMessage(TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace)));
@@ -266,7 +270,7 @@ void CToolBar::_SetButton(int index, TBBUTTON* button) {
 
 // ---- layout -------------------------------------------------------------------
 
-CSize CToolBar::ButtonExtent(const TBBUTTON& b) const {
+CSize CToolBar::ButtonExtent(const TBBUTTON& b, int index) const {
     if (b.fsState & TBSTATE_HIDDEN) return CSize(0, 0);
     if (b.fsStyle & TBSTYLE_SEP) {
         if ((b.fsState & TBSTATE_WRAP) && b.idCommand == 0) {
@@ -280,8 +284,7 @@ CSize CToolBar::ButtonExtent(const TBBUTTON& b) const {
     // A button with text is as wide as the control makes it.
     if (b.iString >= 0) {
         CRect r;
-        int index = CommandToIndex(UINT(b.idCommand));
-        if (index >= 0 && ::SendMessage(m_hWnd, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)))
+        if (::SendMessage(m_hWnd, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)))
             size.cx = std::max<LONG>(size.cx, r.Width());
     }
     return size;
@@ -294,7 +297,7 @@ CSize CToolBar::CalcSize(TBBUTTON* buttons, int count) {
     for (int i = 0; i < count; ++i) {
         const TBBUTTON& b = buttons[i];
         if (b.fsState & TBSTATE_HIDDEN) continue;
-        CSize e = ButtonExtent(b);
+        CSize e = ButtonExtent(b, i);
         rowHeight = std::max<int>(rowHeight, e.cy);
         result.cx = std::max<LONG>(result.cx, cur.x + e.cx);
         result.cy = std::max<LONG>(result.cy, cur.y + e.cy);
@@ -316,7 +319,7 @@ int CToolBar::WrapToolBar(TBBUTTON* buttons, int count, int width) {
     int lastWrap = -1;
     for (int i = 0; i < count; ++i) {
         if (buttons[i].fsState & TBSTATE_HIDDEN) continue;
-        x += ButtonExtent(buttons[i]).cx;
+        x += ButtonExtent(buttons[i], i).cx;
         if (x <= width) continue;
         // Break at the nearest plain separator of this row, else after the
         // nearest button that is not a hosted control.

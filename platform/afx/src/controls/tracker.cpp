@@ -96,7 +96,9 @@ BOOL CRectTracker::TrackRubberBand(CWnd* wnd, CPoint point, BOOL allowInvert) {
 
 BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowInvert) {
     const CRect original = m_rect;
-    ::SetCapture(wnd->m_hWnd);
+    // Without a window (the desktop) the rectangle is in screen coordinates.
+    const HWND target = wnd ? wnd->m_hWnd : nullptr;
+    if (target) ::SetCapture(target);
     BOOL result = FALSE;
     MSG msg;
     for (;;) {
@@ -106,9 +108,7 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowIn
         }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
             CPoint now(msg.lParam);
-            if (msg.hwnd != wnd->m_hWnd) {
-                ::MapWindowPoints(msg.hwnd, wnd->m_hWnd, &now, 1);
-            }
+            if (msg.hwnd != target) ::MapWindowPoints(msg.hwnd, target, &now, 1);
             CSize delta = now - point;
             CRect r = original;
             switch (handle) {
@@ -145,6 +145,6 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowIn
         }
         ::DispatchMessage(&msg);
     }
-    ::ReleaseCapture();
+    if (target) ::ReleaseCapture();
     return result;
 }

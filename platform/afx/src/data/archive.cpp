@@ -1,7 +1,10 @@
 #include "afx/archive.h"
 
+#include "afx/collections.h"
+
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 constexpr WORD kNullTag = 0;
@@ -20,6 +23,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
     m_loadArray.push_back(nullptr);
     m_loadIsClass.push_back(false);
     m_loadSchema.push_back(0);
+    m_loadParent.push_back(0);
 }
 
 CArchive::~CArchive() {
@@ -294,12 +298,15 @@ const CRuntimeClass* CArchive::classFromTag(WORD tag, DWORD index, const CRuntim
         char name[65] = {};
         if (Read(name, nameLength) != nameLength) fail(CArchiveException::endOfFile);
         const CRuntimeClass* cls = CRuntimeClass::FromName(name);
-        if (!cls) fail(CArchiveException::badClass);
+        // A file names only serializable classes: whatever its schema mark,
+        // it must not make the framework create windows or device contexts.
+        if (!cls || cls->m_wSchema == 0xFFFF) fail(CArchiveException::badClass);
         if (!(cls->m_wSchema & VERSIONABLE_SCHEMA) && WORD(cls->m_wSchema) != storedSchema)
             fail(CArchiveException::badSchema);
         m_loadArray.push_back(cls);
         m_loadIsClass.push_back(true);
         m_loadSchema.push_back(storedSchema);
+        m_loadParent.push_back(m_loadingIndex);
         index = DWORD(m_loadArray.size() - 1);
     } else {
         if (!(index & kBigClassTag)) fail(CArchiveException::badIndex);
@@ -337,21 +344,55 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     const CRuntimeClass* cls = classFromTag(tag, index, expected, &schema);
     CObject* object = cls->CreateObject();
     if (!object) fail(CArchiveException::badClass);
+    const size_t slot = m_loadArray.size();
     m_loadArray.push_back(object);
     m_loadIsClass.push_back(false);
     m_loadSchema.push_back(0);
+    m_loadParent.push_back(m_loadingIndex);
     const UINT savedSchema = m_schema;
+    const size_t savedIndex = m_loadingIndex;
     m_schema = schema;
+    m_loadingIndex = slot;
     try {
         object->Serialize(*this);
     } catch (...) {
         m_schema = savedSchema;
-        m_loadArray.back() = nullptr;
-        delete object;
+        m_loadingIndex = savedIndex;
+        discardFailedLoad(slot);
         throw;
     }
     m_schema = savedSchema;
+    m_loadingIndex = savedIndex;
     return object;
+}
+
+namespace {
+
+// Deletes an object of a failed load. A collection of object pointers does
+// not own its elements, and nobody else holds those it read: they go with
+// it (the elements of collections among them too).
+void deleteObjectOfFailedLoad(size_t slot, const std::vector<const void*>& objects,
+                  const std::unordered_map<size_t, std::vector<size_t>>& readBy) {
+    auto* object = static_cast<CObject*>(const_cast<void*>(objects[slot]));
+    const bool holdsElements =
+        object->IsKindOf(RUNTIME_CLASS(CObList)) || object->IsKindOf(RUNTIME_CLASS(CObArray));
+    if (auto elements = readBy.find(slot); holdsElements && elements != readBy.end())
+        for (size_t element : elements->second) deleteObjectOfFailedLoad(element, objects, readBy);
+    delete object;
+}
+
+}  // namespace
+
+// The object at `slot` failed to load: it is deleted (see deleteObjectOfFailedLoad),
+// and every object read from it on is forgotten, so that a later reference
+// to one of them fails instead of handing out a deleted object.
+void CArchive::discardFailedLoad(size_t slot) {
+    std::unordered_map<size_t, std::vector<size_t>> readBy;
+    for (size_t i = slot + 1; i < m_loadArray.size(); ++i)
+        if (!m_loadIsClass[i] && m_loadArray[i]) readBy[m_loadParent[i]].push_back(i);
+    deleteObjectOfFailedLoad(slot, m_loadArray, readBy);
+    for (size_t i = slot; i < m_loadArray.size(); ++i)
+        if (!m_loadIsClass[i]) m_loadArray[i] = nullptr;
 }
 
 UINT CArchive::GetObjectSchema() {

@@ -26,6 +26,30 @@ CMenu* CMenu::FromHandle(HMENU h) {
     });
 }
 
+CMenu* CMenu::FromHandlePermanent(HMENU h) { return h ? menuMap().lookupPermanent(h) : nullptr; }
+
+namespace {
+
+// The popup menu TrackPopupMenu shows now.
+HMENU trackedMenu = nullptr;
+
+CMenu* findHolder(HMENU menu, UINT id, int depth) {
+    if (!menu || depth > 16) return nullptr;
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            if (CMenu* found = findHolder(sub, id, depth + 1)) return found;
+        } else if (::GetMenuItemID(menu, i) == id) {
+            return CMenu::FromHandlePermanent(menu);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CMenu* CMenu::FindPopupOfItem(HMENU start, UINT id) { return findHolder(start ? start : trackedMenu, id, 0); }
+
 void CMenu::DeleteTempMap() {
     menuMap().deleteTemporary([](CMenu* o) { o->m_hMenu = nullptr; });
 }
@@ -64,7 +88,11 @@ int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* rect) {
-    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
+    const HMENU previous = trackedMenu;
+    trackedMenu = m_hMenu;
+    const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
+    trackedMenu = previous;
+    return result;
 }
 
 // Plain menus have no owner-drawn items; derived menus that add some draw

@@ -2,6 +2,7 @@
 // with the message as it arrived, so overrides can call them. The handlers
 // of what controls tell their parent offer it to the control first.
 #include "afx/controls.h"
+#include "afx/menu.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
@@ -62,11 +63,29 @@ void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis) {
+    if (mis->CtlType == ODT_MENU) {
+        // The menu that holds the item: in the popup being tracked, else in
+        // the window's menu bar.
+        CMenu* menu = CMenu::FindPopupOfItem(nullptr, mis->itemID);
+        if (!menu) menu = CMenu::FindPopupOfItem(::GetMenu(m_hWnd), mis->itemID);
+        if (menu)
+            menu->MeasureItem(mis);
+        else
+            Default();
+        return;
+    }
     // The record names no window: the control is the child with its id.
-    if (mis->CtlType == ODT_MENU || !ReflectLastMsg(::GetDlgItem(m_hWnd, int(mis->CtlID)))) Default();
+    if (!ReflectLastMsg(::GetDlgItem(m_hWnd, int(mis->CtlID)))) Default();
 }
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
-    if (dis->CtlType == ODT_MENU || !ReflectLastMsg(dis->hwndItem)) Default();
+    if (dis->CtlType == ODT_MENU) {
+        if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(dis->hwndItem)))
+            menu->DrawItem(dis);
+        else
+            Default();
+        return;
+    }
+    if (!ReflectLastMsg(dis->hwndItem)) Default();
 }
 int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT cis) {
     LRESULT result = 0;
@@ -90,7 +109,11 @@ void CWnd::OnParentNotify(UINT message, LPARAM lParam) {
 void CWnd::OnDropFiles(HDROP) { Default(); }
 BOOL CWnd::OnQueryNewPalette() { return BOOL(Default()); }
 void CWnd::OnPaletteChanged(CWnd*) { Default(); }
-void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnSysColorChange() {
+    // A top-level window passes the change on to all its child windows.
+    if (!(GetStyle() & WS_CHILD)) SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
+    Default();
+}
 void CWnd::OnFontChange() { Default(); }
 void CWnd::OnDevModeChange(LPSTR) { Default(); }
 BOOL CWnd::OnQueryEndSession() { return BOOL(Default()); }

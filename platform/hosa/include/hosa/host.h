@@ -8,6 +8,8 @@
 
 #include "hosa/records.h"
 
+class CToolBar;
+
 namespace hosa {
 
 struct RegisteredCommand {
@@ -66,6 +68,31 @@ std::string commandText(UINT id, UINT kind);
 // Events defined, and the handlers joined to one.
 bool eventDefined(UINT id);
 size_t joinedHandlers(UINT id);
+
+// What the host program does for the bar calls of hosa/bars.h. A null
+// handler makes its call answer 0.
+struct BarHandlers {
+    BOOL (*updateBarSize)(CToolBar* bar, DWORD mode);  // null bar: every bar
+    BOOL (*updateFlatStyle)(CToolBar* bar, DWORD mode);
+    DWORD (*barChanged)(DWORD code, CToolBar* bar, DWORD data);
+    BOOL (*refreshBar)(UINT barID);  // 0: every bar
+    BOOL (*showBar)(UINT barID, BOOL show);
+    BOOL (*renameBar)(UINT barID, LPCSTR title);
+    // Fills `bar` (every bar of `barID` when null) with buttons.
+    BOOL (*setButtons)(CToolBar* bar, UINT barID, const tagHOSABUTTON* buttons, UINT count);
+};
+void setBarHandlers(const BarHandlers& handlers);
+// The window of a host bar, for HOSAGetBarInfo (null: forgotten).
+void setBarWindow(UINT barID, HWND window);
+HWND barWindow(UINT barID);
+
+// A label the host gives a command in place of its module's one (menus,
+// button labels and tool tips show it); empty: the module's again.
+void setCommandLabel(UINT id, const std::string& label);
+// A command the host offers under a menu id and a name ("TopMost"), for
+// the base library's lookup; 0 when there is none.
+void setNamedCommand(UINT menuID, const std::string& name, UINT command);
+UINT namedCommand(UINT menuID, const std::string& name);
 
 // Forgets everything registered and defined (menus and tables destroyed).
 // Not while an event or a command runs.

@@ -31,12 +31,15 @@ BOOL HOSAMergeDLL(const tagHOSAMERGE* record);
 // while a menu of a kind is open.
 DWORD HOSAGetTrackMenuType(void);
 DWORD HOSASetTrackMenuType(DWORD type);
-// Opens a registered menu's first pop-up at a screen point and returns the
-// command chosen (0 none). FALSE for a menu nobody registered.
+// Opens a registered menu's first pop-up at a screen point. The chosen
+// command goes to the owner (the main window when none is given), or is
+// returned when the flags hold TPM_RETURNCMD. FALSE for a menu nobody
+// registered.
 UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD reserved1, DWORD reserved2, DWORD flags);
-// The screen rectangle of a command's button on a bar; FALSE when no bar
-// shows the command.
-BOOL HOSAGetButtonRectOfCommand(UINT id, RECT* rect);
+// The screen rectangle of the button that sent a command (the button part
+// of its command record) and the bar that holds it; either out-value may be
+// null. FALSE when the bar is gone or has no such button.
+BOOL HOSAGetButtonRectOfCommand(const tagHOSABUTTONREF* button, RECT* rect, HWND* bar);
 // Walks the host's commands (every registered command, in id order) and
 // its custom commands (macro files; the host has none yet), each given by
 // its file path.

@@ -116,6 +116,23 @@ BOOL RemoveDirectory(LPCSTR pathName);
 DWORD GetFileAttributes(LPCSTR fileName);
 BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes);
 
+// The kind of storage a path lies on, from the file system of the mount
+// that holds it: remote (network file systems), RAM (tmpfs, ramfs), CD-ROM
+// (iso9660, udf), removable (a block device the kernel marks removable) or
+// fixed; DRIVE_NO_ROOT_DIR when the path does not exist.
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+UINT GetDriveType(LPCSTR rootPathName);
+UINT GetDriveTypeA(LPCSTR rootPathName);
+// Test hook: paths in this folder (and below) report `type`, as if the
+// folder were a mount of that kind; DRIVE_UNKNOWN forgets the folder.
+void winSetDriveTypeOf(LPCSTR folder, UINT type);
+
 // Names in one folder that match a pattern with '*' and '?', compared
 // without regard to the case of ASCII letters as Windows does ("*.*" matches every name, also
 // names without a dot; "." and ".." are listed as on Windows), in

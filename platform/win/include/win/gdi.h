@@ -710,6 +710,9 @@ inline int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
 
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);  // a stock brush: never deleted
+// Changes system colours for this process (the stock brushes follow) and
+// sends WM_SYSCOLORCHANGE to every top-level window.
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 
 // ---- resources: bitmaps and icons --------------------------------------
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
@@ -744,6 +747,10 @@ using PICONINFO = ICONINFO*;
 // program's. The result is a device-dependent (32-bit) bitmap.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 inline HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) { return LoadBitmap(instance, name); }
+// A bitmap from a packed DIB of `size` bytes (header, colour table, pixels,
+// as a bitmap resource holds it); null when the DIB is damaged or larger
+// than `size`.
+HBITMAP winBitmapFromPackedDib(const void* dib, DWORD size);
 // Icon groups (RT_GROUP_ICON) pick the 32x32 image nearest in colour depth.
 // A NULL instance with an IDI_ value gives the system icon.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);

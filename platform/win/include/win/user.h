@@ -809,6 +809,8 @@ SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetKeyboardState(PBYTE state);
 #define MB_OK 0x00000000L
 BOOL MessageBeep(UINT type);
+// Test hook: the number of MessageBeep calls so far in this process.
+UINT winBeepCount();
 UINT GetDoubleClickTime();
 BOOL DragDetect(HWND hwnd, POINT point);
 // Holds a key down or lets it go, as if the keyboard did (tests and
@@ -1069,6 +1071,9 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
 BOOL EnableMenuItem(HMENU menu, UINT idEnableItem, UINT enable);
 DWORD CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check);
+// Marks an item highlighted (MF_HILITE) or not (MF_UNHILITE): an owner-drawn
+// item so marked is drawn selected.
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 int GetMenuItemCount(HMENU menu);
@@ -1103,6 +1108,10 @@ BOOL EndMenu();
 // or 0 to dismiss. Without a handler a popup menu is dismissed.
 using WinMenuChooser = UINT (*)(HMENU menu, void* context);
 void winSetPopupMenuChooser(WinMenuChooser chooser, void* context);
+// Test hook: the owner-drawn items of the last popup menu opened, as they
+// were drawn (one under the other, as wide as the widest), saved as a PNG
+// image. FALSE when no popup with owner-drawn items was opened yet.
+BOOL winSaveLastPopupMenuImage(LPCSTR pngPath);
 
 #define FVIRTKEY 0x01
 #define FNOINVERT 0x02
@@ -1714,6 +1723,10 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
 #define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
 BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1: all
+// Within one list: ILCF_MOVE copies image iSrc over iDst, ILCF_SWAP swaps them.
+#define ILCF_MOVE 0x00000000
+#define ILCF_SWAP 0x00000001
+BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_SetImageCount(HIMAGELIST list, UINT count);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);

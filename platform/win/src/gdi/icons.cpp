@@ -371,9 +371,11 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
     HRSRC res = FindResource(instance, name, RT_BITMAP);
     const void* data = res ? LockResource(LoadResource(instance, res)) : nullptr;
-    if (!data) return nullptr;
-    DWORD size = SizeofResource(instance, res);
-    if (size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    return data ? winBitmapFromPackedDib(data, SizeofResource(instance, res)) : nullptr;
+}
+
+HBITMAP winBitmapFromPackedDib(const void* data, DWORD size) {
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
     // A packed DIB: header, colour table, pixels; copied to be aligned.
     std::vector<BYTE> dib(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());

@@ -1,13 +1,15 @@
 // System colours (the classic grey scheme) and their stock brushes.
 #include "gdi_objects.h"
+#include "win/user.h"
 
 namespace gdi {
 namespace {
 
 constexpr int kColorCount = COLOR_MENUBAR + 1;
 
-COLORREF colorOf(int index) {
-    static const COLORREF colors[kColorCount] = {
+// The classic grey scheme; SetSysColors changes it for the process.
+COLORREF* colorTable() {
+    static COLORREF colors[kColorCount] = {
         RGB(192, 192, 192),  // scroll bar
         RGB(0, 128, 128),    // desktop
         RGB(0, 0, 128),      // active caption
@@ -40,8 +42,10 @@ COLORREF colorOf(int index) {
         RGB(0, 0, 128),      // menu highlight
         RGB(192, 192, 192),  // menu bar
     };
-    return colors[index];
+    return colors;
 }
+
+COLORREF colorOf(int index) { return colorTable()[index]; }
 
 }  // namespace
 
@@ -59,6 +63,23 @@ Brush* sysColorBrush(int index) {
 }
 
 }  // namespace gdi
+
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values) {
+    if (count < 0 || (count > 0 && (!elements || !values))) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        if (elements[i] < 0 || elements[i] >= gdi::kColorCount) continue;
+        gdi::colorTable()[elements[i]] = values[i];
+        gdi::sysColorBrush(elements[i])->color = values[i];
+    }
+    // Every top-level window hears of it, as on Windows.
+    EnumWindows(
+        [](HWND window, LPARAM) {
+            SendMessage(window, WM_SYSCOLORCHANGE, 0, 0);
+            return TRUE;
+        },
+        0);
+    return TRUE;
+}
 
 DWORD GetSysColor(int index) { return (index >= 0 && index < gdi::kColorCount) ? gdi::colorOf(index) : 0; }
 

@@ -181,7 +181,12 @@ std::vector<std::string> IniDocument::entries(std::string_view section) const {
     size_t header = findSection(section);
     if (header == std::string::npos) return result;
     for (size_t i = header + 1, end = bodyEnd(header); i < end; ++i)
-        if (lines_[i].kind == Kind::Entry) result.emplace_back(trim(lines_[i].text));
+        if (lines_[i].kind == Kind::Entry) {
+            // Blanks around the '=' go, as when the entry is read by name.
+            const Line& line = lines_[i];
+            const bool hasValue = line.text.find('=') != std::string::npos;
+            result.emplace_back(hasValue ? line.name + "=" + line.value : line.name);
+        }
     return result;
 }
 

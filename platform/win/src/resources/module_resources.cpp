@@ -9,6 +9,7 @@
 
 #include "elf_section.h"
 #include "mapped_file.h"
+#include "resource_data.h"
 
 namespace orv_win_res {
 
@@ -30,22 +31,27 @@ Cache& cache() {
     return *c;
 }
 
-std::unique_ptr<ModuleData> loadModule(const std::string& path) {
+std::unique_ptr<ModuleData> fromSection(std::vector<uint8_t> section) {
     auto data = std::make_unique<ModuleData>();
-    MappedFile file;
-    DWORD error = 0;
-    if (!file.open(path, error)) return data;
-    std::optional<Bytes> section = findElfSection(file.bytes(), ".rsrc");
-    if (!section) {
-        data->valid = isElf(file.bytes());  // an ELF file without resources has none
-        return data;
-    }
-    data->section.assign(section->begin(), section->end());
+    data->section = std::move(section);
     auto list = parseResBytes(data->section);
     if (!list) return data;
     data->list = std::move(*list);
     data->valid = true;
     return data;
+}
+
+std::unique_ptr<ModuleData> loadModule(const std::string& path) {
+    MappedFile file;
+    DWORD error = 0;
+    if (!file.open(path, error)) return std::make_unique<ModuleData>();
+    std::optional<Bytes> section = findElfSection(file.bytes(), ".rsrc");
+    if (!section) {
+        auto data = std::make_unique<ModuleData>();
+        data->valid = isElf(file.bytes());  // an ELF file without resources has none
+        return data;
+    }
+    return fromSection(std::vector<uint8_t>(section->begin(), section->end()));
 }
 
 }  // namespace
@@ -67,6 +73,15 @@ const ResourceList* moduleResources(HMODULE module) {
     return &slot->list;
 }
 
+void replaceModuleResources(HMODULE module, std::vector<uint8_t> resBytes) {
+    std::string path = winModulePath(module);
+    if (path.empty()) return;
+    auto data = fromSection(std::move(resBytes));
+    auto& c = cache();
+    std::lock_guard guard(c.lock);
+    c.byPath[path] = std::move(data);
+}
+
 bool isKnownEntry(const ResourceEntry* entry) {
     if (!entry) return false;
     auto& c = cache();
@@ -77,6 +92,24 @@ bool isKnownEntry(const ResourceEntry* entry) {
         if (!list.empty() && !before(entry, list.data()) && before(entry, list.data() + list.size())) return true;
     }
     return false;
+}
+
+size_t resourceBytesFrom(const void* data) {
+    auto* at = static_cast<const uint8_t*>(data);
+    std::less<const uint8_t*> before;
+    auto& c = cache();
+    std::lock_guard guard(c.lock);
+    for (const auto& [path, module] : c.byPath) {
+        const std::vector<uint8_t>& section = module->section;
+        // The end of the section counts: an empty resource may lie there.
+        if (section.empty() || before(at, section.data()) || before(section.data() + section.size(), at)) continue;
+        for (const ResourceEntry& entry : module->list) {
+            const uint8_t* end = entry.data.data() + entry.data.size();
+            if (!before(at, entry.data.data()) && before(at, end)) return size_t(end - at);
+        }
+        return 0;  // between resources: nothing there to read
+    }
+    return SIZE_MAX;
 }
 
 }  // namespace orv_win_res

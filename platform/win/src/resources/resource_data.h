@@ -15,4 +15,9 @@ namespace orv_win_res {
 // FindResource does. nullopt with the Windows last error set when missing.
 std::optional<std::span<const BYTE>> resourceBytes(HMODULE module, LPCSTR type, LPCSTR name, WORD language = 0);
 
+// How many bytes a reader of a template may read from `data`: to the end of
+// the module resource it points into, or without limit (SIZE_MAX) for
+// memory that is no resource (a template the caller built).
+size_t resourceBytesFrom(const void* data);
+
 }  // namespace orv_win_res

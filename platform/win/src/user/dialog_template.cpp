@@ -1,4 +1,5 @@
 // The binary DIALOG and DIALOGEX template layouts.
+#include "resources/resource_data.h"
 #include "user/dialog_internal.h"
 #include "user/template_reader.h"
 
@@ -42,14 +43,13 @@ void readItem(TemplateReader& r, bool extended, DialogItemTemplate& item) {
     item.titleId = title.id;
     item.title = title.name;
     WORD extra = r.word();
-    if (extra) {
+    const BYTE* p = extra ? r.take(extra) : nullptr;
+    if (p) {
         // The creation data starts with its own size word.
         item.creationData.resize(extra + 2u);
         item.creationData[0] = static_cast<BYTE>(extra & 0xFF);
         item.creationData[1] = static_cast<BYTE>(extra >> 8);
-        const BYTE* p = r.here();
         std::copy(p, p + extra, item.creationData.begin() + 2);
-        r.skip(extra);
     }
 }
 
@@ -57,7 +57,7 @@ void readItem(TemplateReader& r, bool extended, DialogItemTemplate& item) {
 
 bool parseDialogTemplate(const void* bytes, DialogTemplate& out) {
     if (!bytes) return false;
-    TemplateReader r(bytes);
+    TemplateReader r(bytes, orv_win_res::resourceBytesFrom(bytes));
     WORD first = r.word();
     WORD second = r.word();
     bool extended = first == 1 && second == 0xFFFF;
@@ -94,7 +94,7 @@ bool parseDialogTemplate(const void* bytes, DialogTemplate& out) {
     }
     out.items.resize(count);
     for (auto& item : out.items) readItem(r, extended, item);
-    return true;
+    return !r.overran();
 }
 
 }  // namespace orv_user

@@ -181,6 +181,17 @@ BOOL ImageList_Remove(HIMAGELIST list, int index) {
     return TRUE;
 }
 
+BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags) {
+    if (!dst || dst != src || iDst < 0 || iSrc < 0) return FALSE;
+    auto& images = dst->images;
+    if (static_cast<size_t>(iDst) >= images.size() || static_cast<size_t>(iSrc) >= images.size()) return FALSE;
+    if (flags & ILCF_SWAP)
+        std::swap(images[static_cast<size_t>(iDst)], images[static_cast<size_t>(iSrc)]);
+    else
+        images[static_cast<size_t>(iDst)] = images[static_cast<size_t>(iSrc)];
+    return TRUE;
+}
+
 int ImageList_GetImageCount(HIMAGELIST list) { return list ? static_cast<int>(list->images.size()) : 0; }
 
 BOOL ImageList_SetImageCount(HIMAGELIST list, UINT count) {

@@ -278,10 +278,17 @@ void winSetKeyDown(int virtualKey, bool down) {
     }
 }
 
+namespace {
+UINT beeps = 0;
+}  // namespace
+
 BOOL MessageBeep(UINT) {
+    ++beeps;
     std::fputc('\a', stderr);
     return TRUE;
 }
+
+UINT winBeepCount() { return beeps; }
 
 UINT GetDoubleClickTime() { return 500; }
 

@@ -285,6 +285,15 @@ DWORD CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check) {
     return old;
 }
 
+BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite) {
+    HMENU holder = nullptr;
+    int index = 0;
+    if (!findMenuItem(menu, item, (hilite & MF_BYPOSITION) != 0, holder, index)) return FALSE;
+    MenuItem& it = menuFromHandle(holder)->items[static_cast<size_t>(index)];
+    it.state = (it.state & ~static_cast<UINT>(MF_HILITE)) | (hilite & MF_HILITE);
+    return TRUE;
+}
+
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
     bool byPosition = (flags & MF_BYPOSITION) != 0;
     HMENU holder = nullptr;

@@ -1,4 +1,5 @@
 // Menus from binary MENU and MENUEX templates, and menu resources.
+#include "resources/resource_data.h"
 #include "user/menu_internal.h"
 #include "user/template_reader.h"
 
@@ -30,6 +31,7 @@ bool readStandard(TemplateReader& r, HMENU menu, int depth) {
             if (id == 0 && text.empty() && !(itemFlags & (MF_OWNERDRAW | MF_BITMAP))) itemFlags |= MF_SEPARATOR;
             AppendMenu(menu, itemFlags, id, text.c_str());
         }
+        if (r.overran()) return false;
         if (flags & kLastItem) return true;
     }
 }
@@ -62,6 +64,7 @@ bool readExtended(TemplateReader& r, HMENU menu, int depth) {
             info.hSubMenu = sub;
         }
         InsertMenuItem(menu, 0xFFFFFFFF, TRUE, &info);
+        if (r.overran()) return false;
         if (resInfo & kLastItem) return true;
     }
 }
@@ -73,7 +76,7 @@ HMENU LoadMenuIndirect(const void* menuTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    TemplateReader r(menuTemplate);
+    TemplateReader r(menuTemplate, orv_win_res::resourceBytesFrom(menuTemplate));
     WORD version = r.word();
     WORD offset = r.word();
     HMENU menu = CreateMenu();

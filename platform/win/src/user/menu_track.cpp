@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 using namespace orv_user;
 
 namespace {
+
+// The picture of the last popup's owner-drawn items.
+QImage& lastPopupImage() {
+    static QImage image;
+    return image;
+}
 
 WinMenuChooser g_chooser = nullptr;
 void* g_chooserContext = nullptr;
@@ -57,6 +64,8 @@ void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
         measured.emplace_back(i, mi);
     }
     if (measured.empty() || !IsWindow(owner)) return;
+    // The popup adds room for a check mark to the widest item.
+    width += GetSystemMetrics(SM_CXMENUCHECK);
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -77,7 +86,7 @@ void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
         di.itemID = it.id;
         di.itemAction = ODA_DRAWENTIRE;
         di.itemState = ((it.state & MF_GRAYED) ? ODS_GRAYED : 0) | ((it.state & MF_DISABLED) ? ODS_DISABLED : 0) |
-                       ((it.state & MF_CHECKED) ? ODS_CHECKED : 0);
+                       ((it.state & MF_CHECKED) ? ODS_CHECKED : 0) | ((it.state & MF_HILITE) ? ODS_SELECTED : 0);
         di.hwndItem = reinterpret_cast<HWND>(menu);
         di.hDC = dc;
         di.rcItem = {0, y, width, y + static_cast<LONG>(mi.itemHeight)};
@@ -86,6 +95,10 @@ void measureAndDrawOwnerItems(HMENU menu, HWND owner) {
         y += static_cast<int>(mi.itemHeight);
     }
     SelectObject(dc, old);
+    GdiFlush();
+    lastPopupImage() = QImage(static_cast<const uchar*>(bits), width, std::max(height, 1), width * 4,
+                              QImage::Format_RGB32)
+                           .copy();
     DeleteObject(image);
     DeleteDC(dc);
 }
@@ -105,6 +118,11 @@ UINT choose(HMENU menu, HWND owner, int x, int y) {
 void winSetPopupMenuChooser(WinMenuChooser chooser, void* context) {
     g_chooser = chooser;
     g_chooserContext = context;
+}
+
+BOOL winSaveLastPopupMenuImage(LPCSTR pngPath) {
+    if (!pngPath || lastPopupImage().isNull()) return FALSE;
+    return lastPopupImage().save(QString::fromUtf8(pngPath), "PNG") ? TRUE : FALSE;
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {

@@ -3,17 +3,28 @@
 // words and double words, zero-terminated UTF-16 strings and the
 // "0xFFFF + ordinal" form, with DWORD alignment counted from the template's
 // first byte.
+//
+// A template from a module's resources is read only up to the resource's
+// end: reading past it gives zeros and marks the template as overrun, so
+// that a damaged resource is refused instead of read beyond its bytes.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace orv_user {
 
 class TemplateReader {
 public:
-    explicit TemplateReader(const void* data) : base_(static_cast<const BYTE*>(data)) {}
+    // `size`: the bytes that may be read (SIZE_MAX: the caller's own
+    // template, trusted as Windows trusts it).
+    TemplateReader(const void* data, size_t size) : base_(static_cast<const BYTE*>(data)), size_(size) {}
 
     WORD word() {
+        if (pos_ > size_ || size_ - pos_ < 2) {
+            overrun();
+            return 0;
+        }
         WORD v = static_cast<WORD>(base_[pos_] | (base_[pos_ + 1] << 8));
         pos_ += 2;
         return v;
@@ -41,27 +52,43 @@ public:
     };
     NameOrId nameOrId() {
         NameOrId r;
-        WORD first = peekWord();
-        if (first == 0xFFFF) {
-            word();
+        size_t start = pos_;
+        if (word() == 0xFFFF) {
             r.isId = true;
             r.id = word();
         } else {
+            pos_ = start;
             r.name = text();
         }
         return r;
     }
 
     void alignDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-    void skip(size_t bytes) { pos_ += bytes; }
-    const BYTE* here() const { return base_ + pos_; }
+    // The next `count` bytes, or null (the template overrun) when they are
+    // not all there.
+    const BYTE* take(size_t count) {
+        if (pos_ > size_ || size_ - pos_ < count) {
+            overrun();
+            return nullptr;
+        }
+        const BYTE* at = base_ + pos_;
+        pos_ += count;
+        return at;
+    }
+    void skip(size_t count) { take(count); }
     size_t offset() const { return pos_; }
+    bool overran() const { return overran_; }
 
 private:
-    WORD peekWord() const { return static_cast<WORD>(base_[pos_] | (base_[pos_ + 1] << 8)); }
+    void overrun() {
+        overran_ = true;
+        pos_ = size_;
+    }
 
     const BYTE* base_;
+    size_t size_;
     size_t pos_ = 0;
+    bool overran_ = false;
 };
 
 }  // namespace orv_user

@@ -18,8 +18,18 @@ struct Button {
     std::string text;
 };
 
+// The images a TB_ADDBITMAP added: the bitmap that TB_REPLACEBITMAP names
+// them by, and where they lie in the image list.
+struct AddedBitmap {
+    HINSTANCE instance;
+    UINT_PTR id;
+    int first;
+    int count;
+};
+
 struct ToolbarState : FontHolder {
     std::vector<Button> buttons;
+    std::vector<AddedBitmap> bitmaps;
     std::vector<std::string> strings;
     HIMAGELIST images = nullptr;
     bool ownImages = true;
@@ -195,21 +205,22 @@ void autoSize(HWND hwnd, ToolbarState* s) {
 
 void changed(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
-int addBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
-    if (!add) return -1;
+// The images of a bitmap, appended to the image list; the index of the
+// first one, -1 when the bitmap cannot be read.
+int appendImages(ToolbarState* s, int count, const TBADDBITMAP* add) {
     if (!s->images) {
         s->images = ImageList_Create(s->bitmapCx, s->bitmapCy, ILC_COLOR32 | ILC_MASK, 8, 8);
         s->ownImages = true;
     }
     int first = ImageList_GetImageCount(s->images);
-    HBITMAP bitmap = nullptr;
-    bool owned = false;
     if (add->hInst == HINST_COMMCTRL) {
         // The system's standard button images are not kept: blank images
         // stand for them so indices stay right.
         ImageList_SetImageCount(s->images, static_cast<UINT>(first + std::max(count, 15)));
         return first;
     }
+    HBITMAP bitmap = nullptr;
+    bool owned = false;
     if (add->hInst) {
         bitmap = LoadBitmap(add->hInst, MAKEINTRESOURCE(add->nID));
         owned = true;
@@ -217,20 +228,60 @@ int addBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
         bitmap = reinterpret_cast<HBITMAP>(add->nID);
     }
     if (!bitmap) return -1;
-    // Button greys are the system colours; light grey marks transparency.
-    int added = ImageList_AddMasked(s->images, bitmap, RGB(192, 192, 192));
+    // The button face is transparent: images loaded with the system colours
+    // have the face colour where the grey button background was.
+    int added = ImageList_AddMasked(s->images, bitmap, GetSysColor(COLOR_BTNFACE));
     if (owned) DeleteObject(bitmap);
     if (added < 0) return -1;
-    int now = ImageList_GetImageCount(s->images);
-    if (count > 0 && now - first > count) ImageList_SetImageCount(s->images, static_cast<UINT>(first + count));
-    if (count > 0 && now - first < count) ImageList_SetImageCount(s->images, static_cast<UINT>(first + count));
+    if (count > 0) ImageList_SetImageCount(s->images, static_cast<UINT>(first + count));
+    return first;
+}
+
+int addBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
+    if (!add) return -1;
+    int first = appendImages(s, count, add);
+    if (first < 0) return -1;
+    s->bitmaps.push_back({add->hInst, add->nID, first, ImageList_GetImageCount(s->images) - first});
     changed(hwnd);
     return first;
 }
 
+// Replaces the images an earlier TB_ADDBITMAP added by those of another
+// bitmap, in place; without a new bitmap they go, and the later images
+// move down.
+bool replaceBitmap(HWND hwnd, ToolbarState* s, const TBREPLACEBITMAP* replace) {
+    auto old = std::find_if(s->bitmaps.begin(), s->bitmaps.end(), [&](const AddedBitmap& b) {
+        return b.instance == replace->hInstOld && b.id == replace->nIDOld;
+    });
+    if (old == s->bitmaps.end() || !s->images) return false;
+    const int first = old->first;
+    int count = 0;
+    if (replace->hInstNew || replace->nIDNew) {
+        const TBADDBITMAP add{replace->hInstNew, replace->nIDNew};
+        const int at = appendImages(s, replace->nButtons, &add);
+        if (at < 0) return false;
+        count = ImageList_GetImageCount(s->images) - at;
+        // Bring the new images from the end to the old ones' place.
+        for (int k = 0; k < count; ++k)
+            for (int i = at + k; i > first + k; --i) ImageList_Copy(s->images, i - 1, s->images, i, ILCF_SWAP);
+    }
+    for (int k = 0; k < old->count; ++k) ImageList_Remove(s->images, first + count);
+    const int shift = count - old->count;
+    for (AddedBitmap& b : s->bitmaps)
+        if (b.first > first) b.first += shift;
+    if (count > 0) {
+        *old = {replace->hInstNew, replace->nIDNew, first, count};
+    } else {
+        s->bitmaps.erase(old);
+    }
+    changed(hwnd);
+    return true;
+}
+
 std::string textOf(ToolbarState* s, INT_PTR iString) {
-    if (iString == -1 || iString == 0) return {};
-    if (IS_INTRESOURCE(reinterpret_cast<LPCSTR>(iString)) && iString >= 0) {
+    // An index of the string list (0 is its first string), or a text.
+    if (iString < 0) return {};
+    if (IS_INTRESOURCE(reinterpret_cast<LPCSTR>(iString))) {
         return static_cast<size_t>(iString) < s->strings.size() ? s->strings[static_cast<size_t>(iString)] : std::string();
     }
     return reinterpret_cast<LPCSTR>(iString);
@@ -390,8 +441,17 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case TB_SETBITMAPSIZE:
             s->bitmapCx = std::max<int>(1, LOWORD(lParam));
             s->bitmapCy = std::max<int>(1, HIWORD(lParam));
-            if (s->images && s->ownImages && ImageList_GetImageCount(s->images) == 0)
-                ImageList_SetIconSize(s->images, s->bitmapCx, s->bitmapCy);
+            if (s->images && s->ownImages) {
+                // The images of the old size go; blank ones keep their places
+                // until TB_REPLACEBITMAP brings images of the new size.
+                const int count = ImageList_GetImageCount(s->images);
+                int cx = 0, cy = 0;
+                ImageList_GetIconSize(s->images, &cx, &cy);
+                if (cx != s->bitmapCx || cy != s->bitmapCy) {
+                    ImageList_SetIconSize(s->images, s->bitmapCx, s->bitmapCy);
+                    ImageList_SetImageCount(s->images, static_cast<UINT>(count));
+                }
+            }
             changed(hwnd);
             return TRUE;
         case TB_SETBUTTONSIZE:
@@ -411,10 +471,7 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case TB_ADDBITMAP: return addBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
         case TB_REPLACEBITMAP: {
             auto* rb = reinterpret_cast<const TBREPLACEBITMAP*>(lParam);
-            if (!rb) return FALSE;
-            if (s->images && s->ownImages) ImageList_Remove(s->images, -1);
-            TBADDBITMAP add{rb->hInstNew, rb->nIDNew};
-            return addBitmap(hwnd, s, rb->nButtons, &add) >= 0;
+            return rb && replaceBitmap(hwnd, s, rb);
         }
         case TB_SETIMAGELIST: {
             HIMAGELIST old = s->images;
@@ -424,6 +481,7 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             }
             s->images = reinterpret_cast<HIMAGELIST>(lParam);
             s->ownImages = false;
+            s->bitmaps.clear();
             if (s->images) ImageList_GetIconSize(s->images, &s->bitmapCx, &s->bitmapCy);
             changed(hwnd);
             return reinterpret_cast<LRESULT>(old);

@@ -19,5 +19,17 @@ DWORD sysCvtToLongFileName(LPCSTR path, LPSTR buffer, DWORD size);
 
 // TRUE when the file exists (flags 1: and is a plain file, not a folder).
 BOOL sysExistsFile(LPCSTR path, DWORD flags);
+// TRUE when the path names an existing file or folder.
+BOOL sysExistsPath(LPCSTR path);
+// TRUE when the last part of the path is a name Windows keeps for a device
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CLOCK$), in any case and
+// with any extension: such a file written elsewhere is not a plain file.
+BOOL sysIsReservedFileName(LPCSTR path);
+
+// Whether the application's windows draw with a visual theme. The window
+// system draws the classic look, so FALSE unless switched on (for tests of
+// what themed drawing changes).
+BOOL sysIsAppThemed(void);
+void sysSetAppThemed(BOOL themed);
 
 }  // extern "C"

@@ -1,0 +1,4 @@
+// The imaging kit's reader of BMP.
+#include "imgkit_fuzz.h"
+
+KIT_FUZZ_TARGET("BM", 0)

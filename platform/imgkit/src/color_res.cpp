@@ -1,0 +1,336 @@
+// Colour resolution: bitmaps to and from decoded pages at 1, 4, 8 or 24
+// bits per pixel, with reduction to 256 colours (the exact palette when the
+// image has few enough colours, else median cut), a fixed colour cube and
+// error diffusion.
+#include "color_res.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace imgkit {
+
+namespace {
+
+// Median cut over colours quantised to 5 bits a channel.
+struct ColorBox {
+    std::vector<uint32_t> colors;  // 15-bit keys
+    int64_t weight = 0;
+};
+
+int channelOf(uint32_t key, int c) { return int((key >> (10 - 5 * c)) & 31); }
+
+std::vector<RGBQUAD> medianCut(const std::vector<uint32_t>& histogram, int maxColors)
+{
+    std::vector<ColorBox> boxes(1);
+    for (uint32_t key = 0; key < histogram.size(); ++key)
+        if (histogram[key] != 0) {
+            boxes[0].colors.push_back(key);
+            boxes[0].weight += histogram[key];
+        }
+    while (int(boxes.size()) < maxColors) {
+        // Split the box with the most pixels that still holds two colours.
+        int best = -1;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].colors.size() > 1 && (best < 0 || boxes[i].weight > boxes[size_t(best)].weight))
+                best = int(i);
+        if (best < 0)
+            break;
+        ColorBox& box = boxes[size_t(best)];
+        int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
+        for (uint32_t key : box.colors)
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min(lo[c], channelOf(key, c));
+                hi[c] = std::max(hi[c], channelOf(key, c));
+            }
+        int axis = 0;
+        for (int c = 1; c < 3; ++c)
+            if (hi[c] - lo[c] > hi[axis] - lo[axis])
+                axis = c;
+        std::sort(box.colors.begin(), box.colors.end(),
+                  [axis](uint32_t a, uint32_t b) { return channelOf(a, axis) < channelOf(b, axis); });
+        int64_t half = 0, target = box.weight / 2;
+        size_t cut = 0;
+        while (cut + 1 < box.colors.size() && half + histogram[box.colors[cut]] <= target)
+            half += histogram[box.colors[cut++]];
+        if (cut == 0)
+            half += histogram[box.colors[cut++]];
+        ColorBox upper;
+        upper.colors.assign(box.colors.begin() + long(cut), box.colors.end());
+        upper.weight = box.weight - half;
+        box.colors.resize(cut);
+        box.weight = half;
+        boxes.push_back(std::move(upper));
+    }
+    std::vector<RGBQUAD> palette;
+    for (const ColorBox& box : boxes) {
+        int64_t sum[3] = {0, 0, 0};
+        for (uint32_t key : box.colors)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += int64_t(channelOf(key, c)) * histogram[key];
+        int64_t w = std::max<int64_t>(box.weight, 1);
+        auto level = [&](int c) { return int((sum[c] * 255 + w * 31 / 2) / (w * 31)); };
+        palette.push_back(makeColor(level(0), level(1), level(2)));
+    }
+    return palette;
+}
+
+int nearest(const std::vector<RGBQUAD>& palette, int r, int g, int b)
+{
+    int best = 0, bestDistance = 1 << 30;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        int dr = palette[i].rgbRed - r, dg = palette[i].rgbGreen - g, db = palette[i].rgbBlue - b;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+std::vector<RGBQUAD> colorCube()
+{
+    std::vector<RGBQUAD> palette;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                palette.push_back(makeColor(r * 51, g * 51, b * 51));
+    return palette;
+}
+
+// Maps RGB pixels onto `palette`, optionally with Floyd-Steinberg error
+// diffusion. Nearest colours are cached per 15-bit colour.
+Raster mapToPalette(const Raster& source, const std::vector<RGBQUAD>& palette, bool dither)
+{
+    Raster out;
+    out.allocate(source.width, source.height, false);
+    out.palette = palette;
+    std::unordered_map<uint32_t, int> exact;
+    for (size_t i = palette.size(); i-- > 0;)
+        exact[uint32_t(palette[i].rgbRed) << 16 | uint32_t(palette[i].rgbGreen) << 8 | palette[i].rgbBlue] = int(i);
+    std::vector<int16_t> cache(32768, -1);
+    auto lookup = [&](int r, int g, int b) {
+        auto found = exact.find(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+        if (found != exact.end())
+            return found->second;
+        uint32_t key = uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | uint32_t(b >> 3);
+        if (cache[key] < 0)
+            cache[key] = int16_t(nearest(palette, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4));
+        return int(cache[key]);
+    };
+    std::vector<int> error(size_t(source.width + 2) * 3 * 2, 0);
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* in = source.row(y);
+        uint8_t* o = out.row(y);
+        int* cur = error.data() + (y & 1) * size_t(source.width + 2) * 3;
+        int* next = error.data() + ((y + 1) & 1) * size_t(source.width + 2) * 3;
+        std::fill(next, next + size_t(source.width + 2) * 3, 0);
+        for (int x = 0; x < source.width; ++x) {
+            int v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::clamp(in[3 * x + c] + (dither ? cur[3 * (x + 1) + c] / 16 : 0), 0, 255);
+            int i = lookup(v[0], v[1], v[2]);
+            o[x] = uint8_t(i);
+            if (dither) {
+                int e[3] = {v[0] - palette[size_t(i)].rgbRed, v[1] - palette[size_t(i)].rgbGreen,
+                            v[2] - palette[size_t(i)].rgbBlue};
+                for (int c = 0; c < 3; ++c) {
+                    cur[3 * (x + 2) + c] += e[c] * 7;
+                    next[3 * x + c] += e[c] * 3;
+                    next[3 * (x + 1) + c] += e[c] * 5;
+                    next[3 * (x + 2) + c] += e[c];
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The distinct colours of an RGB page, or none when there are more than
+// `maxColors`.
+std::vector<RGBQUAD> exactPalette(const Raster& source, int maxColors)
+{
+    std::unordered_map<uint32_t, int> seen;
+    std::vector<RGBQUAD> palette;
+    const uint8_t* p = source.pixels.data();
+    for (size_t i = 0, n = size_t(source.width) * size_t(source.height); i < n; ++i, p += 3) {
+        uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        if (seen.emplace(key, 0).second) {
+            if (int(palette.size()) == maxColors)
+                return {};
+            palette.push_back(makeColor(p[0], p[1], p[2]));
+        }
+    }
+    return palette;
+}
+
+Raster expandToRgb(const Raster& source)
+{
+    Raster out;
+    out.allocate(source.width, source.height, true);
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* in = source.row(y);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < source.width; ++x) {
+            RGBQUAD c = in[x] < source.palette.size() ? source.palette[in[x]] : RGBQUAD{};
+            o[3 * x] = c.rgbRed;
+            o[3 * x + 1] = c.rgbGreen;
+            o[3 * x + 2] = c.rgbBlue;
+        }
+    }
+    return out;
+}
+
+// An index page whose palette has at most `maxColors` entries: used
+// entries are kept (renumbered) when they fit, else the colours are reduced.
+Raster reduceIndexes(const Raster& source, int maxColors, DWORD flags, const RGBQUAD* palette, int colors)
+{
+    if (palette == nullptr && !(flags & KIT_CRF_FIXEDPALETTE)) {
+        if (int(source.palette.size()) <= maxColors)
+            return source;
+        std::array<int, 256> used{};
+        used.fill(-1);
+        int count = 0;
+        for (uint8_t v : source.pixels)
+            if (used[v] < 0)
+                used[v] = count < maxColors ? count++ : maxColors;
+        if (count <= maxColors && std::none_of(used.begin(), used.end(), [&](int u) { return u == maxColors; })) {
+            Raster out = source;
+            out.palette.assign(size_t(count), RGBQUAD{});
+            for (int i = 0; i < 256; ++i)
+                if (used[size_t(i)] >= 0)
+                    out.palette[size_t(used[size_t(i)])] = i < int(source.palette.size()) ? source.palette[size_t(i)] : RGBQUAD{};
+            for (uint8_t& v : out.pixels)
+                v = uint8_t(used[v]);
+            return out;
+        }
+    }
+    return toIndexes(expandToRgb(source), maxColors, flags, palette, colors);
+}
+
+}  // namespace
+
+Raster toIndexes(const Raster& source, int maxColors, DWORD flags, const RGBQUAD* palette, int colors)
+{
+    if (!source.rgb)
+        return reduceIndexes(source, maxColors, flags, palette, colors);
+    bool dither = (flags & KIT_CRF_FLOYDSTEINBERG) != 0;
+    std::vector<RGBQUAD> chosen;
+    if (flags & KIT_CRF_FIXEDPALETTE) {
+        chosen = colorCube();
+        if (int(chosen.size()) > maxColors)
+            chosen = medianCut(std::vector<uint32_t>(32768, 1), maxColors);
+    } else if (palette != nullptr && colors > 0 && !(flags & KIT_CRF_OPTIMIZEDPALETTE)) {
+        chosen.assign(palette, palette + std::min(colors, maxColors));
+    } else {
+        chosen = exactPalette(source, maxColors);
+        if (chosen.empty()) {
+            std::vector<uint32_t> histogram(32768, 0);
+            const uint8_t* p = source.pixels.data();
+            for (size_t i = 0, n = size_t(source.width) * size_t(source.height); i < n; ++i, p += 3)
+                ++histogram[uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3)];
+            chosen = medianCut(histogram, maxColors);
+        } else {
+            dither = false;  // every colour is exact
+        }
+    }
+    return mapToPalette(source, chosen, dither);
+}
+
+Raster rasterOf(const KITBITMAP& bitmap)
+{
+    Raster out;
+    bool colour = bitmap.bitsPerPixel > 8;
+    out.allocate(bitmap.width, bitmap.height, colour);
+    if (!colour)
+        out.palette.assign(bitmap.palette, bitmap.palette + std::clamp(bitmap.colors, 0, 256));
+    for (int y = 0; y < bitmap.height; ++y) {
+        int stored = bitmap.viewPerspective == KIT_BOTTOM_LEFT ? bitmap.height - 1 - y : y;
+        const uint8_t* in = bitmap.data + size_t(stored) * size_t(bitmap.bytesPerLine);
+        uint8_t* o = out.row(y);
+        if (!colour) {
+            unpackIndexes(in, bitmap.width, bitmap.bitsPerPixel, o);
+        } else {
+            bool bgr = bitmap.order != KIT_ORDER_RGB;
+            for (int x = 0; x < bitmap.width; ++x) {
+                o[3 * x] = in[3 * x + (bgr ? 2 : 0)];
+                o[3 * x + 1] = in[3 * x + 1];
+                o[3 * x + 2] = in[3 * x + (bgr ? 0 : 2)];
+            }
+        }
+    }
+    return out;
+}
+
+int bitmapFromRaster(const Raster& page, KITBITMAP* bitmap, int bits, int order, DWORD flags,
+                     const RGBQUAD* palette, int colors)
+{
+    if (bits == 0)
+        bits = page.rgb ? 24 : page.palette.size() <= 2 ? 1 : page.palette.size() <= 16 ? 4 : 8;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return KIT_ERR_BAD_PARAMETER;
+    const Raster* source = &page;
+    Raster converted;
+    if (bits == 24 && !page.rgb) {
+        converted = expandToRgb(page);
+        source = &converted;
+    } else if (bits <= 8) {
+        converted = toIndexes(page, 1 << bits, flags, palette, colors);
+        source = &converted;
+    }
+    KITBITMAP made{};
+    int grey = bits == 8 && order == KIT_ORDER_GRAY ? KIT_ORDER_GRAY : (bits == 24 ? order : KIT_ORDER_BGR);
+    int result = kitCreateBitmap(&made, KIT_MEMORY_CONVENTIONAL, page.width, page.height, bits, grey, nullptr,
+                                 KIT_TOP_LEFT);
+    if (result != KIT_SUCCESS)
+        return result;
+    if (bits <= 8) {
+        // The page's own palette: as many entries as it has.
+        size_t entries = std::max<size_t>(std::min<size_t>(source->palette.size(), size_t(1) << bits), 1);
+        std::fill(made.palette, made.palette + 256, RGBQUAD{});
+        std::copy_n(source->palette.begin(), entries, made.palette);
+        made.colors = int(entries);
+    }
+    for (int y = 0; y < page.height; ++y) {
+        uint8_t* o = made.data + size_t(y) * size_t(made.bytesPerLine);
+        const uint8_t* in = source->row(y);
+        if (bits <= 8) {
+            packIndexes(in, page.width, bits, o);
+        } else {
+            bool bgr = order != KIT_ORDER_RGB;
+            for (int x = 0; x < page.width; ++x) {
+                o[3 * x] = in[3 * x + (bgr ? 2 : 0)];
+                o[3 * x + 1] = in[3 * x + 1];
+                o[3 * x + 2] = in[3 * x + (bgr ? 0 : 2)];
+            }
+        }
+    }
+    kitFreeBitmap(bitmap);
+    *bitmap = made;
+    return KIT_SUCCESS;
+}
+
+}  // namespace imgkit
+
+extern "C" int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination, int bitsPerPixel, DWORD flags,
+                                 const RGBQUAD* palette, int colors)
+{
+    if (source == nullptr || destination == nullptr || !(source->flags & KIT_ALLOCATED))
+        return KIT_ERR_BAD_PARAMETER;
+    try {
+        imgkit::Raster page = imgkit::rasterOf(*source);
+        int order = (flags & KIT_CRF_BYTEORDERBGR) || bitsPerPixel <= 8 ? KIT_ORDER_BGR : KIT_ORDER_RGB;
+        int xRes = source->xResolution, yRes = source->yResolution;
+        int result = imgkit::bitmapFromRaster(page, destination, bitsPerPixel, order, flags, palette, colors);
+        if (result == KIT_SUCCESS) {
+            destination->xResolution = xRes;
+            destination->yResolution = yRes;
+        }
+        return result;
+    } catch (const imgkit::Failure& failure) {
+        return failure.code;
+    } catch (const std::bad_alloc&) {
+        return KIT_ERR_NOMEM;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The main frame's status bar (texts, progress of long operations, its
+// gripper), and the preview mode of file dialogs.
+#include <windows.h>
+
+extern "C" {
+
+void statusSetText(LPCSTR text);
+// Progress `position` of `range`, shown in the status bar's text.
+void statusSetProgress(DWORD position, DWORD range);
+void statusEndProgress(void);
+// Shows or hides the size gripper at the right end of the status bar.
+void statusShowGripper(BOOL show);
+
+// Preview mode: loads for a file dialog's preview (first page only).
+BOOL appGetPreviewMode(void);
+BOOL appSetPreviewMode(BOOL on);
+void appDiscardLoadedPreview(void);
+// The file menu on or off during a load; the previous state.
+BOOL menuEnableFileMenu(BOOL on);
+
+}  // extern "C"
