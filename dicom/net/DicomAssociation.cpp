@@ -20,7 +20,7 @@ int CDicomAssociation::ReadBinary(uint8_t* destination, uint32_t n) { return m_s
 
 int CDicomAssociation::SendBinary(const uint8_t* source, uint32_t n) { return m_socket->Send(source, n); }
 
-int CDicomAssociation::SendGather(const iovec* pieces, int count) { return m_socket.SendVector(pieces, count); }
+int CDicomAssociation::SendGather(const iovec* pieces, int count) { return m_socket->SendVector(pieces, count); }
 
 int CDicomAssociation::AddAbstractSyntax(const char* uid) {
     for (const auto& item : m_abstractSyntaxes) {
