@@ -1,9 +1,12 @@
-// C-STORE of 200 images of 512 x 512 x 16 bits to dcmtk's storescp on
-// 127.0.0.1, once by our client and once by dcmtk's storescu, in the same
-// run; prints images per second of each and their ratio.
+// C-STORE to dcmtk's storescp on 127.0.0.1, by our client and by dcmtk's
+// storescu alternately, in the same run: 200 images of 512 x 512 x 16 bits,
+// and 1,000 images of 256 x 256 x 8 bits (the cost per message). Each case
+// runs at least five times per side; the medians of images per second and
+// their ratio are printed.
 #include "data/DicomFile.h"
 #include "dimse/DicomServices.h"
 #include "net/DicomAssociation.h"
+#include "runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +25,25 @@
 
 namespace {
 
-constexpr int kImages = 200;
-constexpr int kSide = 512;
 const char* kSecondaryCapture = "1.2.840.10008.5.1.4.1.1.7";
 
-std::filesystem::path g_folder;
-std::vector<std::string> g_files;
-std::string g_port;
-// Images stored and seconds taken, over all iterations.
-struct Rate {
-    double images = 0;
-    double seconds = 0;
-    double PerSecond() const { return seconds > 0 ? images / seconds : 0; }
+// One set of images to store.
+struct Case {
+    const char* name;
+    int images;
+    int side;
+    int bits;
+    std::vector<std::string> files;
 };
-Rate g_ours;
-Rate g_dcmtk;
+
+Case g_cases[] = {
+    {"512 x 512 x 16 bits, 200 images", 200, 512, 16, {}},
+    {"256 x 256 x 8 bits, 1000 images", 1000, 256, 8, {}},
+};
+
+std::filesystem::path g_folder;
+std::string g_port;
+benchruns::Figures g_rates;  // images per second, by case and side
 
 std::string FreePort() {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -64,41 +71,41 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return pid;
 }
 
-void WriteImages() {
-    g_folder = std::filesystem::temp_directory_path() / ("orvantix-dicom-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(g_folder);
-    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 2);
+void WriteImages(Case& c, int caseNumber) {
+    const size_t bytesPerPixel = size_t(c.bits / 8);
+    std::vector<uint8_t> pixels(size_t(c.side) * c.side * bytesPerPixel);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 31);
-    for (int n = 0; n < kImages; ++n) {
-        std::string instance = "1.2.826.0.1.3680043.2.1125.88.1.1." + std::to_string(n + 1);
+    const std::string series = "1.2.826.0.1.3680043.2.1125.88." + std::to_string(caseNumber + 1);
+    for (int n = 0; n < c.images; ++n) {
+        std::string instance = series + ".1." + std::to_string(n + 1);
         CDicomDataSet set;
         set.InsertString(0x00080016, dicomvr::UI, kSecondaryCapture);
         set.InsertString(0x00080018, dicomvr::UI, instance);
         set.InsertString(0x00080060, dicomvr::CS, "OT");
         set.InsertString(0x00100010, dicomvr::PN, "Bench^Mark");
         set.InsertString(0x00100020, dicomvr::LO, "BENCH");
-        set.InsertString(0x0020000D, dicomvr::UI, "1.2.826.0.1.3680043.2.1125.88.1");
-        set.InsertString(0x0020000E, dicomvr::UI, "1.2.826.0.1.3680043.2.1125.88.1.1");
+        set.InsertString(0x0020000D, dicomvr::UI, series);
+        set.InsertString(0x0020000E, dicomvr::UI, series + ".1");
         set.InsertString(0x00200013, dicomvr::IS, std::to_string(n + 1));
         set.InsertUS(0x00280002, 1);
         set.InsertString(0x00280004, dicomvr::CS, "MONOCHROME2");
-        set.InsertUS(0x00280010, kSide);
-        set.InsertUS(0x00280011, kSide);
-        set.InsertUS(0x00280100, 16);
-        set.InsertUS(0x00280101, 16);
-        set.InsertUS(0x00280102, 15);
+        set.InsertUS(0x00280010, uint16_t(c.side));
+        set.InsertUS(0x00280011, uint16_t(c.side));
+        set.InsertUS(0x00280100, uint16_t(c.bits));
+        set.InsertUS(0x00280101, uint16_t(c.bits));
+        set.InsertUS(0x00280102, uint16_t(c.bits - 1));
         set.InsertUS(0x00280103, 0);
-        set.InsertValue(0x7FE00010, dicomvr::OW, uint32_t(pixels.size()), pixels);
-        auto path = g_folder / ("image" + std::to_string(n + 1) + ".dcm");
+        set.InsertValue(0x7FE00010, c.bits == 8 ? dicomvr::OB : dicomvr::OW, uint32_t(pixels.size()), pixels);
+        auto path = g_folder / ("case" + std::to_string(caseNumber) + "-image" + std::to_string(n + 1) + ".dcm");
         CDicomFileStream file(kSecondaryCapture, instance, tsImplicitLittle);
         file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
         file.WriteDataSet(set);
-        g_files.push_back(path.string());
+        c.files.push_back(path.string());
     }
 }
 
 // One association, every image read from its file and stored.
-bool StoreWithOurClient() {
+bool StoreWithOurClient(const Case& c) {
     CDicomAssociation association;
     association.SetCallingAeTitle("ORVANTIX");
     association.SetCalledAeTitle("STORESCP");
@@ -107,7 +114,7 @@ bool StoreWithOurClient() {
     association.AddAbstractSyntax(kSecondaryCapture);
     if (!association.Connect("127.0.0.1", g_port.c_str())) return false;
     CStoreService store(kSecondaryCapture);
-    for (const auto& path : g_files) {
+    for (const auto& path : c.files) {
         CDicomFileStream file;
         file.open(path, std::ios::in | std::ios::binary);
         CDicomDataSet set;
@@ -121,37 +128,43 @@ bool StoreWithOurClient() {
     return true;
 }
 
-bool StoreWithStorescu() {
+bool StoreWithStorescu(const Case& c) {
     std::vector<std::string> args = {"storescu", "-aet", "DCMTK", "-aec", "STORESCP", "127.0.0.1", g_port};
-    args.insert(args.end(), g_files.begin(), g_files.end());
+    args.insert(args.end(), c.files.begin(), c.files.end());
     pid_t pid = Spawn(args);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Run(benchmark::State& state, bool (*store)(), Rate* rate) {
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!store()) state.SkipWithError("the store failed");
-        rate->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rate->images += kImages;
-    }
-    state.counters["images_per_second"] = benchmark::Counter(double(kImages) * double(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+// Images per second of one store, or 0 when it failed.
+double Rate(const Case& c, bool (*store)(const Case&)) {
+    auto start = std::chrono::steady_clock::now();
+    if (!store(c)) return 0;
+    return c.images / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_StoreOurClient(benchmark::State& state) { Run(state, StoreWithOurClient, &g_ours); }
-void BM_StoreDcmtkStorescu(benchmark::State& state) { Run(state, StoreWithStorescu, &g_dcmtk); }
+// Each iteration stores the case once with each client, ours first.
+void BM_Store(benchmark::State& state) {
+    const Case& c = g_cases[state.range(0)];
+    for (auto _ : state) {
+        const double ours = Rate(c, StoreWithOurClient), theirs = Rate(c, StoreWithStorescu);
+        if (ours == 0 || theirs == 0) state.SkipWithError("a store failed");
+        g_rates.Add(c.name, "ours", ours);
+        g_rates.Add(c.name, "storescu", theirs);
+    }
+    state.SetLabel(c.name);
+}
 
-BENCHMARK(BM_StoreOurClient)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StoreDcmtkStorescu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Store)->Arg(0)->Arg(1)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    WriteImages();
+    g_folder = std::filesystem::temp_directory_path() / ("orvantix-dicom-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(g_folder);
+    for (int n = 0; n < int(std::size(g_cases)); ++n) WriteImages(g_cases[n], n);
     // dcmtk's tools switch Nagle's algorithm off only when asked to; our
     // client always does. Without it every response waits for a delayed ACK.
     ::setenv("TCP_NODELAY", "1", 1);
@@ -162,9 +175,13 @@ int main(int argc, char** argv) {
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     std::filesystem::remove_all(g_folder);
-    std::printf("our client: %.1f images/s, storescu: %.1f images/s, ratio (ours / storescu): %.2f\n",
-                g_ours.PerSecond(), g_dcmtk.PerSecond(),
-                g_dcmtk.PerSecond() > 0 ? g_ours.PerSecond() / g_dcmtk.PerSecond() : 0.0);
+    for (const Case& c : g_cases) {
+        const double ours = g_rates.Median(c.name, "ours"), theirs = g_rates.Median(c.name, "storescu");
+        if (g_rates.Runs(c.name, "ours") == 0) continue;
+        std::printf("%s, medians of %zu runs: our client %.1f images/s, storescu %.1f images/s, "
+                    "ratio (ours / storescu) %.2f\n",
+                    c.name, g_rates.Runs(c.name, "ours"), ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+    }
     benchmark::Shutdown();
     return 0;
 }

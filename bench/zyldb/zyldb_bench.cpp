@@ -1,9 +1,13 @@
 // Adds 100,000 records through zyldb (add-new, set fields, update), once
 // record by record and once inside one transaction, then opens, walks,
 // finds and sorts them; does the same work through SQLite's C interface in
-// the same run and prints the time ratio of each step. Both sides use the
-// same journal settings (write-ahead log, normal synchronisation).
-// ZYLDB_BENCH_RECORDS overrides the record count.
+// the same run. Every step runs at least five times, zyldb and SQLite
+// alternately; the medians of each side and their ratio are printed. Both
+// sides use the same journal settings (write-ahead log, normal
+// synchronisation) and the same table: zyldb's text fields compare without
+// regard to case, so SQLite's text column does too, and its finds and sorts
+// do the same work. ZYLDB_BENCH_RECORDS overrides the record count,
+// BENCH_RUNS the number of runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 
 #include "handles.h"
+#include "runs.h"
 #include "zyldb.h"
 
 namespace {
@@ -36,9 +40,9 @@ std::filesystem::path workFolder() {
     return folder;
 }
 
-// Seconds of the last run of each step, by side and step.
-std::map<std::string, std::map<std::string, double>>& timings() {
-    static std::map<std::string, std::map<std::string, double>> t;
+// Seconds of every run of each step, by step and side.
+benchruns::Figures& timings() {
+    static benchruns::Figures t;
     return t;
 }
 
@@ -46,12 +50,16 @@ template <class F>
 void measure(const std::string& side, const std::string& step, F&& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    timings()[step][side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timings().Add(step, side, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
-template <class F>
-void timed(benchmark::State& state, F&& steps) {
-    for (auto _ : state) steps();
+// Each iteration runs the steps of both sides once, zyldb first.
+template <class Ours, class Theirs>
+void alternately(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
+    for (auto _ : state) {
+        ours();
+        theirs();
+    }
     state.counters["records"] = recordCount();
 }
 
@@ -116,52 +124,55 @@ Zyldb& filledZyldb() {
     return db;
 }
 
-void ZyldbAdd(benchmark::State& state) {
-    timed(state, [] { measure("zyldb", "add, record by record", [] { Zyldb(zyldbFile("add.zdb")).add(false); }); });
+void zyldbAdd() { measure("zyldb", "add, record by record", [] { Zyldb(zyldbFile("add.zdb")).add(false); }); }
+
+void zyldbAddInOneTransaction() {
+    measure("zyldb", "add, one transaction", [] { Zyldb(zyldbFile("add1.zdb")).add(true); });
 }
 
-void ZyldbAddInOneTransaction(benchmark::State& state) {
-    timed(state, [] { measure("zyldb", "add, one transaction", [] { Zyldb(zyldbFile("add1.zdb")).add(true); }); });
-}
-
-void ZyldbOpenWalkFindSort(benchmark::State& state) {
+void zyldbOpenWalkFindSort() {
     Zyldb& db = filledZyldb();
-    timed(state, [&] {
-        HDBRECORDSET rs = 0;
-        measure("zyldb", "open", [&] { dbOpenRecordset(&rs, db.database, "records", 2, 640); });
-        double sum = 0;
-        measure("zyldb", "walk", [&] {
-            char name[48];
-            double value = 0;
-            for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
-                int eof = 0;
-                dbGetEOF(rs, &eof);
-                if (eof) break;
-                dbGetFields(rs, "name", name, 48, "value", &value, nullptr);
-                sum += value;
-            }
-        });
-        benchmark::DoNotOptimize(sum);
-        measure("zyldb", "find (100 criteria)", [&] {
-            int found = 0;
-            for (int i = 0; i < 100; ++i) {
-                const std::string criteria = "[name] = '" + nameOf(i * 997 % recordCount()) + "'";
-                dbFindFirst(rs, criteria.c_str(), &found);
-            }
-        });
-        dbCloseRecordset(rs);
-        measure("zyldb", "sort and walk", [&] {
-            HDBRECORDSET sorted = 0;
-            dbOpenRecordset(&sorted, db.database, "select [name], [value] from [records] order by [name] desc", 2, 640);
-            char name[48];
-            for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
-                int eof = 0;
-                dbGetEOF(sorted, &eof);
-                if (eof) break;
-                dbGetField(sorted, "name", name, 48);
-            }
-            dbCloseRecordset(sorted);
-        });
+    HDBRECORDSET rs = 0;
+    measure("zyldb", "open", [&] { dbOpenRecordset(&rs, db.database, "records", 2, 640); });
+    double sum = 0;
+    int rows = 0;
+    measure("zyldb", "walk", [&] {
+        char name[48];
+        double value = 0;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0;
+            dbGetEOF(rs, &eof);
+            if (eof) break;
+            if (dbGetFields(rs, "name", name, 48, "value", &value, nullptr) != 0) std::abort();
+            sum += value;
+            ++rows;
+        }
+    });
+    if (rows != recordCount()) std::abort();
+    benchmark::DoNotOptimize(sum);
+    measure("zyldb", "find (100 criteria)", [&] {
+        int found = 0;
+        for (int i = 0; i < 100; ++i) {
+            const std::string criteria = "[name] = '" + nameOf(i * 997 % recordCount()) + "'";
+            if (dbFindFirst(rs, criteria.c_str(), &found) != 0 || !found) std::abort();
+        }
+    });
+    dbCloseRecordset(rs);
+    measure("zyldb", "sort and walk", [&] {
+        HDBRECORDSET sorted = 0;
+        dbOpenRecordset(&sorted, db.database, "select [name], [value] from [records] order by [name] desc", 2, 640);
+        char name[48], previous[48] = "\x7f";
+        int walked = 0;
+        for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
+            int eof = 0;
+            dbGetEOF(sorted, &eof);
+            if (eof) break;
+            if (dbGetField(sorted, "name", name, 48) != 0 || std::strcmp(name, previous) > 0) std::abort();
+            std::memcpy(previous, name, sizeof name);
+            ++walked;
+        }
+        if (walked != recordCount()) std::abort();
+        dbCloseRecordset(sorted);
     });
 }
 
@@ -173,7 +184,7 @@ struct Sqlite {
         std::filesystem::remove(file);
         sqlite3_open(file.c_str(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                         "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40), value DOUBLE)",
+                         "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40) COLLATE NOCASE, value DOUBLE)",
                      nullptr, nullptr, nullptr);
     }
     ~Sqlite() { sqlite3_close(db); }
@@ -214,59 +225,55 @@ Sqlite& filledSqlite() {
     return db;
 }
 
-void SqliteAdd(benchmark::State& state) {
-    timed(state, [] { measure("sqlite", "add, record by record", [] { Sqlite(zyldbFile("add.sqlite")).add(false); }); });
+void sqliteAdd() { measure("sqlite", "add, record by record", [] { Sqlite(zyldbFile("add.sqlite")).add(false); }); }
+
+void sqliteAddInOneTransaction() {
+    measure("sqlite", "add, one transaction", [] { Sqlite(zyldbFile("add1.sqlite")).add(true); });
 }
 
-void SqliteAddInOneTransaction(benchmark::State& state) {
-    timed(state, [] { measure("sqlite", "add, one transaction", [] { Sqlite(zyldbFile("add1.sqlite")).add(true); }); });
-}
-
-void SqliteOpenWalkFindSort(benchmark::State& state) {
+void sqliteOpenWalkFindSort() {
     Sqlite& db = filledSqlite();
-    timed(state, [&] {
-        measure("sqlite", "open", [&] {
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db.db, "SELECT name, value FROM records", -1, &s, nullptr);
-            sqlite3_step(s);
-            sqlite3_finalize(s);
-        });
-        measure("sqlite", "walk", [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records")); });
-        measure("sqlite", "find (100 criteria)", [&] {
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db.db, "SELECT ID FROM records WHERE name = ?1 ORDER BY ID LIMIT 1", -1, &s, nullptr);
-            for (int i = 0; i < 100; ++i) {
-                const std::string name = nameOf(i * 997 % recordCount());
-                sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(s);
-                sqlite3_reset(s);
-            }
-            sqlite3_finalize(s);
-        });
-        measure("sqlite", "sort and walk",
-                [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records ORDER BY name DESC")); });
+    measure("sqlite", "open", [&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.db, "SELECT name, value FROM records", -1, &s, nullptr);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
     });
+    measure("sqlite", "walk", [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records")); });
+    measure("sqlite", "find (100 criteria)", [&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.db, "SELECT ID FROM records WHERE name = ?1 ORDER BY ID LIMIT 1", -1, &s, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            const std::string name = nameOf(i * 997 % recordCount());
+            sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    });
+    measure("sqlite", "sort and walk",
+            [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records ORDER BY name DESC")); });
 }
+
+void AddRecordByRecord(benchmark::State& state) { alternately(state, zyldbAdd, sqliteAdd); }
+void AddInOneTransaction(benchmark::State& state) { alternately(state, zyldbAddInOneTransaction, sqliteAddInOneTransaction); }
+void OpenWalkFindSort(benchmark::State& state) { alternately(state, zyldbOpenWalkFindSort, sqliteOpenWalkFindSort); }
 
 }  // namespace
 
-BENCHMARK(ZyldbAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqliteAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZyldbAddInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqliteAddInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZyldbOpenWalkFindSort)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqliteOpenWalkFindSort)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddRecordByRecord)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond);
+BENCHMARK(AddInOneTransaction)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWalkFindSort)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     workFolder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-24s %12s %12s %10s\n", "step", "zyldb [s]", "sqlite [s]", "ratio");
-    for (const auto& [step, sides] : timings()) {
-        auto z = sides.find("zyldb"), s = sides.find("sqlite");
-        if (z == sides.end() || s == sides.end()) continue;
-        std::printf("%-24s %12.4f %12.4f %10.1f\n", step.c_str(), z->second, s->second,
-                    s->second > 0 ? z->second / s->second : 0.0);
+    std::printf("\nmedians of %d runs, %d records\n%-24s %12s %12s %10s\n", benchruns::RunCount(), recordCount(), "step",
+                "zyldb [s]", "sqlite [s]", "ratio");
+    for (const std::string& step : timings().Steps()) {
+        const double z = timings().Median(step, "zyldb"), s = timings().Median(step, "sqlite");
+        std::printf("%-24s %12.5f %12.5f %10.2f\n", step.c_str(), z, s, s > 0 ? z / s : 0.0);
     }
     std::filesystem::remove_all(workFolder());
     benchmark::Shutdown();

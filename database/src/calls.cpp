@@ -9,15 +9,4 @@ int captureError(const CdbException& e) {
     return e.number();
 }
 
-int engineCall(const std::function<void()>& work) {
-    try {
-        work();
-        return 0;
-    } catch (const CdbException& e) {
-        return captureError(e);
-    } catch (const std::exception& e) {
-        return captureError(CdbException(dao::errGeneric, e.what()));
-    }
-}
-
 }  // namespace zyldb

@@ -1,7 +1,7 @@
 #pragma once
 // How every exported function runs: inside the utility library's scope
 // guard, with engine errors caught, kept as the last error and returned.
-#include <functional>
+#include <exception>
 #include <string>
 
 #include "zylutil/crt_saver.h"
@@ -13,7 +13,17 @@ namespace zyldb {
 int captureError(const CdbException& e);
 
 // Runs the engine work; 0, or the captured engine error.
-int engineCall(const std::function<void()>& work);
+template <class Work>
+int engineCall(Work&& work) {
+    try {
+        work();
+        return 0;
+    } catch (const CdbException& e) {
+        return captureError(e);
+    } catch (const std::exception& e) {
+        return captureError(CdbException(dao::errGeneric, e.what()));
+    }
+}
 
 inline std::string text(LPCSTR s) { return s ? s : ""; }
 

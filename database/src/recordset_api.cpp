@@ -4,19 +4,10 @@
 
 using namespace zyldb;
 
-namespace zyldb {
-
-int onRecordset(HDBRECORDSET recordset, const std::function<void(CdbRecordset&)>& work) {
-    CdbRecordset* r = objects().recordsets.find(recordset);
-    if (!r) return DB_ERR_HANDLE;
-    return engineCall([&] { work(*r); });
-}
-
-}  // namespace zyldb
-
 namespace {
 
-int onRecordsetOut(HDBRECORDSET recordset, int* out, const std::function<int(CdbRecordset&)>& read) {
+template <class Read>
+int onRecordsetOut(HDBRECORDSET recordset, int* out, Read&& read) {
     if (!out) return DB_ERR_HANDLE;
     return onRecordset(recordset, [&](CdbRecordset& r) { *out = read(r); });
 }

@@ -1,10 +1,14 @@
 #pragma once
-#include <functional>
-
+#include "calls.h"
 #include "handles.h"
 
 namespace zyldb {
 // Runs `work` on the recordset of the handle inside the engine's error
 // capture; -10000 for an unknown handle.
-int onRecordset(HDBRECORDSET recordset, const std::function<void(CdbRecordset&)>& work);
+template <class Work>
+int onRecordset(HDBRECORDSET recordset, Work&& work) {
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (!r) return DB_ERR_HANDLE;
+    return engineCall([&] { work(*r); });
+}
 }  // namespace zyldb

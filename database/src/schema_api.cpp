@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <functional>
+
 #include "calls.h"
 
 using namespace zyldb;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <functional>
+
 #include "calls.h"
 
 using namespace zyldb;

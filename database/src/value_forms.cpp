@@ -8,8 +8,6 @@ namespace zyldb {
 
 using dao::Value;
 
-bool takesLength(int type) { return type == dao::dbText || type == dao::dbMemo; }
-
 // A day of month of 0 is a time without a date (1899-12-30). A date that is
 // not in the calendar is refused rather than stored as another value.
 Value valueFromDate(const std::tm& t) {
@@ -56,7 +54,7 @@ Value readArgument(int type, va_list* args) {
 namespace {
 
 // At most `limit` bytes of the text, not ending inside a character.
-size_t cutLength(const std::string& s, size_t limit) {
+size_t cutLength(std::string_view s, size_t limit) {
     if (s.size() <= limit) return s.size();
     size_t n = limit;
     while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
@@ -65,7 +63,7 @@ size_t cutLength(const std::string& s, size_t limit) {
 
 }  // namespace
 
-void writeValue(const Value& v, int type, void* destination, int maxLength) {
+void writeValue(const dao::ValueView& v, int type, void* destination, int maxLength) {
     switch (type) {
     case dao::dbBoolean: *static_cast<int*>(destination) = v.integer != 0 ? 1 : 0; break;
     case dao::dbLong: *static_cast<int*>(destination) = static_cast<int>(v.integer); break;
@@ -75,7 +73,8 @@ void writeValue(const Value& v, int type, void* destination, int maxLength) {
     case dao::dbMemo: {
         char* out = static_cast<char*>(destination);
         if (maxLength == -1) {
-            std::memcpy(out, v.bytes.c_str(), v.bytes.size() + 1);
+            std::memcpy(out, v.bytes.data(), v.bytes.size());
+            out[v.bytes.size()] = 0;
         } else if (maxLength > 0) {
             const size_t n = cutLength(v.bytes, static_cast<size_t>(maxLength - 1));
             std::memcpy(out, v.bytes.data(), n);

@@ -4,6 +4,7 @@
 // DB_BINARY*.
 #include <cstdarg>
 
+#include "dao/dao.h"
 #include "dao/value.h"
 #include "dao/variant.h"
 #include "zyldb.h"
@@ -14,9 +15,9 @@ namespace zyldb {
 // Types without a form read nothing and give an empty value.
 dao::Value readArgument(int type, va_list* args);
 // Reads the maximum length that follows a Text or Memo destination.
-bool takesLength(int type);
+inline bool takesLength(int type) { return type == dao::dbText || type == dao::dbMemo; }
 // Writes a value that is not null into the caller's destination.
-void writeValue(const dao::Value& value, int type, void* destination, int maxLength);
+void writeValue(const dao::ValueView& value, int type, void* destination, int maxLength);
 
 dao::Value valueFromDate(const std::tm& time);
 void dateToTm(double oleDate, std::tm& time);

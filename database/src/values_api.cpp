@@ -1,5 +1,6 @@
 // Field values of the current record, by the field's type.
 #include <cstdarg>
+#include <optional>
 
 #include "calls.h"
 #include "recordsets.h"
@@ -7,14 +8,35 @@
 
 using namespace zyldb;
 
+namespace {
+
+// One field from the caller's argument, in the form of the field's type.
+void setOne(CdbRecordset& r, const char* field, va_list* args) {
+    const size_t i = r.FieldIndex(field);
+    r.SetFieldValue(i, readArgument(r.Fields()[i].Type, args));
+}
+
+// One field into the caller's destination; a null value writes nothing.
+// The current record's values are asked for once per call, after the first
+// field's name was found.
+void getOne(CdbRecordset& r, const std::vector<CdbField>& fields, std::optional<CdbRecordset::RecordValues>& values,
+            const char* field, void* destination, va_list* args) {
+    const size_t i = r.FieldIndex(field);
+    const int type = fields[i].Type;
+    const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
+    if (!values) values = r.CurrentRecord();
+    const dao::ValueView value = (*values)[i];
+    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+}
+
+}  // namespace
+
 int dbSetField(HDBRECORDSET recordset, LPCSTR field, ...) {
     CUtlCrtSaver guard(0, -1);
     if (!field) return DB_ERR_HANDLE;
     va_list args;
     va_start(args, field);
-    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        r.SetField(field, readArgument(r.Field(field).Type, &args));
-    });
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) { setOne(r, field, &args); });
     va_end(args);
     return result;
 }
@@ -27,7 +49,7 @@ int dbSetFields(HDBRECORDSET recordset, int addNew, ...) {
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         if (addNew) r.AddNew();
         else r.Edit();
-        while (const char* field = va_arg(args, const char*)) r.SetField(field, readArgument(r.Field(field).Type, &args));
+        while (const char* field = va_arg(args, const char*)) setOne(r, field, &args);
         r.Update();
     });
     va_end(args);
@@ -40,24 +62,15 @@ int dbSetFieldVariant(HDBRECORDSET recordset, LPCSTR field, const VARIANT* value
     return onRecordset(recordset, [&](CdbRecordset& r) { r.SetField(field, valueFromVariant(*value)); });
 }
 
-namespace {
-
-// One field into the caller's destination; a null value writes nothing.
-void getOne(CdbRecordset& r, const char* field, void* destination, va_list* args) {
-    const int type = r.Field(field).Type;
-    const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    const dao::Value value = r.GetField(field);
-    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
-}
-
-}  // namespace
-
 int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     CUtlCrtSaver guard(0, -1);
     if (!field) return DB_ERR_HANDLE;
     va_list args;
     va_start(args, value);
-    const int result = onRecordset(recordset, [&](CdbRecordset& r) { getOne(r, field, value, &args); });
+    const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        std::optional<CdbRecordset::RecordValues> values;
+        getOne(r, r.Fields(), values, field, value, &args);
+    });
     va_end(args);
     return result;
 }
@@ -67,9 +80,11 @@ int dbGetFields(HDBRECORDSET recordset, ...) {
     va_list args;
     va_start(args, recordset);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
+        const std::vector<CdbField>& fields = r.Fields();
+        std::optional<CdbRecordset::RecordValues> values;
         while (const char* field = va_arg(args, const char*)) {
             void* destination = va_arg(args, void*);
-            getOne(r, field, destination, &args);
+            getOne(r, fields, values, field, destination, &args);
         }
     });
     va_end(args);

@@ -45,6 +45,16 @@ HDBRECORDSET ZyldbTest::open(const std::string& source, HDBDATABASE db) {
     return rs;
 }
 
+void ZyldbTest::fill(int n) {
+    createTable(database, "r", {"count:4", "name:10:30"});
+    const HDBRECORDSET rs = open("r");
+    for (int i = 1; i <= n; ++i) {
+        const std::string name = "row" + std::to_string(i);
+        ASSERT_EQ(dbSetFields(rs, 1, "count", i * 10, "name", name.c_str(), nullptr), 0) << lastErrorText();
+    }
+    dbCloseRecordset(rs);
+}
+
 std::string ZyldbTest::lastErrorText() {
     char text[512];
     dbGetLastError(text, sizeof text);

@@ -17,6 +17,8 @@ protected:
     // ("name:type[:size]" entries).
     void createTable(HDBDATABASE db, const std::string& table, std::initializer_list<std::string> fields);
     HDBRECORDSET open(const std::string& source, HDBDATABASE db = 0);
+    // Table "r" with rows of IDs 1..n, count = ID * 10 and name "row<ID>".
+    void fill(int n);
     // The last error text.
     static std::string lastErrorText();
 

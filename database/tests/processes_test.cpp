@@ -155,3 +155,36 @@ TEST_F(Processes, ExclusiveOpensShutOthersOut) {
     ASSERT_EQ(dbOpenDatabase(&exclusive, workspace, path("records.zdb").c_str(), 1, 0, nullptr), 0);
     EXPECT_EQ(dbOpenDatabase(&shared, workspace, path("records.zdb").c_str(), 0, 1, nullptr), 3356);
 }
+
+TEST_F(Processes, AWalkSeesWhatAnotherProcessSavedButNotWhatItAdded) {
+    for (int i = 3; i < 600; ++i) ASSERT_EQ(dbSetFields(rs, 1, "count", i, nullptr), 0);
+    const HDBRECORDSET walker = open("r");
+    int id = 0;
+    ASSERT_EQ(dbGetField(walker, "ID", &id), 0);
+    ASSERT_EQ(id, 1);
+    {
+        Helper editor({"edit", path("records.zdb"), "2"});
+        ASSERT_EQ(editor.readLine(), "edit 0");
+        editor.proceed();
+        ASSERT_EQ(editor.readLine(), "update 0");
+        editor.proceed();
+        EXPECT_EQ(editor.wait(), 0);
+        Helper adder({"add", path("records.zdb"), "5", "late"});
+        EXPECT_EQ(adder.readLine(), "added 0");
+        EXPECT_EQ(adder.wait(), 0);
+    }
+    int walked = 0;
+    for (int r = dbMoveFirst(walker); r == 0; r = dbMoveNext(walker)) {
+        int eof = 0, count = -1;
+        dbGetEOF(walker, &eof);
+        if (eof) break;
+        ASSERT_EQ(dbGetFields(walker, "ID", &id, "count", &count, nullptr), 0);
+        EXPECT_EQ(count, id == 2 ? 4242 : id - 1) << "ID " << id;
+        ++walked;
+    }
+    EXPECT_EQ(walked, 600);
+    ASSERT_EQ(dbRequery(walker), 0);
+    int count = 0;
+    ASSERT_EQ(dbGetRecordCount(walker, &count), 0);
+    EXPECT_EQ(count, 605);
+}

@@ -5,16 +5,6 @@
 
 class Records : public ZyldbTest {
 protected:
-    // Rows with IDs 1..n and count = ID * 10, name "row<ID>".
-    void fill(int n) {
-        createTable(database, "r", {"count:4", "name:10:30"});
-        const HDBRECORDSET rs = open("r");
-        for (int i = 1; i <= n; ++i) {
-            const std::string name = "row" + std::to_string(i);
-            ASSERT_EQ(dbSetFields(rs, 1, "count", i * 10, "name", name.c_str(), nullptr), 0) << lastErrorText();
-        }
-        dbCloseRecordset(rs);
-    }
     int current(HDBRECORDSET rs) {
         int id = -1;
         EXPECT_EQ(dbGetField(rs, "ID", &id), 0);

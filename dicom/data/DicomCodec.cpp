@@ -83,26 +83,15 @@ private:
     CDicomBuffer& m_buffer;
 };
 
-class StreamSink : public DicomByteSink {
+class StreamSink : public DicomOrderedSink {
 public:
-    StreamSink(std::ostream& stream, bool bigEndian) : m_stream(stream), m_big(bigEndian) {}
-    void WriteU16(uint16_t value) override {
-        uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
-        if (m_big) std::swap(b[0], b[1]);
-        WriteBytes(b, 2);
-    }
-    void WriteU32(uint32_t value) override {
-        uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-        if (m_big) std::reverse(b, b + 4);
-        WriteBytes(b, 4);
-    }
+    StreamSink(std::ostream& stream, bool bigEndian) : DicomOrderedSink(bigEndian), m_stream(stream) {}
     void WriteBytes(const uint8_t* data, size_t size) override {
         m_stream.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
 
 private:
     std::ostream& m_stream;
-    bool m_big;
 };
 
 class StreamSource : public DicomByteSource {
@@ -175,6 +164,18 @@ bool DicomIsBigEndian(DicomTransferSyntax syntax) { return syntax == tsExplicitB
 
 // ---- encoding ----
 
+void DicomOrderedSink::WriteU16(uint16_t value) {
+    uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+    if (m_big) std::swap(b[0], b[1]);
+    WriteBytes(b, 2);
+}
+
+void DicomOrderedSink::WriteU32(uint32_t value) {
+    uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    if (m_big) std::reverse(b, b + 4);
+    WriteBytes(b, 4);
+}
+
 uint32_t DicomEncoderCore::EncodeDataSet(const CDicomDataSet& dataSet) {
     if (dataSet.empty()) return 0;
     uint32_t written = 0;
@@ -187,7 +188,9 @@ uint32_t DicomEncoderCore::EncodeDataSet(const CDicomDataSet& dataSet) {
             DicomVrCode vr = element->Vr();
             groupLength += HeaderSize(vr, m_syntax) + (element->Length() == kDicomUndefinedLength ? 0 : element->Length());
         }
-        written += EncodeElement(DicomMakeTag(firstGroup, 0), *CDicomElement::MakeUL(groupLength));
+        written += EncodeHeader(DicomMakeTag(firstGroup, 0), dicomvr::UL, 4);
+        m_sink.WriteU32(groupLength);
+        written += 4;
     }
     for (const auto& [tag, element] : dataSet) {
         if (withGroupLength && DicomElementNumber(tag) == 0) continue;  // written above
@@ -197,11 +200,17 @@ uint32_t DicomEncoderCore::EncodeDataSet(const CDicomDataSet& dataSet) {
 }
 
 uint32_t DicomEncoderCore::EncodeElement(DicomTag tag, const CDicomElement& element) {
-    m_sink.WriteU16(DicomGroup(tag));
-    m_sink.WriteU16(DicomElementNumber(tag));
     uint32_t length = element.Length();
     DicomVrCode vr = element.Vr();
     if (vr == dicomvr::UN) g_dicomDictionary.Lookup(tag, vr);
+    uint32_t header = EncodeHeader(tag, vr, length);
+    if (length == 0) return header;
+    return header + EncodeValue(vr, element);
+}
+
+uint32_t DicomEncoderCore::EncodeHeader(DicomTag tag, DicomVrCode vr, uint32_t length) {
+    m_sink.WriteU16(DicomGroup(tag));
+    m_sink.WriteU16(DicomElementNumber(tag));
     uint32_t header = 8;
     if (!DicomIsExplicitVr(m_syntax)) {
         m_sink.WriteU32(length);
@@ -219,8 +228,7 @@ uint32_t DicomEncoderCore::EncodeElement(DicomTag tag, const CDicomElement& elem
             m_sink.WriteU16(uint16_t(length));
         }
     }
-    if (length == 0) return header;
-    return header + EncodeValue(vr, element);
+    return header;
 }
 
 uint32_t DicomEncoderCore::EncodeValue(DicomVrCode vr, const CDicomElement& element) {
@@ -228,7 +236,7 @@ uint32_t DicomEncoderCore::EncodeValue(DicomVrCode vr, const CDicomElement& elem
     const std::vector<uint8_t>& value = element.Value();
     size_t unit = DicomIsBigEndian(m_syntax) ? SwapUnit(vr) : 1;
     if (unit < 2) {
-        m_sink.WriteBytes(value.data(), value.size());
+        m_sink.WriteLasting(value.data(), value.size());
     } else {
         std::vector<uint8_t> swapped = value;
         SwapUnits(swapped, unit);

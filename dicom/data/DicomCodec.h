@@ -42,6 +42,20 @@ public:
     virtual void WriteU16(uint16_t value) = 0;
     virtual void WriteU32(uint32_t value) = 0;
     virtual void WriteBytes(const uint8_t* data, size_t size) = 0;
+    // Bytes that stay where they are until the encoding ends (element
+    // values of the data set): a sink may send them from there.
+    virtual void WriteLasting(const uint8_t* data, size_t size) { WriteBytes(data, size); }
+};
+
+// A sink that turns integers into bytes in one byte order.
+class DicomOrderedSink : public DicomByteSink {
+public:
+    explicit DicomOrderedSink(bool bigEndian = false) : m_big(bigEndian) {}
+    void WriteU16(uint16_t value) override;
+    void WriteU32(uint32_t value) override;
+
+protected:
+    bool m_big;
 };
 
 class DicomByteSource {
@@ -62,6 +76,7 @@ public:
     uint32_t EncodeElement(DicomTag tag, const CDicomElement& element);
 
 private:
+    uint32_t EncodeHeader(DicomTag tag, DicomVrCode vr, uint32_t length);
     uint32_t EncodeValue(DicomVrCode vr, const CDicomElement& element);
     uint32_t EncodeSequence(const CDicomSequence& items);
 

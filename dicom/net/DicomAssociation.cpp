@@ -20,6 +20,8 @@ int CDicomAssociation::ReadBinary(uint8_t* destination, uint32_t n) { return m_s
 
 int CDicomAssociation::SendBinary(const uint8_t* source, uint32_t n) { return m_socket->Send(source, n); }
 
+int CDicomAssociation::SendGather(const iovec* pieces, int count) { return m_socket->SendVector(pieces, count); }
+
 int CDicomAssociation::AddAbstractSyntax(const char* uid) {
     for (const auto& item : m_abstractSyntaxes) {
         if (std::strcmp(item.Value(), uid) == 0) return 1;
@@ -91,6 +93,7 @@ int CDicomAssociation::Connect(const char* host, const char* port) {
 
 bool CDicomAssociation::ProcessAccept() {
     m_acceptedContexts.clear();
+    m_peerMaxLength = m_accept.userInformation.maxLength.MaxLength();
     for (const auto& accepted : m_accept.acceptedContexts) {
         if (accepted.result != 0) continue;
         // Only contexts that we proposed, with the transfer syntax we offered.
@@ -157,16 +160,15 @@ uint8_t CDicomAssociation::ContextIdOfTransferSyntax(const char* transferSyntax)
     return 0;
 }
 
+// The message is encoded straight into P-DATA-TF PDUs of the size the peer
+// takes.
 int CDicomAssociation::SendMessage(uint8_t controlFlags, const CDicomDataSet& dataSet, const char* abstractSyntax,
                                    DicomTransferSyntax syntax) {
-    m_data.currentControlFlags = controlFlags;
     uint8_t id = AcceptedContextId(abstractSyntax, DicomTransferSyntaxUid(syntax));
     if (id == 0) return 0;
-    m_data.currentContextId = id;
-    CPdvBuffer& message = m_data.Message();
-    message.SetOutputOrder(syntax == tsExplicitBig ? kDicomBigEndian : kDicomLittleEndian);
-    CDicomNetEncoder(message, syntax).EncodeDataSet(dataSet);
-    m_data.Write(*this);
+    m_pdvWriter.Begin(*this, id, controlFlags, m_peerMaxLength, syntax == tsExplicitBig);
+    DicomEncoderCore(m_pdvWriter, syntax).EncodeDataSet(dataSet);
+    m_pdvWriter.Finish();
     // A send that failed has closed the connection.
     bool sent = IsConnected();
     if (sent && g_dicomEventSink) g_dicomEventSink->OnTransmittedCommandData(ConnectionId(), dataSet);
@@ -294,6 +296,7 @@ int CDicomAssociation::AnswerRequest() {
     m_acceptedContexts.clear();
     m_status = kAssociateRqReceived;
     if (!m_request.Read(*this)) return 0;
+    m_peerMaxLength = m_request.userInformation.maxLength.MaxLength();
     // Without configured titles nobody is let in.
     if (!m_allowedCalling || !Allows(m_allowedCalling, TrimmedTitle(m_request.CallingAeTitle()))) {
         Refuse(3);

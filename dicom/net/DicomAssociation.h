@@ -5,6 +5,7 @@
 
 #include "data/DicomCodec.h"
 #include "net/DicomPdu.h"
+#include "net/DicomPdvWriter.h"
 #include "net/DicomSocket.h"
 
 #include <memory>
@@ -86,6 +87,7 @@ public:
     // Transport hooks.
     int ReadBinary(uint8_t* destination, uint32_t n) override;
     int SendBinary(const uint8_t* source, uint32_t n) override;
+    int SendGather(const iovec* pieces, int count) override;
 
 private:
     bool ProcessAccept();
@@ -99,6 +101,8 @@ private:
     CAssociateAcceptPdu m_accept;
     CAssociateRejectPdu m_reject;
     CDataTransferPdu m_data;
+    CDicomPdvWriter m_pdvWriter;
+    uint32_t m_peerMaxLength = 0;  // the largest PDU the peer takes; 0: no limit
     std::vector<CAbstractSyntaxItem> m_abstractSyntaxes;
     std::vector<CAcceptedContextItem> m_acceptedContexts;
     int m_status = kIdle;

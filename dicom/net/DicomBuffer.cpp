@@ -80,6 +80,14 @@ int CDicomBuffer::Write(const void* source, uint32_t n) {
     return 1;
 }
 
+int CDicomBuffer::SendGather(const iovec* pieces, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (pieces[i].iov_len > 0 && !SendBinary(static_cast<const uint8_t*>(pieces[i].iov_base), uint32_t(pieces[i].iov_len)))
+            return 0;
+    }
+    return 1;
+}
+
 int CDicomBuffer::Skip(uint32_t n) {
     uint8_t scratch[1024];
     while (n > 0) {

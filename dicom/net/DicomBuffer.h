@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <sys/uio.h>
 
 enum DicomByteOrder : uint32_t { kDicomLittleEndian = 1, kDicomBigEndian = 2 };
 
@@ -34,6 +35,10 @@ public:
     // -1 on failure; and the send of n bytes.
     virtual int ReadBinary(uint8_t* destination, uint32_t n) = 0;
     virtual int SendBinary(const uint8_t* source, uint32_t n) = 0;
+    // The send of several pieces in their order, past the outgoing blocks
+    // (flush those first); 1 when all went, 0 when a send failed. A
+    // transport that can gather them into one write does.
+    virtual int SendGather(const iovec* pieces, int count);
 
     int Read(void* destination, uint32_t n);
     int Write(const void* source, uint32_t n);

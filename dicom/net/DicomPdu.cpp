@@ -444,23 +444,3 @@ int CDataTransferPdu::ReadBody(CDicomBuffer& buffer) {
     }
     return 1;
 }
-
-int CDataTransferPdu::Write(CDicomBuffer& buffer) {
-    m_message.SetParent(&buffer);
-    uint32_t total = m_message.PendingOutput();
-    while (total > 0) {
-        uint32_t fragment = std::min(kFragmentSize, total);
-        total -= fragment;
-        uint8_t control = uint8_t(currentControlFlags & 0x01);
-        if (total == 0) control |= 0x02;
-        buffer.WriteU8(0x04);
-        buffer.WriteU8(0);
-        buffer.WriteU32(fragment + 6);
-        buffer.WriteU32(fragment + 2);
-        buffer.WriteU8(currentContextId);
-        buffer.WriteU8(control);
-        m_message.Flush(fragment);
-        buffer.FlushAll();
-    }
-    return 1;
-}

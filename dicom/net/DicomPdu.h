@@ -266,18 +266,16 @@ public:
     uint8_t Reason() const { return m_fields[3]; }
 };
 
-// P-DATA-TF: gathers the fragments of one message while receiving and cuts
-// an encoded message into fragments while sending.
+// P-DATA-TF: gathers the fragments of one message while receiving (an
+// outgoing message goes out through CDicomPdvWriter).
 class CDataTransferPdu {
 public:
-    static constexpr uint32_t kFragmentSize = 4096;
     static constexpr uint32_t kMaxPduLength = 16384;         // the maximum we announce
     static constexpr uint32_t kMaxMessageSize = 64u << 20;  // one command or data set
 
     CDataTransferPdu();
     // Reads PDVs until a message is complete or the PDU is used up.
     int ReadBody(CDicomBuffer& buffer);
-    int Write(CDicomBuffer& buffer);
     // Forgets a partly read PDU and any gathered data.
     void Forget();
 

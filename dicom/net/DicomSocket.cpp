@@ -10,6 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 namespace {
 constexpr size_t kMaxHostLength = 127;
 }
@@ -129,6 +133,31 @@ int CDicomSocket::Send(const void* data, uint32_t length) {
         }
         at += sent;
         length -= uint32_t(sent);
+    }
+    return 1;
+}
+
+int CDicomSocket::SendVector(const iovec* pieces, int count) {
+    if (!m_connected) return 0;
+    // What is left of the pieces, advanced past what each send took.
+    std::vector<iovec> left(pieces, pieces + count);
+    size_t first = 0;
+    while (first < left.size()) {
+        msghdr message{};
+        message.msg_iov = left.data() + first;
+        message.msg_iovlen = std::min<size_t>(left.size() - first, IOV_MAX);
+        ssize_t sent = ::sendmsg(m_socket, &message, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) {
+            CloseData();
+            m_error = kErrorSendFailed;
+            return 0;
+        }
+        while (first < left.size() && size_t(sent) >= left[first].iov_len) sent -= ssize_t(left[first++].iov_len);
+        if (first < left.size()) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + sent;
+            left[first].iov_len -= size_t(sent);
+        }
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <netinet/in.h>
+#include <sys/uio.h>
 
 class CDicomSocket {
 public:
@@ -19,6 +20,8 @@ public:
     // Sends every byte; 1 when done, 0 when not connected or the send failed
     // (the connection is then closed).
     virtual int Send(const void* data, uint32_t length);
+    // The same for several pieces in one gathering write where it can.
+    int SendVector(const iovec* pieces, int count);
     // Bytes received (above 0), 0 when nothing came within a zero time-out,
     // -1 on failure (time-out: error -2, peer closed: error -3).
     virtual int Receive(void* buffer, uint32_t size);

@@ -195,7 +195,7 @@ void PutValueItem(std::vector<uint8_t>& out, uint8_t type, const std::string& va
 }
 }  // namespace
 
-std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uint8_t result) {
+std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uint8_t result, uint32_t maxLength) {
     std::vector<uint8_t> body;
     PutU16(body, 1);
     PutU16(body, 0);
@@ -218,7 +218,7 @@ std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uin
     PutU8(user, 0x51);
     PutU8(user, 0);
     PutU16(user, 4);
-    PutU32(user, 16384);
+    PutU32(user, maxLength);
     PutValueItem(user, 0x52, "1.2.3.4");
     PutU8(body, 0x50);
     PutU8(body, 0);

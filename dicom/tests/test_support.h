@@ -78,8 +78,10 @@ void PutText(std::vector<uint8_t>& out, const std::string& text);
 void PutU16LE(std::vector<uint8_t>& out, uint16_t v);
 void PutU32LE(std::vector<uint8_t>& out, uint32_t v);
 
-// An A-ASSOCIATE-AC that accepts the given context ids with implicit VR LE.
-std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uint8_t result = 0);
+// An A-ASSOCIATE-AC that accepts the given context ids with implicit VR LE
+// and announces the maximum length (0: no limit).
+std::vector<uint8_t> AssociateAccept(const std::vector<uint8_t>& contextIds, uint8_t result = 0,
+                                     uint32_t maxLength = 16384);
 // The context ids proposed by an A-ASSOCIATE-RQ.
 std::vector<uint8_t> ProposedContextIds(const std::vector<uint8_t>& request);
 // A data set in implicit VR little endian.

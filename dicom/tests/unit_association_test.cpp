@@ -497,3 +497,47 @@ TEST(DicomAssociation, ReleaseRequestBetweenCommandAndIdentifier) {
     }
     EXPECT_EQ(answer, 0x06);
 }
+
+// A message leaves in P-DATA-TF PDUs no longer than the peer takes (with no
+// limit named, a value of 100,000 bytes goes in one), and arrives whole.
+TEST(DicomAssociation, MessagesLeaveInPdusOfThePeersSize) {
+    CDicomDataSet dataSet;
+    dataSet.InsertString(0x00080018, dicomvr::UI, "1.2.3.4");
+    dataSet.InsertString(0x00100010, dicomvr::PN, "Size^Test");
+    std::vector<uint8_t> pixels(100000);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7);
+    dataSet.InsertValue(0x7FE00010, dicomvr::OW, uint32_t(pixels.size()), pixels);
+    for (uint32_t peerMax : {1000u, 0u}) {
+        std::vector<std::vector<uint8_t>> pdus;
+        ScriptedPeer peer([&](int s) {
+            std::vector<uint8_t> request;
+            ReadPdu(s, request);
+            WriteAll(s, AssociateAccept(ProposedContextIds(request), 0, peerMax));
+            std::vector<uint8_t> pdu;
+            while (ReadPdu(s, pdu) && pdu[0] == 0x04) {
+                pdus.push_back(pdu);
+                if ((pdu[11] & 0x03) == 0x02) break;  // the data set's last fragment
+            }
+            AwaitPdu(s, 0x05);
+            WriteAll(s, {0x06, 0, 0, 0, 0, 4, 0, 0, 0, 0});
+        });
+        CDicomAssociation association;
+        Prepare(association);
+        ASSERT_EQ(association.Connect("127.0.0.1", peer.Port().c_str()), 1);
+        ASSERT_EQ(association.SendMessage(1, CEchoRequest(1, kVerification), kVerification, tsImplicitLittle), 1);
+        ASSERT_EQ(association.SendMessage(0, dataSet, kVerification, tsImplicitLittle), 1);
+        association.Release();
+        std::vector<uint8_t> data;
+        size_t dataPdus = 0;
+        for (const auto& pdu : pdus) {
+            const uint32_t length = uint32_t(pdu[2]) << 24 | uint32_t(pdu[3]) << 16 | uint32_t(pdu[4]) << 8 | pdu[5];
+            EXPECT_EQ(length + 6, pdu.size());
+            if (peerMax) EXPECT_LE(length, peerMax);
+            if (pdu[11] & 0x01) continue;  // the command
+            data.insert(data.end(), pdu.begin() + 12, pdu.end());
+            ++dataPdus;
+        }
+        EXPECT_EQ(data, EncodeImplicit(dataSet)) << "peer maximum " << peerMax;
+        if (!peerMax) EXPECT_EQ(dataPdus, 1u);
+    }
+}

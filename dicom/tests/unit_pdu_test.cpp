@@ -2,9 +2,13 @@
 #include "data/DicomCodec.h"
 #include "dimse/DicomCommands.h"
 #include "net/DicomPdu.h"
+#include "net/DicomPdvWriter.h"
 #include "vector_buffer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -39,12 +43,11 @@ TEST(DicomPdu, QueryAssociationRequestSize) {
 
 TEST(DicomPdu, MessagesLeaveInFragments) {
     dicomtest::VectorBuffer connection(kDicomBigEndian);
-    CDataTransferPdu pdu;
+    CDicomPdvWriter pdu;
     std::vector<uint8_t> message(10000, 0xAB);
-    pdu.Message().Write(message.data(), uint32_t(message.size()));
-    pdu.currentContextId = 3;
-    pdu.currentControlFlags = 1;
-    pdu.Write(connection);
+    pdu.Begin(connection, 3, 1, 4096 + 6, false);
+    pdu.WriteBytes(message.data(), message.size());
+    ASSERT_TRUE(pdu.Finish());
     const auto& sent = connection.sent;
     ASSERT_EQ(sent.size(), 10000u + 3 * 12);
     size_t at = 0;
@@ -59,6 +62,47 @@ TEST(DicomPdu, MessagesLeaveInFragments) {
     }
     EXPECT_EQ(sizes, (std::vector<uint32_t>{4096, 4096, 1808}));
     EXPECT_EQ(controls, (std::vector<uint8_t>{1, 1, 3}));
+}
+
+// Short pieces are copied, long values sent from the data set: in every
+// transfer syntax the PDVs hold the encoding in its order.
+TEST(DicomPdu, FragmentsHoldTheEncodingInOrder) {
+    CDicomDataSet item;
+    item.InsertString(0x00080100, dicomvr::SH, "CODE");
+    CDicomDataSet set;
+    set.InsertString(0x00100010, dicomvr::PN, "Order^Test");
+    set.InsertUS(0x00280010, 640);
+    set.InsertSequence(0x00081110, {std::make_shared<CDicomDataSet>(item)});
+    std::vector<uint8_t> big(5000), small(300);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i);
+    set.InsertValue(0x00291010, dicomvr::OB, uint32_t(small.size()), small);
+    set.InsertValue(0x7FE00010, dicomvr::OW, uint32_t(big.size()), big);
+    set.InsertValue(0x7FE10010, dicomvr::OB, uint32_t(big.size()), big);
+    for (DicomTransferSyntax syntax : {tsImplicitLittle, tsExplicitLittle, tsExplicitBig}) {
+        dicomtest::VectorBuffer expected(kDicomBigEndian);
+        expected.SetOutputOrder(syntax == tsExplicitBig ? kDicomBigEndian : kDicomLittleEndian);
+        CDicomNetEncoder(expected, syntax).EncodeDataSet(set);
+        expected.FlushAll();
+        dicomtest::VectorBuffer connection(kDicomBigEndian);
+        CDicomPdvWriter writer;
+        writer.Begin(connection, 5, 0, 1000, syntax == tsExplicitBig);
+        DicomEncoderCore(writer, syntax).EncodeDataSet(set);
+        ASSERT_TRUE(writer.Finish());
+        std::vector<uint8_t> data;
+        std::vector<uint8_t> controls;
+        for (size_t at = 0; at < connection.sent.size();) {
+            const uint32_t length = U32BE(connection.sent, at + 2);
+            EXPECT_LE(length, 1000u);
+            EXPECT_EQ(connection.sent[at + 10], 5);
+            controls.push_back(connection.sent[at + 11]);
+            data.insert(data.end(), connection.sent.begin() + long(at) + 12, connection.sent.begin() + long(at + 6 + length));
+            at += 6 + length;
+        }
+        EXPECT_EQ(data, expected.sent) << "syntax " << syntax;
+        ASSERT_FALSE(controls.empty());
+        EXPECT_EQ(std::count(controls.begin(), controls.end(), 0x02), 1) << "one last fragment";
+        EXPECT_EQ(controls.back(), 0x02);
+    }
 }
 
 TEST(DicomPdu, OnePduMayCarryTwoMessages) {

@@ -5,6 +5,7 @@
 
 #include "dao/errors.h"
 #include "jet_functions.h"
+#include "key_set.h"
 #include "password_hash.h"
 #include "sqlite_util.h"
 
@@ -14,10 +15,6 @@ std::string TablePlace::ref() const { return quoteName(schema) + "." + quoteName
 
 DatabaseCore::~DatabaseCore() { close(); }
 
-void DatabaseCore::requireOpen() const {
-    if (!db) throw CdbException(errObjectInvalid);
-}
-
 void DatabaseCore::requireWritable() const {
     requireOpen();
     if (readOnly) throw CdbException(errReadOnly);
@@ -25,11 +22,50 @@ void DatabaseCore::requireWritable() const {
 
 void DatabaseCore::close() {
     if (!db) return;
+    while (!keySetsReading.empty()) keySetsReading.back()->abandon();
+    for (const auto& [reader, generation] : idleReaders) sqlite3_close_v2(reader);
+    idleReaders.clear();
+    counters.giveBack(db);
+    watch.forget();
     if (workspace) std::erase(workspace->connections, db);
     sqlite3_close_v2(db);
     db = nullptr;
     linkLockFiles.clear();
     lockFile.close();
+}
+
+sqlite3* DatabaseCore::takeReader() {
+    while (!idleReaders.empty()) {
+        const auto [reader, generation] = idleReaders.back();
+        idleReaders.pop_back();
+        if (generation == linksGeneration) return reader;
+        sqlite3_close_v2(reader);  // attached what the links were before
+    }
+    sqlite3* reader = nullptr;
+    try {
+        reader = openConnection(path, true);
+        for (const Link& link : links) {
+            if (link.schema.empty()) continue;
+            Statement s(reader, "ATTACH DATABASE ?1 AS " + quoteName(link.schema));
+            s.bindText(1, link.path);
+            s.run();
+        }
+    } catch (const CdbException&) {
+        if (reader) sqlite3_close_v2(reader);
+        return nullptr;
+    }
+    return reader;
+}
+
+void DatabaseCore::giveBackReader(sqlite3* reader, int generation) {
+    // One idle reader is enough for recordsets opened one after another.
+    if (db && generation == linksGeneration && idleReaders.empty()) idleReaders.emplace_back(reader, generation);
+    else sqlite3_close_v2(reader);
+}
+
+void DatabaseCore::settleChangedKeySets() {
+    for (size_t i = keySetsReading.size(); i-- > 0;)
+        if (i < keySetsReading.size() && keySetsReading[i]->fileChanged()) keySetsReading[i]->count();
 }
 
 const Link* DatabaseCore::findLink(const std::string& name) const {
@@ -75,6 +111,8 @@ bool DatabaseCore::tableExists(const std::string& schema, const std::string& tab
 
 void DatabaseCore::loadLinks() {
     links.clear();
+    ++linksGeneration;
+    watch.forget();
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
@@ -103,6 +141,7 @@ void DatabaseCore::attach(Link& link) {
             throw CdbException(errInputTableMissing, link.sourceTable);
         }
         link.schema = schema;
+        ++linksGeneration;
     } catch (const CdbException& e) {
         link.error = e.number();
     }
@@ -112,6 +151,8 @@ void DatabaseCore::detach(Link& link) {
     if (link.schema.empty()) return;
     exec(db, "DETACH DATABASE " + quoteName(link.schema));
     link.schema.clear();
+    ++linksGeneration;
+    watch.forget();
 }
 
 std::string connectValue(const std::string& connect, const std::string& key) {
@@ -144,10 +185,25 @@ void useWriteAheadLog(sqlite3* db) {
 }
 
 sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::string& password) {
+    sqlite3* db = openConnection(path, readOnly);
+    try {
+        const std::string hash = storedPasswordHash(db, "main");
+        if (!hash.empty() && !verifyPassword(password, hash)) throw CdbException(errBadPassword);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+sqlite3* openConnection(const std::string& path, bool readOnly) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CdbException(errFileNotFound, path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    // Each connection serves one thread at a time (the engine's objects are
+    // not shared between threads): SQLite need not lock it for every call.
+    const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
         if (rc != SQLITE_OK) throwSqlite(db, rc);
         sqlite3_busy_timeout(db, 10000);
@@ -156,10 +212,11 @@ sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::str
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         if (!readOnly) useWriteAheadLog(db);
+        // Pages read stay for the next walk while the file is unchanged:
+        // up to 16 MB, not SQLite's 2 MB, which an archive outgrows.
+        sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
         Statement probe(db, "SELECT count(*) FROM sqlite_master");
         probe.step();
-        const std::string hash = storedPasswordHash(db, "main");
-        if (!hash.empty() && !verifyPassword(password, hash)) throw CdbException(errBadPassword);
         registerJetFunctions(db);
     } catch (...) {
         sqlite3_close_v2(db);

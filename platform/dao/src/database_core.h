@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content_stamp.h"
+#include "counters.h"
 #include "dao/dao.h"
 #include "edit_locks.h"
 #include "jet_sql.h"
@@ -43,6 +45,8 @@ struct TablePlace {
     std::string ref() const;  // schema-qualified SQLite reference
 };
 
+class KeySet;
+
 struct DatabaseCore {
     ~DatabaseCore();
     sqlite3* db = nullptr;
@@ -55,13 +59,44 @@ struct DatabaseCore {
     std::vector<Link> links;
     int nextSchema = 1;
     std::shared_ptr<WorkspaceState> workspace;
-    // Bumped by every change made through this connection; with SQLite's
-    // data_version it tells recordsets when cached find results are stale.
+    // Bumped by every change made through this connection and by every
+    // rollback; with SQLite's data_version it tells recordsets when cached
+    // find results are stale.
     int64_t changes = 0;
+    ChangeWatch watch;
+    CounterReservations counters;
+    // Read-only connections of the same file for key sets that are read as
+    // they are walked, kept for reuse while the database is open, and the
+    // key sets reading on one now.
+    std::vector<std::pair<sqlite3*, int>> idleReaders;  // with the links generation they attached
+    std::vector<KeySet*> keySetsReading;
+    int linksGeneration = 0;
+    // The memory of a closed recordset's keys, for the next one: large key
+    // sets cost more in fresh pages than in reading their keys.
+    std::vector<int64_t> spareKeys;
 
-    void requireOpen() const;
+    void requireOpen() const {
+        if (!db) throw CdbException(errObjectInvalid);
+    }
     void requireWritable() const;
     void close();
+
+    // The file's stamp now (see ContentStamp); changes of any file of the
+    // connection count as our own. `file` keeps the file's lookup.
+    ContentStamp stamp(const std::string& schema, ChangeWatch::File& file) {
+        return watch.stamp(db, schema, file, changes + sqlite3_total_changes64(db));
+    }
+    // A reader connection with the links attached under their schemas, or
+    // nullptr when none can be opened.
+    sqlite3* takeReader();
+    void giveBackReader(sqlite3* reader, int generation);
+    // Key sets whose file changed are read to their end; looked at on every
+    // 64th call, which is soon enough.
+    void settleKeySets() {
+        if (!keySetsReading.empty() && (++settleCalls & 63) == 0) settleChangedKeySets();
+    }
+    void settleChangedKeySets();
+    unsigned settleCalls = 0;
 
     const Link* findLink(const std::string& name) const;
     TableResolver resolver() const;
@@ -77,6 +112,9 @@ struct DatabaseCore {
 // Opens and checks a SQLite database file: 3024 when missing, 3343 when it
 // is not one, 3031 when its password does not match `password`.
 sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::string& password);
+// The same without the password check, for the engine's own further
+// connections to a file it has opened.
+sqlite3* openConnection(const std::string& path, bool readOnly);
 void useWriteAheadLog(sqlite3* db);
 // The stored password hash of an open database, empty without a password.
 std::string storedPasswordHash(sqlite3* db, const std::string& schema);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "dao/errors.h"
 #include "sqlite_util.h"
@@ -77,33 +78,54 @@ int typeFromStorage(int sqliteType) {
 }
 
 Value readColumn(sqlite3_stmt* stmt, int col, int type) {
-    const int storage = sqlite3_column_type(stmt, col);
-    if (storage == SQLITE_NULL) return Value::null();
-    auto bytes = [&] {
-        const void* p = storage == SQLITE_BLOB ? sqlite3_column_blob(stmt, col) : sqlite3_column_text(stmt, col);
-        return std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    Value v;
+    readColumnInto(stmt, col, type, v);
+    return v;
+}
+
+void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
+    const ValueView view = columnView(stmt, col, type);
+    out.kind = view.kind;
+    out.integer = view.integer;
+    out.real = view.real;
+    // Copied into the memory the value has: rows of a walk mostly keep the length.
+    out.bytes.assign(view.bytes);
+}
+
+ValueView columnView(sqlite3_stmt* stmt, int col, int type) {
+    sqlite3_value* v = sqlite3_column_value(stmt, col);
+    const int storage = sqlite3_value_type(v);
+    auto bytes = [&](Value::Kind kind) {
+        const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+        const size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
+        return ValueView{kind, 0, 0, std::string_view(static_cast<const char*>(p), n)};
     };
+    if (storage == SQLITE_NULL) return {};
     switch (type) {
-    case dbBoolean: return Value::boolean(sqlite3_column_int64(stmt, col) != 0);
+    case dbBoolean: return {Value::Kind::Boolean, sqlite3_value_int64(v) != 0, 0, {}};
     case dbByte:
     case dbInteger:
-    case dbLong: return Value::longValue(sqlite3_column_int64(stmt, col));
+    case dbLong: return {Value::Kind::Long, sqlite3_value_int64(v), 0, {}};
     case dbCurrency:
     case dbSingle:
-    case dbDouble: return Value::doubleValue(sqlite3_column_double(stmt, col));
+    case dbDouble: return {Value::Kind::Double, 0, sqlite3_value_double(v), {}};
     case dbDate: {
         DateParts parts;
-        if (storage == SQLITE_TEXT && partsFromIsoText(bytes(), parts)) return Value::date(oleDateFromParts(parts));
-        return Value::date(sqlite3_column_double(stmt, col));
+        if (storage == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
+                return {Value::Kind::Date, 0, oleDateFromParts(parts), {}};
+        }
+        return {Value::Kind::Date, 0, sqlite3_value_double(v), {}};
     }
     case dbBinary:
     case dbLongBinary:
-    case dbGUID: return Value::binary(bytes());
-    default: return Value::text(bytes());
+    case dbGUID: return bytes(Value::Kind::Binary);
+    default: return bytes(Value::Kind::Text);
     }
 }
 
-Value convertForField(const Value& v, const CdbField& f) {
+Value convertForField(Value v, const CdbField& f) {
     if (v.isNull()) return v;
     const bool numeric = v.kind == Value::Kind::Long || v.kind == Value::Kind::Boolean ||
                          v.kind == Value::Kind::Double || v.kind == Value::Kind::Date;
@@ -134,7 +156,7 @@ Value convertForField(const Value& v, const CdbField& f) {
         return v;
     default:
         if (v.kind != Value::Kind::Binary && v.kind != Value::Kind::Text) throw CdbException(errConversion);
-        return Value::binary(v.bytes);
+        return Value::binary(std::move(v.bytes));
     }
 }
 

@@ -20,9 +20,13 @@ int typeFromStorage(int sqliteType);
 
 // The current value of a result column, read as the field's type.
 Value readColumn(sqlite3_stmt* stmt, int col, int type);
+// The same into an existing value, reusing its memory.
+void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out);
+// The same where it lies, valid until the statement moves on.
+ValueView columnView(sqlite3_stmt* stmt, int col, int type);
 // A value converted for storing in the field: 3421 when it cannot be
 // converted, 3163 for a text longer than the field, 3315 for a zero-length
 // text in a field that does not allow one.
-Value convertForField(const Value& value, const CdbField& field);
+Value convertForField(Value value, const CdbField& field);
 
 }  // namespace dao

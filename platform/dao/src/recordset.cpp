@@ -2,10 +2,20 @@
 // dynaset of a query on one table) keeps the keys (rowids) of its rows and
 // reads each row when it becomes current, so it sees other users' changes
 // and can edit its rows; other queries are read into memory as snapshots.
+//
+// Keys are read as far as the recordset gets (see KeySet); a walk forward
+// reads the fields of its current row from the key query that stands on it
+// while the file is unchanged. Other rows are read a block at a time and
+// reused while their file is unchanged (see RowWindow), so that walking
+// costs about what SQLite's own walk costs.
 #include <strings.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,12 +23,49 @@
 #include "database_core.h"
 #include "external_database.h"
 #include "field_types.h"
+#include "key_set.h"
+#include "row_window.h"
 #include "sqlite_util.h"
 
 namespace dao {
+namespace {
+
+// Field names compare without regard to (ASCII) case, as strcasecmp does.
+char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+        size_t h = 1469598103934665603ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(foldedAscii(c))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (foldedAscii(a[i]) != foldedAscii(b[i])) return false;
+        return true;
+    }
+};
+
+// Rows of fields of these types are small enough to carry along with the
+// keys; long texts and binary values are read when needed.
+bool carriesWell(const std::vector<CdbField>& fields) {
+    for (const CdbField& f : fields)
+        if (f.Type == dbMemo || f.Type == dbBinary || f.Type == dbLongBinary || f.Type == dbGUID) return false;
+    return true;
+}
+
+}  // namespace
 
 class RecordSource {
 public:
+    explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core) {}
+
     std::shared_ptr<DatabaseCore> core;
     int type = dbOpenDynaset;
     bool readOnly = false;
@@ -33,14 +80,24 @@ public:
     std::string indexField;   // table type: the current index's field
     std::vector<CdbField> fields;
     std::vector<std::string> origins;  // keyed: the table column behind each field, "" when computed
+    std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> fieldsByName;
 
-    std::vector<int64_t> keys;
-    std::vector<std::vector<Value>> rows;
+    KeySet keys;
+    std::vector<std::vector<Value>> rows;  // snapshots
     long cur = -1;
     bool currentDeleted = false;
 
-    std::unique_ptr<Statement> fetch;
+    std::unique_ptr<Statement> fetch;  // one row, as an edit reads it
+    std::unique_ptr<BlockReader> blocks;
+    RowWindow window{fields};
+    ChangeWatch::File file;  // the stamp's lookup of the table's file
+    long lastRead = -1;  // the position of the row read last, for the direction of a walk
+    size_t blockSize = BlockReader::kBlock;
+    // The current row once read: a row of the window (while the window
+    // holds the same rows) or the row read for an edit.
     bool cacheValid = false;
+    const Value* current = nullptr;
+    uint64_t currentGeneration = 0;
     std::vector<Value> cached;
 
     int editMode = dbEditNone;
@@ -57,15 +114,33 @@ public:
     std::unordered_set<int64_t> findSet;
     int64_t findChanges = -1, findDataVersion = -1;
 
-    long size() const { return static_cast<long>(keyed ? keys.size() : rows.size()); }
-    bool hasCurrent() const { return !currentDeleted && cur >= 0 && cur < size(); }
-    int64_t id(long position) const { return keyed ? keys[static_cast<size_t>(position)] : position; }
+    // Statements that a recordset runs again and again, prepared once: the
+    // insert and the update by the fields they set, and the delete. Each is
+    // reset after use: a statement left on a row would hold the
+    // connection's view of the file and hide other users' changes.
+    std::map<std::vector<bool>, std::unique_ptr<Statement>> inserts, updates;
+    std::unique_ptr<Statement> remove;
+    // Auto-increment fields: their counters, once asked for.
+    static constexpr size_t kNoCounter = ~size_t(0);
+    std::vector<size_t> counters;
 
-    void requireOpen() const {
-        if (closed) throw CdbException(errObjectInvalid);
-        core->requireOpen();
+    // Positions: with keys, whether one exists reads keys up to it.
+    bool exists(long position) {
+        if (position < 0) return false;
+        return keyed ? keys.reach(position) : position < static_cast<long>(rows.size());
     }
-    void requireCurrent() const {
+    long count() { return keyed ? keys.count() : static_cast<long>(rows.size()); }
+    bool isEmpty() { return !exists(0); }
+    bool hasCurrent() { return !currentDeleted && exists(cur); }
+    int64_t id(long position) const { return keyed ? keys[position] : position; }
+
+    [[noreturn]] static void throwInvalid() { throw CdbException(errObjectInvalid); }
+    void requireOpen() const {
+        if (closed || !core->db) [[unlikely]]
+            throwInvalid();
+        core->settleKeySets();
+    }
+    void requireCurrent() {
         requireOpen();
         if (currentDeleted) throw CdbException(errRecordDeleted);
         if (!hasCurrent()) throw CdbException(errNoCurrentRecord);
@@ -75,10 +150,53 @@ public:
         if (!keyed || readOnly || core->readOnly) throw CdbException(errReadOnly);
     }
 
-    size_t fieldIndex(const std::string& name) const {
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (strcasecmp(fields[i].Name.c_str(), name.c_str()) == 0) return i;
-        throw CdbException(errItemNotFound);
+    // Callers read the same fields row after row, in the same order and
+    // with the same name texts: the names found last are tried first, the
+    // one after the last hit before all others. A name is known by where
+    // its text lies and what it said then (short names only).
+    struct RecentName {
+        const char* text = nullptr;
+        char copy[24] = {};
+        size_t index = 0;
+    };
+    mutable std::array<RecentName, 8> recentNames;
+    // A short text compared in line: a call of the C library's comparison
+    // costs more than these few characters.
+    static bool sameText(const char* a, const char* b) {
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
+    }
+    mutable size_t recentCount = 0, expectedRecent = 0;
+
+    size_t fieldIndex(const char* name) const {
+        for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
+            const RecentName& r = recentNames[at];
+            if (r.text == name && sameText(r.copy, name)) {
+                expectedRecent = at + 1 == recentCount ? 0 : at + 1;
+                return r.index;
+            }
+        }
+        const std::string_view text(name);
+        const size_t index = fieldIndex(text);
+        if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
+            RecentName& r = recentNames[recentCount++];
+            r.text = name;
+            text.copy(r.copy, text.size());
+            r.copy[text.size()] = 0;
+            r.index = index;
+        }
+        return index;
+    }
+
+    size_t fieldIndex(std::string_view name) const {
+        auto found = fieldsByName.find(name);
+        if (found == fieldsByName.end()) throw CdbException(errItemNotFound);
+        return found->second;
+    }
+
+    void indexFieldNames() {
+        fieldsByName.clear();
+        for (size_t i = fields.size(); i-- > 0;) fieldsByName[fields[i].Name] = i;
     }
 
     void changed() {
@@ -98,6 +216,7 @@ public:
         }
         keyed = true;
         prepareKeyed();
+        startKeys();
     }
 
     std::vector<CdbField> tableColumns() const {
@@ -117,6 +236,7 @@ public:
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
+                startKeys();
                 return;
             } catch (const CdbException&) {
                 // Not addressable row by row (for example an ORDER BY on a
@@ -124,6 +244,8 @@ public:
                 keyed = false;
                 fields.clear();
                 origins.clear();
+                fetch.reset();
+                blocks.reset();
             }
         }
         snapshotSql = st.sql;
@@ -131,10 +253,11 @@ public:
         loadSnapshot();
     }
 
+    std::string fromTable() const { return " FROM " + place.ref() + " AS " + quoteName(place.table); }
+
     void prepareKeyed() {
-        fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + " FROM " + place.ref() + " AS " +
-                                                          quoteName(place.table) + " WHERE rowid = ?1");
-        loadKeys();
+        fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
+        blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
     }
 
     // Field types come from the declared types of the table's columns.
@@ -152,12 +275,12 @@ public:
         }
     }
 
-    void loadKeys() {
-        std::string order = keyTail;
-        if (!indexField.empty()) order = " ORDER BY " + quoteName(indexField) + ", rowid";
-        Statement s(core->db, "SELECT rowid FROM " + place.ref() + " AS " + quoteName(place.table) + order);
-        keys.clear();
-        while (s.step()) keys.push_back(s.integer(0));
+    void startKeys() {
+        const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
+        const bool carry = carriesWell(fields);
+        window.clear();
+        lastRead = -1;
+        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, place.schema, carry);
         positionsValid = false;
         cacheValid = false;
     }
@@ -191,9 +314,9 @@ public:
     }
 
     void reload() {
-        if (keyed) loadKeys();
+        if (keyed) startKeys();
         else loadSnapshot();
-        cur = size() > 0 ? 0 : -1;
+        cur = isEmpty() ? -1 : 0;
         currentDeleted = false;
         cacheValid = false;
         positionsValid = false;
@@ -211,20 +334,68 @@ public:
         return row;
     }
 
-    const std::vector<Value>& currentRow() {
-        requireCurrent();
-        if (!keyed) return rows[static_cast<size_t>(cur)];
-        if (!cacheValid) {
-            cached = readRow(keys[static_cast<size_t>(cur)]);
-            cacheValid = true;
+    // The block of rows around the position: a walk forward reads the rows
+    // from it on, a walk backward those up to it. A block that went out of
+    // date before it was used up (say, a walk that edits every record) was
+    // too large: the next is half as large, and blocks used up grow again.
+    // Without a stamp of the file nothing read stays current, so only the
+    // row itself is read.
+    void readBlock(long position, const ContentStamp& now) {
+        blockSize = window.holds(position) ? std::max<size_t>(1, blockSize / 2) : std::min(BlockReader::kBlock, blockSize * 2);
+        long first = position;
+        size_t n = 1;
+        if (now.valid()) {
+            if (position < lastRead) {
+                first = std::max(0L, position - static_cast<long>(blockSize) + 1);
+                n = static_cast<size_t>(position - first + 1);
+            } else {
+                n = std::min(blockSize, static_cast<size_t>(keys.loaded() - position));
+            }
         }
-        return cached;
+        blocks->read(window, first, keys.data() + first, n, now);
+    }
+
+    // The values of the record being added or edited, or else of the
+    // current row: kept values, or the key query standing on the row.
+    CdbRecordset::RecordValues currentRecord() {
+        CdbRecordset::RecordValues out;
+        out.fields_ = fields.data();
+        if (editMode != dbEditNone) out.values_ = buffer.data();
+        else out.statement_ = currentRow(out.values_);
+        return out;
+    }
+
+    // The current row's values: kept ones in `kept`, or the statement that
+    // stands on the row (fields from column 1 on).
+    sqlite3_stmt* currentRow(const Value*& kept) {
+        // Moving, editing and deleting end the validity of the row read.
+        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) {
+            kept = current;
+            return nullptr;
+        }
+        requireCurrent();
+        if (!keyed) {
+            kept = rows[static_cast<size_t>(cur)].data();
+            return nullptr;
+        }
+        const ContentStamp now = core->stamp(place.schema, file);
+        if (sqlite3_stmt* walking = keys.rowAt(cur, now)) return walking;
+        if (!window.holds(cur) || !window.current(now)) readBlock(cur, now);
+        lastRead = cur;
+        const Value* row = window.row(cur);
+        if (!row) throw CdbException(errRecordDeleted);
+        current = row;
+        currentGeneration = window.generation();
+        cacheValid = true;
+        kept = row;
+        return nullptr;
     }
 
     long positionOf(int64_t key) {
         if (!positionsValid) {
             positions.clear();
-            for (size_t i = 0; i < keys.size(); ++i) positions[keys[i]] = static_cast<long>(i);
+            const long n = count();
+            for (long i = 0; i < n; ++i) positions[keys[i]] = i;
             positionsValid = true;
         }
         auto it = positions.find(key);
@@ -251,68 +422,46 @@ public:
         dirty.clear();
     }
 
-    // Statements that a recordset runs again and again, prepared once.
-    // Each is reset after use: a statement left on a row would hold the
-    // connection's view of the file and hide other users' changes.
-    std::map<std::string, std::unique_ptr<Statement>> statements;
-    Statement& statement(const std::string& sql) {
-        auto& s = statements[sql];
-        if (!s) s = std::make_unique<Statement>(core->db, sql);
-        s->reset();
+    // A statement of the cache, prepared on first use (each is reset after
+    // its run, and by a failing step).
+    template <class MakeSql>
+    Statement& cachedStatement(std::map<std::vector<bool>, std::unique_ptr<Statement>>& cache,
+                               const std::vector<bool>& fieldsSet, MakeSql&& makeSql) {
+        auto& s = cache[fieldsSet];
+        if (!s) s = std::make_unique<Statement>(core->db, makeSql());
         return *s;
     }
 
-    // Counter values are handed out from MSysCounters of the table's file;
-    // the first value follows the highest one stored.
-    int64_t nextCounter(const CdbField& f) {
-        sqlite3* db = core->db;
-        const std::string counters = quoteName(place.schema) + ".MSysCounters";
-        WriteScope write(db);
-        exec(db, "CREATE TABLE IF NOT EXISTS " + counters + " (TableName TEXT COLLATE NOCASE, FieldName TEXT "
-                 "COLLATE NOCASE, NextValue INTEGER, PRIMARY KEY (TableName, FieldName))");
-        Statement& stored = statement("SELECT NextValue FROM " + counters + " WHERE TableName = ?1 AND FieldName = ?2");
-        stored.bindText(1, place.table).bindText(2, f.Name);
-        int64_t next = 1;
-        if (stored.step()) {
-            next = stored.integer(0);
-        } else {
-            Statement& highest = statement("SELECT max(" + quoteName(f.Name) + ") FROM " + place.ref());
-            if (highest.step() && !highest.isNull(0)) next = highest.integer(0) + 1;
-            highest.reset();
-        }
-        stored.reset();
-        Statement& save = statement("INSERT OR REPLACE INTO " + counters + " VALUES (?1, ?2, ?3)");
-        save.bindText(1, place.table).bindText(2, f.Name).bindInt(3, next + 1).run();
-        write.commit();
-        return next;
-    }
-
     void insertRow() {
-        std::string columns, params;
-        std::vector<const Value*> values;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (!dirty[i] || buffer[i].isNull()) continue;
-            columns += (columns.empty() ? "" : ", ") + quoteName(origins[i]);
-            params += (params.empty() ? "?" : ", ?");
-            values.push_back(&buffer[i]);
-        }
-        const std::string sql = "INSERT INTO " + place.ref() +
-                                (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + params + ")");
+        std::vector<bool> set(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) set[i] = dirty[i] && !buffer[i].isNull();
         try {
-            Statement& s = statement(sql);
-            for (size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), *values[i]);
+            Statement& s = cachedStatement(inserts, set, [&] {
+                std::string columns, params;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    if (!set[i]) continue;
+                    columns += (columns.empty() ? "" : ", ") + quoteName(origins[i]);
+                    params += (params.empty() ? "?" : ", ?");
+                }
+                return "INSERT INTO " + place.ref() +
+                       (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + params + ")");
+            });
+            int parameter = 0;
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (set[i]) s.bindUntilReset(++parameter, buffer[i]);
             s.run();
+            s.reset();
         } catch (const CdbException& e) {
             if (e.number() == errLockedByOther) throw CdbException(errCouldNotSave);
             throw;
         }
         const int64_t key = sqlite3_last_insert_rowid(core->db);
         if (!indexField.empty()) {
-            const int64_t current = hasCurrent() ? keys[static_cast<size_t>(cur)] : 0;
-            loadKeys();
-            if (cur >= 0 && cur < size()) cur = std::max(0L, positionOf(current));
+            const int64_t currentKey = hasCurrent() ? keys[cur] : 0;
+            startKeys();
+            if (exists(cur)) cur = std::max(0L, positionOf(currentKey));
         } else {
-            keys.push_back(key);
+            keys.append(key);
             positionsValid = false;
         }
     }
@@ -324,18 +473,19 @@ public:
         try {
             WriteScope write(core->db);
             if (readRow(editKey) != original) throw CdbException(errConcurrentChange);
-            std::string assignments;
-            std::vector<const Value*> values;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                if (!dirty[i]) continue;
-                assignments += (assignments.empty() ? "" : ", ") + quoteName(origins[i]) + " = ?";
-                values.push_back(&buffer[i]);
-            }
-            if (!assignments.empty()) {
-                Statement& s = statement("UPDATE " + place.ref() + " SET " + assignments + " WHERE rowid = ?");
-                for (size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), *values[i]);
-                s.bindInt(static_cast<int>(values.size() + 1), editKey);
+            if (std::find(dirty.begin(), dirty.end(), true) != dirty.end()) {
+                Statement& s = cachedStatement(updates, dirty, [&] {
+                    std::string assignments;
+                    for (size_t i = 0; i < fields.size(); ++i)
+                        if (dirty[i]) assignments += (assignments.empty() ? "" : ", ") + quoteName(origins[i]) + " = ?";
+                    return "UPDATE " + place.ref() + " SET " + assignments + " WHERE rowid = ?";
+                });
+                int parameter = 0;
+                for (size_t i = 0; i < fields.size(); ++i)
+                    if (dirty[i]) s.bindUntilReset(++parameter, buffer[i]);
+                s.bindInt(parameter + 1, editKey);
                 s.run();
+                s.reset();
             }
             write.commit();
         } catch (const CdbException& e) {
@@ -350,7 +500,7 @@ public:
         if (criteria == findCriteria && findChanges == core->changes && findDataVersion == version) return findSet;
         const std::string where = translateCriteria(criteria, core->resolver());
         const std::string sql =
-            keyed ? "SELECT rowid FROM " + place.ref() + " AS " + quoteName(place.table) + " WHERE (" + where + ")"
+            keyed ? "SELECT rowid" + fromTable() + " WHERE (" + where + ")"
                   : "SELECT jet_row FROM (SELECT row_number() OVER () - 1 AS jet_row, * FROM (" + snapshotSql +
                         ")) WHERE (" + where + ")";
         ExternalDatabase external(*core, keyed ? std::string() : externalConnect);
@@ -363,10 +513,53 @@ public:
         return findSet;
     }
 
+    // With keys in the table's own order, SQLite looks for the next match
+    // itself and stops at the first: the match with the lowest row number
+    // from the start on (the highest, backwards) that is in the set. Rows
+    // not in the set (added since, or left out by the query) are passed
+    // over; after a few of them, or keys out of order, the finds fall back
+    // to the set of all matches.
+    std::string orderedFindCriteria;
+    std::unique_ptr<Statement> orderedFindForward, orderedFindBackward;
+
+    std::optional<bool> findInKeyOrder(const std::string& criteria, long from, int step) {
+        if (!keyed || !exists(from) || !keys.ascending()) return std::nullopt;
+        if (criteria != orderedFindCriteria || !orderedFindForward) {
+            orderedFindForward.reset();
+            orderedFindBackward.reset();
+            const std::string where = translateCriteria(criteria, core->resolver());
+            const std::string select = "SELECT rowid" + fromTable() + " WHERE (" + where + ") AND rowid ";
+            orderedFindForward = std::make_unique<Statement>(core->db, select + ">= ?1 ORDER BY rowid LIMIT 1");
+            orderedFindBackward = std::make_unique<Statement>(core->db, select + "<= ?1 ORDER BY rowid DESC LIMIT 1");
+            orderedFindCriteria = criteria;
+        }
+        Statement& next = step > 0 ? *orderedFindForward : *orderedFindBackward;
+        int64_t bound = keys[from];
+        for (int passedOver = 0; passedOver < 16; ++passedOver) {
+            next.reset();
+            next.bindInt(1, bound);
+            if (!next.step()) {
+                next.reset();
+                return false;
+            }
+            const int64_t key = next.integer(0);
+            next.reset();
+            const std::optional<long> position = keys.findAscending(key);
+            if (!position) return std::nullopt;
+            if (*position >= 0) {
+                moveTo(*position);
+                return true;
+            }
+            bound = step > 0 ? key + 1 : key - 1;
+        }
+        return std::nullopt;
+    }
+
     bool find(const std::string& criteria, long from, int step) {
         requireOpen();
+        if (const std::optional<bool> found = findInKeyOrder(criteria, from, step)) return *found;
         const auto& set = matches(criteria);
-        for (long i = from; i >= 0 && i < size(); i += step) {
+        for (long i = from; exists(i); i += step) {
             if (set.count(id(i))) {
                 moveTo(i);
                 return true;
@@ -377,7 +570,7 @@ public:
 
     // The start of FindNext and FindPrevious: the current record, or the
     // place of a deleted one.
-    long findStart(int step) const {
+    long findStart(int step) {
         if (currentDeleted) return step > 0 ? cur : cur - 1;
         if (!hasCurrent()) throw CdbException(errNoCurrentRecord);
         return cur + step;
@@ -401,8 +594,7 @@ bool isQueryText(const std::string& source) {
 
 std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& source, int type, int options) {
     core_->requireOpen();
-    auto rs = std::make_unique<RecordSource>();
-    rs->core = core_;
+    auto rs = std::make_unique<RecordSource>(core_);
     rs->type = type;
     rs->readOnly = (options & dbReadOnly) || type == dbOpenSnapshot;
     if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot) throw CdbException(errInvalidArgument);
@@ -417,7 +609,8 @@ std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& sour
         if (!core_->findLink(name) && !core_->tableExists("main", name)) throw CdbException(errInputTableMissing, name);
         rs->openTable(name);
     }
-    rs->cur = rs->size() > 0 ? 0 : -1;
+    rs->indexFieldNames();
+    rs->cur = rs->isEmpty() ? -1 : 0;
     return std::unique_ptr<CdbRecordset>(new CdbRecordset(std::move(rs)));
 }
 
@@ -430,7 +623,9 @@ CdbRecordset::~CdbRecordset() {
 void CdbRecordset::Close() {
     source_->requireOpen();
     source_->cancelPending();
+    source_->keys.abandon();
     source_->fetch.reset();
+    source_->blocks.reset();
     source_->closed = true;
 }
 
@@ -444,7 +639,9 @@ void CdbRecordset::AddNew() {
     s.dirty.assign(s.fields.size(), false);
     for (size_t i = 0; i < s.fields.size(); ++i) {
         if (s.fields[i].Attributes & dbAutoIncrField && !s.origins[i].empty()) {
-            s.buffer[i] = Value::longValue(s.nextCounter(s.fields[i]));
+            if (s.counters.empty()) s.counters.assign(s.fields.size(), RecordSource::kNoCounter);
+            if (s.counters[i] == RecordSource::kNoCounter) s.counters[i] = s.core->counters.counterOf(s.place, s.fields[i].Name);
+            s.buffer[i] = Value::longValue(s.core->counters.take(s.core->db, s.counters[i]));
             s.dirty[i] = true;
         }
     }
@@ -456,7 +653,7 @@ void CdbRecordset::Edit() {
     s.requireUpdatable();
     s.requireCurrent();
     s.cancelPending();
-    const int64_t key = s.keys[static_cast<size_t>(s.cur)];
+    const int64_t key = s.keys[s.cur];
     if (!s.place.locks->lockRecord(s.place.table, key)) throw CdbException(errCouldNotLock);
     s.locked = true;
     s.editKey = key;
@@ -468,6 +665,7 @@ void CdbRecordset::Edit() {
     }
     s.buffer = s.original;
     s.cached = s.original;
+    s.current = s.cached.data();
     s.cacheValid = true;
     s.dirty.assign(s.fields.size(), false);
     s.editMode = dbEditInProgress;
@@ -494,18 +692,20 @@ void CdbRecordset::Delete() {
     s.requireUpdatable();
     s.requireCurrent();
     s.cancelPending();
-    const int64_t key = s.keys[static_cast<size_t>(s.cur)];
+    const int64_t key = s.keys[s.cur];
     if (!s.place.locks->lockRecord(s.place.table, key)) throw CdbException(errCouldNotLock);
     try {
-        Statement del(s.core->db, "DELETE FROM " + s.place.ref() + " WHERE rowid = ?1");
-        del.bindInt(1, key).run();
+        if (!s.remove) s.remove = std::make_unique<Statement>(s.core->db, "DELETE FROM " + s.place.ref() + " WHERE rowid = ?1");
+        s.remove->reset();
+        s.remove->bindInt(1, key).run();
+        s.remove->reset();
     } catch (const CdbException& e) {
         s.place.locks->unlockRecord(s.place.table, key);
         if (e.number() == errLockedByOther) throw CdbException(errCouldNotLock);
         throw;
     }
     s.place.locks->unlockRecord(s.place.table, key);
-    s.keys.erase(s.keys.begin() + s.cur);
+    s.keys.erase(s.cur);
     s.currentDeleted = true;
     s.changed();
 }
@@ -523,28 +723,30 @@ void CdbRecordset::Requery() {
 
 void CdbRecordset::MoveFirst() {
     source_->requireOpen();
-    if (source_->size() == 0) throw CdbException(errNoCurrentRecord);
+    if (source_->isEmpty()) throw CdbException(errNoCurrentRecord);
     source_->moveTo(0);
 }
 
 void CdbRecordset::MoveLast() {
     source_->requireOpen();
-    if (source_->size() == 0) throw CdbException(errNoCurrentRecord);
-    source_->moveTo(source_->size() - 1);
+    const long n = source_->count();
+    if (n == 0) throw CdbException(errNoCurrentRecord);
+    source_->moveTo(n - 1);
 }
 
 void CdbRecordset::MoveNext() {
     RecordSource& s = *source_;
     s.requireOpen();
-    if (s.currentDeleted) return s.moveTo(std::min(s.cur, s.size()));
-    if (s.size() == 0 || s.cur >= s.size()) throw CdbException(errNoCurrentRecord);
+    // After a delete the record that followed the deleted one has its place.
+    if (s.currentDeleted) return s.moveTo(s.cur);
+    if (s.cur >= 0 ? !s.exists(s.cur) : s.isEmpty()) throw CdbException(errNoCurrentRecord);
     s.moveTo(s.cur + 1);
 }
 
 void CdbRecordset::MovePrevious() {
     RecordSource& s = *source_;
     s.requireOpen();
-    if (s.size() == 0 || s.cur < 0) throw CdbException(errNoCurrentRecord);
+    if (s.isEmpty() || s.cur < 0) throw CdbException(errNoCurrentRecord);
     s.moveTo(s.cur - 1);
 }
 
@@ -552,8 +754,9 @@ void CdbRecordset::Move(long rows) {
     RecordSource& s = *source_;
     s.requireOpen();
     if (!s.hasCurrent() && !s.currentDeleted) throw CdbException(errNoCurrentRecord);
-    long target = s.cur + rows - (s.currentDeleted && rows > 0 ? 1 : 0);
-    s.moveTo(std::clamp(target, -1L, s.size()));
+    long target = std::max(-1L, s.cur + rows - (s.currentDeleted && rows > 0 ? 1 : 0));
+    if (target >= 0 && !s.exists(target)) target = s.count();
+    s.moveTo(target);
 }
 
 long CdbRecordset::GetAbsolutePosition() const {
@@ -563,17 +766,17 @@ long CdbRecordset::GetAbsolutePosition() const {
 
 bool CdbRecordset::IsEOF() const {
     source_->requireOpen();
-    return source_->size() == 0 || source_->cur >= source_->size();
+    return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
 }
 
 bool CdbRecordset::IsBOF() const {
     source_->requireOpen();
-    return source_->size() == 0 || source_->cur < 0;
+    return source_->isEmpty() || source_->cur < 0;
 }
 
 long CdbRecordset::GetRecordCount() const {
     source_->requireOpen();
-    return source_->size();
+    return source_->count();
 }
 
 int64_t CdbRecordset::GetBookmark() const {
@@ -584,13 +787,16 @@ int64_t CdbRecordset::GetBookmark() const {
 void CdbRecordset::SetBookmark(int64_t bookmark) {
     RecordSource& s = *source_;
     s.requireOpen();
-    const long position = s.keyed ? s.positionOf(bookmark) : (bookmark >= 0 && bookmark < s.size() ? bookmark : -1);
+    const long position = s.keyed ? s.positionOf(bookmark) : (s.exists(static_cast<long>(bookmark)) ? bookmark : -1);
     if (position < 0) throw CdbException(errBadBookmark);
     s.moveTo(position);
 }
 
 bool CdbRecordset::FindFirst(const std::string& criteria) { return source_->find(criteria, 0, 1); }
-bool CdbRecordset::FindLast(const std::string& criteria) { return source_->find(criteria, source_->size() - 1, -1); }
+bool CdbRecordset::FindLast(const std::string& criteria) {
+    source_->requireOpen();
+    return source_->find(criteria, source_->count() - 1, -1);
+}
 
 bool CdbRecordset::FindNext(const std::string& criteria) {
     source_->requireOpen();
@@ -654,21 +860,39 @@ const CdbField& CdbRecordset::Field(const std::string& name) const {
     return source_->fields[source_->fieldIndex(name)];
 }
 
-Value CdbRecordset::GetField(const std::string& name) {
-    RecordSource& s = *source_;
-    s.requireOpen();
-    const size_t i = s.fieldIndex(name);
-    if (s.editMode != dbEditNone) return s.buffer[i];
-    return s.currentRow()[i];
+size_t CdbRecordset::FieldIndex(std::string_view name) const {
+    source_->requireOpen();
+    return source_->fieldIndex(name);
 }
 
-void CdbRecordset::SetField(const std::string& name, const Value& value) {
+size_t CdbRecordset::FieldIndex(const char* name) const {
+    source_->requireOpen();
+    return source_->fieldIndex(name);
+}
+
+Value CdbRecordset::GetField(const std::string& name) {
+    const size_t index = FieldIndex(name);
+    return CurrentRecord()[index].value();
+}
+
+CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
+    source_->requireOpen();
+    return source_->currentRecord();
+}
+
+ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
+    if (!statement_) return ValueView::of(values_[index]);
+    return columnView(statement_, static_cast<int>(index) + 1, fields_[index].Type);
+}
+
+void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }
+
+void CdbRecordset::SetFieldValue(size_t index, Value value) {
     RecordSource& s = *source_;
     s.requireOpen();
-    const size_t i = s.fieldIndex(name);
     if (s.editMode == dbEditNone) throw CdbException(errUpdateWithoutEdit);
-    const CdbField& f = s.fields[i];
-    if (s.origins[i].empty() || (f.Attributes & dbAutoIncrField)) throw CdbException(errFieldNotUpdatable, f.Name);
-    s.buffer[i] = convertForField(value, f);
-    s.dirty[i] = true;
+    const CdbField& f = s.fields[index];
+    if (s.origins[index].empty() || (f.Attributes & dbAutoIncrField)) throw CdbException(errFieldNotUpdatable, f.Name);
+    s.buffer[index] = convertForField(std::move(value), f);
+    s.dirty[index] = true;
 }

@@ -139,6 +139,7 @@ void CdbDatabase::DeleteTableDef(const std::string& name) {
         return;
     }
     const std::string table = ownTable(*core_, name);
+    core_->counters.forget();
     WriteScope write(core_->db);
     exec(core_->db, "DROP TABLE main." + quoteName(table));
     if (core_->tableExists("main", "MSysCounters")) {
@@ -160,6 +161,7 @@ void CdbDatabase::RenameTableDef(const std::string& oldName, const std::string& 
         return;
     }
     const std::string table = ownTable(*core_, oldName);
+    core_->counters.forget();
     WriteScope write(core_->db);
     const auto indexes = tableIndexes(core_->db, table);
     exec(core_->db, "ALTER TABLE main." + quoteName(table) + " RENAME TO " + quoteName(newName));

@@ -61,7 +61,11 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement& Statement::bind(int index, const Value& v) {
+Statement& Statement::bind(int index, const Value& v) { return bindValue(index, v, SQLITE_TRANSIENT); }
+
+Statement& Statement::bindUntilReset(int index, const Value& v) { return bindValue(index, v, SQLITE_STATIC); }
+
+Statement& Statement::bindValue(int index, const Value& v, sqlite3_destructor_type bytes) {
     int rc = SQLITE_OK;
     switch (v.kind) {
     case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, index); break;
@@ -74,10 +78,10 @@ Statement& Statement::bind(int index, const Value& v) {
         break;
     }
     case Value::Kind::Text:
-        rc = sqlite3_bind_text(stmt_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(stmt_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), bytes);
         break;
     case Value::Kind::Binary:
-        rc = sqlite3_bind_blob(stmt_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_blob(stmt_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), bytes);
         break;
     }
     check(db_, rc);

@@ -26,6 +26,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const Value& value);
+    // The same without a copy of texts and binary values: the value must
+    // stay as it is until the statement is reset.
+    Statement& bindUntilReset(int index, const Value& value);
     Statement& bindText(int index, const std::string& text);
     Statement& bindInt(int index, int64_t v);
     // True while there is a row.
@@ -41,6 +44,8 @@ public:
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
+    Statement& bindValue(int index, const Value& value, sqlite3_destructor_type bytes);
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -57,6 +62,8 @@ public:
     void commit();
 
 private:
+    Statement& bindValue(int index, const Value& value, sqlite3_destructor_type bytes);
+
     sqlite3* db_;
     bool savepoint_;
     bool done_ = false;

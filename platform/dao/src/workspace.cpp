@@ -75,6 +75,18 @@ void requireOpenWorkspace(const WorkspaceState& state) {
     if (state.closed) throw CdbException(errObjectInvalid);
 }
 
+// A rollback undoes changes that recordsets may have read or counted on.
+void onRollback(void* core) {
+    auto* c = static_cast<DatabaseCore*>(core);
+    ++c->changes;
+    c->counters.rolledBack();
+}
+
+int onCommit(void* core) {
+    static_cast<DatabaseCore*>(core)->counters.committed();
+    return 0;
+}
+
 std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws, const std::string& path,
                                        bool exclusive, bool readOnly, const std::string& password) {
     auto core = std::make_shared<DatabaseCore>();
@@ -87,6 +99,8 @@ std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws
     if (!core->lockFile.lockDatabase(exclusive))
         throw CdbException(exclusive ? errFileInUse : errExclusiveElsewhere, path);
     core->db = openDatabaseFile(path, readOnly, password);
+    sqlite3_rollback_hook(core->db, onRollback, core.get());
+    sqlite3_commit_hook(core->db, onCommit, core.get());
     ws->connections.push_back(core->db);
     if (ws->inTransaction) exec(core->db, "BEGIN");
     core->loadLinks();

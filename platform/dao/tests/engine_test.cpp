@@ -159,3 +159,60 @@ TEST(Engine, RepairChecksAndCompacts) {
         EXPECT_EQ(e.number(), 3343);
     }
 }
+
+// Rows read before a rollback are read again after it, not taken from
+// what the rolled-back transaction showed.
+TEST(Engine, ARollbackIsSeenByAnOpenWalk) {
+    Opened o;
+    auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    for (int i = 0; i < 300; ++i) {
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(i));
+        writer->Update();
+    }
+    auto walker = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    walker->Move(2);
+    EXPECT_EQ(walker->GetField("when"), dao::Value::date(2));
+    o.workspace->BeginTrans();
+    writer->Requery();
+    writer->Move(2);
+    writer->Edit();
+    writer->SetField("when", dao::Value::date(1000));
+    writer->Update();
+    writer->Move(1);
+    writer->Delete();
+    walker->MoveNext();
+    walker->MovePrevious();
+    EXPECT_EQ(walker->GetField("when"), dao::Value::date(1000));
+    walker->MoveNext();
+    EXPECT_THROW(walker->GetField("when"), CdbException) << "deleted in the transaction";
+    o.workspace->Rollback();
+    walker->MovePrevious();
+    EXPECT_EQ(walker->GetField("when"), dao::Value::date(2));
+    walker->MoveNext();
+    EXPECT_EQ(walker->GetField("when"), dao::Value::date(3));
+}
+
+// Counter numbers come from the stored counter: a rollback takes back the
+// numbers of its transaction, a new table of an old name starts at 1.
+TEST(Engine, CounterNumbersAfterARollbackAndADroppedTable) {
+    Opened o;
+    auto added = [&](CdbRecordset& rs) {
+        rs.AddNew();
+        const int64_t id = rs.GetField("ID").integer;
+        rs.Update();
+        return id;
+    };
+    auto rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(added(*rs), 1);
+    o.workspace->BeginTrans();
+    EXPECT_EQ(added(*rs), 2);
+    o.workspace->Rollback();
+    EXPECT_EQ(added(*rs), 2);
+    rs->Close();
+    const CdbTableDef def = o.database->TableDef("t");
+    o.database->DeleteTableDef("t");
+    o.database->AppendTableDef(def);
+    rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(added(*rs), 1);
+}

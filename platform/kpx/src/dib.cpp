@@ -302,3 +302,15 @@ extern "C" HGLOBAL dibConvertToGrayScale(HGLOBAL dib)
         return nullptr;
     return kpx::convertedDib(locked.view(), true);
 }
+
+BOOL leadIsGrayLUT(const RGBQUAD* colours, int count) {
+    if (!colours || count < 2 || count > 256)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        const int grey = (i * 255 + (count - 1) / 2) / (count - 1);
+        const RGBQUAD& c = colours[i];
+        if (c.rgbRed != grey || c.rgbGreen != grey || c.rgbBlue != grey)
+            return FALSE;
+    }
+    return TRUE;
+}

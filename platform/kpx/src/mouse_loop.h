@@ -35,6 +35,21 @@ struct ToolEvent {
     bool leftHeld() const { return (keys & MK_LBUTTON) != 0; }
 };
 
+inline bool leftDown(const ToolEvent& e)
+{
+    return e.message == WM_LBUTTONDOWN || e.message == WM_LBUTTONDBLCLK;
+}
+
+// 516 or 519 for a right or middle button press, else 0.
+inline int otherButton(const ToolEvent& e)
+{
+    if (e.message == WM_RBUTTONDOWN || e.message == WM_RBUTTONDBLCLK)
+        return KPX_MOUSE_RIGHT;
+    if (e.message == WM_MBUTTONDOWN || e.message == WM_MBUTTONDBLCLK)
+        return KPX_MOUSE_MIDDLE;
+    return 0;
+}
+
 // Runs a tool on the focused view: `step` sees each of its mouse messages
 // and answers the code that ends the tool, or 0 to go on. Escape ends it
 // with 519. 0 without a focused view (or when the application quits). The

@@ -16,21 +16,6 @@ namespace kpx {
 
 namespace {
 
-bool leftDown(const ToolEvent& e)
-{
-    return e.message == WM_LBUTTONDOWN || e.message == WM_LBUTTONDBLCLK;
-}
-
-// 516 or 519 for a right or middle button press, else 0.
-int otherButton(const ToolEvent& e)
-{
-    if (e.message == WM_RBUTTONDOWN || e.message == WM_RBUTTONDBLCLK)
-        return KPX_MOUSE_RIGHT;
-    if (e.message == WM_MBUTTONDOWN || e.message == WM_MBUTTONDBLCLK)
-        return KPX_MOUSE_MIDDLE;
-    return 0;
-}
-
 // The code a press ends a point tool with (0 for other messages).
 int pressEnd(const ToolEvent& e)
 {

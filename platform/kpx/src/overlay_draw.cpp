@@ -112,6 +112,19 @@ void drawMarker(HDC dc, const OverlayItem& item, const DisplayTransform& t)
     }
 }
 
+// Whole pixel areas, exact at every zoom (GDI's FillRect takes no pen).
+void drawCells(HDC dc, const OverlayItem& item, const DisplayTransform& t)
+{
+    HBRUSH brush = CreateSolidBrush(item.fill);
+    for (size_t i = 0; i + 3 < item.points.size(); i += 4) {
+        POINT a = t.edge(item.points[i], item.points[i + 1]);
+        POINT b = t.edge(item.points[i + 2], item.points[i + 3]);
+        RECT r{a.x, a.y, std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)};
+        FillRect(dc, &r, brush);
+    }
+    DeleteObject(brush);
+}
+
 void drawText(HDC dc, const OverlayItem& item, const DisplayTransform& t)
 {
     POINT at = t.edge(item.points[0], item.points[1]);
@@ -185,6 +198,7 @@ void drawOverlayItems(HDC dc, const std::vector<OverlayItem>& items, const Displ
         }
         case OverlayShape::Text: drawText(dc, item, t); break;
         case OverlayShape::Marker: drawMarker(dc, item, t); break;
+        case OverlayShape::Cells: drawCells(dc, item, t); break;
         }
     }
 }

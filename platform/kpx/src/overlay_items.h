@@ -18,6 +18,7 @@ enum class OverlayShape : uint8_t {
     Ellipse,    // inside the rectangle of its points, as Rectangle
     Text,       // at the pixel corner of its point
     Marker,     // at its point
+    Cells,      // pixel areas filled in `fill`: left, top, right, bottom edges, four values each
 };
 
 // One drawn figure. Points are image coordinates: integer values name a

@@ -3,6 +3,7 @@
 #include "buffer.h"
 #include "kpx/overlays.h"
 #include "kpx/views.h"
+#include "overlay_context.h"
 #include "overlay_draw.h"
 #include "view_table.h"
 
@@ -39,21 +40,27 @@ std::set<HOVRDC>& liveContexts()
     return contexts;
 }
 
-HOVRDC live(HOVRDC context)
+}  // namespace
+
+HOVRDC liveOverlayContext(HOVRDC context)
 {
     return liveContexts().count(context) != 0 ? context : nullptr;
 }
 
+namespace {
+
 // The plane a live context draws into; null when its image is gone.
 std::vector<OverlayItem>* planeOf(HOVRDC context)
 {
-    if (live(context) == nullptr)
+    if (liveOverlayContext(context) == nullptr)
         return nullptr;
     Buffer* b = find(context->buffer);
     return b != nullptr ? &b->overlay.planes[size_t(context->plane)] : nullptr;
 }
 
-OverlayItem newItem(HOVRDC c, OverlayShape shape)
+}  // namespace
+
+OverlayItem overlayContextItem(HOVRDC c, OverlayShape shape)
 {
     OverlayItem item;
     item.shape = shape;
@@ -67,7 +74,7 @@ OverlayItem newItem(HOVRDC c, OverlayShape shape)
     return item;
 }
 
-BOOL record(HOVRDC context, OverlayItem item)
+BOOL recordOverlayItem(HOVRDC context, OverlayItem item)
 {
     std::vector<OverlayItem>* plane = planeOf(context);
     if (plane == nullptr)
@@ -76,14 +83,16 @@ BOOL record(HOVRDC context, OverlayItem item)
     return TRUE;
 }
 
+namespace {
+
 BOOL recordPoints(HOVRDC context, OverlayShape shape, std::vector<double> points, DWORD colour)
 {
-    if (live(context) == nullptr)
+    if (liveOverlayContext(context) == nullptr)
         return FALSE;
-    OverlayItem item = newItem(context, shape);
+    OverlayItem item = overlayContextItem(context, shape);
     item.colour = resolveOverlayColour(colour);
     item.points = std::move(points);
-    return record(context, std::move(item));
+    return recordOverlayItem(context, std::move(item));
 }
 
 BOOL recordLine(HOVRDC context, double x0, double y0, double x1, double y1, DWORD colour)
@@ -110,14 +119,13 @@ size_t overlayBytes(const Overlay& overlay)
     return bytes;
 }
 
-// Repaints the views of a buffer's overlay.
+}  // namespace
+
 void showOverlay(WORD buffer)
 {
     invalidateViews(buffer, KPX_INVALIDATE_OVERLAY);
     updateViews(buffer);
 }
-
-}  // namespace
 
 }  // namespace kpx
 
@@ -209,7 +217,7 @@ extern "C" HOVRDC ovrGetDC(WORD buffer, int plane, int flags)
 
 extern "C" BOOL ovrReleaseDC(HOVRDC context)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     kpx::liveContexts().erase(context);
     delete context;
@@ -228,14 +236,14 @@ extern "C" BOOL ovrDeleteDC(HOVRDC context)
 
 extern "C" DWORD ovrSetColor(HOVRDC context, DWORD colour)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return 0;
     return std::exchange(context->colour, colour);
 }
 
 extern "C" BOOL ovrSetPen(HOVRDC context, int style, int width)
 {
-    if (kpx::live(context) == nullptr || style < PS_SOLID || style > PS_NULL || width < 0)
+    if (kpx::liveOverlayContext(context) == nullptr || style < PS_SOLID || style > PS_NULL || width < 0)
         return FALSE;
     context->penStyle = style;
     context->penWidth = std::max(width, 1);
@@ -244,7 +252,7 @@ extern "C" BOOL ovrSetPen(HOVRDC context, int style, int width)
 
 extern "C" BOOL ovrSetBrush(HOVRDC context, int style, DWORD colour)
 {
-    if (kpx::live(context) == nullptr || (style != 0 && style != 1))
+    if (kpx::liveOverlayContext(context) == nullptr || (style != 0 && style != 1))
         return FALSE;
     context->filled = style == 0;
     context->fill = colour;
@@ -253,21 +261,21 @@ extern "C" BOOL ovrSetBrush(HOVRDC context, int style, DWORD colour)
 
 extern "C" int ovrSetBkMode(HOVRDC context, int mode)
 {
-    if (kpx::live(context) == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+    if (kpx::liveOverlayContext(context) == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
     return std::exchange(context->bkMode, mode);
 }
 
 extern "C" DWORD ovrSetBkColor(HOVRDC context, DWORD colour)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return 0;
     return std::exchange(context->bkColour, colour);
 }
 
 extern "C" BOOL ovrMoveTo(HOVRDC context, int x, int y)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     context->current = POINT{x, y};
     return TRUE;
@@ -275,7 +283,7 @@ extern "C" BOOL ovrMoveTo(HOVRDC context, int x, int y)
 
 extern "C" BOOL ovrLineTo(HOVRDC context, int x, int y)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     POINT from = context->current;
     context->current = POINT{x, y};
@@ -289,7 +297,7 @@ extern "C" BOOL ovrLine(HOVRDC context, int x0, int y0, int x1, int y1)
 
 extern "C" BOOL ovrRectangle(HOVRDC context, int x, int y, int width, int height)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     return kpx::recordPoints(context, OverlayShape::Rectangle,
                              {double(x), double(y), double(x) + width, double(y) + height}, context->colour);
@@ -297,7 +305,7 @@ extern "C" BOOL ovrRectangle(HOVRDC context, int x, int y, int width, int height
 
 extern "C" BOOL ovrEllipse(HOVRDC context, int x, int y, int width, int height)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     return kpx::recordPoints(context, OverlayShape::Ellipse,
                              {double(x), double(y), double(x) + width, double(y) + height}, context->colour);
@@ -305,31 +313,31 @@ extern "C" BOOL ovrEllipse(HOVRDC context, int x, int y, int width, int height)
 
 extern "C" BOOL ovrPolygon(HOVRDC context, const POINT* points, int count)
 {
-    if (kpx::live(context) == nullptr || points == nullptr || count < 1)
+    if (kpx::liveOverlayContext(context) == nullptr || points == nullptr || count < 1)
         return FALSE;
     return kpx::recordPoints(context, OverlayShape::Polygon, kpx::pointList(points, count), context->colour);
 }
 
 extern "C" BOOL ovrPolyline(HOVRDC context, const POINT* points, int count)
 {
-    if (kpx::live(context) == nullptr || points == nullptr || count < 1)
+    if (kpx::liveOverlayContext(context) == nullptr || points == nullptr || count < 1)
         return FALSE;
     return kpx::recordPoints(context, OverlayShape::Polyline, kpx::pointList(points, count), context->colour);
 }
 
 extern "C" BOOL ovrTextOut(HOVRDC context, int x, int y, LPCSTR text)
 {
-    if (kpx::live(context) == nullptr || text == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr || text == nullptr)
         return FALSE;
-    OverlayItem item = kpx::newItem(context, OverlayShape::Text);
+    OverlayItem item = kpx::overlayContextItem(context, OverlayShape::Text);
     item.points = {double(x), double(y)};
     item.text = text;
-    return kpx::record(context, std::move(item));
+    return kpx::recordOverlayItem(context, std::move(item));
 }
 
 extern "C" BOOL ovrGetTextExtent(HOVRDC context, LPCSTR text, SIZE* size)
 {
-    if (kpx::live(context) == nullptr || text == nullptr || size == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr || text == nullptr || size == nullptr)
         return FALSE;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, kpx::overlayFont());
@@ -341,15 +349,15 @@ extern "C" BOOL ovrGetTextExtent(HOVRDC context, LPCSTR text, SIZE* size)
 
 extern "C" BOOL ovrMarker(HOVRDC context, int x, int y, int kind, int size, int width)
 {
-    if (kpx::live(context) == nullptr || size < 0)
+    if (kpx::liveOverlayContext(context) == nullptr || size < 0)
         return FALSE;
-    OverlayItem item = kpx::newItem(context, OverlayShape::Marker);
+    OverlayItem item = kpx::overlayContextItem(context, OverlayShape::Marker);
     item.points = {double(x), double(y)};
     item.markerKind = kind;
     item.markerSize = size;
     item.penWidth = std::max(width, 1);
     item.filled = false;
-    return kpx::record(context, std::move(item));
+    return kpx::recordOverlayItem(context, std::move(item));
 }
 
 extern "C" BOOL ovrLineArrow(HOVRDC context, int x0, int y0, int x1, int y1, int head)
@@ -373,7 +381,7 @@ extern "C" BOOL ovrLineArrow(HOVRDC context, int x0, int y0, int x1, int y1, int
 extern "C" BOOL ovrDrawAngle(WORD /*buffer*/, HOVRDC context, int vx, int vy, int x1, int y1, int x2, int y2,
                              int radius, DWORD armColour, DWORD arcColour, int /*reserved*/, DWORD flags)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     kpx::recordLine(context, vx, vy, x1, y1, armColour);
     kpx::recordLine(context, vx, vy, x2, y2, armColour);
@@ -402,7 +410,7 @@ extern "C" BOOL ovrDrawAngle(WORD /*buffer*/, HOVRDC context, int vx, int vy, in
 extern "C" BOOL ovrDrawArbitraryEllipse(HOVRDC context, const double* centre, double a, double b, double angle,
                                         double scaleX, double scaleY)
 {
-    if (kpx::live(context) == nullptr || centre == nullptr || !std::isfinite(a) || !std::isfinite(b) ||
+    if (kpx::liveOverlayContext(context) == nullptr || centre == nullptr || !std::isfinite(a) || !std::isfinite(b) ||
         !std::isfinite(angle))
         return FALSE;
     double sx = scaleX > 0.0 ? scaleX : 1.0;
@@ -426,7 +434,7 @@ extern "C" BOOL ovrDrawArbitraryEllipse(HOVRDC context, const double* centre, do
 extern "C" BOOL ovrDrawArbitraryDiagram(HOVRDC context, const POINT* points, const double* values, int count,
                                         double height, DWORD lineColour, DWORD curveColour)
 {
-    if (kpx::live(context) == nullptr || points == nullptr || values == nullptr || count < 2)
+    if (kpx::liveOverlayContext(context) == nullptr || points == nullptr || values == nullptr || count < 2)
         return FALSE;
     kpx::recordLine(context, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y, lineColour);
     double dx = points[count - 1].x - points[0].x;
@@ -470,7 +478,7 @@ extern "C" BOOL ovrReset(HOVRDC context)
 
 extern "C" BOOL ovrDrawView(HOVRDC context, int view, int /*mode*/)
 {
-    if (kpx::live(context) == nullptr)
+    if (kpx::liveOverlayContext(context) == nullptr)
         return FALSE;
     if (view != 0)
         return viewDrawOverlay(view, context, 0, 0);

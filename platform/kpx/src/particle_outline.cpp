@@ -66,4 +66,28 @@ void appendChain(const std::function<bool(int x, int y)>& inside, POINT start, i
     block->insert(block->end(), codes.begin(), codes.end());
 }
 
+std::vector<POINT> outlinePixels(const uint8_t* block, size_t size)
+{
+    namespace local = particle_outline_local;
+    std::vector<POINT> pixels;
+    if (block == nullptr || size < 4)
+        return pixels;
+    uint64_t count = uint64_t(readLittle(block, 4)) + 1;
+    size_t at = 4;
+    for (uint64_t c = 0; c < count && size - at >= 12; ++c) {
+        uint32_t codes = readLittle(block + at, 4);
+        if (codes > size - at - 12)
+            break;
+        POINT p{LONG(int32_t(readLittle(block + at + 4, 4))), LONG(int32_t(readLittle(block + at + 8, 4)))};
+        pixels.push_back(p);
+        for (uint32_t i = 0; i < codes; ++i) {
+            int d = block[at + 12 + i] & 7;
+            p = POINT{p.x + local::kChainX[d], p.y + local::kChainY[d]};
+            pixels.push_back(p);
+        }
+        at += 12 + codes;
+    }
+    return pixels;
+}
+
 }  // namespace kpx

@@ -15,4 +15,9 @@ namespace kpx {
 void appendChain(const std::function<bool(int x, int y)>& inside, POINT start, int outsideDirection,
                  std::vector<uint8_t>* block);
 
+// The pixels the chains of an outline block pass through, chain by chain
+// (the start of a closed chain again at its end). A chain that runs past
+// the block's end is dropped with everything after it.
+std::vector<POINT> outlinePixels(const uint8_t* block, size_t size);
+
 }  // namespace kpx

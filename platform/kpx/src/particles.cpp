@@ -7,6 +7,7 @@
 #include "little_endian.h"
 #include "particle_border.h"
 #include "particle_outline.h"
+#include "particle_shapes.h"
 
 #include <win/kernel.h>
 
@@ -736,6 +737,22 @@ extern "C" double orvComputeParticleParamEx(const PARTICLEKEY* key, int paramete
     default: return DBL_MAX;
     }
 }
+
+namespace kpx {
+
+bool particleCells(const PARTICLEKEY* key, std::vector<double>* edges)
+{
+    namespace local = particles_local;
+    std::lock_guard<std::mutex> hold(local::lock);
+    const local::Particle* p = local::particleOf(key);
+    if (p == nullptr)
+        return false;
+    for (const local::Run& r : p->runs)
+        edges->insert(edges->end(), {double(r.left), double(r.y), double(r.right + 1), double(r.y + 1)});
+    return true;
+}
+
+}  // namespace kpx
 
 extern "C" BOOL orvCopyParticlePixels(const PARTICLEKEY* key, WORD source, WORD destination, int dx, int dy,
                                       LONG value)

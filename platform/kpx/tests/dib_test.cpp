@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -342,3 +343,30 @@ TEST(KpxDib, Helpers)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<RGBQUAD> greyRamp(int count) {
+    std::vector<RGBQUAD> colours(count);
+    for (int i = 0; i < count; ++i) {
+        const BYTE grey = BYTE((i * 255 + (count - 1) / 2) / (count - 1));
+        colours[i] = {grey, grey, grey, 0};
+    }
+    return colours;
+}
+
+}  // namespace
+
+TEST(KpxDib, GreyRampPalettes) {
+    for (int count : {2, 16, 256})
+        EXPECT_TRUE(leadIsGrayLUT(greyRamp(count).data(), count)) << count;
+    std::vector<RGBQUAD> tinted = greyRamp(256);
+    tinted[100].rgbBlue ^= 1;
+    EXPECT_FALSE(leadIsGrayLUT(tinted.data(), 256));
+    std::vector<RGBQUAD> reversed = greyRamp(16);
+    std::swap(reversed.front(), reversed.back());
+    EXPECT_FALSE(leadIsGrayLUT(reversed.data(), 16));
+    EXPECT_FALSE(leadIsGrayLUT(greyRamp(16).data(), 1));
+    EXPECT_FALSE(leadIsGrayLUT(greyRamp(16).data(), 257));
+    EXPECT_FALSE(leadIsGrayLUT(nullptr, 16));
+}

@@ -111,4 +111,27 @@ inline COLORREF grey(int v)
     return RGB(v, v, v);
 }
 
+// A 64 × 48 ramp shown in the focused view 1 at zoom 2 in a 200 × 160 view
+// (display pixel 2x + 1 lies over image pixel x), for the mouse tools.
+class MouseViewTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        makeRamp(image, 64, 48);
+        ASSERT_TRUE(viewSetImage(1, image));
+        sizeMonitor(200, 160);
+        ASSERT_TRUE(viewSetZoom(1, 2.0));
+        ASSERT_TRUE(viewSetFocus(1));
+    }
+
+    // Posts a mouse message at the display point over image pixel (x, y).
+    void post(UINT message, int x, int y, WPARAM keys = 0)
+    {
+        PostMessage(viewWindow(1), message, keys, MAKELPARAM(2 * x + 1, 2 * y + 1));
+    }
+
+    Scoped image{imgAlloc(1, 1, 1)};
+};
+
 }  // namespace kpxtest

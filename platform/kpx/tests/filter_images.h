@@ -3,6 +3,8 @@
 // morphology and particles.
 #include "kpx_fixture.h"
 
+#include <kpx/particles.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +51,20 @@ inline std::vector<uint32_t> ramp(int count, uint32_t step = 1)
     for (int i = 0; i < count; ++i)
         v[size_t(i)] = uint32_t(i) * step;
     return v;
+}
+
+// What enumeration hands over for each particle of the image, in order.
+inline std::vector<KPXPARTICLEINFO> particleInfos(WORD image)
+{
+    std::vector<KPXPARTICLEINFO> infos;
+    orvEnumParticlesEx(
+        image,
+        [](const KPXPARTICLEINFO* info, LPVOID user) {
+            static_cast<std::vector<KPXPARTICLEINFO>*>(user)->push_back(*info);
+            return TRUE;
+        },
+        &infos, 0, 0, 0);
+    return infos;
 }
 
 }  // namespace kpxtest

@@ -11,25 +11,8 @@ namespace {
 
 using kpxtest::Scoped;
 
-// A 64 × 48 ramp shown in view 1 at zoom 2 in a 200 × 160 view (display
-// pixel 2x + 1 lies over image pixel x).
-class KpxMouse : public kpxtest::DisplayTest {
+class KpxMouse : public kpxtest::MouseViewTest {
 protected:
-    void SetUp() override
-    {
-        DisplayTest::SetUp();
-        kpxtest::makeRamp(image, 64, 48);
-        ASSERT_TRUE(viewSetImage(1, image));
-        sizeMonitor(200, 160);
-        ASSERT_TRUE(viewSetZoom(1, 2.0));
-        ASSERT_TRUE(viewSetFocus(1));
-    }
-
-    // Posts a mouse message at the display point over image pixel (x, y).
-    void post(UINT message, int x, int y, WPARAM keys = 0)
-    {
-        PostMessage(viewWindow(1), message, keys, MAKELPARAM(2 * x + 1, 2 * y + 1));
-    }
     void click(UINT message, int x, int y) { post(message, x, y); }
     // A left-button drag from one pixel to another, through the middle.
     void drag(int x0, int y0, int x1, int y1)
@@ -39,8 +22,6 @@ protected:
         post(WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
         post(WM_LBUTTONUP, x1, y1);
     }
-
-    Scoped image{imgAlloc(1, 1, 1)};
 };
 
 TEST_F(KpxMouse, APointEndsWithTheButtonPressedAndMovesAreOnlyFollowed)

@@ -54,13 +54,8 @@ const std::vector<std::string> kShapes = {
 std::vector<int> areas(WORD image)
 {
     std::vector<int> out;
-    orvEnumParticlesEx(
-        image,
-        [](const KPXPARTICLEINFO* info, LPVOID user) {
-            static_cast<std::vector<int>*>(user)->push_back(info->area);
-            return TRUE;
-        },
-        &out, 0, 0, 0);
+    for (const KPXPARTICLEINFO& info : kpxtest::particleInfos(image))
+        out.push_back(info.area);
     return out;
 }
 
@@ -338,8 +333,9 @@ TEST(KpxParticles, FiguresBecomeParticles)
         PARTICLEKEY key{};
         EXPECT_EQ(c.area != 0, orvAddParticle(image, block, &key) != FALSE) << c.name;
         GlobalFree(block);
-        if (c.area != 0)
+        if (c.area != 0) {
             EXPECT_EQ((std::vector<int>{c.area}), areas(image)) << c.name;
+        }
         orvReleaseLink(image);
     }
     // Overlaps refused on request; a block whose count overruns it refused.

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dao/errors.h"
 #include "dao/value.h"
+
+struct sqlite3_stmt;
 
 namespace dao {
 
@@ -211,6 +214,26 @@ public:
     const CdbField& Field(const std::string& name) const;  // 3265 when missing
     dao::Value GetField(const std::string& name);
     void SetField(const std::string& name, const dao::Value& value);
+    // The same by the field's index in Fields(), for callers that read or
+    // set several fields in one go.
+    size_t FieldIndex(std::string_view name) const;  // 3265 when missing
+    size_t FieldIndex(const char* name) const;
+    // The values of the current record (or of the record being added or
+    // edited), by field index, read where they lie: kept values, or the
+    // columns of the statement that stands on the record. Valid until the
+    // recordset is next used.
+    class RecordValues {
+    public:
+        dao::ValueView operator[](size_t index) const;
+
+    private:
+        friend class dao::RecordSource;
+        const dao::Value* values_ = nullptr;
+        sqlite3_stmt* statement_ = nullptr;  // else: fields from column 1 on
+        const CdbField* fields_ = nullptr;
+    };
+    RecordValues CurrentRecord();
+    void SetFieldValue(size_t index, dao::Value value);
 
 private:
     friend class CdbDatabase;

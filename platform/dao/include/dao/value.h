@@ -4,6 +4,7 @@
 // (UTF-8) or binary bytes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dao {
 
@@ -24,6 +25,20 @@ struct Value {
 
     bool isNull() const { return kind == Kind::Null; }
     bool operator==(const Value&) const = default;
+};
+
+// A value read where it lies, without a copy: the bytes of a text or binary
+// value stay in their holder (a kept value, or the current row of a
+// statement) and are valid while it is unchanged.
+struct ValueView {
+    Value::Kind kind = Value::Kind::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;
+
+    static ValueView of(const Value& v) { return {v.kind, v.integer, v.real, v.bytes}; }
+    Value value() const { return {kind, integer, real, std::string(bytes)}; }
+    bool isNull() const { return kind == Value::Kind::Null; }
 };
 
 // A calendar date and time as the engine stores it.

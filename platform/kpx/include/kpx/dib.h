@@ -55,5 +55,9 @@ HGLOBAL dibCopyHandle(HGLOBAL dib);
 HGLOBAL dibConvertColorSpace(HGLOBAL dib, int bits, int flags, int reserved1, int reserved2);
 // A new 8-bit grey DIB of the channel mean of each pixel's colour.
 HGLOBAL dibConvertToGrayScale(HGLOBAL dib);
+// TRUE when the `count` colours (2 to 256) are a grey ramp from black to
+// white: entry i has red = green = blue = i * 255 / (count - 1), rounded to
+// the nearest. Palettes that are not need a conversion to grey.
+BOOL leadIsGrayLUT(const RGBQUAD* colours, int count);
 
 }  // extern "C"

@@ -124,6 +124,15 @@ int mouGetArbitraryEllipse(double* centre, double* a, double* b, double* angle, 
 double mouGetAngle(POINT* vertex, POINT* end1, POINT* end2, int radius, DWORD colour, int reserved1, int reserved2,
                    DWORD flags);
 
+// Moves the particles of the detection linked to `detection`
+// (kpx/particles.h): their outline pixels are shown over the focused view and
+// follow a drag with the left button. The release ends it with 513 and the
+// drag's displacement in pixels to `dx` and `dy`; the right button (516),
+// the middle button or Escape (519) end it with the outputs untouched. 0
+// (outputs untouched) for a null output, a detection without particles or
+// no focused view.
+int mouMoveDetection(WORD detection, int* dx, int* dy);
+
 // A polygon block: global memory holding a 32-bit count n followed by n
 // pairs of 32-bit coordinates (zero). Null for a negative count or no
 // memory. The caller frees it (GlobalFree).

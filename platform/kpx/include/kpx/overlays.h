@@ -144,6 +144,14 @@ BOOL ovrReset(HOVRDC context);
 // every view of it). `mode` is accepted for the callers' sake.
 BOOL ovrDrawView(HOVRDC context, int view, int mode);
 
+// Draws the outlines of every particle of the detection linked to
+// `detection` (kpx/particles.h, as orvDrawOutlineParticle) into a plane of the image's overlay in an
+// overlay colour value, in place of what the plane held, and repaints the
+// image's views. The detection may belong to another buffer of the image's
+// size (a shape drawn over the image); without particles the plane is left
+// empty. FALSE for a buffer without an image or another plane.
+BOOL ovrDrawDetection(WORD image, int plane, WORD detection, DWORD colour);
+
 // The mouse tools' figures (kpx/mouse.h): whether any is shown, and
 // recording them into plane 15 of an image's overlay.
 BOOL dynsIsVisible(void);

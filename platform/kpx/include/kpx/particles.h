@@ -177,4 +177,24 @@ BOOL orvCheckBorderInfo(const KPXBORDER* border);
 BOOL orvCopyDetectionPixelsEx(WORD detection, WORD source, WORD destination, int dx, int dy, LONG value,
                               const KPXBORDER* border);
 
+// Particles drawn into an image's overlay (kpx/overlays.h).
+typedef struct KpxOverlayContext* HOVRDC;
+enum : int { KPX_PARTICLE_PLANE = 10 };      // the plane orvDrawParticles draws into
+enum : DWORD { KPX_PARTICLE_COLOUR = 0x8000000A };  // and its colour (lime)
+// Draws the outlines of every particle of the image's detection into plane
+// KPX_PARTICLE_PLANE of its overlay in KPX_PARTICLE_COLOUR, in place of what
+// the plane held (an image without a detection or particles is left with
+// the plane empty), and repaints the image's views. FALSE for no image or
+// flags other than 0.
+BOOL orvDrawParticles(WORD image, DWORD flags);
+// Draws a particle's outline into the context's plane in an overlay colour
+// value: the pixels its outline chains pass through (its border pixels and
+// those round its holes), whole pixels at every zoom. FALSE for a context
+// that does not exist or an unknown key.
+BOOL orvDrawOutlineParticle(HOVRDC context, const PARTICLEKEY* key, DWORD colour);
+// Draws a particle's pixels (its holes left out) into the context's plane
+// in the context's brush colour (ovrSetBrush). FALSE for a context that
+// does not exist or has no brush, or an unknown key.
+BOOL orvDrawFilledParticle(HOVRDC context, const PARTICLEKEY* key);
+
 }  // extern "C"

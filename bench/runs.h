@@ -1,0 +1,51 @@
+#pragma once
+// Repeated runs of a benchmark step on a shared machine: every run's figure
+// is kept per step and side, and the median of each is what gets reported.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchruns {
+
+// How often each step runs: at least 5, more through BENCH_RUNS.
+inline int RunCount() {
+    const char* env = std::getenv("BENCH_RUNS");
+    return std::max(5, env ? std::atoi(env) : 0);
+}
+
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Figures by step, then by side ("ours", the peer's name), in run order.
+class Figures {
+public:
+    void Add(const std::string& step, const std::string& side, double value) { m_figures[step][side].push_back(value); }
+    double Median(const std::string& step, const std::string& side) const {
+        auto s = m_figures.find(step);
+        if (s == m_figures.end()) return 0;
+        auto v = s->second.find(side);
+        return v == s->second.end() ? 0 : benchruns::Median(v->second);
+    }
+    size_t Runs(const std::string& step, const std::string& side) const {
+        auto s = m_figures.find(step);
+        if (s == m_figures.end()) return 0;
+        auto v = s->second.find(side);
+        return v == s->second.end() ? 0 : v->second.size();
+    }
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const auto& [step, sides] : m_figures) steps.push_back(step);
+        return steps;
+    }
+
+private:
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_figures;
+};
+
+}  // namespace benchruns

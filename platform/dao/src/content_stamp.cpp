@@ -1,0 +1,38 @@
+#include "content_stamp.h"
+
+#include <strings.h>
+
+#include "sqlite_util.h"
+
+namespace dao {
+namespace {
+
+// The index's first page and the size SQLite maps it in.
+constexpr int kLogIndexPageSize = 32768;
+
+}  // namespace
+
+// The header lives at the start of the index's first page, mapped by SQLite
+// for as long as the connection keeps the file in write-ahead-log mode. A
+// connection that has read the file holds it open in that mode, and no other
+// connection can change the mode meanwhile.
+const volatile uint32_t* ChangeWatch::header(sqlite3* db, const std::string& schema) {
+    auto found = headers_.find(schema);
+    if (found != headers_.end()) return found->second;
+    const volatile uint32_t* result = nullptr;
+    Statement mode(db, "PRAGMA " + quoteName(schema) + ".journal_mode");
+    if (mode.step() && strcasecmp(mode.text(0).c_str(), "wal") == 0) {
+        mode.reset();
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap) {
+            volatile void* region = nullptr;
+            if (file->pMethods->xShmMap(file, 0, kLogIndexPageSize, 0, &region) == SQLITE_OK)
+                result = static_cast<const volatile uint32_t*>(region);
+        }
+    }
+    headers_[schema] = result;
+    return result;
+}
+
+}  // namespace dao

@@ -1,0 +1,94 @@
+#pragma once
+// The keys (rowids) of a keyed recordset in its order, as they stood when it
+// was opened or requeried.
+//
+// Reading every key at once would make opening a large table cost as much
+// as walking it. Instead the key query runs on a reader connection of its
+// own and is read as far as the recordset gets: the read transaction that
+// the unfinished query holds keeps that connection's view of the file as it
+// stood at the open, so rows added or deleted meanwhile neither join nor
+// leave the set. That view holds back the file's write-ahead log once
+// others write: once the file changed, one of the next calls of a recordset
+// of the database reads the rest of the keys. Inside a transaction, or for a file
+// without a write-ahead log, every key is read at once through the
+// database's own connection.
+//
+// The query may carry the recordset's fields after the key. It is stepped
+// only as far as a position asked for, so a walk finds its current row on
+// the query itself: while the file has not changed since the open, its
+// fields are current and are read from there, without a copy.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content_stamp.h"
+#include "sqlite_util.h"
+
+namespace dao {
+
+struct DatabaseCore;
+
+class KeySet {
+public:
+    explicit KeySet(DatabaseCore& core) : core_(core) {}
+    ~KeySet();
+    KeySet(const KeySet&) = delete;
+    KeySet& operator=(const KeySet&) = delete;
+
+    // Starts over with the keys of `sql` (the key first, then, when it
+    // `carriesFields`, the recordset's fields) on the file of `schema`.
+    void start(const std::string& sql, const std::string& schema, bool carriesFields);
+    // Whether there is a key at the position, reading keys as far as needed.
+    bool reach(long position) {
+        if (position >= 0 && position < loaded()) return true;
+        return position >= 0 && readFurther(position);
+    }
+    // Every key read; their number.
+    long count();
+    long loaded() const { return static_cast<long>(keys_.size()); }
+    int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
+    const int64_t* data() const { return keys_.data(); }
+    void erase(long position);
+    // A key after all others (read them first).
+    void append(int64_t key);
+    // Whether the keys read so far ascend.
+    bool ascending() const { return ascending_; }
+    // The position of a key in keys that ascend up to it (reading keys as
+    // far as needed), -1 when it is not in the set; nothing when they stop
+    // ascending first.
+    std::optional<long> findAscending(int64_t key);
+
+    // The query's row when it stands on the position, carries the fields
+    // (from column 1 on) and the file's stamp `now` is the one of the
+    // query's start; nullptr otherwise.
+    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
+        return onRow_ >= 0 && position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
+    }
+
+    // Whether the file changed while keys are still to be read.
+    bool fileChanged();
+    // Gives up reading when the database closes.
+    void abandon();
+
+private:
+    bool readFurther(long position);
+    void readUpTo(long position);
+    void stop();
+
+    DatabaseCore& core_;
+    std::vector<int64_t> keys_;
+    bool ascending_ = true;
+    // While reading: the query, its connection and the stamp of the file
+    // just before the query began.
+    std::unique_ptr<Statement> query_;
+    sqlite3* reader_ = nullptr;
+    int readerGeneration_ = 0;
+    bool carriesFields_ = false;
+    long onRow_ = -1;  // the position the query stands on, while reading
+    ContentStamp snapshot_;
+    std::string schema_;
+    ChangeWatch::File file_;
+};
+
+}  // namespace dao

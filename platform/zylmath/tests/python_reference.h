@@ -1,0 +1,34 @@
+#pragma once
+// Reference results from tests/reference_filters.py (NumPy and SciPy run by
+// Debian's Python), and the comparisons the interop tests make with them.
+
+#include <string>
+#include <vector>
+
+namespace zylmathtest {
+
+using Series = std::vector<double>;
+
+// A noisy profile with lines, a slope and steps, as measurements give.
+Series noisyProfile(size_t n, unsigned seed = 42);
+
+// One computation of the script: its mode, run on the input once per
+// parameter list (numbers joined by ':').
+struct Job {
+    std::string mode;
+    Series input;
+    std::vector<std::string> parameters;
+};
+
+// The result blocks of each job, in order; one start of Python for all.
+std::vector<std::vector<Series>> references(const std::vector<Job>& jobs);
+
+// The result blocks of one job.
+std::vector<Series> reference(const Series& input, const std::string& mode,
+                              const std::vector<std::string>& parameters);
+
+// Every |expected - actual| within `relative` times the largest magnitude
+// among the expected values.
+void expectClose(const Series& expected, const Series& actual, double relative = 1e-9);
+
+}  // namespace zylmathtest
