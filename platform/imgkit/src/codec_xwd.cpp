@@ -57,7 +57,9 @@ void readXwd(const Bytes& data, int pageNumber, KITFILEINFO& info, Raster* page)
         uint64_t(lineBytes) * 8 < uint64_t(width) * bitsPerPixel)
         fail(KIT_ERR_BAD_DATA);
     bool direct = visual == kTrueColor || visual == kDirectColor;
-    if (direct && bitsPerPixel < 16)
+    // Colour-mapped pixels become 8-bit indexes; a wider index would also
+    // ask for a colour map of up to 2^32 entries.
+    if ((direct && bitsPerPixel < 16) || (!direct && bitsPerPixel > 8))
         fail(KIT_ERR_BAD_DATA);
     describe(info, KIT_FMT_XWD, int(width), int(height), direct ? 24 : int(bitsPerPixel), "Uncompressed");
     info.flags |= KIT_INFO_LOSSLESS;
