@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
+#include "win/mount_table.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,3 +43,17 @@ TEST(DriveType, TheMountDecidesAndTheHookOverrides) {
 }
 
 }  // namespace
+
+TEST(DriveType, MountFieldsHaveTheirOctalEscapesDecoded) {
+    const struct {
+        const char* field;
+        const char* decoded;
+    } cases[] = {
+        {"/media/lab/Scope\\040Data", "/media/lab/Scope Data"},
+        {"a\\011b\\134c", "a\tb\\c"},
+        {"no\\08escape", "no\\08escape"},  // 8 is not an octal digit
+        {"cut\\04", "cut\\04"},            // too short to be an escape
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(winUnescapeMountField(c.field), c.decoded) << c.field;
+}

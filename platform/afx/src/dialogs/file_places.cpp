@@ -2,6 +2,7 @@
 #include "afx/file_places.h"
 
 #include <windows.h>
+#include <win/mount_table.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -19,23 +20,6 @@ namespace file_places {
 constexpr const char* kPlacesProfile = "filechooser.ini";
 constexpr const char* kRecentSection = "Recent Folders";
 constexpr int kRecentFolders = 8;
-
-// A field of the mount table with its octal escapes (\ooo) decoded.
-std::string unescapeMountField(const std::string& field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        bool octal = field[i] == '\\' && i + 3 < field.size() &&
-                     std::all_of(field.begin() + long(i) + 1, field.begin() + long(i) + 4,
-                                 [](char c) { return c >= '0' && c <= '7'; });
-        if (octal) {
-            out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
 
 std::string homeFolder() {
     const char* home = getenv("HOME");
@@ -71,9 +55,9 @@ std::vector<AfxMountEntry> AfxParseMountTable(const std::string& text) {
         std::istringstream fields(line);
         AfxMountEntry e;
         if (!(fields >> e.device >> e.mountPoint >> e.type)) continue;
-        e.device = file_places::unescapeMountField(e.device);
-        e.mountPoint = file_places::unescapeMountField(e.mountPoint);
-        e.type = file_places::unescapeMountField(e.type);
+        e.device = winUnescapeMountField(e.device);
+        e.mountPoint = winUnescapeMountField(e.mountPoint);
+        e.type = winUnescapeMountField(e.type);
         if (e.mountPoint.empty() || e.mountPoint[0] != '/' || e.mountPoint.find('\0') != std::string::npos) continue;
         entries.push_back(std::move(e));
     }

@@ -12,6 +12,7 @@
 
 #include "kernel/file_facts.h"
 #include "win/files.h"
+#include "win/mount_table.h"
 
 namespace drive_type {
 namespace {
@@ -33,23 +34,6 @@ struct Mount {
     std::string point, type, source;
 };
 
-// Mount points escape blanks and other characters as \\ooo.
-std::string unescapeMountField(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()) {
-            const std::string digits = text.substr(i + 1, 3);
-            if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
-                out += char(std::stoi(digits, nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 Mount mountOf(const std::string& path) {
     Mount best;
     std::ifstream table("/proc/self/mountinfo");
@@ -61,7 +45,7 @@ Mount mountOf(const std::string& path) {
         while (fields >> word && word != "-") {
         }
         Mount mount;
-        mount.point = unescapeMountField(point);
+        mount.point = winUnescapeMountField(point);
         fields >> mount.type >> mount.source;
         if (within(path, mount.point) && mount.point.size() >= best.point.size()) best = mount;
     }
@@ -94,6 +78,21 @@ bool isRemovableDevice(const std::string& source) {
 
 }  // namespace
 }  // namespace drive_type
+
+std::string winUnescapeMountField(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const bool octal = field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '7' &&
+                           field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7';
+        if (octal) {
+            out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
 
 UINT GetDriveType(LPCSTR rootPathName) {
     using drive_type::overrides;
