@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Seeds of fuzz/corpus/avi_info: small AVI movies as the movie writer and
-the animation clips make them, with and without an INFO list at the end."""
+"""Seeds of fuzz/corpus/avi_info and fuzz/corpus/win_avi_clip: small AVI
+movies as the movie writer and the animation clips make them, with and
+without an INFO list at the end."""
 import os
 import struct
 
@@ -32,17 +33,18 @@ def movie(width, height, frames, info=None, bits=8):
 
 
 def main():
-    out = os.path.join(HERE, "corpus", "avi_info")
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "plain_8bit.avi": movie(8, 4, 2),
         "with_info.avi": movie(8, 4, 1, [(b"ICOP", b"Lab\0"), (b"IART", b"R. Brown\0")]),
         "colour_24bit.avi": movie(4, 4, 1, [(b"ICMT", b"x\0")], bits=24),
         "not_avi.wav": b"RIFF\x04\x00\x00\x00WAVE",
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    for corpus in ("avi_info", "win_avi_clip"):
+        out = os.path.join(HERE, "corpus", corpus)
+        os.makedirs(out, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
 
 
 if __name__ == "__main__":

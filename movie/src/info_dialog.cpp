@@ -298,6 +298,7 @@ extern "C" DWORD amvGetProgressDlgResId(void) { return avimaker::languageId(102)
 extern "C" DWORD amvInitProgressDlg(CZylProgressMan* progress, LPCSTR path, int totalFrames) {
     using namespace avimaker;
     if (!progress || !path) return AMV_ERR_ARGUMENTS;
+    ResourceScope resources;
     if (!progress->BeginProgressDialog()) return AMV_ERR_DIALOG_CREATE;
     const char* name = path;
     for (const char* c = path; *c; ++c)

@@ -120,10 +120,7 @@ DWORD writeMovieFrom(MovieSource& source, LPCSTR path) {
                                                        &options);
         if (result == AMV_OK) {
             CZylProgressMan progress(amvGetProgressDlgResId());
-            {
-                ResourceScope resources;
-                amvInitProgressDlg(&progress, dialog.fileName, int(info.movieFrames));
-            }
+            amvInitProgressDlg(&progress, dialog.fileName, int(info.movieFrames));
             result = writeFrames(source, info, dialog, stream, &progress);
             progress.EndProgressDialog();
         }

@@ -173,6 +173,31 @@ TEST_F(AvimakerMovies, EightBitDibWithoutColourCountKeepsItsPalette) {
     }
 }
 
+TEST_F(AvimakerMovies, OneBitDibTakesItsWidthFromTheHeader) {
+    // 100 pixels need 16 bytes a row: the width is the header's, not the rows'.
+    const RGBQUAD blackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    HGLOBAL dib = dibAlloc(100, 2, 1, blackWhite, 2);
+    ASSERT_NE(dib, nullptr);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    BYTE* bits = reinterpret_cast<BYTE*>(header) + header->biSize + 2 * sizeof(RGBQUAD);
+    std::memset(bits, 0xF0, 12);  // the bottom row: 4 white, 4 black, ... up to pixel 95
+    GlobalUnlock(dib);
+    setSetting("CompressorGray8", 0);
+    const std::string path = moviePath("onebit.avi");
+    const int handle = aviOpen(path.c_str(), 100, 2, 1, 256, 10, 1, 0);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(aviAppend(handle, dib), 1);
+    aviClose(handle);
+    GlobalFree(dib);
+    auto probed = avitest::probe(path);
+    EXPECT_EQ(probed["width"], "100");
+    const auto grey = avitest::decodeGrey(path);
+    ASSERT_EQ(grey.size(), 200u);
+    EXPECT_EQ(grey[100], 255);  // the bottom row, top row first
+    EXPECT_EQ(grey[104], 0);
+    EXPECT_EQ(grey[199], 0);
+}
+
 TEST_F(AvimakerMovies, ClosingReleasesOnlyItsOwnReference) {
     const std::string path = moviePath("refs.avi");
     PAVIFILE file = nullptr;

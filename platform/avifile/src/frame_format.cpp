@@ -12,7 +12,8 @@ bool readFrameFormat(const void* block, size_t size, FrameFormat& format) {
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size) return false;
     if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > 32767 || h.biHeight > 32767) return false;
     if (h.biCompression != BI_RGB) return false;
-    if (h.biBitCount != 8 && h.biBitCount != 16 && h.biBitCount != 24) return false;
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 16 && h.biBitCount != 24)
+        return false;
     format.colours.clear();
     if (h.biBitCount <= 8) {
         // A table of 0 entries means the full table of the depth.
