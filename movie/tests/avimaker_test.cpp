@@ -457,6 +457,46 @@ TEST_F(AvimakerMovies, BadFolderKeepsTheDialogOpenUntilCancel) {
     EXPECT_NE(boxes[0].find("The specified path is invalid."), std::string::npos);
 }
 
+// Palette images converted to true colour: Video 1 frames of 16 bits that
+// keep the table's colours (to 5 bits a channel). 'mrle' with the
+// conversion on is refused in the dialog.
+TEST_F(AvimakerMovies, PaletteImagesConvertedToColour) {
+    BYTE table[3 * 256] = {};
+    const BYTE colours[4][3] = {{255, 0, 0}, {0, 200, 0}, {0, 0, 160}, {240, 240, 0}};
+    for (int i = 0; i < 4; ++i) std::memcpy(table + 3 * i, colours[i], 3);
+    for (int n = 0; n < 2; ++n) {
+        const WORD b = makeImage(16, 8, 1, [n](int x, int) { return DWORD((x / 4 + n) % 4); }, 1536);
+        bmpWriteLUT(b, 0, 256, table);
+        imgSetSelection(b, TRUE);
+    }
+    setSetting("ConvPalToRGB", 4);
+    answer.fileName = moviePath("palette.avi");
+    ASSERT_EQ(imgWriteAVIFromFBSelection(), AMV_OK);
+    auto probed = avitest::probe(answer.fileName);
+    EXPECT_EQ(probed["codec_name"], "msvideo1");
+    const auto rgb = avitest::decode(answer.fileName, "bgr24");
+    ASSERT_EQ(rgb.size(), 2u * 16 * 8 * 3);
+    for (int x = 0; x < 16; x += 4) {
+        const BYTE* expected = colours[(x / 4 + 1) % 4];  // the second frame
+        const size_t at = (size_t(16 * 8) + size_t(x)) * 3;
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[at + size_t(2 - c)], expected[c], 8) << x << " " << c;
+    }
+    setSetting("CompressorFalse8", int(kMrle));
+    answer.fileName = moviePath("palette_rle.avi");
+    int tries = 0;
+    answer.onDialog = [&](HWND dialog) {
+        if (tries++ == 0) {
+            SetDlgItemText(dialog, 1000, answer.fileName.c_str());
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);  // refused: the box below
+            answer.button = IDCANCEL;
+        }
+    };
+    answers.push_back(IDOK);
+    EXPECT_EQ(imgWriteAVIFromFBSelection(), AMV_CANCELLED);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("does not \nsupport the current settings"), std::string::npos);
+}
+
 TEST_F(AvimakerMovies, MovieCommandPicksTheBufferSelection) {
     imgSetSelection(makeImage(8, 8, 1, [](int, int) { return 10u; }), TRUE);
     imgSetSelection(makeImage(8, 8, 1, [](int, int) { return 20u; }), TRUE);

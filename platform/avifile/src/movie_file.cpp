@@ -99,6 +99,9 @@ HRESULT MovieFile::readExisting() {
     if (get32(head) != fourcc("RIFF") || get32(head + 8) != fourcc("AVI ")) return AVIERR_BADFORMAT;
     const ULONGLONG riffEnd = 8ull + get32(head + 4);
     if (riffEnd > ULONGLONG(fileSize) || riffEnd < 12) return AVIERR_BADFORMAT;
+    // More after the form (the extension forms of larger movies) would be
+    // cut off when the INFO list is rewritten at the form's end.
+    if (ULONGLONG(fileSize) > riffEnd + (riffEnd & 1)) return AVIERR_UNSUPPORTED;
     ULONGLONG position = 12;
     infoStart_ = riffEnd;
     while (position < riffEnd) {
@@ -314,4 +317,5 @@ void MovieFile::finish() {
 
 }  // namespace avifile
 
-extern "C" void aviSetFileSizeLimit(ULONGLONG bytes) { avifile::fileSizeLimit = bytes; }
+// The index keeps 32-bit offsets: no limit goes past them.
+extern "C" void aviSetFileSizeLimit(ULONGLONG bytes) { avifile::fileSizeLimit = std::min<ULONGLONG>(bytes, 0xFFFFFFFFull); }

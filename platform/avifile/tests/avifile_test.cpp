@@ -257,6 +257,17 @@ TEST(AviFile, ExistingFileThatIsNoMovieIsRefusedAndLeftAlone) {
     EXPECT_EQ(orvtest::readFile(path), std::string("RIFF\x04\x00\x00\x00WAVEdata"));
 }
 
+TEST(AviFile, MovieWithMoreFormsAfterItsFirstIsLeftAlone) {
+    const std::string path = moviePath("extended.avi");
+    ASSERT_EQ(writeMovie(path, 0, makeFrames(8, 1)), AVIERR_OK);
+    std::string bytes = orvtest::readFile(path);
+    bytes += std::string("RIFF\x04\x00\x00\x00AVIX", 12);  // a further form, as larger movies have
+    orvtest::writeFile(path, bytes);
+    PAVIFILE file = nullptr;
+    EXPECT_EQ(AVIFileOpen(&file, path.c_str(), OF_WRITE, nullptr), AVIERR_UNSUPPORTED);
+    EXPECT_EQ(orvtest::readFile(path), bytes);
+}
+
 TEST(AviFile, CompressorManagerListsAndAnswersQueries) {
     std::vector<std::string> names;
     ICINFO info{};
