@@ -15,8 +15,15 @@ namespace {
 
 class MovieDialogs : public MovieFixture {};
 
-// The artefacts stay beside the test's other files for a look.
-std::string artefact(const std::string& name) { return (orvtest::tempDir() / name).string(); }
+// Pictures stay as test artefacts for a look; other files go with the test.
+std::string artefact(const std::string& name) {
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
+        const std::filesystem::path dir = orvtest::binDir() / "test-artefacts";
+        std::filesystem::create_directories(dir);
+        return (dir / ("movie_" + name)).string();
+    }
+    return (orvtest::tempDir() / name).string();
+}
 
 TEST_F(MovieDialogs, ProgressWindowPlaysTheReelAndCountsFrames) {
     CZylProgressMan progress(amvGetProgressDlgResId());
