@@ -97,7 +97,19 @@ TEST(AvimakerRecords, StreamHeaderAndCompressionOptions) {
     EXPECT_EQ(options.dwFlags, 12u);
 }
 
-class AvimakerMovies : public MovieFixture {};
+class AvimakerMovies : public MovieFixture {
+protected:
+    // A one-frame uncompressed movie of the DIB through the handle
+    // interface; the DIB is freed.
+    void writeUncompressedDib(const std::string& path, DWORD width, DWORD height, HGLOBAL dib) {
+        setSetting("CompressorGray8", 0);
+        const int handle = aviOpen(path.c_str(), width, height, 1, 256, 10, 1, 0);
+        EXPECT_NE(handle, 0);
+        EXPECT_EQ(aviAppend(handle, dib), 1);
+        aviClose(handle);
+        GlobalFree(dib);
+    }
+};
 
 TEST_F(AvimakerMovies, SettingsFillTheRecordsAndLongTitlesStayInTheirField) {
     setSetting("FrameRate", 25);
@@ -154,13 +166,8 @@ TEST_F(AvimakerMovies, EightBitDibWithoutColourCountKeepsItsPalette) {
     BYTE* bits = reinterpret_cast<BYTE*>(header) + header->biSize + 256 * sizeof(RGBQUAD);
     for (int i = 0; i < 32; ++i) bits[i] = BYTE(i * 8);
     GlobalUnlock(dib);
-    setSetting("CompressorGray8", 0);
     const std::string path = moviePath("clrused0.avi");
-    const int handle = aviOpen(path.c_str(), 8, 4, 1, 256, 10, 1, 0);
-    ASSERT_NE(handle, 0);
-    EXPECT_EQ(aviAppend(handle, dib), 1);
-    aviClose(handle);
-    GlobalFree(dib);
+    writeUncompressedDib(path, 8, 4, dib);
     const auto rgb = avitest::decode(path, "bgr24");
     ASSERT_EQ(rgb.size(), 8u * 4u * 3u);
     // Bottom row first in the DIB; ffmpeg gives the top row first.
@@ -182,13 +189,8 @@ TEST_F(AvimakerMovies, OneBitDibTakesItsWidthFromTheHeader) {
     BYTE* bits = reinterpret_cast<BYTE*>(header) + header->biSize + 2 * sizeof(RGBQUAD);
     std::memset(bits, 0xF0, 12);  // the bottom row: 4 white, 4 black, ... up to pixel 95
     GlobalUnlock(dib);
-    setSetting("CompressorGray8", 0);
     const std::string path = moviePath("onebit.avi");
-    const int handle = aviOpen(path.c_str(), 100, 2, 1, 256, 10, 1, 0);
-    ASSERT_NE(handle, 0);
-    EXPECT_EQ(aviAppend(handle, dib), 1);
-    aviClose(handle);
-    GlobalFree(dib);
+    writeUncompressedDib(path, 100, 2, dib);
     auto probed = avitest::probe(path);
     EXPECT_EQ(probed["width"], "100");
     const auto grey = avitest::decodeGrey(path);
