@@ -1,0 +1,26 @@
+#pragma once
+// The module's commands on archives.
+#include <string>
+
+#include "hosa/records.h"
+
+class CArcDoc;
+
+// Command 3462: a new archive, from macro arguments (name, database
+// directory, image directory, structure source, from-active flag).
+LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command);
+// Command 3461: opens the archive the macro names (path, exclusive).
+LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command);
+// Command 3504: requery keeping the current record.
+LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command);
+// Command 3459: filter expression from the macro argument.
+LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command);
+
+// Checks an archive before it opens and asks for its password; true when
+// the open may go on.
+bool arcPreOpenCheck(const std::string& path);
+// Opens an archive as a document (or activates it when open): the open
+// document or none.
+CArcDoc* arcOpenArchive(const std::string& path);
+// Closes and deletes the archive documents the module opened itself.
+void arcCloseAllArchives();
