@@ -352,7 +352,8 @@ int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* passwor
         connect = std::string(";PWD=") + password;
     }
     HDBDATABASE database = 0;
-    const int opened = dbOpenDatabase(&database, workspace, path.c_str(), 0, 0, connect.c_str());
+    // Read-only: a file that turns out to be no archive stays untouched.
+    const int opened = dbOpenDatabase(&database, workspace, path.c_str(), 0, 1, connect.c_str());
     if (opened) {
         dbCloseWorkspace(workspace);
         return opened == 3031 ? -2 : -1;
