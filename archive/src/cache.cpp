@@ -435,3 +435,17 @@ std::string CArcDoc::StatusText(int pane) const {
         default: return "";
     }
 }
+
+int CArcDoc::GotoRecord(const std::string& where) {
+    if (!arc_cache::isSingleCriterion(where)) return 0;
+    int found = 0;
+    const int result = dbFindFirst(images_, ("(" + where + ")").c_str(), &found);
+    if (result == 3021 || (result == 0 && !found)) return -1404;
+    if (result) {
+        arcUtil().ReportDbError();
+        return 0;
+    }
+    dbGetPosition(images_, &currentPosition_);
+    CacheEnsureRecord(currentPosition_);
+    return 1;
+}

@@ -10,6 +10,9 @@
 #include "creator.h"
 #include "document.h"
 #include "hosa/arguments.h"
+#include "insert.h"
+#include "archive/links.h"
+#include "kpx/buffers.h"
 #include "module_state.h"
 #include "util.h"
 #include "zylutil/profile.h"
@@ -69,6 +72,7 @@ CArcDoc* arcOpenArchive(const std::string& path) {
     auto document = std::make_unique<CArcDoc>();
     if (!document->Open(path)) return nullptr;
     document->SetPathName(path.c_str(), FALSE);
+    arcRememberArchivePath(document->Paths().GetDatabaseFile(false));
     arc::setActiveDocument(document.get());
     arc_commands::documents().push_back(std::move(document));
     return arc_commands::documents().back().get();
@@ -148,4 +152,31 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
     const char* given = HOSAGetArgText(command, 0);
     const std::string expression = given && *given ? given : document->Filter();
     return document->ApplyFilter(expression) == 0 ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command))
+        return document && !document->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    // With arguments: the image buffer and the record's name; the
+    // record-entry dialog answers "not inserted" for now.
+    LONG_PTR buffer = -1;
+    if (!document || !HOSAGetArgInt(command, 0, &buffer) || buffer < 1 || buffer >= 0xFFFF) return 0;
+    int id = -1;
+    if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
+    document->Requery(("[" + document->GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
+    return 1;
+}
+
+LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
+    LONG_PTR buffer = -1;
+    HOSAGetArgInt(command, 0, &buffer);
+    tagDBLINK link{};
+    const bool linked = buffer > 0 && buffer < 0xFFFF &&
+                        dbGetImageDatabaseLink(static_cast<UINT>(buffer), &link, sizeof link);
+    if (arc_commands::queryState(command)) return linked ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!linked) return 1;
+    const int result = dbGotoImageLinkedRecord(static_cast<UINT>(buffer));
+    if (result == -1404) arcMessageBox(4128, nullptr, MB_ICONINFORMATION, IDOK);
+    return result != 0 ? 0 : 1;
 }

@@ -98,6 +98,9 @@ public:
     int RequeryKeepCurrent();
     int ApplyFilter(const std::string& where);
     std::string StatusText(int pane) const;
+    // Makes the first record matching one condition current: 1, -1404 none
+    // matches, 0 a bad condition or a database error.
+    int GotoRecord(const std::string& where);
 
     // ---- module-wide values handed to the next open ---------------------------
     static void SetPendingPassword(const char* password);

@@ -20,9 +20,11 @@ HHOSAHOOK g_funcs = nullptr;
 
 const tagHOSAFUNC kCommands[] = {
     {3459, 32059, 0x1001000, 5000, kTag, &arcCmdFilter},
+    {3456, 32056, 0x1001000, 5012, kTag, &arcCmdInsertImage},
     {3461, 32061, 0x1001000, 5003, kTag, &arcCmdOpenArchive},
     {3462, 32062, 0x1001000, 5006, kTag, &arcCmdNewArchive},
     {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
+    {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
