@@ -69,7 +69,10 @@ void CArcDoc::SetCheckDone(bool on) { arc_document::g_checkDone = on; }
 
 CArcDoc::CArcDoc() { volumes_.SetOwner(this); }
 
+void arcForgetWalks(CArcDoc* doc);
+
 CArcDoc::~CArcDoc() {
+    arcForgetWalks(this);
     Close();
     arc::forgetDocument(this);
 }
@@ -226,6 +229,7 @@ bool CArcDoc::Open(const std::string& path) {
     if (!CacheLoadWindow(0, kCacheStep, false)) return finish(false);
     volumes_.OpenTable(database_);
     volumes_.Load();
+    selection_.Init(this);
     arc::setActiveDocument(this);
     return finish(true);
 }
@@ -411,4 +415,8 @@ void CArcDoc::Close() {
     RemoveReadOnlyCopy();
     paths_.Set(paths_.GetDatabaseFile(false), "");
     closed_ = true;
+}
+
+void CArcDoc::SelectRecords(int position, bool replace, bool toggle) {
+    selection_.Select(position, replace, toggle, &currentPosition_);
 }

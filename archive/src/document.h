@@ -11,6 +11,7 @@
 #include "dao/variant.h"
 #include "fields.h"
 #include "paths.h"
+#include "selection.h"
 #include "settings.h"
 #include "volumes.h"
 #include "zyldb.h"
@@ -47,6 +48,9 @@ public:
     const CArcPaths& Paths() const { return paths_; }
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
+    CArcSelection& Selection() { return selection_; }
+    // The selection operation on a position, as the views ask for it.
+    void SelectRecords(int position, bool replace, bool toggle);
 
     bool OpenThumbnailTable(int n);
     HDBRECORDSET ThumbnailRecordset(int n) const;
@@ -158,4 +162,5 @@ private:
     std::vector<VARIANT> values_;
     std::vector<uint8_t> cellFlags_;
     HGLOBAL thumbnails_[kCacheRows] = {};
+    CArcSelection selection_;
 };

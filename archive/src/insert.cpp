@@ -16,6 +16,7 @@
 #include "util.h"
 #include "zylbase/image_files.h"
 #include "zylutil/messages.h"
+#include "zylutil/profile.h"
 
 namespace arc_insert {
 
@@ -76,7 +77,8 @@ HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height) {
 
 int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, std::string* volumeName) {
     bool fromProfile = false;
-    std::string dir = CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, -1, &fromProfile, false);
+    std::string dir = directory->empty() ? CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, -1, &fromProfile, false)
+                                         : *directory;
     std::string name, label;
     if (CArcVolumes::ReadMarker(dir, &name, &label)) {
         if (!doc->Volumes().IsOwnVolume(dir) || !arcUtil().CanWriteDirectory(dir, false)) {
@@ -96,7 +98,8 @@ int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, s
         }
         int32_t id = -1;
         if (!doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
-        if (doc->Settings().GetImageDirectory().empty() || fromProfile) doc->Settings().SetImageDirectory(dir);
+        if (directory->empty() && (doc->Settings().GetImageDirectory().empty() || fromProfile))
+            doc->Settings().SetImageDirectory(dir);
         arcAddProfileVolumePath(dir);
     }
     int32_t id = doc->Volumes().FindVolumeIdByLabel(label);
@@ -105,6 +108,9 @@ int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, s
         id = doc->Volumes().FindVolumeIdByLabel(label);
     }
     if (id < 1 && !doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
+    // The archive's path: where its next files go on this machine.
+    appWriteProfilePaths(arcUtil().Format(3729, doc->ArchiveId().c_str()).c_str(), arcUtil().GetString(4022).c_str(),
+                         dir.c_str(), 1);
     *directory = dir;
     *volumeId = id;
     *volumeName = name;
