@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "archive/selection.h"
@@ -206,4 +207,34 @@ TEST_F(Selection, MoveKilledAtAnyMomentLosesNothing) {
         arcCloseAllArchives();
     }
     EXPECT_GT(interrupted, 0) << "some moves were killed on their way";
+}
+
+TEST_F(Selection, TwoProcessesInsertingAtOnceLoseAndDoubleNothing) {
+    insert(1);  // the archive's first volume
+    arcCloseAllArchives();
+    FILE* a = popen((helper() + " insert " + file + " 15 a").c_str(), "r");
+    FILE* b = popen((helper() + " insert " + file + " 15 b").c_str(), "r");
+    char line[64] = {};
+    ASSERT_TRUE(fgets(line, sizeof line, a));
+    EXPECT_STREQ(line, "inserted\n");
+    ASSERT_TRUE(fgets(line, sizeof line, b));
+    EXPECT_STREQ(line, "inserted\n");
+    EXPECT_EQ(pclose(a), 0);
+    EXPECT_EQ(pclose(b), 0);
+
+    ASSERT_EQ(runCommand(&arcCmdOpenArchive, {file, 0L}), 1);
+    const auto paths = storedPaths();
+    ASSERT_EQ(paths.size(), 31u);
+    std::set<std::string> files;
+    for (const auto& [id, path] : paths) {
+        EXPECT_TRUE(fs::exists(path)) << id;
+        files.insert(path);
+    }
+    EXPECT_EQ(files.size(), 31u) << "each record with a file of its own";
+    const std::string records = folder("db") + "/Sel_Records.orr", thumbs = folder("db") + "/Sel_Thumbs1.ort";
+    EXPECT_EQ(sqliteShell(records, "select count(distinct \"Record Name\") from images where \"Record Name\" like 'a-%' "
+                                   "or \"Record Name\" like 'b-%'"),
+              "30\n");
+    EXPECT_EQ(sqliteShell(thumbs, "select count(distinct RecordID), count(*), min(length(Thumbnail)) > 0 from Thumbnails1"),
+              "31|31|1\n");
 }
