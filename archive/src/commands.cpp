@@ -180,3 +180,56 @@ LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
     if (result == -1404) arcMessageBox(4128, nullptr, MB_ICONINFORMATION, IDOK);
     return result != 0 ? 0 : 1;
 }
+
+LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command)) {
+        const bool allowed = document && !document->IsReadOnly() && !document->Selection().Selected().empty() &&
+                             (document->Settings().GetColumn3690() != 0 || document->Settings().GetColumn3689() == 0);
+        return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    }
+    if (!document || document->IsReadOnly()) return 0;
+    return document->Selection().DeleteSelected();
+}
+
+LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command))
+        return document && document->IsExclusive() && (!document->IsReadOnly() || document->RecordsCarryArchiveId())
+                   ? HOSASTATE_ENABLED
+                   : HOSASTATE_DISABLED;
+    if (!document || !document->IsExclusive()) return 0;
+    if (document->RecordCount() > 0) {
+        document->ApplyFilter("TRUE");
+        document->SetCurrentPosition(0);
+        document->SelectRecords(0, true, true);
+        document->SelectRecords(document->RecordCount() - 1, false, false);
+    }
+    if (arcMessageBox(3965, nullptr, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, IDNO) != IDYES) return 2;
+    if (document->RecordCount() > 0) {
+        const int deleted = document->Selection().DeleteSelected();
+        if (deleted != 1) return deleted;
+    }
+    const CArcPaths paths = document->Paths();
+    const int thumbnails = document->ThumbnailDatabaseCount();
+    document->Close();
+    std::vector<std::string> files;
+    for (int n = 1; n <= thumbnails; ++n) files.push_back(paths.GetThumbDbFile(n));
+    files.push_back(paths.GetRecordDbFile());
+    files.push_back(paths.GetDatabaseFile(false));
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        if (std::filesystem::remove(files[i], ec) || !std::filesystem::exists(files[i], ec)) continue;
+        const bool last = i + 1 == files.size();
+        if (arcMessageWithText(3961, files[i], last ? MB_ICONSTOP : MB_OKCANCEL | MB_ICONSTOP, IDOK) == IDCANCEL)
+            return 0;
+    }
+    auto& list = arc_commands::documents();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == document) {
+            arc::forgetDocument(document);
+            list.erase(it);
+            break;
+        }
+    return 1;
+}

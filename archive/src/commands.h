@@ -22,6 +22,12 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command);
 // names (0 after following a link, 1 when nothing was followed).
 LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command);
 
+// Command 3471: deletes the selected records with their files.
+LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command);
+// Command 3505: deletes the whole archive, its records' files and its
+// database files, after asking.
+LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command);
+
 // Checks an archive before it opens and asks for its password; true when
 // the open may go on.
 bool arcPreOpenCheck(const std::string& path);

@@ -23,7 +23,9 @@ const tagHOSAFUNC kCommands[] = {
     {3456, 32056, 0x1001000, 5012, kTag, &arcCmdInsertImage},
     {3461, 32061, 0x1001000, 5003, kTag, &arcCmdOpenArchive},
     {3462, 32062, 0x1001000, 5006, kTag, &arcCmdNewArchive},
+    {3471, 32071, 0x1001000, 5018, kTag, &arcCmdDeleteSelected},
     {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
+    {3505, 32105, 0x1001000, 5021, kTag, &arcCmdDeleteArchive},
     {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
 };
 

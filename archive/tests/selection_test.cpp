@@ -238,3 +238,17 @@ TEST_F(Selection, TwoProcessesInsertingAtOnceLoseAndDoubleNothing) {
     EXPECT_EQ(sqliteShell(thumbs, "select count(distinct RecordID), count(*), min(length(Thumbnail)) > 0 from Thumbnails1"),
               "31|31|1\n");
 }
+
+TEST_F(Selection, WholeArchiveDeletedWithItsFiles) {
+    insert(5);
+    const auto paths = storedPaths();
+    answers = {IDNO};
+    EXPECT_EQ(runCommand(&arcCmdDeleteArchive, {}), 2) << "no: nothing happens";
+    EXPECT_TRUE(fs::exists(file));
+    answers = {IDYES, IDYES};
+    EXPECT_EQ(runCommand(&arcCmdDeleteArchive, {}), 1);
+    EXPECT_EQ(CArcUtil::GetActiveDoc(), nullptr);
+    for (const char* name : {"Sel.oar", "Sel_Records.orr", "Sel_Thumbs1.ort"})
+        EXPECT_FALSE(fs::exists(folder("db") + "/" + name)) << name;
+    for (const auto& [id, path] : paths) EXPECT_FALSE(fs::exists(path)) << id;
+}
