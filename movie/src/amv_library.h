@@ -38,7 +38,9 @@ void writeSettingText(const char* key, const char* value);
 // null for a kind without one.
 const char* compressorKeyOf(DWORD bytesPerPixel, DWORD imageType);
 
-// The record of one selected record of the image database.
+// The record of one selected record of the image database, packed as the
+// image database module lays it out.
+#pragma pack(push, 1)
 struct tagDBSELREC {
     DWORD index;
     LONG recordId;
@@ -47,6 +49,7 @@ struct tagDBSELREC {
     LONG count;
     DWORD recordset;  // a recordset handle of the database access layer
 };
+#pragma pack(pop)
 using FirstSelectedRecord = UINT_PTR (*)(tagDBSELREC*, UINT_PTR);
 using NextSelectedRecord = DWORD (*)(UINT_PTR, tagDBSELREC*);
 using SelectedRecordClose = DWORD (*)(UINT_PTR);
