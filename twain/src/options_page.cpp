@@ -28,8 +28,9 @@ public:
         HRSRC found = FindResource(resources, MAKEINTRESOURCE(id), RT_DIALOG);
         if (found == nullptr)
             found = FindResource(resources, MAKEINTRESOURCE(TWDLG_OPTIONS + 1000), RT_DIALOG);
+        char caption[64] = "TWAIN";
         if (found != nullptr)
-            ConstructIndirect(LockResource(LoadResource(resources, found)));
+            ConstructIndirect(LockResource(LoadResource(resources, found)), caption);
     }
 
     BOOL OnInitDialog() override
