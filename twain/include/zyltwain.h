@@ -148,9 +148,6 @@ public:
     HINSTANCE m_hResource = nullptr;
 
 protected:
-    // The kind of caller whose events ProcessTWMessage of other objects
-    // must not steal (camera channels answer 2).
-    virtual int CallerKind() const { return TWAIN_CALLER_APPLICATION; }
     // The front ends' IsTwainActiv with a flag: TRUE while not activated;
     // else the loaded state, and with `tellUser` also messages 727 (no
     // manager) and 730 (no source), FALSE then.
@@ -233,9 +230,6 @@ public:
     // Set by the library's handler of host event 14045 while a camera
     // channel waits: the event that ended the wait.
     static int s_nLastEvent;
-
-protected:
-    int CallerKind() const override { return TWAIN_CALLER_CHANNEL; }
 
 private:
     BOOL FindSourceIdentity();
