@@ -1,6 +1,6 @@
 // The File menu's TWAIN commands in a run of the program: Select Source
-// (answered by the script) and Acquire from the test source without its
-// user interface.
+// (the source picked in the dialog by the script) and Acquire from the test
+// source without its user interface.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,8 +23,10 @@ TEST(TwainScript, SelectSourceAndAcquire) {
     orvtest::writeFile(orvtest::homeDir() / "orvantix.ini",
                        "[TWAIN]\nShowUI=0\nXFER=1\nImageName=Scan\nImagePath=" + dir.string() + "/\n");
     orvtest::writeFile(dir / "run.orvs",
-                       "answer cancel\n"
                        "command 32772\n"
+                       "render select.png \"Select Source\"\n"
+                       "pick 101 \"Orvantix Test Source\"\n"
+                       "press 1\n"
                        "command 32773\n"
                        "render acquired.png\n"
                        "quit\n");
@@ -33,8 +35,10 @@ TEST(TwainScript, SelectSourceAndAcquire) {
     unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS");
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("command 32773"), std::string::npos) << result.out;
-    // The choice was cancelled: no default source was written.
-    EXPECT_FALSE(fs::exists(orvtest::homeDir() / "twain.ini"));
+    // The choice is the manager's default source from now on.
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "twain.ini").find("Default Source=Orvantix Test Source"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "select.png"));
     EXPECT_TRUE(fs::exists(dir / "acquired.png"));
     EXPECT_TRUE(fs::exists(dir / "Scan1.TIF"));
 }

@@ -39,8 +39,13 @@ CAppTwain::CAppTwain()
 
 CAppTwain::~CAppTwain()
 {
-    if (gApplicationTwain == this)
-        gApplicationTwain = nullptr;
+    if (gApplicationTwain != this)
+        return;
+    gApplicationTwain = nullptr;
+    // The options page goes with the application's object.
+    if (zyltwain::optionHook() != nullptr)
+        menuRemoveHook(zyltwain::optionHook());
+    zyltwain::optionHook() = nullptr;
 }
 
 void CAppTwain::PreInitTwainDLL()

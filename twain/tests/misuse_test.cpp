@@ -22,6 +22,12 @@ const MisuseCase kMisuses[] = {
     {"enable twice", 709,
      [](AppTwain& t) { return t.TWOpenDSM() && t.TWOpenDS() && t.TWEnableDS(0) && !t.TWEnableDS(0); }},
     {"open a source without the manager", 711, [](AppTwain& t) { return !t.TWOpenDS(); }},
+    {"select a source that is not installed", 705,
+     [](AppTwain& t) {
+         TW_IDENTITY unknown{};
+         std::strcpy(unknown.ProductName, "No such scanner");
+         return t.TWOpenDSM() && t.TWSelectDSbyIdentity(&unknown) == TWRC_FAILURE;
+     }},
     {"close an enabled source", 714,
      [](AppTwain& t) { return t.TWOpenDSM() && t.TWOpenDS() && t.TWEnableDS(0) && !t.TWCloseDS() && t.TWIsDSOpen(); }},
 };
