@@ -25,7 +25,8 @@ std::vector<BYTE> makeDib(int bits, int width, int height, int colours, const st
     auto* table = reinterpret_cast<RGBQUAD*>(header + 1);
     for (int i = 0; i < colours; ++i)
         table[i] = RGBQUAD{BYTE(i * 17), BYTE(i * 17), BYTE(i * 17), 0};
-    std::memcpy(block.data() + sizeof(BITMAPINFOHEADER) + size_t(colours) * 4, rows.data(), rows.size());
+    if (!rows.empty())
+        std::memcpy(block.data() + sizeof(BITMAPINFOHEADER) + size_t(colours) * 4, rows.data(), rows.size());
     return block;
 }
 
@@ -51,7 +52,7 @@ TEST_F(Dibs, OneBitImagesKeepTheirWidth)
     AppTwain twain;
     // 100 pixels in rows of 16 bytes: the image is 100 wide, not 96.
     std::vector<BYTE> rows(16, 0);
-    rows[12] = 0x08;  // pixel 100 - 1 = 99 is bit 3 of byte 12
+    rows[12] = 0x10;  // pixel 99: byte 12, fourth bit from the highest
     std::vector<BYTE> dib = makeDib(1, 100, 1, 2, rows);
     const WORD buffer = 12;
     ASSERT_TRUE(twain.DIBtoFB(nullptr, reinterpret_cast<BITMAPINFOHEADER*>(dib.data()), dib.size(), buffer, "bits",
