@@ -38,8 +38,13 @@ TEST(TwainScript, SelectSourceAndAcquire) {
     // The choice is the manager's default source from now on.
     EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "twain.ini").find("Default Source=Orvantix Test Source"),
               std::string::npos);
-    EXPECT_TRUE(fs::exists(dir / "select.png"));
-    EXPECT_TRUE(fs::exists(dir / "acquired.png"));
+    // The pictures are kept for a look.
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    for (const char* picture : {"select.png", "acquired.png"})
+        EXPECT_TRUE(fs::copy_file(dir / picture, artefacts / (std::string("twain_") + picture),
+                                  fs::copy_options::overwrite_existing))
+            << picture;
     EXPECT_TRUE(fs::exists(dir / "Scan1.TIF"));
 }
 

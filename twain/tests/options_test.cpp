@@ -60,7 +60,9 @@ TEST_F(Options, PageLabelsAppliesAndRecords)
     page->CheckDlgButton(300, BST_UNCHECKED);
     page->CheckDlgButton(302, BST_CHECKED);
     page->SetDlgItemText(332, "");
-    const std::string picture = (orvtest::tempDir() / "twain_options.png").string();
+    const std::filesystem::path artefacts = orvtest::binDir() / "test-artefacts";
+    std::filesystem::create_directories(artefacts);
+    const std::string picture = (artefacts / "twain_options_page.png").string();
     ASSERT_TRUE(winRenderWindowToImage(page->m_hWnd, picture.c_str()));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
     ASSERT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
