@@ -7,6 +7,8 @@
 // Commands of the host's own.
 #define ID_TOOLS_OPTIONS 32770       // the Options sheet
 #define ID_DIAGRAM_PROPERTIES 32771  // the active diagram's properties
+#define ID_FILE_TWAIN_SELECT 32772   // File > Select Source (TWAIN)
+#define ID_FILE_TWAIN_ACQUIRE 32773  // File > Acquire (TWAIN)
 #define ID_FILE_MOVIE 32790          // a movie of the selected images (imgWriteAVI)
 
 // Button bitmaps: the small set, and the large set at its id + 10000.

@@ -8,6 +8,7 @@
 #include "host_bars.h"
 #include "host_commands.h"
 #include "host_events.h"
+#include "host_twain.h"
 #include "host_words.h"
 #include "menu_bar.h"
 #include "movie_command.h"
@@ -77,6 +78,7 @@ BOOL CHostApp::InitInstance() {
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
+    startTwain();
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
     OpenCommandLineFiles();
@@ -171,6 +173,7 @@ void CHostApp::Tell(const std::string& text) {
 
 int CHostApp::ExitInstance() {
     int code = 0;
+    endTwain();
     endDiagrams();
     if (m_started) {
         raiseShutdown();
@@ -208,6 +211,7 @@ BOOL CHostApp::OnIdle(LONG count) {
 }
 
 BOOL CHostApp::PreTranslateMessage(MSG* msg) {
+    if (twainPreTranslateMessage(msg)) return TRUE;
     if (auto fn = Word<MAINPRETRANSLATEMESSAGEPROC>(MAININIT_PRETRANSLATEMESSAGE); fn && fn(msg)) return TRUE;
     return CWinApp::PreTranslateMessage(msg);
 }
