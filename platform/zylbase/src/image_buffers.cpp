@@ -117,13 +117,9 @@ extern "C" WORD imgGetLastSelectedFB(void)
 
 extern "C" BOOL imgDeleteMultiSel(void)
 {
-    bool all = true;
-    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b)) {
-        if (imgIsEmpty(b))
-            continue;
-        all = imgDelete(b) && all;
-    }
-    return all ? TRUE : FALSE;
+    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b))
+        imgSetSelection(b, FALSE);
+    return TRUE;
 }
 
 extern "C" WORD imgGetUserROI(void)

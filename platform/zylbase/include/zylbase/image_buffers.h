@@ -42,7 +42,8 @@ BOOL imgAreMultiSelected(void);
 WORD imgGetFirstSelectedFB(void);
 WORD imgGetNextSelectedFB(WORD after);
 WORD imgGetLastSelectedFB(void);
-// Deletes every selected buffer that is not protected; TRUE when all were.
+// Drops the multiple selection: no buffer is selected afterwards (the
+// buffers themselves stay). TRUE.
 BOOL imgDeleteMultiSel(void);
 
 // The region selector of the user's region of interest (register 1): or it
