@@ -5,6 +5,9 @@
 
 namespace zylgal {
 
+// Runs the properties dialog of the visible page; TRUE on OK.
+BOOL runVisiblePageProperties();
+
 // A new page object of that style (1 to 3), not yet created as a window.
 GalleryPage* makePage(WORD style, WORD type, WORD subtype, DWORD iconMask, int itemCount);
 
