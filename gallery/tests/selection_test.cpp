@@ -25,6 +25,10 @@ struct Click {
     int keys;
 };
 
+void clearSelection() {
+    for (WORD b = imgGetFirstSelectedFB(); b != 0xFFFF; b = imgGetNextSelectedFB(b)) imgSetSelection(b, FALSE);
+}
+
 std::set<WORD> selectedBuffers() {
     std::set<WORD> s;
     for (WORD b = imgGetFirstSelectedFB(); b != 0xFFFF; b = imgGetNextSelectedFB(b)) s.insert(b);
@@ -39,13 +43,13 @@ protected:
         zylgal::setContainerWindow(host_);
         ASSERT_TRUE(tbAddTabItem(1, TBTYPE_IMAGE, 0, 31, 0, "List", nullptr, nullptr, 16, &recordingNotify));
         zylgal::selectionState() = {};
-        imgDeleteMultiSel();
+        clearSelection();
         g_itemNotes.clear();
     }
     void TearDown() override {
         winSetKeyDown(VK_SHIFT, false);
         winSetKeyDown(VK_CONTROL, false);
-        imgDeleteMultiSel();
+        clearSelection();
         zylgal::destroyContainer();
         DestroyWindow(host_);
     }
