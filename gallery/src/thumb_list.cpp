@@ -5,6 +5,8 @@
 
 #include <afx/gdi.h>
 
+#include "drag_support.h"
+#include "kpx/camera.h"
 #include "kpx/display.h"
 #include "local_strings.h"
 #include "page.h"
@@ -12,7 +14,9 @@
 #include "selection.h"
 #include "zylgal/requests.h"
 #include "zylgal/tab_container.h"
+#include "zylutil/drag_service.h"
 #include "zylutil/profile.h"
+#include "zylutil/stock_objects.h"
 
 namespace zylgal {
 
@@ -98,6 +102,7 @@ ThumbList::ThumbList(GalleryPage* page, int itemCount, int sizeIndex)
 ThumbList::~ThumbList() {
     for (Slot& s : slots_) emptySlot(s);
     if (::IsWindow(window_)) {
+        dragUnregister(window_);
         ::SetWindowLongPtr(window_, GWLP_USERDATA, 0);
         ::DestroyWindow(window_);
     }
@@ -127,6 +132,7 @@ HWND ThumbList::create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     ::SetWindowLongPtr(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ThumbList::proc));
     SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(itemCount_ - 1, 0), 1, 0, 0};
     ::SetScrollInfo(window_, SB_VERT, &info, FALSE);
+    dragRegister(window_, 6200, kListDragId, nullptr, 0, static_cast<HCURSOR>(utlGetStockObject(UTL_STOCK_NODROP)));
     RECT client;
     ::GetClientRect(window_, &client);
     layout(client.right, client.bottom);
@@ -377,6 +383,110 @@ void ThumbList::onKeyUp(WPARAM key) {
     if (shift) ensureVisible(item);
 }
 
+bool ThumbList::itemSelected(WORD item) const {
+    return page_ && item >= 1 && page_->table().getProperty(item - 1, TBPROP_SELECTION, nullptr) != 0;
+}
+
+namespace {
+
+bool severalSelected(GalleryPage* page) {
+    if (!page) return false;
+    const WORD first = page->table().firstSelected();
+    return first != 0xFFFF && first != page->table().lastSelected();
+}
+
+bool liveBuffer(GalleryPage* page, WORD item) {
+    return page && page->type() == TBTYPE_IMAGE && tbGetVisibleType() == TBTYPE_IMAGE && camGetAcquisitionStatus() &&
+           camGetAcquisitionBuffer() == item;
+}
+
+HCURSOR stockCursor(int index) { return static_cast<HCURSOR>(utlGetStockObject(index)); }
+
+}  // namespace
+
+// The dragged item: the active item when the pressed one is selected.
+LRESULT ThumbList::onDragBegin(const tagDRAGSTATE& at) {
+    const WORD under = itemAt(at.x, at.y);
+    if (under == 255) return 0;
+    const WORD visibleType = static_cast<WORD>(tbGetVisibleType());
+    const WORD item = itemSelected(under) ? tbGetItem(visibleType, TBROLE_CURRENT) : under;
+    if (item == 255 || item == 0) return 0;
+    if (liveBuffer(page_, item) && !severalSelected(page_)) return 0;
+    buttonDown_ = false;
+    dragging_ = true;
+    dragIdle_ = false;
+    dragItem_ = item;
+    tbSetItem(visibleType, TBROLE_DRAG, item);
+    return 1;
+}
+
+LRESULT ThumbList::onDragOver(WPARAM state, LPARAM lParam) {
+    if (!checkDragSource(window_, state, lParam)) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
+    if (state == DRAG_FEEDBACK_ENTER) {
+        if (dragIdle_ && !dragging_) {
+            dragItem_ = 255;
+            dragIdle_ = false;
+        }
+        return 0;
+    }
+    if (state != DRAG_FEEDBACK_LEAVE && state != DRAG_FEEDBACK_OVER) return 0;
+    const auto* at = reinterpret_cast<const tagDRAGSTATE*>(lParam);
+    const WORD under = at ? itemAt(at->x, at->y) : 255;
+    hoverItem_ = state == DRAG_FEEDBACK_LEAVE ? 255 : under;
+    if (under == 255) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
+    bool locked = false;
+    if (state == DRAG_FEEDBACK_OVER && page_)
+        locked = page_->table().getProperty(under - 1, TBPROP_PROTECTION, nullptr) ||
+                 page_->table().getProperty(under - 1, TBPROP_PROTECTION2, nullptr);
+    if (under == dragItem_ && dragging_) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
+    if ((liveBuffer(page_, under) && !severalSelected(page_)) || locked)
+        return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_LOCKED));
+    return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_DROP));
+}
+
+LRESULT ThumbList::onDragDrop(HWND source, const tagDRAGSTATE& at) {
+    const WORD target = itemAt(at.x, at.y);
+    if (loadDroppedFiles(window_, source, target)) return target;
+    if (dragGetID(source) != kListDragId) return static_cast<LRESULT>(target) - 1;
+    const WORD sourceItem = static_cast<WORD>(dragRequest(source, 0, 0));
+    if (sourceItem != target && target != 255) {
+        dragItem_ = sourceItem;
+        tbSendNotification(WM_TBNOTIFY, TBN_ITEM,
+                           static_cast<LPARAM>((((target & 255) << 8) | (sourceItem & 255)) << 16) | 5);
+    }
+    buttonDown_ = false;
+    return 0;
+}
+
+LRESULT ThumbList::onDragEnd(HWND took) {
+    buttonDown_ = false;
+    if (dragItem_ == 255) {
+        dragIdle_ = true;
+        dragging_ = false;
+        return 255;
+    }
+    tbSetItem(static_cast<WORD>(tbGetVisibleType()), TBROLE_DRAG, dragItem_);
+    if (page_ && took) page_->reportDrop(dragGetID(took), dragItem_);
+    dragIdle_ = true;
+    dragging_ = false;
+    return dragItem_;
+}
+
+// Object k: the dragged item alone, or the (k+1)-th selected item when the
+// dragged item is selected.
+LRESULT ThumbList::onDragRequest(tagDRAGITEM& item) {
+    if (dragItem_ == 255) return 0;
+    if (!itemSelected(dragItem_)) {
+        if (item.dwIndex != 0) return 0;
+        item.dwItem = dragItem_;
+        return 1;
+    }
+    const WORD selected = page_->table().selectedAt(static_cast<int>(item.dwIndex));
+    if (selected == 255) return 0;
+    item.dwItem = selected;
+    return 1;
+}
+
 void ThumbList::paintSlot(HDC dc, int index) {
     const Slot& slot = slots_[static_cast<size_t>(index)];
     if (!slot.picture) return;
@@ -459,6 +569,16 @@ LRESULT ThumbList::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_KEYUP: onKeyUp(wParam); return 0;
+    case WM_DRAGBEGIN: return onDragBegin(*reinterpret_cast<const tagDRAGSTATE*>(lParam));
+    case WM_DRAGFEEDBACK: return onDragOver(wParam, lParam);
+    case WM_DRAGDROP: {
+        const HWND source = reinterpret_cast<HWND>(wParam);
+        const LRESULT result = onDragDrop(source, *reinterpret_cast<const tagDRAGSTATE*>(lParam));
+        if (::IsWindow(source)) ::SendMessage(source, WM_DRAGDONE, reinterpret_cast<WPARAM>(window_), 0);
+        return result;
+    }
+    case WM_DRAGEND: return onDragEnd(reinterpret_cast<HWND>(wParam));
+    case WM_DRAGREQUEST: return onDragRequest(*reinterpret_cast<tagDRAGITEM*>(lParam));
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

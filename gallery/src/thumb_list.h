@@ -9,6 +9,8 @@
 #include <vector>
 
 class CBitmap;
+struct tagDRAGSTATE;
+struct tagDRAGITEM;
 
 namespace zylgal {
 
@@ -79,6 +81,12 @@ private:
     void onClick(int x, int y);
     void notifyVisibleRange() const;
     void setScrollBar();
+    LRESULT onDragBegin(const tagDRAGSTATE& at);
+    LRESULT onDragOver(WPARAM state, LPARAM lParam);
+    LRESULT onDragDrop(HWND source, const tagDRAGSTATE& at);
+    LRESULT onDragEnd(HWND took);
+    LRESULT onDragRequest(tagDRAGITEM& item);
+    bool itemSelected(WORD item) const;
 
     GalleryPage* page_;
     HWND window_ = nullptr;
@@ -89,6 +97,9 @@ private:
     bool roleColumn_ = true;
     bool focus_ = false;
     bool buttonDown_ = false;
+    bool dragging_ = false, dragIdle_ = true;
+    WORD dragItem_ = 255;
+    WORD hoverItem_ = 255;
     std::vector<Slot> slots_;
     int boxWidth_ = 104, boxHeight_ = 78, cellWidth_ = 114, cellHeight_ = 0, rowHeight_ = 0, lineHeight_ = 0;
     HFONT font_ = nullptr;

@@ -1,4 +1,5 @@
 #include "host_app.h"
+#include "image_manager.h"
 
 #include <filesystem>
 #include <iostream>
@@ -75,6 +76,7 @@ BOOL CHostApp::InitInstance() {
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
+    if (!startImageManager(error)) Tell(error);
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
     OpenCommandLineFiles();
@@ -170,6 +172,7 @@ void CHostApp::Tell(const std::string& text) {
 int CHostApp::ExitInstance() {
     int code = 0;
     endDiagrams();
+    endImageManager();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.
