@@ -50,6 +50,12 @@ CSize CGalleryBar::CalcDynamicLayout(int length, DWORD mode) {
     minimum = CSize(100, 200);
     if (mode & (LM_HORZDOCK | LM_VERTDOCK)) {
         if (mode & LM_STRETCH) return (mode & LM_HORZ) ? CSize(32767, docked.cy) : CSize(docked.cx, 32767);
+        // Docked at a side, the bar fills its dock bar's height.
+        if ((mode & LM_VERTDOCK) && m_pDockBar && ::IsWindow(m_pDockBar->m_hWnd)) {
+            RECT dock;
+            ::GetClientRect(m_pDockBar->m_hWnd, &dock);
+            if (dock.bottom - dock.top > minimum.cy) docked.cy = dock.bottom - dock.top;
+        }
         return CSize(std::max(docked.cx, minimum.cx), std::max(docked.cy, minimum.cy));
     }
     if (mode & LM_MRUWIDTH) return CSize(std::max<LONG>(floating.cx, 100), std::max<LONG>(floating.cy, 200));

@@ -25,12 +25,14 @@ void ImagePage::onCreated() {
     RECT client;
     ::GetClientRect(window(), &client);
     list_->create(WS_CHILD | WS_VISIBLE | WS_BORDER, {1, 3, client.right - 2, client.bottom - 6}, window(), 1765);
+    layout(client.right, client.bottom);
     table().setFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
 }
 
 void ImagePage::layout(int cx, int cy) {
     if (!list_ || cx <= 0 || cy <= 0) return;
     RECT area{1, 3, cx - 1, cy - 3};
+    placeOperandsAndIcons(cx, cy, area, 54);
     RECT now;
     ::GetWindowRect(list_->window(), &now);
     if (now.right - now.left != area.right - area.left || now.bottom - now.top != area.bottom - area.top)

@@ -1,10 +1,12 @@
 #include "page.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "kpx/buffers.h"
 #include "local_strings.h"
+#include "operand_window.h"
 #include "zylbase/properties.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/profile.h"
@@ -80,6 +82,11 @@ HWND GalleryPage::create(HWND parent, const RECT& rect) {
     ::SetWindowLongPtr(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtr(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GalleryPage::proc));
     table_.setPage(window_);
+    operandWindow_ = createOperandWindow(this, window_);
+    if (operandWindow_ && showOperands_) ::ShowWindow(operandWindow_, SW_SHOW);
+    createActionIcons(this, window_, iconMask_, icons_);
+    for (HWND icon : icons_)
+        if (icon && !showIcons_) ::ShowWindow(icon, SW_HIDE);
     onCreated();
     return window_;
 }
@@ -124,7 +131,28 @@ void GalleryPage::setIconDisabled(WORD id, bool disabled) {
 int GalleryPage::setIconText(WORD id, const char* text) {
     if (!hasIcon(id)) return 0;
     iconTexts_[static_cast<size_t>(iconIndex(id))] = std::string(text ? text : "").substr(0, 259);
+    if (HWND icon = actionIcon(id)) {
+        ::InvalidateRect(icon, nullptr, FALSE);
+        ::UpdateWindow(icon);
+    }
     return 1;
+}
+
+HWND GalleryPage::actionIcon(WORD id) const {
+    const int i = iconIndex(id);
+    return i >= 0 ? icons_[i] : nullptr;
+}
+
+void GalleryPage::placeOperandsAndIcons(int cx, int cy, RECT& list, int iconRoom) {
+    const int height = operandWindowHeight() + 2;
+    if (operandWindow_) {
+        ::SetWindowPos(operandWindow_, nullptr, 2, 2 + height / 4, std::max(cx - 4, 0), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (showOperands_) list.top += height * 3 / 2;
+    }
+    if (showIcons_) {
+        list.bottom -= iconRoom;
+        layoutActionIcons(icons_, RECT{0, 0, cx, cy});
+    }
 }
 
 int GalleryPage::iconText(WORD id, char* buffer, size_t size) const {
@@ -188,6 +216,7 @@ LRESULT GalleryPage::answerRole(tagTBREQUEST& r, bool set) {
     const int slot = slotOfRole(role);
     if (slot >= 0) {
         if (item >= 1 && item <= itemCount()) operands_.operands[slot] = static_cast<SHORT>(item - 1);
+        if (operandWindow_) ::InvalidateRect(operandWindow_, nullptr, FALSE);
     } else if (role == TBROLE_CURRENT || role == TBROLE_ACTIVE) {
         if (item < 1 || item > itemCount()) return 1;
         const bool changed = current_ != item - 1;
@@ -202,6 +231,8 @@ LRESULT GalleryPage::answerRole(tagTBREQUEST& r, bool set) {
 }
 
 LRESULT GalleryPage::answerOperand(tagTBREQUEST& r) {
+    if (operandWindow_ && r.dwOpcode != 6 && r.dwOpcode != 8 && r.dwOpcode != 10 && r.dwOpcode < 15)
+        ::InvalidateRect(operandWindow_, nullptr, FALSE);
     switch (r.dwOpcode) {
     case 5: operands_.constMode = static_cast<DWORD>(r.dwValue); break;
     case 6: operands_.constText(reinterpret_cast<char*>(r.dwValue), r.wProperty); break;

@@ -52,6 +52,13 @@ public:
     // window with drag id `dragId` (8 or an action icon's id).
     void reportDrop(DWORD dragId, WORD item);
 
+    HWND operandWindow() const { return operandWindow_; }
+    HWND actionIcon(WORD id) const;
+    // Places the operand window and the action icons in a client area of
+    // cx x cy and narrows `list` to what is left: with the operands shown
+    // the list starts 1.5 operand heights lower, with icons it ends
+    // `iconRoom` pixels higher.
+    void placeOperandsAndIcons(int cx, int cy, RECT& list, int iconRoom);
     bool showOperands() const { return showOperands_; }
     bool showIcons() const { return showIcons_; }
     int iconSize() const { return iconSize_; }
@@ -100,6 +107,8 @@ private:
     WORD drag_ = 0xFFFF;
     std::array<std::string, 4> iconTexts_;
     std::array<bool, 4> iconDisabled_{};
+    HWND operandWindow_ = nullptr;
+    HWND icons_[4] = {};
     bool showOperands_ = true, showIcons_ = true;
     bool operandsForced_ = false, iconsForced_ = false;
     int iconSize_ = 0;

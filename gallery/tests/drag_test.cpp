@@ -12,6 +12,7 @@
 
 #include "kpx/buffers.h"
 #include "kpx/types.h"
+#include "operand_window.h"
 #include "page_kinds.h"
 #include "thumb_list.h"
 #include "zylbase/image_buffers.h"
@@ -25,7 +26,9 @@
 namespace {
 
 std::vector<std::pair<WPARAM, LPARAM>> g_notes;
+DWORD g_protected = 0;
 LRESULT CALLBACK recordingTab(HWND, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (code == WM_TBNOTIFY && wParam == TBN_PROTECTED) reinterpret_cast<tagTBREQUEST*>(lParam)->dwResult = g_protected;
     if (code == WM_TBNOTIFY && wParam != TBN_MINIPIC && wParam != TBN_TABVISIBLE && wParam != TBN_PROTECTED)
         g_notes.emplace_back(wParam, lParam);
     return 0;
@@ -58,6 +61,7 @@ protected:
         rows(a_, 6);
         rows(b_, 6);
         g_notes.clear();
+        g_protected = 0;
     }
     void TearDown() override {
         delete b_;
@@ -150,4 +154,75 @@ TEST_F(Drag, FilesLoadIntoConsecutiveBuffersUpToTheLastItem) {
     EXPECT_FALSE(imgIsEmpty(10));
     EXPECT_TRUE(imgIsEmpty(9));
     DestroyWindow(files);
+}
+
+namespace {
+
+POINT slotPoint(HWND operands, int slot) {
+    int xs[4];
+    zylgal::operandSlotPositions(operands, xs);
+    POINT p{xs[slot] + 8, 10};
+    ClientToScreen(operands, &p);
+    return p;
+}
+
+POINT iconPoint(HWND icon) {
+    POINT p{10, 10};
+    ClientToScreen(icon, &p);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(Drag, OntoOperandSlots) {
+    HWND operands = page_->operandWindow();
+    ASSERT_TRUE(IsWindowVisible(operands));
+    EXPECT_EQ(drag(a_->window(), at(a_, 4), slotPoint(operands, 2)), utlGetStockObject(UTL_STOCK_DROP));
+    ASSERT_EQ(g_notes.size(), 1u);
+    EXPECT_EQ(g_notes[0].first, TBN_OPERAND);
+    EXPECT_EQ(g_notes[0].second, ((((4 << 8) | 2) << 16) | 5)) << "buffer 4 onto Src 2";
+    g_notes.clear();
+    g_protected = 1;
+    EXPECT_EQ(drag(a_->window(), at(a_, 4), slotPoint(operands, 1)), utlGetStockObject(UTL_STOCK_LOCKED));
+    EXPECT_TRUE(g_notes.empty()) << "a protected buffer is not dropped on Dest";
+    EXPECT_EQ(drag(a_->window(), at(a_, 4), slotPoint(operands, 0)), utlGetStockObject(UTL_STOCK_DROP));
+    EXPECT_EQ(g_notes.size(), 1u) << "but on Src";
+}
+
+TEST_F(Drag, OntoActionIcons) {
+    HWND apply = page_->actionIcon(1003);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(drag(a_->window(), at(a_, 2), iconPoint(apply)), utlGetStockObject(UTL_STOCK_LOCKED));
+    EXPECT_TRUE(g_notes.empty()) << "icon 1003 without text refuses";
+    tbSetIconText(TBTYPE_IMAGE, 1003, "Apply");
+    EXPECT_EQ(drag(a_->window(), at(a_, 2), iconPoint(apply)), utlGetStockObject(UTL_STOCK_DROP));
+    ASSERT_EQ(g_notes.size(), 1u);
+    EXPECT_EQ(g_notes[0], std::make_pair(WPARAM(1003), LPARAM((2 << 16) | 5)));
+    g_notes.clear();
+    SendMessage(apply, WM_COMMAND, 1280, 1);
+    EXPECT_EQ(SendMessage(apply, WM_COMMAND, 1281, 0), 1);
+    drag(a_->window(), at(a_, 2), iconPoint(apply));
+    EXPECT_TRUE(g_notes.empty()) << "a disabled icon takes nothing";
+    SendMessage(apply, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(g_notes.empty()) << "nor clicks";
+    SendMessage(apply, WM_COMMAND, 1280, 0);
+    SendMessage(apply, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(g_notes, (std::vector<std::pair<WPARAM, LPARAM>>{{1003, WM_LBUTTONUP}}));
+}
+
+TEST(ActionIcons, SpreadAlongTheBottom) {
+    HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 200, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND icons[4];
+    EXPECT_EQ(zylgal::createActionIcons(nullptr, parent, 0b1010, icons), 2);
+    EXPECT_EQ(icons[0], nullptr);
+    EXPECT_EQ(zylgal::actionIconDragId(1001), 128u);
+    EXPECT_EQ(zylgal::actionIconDragId(1003), 512u);
+    zylgal::layoutActionIcons(icons, {0, 0, 200, 300});
+    RECT r1, r3;
+    GetWindowRect(icons[1], &r1);
+    GetWindowRect(icons[3], &r3);
+    EXPECT_EQ(r1.left, 42);
+    EXPECT_EQ(r3.left, 120);
+    EXPECT_EQ(r1.top, 300 - 52);
+    DestroyWindow(parent);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zylutil/dragdrop.h"
+#include "zylutil/stock_objects.h"
 
 namespace zylutil_drag {
 
@@ -21,6 +22,7 @@ struct DragRun {
     POINT start{};           // screen point of the press
     HWND source = nullptr;   // the running drag's source
     HWND target = nullptr;   // the registered window under the pointer
+    bool refused = false;    // the target's last answer was a no-drop or locked cursor
 };
 
 std::vector<Registration>& registrations() {
@@ -80,6 +82,7 @@ void follow(POINT screen) {
         const Registration* target = find(d.target);
         cursor = target && target->cursor ? target->cursor : ::LoadCursor(nullptr, IDC_NO);
     }
+    d.refused = !d.target || cursor == utlGetStockObject(UTL_STOCK_NODROP) || cursor == utlGetStockObject(UTL_STOCK_LOCKED);
     ::SetCursor(cursor);
 }
 
@@ -87,7 +90,7 @@ void finish(POINT screen, bool drop) {
     DragRun& d = run();
     const HWND source = d.source, target = d.target;
     HWND took = nullptr;
-    if (drop && target) {
+    if (drop && target && !d.refused) {
         tagDRAGSTATE at = stateFor(target, screen);
         ::SendMessage(target, WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&at));
         took = target;

@@ -4,7 +4,9 @@
 // drag once the pointer has moved beyond the drag threshold (asking the
 // window with 0x603), follows the pointer to the registered window under
 // it (0x601 enter, over and leave; the answer is the cursor), drops there
-// (0x602) and tells the source that the drag ended (0x604). A target asks
+// (0x602) unless its last answer was the no-drop or the locked cursor
+// (stock cursors 10 and 12), and tells the source that the drag ended
+// (0x604, with the window that took the drop or none). A target asks
 // the source for its objects with 0x605 and a `tagDRAGITEM`.
 #include <windows.h>
 
