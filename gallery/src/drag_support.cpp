@@ -4,7 +4,6 @@
 #include <afx/doctemplate.h>
 #include <afx/winapp.h>
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -44,20 +43,11 @@ bool readObject(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& 
 
 }  // namespace
 
-bool isImageFile(const char* path) {
-    static const char* const kExtensions[] = {".tif", ".tiff", ".png", ".jpg", ".jpeg", ".bmp", ".gif", ".pgm", ".ppm"};
-    std::string p(path ? path : "");
-    for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* e : kExtensions)
-        if (p.size() > std::strlen(e) && p.compare(p.size() - std::strlen(e), std::string::npos, e) == 0) return true;
-    return false;
-}
-
 bool isDropAcceptable(const tagDRAGITEM& item, bool* other) {
     if (other) *other = false;
     if (item.dwItem && !item.szPath[0]) return true;
     if (!item.szPath[0]) return false;
-    if (isImageFile(item.szPath)) return true;
+    if (docIsImageFile(item.szPath, 0, 0x1000001)) return true;
     if (other) *other = true;
     return !isOpenDocument(item.szPath);
 }

@@ -20,7 +20,5 @@ bool checkDragSource(HWND target, WPARAM state, LPARAM lParam);
 // Loads the objects of a file source from `targetItem` on; false when the
 // source is no file source.
 bool loadDroppedFiles(HWND target, HWND source, WORD targetItem);
-// True for a file the manager loads into a buffer (by its extension).
-bool isImageFile(const char* path);
 
 }  // namespace zylgal

@@ -29,6 +29,8 @@ class CGalleryBar : public CDialogBar {
 public:
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The tab container is no command control: idle updates leave it enabled.
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
     CSize docked{228, 600};
     CSize floating{228, 600};

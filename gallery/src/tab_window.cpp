@@ -1,5 +1,6 @@
 #include "tab_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "local_strings.h"
@@ -35,14 +36,13 @@ void layoutContainer(HWND window, int cx, int cy) {
     if (!s.tabs || cx <= 0 || cy <= 0) return;
     ::SetWindowPos(s.tabs, nullptr, 3, 8, cx - 6 > 0 ? cx - 6 : 0, cy - 16 > 0 ? cy - 16 : 0,
                    SWP_NOZORDER | SWP_SHOWWINDOW);
+    // The display lies over the tab control's page area, above it.
     RECT area;
     ::GetClientRect(s.tabs, &area);
     ::SendMessage(s.tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    const bool layoutPass = false;
-    (void)layoutPass;
-    ::SetWindowPos(s.display, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                   SWP_NOZORDER);
-    (void)window;
+    ::MapWindowPoints(s.tabs, window, reinterpret_cast<POINT*>(&area), 2);
+    ::SetWindowPos(s.display, HWND_TOP, area.left, area.top, std::max<LONG>(area.right - area.left, 0),
+                   std::max<LONG>(area.bottom - area.top, 0), 0);
 }
 
 // Every page fills the display less 2 pixels a side.
@@ -97,8 +97,8 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         s.tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FIXEDWIDTH, 0, 0,
                                   10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)),
                                   nullptr, nullptr);
-        s.display = ::CreateWindowEx(0, kDisplayClass, "GalTabDsp", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, s.tabs,
-                                     nullptr, nullptr, nullptr);
+        s.display = ::CreateWindowEx(0, kDisplayClass, "GalTabDsp", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10,
+                                     10, window, nullptr, nullptr, nullptr);
         setDisplayWindow(s.display);
         addDefaultTabs();
         for (size_t i = 0; i < pageCount(); ++i) insertTabItem(i);

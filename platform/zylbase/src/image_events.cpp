@@ -1,5 +1,7 @@
 #include "zylbase/image_events.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "hosa/hooks.h"
@@ -88,6 +90,17 @@ extern "C" HWND baseGetManagerWindow(void) {
     ::RegisterClass(&wc);
     window = ::CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     return window;
+}
+
+extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
+    static const char* const kExtensions[] = {".tif", ".tiff", ".png", ".jpg", ".jpeg", ".bmp", ".gif", ".pgm", ".ppm"};
+    std::string p(path ? path : "");
+    for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* e : kExtensions) {
+        const size_t n = std::strlen(e);
+        if (p.size() > n && p.compare(p.size() - n, n, e) == 0) return TRUE;
+    }
+    return FALSE;
 }
 
 extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {

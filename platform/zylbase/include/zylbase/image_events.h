@@ -26,6 +26,11 @@ void imgRaiseChanged(WORD buffer, DWORD flags);
 // ones are refused with the manager's warning). Made on first use.
 HWND baseGetManagerWindow(void);
 
+// TRUE for a file that loads into an image buffer (by its extension:
+// TIFF, PNG, JPEG, BMP, GIF, PGM, PPM). `type` and `flags` are accepted for
+// the callers' sake.
+BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
+
 // Loads an image file into the first buffer that holds no image and is not
 // protected (1 to the image count); its title becomes the file name. The
 // buffer, or 0xFFFF when none is free or the file does not load.
