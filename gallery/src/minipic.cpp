@@ -9,6 +9,7 @@
 #include "kpx/display.h"
 #include "kpx/monitors.h"
 #include "kpx/viewport_record.h"
+#include "zylpal/palette.h"
 
 namespace zylgal {
 
@@ -67,6 +68,7 @@ extern "C" CBitmap* utlCreateMiniPic(CWnd* window, WORD buffer, int* width, int*
             record.windowDC = windowDC;
             record.memoryDC = memory;
             record.bitmap = *picture;
+            record.value158 = static_cast<DWORD>(palGetProperty(PAL_TYPE_CURRENT, PAL_PROP_CUBE_ENTRIES));
             record.kind = KPX_RECORD_PICTURE;
             kpxUpdateDDB(&record, 0);
             std::free(record.heapBlock);

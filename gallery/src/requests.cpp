@@ -10,6 +10,7 @@
 #include <afx/wnd.h>
 
 #include "local_strings.h"
+#include "page.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/messages.h"
 
@@ -299,4 +300,10 @@ HWND tbSetTracking(HWND window, int x, int y) {
 
 void tbClearTracking(void) { tbSetTracking(nullptr, -1, -1); }
 
-WORD tbGetFBFromPoint(BYTE, int, int) { return 0xFFFF; }
+WORD tbGetFBFromPoint(BYTE type, int x, int y) {
+    const zylgal::TabPage* page = zylgal::visibleTab();
+    if (!page || !page->page || (type != 255 && type != page->type)) return 0xFFFF;
+    const HWND under = ::WindowFromPoint(POINT{x, y});
+    if (under != page->window && !::IsChild(page->window, under)) return 0xFFFF;
+    return page->page->itemFromPoint(x, y);
+}

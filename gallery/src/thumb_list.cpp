@@ -15,6 +15,7 @@
 #include "zylgal/requests.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/drag_service.h"
+#include "zylpal/palette.h"
 #include "zylutil/profile.h"
 #include "zylutil/stock_objects.h"
 
@@ -509,10 +510,22 @@ void ThumbList::paintSlot(HDC dc, int index) {
     RECT frame = pictureFrame(row, slot.width, slot.height);
     frame3d(dc, frame, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
     frame3d(dc, frame, COLOR_WINDOWFRAME, COLOR_BTNFACE);
+    // The display's palette, in the background for the list, for the copy.
     HDC memory = ::CreateCompatibleDC(dc);
+    HPALETTE palette = palGetPaletteHandle(PAL_TYPE_CURRENT);
+    HPALETTE oldTarget = palette ? ::SelectPalette(dc, palette, TRUE) : nullptr;
+    HPALETTE oldMemory = palette ? ::SelectPalette(memory, palette, FALSE) : nullptr;
+    if (palette) {
+        ::RealizePalette(dc);
+        ::RealizePalette(memory);
+    }
     HGDIOBJ old = ::SelectObject(memory, static_cast<HBITMAP>(*slot.picture));
     ::BitBlt(dc, frame.left, frame.top, slot.width, slot.height, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
+    if (palette) {
+        ::SelectPalette(memory, oldMemory, FALSE);
+        ::SelectPalette(dc, oldTarget, TRUE);
+    }
     ::DeleteDC(memory);
 
     const RECT outer = cellRect(row);

@@ -226,3 +226,10 @@ TEST(ActionIcons, SpreadAlongTheBottom) {
     EXPECT_EQ(r1.top, 300 - 52);
     DestroyWindow(parent);
 }
+
+TEST_F(Drag, ItemFromAScreenPoint) {
+    EXPECT_EQ(tbGetFBFromPoint(TBTYPE_IMAGE, at(a_, 4).x, at(a_, 4).y), 4);
+    EXPECT_EQ(tbGetFBFromPoint(255, at(a_, 2).x, at(a_, 2).y), 2);
+    EXPECT_EQ(tbGetFBFromPoint(TBTYPE_GRAPH, at(a_, 2).x, at(a_, 2).y), 0xFFFF) << "not the visible type";
+    EXPECT_EQ(tbGetFBFromPoint(TBTYPE_IMAGE, at(b_, 2).x, at(b_, 2).y), 0xFFFF) << "not in the visible page";
+}
