@@ -10,6 +10,7 @@
 #include <afx/winapp.h>
 
 #include "local_strings.h"
+#include "zylgal/profile_values.h"
 #include "registration.h"
 #include "role_column.h"
 #include "tab_window.h"
@@ -89,7 +90,7 @@ void readColours() {
     changeStatus() = appGetProfileInt(section.c_str(), plainString(kKeyChangeStatus).c_str(), 0, 3) != 0;
     char text[20] = "";
     appGetProfileString(section.c_str(), plainString(kKeyBkColor).c_str(), "", text, sizeof(text), 3);
-    const unsigned long value = std::strtoul(text, nullptr, 16);
+    const COLORREF value = parseColour(text);
     g_manager.customColour = value != 0;
     g_manager.colour = g_manager.customColour ? static_cast<COLORREF>(value) : ::GetSysColor(COLOR_BTNFACE);
     g_manager.brush = ::CreateSolidBrush(g_manager.colour);
@@ -176,7 +177,8 @@ extern "C" BOOL tbgInitGalleryDLL(int bufferCount, int, int) {
     CWnd* main = AfxGetMainWnd();
     auto* frame = dynamic_cast<CFrameWnd*>(main);
     if (!frame || !zylgal::createBar(frame)) return FALSE;
-    return zylgal::joinHostEvents();
+    const BOOL joined = zylgal::joinHostEvents();
+    return zylgal::registerWithHost() && joined;
 }
 
 extern "C" BOOL tbgExitGalleryDLL(void) {

@@ -181,6 +181,13 @@ LRESULT CALLBACK onImageChanged(LPARAM argument) {
 
 HHOSAHOOK barStateHook() { return g_joined.bars; }
 
+BOOL registerWithHost() {
+    if (!HOSARegisterFuncs(&commandStrings, kCommands, sizeof(kCommands) / sizeof(kCommands[0]), 0)) return FALSE;
+    registerMenus(true);
+    if (!g_joined.menus) g_joined.menus = menuSetHook(MH_REGISTERMENUS, &onRegisterMenus);
+    return TRUE;
+}
+
 BOOL joinHostEvents() {
     g_joined.functions = menuSetHook(MH_REGISTERFUNCS, &onRegisterFunctions);
     g_joined.ui = menuSetHook(MH_REGISTERUI, &onRegisterUi);

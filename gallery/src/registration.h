@@ -16,6 +16,10 @@ namespace zylgal {
 BOOL joinHostEvents();
 // Leaves every joined event.
 void leaveHostEvents();
+// Registers the commands and menus at once: the manager starts after the
+// host's registration events (its bar needs the main frame), so it does
+// what their handlers do when it joins. TRUE when the commands registered.
+BOOL registerWithHost();
 
 // The command handlers and the string callback (for tests and the host).
 LRESULT CALLBACK commandStrings(tagHOSASTRREQ* request);

@@ -10,6 +10,7 @@
 #include "kpx/display.h"
 #include "local_strings.h"
 #include "page.h"
+#include "zylgal/profile_values.h"
 #include "role_column.h"
 #include "selection.h"
 #include "zylgal/requests.h"
@@ -41,15 +42,7 @@ void registerThumbListClass() {
 bool readThreeNumbers(const char* key, int out[3]) {
     char text[80] = "";
     appGetProfileString(plainString(kSectionImageManager).c_str(), key, "", text, sizeof(text), 3);
-    int values[3];
-    char extra = 0;
-    if (std::sscanf(text, "%d , %d , %d %c", &values[0], &values[1], &values[2], &extra) != 3 &&
-        std::sscanf(text, "%d %d %d %c", &values[0], &values[1], &values[2], &extra) != 3)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        if (values[i] <= 0) return false;
-    std::copy(values, values + 3, out);
-    return true;
+    return parseThreeNumbers(text, out);
 }
 
 void frame3d(HDC dc, RECT& r, int topLeft, int bottomRight) {

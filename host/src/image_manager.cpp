@@ -1,9 +1,5 @@
 #include "image_manager.h"
 
-#include <vector>
-
-#include "host_events.h"
-
 namespace host {
 
 namespace {
@@ -34,7 +30,7 @@ bool startImageManager(std::string& error) {
     auto window = exported<HWND (*)()>(base, "baseGetManagerWindow");
     auto registerWindow = exported<BOOL (*)(int, HWND)>(g_manager, "tbRegister");
     if (window && registerWindow) registerWindow(0, window());
-    return raiseRegistration(std::vector<HINSTANCE>{g_manager}, error);
+    return true;
 }
 
 void endImageManager() {

@@ -1,8 +1,8 @@
 #pragma once
 // The image manager beside the host: its library is started once the main
 // frame exists (the manager docks its bar there) and ended before the core
-// ends. It joins the registration events late, so they are raised again for
-// it; every handler registers by replacing what it registered before.
+// ends. Starting after the registration events, it registers its commands
+// and menus as it starts.
 #include <windows.h>
 
 #include <string>
@@ -11,7 +11,7 @@ namespace host {
 
 // Loads the manager library, starts it with the base library's buffer
 // count, makes the base library's window the receiver of the manager's
-// notifications and registers the manager's commands and menus. False with
+// notifications. False with
 // the reason when the manager could not start.
 bool startImageManager(std::string& error);
 // Ends the manager (its bar and events) when it was started.
