@@ -1,35 +1,34 @@
 // The request functions of the image manager: one record per call, sent to
 // the tab pages in the order each function asks for.
 #include "zylgal/requests.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <afx/winapp.h>
+#include <afx/wnd.h>
+
+#include "local_strings.h"
+#include "page.h"
 #include "zylgal/tab_container.h"
-
-#include <vector>
-
 #include "zylutil/messages.h"
 
 namespace zylgal {
 
 namespace {
 
-struct Container {
-    std::vector<TabPage> pages;
-    size_t visible = 0;
-};
-
-Container*& container() {
-    static Container* c = nullptr;
-    return c;
-}
+constexpr DWORD_PTR kNone = static_cast<DWORD_PTR>(-1);
 
 HWND g_trackingWindow = nullptr;
 POINT g_trackingPoint{-1, -1};
-
-HINSTANCE galleryInstance() { return winModuleFromAddress(reinterpret_cast<const void*>(&galleryInstance)); }
+HWND g_registeredWindow = nullptr;
+int g_rowLimit = 16;
 
 tagTBREQUEST request(DWORD opcode, WORD type, WORD item = 0, WORD property = 0, DWORD_PTR value = 0,
                      DWORD_PTR result = 0) {
     tagTBREQUEST r{};
-    r.hSender = nullptr;
+    r.hSender = containerWindow();
     r.dwMagic = TBREQUEST_MAGIC;
     r.dwOpcode = opcode;
     r.wType = type;
@@ -37,6 +36,7 @@ tagTBREQUEST request(DWORD opcode, WORD type, WORD item = 0, WORD property = 0, 
     r.wProperty = property;
     r.dwValue = value;
     r.dwResult = result;
+    r.dwAnswered = static_cast<DWORD>(-1);
     return r;
 }
 
@@ -44,15 +44,16 @@ void send(const TabPage& page, tagTBREQUEST& r) {
     if (::IsWindow(page.window)) ::SendMessage(page.window, WM_TBREQUEST, TBREQUEST_MAGIC, reinterpret_cast<LPARAM>(&r));
 }
 
-// Every page in tab order (the count read again after each send).
+// Every page in tab order (the count read again after each send: a page may
+// add tabs while it answers).
 void askAll(tagTBREQUEST& r) {
-    for (size_t i = 0; container() && i < container()->pages.size(); ++i) send(container()->pages[i], r);
+    for (size_t i = 0; i < pageCount(); ++i) send(*pageAt(i), r);
 }
 
 template <class Answered>
 void askUntilAnswered(tagTBREQUEST& r, Answered answered) {
-    for (size_t i = 0; container() && i < container()->pages.size(); ++i) {
-        send(container()->pages[i], r);
+    for (size_t i = 0; i < pageCount(); ++i) {
+        send(*pageAt(i), r);
         if (answered(r)) return;
     }
 }
@@ -60,63 +61,65 @@ void askUntilAnswered(tagTBREQUEST& r, Answered answered) {
 // The visible page first, then every page from the first.
 template <class Answered>
 void askCurrentFirst(tagTBREQUEST& r, Answered answered) {
-    Container* c = container();
-    if (!c || c->pages.empty()) return;
-    send(c->pages[c->visible], r);
+    const TabPage* visible = visibleTab();
+    if (!visible) return;
+    send(*visible, r);
     if (!answered(r)) askUntilAnswered(r, answered);
 }
 
-const TabPage* visiblePage() {
-    Container* c = container();
-    return c && c->visible < c->pages.size() ? &c->pages[c->visible] : nullptr;
+bool resultSet(const tagTBREQUEST& r) { return r.dwResult != kNone; }
+
+// The u32 answer of a "value" get: -1 unanswered, 0 without manager.
+LONG askValue(DWORD opcode, WORD type, bool currentFirst) {
+    if (!containerExists()) return 0;
+    tagTBREQUEST r = request(opcode, type, 0, 0, 0, kNone);
+    if (currentFirst)
+        askCurrentFirst(r, resultSet);
+    else
+        askUntilAnswered(r, resultSet);
+    return static_cast<LONG>(r.dwResult);
 }
 
-constexpr DWORD_PTR kNone = static_cast<DWORD_PTR>(-1);
+void setAll(DWORD opcode, WORD type, DWORD_PTR value, WORD item = 0, DWORD_PTR result = 0) {
+    tagTBREQUEST r = request(opcode, type, item, 0, value, result);
+    zylgal::askAll(r);
+}
 
 }  // namespace
 
-bool createContainer() {
-    if (!container()) container() = new Container;
-    return true;
-}
+int rowLimit() { return g_rowLimit; }
 
-void destroyContainer() {
-    delete container();
-    container() = nullptr;
-}
-
-bool containerExists() { return container() != nullptr; }
-
-bool addPage(const TabPage& page) {
-    if (!container() || !page.window) return false;
-    container()->pages.push_back(page);
-    return true;
-}
-
-void removePage(HWND window) {
-    Container* c = container();
-    if (!c) return;
-    std::erase_if(c->pages, [window](const TabPage& p) { return p.window == window; });
-    if (c->visible >= c->pages.size()) c->visible = 0;
-}
-
-bool setVisiblePage(size_t index) {
-    if (!container() || index >= container()->pages.size()) return false;
-    container()->visible = index;
-    return true;
+// The tab of the type whose last-used flag is set (its subtype; 0 when
+// none is), the first tab of that type and subtype.
+void showLastUsedTab(WORD type) {
+    WORD subtype = 0;
+    for (size_t i = 0; i < pageCount(); ++i)
+        if (pageAt(i)->type == type && pageAt(i)->lastUsed) {
+            subtype = pageAt(i)->subtype;
+            break;
+        }
+    for (size_t i = 0; i < pageCount(); ++i)
+        if (pageAt(i)->type == type && pageAt(i)->subtype == subtype) {
+            selectTab(i);
+            return;
+        }
 }
 
 }  // namespace zylgal
 
-void tbSetList(WORD type, BYTE item, WORD property, DWORD_PTR value, DWORD flag) {
+
+
+
+void tbSetList(WORD type, WORD item, WORD property, DWORD_PTR value, DWORD flag) {
+    if (item > 255) return;
     tagTBREQUEST r = zylgal::request(1, type, item, property, value, flag);
     zylgal::askAll(r);
 }
 
-LONG_PTR tbGetList(WORD type, BYTE item, WORD property, DWORD_PTR parameter) {
-    if (!zylgal::containerExists()) return -1;
+LONG_PTR tbGetList(WORD type, WORD item, WORD property, DWORD_PTR parameter) {
+    if (!zylgal::containerExists() || item > 255) return -1;
     tagTBREQUEST r = zylgal::request(2, type, item, property, parameter, zylgal::kNone);
-    zylgal::askCurrentFirst(r, [](const tagTBREQUEST& q) { return q.dwResult != zylgal::kNone; });
+    zylgal::askCurrentFirst(r, zylgal::resultSet);
     return static_cast<LONG_PTR>(r.dwResult);
 }
 
@@ -131,53 +134,153 @@ WORD tbGetItem(WORD type, WORD role) {
     return r.wProperty;
 }
 
+void tbSetConstMode(WORD type, DWORD mode) { zylgal::setAll(5, type, mode); }
+
+void tbGetConst(WORD type, LPSTR buffer, WORD size) {
+    if (!buffer || size == 0) return;
+    tagTBREQUEST r = zylgal::request(6, type, 0, size, reinterpret_cast<DWORD_PTR>(buffer));
+    zylgal::askAll(r);
+}
+
+void tbSetConst(WORD type, LPCSTR text) {
+    if (text) zylgal::setAll(7, type, reinterpret_cast<DWORD_PTR>(text));
+}
+
+LONG tbGetMaskActive(WORD type) { return zylgal::askValue(8, type, false); }
+void tbSetMaskActive(WORD type, DWORD value) { zylgal::setAll(9, type, value); }
+LONG tbGetMaskMode(WORD type) { return zylgal::askValue(10, type, false); }
+void tbSetMaskMode(WORD type, DWORD value) { zylgal::setAll(11, type, value); }
+LONG tbIsDraggedObjectProtected(WORD type) { return zylgal::askValue(12, type, true); }
+
+void tbSetIconText(WORD type, WORD icon, LPCSTR text) {
+    if (text) zylgal::setAll(13, type, reinterpret_cast<DWORD_PTR>(text), icon, zylgal::kNone);
+}
+
+void tbGetIconText(WORD type, WORD icon, LPSTR buffer) {
+    if (buffer) zylgal::setAll(14, type, reinterpret_cast<DWORD_PTR>(buffer), icon, zylgal::kNone);
+}
+
+LONG tbGetConstMode(WORD type) { return zylgal::askValue(15, type, false); }
+LONG tbGetConstBase(WORD type) { return zylgal::askValue(16, type, false); }
+void tbSetConstBase(WORD type, DWORD base) { zylgal::setAll(17, type, base); }
+void tbSetActive(WORD type, DWORD value) { zylgal::setAll(20, type, value); }
+void tbDisplayChange(DWORD first, DWORD second) { zylgal::setAll(21, 0, first, 0, second); }
+
 WORD tbGetItemCount(WORD type) {
     tagTBREQUEST r = zylgal::request(30, type, 0, 0, 0, zylgal::kNone);
-    zylgal::askUntilAnswered(r, [](const tagTBREQUEST& q) { return q.dwResult != zylgal::kNone; });
+    zylgal::askUntilAnswered(r, zylgal::resultSet);
     return r.dwResult == zylgal::kNone ? 0 : static_cast<WORD>(r.dwValue);
 }
 
 LONG_PTR tbShowInfoItem(WORD type) {
     if (!zylgal::containerExists()) return 0;
     tagTBREQUEST r = zylgal::request(22, type, 0, 0, 0, zylgal::kNone);
-    zylgal::askCurrentFirst(r, [](const tagTBREQUEST& q) { return q.dwResult != zylgal::kNone; });
+    zylgal::askCurrentFirst(r, zylgal::resultSet);
     return static_cast<LONG_PTR>(r.dwResult);
 }
 
+int tbSetFocus(DWORD argument) {
+    tagTBREQUEST r = zylgal::request(24, 0, 0, 0, argument, 0);
+    zylgal::askCurrentFirst(r, [](const tagTBREQUEST& q) { return q.dwResult != 0; });
+    return r.dwResult != 0 ? 1 : 0;
+}
+
 LONG_PTR tbIsEmptyItem(WORD type, WORD item) {
-    const zylgal::TabPage* page = zylgal::visiblePage();
+    const zylgal::TabPage* page = zylgal::visibleTab();
     if (!page || !page->notify) return 0;
     tagTBREQUEST r = zylgal::request(25, type, item, 0, 0, zylgal::kNone);
     page->notify(page->window, WM_TBREQUEST, TBREQUEST_MAGIC, reinterpret_cast<LPARAM>(&r));
     return r.dwResult == zylgal::kNone ? 0 : static_cast<LONG_PTR>(r.dwResult);
 }
 
+WORD tbGetConstVal(WORD type) {
+    char text[40] = "";
+    tbGetConst(type, text, sizeof(text));
+    char* end = nullptr;
+    unsigned long value = 0;
+    if (char* h = std::strrchr(text, 'H')) {
+        *h = 0;
+        value = std::strtoul(text, &end, 16);
+    } else {
+        value = static_cast<unsigned long>(std::strtol(text, &end, 10));
+    }
+    return end == text ? 0 : static_cast<WORD>(value);
+}
+
 int tbGetVisibleType(void) {
-    const zylgal::TabPage* page = zylgal::visiblePage();
+    const zylgal::TabPage* page = zylgal::visibleTab();
     return page ? page->type : -1;
 }
 
+int tbGetVisibleSubType(void) {
+    const zylgal::TabPage* page = zylgal::visibleTab();
+    return page ? page->subtype : -1;
+}
+
+int tbGetVisibleStyle(void) {
+    const zylgal::TabPage* page = zylgal::visibleTab();
+    return page ? page->style : -1;
+}
+
 int tbDisplay(int type) {
-    const zylgal::TabPage* page = zylgal::visiblePage();
+    const zylgal::TabPage* page = zylgal::visibleTab();
     if (!page) return 0;
     const int visible = page->type;
     if (type == -1 || type == visible) return visible;
-    auto& pages = zylgal::container()->pages;
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].type == type) {
-            zylgal::setVisiblePage(i);
-            return visible;
-        }
+    zylgal::showLastUsedTab(static_cast<WORD>(type));
     return visible;
 }
 
+BOOL tbSetTab(int type, int subtype) {
+    BOOL matched = FALSE;
+    for (size_t i = 0; i < zylgal::pageCount(); ++i) {
+        const zylgal::TabPage* p = zylgal::pageAt(i);
+        if (p->type == type && p->subtype == subtype) {
+            zylgal::selectTab(i);
+            matched = TRUE;
+        }
+    }
+    return matched;
+}
+
+DWORD_PTR tbGetProperty(int tab, int property) {
+    const zylgal::TabPage* page = tab == 0 ? zylgal::visibleTab() : zylgal::pageAt(static_cast<size_t>(tab));
+    if (tab < 0 || !page) return 0;
+    switch (property) {
+    case 1: return page->type;
+    case 2: return page->subtype;
+    case 3: return 0;
+    case 4: return reinterpret_cast<DWORD_PTR>(page->window);
+    default: return 0;
+    }
+}
+
 LRESULT tbSendNotification(UINT code, WPARAM wParam, LPARAM lParam) {
-    const zylgal::TabPage* page = zylgal::visiblePage();
+    const zylgal::TabPage* page = zylgal::visibleTab();
     return page && page->notify ? page->notify(page->window, code, wParam, lParam) : 0;
 }
 
+LRESULT tbSendImgNotification(UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* frame = AfxGetMainWnd();
+    HWND main = frame ? frame->GetSafeHwnd() : nullptr;
+    return ::IsWindow(main) ? ::SendMessage(main, message, wParam, lParam) : 0;
+}
+
+int tbSetItemCount(int, int count) {
+    const int previous = zylgal::g_rowLimit;
+    if (count > 0) zylgal::g_rowLimit = count;
+    return previous;
+}
+
+BOOL tbRegister(int, HWND window) {
+    zylgal::g_registeredWindow = window;
+    return TRUE;
+}
+
+HWND tbGetRegisteredWnd(void) { return ::IsWindow(zylgal::g_registeredWindow) ? zylgal::g_registeredWindow : nullptr; }
+
 int tbIsProtectedWarning(HWND owner, WORD type, WORD item) {
-    return utlWarning(zylgal::galleryInstance(), owner, type == TBTYPE_GRAPH ? 602 : 601, MB_OK | MB_ICONHAND,
+    return utlWarning(zylgal::libraryInstance(), owner, zylgal::languageOffset() + (type == TBTYPE_GRAPH ? 602 : 601), MB_OK | MB_ICONHAND,
                       static_cast<unsigned>(item));
 }
 
@@ -197,4 +300,10 @@ HWND tbSetTracking(HWND window, int x, int y) {
 
 void tbClearTracking(void) { tbSetTracking(nullptr, -1, -1); }
 
-WORD tbGetFBFromPoint(BYTE, int, int) { return 0xFFFF; }
+WORD tbGetFBFromPoint(BYTE type, int x, int y) {
+    const zylgal::TabPage* page = zylgal::visibleTab();
+    if (!page || !page->page || (type != 255 && type != page->type)) return 0xFFFF;
+    const HWND under = ::WindowFromPoint(POINT{x, y});
+    if (under != page->window && !::IsChild(page->window, under)) return 0xFFFF;
+    return page->page->itemFromPoint(x, y);
+}

@@ -47,7 +47,7 @@ TEST_F(Requests, PagesOfAnotherTypeDoNotAnswer) {
 }
 
 TEST_F(Requests, PropertiesRolesAndOrder) {
-    TestPage images(TBTYPE_IMAGE, 8);
+    TestPage images(TBTYPE_IMAGE, 8, nullptr, 0);  // subtype 0: the tab tbDisplay seeks
     TestPage graphs(TBTYPE_GRAPH, 20, &countingNotify);
     tbSetList(TBTYPE_GRAPH, 3, TBPROP_TITLE, reinterpret_cast<DWORD_PTR>("Carbon K edge"), 1);
     tbSetList(TBTYPE_GRAPH, static_cast<BYTE>(300), TBPROP_PROTECTION, 1, 0);  // item 44: out of range
@@ -75,7 +75,11 @@ TEST_F(Requests, PropertiesRolesAndOrder) {
     EXPECT_EQ(tbDisplay(TBTYPE_IMAGE), TBTYPE_GRAPH) << "answers the type shown before";
     EXPECT_EQ(tbGetVisibleType(), TBTYPE_IMAGE);
     EXPECT_EQ(tbSendNotification(WM_TBNOTIFY, 1010, 1), 0) << "the image page has no callback";
-    tbDisplay(TBTYPE_GRAPH);
+    EXPECT_EQ(tbDisplay(TBTYPE_GRAPH), TBTYPE_IMAGE);
+    EXPECT_EQ(tbGetVisibleType(), TBTYPE_IMAGE) << "no graph tab was used last, none has subtype 0";
+    ASSERT_TRUE(tbSetTab(TBTYPE_GRAPH, 4));
+    tbDisplay(TBTYPE_IMAGE);
+    EXPECT_EQ(tbDisplay(TBTYPE_GRAPH), TBTYPE_IMAGE) << "the graph tab shown last";
     g_notifications = 0;
     EXPECT_EQ(tbSendNotification(WM_TBNOTIFY, 1010, 1), WM_TBNOTIFY);
     EXPECT_EQ(tbIsEmptyItem(TBTYPE_GRAPH, 2), 1);

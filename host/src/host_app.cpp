@@ -1,4 +1,5 @@
 #include "host_app.h"
+#include "image_manager.h"
 
 #include <filesystem>
 #include <iostream>
@@ -78,6 +79,7 @@ BOOL CHostApp::InitInstance() {
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
+    if (!startImageManager(error)) Tell(error);
     startTwain();
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
@@ -175,6 +177,7 @@ int CHostApp::ExitInstance() {
     int code = 0;
     endTwain();
     endDiagrams();
+    endImageManager();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.

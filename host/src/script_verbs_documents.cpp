@@ -4,6 +4,7 @@
 #include "afx/document.h"
 #include "script_runner.h"
 #include "script_verbs.h"
+#include "script_verbs_images.h"
 
 namespace host {
 namespace {
@@ -13,6 +14,9 @@ bool runOpen(ScriptRunner& runner, const ScriptCommand& command) {
     const fs::path path = runner.Resolve(command.args[0]);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return runner.Fail("no such file: " + path.string());
+    bool image = false;
+    const bool loaded = openImageFile(runner, command, path, image);
+    if (image) return loaded;
     CDocument* document = runner.App().OpenDocumentFile(path.c_str());
     if (!runner.Settle()) return runner.Fail("the application quit");
     if (!document) return runner.Fail("cannot open " + path.string());

@@ -1,5 +1,6 @@
 #include "test_page.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace zylgaltest {
@@ -106,6 +107,9 @@ void TestPage::answer(tagTBREQUEST& r) {
         r.wProperty = role < roles_.size() ? WORD(roles_[role] + 1) : 0;
         return;
     }
+    case 6:
+        std::snprintf(reinterpret_cast<char*>(r.dwValue), r.wProperty, "%s", constText.c_str());
+        return;
     case 30:
         r.dwValue = count;
         r.dwResult = 1;

@@ -38,6 +38,7 @@ public:
     void setRole(WORD r, WORD item);
 
     std::vector<DWORD> opcodes;  // every request received, in order
+    std::string constText;       // the answer to opcode 6, as it stands
 
 private:
     static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // The workbench's image buffers: copies, deletion, protection tests and the
 // image manager's selection.
 #include "zylbase/image_buffers.h"
+#include "zylbase/image_events.h"
 
 #include "image_store.h"
 #include "zylbase/image_properties.h"
@@ -63,7 +64,10 @@ extern "C" BOOL imgDelete(WORD buffer)
 {
     if (imgIsEmpty(buffer) || imgIsBusy(buffer))
         return FALSE;
-    return imgFree(kpxBufferOf(buffer));
+    if (!imgFree(kpxBufferOf(buffer)))
+        return FALSE;
+    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    return TRUE;
 }
 
 extern "C" WORD imgGetNextUnprotected(WORD after, int /*flags*/)
@@ -88,7 +92,12 @@ extern "C" BOOL imgSetSelection(WORD buffer, BOOL selected)
     int b = kpxBufferOf(buffer);
     if (b < 1 || b > opGetImageCount())
         return FALSE;
-    return zylbase::storeInteger(buffer, zylbase::kSelectedState, selected ? 1 : 0) ? TRUE : FALSE;
+    const bool changed = (imgGetSelection(buffer) != FALSE) != (selected != FALSE);
+    if (!zylbase::storeInteger(buffer, zylbase::kSelectedState, selected ? 1 : 0))
+        return FALSE;
+    if (changed)
+        imgRaiseChanged(buffer, IMGCHANGE_SELECTION);
+    return TRUE;
 }
 
 extern "C" BOOL imgAreMultiSelected(void)
@@ -117,13 +126,11 @@ extern "C" WORD imgGetLastSelectedFB(void)
 
 extern "C" BOOL imgDeleteMultiSel(void)
 {
-    bool all = true;
-    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b)) {
-        if (imgIsEmpty(b))
-            continue;
-        all = imgDelete(b) && all;
-    }
-    return all ? TRUE : FALSE;
+    if (!imgAreMultiSelected())
+        return TRUE;
+    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b))
+        imgSetSelection(b, FALSE);
+    return TRUE;
 }
 
 extern "C" WORD imgGetUserROI(void)

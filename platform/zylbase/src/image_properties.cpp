@@ -1,4 +1,5 @@
 // The numbered image properties and the functions named after them.
+#include "zylbase/image_events.h"
 #include "zylbase/image_properties.h"
 
 #include "image_store.h"
@@ -150,7 +151,11 @@ extern "C" BOOL imgSetPropStr(WORD buffer, UINT property, LPCSTR text)
     const zylbase::NumberedProperty* p = zylbase::numberedOf(buffer, property);
     if (p == nullptr || p->kind != zylbase::PropertyKind::Text)
         return FALSE;
-    return zylbase::storeText(buffer, p->name, text) ? TRUE : FALSE;
+    if (!zylbase::storeText(buffer, p->name, text))
+        return FALSE;
+    if (property == 1)
+        imgRaiseChanged(buffer, IMGCHANGE_TITLE);
+    return TRUE;
 }
 
 extern "C" double imgGetScaleX(WORD buffer) { return imgGetPropDouble(buffer, 6); }
@@ -304,7 +309,10 @@ extern "C" BOOL imgGetProtection(WORD buffer)
 
 extern "C" BOOL imgSetProtection(WORD buffer, BOOL protect)
 {
-    return zylbase::storeInteger(buffer, zylbase::kProtectedState, protect ? 1 : 0) ? TRUE : FALSE;
+    if (!zylbase::storeInteger(buffer, zylbase::kProtectedState, protect ? 1 : 0))
+        return FALSE;
+    imgRaiseChanged(buffer, IMGCHANGE_PROTECTION);
+    return TRUE;
 }
 
 extern "C" BOOL imgShowProps(WORD buffer, BOOL /*redraw*/)

@@ -94,13 +94,15 @@ TEST(ZylbaseImageBuffers, SelectionWalk)
     EXPECT_EQ(9, imgGetLastSelectedFB());
     imgSetSelection(5, FALSE);
     EXPECT_EQ(9, imgGetNextSelectedFB(2));
-    // Deleting the selection skips protected buffers and says so.
+    // Dropping the multiple selection deselects and keeps the images; a
+    // single selected buffer stays selected.
     ASSERT_TRUE(bmpCreate(2, 2, 2, 8, KPX_TYPE_MONO));
-    ASSERT_TRUE(bmpCreate(9, 2, 2, 8, KPX_TYPE_MONO));
-    imgSetProtection(9, TRUE);
-    EXPECT_FALSE(imgDeleteMultiSel());
-    EXPECT_TRUE(imgIsEmpty(2));
-    EXPECT_FALSE(imgIsEmpty(9));
+    EXPECT_TRUE(imgDeleteMultiSel());
+    EXPECT_EQ(KPX_NO_BUFFER, imgGetFirstSelectedFB());
+    EXPECT_FALSE(imgIsEmpty(2));
+    imgSetSelection(2, TRUE);
+    EXPECT_TRUE(imgDeleteMultiSel());
+    EXPECT_EQ(2, imgGetFirstSelectedFB());
 }
 
 TEST(ZylbaseImageBuffers, NextUnprotectedAndDestinationSteps)

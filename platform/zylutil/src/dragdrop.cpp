@@ -2,6 +2,7 @@
 // programs go to the frame, which opens them as documents. The utility
 // library's own drag service between windows is not built yet.
 #include "zylutil/dragdrop.h"
+#include "zylutil/drag_service.h"
 
 namespace {
 
@@ -25,4 +26,4 @@ BOOL ddControl(int code, HWND window) {
     }
 }
 
-BOOL dragIsGoingOn(void) { return FALSE; }
+BOOL dragIsGoingOn(void) { return dragGetSource() != nullptr; }

@@ -42,7 +42,9 @@ BOOL imgAreMultiSelected(void);
 WORD imgGetFirstSelectedFB(void);
 WORD imgGetNextSelectedFB(WORD after);
 WORD imgGetLastSelectedFB(void);
-// Deletes every selected buffer that is not protected; TRUE when all were.
+// Drops a multiple selection: when more than one buffer is selected, none
+// is afterwards; a single selected buffer stays selected. The buffers
+// themselves stay. TRUE.
 BOOL imgDeleteMultiSel(void);
 
 // The region selector of the user's region of interest (register 1): or it

@@ -10,7 +10,7 @@ extern "C" {
 // another code or a window that does not exist.
 BOOL ddControl(int code, HWND window);
 // TRUE while a drag of the utility library's drag service is going on
-// (never so far: the drag service is not built yet).
+// (zylutil/drag_service.h).
 BOOL dragIsGoingOn(void);
 
 }  // extern "C"

@@ -1,0 +1,94 @@
+#include "drag_support.h"
+
+#include <afx/docmanager.h>
+#include <afx/doctemplate.h>
+#include <afx/winapp.h>
+
+#include <cstring>
+#include <string>
+
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_events.h"
+#include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
+#include "zylgal/requests.h"
+#include "zylutil/drag_service.h"
+
+namespace zylgal {
+
+namespace {
+
+HWND g_acceptedSource = nullptr;
+
+// A template that has the file open says so when asked to match it.
+bool isOpenDocument(const char* path) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_pDocManager) return false;
+    for (POSITION pos = app->m_pDocManager->GetFirstDocTemplatePosition(); pos;) {
+        CDocument* open = nullptr;
+        if (app->m_pDocManager->GetNextDocTemplate(pos)->MatchDocType(path, open) == CDocTemplate::yesAlreadyOpen)
+            return true;
+    }
+    return false;
+}
+
+// Reads object `index` of a source; false when it has no such object.
+bool readObject(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& item) {
+    item = tagDRAGITEM{};
+    item.dwIndex = index;
+    item.dwKind = kind;
+    item.hTarget = target;
+    return dragRequest(source, WM_DRAGREQUEST, reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+}  // namespace
+
+bool isDropAcceptable(const tagDRAGITEM& item, bool* other) {
+    if (other) *other = false;
+    if (item.dwItem && !item.szPath[0]) return true;
+    if (!item.szPath[0]) return false;
+    if (docIsImageFile(item.szPath, 0, 0x1000001)) return true;
+    if (other) *other = true;
+    return !isOpenDocument(item.szPath);
+}
+
+bool checkDragSource(HWND target, WPARAM state, LPARAM lParam) {
+    if (state != DRAG_FEEDBACK_ENTER) return g_acceptedSource != nullptr;
+    const HWND source = reinterpret_cast<HWND>(lParam);
+    g_acceptedSource = nullptr;
+    if (!::IsWindow(source)) return false;
+    tagDRAGITEM item;
+    for (DWORD index = 0; readObject(source, target, index, 1, item); ++index)
+        if (isDropAcceptable(item, nullptr)) {
+            g_acceptedSource = source;
+            return true;
+        }
+    return false;
+}
+
+bool loadDroppedFiles(HWND target, HWND source, WORD targetItem) {
+    if (!::IsWindow(source) || !(dragGetProps(source) & DRAG_FILESOURCE)) return false;
+    const bool graphs = tbGetVisibleType() == TBTYPE_GRAPH;
+    WORD position = graphs ? tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT) : targetItem;
+    const WORD last = tbGetItemCount(TBTYPE_IMAGE);
+    tagDRAGITEM item;
+    for (DWORD index = 0; readObject(source, target, index, 0, item); ++index) {
+        bool other = false;
+        if (!isDropAcceptable(item, &other)) continue;
+        if (other) {
+            CWinApp* app = AfxGetApp();
+            if (!app || !app->OpenDocumentFile(item.szPath)) break;
+            continue;
+        }
+        if (position < 1 || position > last || !imgLoad(position, item.szPath)) break;
+        const std::string full(item.szPath);
+        const size_t slash = full.find_last_of("/\\");
+        imgSetPropStr(position, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        imgRaiseChanged(position, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+        if (position + 1 > last) break;  // the last item: nothing more is loaded
+        ++position;
+    }
+    return true;
+}
+
+}  // namespace zylgal

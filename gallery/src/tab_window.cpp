@@ -1,0 +1,175 @@
+#include "tab_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "local_strings.h"
+#include "zylgal/tab_container.h"
+#include "zylutil/profile.h"
+
+namespace zylgal {
+
+namespace {
+
+constexpr const char* kContainerClass = "OrvGalleryTabWnd";
+constexpr const char* kDisplayClass = "OrvGalleryTabDisplay";
+constexpr int kTabControlId = 4711;
+
+struct DefaultTab {
+    int mask, style, subtype;
+    UINT title;
+};
+constexpr DefaultTab kDefaultTabs[] = {{1, 1, 0, 11}, {2, 2, 1, 12}, {4, 3, 2, 13}};
+
+struct ContainerWindowState {
+    HWND tabs = nullptr;
+    HWND display = nullptr;
+    int defaultTabs = 3;
+    int itemCount = 0;
+};
+ContainerWindowState g_containerWindow;
+
+std::string managerSection() { return plainString(kSectionImageManager); }
+
+void layoutContainer(HWND window, int cx, int cy) {
+    ContainerWindowState& s = g_containerWindow;
+    if (!s.tabs || cx <= 0 || cy <= 0) return;
+    ::SetWindowPos(s.tabs, nullptr, 3, 8, cx - 6 > 0 ? cx - 6 : 0, cy - 16 > 0 ? cy - 16 : 0,
+                   SWP_NOZORDER | SWP_SHOWWINDOW);
+    // The display lies over the tab control's page area, above it.
+    RECT area;
+    ::GetClientRect(s.tabs, &area);
+    ::SendMessage(s.tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    ::MapWindowPoints(s.tabs, window, reinterpret_cast<POINT*>(&area), 2);
+    ::SetWindowPos(s.display, HWND_TOP, area.left, area.top, std::max<LONG>(area.right - area.left, 0),
+                   std::max<LONG>(area.bottom - area.top, 0), 0);
+}
+
+// Every page fills the display less 2 pixels a side.
+void layoutDisplay(HWND display) {
+    RECT r;
+    ::GetClientRect(display, &r);
+    const int w = r.right - 4 > 0 ? r.right - 4 : 0, h = r.bottom - 4 > 0 ? r.bottom - 4 : 0;
+    for (HWND child = ::GetWindow(display, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SetWindowPos(child, nullptr, 2, 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK displayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE) layoutDisplay(window);
+    return ::DefWindowProc(window, message, wParam, lParam);
+}
+
+void addDefaultTabs() {
+    ContainerWindowState& s = g_containerWindow;
+    for (const DefaultTab& t : kDefaultTabs) {
+        if (!(s.defaultTabs & t.mask)) continue;
+        const std::string title = localString(t.title);
+        tbAddTabItem(t.style, 1, t.subtype, 31, static_cast<int>(pageCount()), title.c_str(), nullptr, nullptr,
+                     s.itemCount, &imageTabNotify);
+    }
+}
+
+void insertTabItem(size_t index) {
+    TabPage* p = pageAt(index);
+    TCITEM item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = p->title;
+    item.lParam = static_cast<LPARAM>(index);
+    ::SendMessage(g_containerWindow.tabs, TCM_INSERTITEM, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void writeTabSettings() {
+    const std::string section = managerSection();
+    appWriteProfileInt(section.c_str(), plainString(kKeyDefTab).c_str(), g_containerWindow.defaultTabs, 1);
+    for (size_t i = 0; i < pageCount(); ++i) {
+        const TabPage* p = pageAt(i);
+        appWriteProfileInt(section.c_str(), tabKey(p->type, p->subtype).c_str(), p->lastUsed ? 1 : 0, 1);
+    }
+}
+
+LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ContainerWindowState& s = g_containerWindow;
+    switch (message) {
+    case WM_CREATE: {
+        s.defaultTabs = appGetProfileInt(managerSection().c_str(), plainString(kKeyDefTab).c_str(), 3, 3);
+        createContainer();
+        setContainerWindow(window);
+        s.tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FIXEDWIDTH, 0, 0,
+                                  10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)),
+                                  nullptr, nullptr);
+        s.display = ::CreateWindowEx(0, kDisplayClass, "GalTabDsp", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10,
+                                     10, window, nullptr, nullptr, nullptr);
+        setDisplayWindow(s.display);
+        addDefaultTabs();
+        for (size_t i = 0; i < pageCount(); ++i) insertTabItem(i);
+        showLastUsedTab(1);
+        if (TabPage* shown = visibleTab(); shown && !::IsWindowVisible(shown->window)) selectTab(visibleIndex());
+        ::SendMessage(s.tabs, TCM_SETCURSEL, visibleIndex(), 0);
+        return 0;
+    }
+    case WM_SIZE:
+        layoutContainer(window, LOWORD(lParam), HIWORD(lParam));
+        layoutDisplay(s.display);
+        return 0;
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->hwndFrom == s.tabs) {
+            const LRESULT selected = ::SendMessage(s.tabs, TCM_GETCURSEL, 0, 0);
+            if (selected >= 0) selectTab(static_cast<size_t>(selected));
+        }
+        return 0;
+    }
+    case WM_DESTROY:
+        writeTabSettings();
+        destroyContainer();
+        s = ContainerWindowState{};
+        return 0;
+    default: return ::DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void registerContainerClasses() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpfnWndProc = &containerProc;
+    wc.lpszClassName = kContainerClass;
+    ::RegisterClass(&wc);
+    wc.lpfnWndProc = &displayProc;
+    wc.lpszClassName = kDisplayClass;
+    ::RegisterClass(&wc);
+    registered = true;
+}
+
+}  // namespace
+
+std::string tabKey(WORD type, WORD subtype) {
+    char key[40];
+    std::snprintf(key, sizeof(key), "%s_%d_%d", plainString(kKeyTab).c_str(), type, subtype);
+    return key;
+}
+
+HWND createTabContainer(HWND parent, const RECT& rect, int itemCount) {
+    registerContainerClasses();
+    g_containerWindow.itemCount = itemCount;
+    return ::CreateWindowEx(0, kContainerClass, "Toolbar", (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE, rect.left,
+                            rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                            parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)) : nullptr, nullptr,
+                            nullptr);
+}
+
+void refreshTabTitles() {
+    for (size_t i = 0; i < pageCount(); ++i) {
+        TabPage* p = pageAt(i);
+        std::snprintf(p->title, sizeof(p->title), "%s", localString(static_cast<UINT>(11 + i)).c_str());
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = p->title;
+        ::SendMessage(g_containerWindow.tabs, TCM_SETITEM, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+}  // namespace zylgal

@@ -1,0 +1,22 @@
+#pragma once
+// The manager's tab container window: a tab control at the bottom, the tab
+// display above it holding the pages, the default tabs of the profile's
+// "DefTab" mask, and the notify callback of the image buffer tabs.
+#include <windows.h>
+
+#include <string>
+
+namespace zylgal {
+
+// Creates the container (visible child of `parent`, control id 4711) with
+// its default tabs for `itemCount` image buffers; null on failure.
+HWND createTabContainer(HWND parent, const RECT& rect, int itemCount);
+// The profile key of a tab's last-used flag, "Tab_<type>_<subtype>".
+std::string tabKey(WORD type, WORD subtype);
+// Loads the tab titles and the caption in the current language.
+void refreshTabTitles();
+
+// The notify callback of the manager's own image buffer tabs.
+LRESULT CALLBACK imageTabNotify(HWND window, UINT message, WPARAM code, LPARAM value);
+
+}  // namespace zylgal

@@ -1,0 +1,123 @@
+// The manager with the base library: image files opened into free buffers
+// appear on the gallery page, a click selects and activates a buffer, the
+// Delete key deletes it and its picture turns hatched.
+#include <gtest/gtest.h>
+
+#include <afx/gdi.h>
+
+#include <orvtest/orvtest.h>
+
+#include "hosa/hooks.h"
+#include "hosa/records.h"
+#include "kpx/buffers.h"
+#include "kpx/types.h"
+#include "page_kinds.h"
+#include "registration.h"
+#include "tab_window.h"
+#include "thumb_list.h"
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_events.h"
+#include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
+#include "zylgal/requests.h"
+#include "zylgal/tab_container.h"
+
+namespace {
+
+constexpr UINT kFlowEvents[] = {MH_REGISTERFUNCS, MH_REGISTERUI, 14028, 14033, 14051, MH_REGISTERMENUS};
+LRESULT CALLBACK flowPassedOn(LPARAM) { return 1; }
+
+std::string titleOf(WORD item) {
+    char text[40] = "";
+    tbGetList(TBTYPE_IMAGE, item, TBPROP_TITLE, reinterpret_cast<DWORD_PTR>(text));
+    return text;
+}
+
+bool hatched(CBitmap* picture, int w, int h) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, static_cast<HBITMAP>(*picture));
+    int grey = 0;
+    for (int y = 0; y < h; ++y) grey += GetPixel(dc, y % w, y) == RGB(0xC0, 0xC0, 0xC0) || GetPixel(dc, (y + 1) % w, y) == RGB(0xC0, 0xC0, 0xC0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return grey > h / 2;
+}
+
+class ManagerFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (UINT id : kFlowEvents) menuInitHook(id, &flowPassedOn);
+        zylgal::createContainer();
+        host_ = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr);
+        zylgal::setContainerWindow(host_);
+        ASSERT_TRUE(tbAddTabItem(2, TBTYPE_IMAGE, 1, 31, 0, "Gallery", nullptr, nullptr, opGetImageCount(),
+                                 &zylgal::imageTabNotify));
+        zylgal::selectTab(0);
+        ASSERT_TRUE(zylgal::joinHostEvents());
+        tbRegister(0, baseGetManagerWindow());
+        list_ = static_cast<zylgal::ImagePage*>(zylgal::pageAt(0)->page)->list();
+    }
+    void TearDown() override {
+        for (WORD b = 1; b <= 4; ++b) {
+            imgSetProtection(b, FALSE);
+            bmpFree(b);
+        }
+        for (WORD b = imgGetFirstSelectedFB(); b != 0xFFFF; b = imgGetNextSelectedFB(b)) imgSetSelection(b, FALSE);
+        tbRegister(0, nullptr);
+        zylgal::leaveHostEvents();
+        zylgal::destroyContainer();
+        DestroyWindow(host_);
+        for (UINT id : kFlowEvents) menuExitHook(id);
+    }
+    std::string writeImage(const char* name, int w, int h, int bits, int type) {
+        const std::string path = (orvtest::tempDir() / name).string();
+        EXPECT_TRUE(bmpCreate(40, w, h, bits, type));
+        EXPECT_TRUE(imgSave(40, path.c_str(), 0));
+        bmpFree(40);
+        return path;
+    }
+    void click(WORD item) {
+        const RECT cell = list_->cellRect(item - list_->firstVisible());
+        const LPARAM at = MAKELPARAM(cell.left + 10, cell.top + 10);
+        SendMessage(list_->window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(list_->window(), WM_LBUTTONUP, 0, at);
+    }
+    HWND host_ = nullptr;
+    zylgal::ThumbList* list_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ManagerFlow, OpenClickAndDelete) {
+    const std::string grey = writeImage("grey.tif", 64, 32, 8, KPX_TYPE_MONO);
+    const std::string colour = writeImage("colour.tif", 30, 60, 24, KPX_TYPE_RGB);
+    EXPECT_EQ(imgLoadIntoFreeBuffer(grey.c_str()), 1);
+    EXPECT_EQ(imgLoadIntoFreeBuffer(colour.c_str()), 2);
+    EXPECT_EQ(imgLoadIntoFreeBuffer("/no/such/file.tif"), 0xFFFF);
+    EXPECT_EQ(titleOf(1), "grey.tif");
+    EXPECT_EQ(titleOf(2), "colour.tif");
+    char size[20] = "";
+    tbGetList(TBTYPE_IMAGE, 2, TBPROP_SIZETEXT, reinterpret_cast<DWORD_PTR>(size));
+    EXPECT_STREQ(size, "30 x 60 x 24");
+
+    RECT outer, client;
+    GetWindowRect(list_->window(), &outer);
+    GetClientRect(list_->window(), &client);
+    SetWindowPos(list_->window(), nullptr, 0, 0, outer.right - outer.left,
+                 3 * list_->rowHeight() + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(list_->visibleRows(), 3);
+    ASSERT_NE(list_->slotPicture(1), nullptr);
+    EXPECT_FALSE(hatched(list_->slotPicture(1), 39, 78));
+
+    click(2);
+    EXPECT_TRUE(imgGetSelection(2));
+    EXPECT_EQ(tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT), 2) << "the click made buffer 2 the active one";
+
+    imgSetProtection(1, TRUE);
+    SendMessage(list_->window(), WM_KEYUP, VK_DELETE, 0);
+    EXPECT_TRUE(imgIsEmpty(2));
+    EXPECT_FALSE(imgIsEmpty(1));
+    EXPECT_EQ(titleOf(2), "");
+    ASSERT_NE(list_->slotPicture(1), nullptr);
+    EXPECT_TRUE(hatched(list_->slotPicture(1), 104, 78)) << "the deleted buffer's picture is hatched";
+}

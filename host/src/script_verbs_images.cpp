@@ -1,0 +1,76 @@
+// Script verbs of the image manager: `items` lists the manager's items as
+// its request functions answer them; image files that `open` gets go into
+// the next free image buffer (openImageFile).
+#include <windows.h>
+
+#include <string>
+
+#include "script_runner.h"
+#include "script_verbs.h"
+#include "script_verbs_images.h"
+
+namespace host {
+namespace {
+
+// The manager's and the base library's functions, bound by name.
+template <class Proc>
+Proc managerCall(const char* library, const char* name) {
+    HMODULE module = ::GetModuleHandle(library);
+    return module ? reinterpret_cast<Proc>(::GetProcAddress(module, name)) : nullptr;
+}
+
+struct ManagerCalls {
+    int (*visibleType)() = managerCall<int (*)()>("zylgal.dll", "tbGetVisibleType");
+    int (*visibleSubType)() = managerCall<int (*)()>("zylgal.dll", "tbGetVisibleSubType");
+    WORD (*itemCount)(WORD) = managerCall<WORD (*)(WORD)>("zylgal.dll", "tbGetItemCount");
+    WORD (*item)(WORD, WORD) = managerCall<WORD (*)(WORD, WORD)>("zylgal.dll", "tbGetItem");
+    LONG_PTR (*list)(WORD, WORD, WORD, DWORD_PTR) =
+        managerCall<LONG_PTR (*)(WORD, WORD, WORD, DWORD_PTR)>("zylgal.dll", "tbGetList");
+    LONG_PTR (*empty)(WORD, WORD) = managerCall<LONG_PTR (*)(WORD, WORD)>("zylgal.dll", "tbIsEmptyItem");
+    bool complete() const { return visibleType && visibleSubType && itemCount && item && list && empty; }
+};
+
+bool runItems(ScriptRunner& runner, const ScriptCommand&) {
+    runner.Settle();
+    const ManagerCalls tb;
+    if (!tb.complete()) return runner.Fail("the image manager is not running");
+    const int type = tb.visibleType();
+    if (type < 0) return runner.Fail("the image manager has no tabs");
+    const WORD t = static_cast<WORD>(type);
+    const WORD count = tb.itemCount(t);
+    std::ostream& out = runner.Out();
+    out << "items: visible tab " << type << "/" << tb.visibleSubType() << ", " << count << " items, current "
+        << tb.item(t, 4) << "\n";
+    for (WORD k = 1; k <= count; ++k) {
+        if (tb.empty(t, k)) continue;
+        char title[40] = "", size[20] = "";
+        tb.list(t, k, 100, reinterpret_cast<DWORD_PTR>(title));
+        tb.list(t, k, 101, reinterpret_cast<DWORD_PTR>(size));
+        out << "  " << k << " \"" << title << "\" \"" << size << "\"";
+        if (tb.list(t, k, 109, 0) > 0) out << " selected";
+        if (tb.list(t, k, 103, 0) > 0) out << " protected";
+        out << "\n";
+    }
+    return true;
+}
+
+const bool kImageVerbsRegistered = addScriptVerbs({
+    {"items", 0, 0, false, nullptr, &runItems},
+});
+
+}  // namespace
+
+bool openImageFile(ScriptRunner& runner, const ScriptCommand& command, const std::filesystem::path& path,
+                   bool& handled) {
+    auto isImage = managerCall<BOOL (*)(LPCSTR, int, DWORD)>("zylbase.dll", "docIsImageFile");
+    auto load = managerCall<WORD (*)(LPCSTR)>("zylbase.dll", "imgLoadIntoFreeBuffer");
+    handled = isImage && load && isImage(path.c_str(), 0, 0);
+    if (!handled) return false;
+    const WORD buffer = load(path.c_str());
+    if (!runner.Settle()) return runner.Fail("the application quit");
+    if (buffer == 0xFFFF) return runner.Fail("cannot load " + path.string() + " into a free image buffer");
+    runner.Out() << command.text << ": loaded into image buffer " << buffer << "\n";
+    return true;
+}
+
+}  // namespace host

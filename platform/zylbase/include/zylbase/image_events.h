@@ -1,0 +1,39 @@
+#pragma once
+// Telling the host that an image buffer changed (host event 14033), so that
+// the image manager shows the buffer as it is now, and the window that
+// carries out what the manager's lists ask of buffers.
+#include <windows.h>
+
+// Change flags of the event: 1 or 2 the title, 4 the size, 0x800 the
+// type, 0x10 the protection, 0x400 the selection.
+#define IMGCHANGE_TITLE 0x0001
+#define IMGCHANGE_SIZE 0x0004
+#define IMGCHANGE_PROTECTION 0x0010
+#define IMGCHANGE_SELECTION 0x0400
+#define IMGCHANGE_TYPE 0x0800
+
+extern "C" {
+
+// Raises host event 14033 for an image buffer: its record holds the item
+// type 1 in word 1, the buffer in word 3 and the flags in word 4.
+void imgRaiseChanged(WORD buffer, DWORD flags);
+
+// The window that the image manager's lists tell what the user did
+// (message 0x502): code 1010 with (item << 16) | 1 makes the clicked buffer
+// the active one; 1015 with (((item & 255) << 8) | role) << 16 | 5 assigns
+// the dropped buffer to an operand; 1000 with (item << 16) | 5 deletes the
+// dropped buffer, or every selected buffer when it is selected (protected
+// ones are refused with the manager's warning). Made on first use.
+HWND baseGetManagerWindow(void);
+
+// TRUE for a file that loads into an image buffer (by its extension:
+// TIFF, PNG, JPEG, BMP, GIF, PGM, PPM). `type` and `flags` are accepted for
+// the callers' sake.
+BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
+
+// Loads an image file into the first buffer that holds no image and is not
+// protected (1 to the image count); its title becomes the file name. The
+// buffer, or 0xFFFF when none is free or the file does not load.
+WORD imgLoadIntoFreeBuffer(LPCSTR path);
+
+}  // extern "C"

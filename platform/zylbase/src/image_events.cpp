@@ -1,0 +1,119 @@
+#include "zylbase/image_events.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "hosa/hooks.h"
+#include "kpx/buffers.h"
+#include "zylbase/image_buffers.h"
+#include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
+
+namespace zylbase_image_events {
+
+constexpr UINT kImageChanged = 14033;
+constexpr UINT kManagerNotify = 0x502;
+constexpr const char* kManagerWindowClass = "OrvBaseManagerWindow";
+
+// The manager's functions, found in its library when it is loaded.
+template <class Proc>
+Proc managerFunction(const char* name) {
+    HMODULE manager = ::GetModuleHandle("zylgal.dll");
+    return manager ? reinterpret_cast<Proc>(::GetProcAddress(manager, name)) : nullptr;
+}
+
+void setActive(WORD buffer) {
+    if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, 4, buffer);
+    opSetDisplay(buffer);
+}
+
+void assignOperand(WORD role, WORD buffer) {
+    if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, role, buffer);
+    switch (role) {
+    case 1: opSetSource(buffer); break;
+    case 2: opSetSource2(buffer); break;
+    case 3: opSetDest(buffer); break;
+    default: break;
+    }
+}
+
+void deleteRefusingProtected(HWND owner, WORD buffer) {
+    if (imgIsEmpty(buffer)) return;
+    if (imgGetProtection(buffer)) {
+        if (auto warn = managerFunction<int (*)(HWND, WORD, WORD)>("tbIsProtectedWarning")) warn(owner, 1, buffer);
+        return;
+    }
+    imgDelete(buffer);
+}
+
+void deleteDropped(HWND owner, WORD buffer) {
+    if (!imgGetSelection(buffer)) {
+        deleteRefusingProtected(owner, buffer);
+        return;
+    }
+    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b))
+        deleteRefusingProtected(owner, b);
+}
+
+LRESULT CALLBACK managerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kManagerNotify) return ::DefWindowProc(window, message, wParam, lParam);
+    const WORD item = static_cast<WORD>(static_cast<DWORD>(lParam) >> 16);
+    const WORD low = static_cast<WORD>(lParam & 0xFFFF);
+    switch (wParam) {
+    case 1010:
+        if (low == 1) setActive(item);
+        return 0;
+    case 1015:
+        if (low == 5) assignOperand(static_cast<WORD>(item & 0xFF), static_cast<WORD>(item >> 8));
+        return 0;
+    case 1000:
+        if (low == 5) deleteDropped(::GetActiveWindow(), item);
+        return 0;
+    default: return 0;
+    }
+}
+
+}  // namespace zylbase_image_events
+
+extern "C" void imgRaiseChanged(WORD buffer, DWORD flags) {
+    DWORD_PTR record[8] = {0, 1, 0, buffer, flags, 0, 0, 0};
+    menuCallFirstHook(zylbase_image_events::kImageChanged, reinterpret_cast<LPARAM>(record));
+}
+
+extern "C" HWND baseGetManagerWindow(void) {
+    static HWND window = nullptr;
+    if (::IsWindow(window)) return window;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &zylbase_image_events::managerWindowProc;
+    wc.lpszClassName = zylbase_image_events::kManagerWindowClass;
+    ::RegisterClass(&wc);
+    window = ::CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    return window;
+}
+
+extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
+    static const char* const kExtensions[] = {".tif", ".tiff", ".png", ".jpg", ".jpeg", ".bmp", ".gif", ".pgm", ".ppm"};
+    std::string p(path ? path : "");
+    for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* e : kExtensions) {
+        const size_t n = std::strlen(e);
+        if (p.size() > n && p.compare(p.size() - n, n, e) == 0) return TRUE;
+    }
+    return FALSE;
+}
+
+extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {
+    if (!path) return KPX_NO_BUFFER;
+    for (int b = 1; b <= opGetImageCount(); ++b) {
+        const WORD buffer = static_cast<WORD>(b);
+        if (!imgIsEmpty(buffer) || imgGetProtection(buffer)) continue;
+        if (!imgLoad(buffer, path)) return KPX_NO_BUFFER;
+        const std::string full(path);
+        const size_t slash = full.find_last_of("/\\");
+        imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+        return buffer;
+    }
+    return KPX_NO_BUFFER;
+}

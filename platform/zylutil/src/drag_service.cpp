@@ -1,0 +1,210 @@
+#include "zylutil/drag_service.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "zylutil/dragdrop.h"
+#include "zylutil/stock_objects.h"
+
+namespace zylutil_drag {
+
+struct Registration {
+    HWND window;
+    DWORD flags;
+    DWORD id;
+    std::vector<DWORD> accepted;
+    HCURSOR cursor;
+    WNDPROC original;
+};
+
+struct DragRun {
+    HWND pressed = nullptr;  // a press on a registered window, not yet a drag
+    POINT start{};           // screen point of the press
+    HWND source = nullptr;   // the running drag's source
+    HWND target = nullptr;   // the registered window under the pointer
+    bool refused = false;    // the target's last answer was a no-drop or locked cursor
+};
+
+std::vector<Registration>& registrations() {
+    static std::vector<Registration> list;
+    return list;
+}
+
+DragRun& run() {
+    static DragRun r;
+    return r;
+}
+
+Registration* find(HWND window) {
+    for (Registration& r : registrations())
+        if (r.window == window) return &r;
+    return nullptr;
+}
+
+tagDRAGSTATE stateFor(HWND receiver, POINT screen) {
+    POINT client = screen;
+    ::ScreenToClient(receiver, &client);
+    return {sizeof(tagDRAGSTATE), client.x, client.y, run().source, run().target};
+}
+
+bool accepts(const Registration& target, const Registration& source) {
+    return target.accepted.empty() ||
+           std::find(target.accepted.begin(), target.accepted.end(), source.id) != target.accepted.end();
+}
+
+// The registered window under a screen point that takes drops from the
+// source: the window there or its nearest registered ancestor.
+HWND targetAt(POINT screen) {
+    const Registration* source = find(run().source);
+    for (HWND w = ::WindowFromPoint(screen); w; w = ::GetParent(w))
+        if (const Registration* r = find(w)) return source && accepts(*r, *source) ? w : nullptr;
+    return nullptr;
+}
+
+void follow(POINT screen) {
+    DragRun& d = run();
+    const HWND under = targetAt(screen);
+    if (under != d.target) {
+        if (d.target) {
+            tagDRAGSTATE left = stateFor(d.target, screen);
+            ::SendMessage(d.target, WM_DRAGFEEDBACK, DRAG_FEEDBACK_LEAVE, reinterpret_cast<LPARAM>(&left));
+        }
+        d.target = under;
+        if (under) ::SendMessage(under, WM_DRAGFEEDBACK, DRAG_FEEDBACK_ENTER, reinterpret_cast<LPARAM>(d.source));
+    }
+    HCURSOR cursor = nullptr;
+    if (d.target) {
+        tagDRAGSTATE over = stateFor(d.target, screen);
+        cursor = reinterpret_cast<HCURSOR>(
+            ::SendMessage(d.target, WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, reinterpret_cast<LPARAM>(&over)));
+    }
+    if (!cursor) {
+        const Registration* target = find(d.target);
+        cursor = target && target->cursor ? target->cursor : ::LoadCursor(nullptr, IDC_NO);
+    }
+    d.refused = !d.target || cursor == utlGetStockObject(UTL_STOCK_NODROP) || cursor == utlGetStockObject(UTL_STOCK_LOCKED);
+    ::SetCursor(cursor);
+}
+
+void finish(POINT screen, bool drop) {
+    DragRun& d = run();
+    const HWND source = d.source, target = d.target;
+    HWND took = nullptr;
+    if (drop && target && !d.refused) {
+        tagDRAGSTATE at = stateFor(target, screen);
+        ::SendMessage(target, WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&at));
+        took = target;
+    } else if (target) {
+        tagDRAGSTATE left = stateFor(target, screen);
+        ::SendMessage(target, WM_DRAGFEEDBACK, DRAG_FEEDBACK_LEAVE, reinterpret_cast<LPARAM>(&left));
+    }
+    d = DragRun{};
+    if (::GetCapture() == source) ::ReleaseCapture();
+    if (::IsWindow(source)) ::SendMessage(source, WM_DRAGEND, reinterpret_cast<WPARAM>(took), 0);
+}
+
+POINT screenPoint(HWND window, LPARAM lParam) {
+    POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    ::ClientToScreen(window, &p);
+    return p;
+}
+
+LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Registration* r = find(window);
+    if (!r) return ::DefWindowProc(window, message, wParam, lParam);
+    const WNDPROC original = r->original;
+    DragRun& d = run();
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (!d.source) {
+            d.pressed = window;
+            d.start = screenPoint(window, lParam);
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (d.source == window) {
+            follow(screenPoint(window, lParam));
+            return 0;
+        }
+        if (d.pressed == window && (wParam & MK_LBUTTON)) {
+            const POINT p = screenPoint(window, lParam);
+            if (std::abs(p.x - d.start.x) > ::GetSystemMetrics(SM_CXDRAG) ||
+                std::abs(p.y - d.start.y) > ::GetSystemMetrics(SM_CYDRAG)) {
+                d.pressed = nullptr;
+                tagDRAGSTATE begin = stateFor(window, d.start);
+                begin.hSource = window;
+                if (::SendMessage(window, WM_DRAGBEGIN, 0, reinterpret_cast<LPARAM>(&begin)) == 1) {
+                    d.source = window;
+                    ::SetCapture(window);
+                    follow(p);
+                    return 0;
+                }
+            }
+        }
+        break;
+    case WM_LBUTTONUP:
+        d.pressed = nullptr;
+        if (d.source == window) {
+            finish(screenPoint(window, lParam), true);
+            return ::CallWindowProc(original, window, WM_LBUTTONUP, wParam, lParam);
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (d.source == window && reinterpret_cast<HWND>(lParam) != window) finish({}, false);
+        break;
+    case WM_NCDESTROY: {
+        if (d.source == window || d.target == window || d.pressed == window) d = DragRun{};
+        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        std::erase_if(registrations(), [window](const Registration& x) { return x.window == window; });
+        return ::CallWindowProc(original, window, message, wParam, lParam);
+    }
+    default: break;
+    }
+    return ::CallWindowProc(original, window, message, wParam, lParam);
+}
+
+}  // namespace zylutil_drag
+
+extern "C" BOOL dragRegister(HWND window, DWORD flags, DWORD id, const DWORD* accepted, int count, HCURSOR cursor) {
+    if (!::IsWindow(window)) return FALSE;
+    dragUnregister(window);
+    zylutil_drag::Registration r{window, flags, id, {}, cursor, nullptr};
+    if (accepted && count > 0) r.accepted.assign(accepted, accepted + count);
+    r.original = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(window, GWLP_WNDPROC));
+    zylutil_drag::registrations().push_back(r);
+    ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&zylutil_drag::watch));
+    return TRUE;
+}
+
+extern "C" BOOL dragUnregister(HWND window) {
+    zylutil_drag::Registration* r = zylutil_drag::find(window);
+    if (!r) return FALSE;
+    if (::IsWindow(window) && reinterpret_cast<WNDPROC>(::GetWindowLongPtr(window, GWLP_WNDPROC)) == &zylutil_drag::watch)
+        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r->original));
+    zylutil_drag::DragRun& d = zylutil_drag::run();
+    if (d.source == window || d.target == window || d.pressed == window) d = zylutil_drag::DragRun{};
+    std::erase_if(zylutil_drag::registrations(), [window](const zylutil_drag::Registration& x) { return x.window == window; });
+    return TRUE;
+}
+
+extern "C" LRESULT dragRequest(HWND window, UINT message, LPARAM record) {
+    if (!zylutil_drag::find(window)) return 0;
+    if (message == 0) {
+        tagDRAGITEM item{};
+        item.dwKind = 1;
+        return ::SendMessage(window, WM_DRAGREQUEST, 0, reinterpret_cast<LPARAM>(&item)) ? item.dwItem : 0;
+    }
+    return ::SendMessage(window, message, 0, record);
+}
+
+extern "C" DWORD dragGetID(HWND window) {
+    const zylutil_drag::Registration* r = zylutil_drag::find(window);
+    return r ? r->id : 0;
+}
+
+extern "C" DWORD dragGetProps(HWND window) {
+    const zylutil_drag::Registration* r = zylutil_drag::find(window);
+    return r ? r->flags : 0;
+}
+
+extern "C" HWND dragGetSource(void) { return zylutil_drag::run().source; }
