@@ -1,0 +1,2 @@
+// Resource and control ids of the DICOM library.
+#pragma once
