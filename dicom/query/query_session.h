@@ -39,7 +39,7 @@ public:
     void SetServer(const DicomServerParameters& server) { m_server = server; }
     const DicomServerParameters& Server() const { return m_server; }
     void SetRowLists(const DicomRowLists& lists) { m_lists = lists; }
-    void SetFeedback(DicomQueryFeedback* feedback) { m_feedback = feedback; }
+    void SetFeedback(DicomQueryFeedback* feedback) { m_feedback = feedback ? feedback : &m_silent; }
     // The longest wait for each response, in seconds.
     void SetTimeout(uint32_t seconds);
     CDicomAssociation& Association() { return *m_association; }

@@ -5,6 +5,9 @@
 #include "query/query_session.h"
 #include "receiver/store_receiver.h"
 #include "send/send_image.h"
+#include "ui/filter_dialog.h"
+#include "ui/request_dialog.h"
+#include "ui/request_entry.h"
 #include "test_support.h"
 
 #include <kpx/buffers.h>
@@ -306,4 +309,146 @@ TEST_F(DicomServerInterop, SendCaseTable) {
         EXPECT_EQ(SendDicomImageToServer(f.path.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", f.called, 0, 1),
                   f.result)
             << f.path << " " << f.called;
+}
+
+namespace {
+
+// The texts of the message boxes shown (answered with their default).
+std::vector<std::string> g_shownMessages;
+
+int RecordMessage(HWND, LPCSTR text, LPCSTR, UINT type, void*) {
+    g_shownMessages.push_back(text != nullptr ? text : "");
+    return winMessageBoxDefaultAnswer(type);
+}
+
+HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+void Press(HWND dialog, int id) {
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(Item(dialog, id)));
+}
+
+std::vector<std::string> Column1(HWND list) {
+    ListViewRows rows(list);
+    std::vector<std::string> out;
+    for (int i = 0; i < rows.Count(); ++i) out.push_back(rows.Text(i, 1));
+    return out;
+}
+
+// Selects one row as a click does: the selection mark, then the state.
+void Pick(HWND list, int row) {
+    SendMessage(list, LVM_SETSELECTIONMARK, 0, row);
+    LVITEM item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    SendMessage(list, LVM_SETITEMSTATE, WPARAM(-1), LPARAM(&item));
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+    NMHDR header{list, UINT_PTR(GetDlgCtrlID(list)), UINT(NM_CLICK)};
+    SendMessage(GetParent(list), WM_NOTIFY, header.idFrom, LPARAM(&header));
+}
+
+int RowWith(HWND list, const std::string& text) {
+    auto texts = Column1(list);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return int(i);
+    ADD_FAILURE() << "no row " << text;
+    return 0;
+}
+
+struct FilterAnswer {
+    std::filesystem::path png;
+};
+
+// Fills the filter dialog: a name filter "DOE", then OK.
+int AnswerFilter(HWND dialog, void* context) {
+    SendMessage(Item(dialog, 6024), BM_CLICK, 0, 0);
+    SetWindowText(Item(dialog, 6016), "DOE");
+    winRenderWindowToImage(dialog, static_cast<FilterAnswer*>(context)->png.c_str());
+    return IDOK;
+}
+
+}  // namespace
+
+TEST_F(DicomServerInterop, DialogListsRetrievesAndFilters) {
+    winSetMessageBoxHandler(RecordMessage, nullptr);
+    g_shownMessages.clear();
+    CDicomStoreReceiver receiver;
+    ASSERT_TRUE(receiver.Start({receiverPort, "ORVANTIX", "QRSCP", tmp.string(), 10}));
+
+    ASSERT_TRUE(DicomRequest("127.0.0.1", port.c_str(), "ORVANTIX", "QRSCP"));
+    EXPECT_TRUE(IsDialogRequestOpen());
+    EXPECT_TRUE(DicomRequest("127.0.0.1", "1", "OTHER", "OTHER")) << "the open dialog comes to the top";
+    EXPECT_EQ(DicomSession().Server().port, port) << "and keeps its server";
+    ASSERT_NE(g_requestDialog, nullptr);
+    HWND dialog = g_requestDialog->GetSafeHwnd();
+    HWND patients = Item(dialog, 6009), studies = Item(dialog, 6037), series = Item(dialog, 6010),
+         imagesList = Item(dialog, 6011);
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 6006))) << "Retrieve waits for images";
+
+    Press(dialog, 6005);  // Update
+    EXPECT_TRUE(g_shownMessages.empty()) << g_shownMessages.front();
+    auto names = Column1(patients);
+    EXPECT_EQ(Texts(names.begin(), names.end()), (Texts{"DOE JOHN", "SMITH", "Smith Anna"}));
+    EXPECT_FALSE(Column1(studies).empty());
+    EXPECT_FALSE(Column1(imagesList).empty());
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 6006)));
+
+    Pick(patients, RowWith(patients, "Smith Anna"));
+    EXPECT_EQ(Column1(studies), (std::vector<std::string>{"3 "}));
+    EXPECT_EQ(Column1(series), (std::vector<std::string>{"OT"}));
+    EXPECT_EQ(Column1(imagesList), (std::vector<std::string>{"1 ", "2 ", "3 "}));
+    Pick(patients, RowWith(patients, "DOE JOHN"));
+    auto doeStudies = Column1(studies);
+    EXPECT_EQ(Texts(doeStudies.begin(), doeStudies.end()), (Texts{"1 ", "10"}));
+    Pick(studies, RowWith(studies, "1 "));
+    auto doeSeries = Column1(series);
+    EXPECT_EQ(Texts(doeSeries.begin(), doeSeries.end()), (Texts{"CT", "MR"}));
+    Pick(series, RowWith(series, "CT"));
+    EXPECT_EQ(Column1(imagesList), (std::vector<std::string>{"1 ", "2 "}));
+
+    // Three images of Smith Anna into three buffers named after her.
+    Pick(patients, RowWith(patients, "Smith Anna"));
+    for (int row = 0; row < 3; ++row) {
+        LVITEM item{};
+        item.stateMask = item.state = LVIS_SELECTED;
+        SendMessage(imagesList, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+    }
+    Press(dialog, 6006);
+    EXPECT_TRUE(g_shownMessages.empty()) << g_shownMessages.front();
+    for (WORD buffer : {1, 2, 3}) {
+        EXPECT_STREQ(imgGetName(buffer), "Smith Anna") << buffer;
+        WORD width = 0;
+        bmpGetDimension(buffer, &width, nullptr);
+        EXPECT_EQ(width, 9) << buffer;
+    }
+    EXPECT_EQ(bmpGetType(3), 512);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "tempDic.dic"));
+
+    auto png = orvtest::tempDir() / "dialog.png";
+    ASSERT_TRUE(winRenderWindowToImage(dialog, png.c_str()));
+    EXPECT_GT(std::filesystem::file_size(png), 2000u);
+    if (const char* keep = getenv("DICOM_DIALOG_PNG")) std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // The filter dialog: a family name; the description and the next Update follow it.
+    FilterAnswer answer{orvtest::tempDir() / "filter.png"};
+    winSetModalDialogHandler(AnswerFilter, &answer);
+    Press(dialog, 6014);
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(answer.png));
+    if (const char* keep = getenv("DICOM_FILTER_PNG")) std::filesystem::copy_file(answer.png, keep, std::filesystem::copy_options::overwrite_existing);
+    char description[260] = {};
+    GetWindowText(Item(dialog, 6013), description, sizeof description);
+    EXPECT_STREQ(description, "Family Name : DOE");
+    EXPECT_EQ(g_filterText, "DOE^*");
+    Press(dialog, 6005);
+    EXPECT_EQ(Column1(patients), (std::vector<std::string>{"DOE JOHN"}));
+
+    Press(dialog, IDCANCEL);
+    EXPECT_FALSE(IsDialogRequestOpen());
+    EXPECT_EQ(g_requestDialog, nullptr);
+    g_filterType = dfNone;
+    g_filterText.clear();
+    receiver.Stop();
+    winSetMessageBoxHandler(nullptr, nullptr);
+    for (WORD b : {1, 2, 3}) imgFree(b);
 }

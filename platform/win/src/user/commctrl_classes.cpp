@@ -13,6 +13,8 @@ void registerTrackbarClass();
 void registerUpDownClass();
 void registerProgressClass();
 void registerStatusBarClass();
+void registerDateTimePickerClass();
+void registerAnimationClass();
 
 void registerCommonControlClasses() {
     registerToolbarClass();
@@ -24,6 +26,8 @@ void registerCommonControlClasses() {
     registerUpDownClass();
     registerProgressClass();
     registerStatusBarClass();
+    registerDateTimePickerClass();
+    registerAnimationClass();
 }
 
 }  // namespace orv_user
