@@ -94,6 +94,7 @@ extern "C" int SendDicomImageToServer(LPCSTR path, LPCSTR address, LPCSTR port, 
                                       LPCSTR serverAeTitle, DWORD, DWORD check) {
     using namespace dicom_send_image;
     DicomInitLanguage();
+    g_busy = false;  // the send shows its own progress window, whatever the dialog does
     CDicomProgress progress;
     progress.ShowText(1043);
 

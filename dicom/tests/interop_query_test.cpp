@@ -406,6 +406,15 @@ TEST_F(DicomServerInterop, DialogListsRetrievesAndFilters) {
     Pick(series, RowWith(series, "CT"));
     EXPECT_EQ(Column1(imagesList), (std::vector<std::string>{"1 ", "2 "}));
 
+    // A patient clicked before an Update loads again when clicked after it.
+    const int other = Column1(patients)[0] == "Smith Anna" ? RowWith(patients, "SMITH") : RowWith(patients, "Smith Anna");
+    const std::string otherName = Column1(patients)[size_t(other)];
+    Pick(patients, other);
+    const auto otherStudies = Column1(studies);
+    Press(dialog, 6005);
+    Pick(patients, RowWith(patients, otherName));
+    EXPECT_EQ(Column1(studies), otherStudies) << otherName;
+
     // Three images of Smith Anna into three buffers named after her.
     Pick(patients, RowWith(patients, "Smith Anna"));
     for (int row = 0; row < 3; ++row) {

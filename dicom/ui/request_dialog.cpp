@@ -246,6 +246,9 @@ void CRequest::OnUpdate() {
             }
             ListOf(kPatients).SetFocus();
             for (int list = 0; list < 4; ++list) SelectFirstRow(list);
+            // Row 0 of each list is what is loaded now: a later click on the
+            // row remembered from before must load again.
+            m_remembered[0] = m_remembered[1] = m_remembered[2] = 0;
             g_busy = false;
         }
     }
