@@ -6,6 +6,7 @@
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "host_bars.h"
+#include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
 #include "host_words.h"
@@ -72,6 +73,7 @@ BOOL CHostApp::InitInstance() {
     for (const std::string& problem : problems) Tell(problem);
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
+    registerDicomCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
@@ -170,6 +172,7 @@ void CHostApp::Tell(const std::string& text) {
 int CHostApp::ExitInstance() {
     int code = 0;
     endDiagrams();
+    endDicom();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.
