@@ -157,18 +157,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(orvtest::haveTool("dcmqrscp")) << "dcmqrscp is missing (install dcmtk)";
         auto dir = orvtest::tempDir();
-        auto database = dir / "archive";
-        std::filesystem::create_directories(database);
-        port = FreePort();
         storePort = FreePort();
-        orvtest::writeFile(dir / "dcmqrscp.cfg",
-                           "NetworkTCPPort = " + port + "\nMaxPDUSize = 16384\nMaxAssociations = 16\n\n"
-                           "HostTable BEGIN\nstoredest = (STORESCP, 127.0.0.1, " + storePort + ")\n"
-                           "HostTable END\n\nVendorTable BEGIN\nVendorTable END\n\n"
-                           "AETable BEGIN\nQRSCP " + database.string() + " RW (100, 1024mb) ANY\nAETable END\n");
-        server = std::make_unique<BackgroundTool>(
-            "dcmqrscp", std::vector<std::string>{"-c", (dir / "dcmqrscp.cfg").string(), port}, dir);
-        ASSERT_TRUE(server->WaitForPort(port)) << server->Output();
+        server = StartQueryServer(dir, port, "STORESCP", storePort);
+        ASSERT_FALSE(HasFailure()) << server->Output();
 
         // Three studies: two with one series, one with two; each series holds two images.
         std::vector<std::string> files;

@@ -3,6 +3,10 @@
 #include "data/DicomCodec.h"
 #include "net/DicomBuffer.h"
 
+#include <orvtest/orvtest.h>
+
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -38,6 +42,23 @@ int AcceptOne(int listening, int timeoutMs) {
     pollfd wait{listening, POLLIN, 0};
     if (::poll(&wait, 1, timeoutMs) <= 0) return -1;
     return ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+std::unique_ptr<BackgroundTool> StartQueryServer(const std::filesystem::path& folder, std::string& port,
+                                                 const std::string& destinationAe,
+                                                 const std::string& destinationPort) {
+    auto database = folder / "archive";
+    std::filesystem::create_directories(database);
+    port = FreePort();
+    orvtest::writeFile(folder / "dcmqrscp.cfg",
+                       "NetworkTCPPort = " + port + "\nMaxPDUSize = 16384\nMaxAssociations = 16\n\n"
+                       "HostTable BEGIN\ndestination = (" + destinationAe + ", 127.0.0.1, " + destinationPort +
+                           ")\nHostTable END\n\nVendorTable BEGIN\nVendorTable END\n\n"
+                           "AETable BEGIN\nQRSCP " + database.string() + " RW (100, 1024mb) ANY\nAETable END\n");
+    auto server = std::make_unique<BackgroundTool>(
+        "dcmqrscp", std::vector<std::string>{"-c", (folder / "dcmqrscp.cfg").string(), port}, folder);
+    EXPECT_TRUE(server->WaitForPort(port)) << server->Output();
+    return server;
 }
 
 std::string FreePort() {

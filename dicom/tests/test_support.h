@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -44,6 +45,13 @@ private:
     pid_t m_pid = -1;
     std::filesystem::path m_log;
 };
+
+// Starts dcmqrscp on a free port (written to port) with an empty archive
+// under AE title QRSCP in the folder, and one move destination (AE title,
+// port on 127.0.0.1); waits until it listens.
+std::unique_ptr<BackgroundTool> StartQueryServer(const std::filesystem::path& folder, std::string& port,
+                                                 const std::string& destinationAe,
+                                                 const std::string& destinationPort);
 
 // A peer that accepts one connection on a free local port and runs a script
 // on it in a thread of its own.

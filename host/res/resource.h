@@ -33,3 +33,9 @@
 #define IDS_FILE_MOVIE 4203
 #define IDS_MAIN_BAR 4210
 #define IDS_TOPMOST_BAR 4212
+
+// DICOM: the query/retrieve dialog and the send of a file (File menu)
+#define ID_FILE_DICOM_QUERY 4110
+#define ID_FILE_DICOM_SEND 4111
+#define IDS_DICOM_QUERY 4220
+#define IDS_DICOM_SEND 4221

@@ -7,6 +7,7 @@
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "host_bars.h"
+#include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
 #include "host_twain.h"
@@ -76,6 +77,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
+    registerDicomCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
@@ -178,6 +180,7 @@ int CHostApp::ExitInstance() {
     endTwain();
     endDiagrams();
     endImageManager();
+    endDicom();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.

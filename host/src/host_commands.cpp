@@ -47,9 +47,11 @@ LRESULT CALLBACK onWindowTopMost(tagHOSACMD* command) {
     return 1;
 }
 
+}  // namespace
+
 // A command's string: "label\ndescription\ntip". Kind 0 asks for the
 // label, kind 2 for the description with its tip.
-LRESULT CALLBACK hostTexts(tagHOSASTRREQ* request) {
+LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request) {
     if (request->nRequest != HOSA_REQ_TEXT) return 0;
     char text[512] = "";
     if (!::LoadString(g_resources, UINT(request->params[0]), text, sizeof text)) return 0;
@@ -66,8 +68,6 @@ LRESULT CALLBACK hostTexts(tagHOSASTRREQ* request) {
     return 1;
 }
 
-}  // namespace
-
 void registerHostCommands(HINSTANCE resources) {
     g_resources = resources;
     static const tagHOSAFUNC table[] = {
@@ -76,7 +76,7 @@ void registerHostCommands(HINSTANCE resources) {
         {ID_HOST_TOPMOST, 0, 0, IDS_HOST_TOPMOST, kHostTag, &onWindowTopMost},
         {ID_FILE_MOVIE, 0, 0, IDS_FILE_MOVIE, kHostTag, &onWriteMovie},
     };
-    HOSARegisterFuncs(&hostTexts, table, UINT(std::size(table)), 0);
+    HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
     hosa::setNamedCommand(kTopMostMenu, "TopMost", ID_HOST_TOPMOST);
 }
 

@@ -4,10 +4,16 @@
 // 40001 as "TopMost" for when top-most mode is not allowed.
 #include <windows.h>
 
+#include "hosa/records.h"
+
 namespace host {
 
 // Registers the commands with the plug-in host interface; their texts come
 // from the host's string table.
 void registerHostCommands(HINSTANCE resources);
+
+// The texts of the host's commands from its string table ("label\n
+// description\ntip"), for the plug-in host interface's string requests.
+LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request);
 
 }  // namespace host

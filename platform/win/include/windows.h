@@ -10,6 +10,7 @@
 #include "win/version.h"
 #include "win/user.h"
 #include "win/commctrl_views.h"
+#include "win/commctrl_pickers.h"
 #include "win/user_popups.h"
 #include "win/gdi.h"
 #include "win/metafile.h"

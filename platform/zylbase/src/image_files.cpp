@@ -14,6 +14,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -72,6 +73,31 @@ Function zylfileExport(LPCSTR name)
     return module != nullptr ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
 }
 
+// DICOM Part 10 files ("DICM" after the 128-byte preamble) go to the DICOM
+// library, bound by name, which decodes them with its own data-set classes.
+bool isDicomFile(LPCSTR path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char magic[4] = {};
+    bool found = std::fseek(file, 128, SEEK_SET) == 0 && std::fread(magic, 1, 4, file) == 4 &&
+                 std::memcmp(magic, "DICM", 4) == 0;
+    std::fclose(file);
+    return found;
+}
+
+bool readDicomFile(WORD buffer, LPCSTR path)
+{
+    static HMODULE module = LoadLibrary("Dicom.dll");
+    using Load = BOOL (*)(WORD, LPCSTR);
+    Load load = module != nullptr ? reinterpret_cast<Load>(GetProcAddress(module, "DicomLoadImage")) : nullptr;
+    if (load == nullptr || !load(buffer, path))
+        return false;
+    nameAfterFile(buffer, path);
+    return true;
+}
+
 int compressionOf(int code)
 {
     return code >= TIF_COMPRESSION_NONE && code <= TIF_COMPRESSION_LOSSLESS ? code : gCompression;
@@ -85,6 +111,8 @@ extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
         return FALSE;
     if (isTiffPath(path))
         return readTiffFile(buffer, path, 0, -1) ? TRUE : FALSE;
+    if (isDicomFile(path))
+        return readDicomFile(buffer, path) ? TRUE : FALSE;
     using Load = WORD (*)(WORD, int, LPCSTR, HGLOBAL, DWORD, int, WORD*, DWORD);
     Load load = zylfileExport<Load>("cvtLoadImageEx");
     return load != nullptr && load(buffer, -1, path, nullptr, 0, 0, nullptr, 0) == 0 ? TRUE : FALSE;

@@ -5,7 +5,10 @@
 
 #include <afx/module_state.h>
 
-CZylProgressMan::CZylProgressMan(UINT templateId, HWND parent) : m_templateId(templateId), m_parent(parent) {}
+CZylProgressMan::CZylProgressMan(UINT templateId, HWND parent, HINSTANCE resources)
+    : m_templateId(templateId), m_parent(parent), m_resources(resources) {}
+
+HINSTANCE CZylProgressMan::Resources() const { return m_resources ? m_resources : AfxGetResourceHandle(); }
 
 CZylProgressMan::~CZylProgressMan() { EndProgressDialog(); }
 
@@ -26,7 +29,7 @@ INT_PTR CALLBACK CZylProgressMan::dialogProc(HWND hwnd, UINT message, WPARAM wPa
 BOOL CZylProgressMan::BeginProgressDialog() {
     if (m_hWnd) return TRUE;
     m_cancelled = false;
-    m_hWnd = CreateDialogParam(AfxGetResourceHandle(), MAKEINTRESOURCE(m_templateId), m_parent, dialogProc,
+    m_hWnd = CreateDialogParam(Resources(), MAKEINTRESOURCE(m_templateId), m_parent, dialogProc,
                                reinterpret_cast<LPARAM>(this));
     if (!m_hWnd) return FALSE;
     ShowWindow(m_hWnd, SW_SHOW);
@@ -59,7 +62,7 @@ BOOL CZylProgressMan::SetAnimationCtrl(UINT controlId, UINT aviResource) {
     if (!m_hWnd) return FALSE;
     HWND animation = GetDlgItem(m_hWnd, int(controlId));
     if (!animation) return FALSE;
-    if (!SendMessage(animation, ACM_OPEN, reinterpret_cast<WPARAM>(AfxGetResourceHandle()),
+    if (!SendMessage(animation, ACM_OPEN, reinterpret_cast<WPARAM>(Resources()),
                      reinterpret_cast<LPARAM>(MAKEINTRESOURCE(aviResource))))
         return FALSE;
     return SendMessage(animation, ACM_PLAY, WPARAM(-1), MAKELPARAM(0, 0xFFFF)) != 0;

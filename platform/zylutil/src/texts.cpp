@@ -7,6 +7,30 @@
 
 #include "zylutil/profile.h"
 
+namespace zylutil_texts {
+
+// The date in the order and with the separator of the system settings
+// (win.ini [intl] iDate: 0 month-day-year, 1 day-month-year, 2
+// year-month-day; sDate: its first character, "." by default), so that it
+// can be read back as three numbers.
+std::string systemShortDate(const struct tm& time) {
+    const UINT order = GetProfileInt("intl", "iDate", 0);
+    char separator[8] = {};
+    GetProfileString("intl", "sDate", ".", separator, sizeof separator);
+    const char s = separator[0] != 0 ? separator[0] : '.';
+    char text[40];
+    const int day = time.tm_mday, month = time.tm_mon + 1, year = time.tm_year + 1900;
+    if (order == 1)
+        std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", day, s, month, s, year);
+    else if (order == 2)
+        std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, s, month, s, day);
+    else
+        std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", month, s, day, s, year);
+    return text;
+}
+
+}  // namespace zylutil_texts
+
 int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode) {
     if (!text || size == 0) return 0;
     text[0] = 0;
@@ -18,8 +42,8 @@ int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode)
     switch (mode) {
     case 0:
     case 1: out = std::string(date) + ", " + clock; break;
-    case 2:
-    case 3: out = date; break;
+    case 2: out = date; break;
+    case 3: out = zylutil_texts::systemShortDate(*time); break;
     case 4: out = clock; break;
     default: break;
     }

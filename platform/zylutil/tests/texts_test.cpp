@@ -30,13 +30,33 @@ TEST(Texts, DateTimeModes) {
         DWORD mode;
         const char* expected;
     } cases[] = {{0, "03.12.1998, 07:05:09"}, {1, "03.12.1998, 07:05:09"}, {2, "03.12.1998"},
-                 {3, "03.12.1998"}, {4, "07:05:09"}, {6, ""}};
+                 {3, "12.03.1998"}, {4, "07:05:09"}, {6, ""}};
     for (const auto& c : cases) {
         utlFormatDateTime(&t, text, sizeof text, c.mode);
         EXPECT_STREQ(text, c.expected) << c.mode;
     }
     EXPECT_EQ(utlFormatDateTime(&t, text, 6, 2), 5) << "cut to the buffer";
     EXPECT_STREQ(text, "03.12");
+}
+
+TEST(Texts, SystemDateFollowsTheDateOrderAndSeparator) {
+    struct tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 0;
+    t.tm_mday = 31;
+    const struct {
+        const char* order;
+        const char* separator;
+        const char* expected;
+    } cases[] = {{"0", "/", "01/31/2024"}, {"1", ".", "31.01.2024"}, {"2", "-", "2024-01-31"},
+                 {"1", "", "31.01.2024"}};
+    char text[40];
+    for (const auto& c : cases) {
+        WriteProfileString("intl", "iDate", c.order);
+        WriteProfileString("intl", "sDate", c.separator);
+        utlFormatDateTime(&t, text, sizeof text, UTL_DATE_SYSTEM);
+        EXPECT_STREQ(text, c.expected) << c.order << c.separator;
+    }
 }
 
 TEST(Texts, DecimalSeparatorFromTheProfile) {

@@ -3,6 +3,8 @@
 #include "win/animate.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using orv_user::attachState;
 using orv_user::controlState;
@@ -30,10 +32,19 @@ BOOL open(HWND hwnd, AnimateState* s, HINSTANCE module, LPCSTR name) {
     s->current = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
     if (!name) return FALSE;
+    // A resource of type "AVI", or else (a name that is a text) a file.
     HRSRC found = FindResource(module, name, "AVI");
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes || !winReadAviClip(bytes, SizeofResource(module, found), s->frames, s->microseconds)) return FALSE;
+    if (bytes) {
+        if (!winReadAviClip(bytes, SizeofResource(module, found), s->frames, s->microseconds)) return FALSE;
+    } else {
+        if (IS_INTRESOURCE(name)) return FALSE;
+        std::ifstream file(name, std::ios::binary);
+        const std::vector<char> content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.good() && !file.eof()) return FALSE;
+        if (content.empty() || !winReadAviClip(content.data(), content.size(), s->frames, s->microseconds)) return FALSE;
+    }
     if (GetWindowLongPtr(hwnd, GWL_STYLE) & ACS_AUTOPLAY) {
         s->first = 0;
         s->last = s->frames.size() - 1;

@@ -14,6 +14,7 @@ void registerUpDownClass();
 void registerProgressClass();
 void registerStatusBarClass();
 void registerAnimateClass();
+void registerDateTimePickerClass();
 
 void registerCommonControlClasses() {
     registerToolbarClass();
@@ -26,6 +27,7 @@ void registerCommonControlClasses() {
     registerProgressClass();
     registerStatusBarClass();
     registerAnimateClass();
+    registerDateTimePickerClass();
 }
 
 }  // namespace orv_user

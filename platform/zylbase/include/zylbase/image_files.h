@@ -16,7 +16,8 @@ extern "C" {
 // The private tag that holds the properties.
 #define TIF_TAG_PROPERTIES 65000
 
-// Loads a file into `buffer` (created anew); TRUE on success.
+// Loads a file into `buffer` (created anew); TRUE on success. DICOM Part 10
+// files go to the DICOM library (uncompressed grey and RGB images).
 BOOL imgLoad(WORD buffer, LPCSTR path);
 // Saves a buffer; ".tif" files with the compression code, other extensions
 // through zylfile with `compression` as the quality. TRUE on success.

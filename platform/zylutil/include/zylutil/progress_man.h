@@ -6,9 +6,10 @@
 
 class CZylProgressMan {
 public:
-    // `templateId` in the framework's current resource module, at the time
-    // BeginProgressDialog is called.
-    explicit CZylProgressMan(UINT templateId, HWND parent = nullptr);
+    // `templateId` in `resources`, the module that holds the template and
+    // the clips (null: the framework's current resource module, at the time
+    // BeginProgressDialog is called).
+    explicit CZylProgressMan(UINT templateId, HWND parent = nullptr, HINSTANCE resources = nullptr);
     virtual ~CZylProgressMan();  // closes the window
     CZylProgressMan(const CZylProgressMan&) = delete;
     CZylProgressMan& operator=(const CZylProgressMan&) = delete;
@@ -22,7 +23,7 @@ public:
     void SetText(UINT controlId, LPCSTR text);
     void SetRange(UINT controlId, int low, int high);
     void SetPos(UINT controlId, int position);
-    // Opens and plays an AVI resource of the current resource module in an
+    // Opens and plays an AVI resource of the resource module in an
     // animation control.
     BOOL SetAnimationCtrl(UINT controlId, UINT aviResource);
     // Runs the messages that wait (so the window stays alive); TRUE once
@@ -32,8 +33,11 @@ public:
 private:
     static INT_PTR CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    HINSTANCE Resources() const;
+
     UINT m_templateId;
     HWND m_parent;
+    HINSTANCE m_resources;
     HWND m_hWnd = nullptr;
     bool m_cancelled = false;
 };

@@ -9,7 +9,8 @@
 
 // Modes of utlFormatDateTime.
 #define UTL_DATETIME 0       // date and time (also 1)
-#define UTL_DATE 2           // date only (also 3)
+#define UTL_DATE 2           // date only
+#define UTL_DATE_SYSTEM 3    // date only, in the system's short date form
 #define UTL_TIME 4           // time only
 #define UTL_DATETIME_NONE 6  // neither: an empty text
 
@@ -17,7 +18,10 @@ extern "C" {
 
 // Formats a broken-down local time: the date as "dd.mm.yyyy", the time as
 // "hh:mm:ss", both as "dd.mm.yyyy, hh:mm:ss" (the date part ends at the
-// first comma). Writes at most size - 1 characters and a terminator; the
+// first comma). Mode 3 gives the date in the order and with the separator
+// of win.ini's [intl] "iDate" (0 month-day-year, the default; 1
+// day-month-year; 2 year-month-day) and "sDate" (default "."), in two-digit
+// days and months and four-digit years. Writes at most size - 1 characters and a terminator; the
 // length written. Other modes write an empty text.
 int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode);
 
