@@ -95,7 +95,8 @@ std::string unescape(const std::string& s)
 
 void parse(const char* text, size_t size, tagPARAMIO* io)
 {
-    size_t pos = 0;
+    // A byte-order mark that editors put first is no part of the text.
+    size_t pos = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     Section* current = nullptr;
     while (pos < size) {
         size_t end = pos;
