@@ -15,7 +15,7 @@ namespace {
 // Reads a histogram and a threshold t; prints, for t - 1, t and t + 1, the
 // squared t statistic of the classes <= t and > t, then the two classes'
 // means and standard deviations (ddof 1) at t.
-const char* kReference = R"(
+const char* kTTestReference = R"(
 import sys, numpy as np
 from scipy import stats
 data = sys.stdin.read().split()
@@ -52,7 +52,7 @@ TEST(TTestScipy, TwoPhaseThresholdMaximisesTheSquaredStatistic)
         input << t;
         for (double v : h)
             input << ' ' << int(v);
-        orvtest::ToolResult r = orvtest::runTool(orvtest::kPython, {"-c", kReference}, input.str());
+        orvtest::ToolResult r = orvtest::runTool(orvtest::kPython, {"-c", kTTestReference}, input.str());
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::istringstream out(r.out);
         double below = 0, at = 0, above = 0, m0 = 0, s0 = 0, m1 = 0, s1 = 0;
