@@ -188,16 +188,23 @@ bool runTableMap(const Programme& p)
         stored[v] = aluStored(double(table[std::min(v, n - 1)]), out.largest);
     const int inBytes = in.area.buffer->bytesPerPixel;
     const int outBytes = out.area.buffer->bytesPerPixel;
+    // Narrow copies of the table for the common cases keep it in the cache.
+    std::vector<uint8_t> bytes(outBytes == 1 ? reach : 0);
+    std::vector<uint16_t> words(outBytes == 2 ? reach : 0);
+    for (size_t v = 0; v < bytes.size(); ++v)
+        bytes[v] = uint8_t(stored[v]);
+    for (size_t v = 0; v < words.size(); ++v)
+        words[v] = uint16_t(stored[v]);
     auto rows = [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const uint8_t* s = in.area.row(y);
             uint8_t* d = out.area.row(y);
             if (inBytes == 1 && outBytes == 1) {
                 for (int x = 0; x < p.width; ++x)
-                    d[x] = uint8_t(stored[s[x]]);
+                    d[x] = bytes[s[x]];
             } else if (inBytes == 2 && outBytes == 2) {
                 for (int x = 0; x < p.width; ++x) {
-                    uint32_t v = stored[size_t(s[2 * x] | s[2 * x + 1] << 8)];
+                    uint16_t v = words[size_t(s[2 * x] | s[2 * x + 1] << 8)];
                     d[2 * x] = uint8_t(v);
                     d[2 * x + 1] = uint8_t(v >> 8);
                 }
