@@ -41,3 +41,13 @@ void colCombineRanges(double low[3], double high[3], const double pickedLow[3], 
                       int operation);
 
 }  // namespace imgproc
+
+namespace imgproc {
+
+// Brings the saturation-weighted hue histogram (768 bins) of the HSI page
+// to pixel counts: every bin divided by the rounded centre of gravity of
+// the saturation histogram (256 bins). An image without saturated pixels
+// (centre 0) leaves the hue histogram as it is: FALSE then.
+BOOL colHueToPixelCounts(int* hue, const int* saturation);
+
+}  // namespace imgproc

@@ -4,6 +4,7 @@
 #include "colour_tables.h"
 #include "threshold_internal.h"
 
+#include <kpx/arrays.h>
 #include <kpx/colour.h>
 #include <zylutil/histograms.h>
 #include <zylutil/messages.h>
@@ -206,3 +207,21 @@ extern "C" BOOL cthrCvtRGB_HSI(HTHRESHOLD h, UINT attribute)
     cthrSetAttrib(h, attribute, nullptr);
     return ok;
 }
+
+namespace imgproc {
+
+BOOL colHueToPixelCounts(int* hue, const int* saturation)
+{
+    double sum = 0.0, moment = 0.0;
+    for (int s = 0; s < 256; ++s) {
+        sum += saturation[s];
+        moment += double(s) * saturation[s];
+    }
+    LONG centre = sum > 0.0 ? roundValue(moment / sum) : 0;
+    // No saturated pixel: there is nothing to divide by.
+    if (centre == 0)
+        return FALSE;
+    return int4NumbOper(reinterpret_cast<LONG*>(hue), centre, 6, 768);
+}
+
+}  // namespace imgproc

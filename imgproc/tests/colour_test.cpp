@@ -264,3 +264,40 @@ TEST(ColourModels, ConvertingBoxes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourHistograms, OnePassAndHueCounts)
+{
+    ScopedImage source(colourRow({0xFF0000, 0xFF0000, 0x808080, 0x00FF00}));
+    std::vector<int> rgb[3], hsi[3];
+    for (auto& v : rgb)
+        v.assign(256, 0);
+    hsi[0].assign(768, 0);
+    hsi[1].assign(256, 0);
+    hsi[2].assign(256, 0);
+    int* rgbPointers[3] = {rgb[0].data(), rgb[1].data(), rgb[2].data()};
+    int* hsiPointers[3] = {hsi[0].data(), hsi[1].data(), hsi[2].data()};
+    KPXIMGBIND bind[1] = {{source, KPX_ROLE_SOURCE, nullptr}};
+    ASSERT_TRUE(bmp_GetNewImgBuff(bind, 1));
+    ASSERT_TRUE(imgproc::colHistograms(bind[0].image, rgbPointers, hsiPointers));
+    bmp_GetOldImgBuff(bind, 1);
+    EXPECT_EQ(rgb[0][255], 2);
+    EXPECT_EQ(rgb[0][0x80], 1);
+    EXPECT_EQ(rgb[1][255], 1);
+    EXPECT_EQ(hsi[1][0], 1) << "the grey pixel has no saturation";
+    const int saturation = 255;  // of pure colours
+    EXPECT_EQ(hsi[0][0], 2 * saturation) << "hue bins weighted by saturation";
+    EXPECT_EQ(hsi[0][256], saturation);
+
+    ASSERT_TRUE(imgproc::colHueToPixelCounts(hsi[0].data(), hsi[1].data()));
+    int centre = int((255.0 * 3) / 4 + 0.5);
+    EXPECT_EQ(hsi[0][0], 2 * saturation / centre);
+
+    std::vector<int> hue(768, 7), none(256, 0);
+    none[0] = 10;
+    EXPECT_FALSE(imgproc::colHueToPixelCounts(hue.data(), none.data())) << "a grey image: no division by 0";
+    EXPECT_EQ(hue[5], 7);
+}
+
+}  // namespace
