@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# Writes the seed corpus of the parameter-file readers: one valid file of
-# each kind (first byte: 0 grey, 1 colour, 2 automatic) and a few damaged
-# ones. Run from this folder.
+# Writes the seed corpus of the threshold library's parameter-file readers
+# (corpus/imgproc_param_files): one valid file of each kind (first byte: 0
+# grey, 1 colour, 2 automatic) and a few damaged ones.
+import os
 def grey(phases, version=980500):
     s = "[Threshold_C 1]\nVersion=%d\nPhases=%d\nType=1\nName=grey\n" % (version, phases)
     for p in range(1, phases + 1):
@@ -19,6 +20,8 @@ seeds = {
     "seed-huge-count": b"\0" + grey(1).replace("Phases=1", "Phases=4294967295").encode(),
     "seed-crlf": b"\0" + grey(2).replace("\n", "\r\n").encode(),
 }
+folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "imgproc_param_files")
+os.makedirs(folder, exist_ok=True)
 for name, data in seeds.items():
-    with open(name, "wb") as f:
+    with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
