@@ -8,3 +8,8 @@
 #define IDS_MACRO_SAVE 30004
 #define IDS_MACRO_DESTROY 30005
 #define IDS_MACRO_CLOSE 30006
+#define IDD_SELECT_PHASE 10022
+#define IDC_PHASE_LIST 1350
+#define IDC_ALL_PHASES 1351
+#define IDH_SELECT_PHASE 12490
+#define IDC_PHASE_HELP 0xE146  // the framework's help command

@@ -60,6 +60,10 @@ HTHRESHOLD thrLoad(const char* setName, UINT flag, const char* descName);
 BOOL thrSave(HTHRESHOLD threshold, const char* setName, UINT flag, const char* descName);
 HTHRESHOLD thrLoadDefault(const char* setName, const char* descName);
 
+// Lets the user choose one phase (its index) or all (-1); the dialog's end
+// code (1 confirmed), 0 for a null object. *phase changes only on OK.
+int thrSelectPhase(HTHRESHOLD threshold, int* phase);
+
 // The version of the language resources this library needs.
 DWORD RequiredResourceDllVersion(void);
 
