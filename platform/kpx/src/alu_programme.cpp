@@ -158,6 +158,69 @@ bool runRows(const Programme& p, int begin, int end)
     return true;
 }
 
+// A programme that only maps grey pixels through a table (load an image
+// into a register, look the register up, store it into an image) runs as a
+// direct table map: the same values, without the per-pixel arithmetic.
+bool isTableMap(const Programme& p)
+{
+    if (p.count != 3)
+        return false;
+    const ALUOPERAND* r = p.records;
+    const ImageOperand& in = p.images[0];
+    const ImageOperand& out = p.images[2];
+    return r[0].source == KPX_ALU_IMAGE && r[0].operation == 0 && isRegister(r[0].destination) &&
+           !isPacked(r[0].destination) && r[1].operation == KPX_OP_LOOKUP && r[1].destination == r[0].destination &&
+           r[2].source == r[0].destination && r[2].destination == KPX_ALU_IMAGE && r[2].operation == 0 &&
+           !in.colour && !out.colour && in.area.buffer->bytesPerPixel <= 2;
+}
+
+bool runTableMap(const Programme& p)
+{
+    const ALUOPERAND* r = p.records;
+    const ImageOperand& in = p.images[0];
+    const ImageOperand& out = p.images[2];
+    const DWORD* table = static_cast<const DWORD*>(r[1].operand.table);
+    const size_t n = r[1].entries != 0 ? size_t(r[1].entries) * 256 : p.tableEntries;
+    // What each table entry stores into the destination.
+    const size_t reach = size_t(1) << (8 * in.area.buffer->bytesPerPixel);
+    std::vector<uint32_t> stored(reach);
+    for (size_t v = 0; v < reach; ++v)
+        stored[v] = aluStored(double(table[std::min(v, n - 1)]), out.largest);
+    const int inBytes = in.area.buffer->bytesPerPixel;
+    const int outBytes = out.area.buffer->bytesPerPixel;
+    // Narrow copies of the table for the common cases keep it in the cache.
+    std::vector<uint8_t> bytes(outBytes == 1 ? reach : 0);
+    std::vector<uint16_t> words(outBytes == 2 ? reach : 0);
+    for (size_t v = 0; v < bytes.size(); ++v)
+        bytes[v] = uint8_t(stored[v]);
+    for (size_t v = 0; v < words.size(); ++v)
+        words[v] = uint16_t(stored[v]);
+    auto rows = [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const uint8_t* s = in.area.row(y);
+            uint8_t* d = out.area.row(y);
+            if (inBytes == 1 && outBytes == 1) {
+                for (int x = 0; x < p.width; ++x)
+                    d[x] = bytes[s[x]];
+            } else if (inBytes == 2 && outBytes == 2) {
+                for (int x = 0; x < p.width; ++x) {
+                    uint16_t v = words[size_t(s[2 * x] | s[2 * x + 1] << 8)];
+                    d[2 * x] = uint8_t(v);
+                    d[2 * x + 1] = uint8_t(v >> 8);
+                }
+            } else {
+                for (int x = 0; x < p.width; ++x)
+                    writeLittle(d + size_t(x) * size_t(outBytes), outBytes,
+                                stored[size_t(readLittle(s + size_t(x) * size_t(inBytes), inBytes))]);
+            }
+        }
+        return true;
+    };
+    if (!rowsIndependent(p))
+        return rows(0, p.height);
+    return forEachRowBand(p.height, (long long)p.width, rows);
+}
+
 // Resolves the images of the records (making destinations that hold no
 // image) and the area the programme covers.
 bool prepare(const ALUOPERAND* records, int count, Programme* p)
@@ -221,6 +284,8 @@ extern "C" BOOL aluOperate(const ALUOPERAND* records, int count)
     try {
         if (!local::prepare(records, count, &p))
             return FALSE;
+        if (local::isTableMap(p))
+            return local::runTableMap(p) ? TRUE : FALSE;
         if (!local::rowsIndependent(p))
             return local::runRows(p, 0, p.height) ? TRUE : FALSE;
         return kpx::forEachRowBand(p.height, (long long)p.width * count * 4,

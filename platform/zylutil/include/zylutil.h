@@ -14,3 +14,7 @@
 #include "zylutil/dialog_store.h"
 #include "zylutil/numeric_fields.h"
 #include "zylutil/strings.h"
+#include "zylutil/record_array.h"
+#include "zylutil/histograms.h"
+#include "zylutil/param_files.h"
+#include "zylutil/profile_struct.h"

@@ -1,0 +1,24 @@
+#include "threshold_internal.h"
+
+namespace imgproc {
+
+HINSTANCE moduleInstance()
+{
+    static const HINSTANCE instance = winModuleFromAddress(reinterpret_cast<const void*>(&moduleInstance));
+    return instance;
+}
+
+int loadLanguageString(UINT id, char* buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    return LoadString(moduleInstance(), id, buffer, size);
+}
+
+}  // namespace imgproc
+
+extern "C" DWORD RequiredResourceDllVersion(void)
+{
+    return 0x10001;
+}

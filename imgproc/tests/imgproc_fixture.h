@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the threshold library's tests.
+#include <imgproc/thresholds.h>
+#include <kpx/kpx.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace imgproctest {
+
+// Destroys a threshold object at the end of a scope.
+struct ScopedThreshold {
+    HTHRESHOLD h;
+    explicit ScopedThreshold(HTHRESHOLD t = nullptr) : h(t) {}
+    ~ScopedThreshold() { cthrDestroy(&h); }
+    ScopedThreshold(const ScopedThreshold&) = delete;
+    ScopedThreshold& operator=(const ScopedThreshold&) = delete;
+    operator HTHRESHOLD() const { return h; }
+};
+
+// Frees an image buffer at the end of a scope.
+struct ScopedImage {
+    WORD number;
+    explicit ScopedImage(WORD n) : number(n) {}
+    ~ScopedImage() { imgFree(number); }
+    ScopedImage(const ScopedImage&) = delete;
+    ScopedImage& operator=(const ScopedImage&) = delete;
+    operator WORD() const { return number; }
+};
+
+// A grey image of 1 or 2 bytes a pixel holding the given values row by row.
+inline WORD greyImage(int width, int height, int bytes, const std::vector<uint32_t>& values)
+{
+    WORD b = imgAlloc(width, height, bytes);
+    std::vector<uint8_t> row(size_t(width) * size_t(bytes));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = values[size_t(y) * size_t(width) + size_t(x)];
+            row[size_t(x) * size_t(bytes)] = uint8_t(v);
+            if (bytes == 2)
+                row[size_t(x) * 2 + 1] = uint8_t(v >> 8);
+        }
+        bmpWriteRow(b, 0, y, width, row.data(), 0);
+    }
+    return b;
+}
+
+inline std::vector<uint32_t> greyValues(WORD b, int width, int height, int bytes)
+{
+    std::vector<uint32_t> values;
+    std::vector<uint8_t> row(size_t(width) * size_t(bytes));
+    for (int y = 0; y < height; ++y) {
+        bmpReadRow(b, 0, y, width, row.data(), 0);
+        for (int x = 0; x < width; ++x)
+            values.push_back(bytes == 2 ? uint32_t(row[size_t(x) * 2] | row[size_t(x) * 2 + 1] << 8)
+                                        : uint32_t(row[size_t(x)]));
+    }
+    return values;
+}
+
+}  // namespace imgproctest
