@@ -1,0 +1,252 @@
+// The processing commands that show positions on the graph: their dialogs
+// driven by posted button clicks, their picks by posted mouse messages to
+// the spectrum view.
+#include "spectra_fixture.h"
+
+#include <afx/view.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "dialog_driver.h"
+#include "graph_tools.h"
+#include "helpers.h"
+#include "hosa/records.h"
+#include "module.h"
+#include "slots.h"
+#include "spectra/spectra.h"
+#include "zylgal/requests.h"
+
+namespace {
+
+// Once a pick runs, `action` (which posts the mouse messages) is called.
+std::function<void()> g_pickAction;
+UINT_PTR g_pickTimer = 0;
+
+void CALLBACK onPickTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (!vurPickRunning()) return;
+    KillTimer(nullptr, g_pickTimer);
+    g_pickTimer = 0;
+    auto action = std::move(g_pickAction);
+    g_pickAction = nullptr;
+    if (action) action();
+}
+
+void whenPicking(std::function<void()> action) {
+    g_pickAction = std::move(action);
+    g_pickTimer = SetTimer(nullptr, 0, 20, &onPickTimer);
+}
+
+HWND viewWindow() { return spectra::module().view->m_hWnd; }
+
+// Posts a mouse message at the logical x of a channel of the active slot.
+void postAtChannel(UINT message, LONG channel, LONG logicalY = 5000) {
+    tagSPCSLOT& s = *vurActiveSlot();
+    const POINT client = vurLogicalToView({vurChannelToLogX(s, channel, vurXUnitsPerChannel(s)), logicalY});
+    PostMessage(viewWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(client.x, client.y));
+}
+
+
+
+class PositionDialogs : public SpectraFixture {
+protected:
+    void SetUp() override {
+        SpectraFixture::SetUp();
+        start(20, true);
+    }
+    void roles(WORD src, WORD dest) {
+        page->setRole(TBROLE_SRC, src);
+        page->setRole(TBROLE_DEST, dest);
+    }
+    static LRESULT run(LRESULT (*handler)(tagHOSACMD*)) {
+        tagHOSACMD c{};
+        return handler(&c);
+    }
+};
+
+std::vector<double> peakAt(size_t n, size_t peak, double height = 100) {
+    std::vector<double> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = 1 + height * std::exp(-0.5 * std::pow(double(i) - double(peak), 2) / 4.0);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(PositionDialogs, ZeroLossConfirmedUnchangedPutsThePeakAtZero) {
+    fill(1, peakAt(40, 5), 0, 0.5);  // the peak at x = 2.5
+    roles(1, 2);
+    std::string width;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) { width = spectratest::textOf(dialog, 1503); });
+    EXPECT_EQ(run(&vurCmdZeroLoss), 1);
+    const tagSPCSLOT& r = slot(2);
+    EXPECT_DOUBLE_EQ(r.header.xStart, -2.5);
+    EXPECT_DOUBLE_EQ(vurChannelToX(r.header, 5), 0.0);
+    EXPECT_EQ(r.header.channels, 40u);
+    EXPECT_FALSE(width.empty());
+    EXPECT_EQ(slot(1).first, 0) << "the source's zoom comes back";
+    EXPECT_EQ(slot(1).last, 39);
+}
+
+TEST_F(PositionDialogs, ZeroLossZoomAndWidthAtHalfMaximum) {
+    // A triangular peak 0, 2, 4, 2, 0: width x(3) - x(1) = 2.
+    std::vector<double> v(1024, 0.0);
+    v[0] = 0, v[1] = 2, v[2] = 4, v[3] = 2, v[4] = 0;
+    fill(1, v, 0, 1);
+    roles(1, 2);
+    std::string width;
+    LONG first = -1, last = -1;
+    spectratest::pressWhenShown(IDCANCEL, [&](HWND dialog) {
+        width = spectratest::textOf(dialog, 1503);
+        first = slot(1).first;
+        last = slot(1).last;
+    });
+    fill(2, {1, 2, 3}, 0, 1, "Kept");
+    EXPECT_EQ(run(&vurCmdZeroLoss), 2) << "a cancelled calibration";
+    EXPECT_EQ(width, "2.0");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 21) << "a peak at channel 2 with w = 10";
+    EXPECT_STREQ(slot(2).header.title, "Kept");
+    EXPECT_EQ(slot(1).last, 1023);
+    // A peak at the last channel of 1024 channels zooms onto 1002 .. 1023.
+    std::vector<double> end(1024, 1.0);
+    end[1023] = 50;
+    slot(1).modified = 0;
+    fill(1, end, 0, 1);
+    spectratest::pressWhenShown(IDCANCEL, [&](HWND) {
+        first = slot(1).first;
+        last = slot(1).last;
+    });
+    run(&vurCmdZeroLoss);
+    EXPECT_EQ(first, 1002);
+    EXPECT_EQ(last, 1023);
+}
+
+TEST_F(PositionDialogs, ZeroLossPositionPickedWithTheMouse) {
+    fill(1, peakAt(100, 50), 0, 1);
+    roles(1, 2);
+    std::string position;
+    spectratest::pressWhenShown(1501);
+    whenPicking([&] {
+        postAtChannel(WM_MOUSEMOVE, 45);
+        postAtChannel(WM_LBUTTONUP, 47);
+        spectratest::pressWhenShown(IDOK, [&](HWND dialog) { position = spectratest::textOf(dialog, 1500); });
+    });
+    EXPECT_EQ(run(&vurCmdZeroLoss), 1);
+    EXPECT_EQ(position, "47") << "the dialog reopens with the picked position";
+    EXPECT_DOUBLE_EQ(slot(2).header.xStart, -47);
+}
+
+TEST_F(PositionDialogs, XShiftMovesTheAxis) {
+    fill(1, peakAt(200, 20), 10, 1);
+    roles(1, 2);
+    spectratest::pressWhenShown(IDOK, [](HWND dialog) {
+        spectratest::typeInto(dialog, 1615, "60");
+        spectratest::typeInto(dialog, 1616, "0");
+    });
+    EXPECT_EQ(run(&vurShiftX), 1);
+    EXPECT_DOUBLE_EQ(slot(2).header.xStart, 10 - 60.0);
+    EXPECT_EQ(slot(2).labels.size(), slot(1).labels.size());
+}
+
+TEST_F(PositionDialogs, TwoPointCalibration) {
+    fill(1, peakAt(1024, 20), 0, 1);
+    roles(1, 2);
+    // Channels 100 and 200 become 1000 and 1500; the new values keep two
+    // steps apart, so the upper one goes first.
+    const auto calibrate = [](HWND dialog) {
+        spectratest::typeInto(dialog, 1600, "100");
+        spectratest::typeInto(dialog, 1601, "200");
+        spectratest::typeInto(dialog, 1607, "1500");
+        spectratest::typeInto(dialog, 1606, "1000");
+    };
+    spectratest::pressWhenShown(IDOK, calibrate);
+    EXPECT_EQ(run(&vurCalibrateTwoPoints), 1);
+    EXPECT_DOUBLE_EQ(slot(2).header.xStep, 5);
+    EXPECT_DOUBLE_EQ(slot(2).header.xStart, 500);
+    EXPECT_DOUBLE_EQ(slot(2).header.xEnd, 5615);
+    // From a displayed range starting at channel 50: x start 1000 - 50 x 5.
+    slot(1).useDisplayed = 1;
+    slot(1).first = 50;
+    slot(1).last = 549;
+    slot(1).count = 500;
+    roles(1, 3);
+    spectratest::pressWhenShown(IDOK, calibrate);
+    EXPECT_EQ(run(&vurCalibrateTwoPoints), 1);
+    EXPECT_EQ(slot(3).header.channels, 500u);
+    EXPECT_DOUBLE_EQ(slot(3).header.xStart, 750);
+}
+
+TEST_F(PositionDialogs, NormalisationModes) {
+    struct Case {
+        std::vector<double> values;
+        DWORD mode;
+        const char* target;
+        const char* position;  // mode 1
+        std::vector<double> expected;
+        UINT refusal;
+    };
+    const Case cases[] = {
+        {{-8, 2, 5}, 0, "1", nullptr, {-1, 0.25, 0.625}, 0},
+        {{0, 0, 0}, 0, "3", nullptr, {0, 0, 0}, 0},
+        {{1, 4, 2, 3}, 1, "100", "1", {25, 100, 50, 75}, 0},
+        {{1, 0, 2, 3}, 1, "100", "1", {}, 3035},
+    };
+    for (const Case& c : cases) {
+        fill(1, c.values, 0, 1);
+        slot(2).modified = 0;
+        fill(2, {9}, 0, 1, "Kept");
+        roles(1, 2);
+        spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+            CheckRadioButton(dialog, 2300, 2301, 2300 + static_cast<int>(c.mode));
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(2300 + c.mode, BN_CLICKED), 0);
+            spectratest::typeInto(dialog, 2304, c.target);
+            if (c.position) spectratest::typeInto(dialog, 2302, c.position);
+        });
+        if (c.refusal) answers = {IDOK};
+        const LRESULT answer = run(&vurNormalize);
+        if (c.refusal) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(boxes.back(), vurString(c.refusal));
+            EXPECT_STREQ(slot(2).header.title, "Kept");
+            continue;
+        }
+        ASSERT_EQ(answer, 1);
+        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_DOUBLE_EQ(slot(2).values[i], c.expected[i]);
+    }
+}
+
+TEST_F(PositionDialogs, LinearCorrectionCancelKeepsTheParameters) {
+    fill(1, {1, 2, 3}, 0, 1);
+    roles(1, 2);
+    spectratest::pressWhenShown(IDOK, [](HWND dialog) {
+        spectratest::typeInto(dialog, 1700, "2");
+        spectratest::typeInto(dialog, 1701, "-1");
+    });
+    ASSERT_EQ(run(&vurLinearCorrection), 1);
+    EXPECT_EQ(slot(2).values, (std::vector<double>{1, 3, 5}));
+    std::string shown;
+    roles(1, 3);
+    spectratest::pressWhenShown(IDCANCEL, [](HWND dialog) { spectratest::typeInto(dialog, 1700, "7"); });
+    EXPECT_EQ(run(&vurLinearCorrection), IDCANCEL);
+    roles(1, 3);
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) { shown = spectratest::textOf(dialog, 1700); });
+    ASSERT_EQ(run(&vurLinearCorrection), 1);
+    EXPECT_EQ(shown, "2") << "the cancelled edit was not kept";
+}
+
+TEST_F(PositionDialogs, PickIsAbortedByPropertyTwentyNine) {
+    fill(1, peakAt(100, 50), 0, 1);
+    activate(1);
+    vurShowSlot(0);
+    double x = 123;
+    whenPicking([] {
+        postAtChannel(WM_MOUSEMOVE, 30);
+        spectra::module().pickAbort = 1;
+        PostMessage(viewWindow(), WM_NULL, 0, 0);
+    });
+    EXPECT_EQ(vurPickPosition(0, 0, &x), 0);
+    EXPECT_EQ(x, 123) << "unchanged after an abort";
+}
