@@ -37,6 +37,12 @@ LRESULT vurLinearCorrection(tagHOSACMD* command);       // 7525
 LRESULT vurNormalize(tagHOSACMD* command);              // 7556
 LRESULT vurCmdDeconvolution(tagHOSACMD* command);       // 7541
 LRESULT vurCmdEdgeStripping(tagHOSACMD* command);       // 7519
+// The measuring tools, modes 1 to 8 (7562 to 7567, 7520, 7580).
+LRESULT vurMeasure(tagHOSACMD* command, DWORD mode);
+struct tagSPCMEASURE;
+// Writes the cells of the record's row: while point A (first) or B moves
+// (live), or the whole row.
+void vurMeasureWrite(tagSPCMEASURE* record, DWORD live, DWORD first);
 BOOL vurExportToDiagram();
 // The y range of a diagram of values from smallest to largest, widened
 // outward to whole ticks.

@@ -61,6 +61,8 @@ template <int op>
 LRESULT CALLBACK arithmetic(tagHOSACMD* c) { return vurCmdArithmetic(c, op); }
 template <WORD method>
 LRESULT CALLBACK smooth(tagHOSACMD* c) { return vurCmdSmooth(c, method); }
+template <DWORD mode>
+LRESULT CALLBACK measure(tagHOSACMD* c) { return vurMeasure(c, mode); }
 
 // The rows of the commands this module carries out so far, in the table's order.
 const tagHOSAFUNC kCommands[] = {
@@ -68,6 +70,7 @@ const tagHOSAFUNC kCommands[] = {
     {7517, 31017, 0x1001000, 5048, kTag, &smooth<5>},
     {7518, 31018, 0x1001000, 5051, kTag, &smooth<6>},
     {7519, 31019, 0x1001000, 5054, kTag, &vurCmdEdgeStripping},
+    {7520, 31020, 0x1001000, 5057, kTag, &measure<7>},
     {7522, 31022, 0x1001000, 5063, kTag, &vurCmdSpectrumToSheet},
     {7523, 31023, 0x1001000, 5066, kTag, &vurCmdZeroLoss},
     {7524, 31024, 0x1001000, 5069, kTag, &vurCalibrateTwoPoints},
@@ -104,9 +107,16 @@ const tagHOSAFUNC kCommands[] = {
     {7558, 31064, 0x1001000, 5168, kTag, &oneOperand4},
     {7559, 31065, 0x1001000, 5171, kTag, &oneOperand5},
     {7560, 31066, 0x1001000, 5174, kTag, &oneOperand6},
+    {7562, 31069, 0x1001000, 5237, kTag, &measure<1>},
+    {7563, 31070, 0x1001000, 5240, kTag, &measure<2>},
+    {7564, 31071, 0x1001000, 5243, kTag, &measure<3>},
+    {7565, 31072, 0x1001000, 5249, kTag, &measure<4>},
+    {7566, 31073, 0x1001000, 5252, kTag, &measure<5>},
+    {7567, 31074, 0x1001000, 5255, kTag, &measure<6>},
     {7561, 31068, 0x1000008, 5177, kTag, &vurCmdHistorySettings},
     {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
     {7579, 31086, 0x1001000, 5231, kTag, &vurCmdAutoDeconvolution},
+    {7580, 31087, 0x1001000, 5258, kTag, &measure<8>},
 };
 
 // The host asks for texts of the module's commands and for its strings.

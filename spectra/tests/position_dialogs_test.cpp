@@ -19,6 +19,7 @@
 #include "slots.h"
 #include "spectra/spectra.h"
 #include "zylgal/requests.h"
+#include "zylsheet/zylsheet.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ void postAtChannel(UINT message, LONG channel, LONG logicalY = 5000) {
     tagSPCSLOT& s = *vurActiveSlot();
     const POINT client = vurLogicalToView({vurChannelToLogX(s, channel, vurXUnitsPerChannel(s)), logicalY});
     PostMessage(viewWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(client.x, client.y));
+}
+
+// A point picked for a measurement: moved to, then the left button pressed.
+void pickChannel(LONG channel) {
+    postAtChannel(WM_MOUSEMOVE, channel);
+    postAtChannel(WM_LBUTTONDOWN, channel);
 }
 
 
@@ -249,4 +256,89 @@ TEST_F(PositionDialogs, PickIsAbortedByPropertyTwentyNine) {
     });
     EXPECT_EQ(vurPickPosition(0, 0, &x), 0);
     EXPECT_EQ(x, 123) << "unchanged after an abort";
+}
+
+namespace {
+
+LRESULT slopeTool(tagHOSACMD* c) { return vurMeasure(c, 5); }
+LRESULT distanceTool(tagHOSACMD* c) { return vurMeasure(c, 1); }
+LRESULT lengthTool(tagHOSACMD* c) { return vurMeasure(c, 2); }
+
+double cell(HWND sheet, int row, int column) {
+    double v = -12345;
+    shGetDbl(sheet, row, column, &v);
+    return v;
+}
+
+std::string text(HWND sheet, int row, int column) {
+    char t[80] = "";
+    shGetStr(sheet, row, column, t, sizeof t);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(PositionDialogs, SlopeToolWritesARowIntoTheSelectedColumns) {
+    std::vector<double> v(200);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = 5 + 2.0 * i;
+    fill(1, v, 100, 1);
+    activate(1);
+    vurShowSlot(0);
+    HWND sheet = shCreateWindow("Results", 0, 0);
+    ASSERT_NE(sheet, nullptr);
+    shSetSelection(sheet, 2, 3);  // an empty column 3
+    whenPicking([] {
+        pickChannel(0);
+        pickChannel(10);
+        postAtChannel(WM_RBUTTONUP, 50);  // the next point A cancelled
+    });
+    answers = {IDYES};  // end the tool
+    EXPECT_EQ(run(&slopeTool), 1);
+    EXPECT_EQ(text(sheet, 0, 3), "eV") << "units in row 0";
+    EXPECT_EQ(text(sheet, 0, 5), "counts / eV");
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 3), 100);
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 4), 110);
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 5), 2) << "slope";
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 6), 10) << "dx";
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 7), 20) << "dy";
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 8), -195) << "intercept";
+    ASSERT_EQ(slot(1).labels.size(), 2u);
+    EXPECT_STREQ(slot(1).labels[0].text, "A1");
+    EXPECT_STREQ(slot(1).labels[1].text, "B1");
+    // Appending to the block continues below its last row; other units are refused.
+    shSetSelection(sheet, 2, 3);
+    whenPicking([] {
+        pickChannel(20);
+        pickChannel(25);
+        postAtChannel(WM_RBUTTONUP, 50);
+    });
+    answers = {IDYES};
+    EXPECT_EQ(run(&slopeTool), 1);
+    EXPECT_DOUBLE_EQ(cell(sheet, 2, 3), 120);
+    shSetSelection(sheet, 2, 3);
+    answers = {IDOK};
+    EXPECT_EQ(run(&distanceTool), 2) << "the units row does not match";
+    EXPECT_EQ(boxes.back(), vurString(3023));
+}
+
+TEST_F(PositionDialogs, MeasuringStartsAndMovesOnAsTheDisplayAllows) {
+    // 200 displayed channels from 0: A starts at 100, B at 120; after a row
+    // with B = 150 the next A starts at 130.
+    fill(1, std::vector<double>(200, 1.0), 0, 1);
+    activate(1);
+    vurShowSlot(0);
+    HWND sheet = shCreateWindow("Results", 0, 0);
+    shSetSelection(sheet, 2, 0);
+    whenPicking([] {
+        pickChannel(100);
+        postAtChannel(WM_MOUSEMOVE, 150);
+        postAtChannel(WM_LBUTTONDOWN, 150);
+        postAtChannel(WM_RBUTTONUP, 150);
+    });
+    answers = {IDYES};
+    EXPECT_EQ(run(&distanceTool), 1);
+    EXPECT_DOUBLE_EQ(cell(sheet, 1, 2), 50);
+    // The length tool needs one unit on both axes.
+    answers = {IDOK};
+    EXPECT_EQ(run(&lengthTool), 0);
 }

@@ -14,6 +14,9 @@
 #include "slots.h"
 #include "spectra/spectra.h"
 #include "zylgal/requests.h"
+#include "zyldiagr/zyldiagr.h"
+#include "zylmain/documents.h"
+#include <hosa/option_events.h>
 
 namespace {
 
@@ -435,4 +438,41 @@ TEST_F(Processing, AutomaticDeconvolution) {
     answers = {IDOK};
     EXPECT_FALSE(vurAutoDeconvolution());
     EXPECT_EQ(takeMessage(), vurString(3031));
+}
+
+namespace {
+
+HWND createDiagram(LPCSTR className, LPCSTR title, DWORD style, const INT* rect, LPVOID record, WORD type) {
+    return docCreateLibraryWindow(className, title, style, rect, record, type, &dgmWindowProc);
+}
+
+}  // namespace
+
+TEST_F(Processing, ExportToDiagramReadBack) {
+    menuInitHook(MH_OPTIONSHEET, nullptr);
+    menuInitHook(MH_OPTIONCOMMAND, nullptr);
+    ASSERT_EQ(dgmInit(&createDiagram), 1);
+    struct Case {
+        std::vector<double> values;
+        double low, high;
+    };
+    const Case cases[] = {{ramp(48), 0, 50}, {ramp(20, -7), -10, 15}};
+    for (const Case& c : cases) {
+        fill(1, c.values, 0, 0.5, "Loss");
+        vurCopyText(slot(1).header.further1, "Energy");
+        activate(1);
+        vurShowSlot(0);
+        ASSERT_EQ(run(&vurCmdExportToDiagram), 1);
+        HWND window = dgmGetSelWindow();
+        ASSERT_TRUE(window);
+        EXPECT_DOUBLE_EQ(dgmGetPropDbl(1150), c.low);
+        EXPECT_DOUBLE_EQ(dgmGetPropDbl(1151), c.high);
+        char title[256] = "";
+        GetWindowText(window, title, sizeof title);
+        EXPECT_NE(std::string(title).find(" - Spectrum 1: Loss"), std::string::npos) << title;
+        DestroyWindow(window);
+    }
+    dgmExit();
+    menuExitHook(MH_OPTIONSHEET);
+    menuExitHook(MH_OPTIONCOMMAND);
 }
