@@ -63,6 +63,8 @@ template <WORD method>
 LRESULT CALLBACK smooth(tagHOSACMD* c) { return vurCmdSmooth(c, method); }
 template <DWORD mode>
 LRESULT CALLBACK measure(tagHOSACMD* c) { return vurMeasure(c, mode); }
+template <int kind>
+LRESULT CALLBACK profile(tagHOSACMD* c) { return vurProfile(c, kind); }
 
 // The rows of the commands this module carries out so far, in the table's order.
 const tagHOSAFUNC kCommands[] = {
@@ -107,16 +109,20 @@ const tagHOSAFUNC kCommands[] = {
     {7558, 31064, 0x1001000, 5168, kTag, &oneOperand4},
     {7559, 31065, 0x1001000, 5171, kTag, &oneOperand5},
     {7560, 31066, 0x1001000, 5174, kTag, &oneOperand6},
+    {7561, 31068, 0x1000008, 5177, kTag, &vurCmdHistorySettings},
     {7562, 31069, 0x1001000, 5237, kTag, &measure<1>},
     {7563, 31070, 0x1001000, 5240, kTag, &measure<2>},
     {7564, 31071, 0x1001000, 5243, kTag, &measure<3>},
     {7565, 31072, 0x1001000, 5249, kTag, &measure<4>},
     {7566, 31073, 0x1001000, 5252, kTag, &measure<5>},
     {7567, 31074, 0x1001000, 5255, kTag, &measure<6>},
-    {7561, 31068, 0x1000008, 5177, kTag, &vurCmdHistorySettings},
+    {7568, 31075, 0x1001000, 5180, kTag, &profile<1>},
+    {7569, 31076, 0x1001000, 5183, kTag, &profile<2>},
+    {7570, 31077, 0x1001000, 5204, kTag, &profile<3>},
     {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
     {7579, 31086, 0x1001000, 5231, kTag, &vurCmdAutoDeconvolution},
     {7580, 31087, 0x1001000, 5258, kTag, &measure<8>},
+    {7583, 31090, 0x1001080, 5246, kTag, &vurHistogram},
 };
 
 // The host asks for texts of the module's commands and for its strings.
