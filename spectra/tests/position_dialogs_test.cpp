@@ -342,3 +342,105 @@ TEST_F(PositionDialogs, MeasuringStartsAndMovesOnAsTheDisplayAllows) {
     answers = {IDOK};
     EXPECT_EQ(run(&lengthTool), 0);
 }
+
+namespace {
+
+LRESULT edgeStrip(tagHOSACMD* c) { return vurCmdEdgeStripping(c); }
+
+// A power-law background 1e4 x^-2 with an edge of 50 from x = 60 on.
+std::vector<double> edgeSpectrum(size_t n, double start, double step) {
+    std::vector<double> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = start + step * double(i);
+        v[i] = x > 0 ? 1e4 / (x * x) + (x >= 60 ? 50.0 : 0.0) : 0.0;
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(PositionDialogs, EdgeStrippingRemovesAPowerLawBackground) {
+    fill(1, edgeSpectrum(200, 0, 0.5), 0, 0.5);
+    roles(1, 2);
+    std::string lower;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        SendDlgItemMessage(dialog, 1412, CB_SETCURSEL, 1, 0);
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1412, CBN_SELCHANGE), 0);
+        spectratest::typeInto(dialog, 1404, "50");
+        spectratest::typeInto(dialog, 1401, "50");  // equal: two steps below the upper position
+        lower = spectratest::textOf(dialog, 1401);
+        spectratest::typeInto(dialog, 1401, "20");
+    });
+    EXPECT_EQ(run(&edgeStrip), 1);
+    EXPECT_EQ(lower, "49");
+    EXPECT_EQ(slot(1).first, 1) << "the display starts at the channel of x = 0.5";
+    const tagSPCSLOT& r = slot(2);
+    EXPECT_DOUBLE_EQ(r.header.xStart, 0.5) << "the result starts at that channel";
+    ASSERT_EQ(r.header.channels, 199u);
+    for (size_t i = 40; i < 100; ++i) EXPECT_NEAR(r.values[i], 0.0, 1e-6) << "background gone at " << i;
+    EXPECT_NEAR(r.values[150], 50.0, 1e-6) << "the edge stays";
+}
+
+TEST_F(PositionDialogs, EdgeStrippingParametersForAnotherModule) {
+    fill(1, edgeSpectrum(200, 10, 0.5), 10, 0.5);
+    roles(1, 2);
+    struct Case {
+        DWORD mode;
+        int shownModel;
+        DWORD written;
+    };
+    for (const Case& c : {Case{3, 0, 3}, Case{7, 1, 2}}) {
+        int model = -1;
+        spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+            model = static_cast<int>(SendDlgItemMessage(dialog, 1412, CB_GETCURSEL, 0, 0));
+        });
+        double lower = 20, upper = 50, a = 0, b = 0;
+        DWORD mode = c.mode;
+        EXPECT_EQ(vurDefineEdgeStripPara(&lower, &upper, &mode, &a, &b), 1u);
+        EXPECT_EQ(model, c.shownModel);
+        EXPECT_EQ(mode, c.written);
+        EXPECT_DOUBLE_EQ(lower, 20);
+        EXPECT_DOUBLE_EQ(upper, 50);
+        if (c.written == 2) {
+            EXPECT_NEAR(a, 1e4, 1e-3);
+            EXPECT_NEAR(b, -2, 1e-9);
+        }
+    }
+}
+
+TEST_F(PositionDialogs, DeconvolutionDialogCancelAndRefusedOk) {
+    std::vector<double> v(300);
+    for (int i = 0; i < 300; ++i)
+        v[i] = 1000 * std::exp(-0.5 * (i - 40) * (i - 40) / 9.0) + 60 * std::exp(-0.5 * (i - 100) * (i - 100) / 200.0) + 1;
+    fill(1, v, -4, 0.1);
+    roles(1, 2);
+    // Cancel after moving the peak and the real parameter and typing an iteration count.
+    spectratest::pressWhenShown(IDCANCEL, [](HWND dialog) {
+        spectratest::typeInto(dialog, 1307, "-3");
+        spectratest::typeInto(dialog, 1303, "5");
+        spectratest::typeInto(dialog, 1302, "7");
+    });
+    EXPECT_EQ(vurDeconvolution(0, 0), 0u);
+    EXPECT_EQ(slot(2).inUse, 0u);
+    EXPECT_EQ(slot(1).first, 0) << "the zoom is undone";
+    EXPECT_EQ(slot(1).last, 299);
+    // OK with the minimum left of the peak: message 3013, the dialog stays; then OK.
+    std::string peak;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        peak = spectratest::textOf(dialog, 1309);
+        CheckRadioButton(dialog, 1304, 1305, 1305);
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1305, BN_CLICKED), 0);
+        spectratest::typeInto(dialog, 1307, "-3.5");
+        spectratest::pressWhenShown(IDOK, [](HWND again) {
+            CheckRadioButton(again, 1304, 1305, 1305);
+            SendMessage(again, WM_COMMAND, MAKEWPARAM(1305, BN_CLICKED), 0);
+            spectratest::typeInto(again, 1307, "1");
+        });
+    });
+    answers = {IDOK};
+    EXPECT_EQ(vurDeconvolution(0, 0), 1u);
+    EXPECT_EQ(peak, "0.0") << "the peak position found anew, not the cancelled one";
+    EXPECT_EQ(boxes.back(), vurString(3013));
+    EXPECT_EQ(slot(2).header.channels, 260u) << "n - the peak channel";
+    EXPECT_DOUBLE_EQ(slot(2).header.xStart, 0);
+}
