@@ -5,6 +5,8 @@
 
 #include <afx/view.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -443,4 +445,50 @@ TEST_F(PositionDialogs, DeconvolutionDialogCancelAndRefusedOk) {
     EXPECT_EQ(boxes.back(), vurString(3013));
     EXPECT_EQ(slot(2).header.channels, 260u) << "n - the peak channel";
     EXPECT_DOUBLE_EQ(slot(2).header.xStart, 0);
+}
+
+TEST_F(PositionDialogs, WorkOverlaysAreDrawnOnThePlainView) {
+    fill(1, std::vector<double>(101, 0.0), 0, 1);
+    activate(1);
+    vurShowSlot(0);
+    slot(1).yMinimum = 0;
+    slot(1).yMaximum = 100;
+    HWND view = viewWindow();
+    const std::string png = (orvtest::tempDir() / "overlays.png").string();
+    // Counts the pixels of a colour in a column of the view's picture.
+    auto column = [&](LONG channel, QRgb colour) {
+        EXPECT_TRUE(winRenderWindowToImage(view, png.c_str()));
+        QImage picture(QString::fromStdString(png));
+        const POINT p = vurLogicalToView({vurChannelToLogX(slot(1), channel, vurXUnitsPerChannel(slot(1))), 5000});
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) count += picture.pixel(p.x, y) == colour;
+        return count;
+    };
+    const int before = column(40, qRgb(0, 0, 0));
+    vurSetWorkBand(-1, 0, 0, 40.0, 1, 70.0, 0);
+    vurInvalidateGraph(0);
+    EXPECT_GT(column(40, qRgb(0, 0, 0)), before + 50) << "the marker line";
+    EXPECT_LT(column(70, qRgb(0, 0, 0)), 20) << "the second marker is not shown";
+    vurSetWorkBand(-1, 0, 0, 0, 0, 0, 0);
+    vurSetRangeMarker(1, 20, 30, 0);
+    EXPECT_GT(column(25, qRgb(200, 200, 255)), 50) << "the highlighted range";
+    vurSetRangeMarker(0, 0, -1, 1);
+    EXPECT_EQ(column(25, qRgb(200, 200, 255)), 0);
+}
+
+TEST_F(PositionDialogs, RangeEdgeKeepsTwoChannelsFromTheOtherEdge) {
+    fill(1, std::vector<double>(100, 1.0), 0, 1);
+    activate(1);
+    vurShowSlot(0);
+    LONG right = 60;
+    whenPicking([] {
+        postAtChannel(WM_MOUSEMOVE, 30);
+        postAtChannel(WM_LBUTTONUP, 21);
+    });
+    vurPickRangeEdge(slot(1), 1, &right, 20, 1);
+    EXPECT_EQ(right, 22) << "the right edge stays two channels right of the left one";
+    LONG left = 10;
+    whenPicking([] { postAtChannel(WM_LBUTTONUP, 5); });
+    vurPickRangeEdge(slot(1), 0, &left, 22, 1);
+    EXPECT_EQ(left, 5);
 }
