@@ -498,7 +498,8 @@ using LPLOGPALETTE = LOGPALETTE*;
 
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
-// The display has no hardware palette: realising maps nothing and returns 0.
+// On the true-colour display realising maps nothing and returns 0; on the
+// palette device of win/palette_display.h it fills the hardware palette.
 UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);

@@ -3,6 +3,7 @@
 
 #include "gdi_surface.h"
 #include "metafile_target.h"
+#include "palette_display.h"
 #include "printer.h"
 #include "qt_application.h"
 #include "user/display_scale.h"
@@ -57,6 +58,8 @@ void release(DCState& s) {
 }
 
 int displayCaps(int index) {
+    if (paletteDisplayOn())
+        if (std::optional<int> value = paletteDisplayCaps(index)) return *value;
     switch (index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
     case HORZSIZE: return kScreenWidth * 254 / (kScreenDpi * 10);

@@ -23,6 +23,7 @@ struct DCState {
     Brush* brush = nullptr;
     Font* font = nullptr;
     Palette* palette = nullptr;
+    bool paletteBackground = false;  // selected to be realised in the background
     Bitmap* bitmap = nullptr;  // memory DCs only
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);

@@ -1,6 +1,7 @@
 // Logical palettes. The display is true colour: palettes give colours to
 // PALETTEINDEX values and DIB_PAL_COLORS tables but map nothing in hardware.
 #include "dc.h"
+#include "palette_display.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,7 +61,7 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
     return handleOf<HPALETTE__>(p);
 }
 
-HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
     DC* dc = dcOf(hdc);
     Palette* p = paletteOf(palette);
     if (!dc || !p) return nullptr;
@@ -68,10 +69,15 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
     old->selections--;
     p->selections++;
     dc->state.palette = p;
+    dc->state.paletteBackground = forceBackground != FALSE;
     return handleOf<HPALETTE__>(old);
 }
 
-UINT RealizePalette(HDC hdc) { return dcOf(hdc) ? 0 : GDI_ERROR; }
+UINT RealizePalette(HDC hdc) {
+    DC* dc = dcOf(hdc);
+    if (!dc) return GDI_ERROR;
+    return paletteDisplayOn() ? realizeOnPaletteDisplay(dc) : 0;
+}
 
 BOOL UpdateColors(HDC hdc) { return dcOf(hdc) ? TRUE : FALSE; }
 
@@ -132,7 +138,7 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
 
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY out) {
     if (!dcOf(hdc)) return 0;
-    const auto& sys = systemPalette();
+    const auto& sys = paletteDisplayOn() ? hardwarePalette() : systemPalette();
     if (!out) return 256;
     if (start >= 256) return 0;
     UINT n = std::min(count, 256 - start);
