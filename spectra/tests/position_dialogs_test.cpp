@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -448,6 +449,9 @@ TEST_F(PositionDialogs, DeconvolutionDialogCancelAndRefusedOk) {
 }
 
 TEST_F(PositionDialogs, WorkOverlaysAreDrawnOnThePlainView) {
+    mainFrame->ShowWindow(SW_SHOWNORMAL);
+    vurActivateFrame();  // shown, not minimised
+    drainQueue();
     fill(1, std::vector<double>(101, 0.0), 0, 1);
     activate(1);
     vurShowSlot(0);
@@ -455,13 +459,15 @@ TEST_F(PositionDialogs, WorkOverlaysAreDrawnOnThePlainView) {
     slot(1).yMaximum = 100;
     HWND view = viewWindow();
     const std::string png = (orvtest::tempDir() / "overlays.png").string();
-    // Counts the pixels of a colour in a column of the view's picture.
+    // Counts the pixels of a colour about the column of a channel in the view's picture.
     auto column = [&](LONG channel, QRgb colour) {
         EXPECT_TRUE(winRenderWindowToImage(view, png.c_str()));
         QImage picture(QString::fromStdString(png));
         const POINT p = vurLogicalToView({vurChannelToLogX(slot(1), channel, vurXUnitsPerChannel(slot(1))), 5000});
         int count = 0;
-        for (int y = 0; y < picture.height(); ++y) count += picture.pixel(p.x, y) == colour;
+        // The line may fall on a neighbouring pixel column.
+        for (int x = std::max(0, int(p.x) - 1); x <= std::min(picture.width() - 1, int(p.x) + 1); ++x)
+            for (int y = 0; y < picture.height(); ++y) count += picture.pixel(x, y) == colour;
         return count;
     };
     const int before = column(40, qRgb(0, 0, 0));
