@@ -13,6 +13,45 @@ LRESULT vurCmdOneOperand(tagHOSACMD* command, int code);  // 7547, 7548, 7557 to
 LRESULT vurCmdFile(tagHOSACMD* command);                // 7574
 BOOL vurOneOperand(int code);
 
+// Processing commands: two spectra, the Fourier transform, the smoothing
+// family, the deconvolution and the export to a diagram.
+LRESULT vurCmdArithmetic(tagHOSACMD* command, int op);  // 7531 to 7536
+LRESULT vurCmdJoin(tagHOSACMD* command);                // 7554
+BOOL vurArithmetic(int op);
+BOOL vurJoinSpectra();
+void vurMeanVariance(const double* values, DWORD n, double* mean, double* variance);
+LRESULT vurCmdFourierTransform(tagHOSACMD* command);    // 7542
+BOOL vurFourierTransform();
+LRESULT vurCmdSmooth(tagHOSACMD* command, WORD method);  // methods 1 to 10
+LRESULT vurRankFilter(tagHOSACMD* command);             // 7549
+INT_PTR vurSmoothDialog(WORD method);
+BOOL vurSmooth(WORD method);
+double vurFilterWidthX(WORD method, WORD k);
+LRESULT vurCmdAutoDeconvolution(tagHOSACMD* command);   // 7579
+BOOL vurAutoDeconvolution();
+LRESULT vurCmdExportToDiagram(tagHOSACMD* command);     // 7555
+LRESULT vurCmdZeroLoss(tagHOSACMD* command);            // 7523
+LRESULT vurShiftX(tagHOSACMD* command);                 // 7553
+LRESULT vurCalibrateTwoPoints(tagHOSACMD* command);     // 7524
+LRESULT vurLinearCorrection(tagHOSACMD* command);       // 7525
+LRESULT vurNormalize(tagHOSACMD* command);              // 7556
+LRESULT vurCmdDeconvolution(tagHOSACMD* command);       // 7541
+LRESULT vurCmdEdgeStripping(tagHOSACMD* command);       // 7519
+// Graphs from images: profiles of kind 1 rows, 2 columns, 3 lines
+// (7568 to 7570) and the grey-value histogram (7583).
+LRESULT vurProfile(tagHOSACMD* command, int kind);
+LRESULT vurHistogram(tagHOSACMD* command);
+// The measuring tools, modes 1 to 8 (7562 to 7567, 7520, 7580).
+LRESULT vurMeasure(tagHOSACMD* command, DWORD mode);
+struct tagSPCMEASURE;
+// Writes the cells of the record's row: while point A (first) or B moves
+// (live), or the whole row.
+void vurMeasureWrite(tagSPCMEASURE* record, DWORD live, DWORD first);
+BOOL vurExportToDiagram();
+// The y range of a diagram of values from smallest to largest, widened
+// outward to whole ticks.
+void vurDiagramRange(double smallest, double largest, double* low, double* high);
+
 // Module start and end.
 DWORD vurModuleInit(HINSTANCE instance);
 void vurModuleExit();

@@ -9,6 +9,7 @@
 #include "helpers.h"
 #include "hosa/records.h"
 #include "module.h"
+#include "processing.h"
 #include "slots.h"
 #include "spectra/spectra.h"
 #include "zylgal/requests.h"
@@ -16,58 +17,9 @@
 
 namespace spectra_copy {
 
-// The channels an operation takes from its source: the displayed ones when
-// its use-displayed-range flag is set, else all.
-struct Range {
-    DWORD first;
-    DWORD count;
-    double xStart;
-    double xEnd;
-};
-
-Range rangeOf(const tagSPCSLOT& a) {
-    if (a.useDisplayed && a.first >= 0 && a.count > 0 && a.first + a.count <= a.header.channels)
-        return {static_cast<DWORD>(a.first), a.count, vurChannelToX(a.header, a.first),
-                vurChannelToX(a.header, a.first + static_cast<LONG>(a.count) - 1)};
-    return {0, a.header.channels, a.header.xStart, a.header.xEnd};
-}
-
-// Steps 7 and 8 of a copy: a fresh result with the source's extras.
-void finishResult(tagSPCSLOT& b, WORD bIndex, const tagSPCSLOT& a, const Range& r) {
-    vurRemoveOverlayRefs(bIndex);
-    vurResetSlotView(b, r.count);
-    b.inUse = 1;
-    b.modified = 1;
-    b.saved = 0;
-    b.locked = 0;
-    b.xDomain = a.xDomain;
-    vurCopyText(b.comment, a.comment);
-    vurCopyDateTime(b, a);
-    b.generation = static_cast<WORD>(a.generation + 1);
-    b.xCursorsOn = b.yCursorsOn = 0;
-    vurUpdateRanges(b, 1);
-    if (r.count == a.header.channels && !a.useDisplayed)
-        vurCopyViewRange(b, a);
-    else
-        vurCalcTicks(b, 3);
-    b.path[0] = 0;
-}
-
 void itemTexts(WORD number, const tagSPCSLOT& b) {
     tbSetList(TBTYPE_GRAPH, static_cast<BYTE>(number), TBPROP_GENERATION, b.generation, 0);
     vurSetFilledItem(number, b, 0);
-}
-
-// The header of a result: the source's, for the channels of the range,
-// without labels and markers.
-void resultHeader(tagSPCSLOT& b, const tagSPCSLOT& a, const Range& r) {
-    b.header = a.header;
-    b.header.xStart = r.xStart;
-    b.header.xEnd = r.xEnd;
-    b.header.xSpan = r.xEnd - r.xStart;
-    b.header.channels = r.count;
-    b.header.labelCount = 0;
-    b.header.markerCount = 0;
 }
 
 double apply(int code, double v) {
@@ -102,11 +54,10 @@ BOOL vurCopySpectrum(WORD source, WORD target) {
     }
     if (sa.locked || sa.values.empty()) return FALSE;
     vurClearSlot(sb);
-    const sc::Range r = sc::rangeOf(sa);
+    const SpcRange r = vurOperandRange(sa);
     if (!vurAllocValues(sb, r.count)) return FALSE;
     std::memcpy(sb.values.data(), sa.values.data() + r.first, r.count * sizeof(double));
-    sc::resultHeader(sb, sa, r);
-    sc::finishResult(sb, b - 1, sa, r);
+    vurResultSlotBasics(sb, b - 1, sa, vurRangeResult(sa, r));
     sc::itemTexts(b, sb);
     vurCopyMarkers(sb, sa);
     vurCopyExtendedProps(b, a, 7);
@@ -143,7 +94,7 @@ BOOL vurOneOperand(int code) {
         return FALSE;
     }
     vurClearSlot(sd);
-    const sc::Range r = sc::rangeOf(ss);
+    const SpcRange r = vurOperandRange(ss);
     if (!vurAllocValues(sd, r.count)) return FALSE;
     const double* in = ss.values.data() + r.first;
     const double low = vurArrayMin(in, r.count, nullptr), high = vurArrayMax(in, r.count, nullptr);
@@ -160,15 +111,7 @@ BOOL vurOneOperand(int code) {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     for (DWORD i = 0; i < r.count; ++i) sd.values[i] = sc::apply(code, in[i]);
     SetCursor(previous);
-    sc::resultHeader(sd, ss, r);
-    sc::finishResult(sd, d - 1, ss, r);
-    tbSetItem(TBTYPE_GRAPH, TBROLE_CURRENT, d);
-    tbSetItem(TBTYPE_GRAPH, TBROLE_SRC, d);
-    sc::itemTexts(d, sd);
-    const WORD next = vurNextWritableSlot(d);
-    if (next != 0xFFFF) tbSetItem(TBTYPE_GRAPH, TBROLE_DEST, next);
-    vurCopyExtendedProps(d, s, 7);
-    vurShowSlot(d - 1);
+    vurBuildResult(d, s, vurRangeResult(ss, r));
     return TRUE;
 }
 

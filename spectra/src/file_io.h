@@ -21,7 +21,7 @@ class CFile;
 #define SPCMSG_STAMPEDSIZE 3005
 #define SPCMSG_EMSASIZE 3007
 #define SPCMSG_HISTORYCUT 3030
-#define SPCMSG_SHEETSIZE 3031
+#define SPCMSG_SHEETSIZE 3041
 
 // A file of outside origin, read through bounds-checked calls.
 class SpcFileReader {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "graph_tools.h"
 #include "helpers.h"
 #include "module.h"
 #include "slots.h"
@@ -224,7 +225,7 @@ void emptyGraph(HDC dc, const RECT& r) {
 }
 
 // The graph into a device context whose mapping is set.
-void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle) {
+void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool workOverlays) {
     GraphState& g = graph();
     const LONG ox = g.offset.x, oy = g.offset.y;
     HPEN framePen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
@@ -240,6 +241,8 @@ void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle) {
     DPtoLP(dc, corners, 2);
     Rectangle(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     const std::vector<POINT> points = curvePoints(s);
+    // The commands' overlays under the curve (after the curve's y base is known).
+    if (workOverlays) vurDrawWorkOverlays(dc, s, POINT{ox, oy});
     if (points.size() >= 2) {
         HPEN curve = CreatePen(PS_SOLID, 1, kCurve);
         SelectObject(dc, curve);
@@ -285,7 +288,6 @@ bool viewRect(RECT& r) {
 BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD metafileLayout, DWORD interactive,
                      DWORD noTitle, DWORD) {
     namespace sr = spectra_renderer;
-    (void)interactive;
     if (!vurTableExists() || !dc) return FALSE;
     RECT r{};
     if (rect) r = *rect;
@@ -319,7 +321,7 @@ BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD 
     }
     const int saved = SaveDC(target);
     sr::setMapping(target, area, metafileLayout != 0);
-    sr::drawGraph(target, *s, !noTitle);
+    sr::drawGraph(target, *s, !noTitle, interactive && index == vurActiveIndex());
     RestoreDC(target, saved);
     if (!direct) {
         BitBlt(dc, r.left, r.top, width, height, target, 0, 0, SRCCOPY);

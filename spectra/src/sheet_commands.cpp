@@ -250,7 +250,7 @@ LRESULT vurCmdSheetToSpectrum(tagHOSACMD* command) {
     // A changed spectrum is replaced only when the user agrees.
     if (const tagSPCSLOT* active = vurActiveSlot();
         active && active->inUse && active->modified &&
-        vurWarningText(nullptr, 3032, active->header.title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        vurWarningText(nullptr, 3042, active->header.title, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
     spectra::ResourceScope resources;
     ss::g_run = ss::Run{};

@@ -29,4 +29,15 @@ void pressWhenShown(int button, std::function<void(HWND)> step) {
     g_timer = SetTimer(nullptr, 0, 20, &onTimer);
 }
 
+void typeInto(HWND dialog, int id, const char* text) {
+    SetWindowText(GetDlgItem(dialog, id), text);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string textOf(HWND dialog, int id) {
+    char text[128] = "";
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
 }  // namespace spectratest

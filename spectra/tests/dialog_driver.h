@@ -5,10 +5,15 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 namespace spectratest {
 
 // The next modal dialog gets `step` (its window) and then the button.
 void pressWhenShown(int button, std::function<void(HWND)> step = {});
+
+// A control's text replaced as a user types it (with its change notification).
+void typeInto(HWND dialog, int id, const char* text);
+std::string textOf(HWND dialog, int id);
 
 }  // namespace spectratest

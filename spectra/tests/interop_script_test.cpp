@@ -168,3 +168,31 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
     EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 800) << "the curve";
     EXPECT_GT(countColour(png, spectrum, 0, 0, 0), 500) << "the axes, ticks and texts";
 }
+
+TEST_F(ScriptRun, ExportsTheSpectrumToADiagramAndRendersBoth) {
+    writeSample();
+    const auto r = runScript(
+        "open sample.msa\n"
+        "command 7555\n"   // the active spectrum as a diagram
+        "command 57651\n"  // tiled: both windows in view
+        "render main.png\n"
+        "answer no\n"     // the new diagram is not saved
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[1], "command 7555: carried out (result 1)");
+    Area diagram, spectrum;
+    for (const std::string& line : lines) {
+        if (line.find("(type 3, diagram)") != std::string::npos) diagram = areaAtLineEnd(line);
+        if (line.find("(type 4, spectrum, part 1)") != std::string::npos) spectrum = areaAtLineEnd(line);
+    }
+    ASSERT_GT(diagram.width, 100) << r.out;
+    ASSERT_GT(spectrum.width, 100) << r.out;
+    const fs::path png = dir / "main.png";
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 500) << "the spectrum's curve";
+    EXPECT_GT(countColour(png, diagram, 0, 0, 0), 200) << "the diagram's axes and texts";
+}

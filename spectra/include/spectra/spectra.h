@@ -114,4 +114,14 @@ INT_PTR vurShowInfoSheet(WORD number);
 BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD metafileLayout, DWORD interactive,
                      DWORD noTitle, DWORD ignored);
 
+// ---- processing exports
+// The zero-loss calibration of a slot into another (0: the Src and Dest
+// roles); 1 when the calibrated copy was written.
+DWORD vurZeroLossCalibration(WORD source, WORD target);
+// The deconvolution with its position dialog (0: the roles); 1 when written.
+DWORD vurDeconvolution(WORD source, WORD target);
+// The edge-stripping dialog for another module: 1 when confirmed, the five
+// values then set.
+DWORD vurDefineEdgeStripPara(double* lower, double* upper, DWORD* mode, double* a, double* b);
+
 }  // extern "C"

@@ -1,0 +1,51 @@
+#include "spc_dialog.h"
+
+#include <algorithm>
+
+#include "helpers.h"
+#include "zylutil/dialog_store.h"
+#include "zylutil/numeric_fields.h"
+#include "zylutil/property_sheets.h"
+
+CSpcDialog::CSpcDialog(UINT id, UINT key, DWORD help, std::initializer_list<int> pickButtons)
+    : CDialog(id), key_(key), help_(help), picks_(pickButtons) {}
+
+void CSpcDialog::OnFieldChanged(int, bool) {}
+
+void CSpcDialog::RestoreData() { dlgRestoreData(m_hWnd, vurLoadString(key_)); }
+
+void CSpcDialog::StoreData() { dlgStoreData(m_hWnd, vurLoadString(key_)); }
+
+BOOL CSpcDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == EN_CHANGE) {
+        if (!redisplaying_) OnFieldChanged(id, nedUpdate(::GetDlgItem(m_hWnd, id), TRUE) != FALSE);
+        return TRUE;
+    }
+    if (std::find(picks_.begin(), picks_.end(), id) != picks_.end()) {
+        StoreData();
+        EndDialog(id);
+        return TRUE;
+    }
+    if (id == IDHELP) {
+        ShowHelp(1, help_);
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CSpcDialog::OnOK() {
+    StoreData();
+    CDialog::OnOK();
+}
+
+void CSpcDialog::OnCancel() {
+    StoreData();
+    CDialog::OnCancel();
+}
+
+void CSpcDialog::Redisplay(int id) {
+    redisplaying_ = true;
+    nedUpdate(::GetDlgItem(m_hWnd, id), FALSE);
+    redisplaying_ = false;
+}
