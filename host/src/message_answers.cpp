@@ -61,10 +61,14 @@ int ScriptedAnswers::answerBox(HWND, LPCSTR text, LPCSTR, UINT type, void* conte
 
 int ScriptedAnswers::answerDialog(HWND dialog, void* context) {
     auto* self = static_cast<ScriptedAnswers*>(context);
-    const int button = self->answer_ == IDOK || self->answer_ == IDYES ? IDOK : IDCANCEL;
+    return self->driver_ ? self->driver_(dialog) : self->defaultButton(dialog);
+}
+
+int ScriptedAnswers::defaultButton(HWND dialog) {
+    const int button = answer_ == IDOK || answer_ == IDYES ? IDOK : IDCANCEL;
     char caption[256] = "";
     GetWindowText(dialog, caption, sizeof caption);
-    self->out_ << "  dialog \"" << caption << "\" -> " << buttonName(button) << "\n";
+    out_ << "  dialog \"" << caption << "\" -> " << buttonName(button) << "\n";
     return button;
 }
 

@@ -4,27 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
 #include <sstream>
+
+#include "script_verbs.h"
 
 namespace host {
 namespace {
-
-enum class Argument { None, Required, Optional };
-
-struct VerbInfo {
-    const char* word;
-    ScriptVerb verb;
-    Argument argument;
-};
-
-constexpr VerbInfo kVerbs[] = {
-    {"open", ScriptVerb::Open, Argument::Required},       {"command", ScriptVerb::Command, Argument::Required},
-    {"list", ScriptVerb::List, Argument::None},           {"activate", ScriptVerb::Activate, Argument::Required},
-    {"save", ScriptVerb::Save, Argument::Optional},       {"close", ScriptVerb::Close, Argument::None},
-    {"closeall", ScriptVerb::CloseAll, Argument::None},   {"render", ScriptVerb::Render, Argument::Required},
-    {"answer", ScriptVerb::Answer, Argument::Required},   {"quit", ScriptVerb::Quit, Argument::None},
-    {"bars", ScriptVerb::Bars, Argument::None},
-};
 
 struct AnswerWord {
     const char* word;
@@ -44,37 +32,90 @@ std::string lower(std::string text) {
     return text;
 }
 
-// A path in double quotes keeps its blanks at either end.
-std::string unquote(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
+std::map<std::string, ScriptVerb>& verbTable() {
+    static std::map<std::string, ScriptVerb> table;
+    return table;
 }
 
-// A command id: decimal or 0x hexadecimal, 1 to 65535.
-std::optional<unsigned> parseCommandId(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    unsigned value = 0;
-    for (char c : digits) {
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : hex && std::isxdigit(static_cast<unsigned char>(c))
-                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                              : -1;
-        if (digit < 0) return std::nullopt;
-        value = value * (hex ? 16 : 10) + unsigned(digit);
-    }
-    if (value == 0 || value > 0xFFFF) return std::nullopt;
-    return value;
-}
+std::string countText(int count) { return std::to_string(count) + (count == 1 ? " argument" : " arguments"); }
 
 }  // namespace
+
+bool addScriptVerbs(std::initializer_list<ScriptVerb> verbs) {
+    for (const ScriptVerb& verb : verbs) verbTable()[verb.word] = verb;
+    return true;
+}
+
+const ScriptVerb* findScriptVerb(const std::string& word) {
+    const auto found = verbTable().find(word);
+    return found == verbTable().end() ? nullptr : &found->second;
+}
 
 int answerFromWord(const std::string& word) {
     for (const AnswerWord& a : kAnswers)
         if (lower(word) == a.word) return a.answer;
     return 0;
+}
+
+std::optional<long long> parseScriptNumber(const std::string& text, long long low, long long high) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = hex ? static_cast<long long>(std::strtoull(begin + 2, &end, 16)) : std::strtoll(begin, &end, 10);
+    if (errno != 0 || end != begin + text.size() || (hex && text.size() == 2) ||
+        std::isspace(static_cast<unsigned char>(text[hex ? 2 : 0])) || (hex && (text[2] == '-' || text[2] == '+')))
+        return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<unsigned> parseCommandId(const std::string& text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) return std::nullopt;
+    const auto value = parseScriptNumber(text, 1, 0xFFFF);
+    if (!value) return std::nullopt;
+    return static_cast<unsigned>(*value);
+}
+
+std::optional<std::vector<std::pair<std::string, bool>>> splitScriptWords(const std::string& line, std::string& error) {
+    std::vector<std::pair<std::string, bool>> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[at]))) {
+            ++at;
+            continue;
+        }
+        std::string word;
+        bool quoted = false;
+        while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) {
+            if (line[at] != '"') {
+                word += line[at++];
+                continue;
+            }
+            quoted = true;
+            ++at;
+            bool closed = false;
+            while (at < line.size()) {
+                const char c = line[at++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && at < line.size() && (line[at] == '"' || line[at] == '\\')) {
+                    word += line[at++];
+                    continue;
+                }
+                word += c;
+            }
+            if (!closed) {
+                error = "a double quote is not closed";
+                return std::nullopt;
+            }
+        }
+        words.emplace_back(std::move(word), quoted);
+    }
+    return words;
 }
 
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& content, std::string& error) {
@@ -91,23 +132,35 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& content
         };
         if (quitSeen) return fail("nothing may follow quit");
 
-        const size_t blank = line.find_first_of(" \t");
-        const std::string word = lower(line.substr(0, blank));
-        const std::string argument = blank == std::string::npos ? "" : unquote(trim(line.substr(blank)));
-        auto info = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const VerbInfo& v) { return word == v.word; });
-        if (info == std::end(kVerbs)) return fail("unknown command '" + word + "'");
-        if (info->argument == Argument::Required && argument.empty()) return fail(word + " needs an argument");
-        if (info->argument == Argument::None && !argument.empty()) return fail(word + " takes no argument");
-
-        ScriptCommand command{lineNumber, info->verb, argument, 0, line};
-        if (command.verb == ScriptVerb::Command) {
-            auto id = parseCommandId(argument);
-            if (!id) return fail("'" + argument + "' is not a command id (1 to 65535)");
-            command.id = *id;
+        std::string splitError;
+        const auto words = splitScriptWords(line, splitError);
+        if (!words) return fail(splitError);
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.text = line;
+        command.verb = lower(words->front().first);
+        for (size_t i = 1; i < words->size(); ++i) {
+            command.args.push_back((*words)[i].first);
+            command.quoted.push_back((*words)[i].second);
         }
-        if (command.verb == ScriptVerb::Answer && answerFromWord(argument) == 0)
-            return fail("answer must be yes, no, cancel or ok");
-        quitSeen = command.verb == ScriptVerb::Quit;
+        command.spec = findScriptVerb(command.verb);
+        if (!command.spec) return fail("unknown command '" + command.verb + "'");
+        const ScriptVerb& verb = *command.spec;
+        const int count = static_cast<int>(command.args.size());
+        if (count < verb.minArgs) {
+            if (verb.maxArgs == verb.minArgs && verb.minArgs == 1) return fail(command.verb + " needs an argument");
+            return fail(command.verb + " needs " + (verb.maxArgs == verb.minArgs ? "" : "at least ") +
+                        countText(verb.minArgs));
+        }
+        if (verb.maxArgs >= 0 && count > verb.maxArgs) {
+            if (verb.maxArgs == 0) return fail(command.verb + " takes no argument");
+            return fail(command.verb + " takes at most " + countText(verb.maxArgs));
+        }
+        if (verb.check) {
+            const std::string reason = verb.check(command);
+            if (!reason.empty()) return fail(reason);
+        }
+        quitSeen = command.verb == "quit";
         commands.push_back(std::move(command));
     }
     return commands;

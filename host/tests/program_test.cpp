@@ -295,3 +295,84 @@ TEST_F(Program, FullScreenHasABarLayoutOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number after "third row at " in the module's output, as "X Y".
+std::string thirdRowPoint(const std::string& out) {
+    int x = 0, y = 0;
+    const size_t at = out.find("module: third row at ");
+    if (at == std::string::npos || std::sscanf(out.c_str() + at, "module: third row at %d,%d", &x, &y) != 2) return "";
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace
+
+TEST_F(Program, ScriptsDriveModalDialogsAndPassArguments) {
+    const fs::path folder = programWithModules();
+    // Arguments reach the command as numbers and texts.
+    auto r = runIn(folder, "command 40102 7 -3 0x10 \"two words\" \"12\"\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("module: 5 arguments 7 -3 16 \"two words\" \"12\"\n"), std::string::npos) << r.out;
+
+    // A dialog the script leaves alone gets the answer's default.
+    r = runIn(folder, "command 40101\nlist\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("  dialog \"Sample settings\" -> cancel\nmodule: Cancel with \"\", row -1, stained 0\n"
+                         "command 40101: carried out (result 2)\n"),
+              std::string::npos)
+        << r.out;
+    const std::string point = thirdRowPoint(r.out);
+    ASSERT_FALSE(point.empty()) << r.out;
+
+    // The lines after the command run inside the dialog, a nested dialog
+    // takes the lines after the one that opened it, and the picture of
+    // the dialog shows what was typed.
+    r = runIn(folder,
+              "command 40101\n"
+              "type 1001 \"Sample 4\"\n"
+              "key b shift\n"
+              "pick 1002 hematoxylin\n"
+              "click " + point + "\n"
+              "press 1003\n"
+              "press 1004\n"
+              "pick 1002 \"#0\"\n"
+              "press 2\n"
+              "render settings.png \"Sample settings\"\n"
+              "press 1\n"
+              "list\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string expected =
+        "type 1001 \"Sample 4\": typed into Edit 1001\n"
+        "key b shift: pressed in Edit\n"
+        "module: row 1 chosen\n"
+        "pick 1002 hematoxylin: picked 1 row of ListBox 1002\n"
+        "click " + point + ": left click on ListBox #1002\n"
+        "module: row 2 chosen\n"
+        "press 1003: pressed \"Stained\"\n"
+        "press 1004: pressed \"Again...\"\n";
+    const size_t start = r.out.find("type 1001");
+    ASSERT_NE(start, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(start, expected.size()), expected) << r.out;
+    EXPECT_NE(r.out.find("module: row 0 chosen\npick 1002 \"#0\": picked 1 row of ListBox 1002\n"
+                         "press 2: pressed \"Cancel\"\nmodule: Cancel with \"\", row 0, stained 0\n"
+                         "module: the inner dialog ended with 2\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("module: OK with \"Sample 4B\", row 2, stained 1\ncommand 40101: carried out (result 1)\n"),
+              std::string::npos)
+        << r.out;
+    const fs::path png = dir / "settings.png";
+    ASSERT_TRUE(fs::exists(png));
+    // The dialog's picture: the clicked third row is the highlighted one.
+    const std::vector<int> rows = {countColour(png, Rect{12, 60, 170, 12}, GetSysColor(COLOR_HIGHLIGHT)),
+                                   countColour(png, Rect{12, 86, 170, 8}, GetSysColor(COLOR_HIGHLIGHT))};
+    EXPECT_EQ(rows[0], 0);
+    EXPECT_GT(rows[1], 170 * 8 / 2);
+
+    // A failure inside a dialog stops the script and cancels the dialog.
+    r = runIn(folder, "command 40101\npress 4711\nlist\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(":2: press 4711: no control 4711 in \"Sample settings\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("list:"), std::string::npos) << r.out;
+}

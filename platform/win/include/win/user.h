@@ -816,6 +816,21 @@ BOOL DragDetect(HWND hwnd, POINT point);
 // Holds a key down or lets it go, as if the keyboard did (tests and
 // scripted input): GetKeyState and GetAsyncKeyState both see it.
 void winSetKeyDown(int virtualKey, bool down);
+// Input as the user gives it, for scripts and tests. Queued events reach
+// the application one at a time, each when it next looks for a message and
+// no earlier input message waits (so a window that captures the mouse on a
+// press gets the moves that follow, and a modal loop started by a press
+// receives the rest). A pointer event is at a screen point over a top-level
+// window (WM_MOUSEMOVE, WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP/DBLCLK)
+// and is dropped when that window is gone by then; a key event goes to the
+// window with the focus; a key state holds a key down or lets it go (Shift,
+// Ctrl around a click). FALSE for another message, a window that is not
+// one, or a key outside 1 to 255.
+BOOL winQueueMouseInput(HWND topLevel, POINT screen, UINT message);
+BOOL winQueueKeyInput(int virtualKey, BOOL down, BOOL alt);
+BOOL winQueueKeyState(int virtualKey, BOOL down);
+// TRUE while queued input has not all been delivered.
+BOOL winInputQueued();
 
 // virtual keys
 #define VK_LBUTTON 0x01

@@ -2,6 +2,7 @@
 // posted-message queue and its retrieval in the Windows order: posted and
 // input messages, the quit message, WM_PAINT, then WM_TIMER.
 #include "user/user_internal.h"
+#include "user/input_delivery.h"
 
 #include <algorithm>
 
@@ -147,9 +148,21 @@ bool takeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
+bool inputMessageWaiting() {
+    UserState& s = state();
+    std::lock_guard<std::mutex> guard(s.queueMutex);
+    return std::any_of(s.posted.begin(), s.posted.end(), [](const MSG& m) { return isUserInputMessage(m.message); });
+}
+
+// One look at the queue; with nothing there, queued user input may come.
+bool takeMessageOrInput(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    if (takeMessage(out, hwnd, lo, hi, remove)) return true;
+    return feedQueuedInput(inputMessageWaiting()) && takeMessage(out, hwnd, lo, hi, remove);
+}
+
 bool peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
     MSG m{};
-    if (!takeMessage(&m, hwnd, lo, hi, remove)) return false;
+    if (!takeMessageOrInput(&m, hwnd, lo, hi, remove)) return false;
     if (msg) *msg = m;
     if (remove) state().current = m;
     return true;
@@ -272,7 +285,7 @@ BOOL WaitMessage() {
     for (;;) {
         pumpQt();
         MSG m{};
-        if (takeMessage(&m, nullptr, 0, 0, false)) return TRUE;
+        if (takeMessageOrInput(&m, nullptr, 0, 0, false)) return TRUE;
         waitForWork();
     }
 }

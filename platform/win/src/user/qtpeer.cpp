@@ -9,7 +9,7 @@
 #include "gdi/qt_application.h"
 #include "user/display_scale.h"
 #include "user/menu_internal.h"
-#include "user/nc_scrollbars.h"
+#include "user/input_delivery.h"
 #include "user/peer_drop.h"
 #include "user/peer_kind.h"
 #include "user/user_qt.h"
@@ -173,7 +173,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override {
         HWND target = state().focus ? state().focus : hwnd_;
         QPoint g = ours(e->globalPosition());
-        PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
+        PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keyFlagsForMouse(), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
 
     void keyPressEvent(QKeyEvent* e) override {
@@ -271,16 +271,6 @@ private:
         if (QWindow* self = windowHandle()) self->setTransientParent(owner->peer->windowHandle());
     }
 
-    WPARAM keyFlags() const {
-        WPARAM f = 0;
-        if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
-        if (GetKeyState(VK_RBUTTON) & 0x8000) f |= MK_RBUTTON;
-        if (GetKeyState(VK_MBUTTON) & 0x8000) f |= MK_MBUTTON;
-        if (GetKeyState(VK_SHIFT) & 0x8000) f |= MK_SHIFT;
-        if (GetKeyState(VK_CONTROL) & 0x8000) f |= MK_CONTROL;
-        return f;
-    }
-
     // Window geometry follows a resize or move made by the window manager.
     void followQt() {
         Window* w = fromHandle(hwnd_);
@@ -301,69 +291,18 @@ private:
     }
 
     void mouse(QMouseEvent* e, bool doubleClick) {
-        Window* top = fromHandle(hwnd_);
-        if (!top) return;
-        QPoint g = ours(e->globalPosition());
-        POINT screen{g.x(), g.y()};
-        state().cursorPos = screen;
-        HWND target = state().capture;
-        if (!target) {
-            target = WindowFromPoint(screen);
-            Window* t = fromHandle(target);
-            if (!t || topLevelOf(t) != top) target = hwnd_;
-        }
-        POINT client = screen;
-        ScreenToClient(target, &client);
-        UINT msg = WM_MOUSEMOVE;
-        bool down = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
-        bool up = e->type() == QEvent::MouseButtonRelease;
-        if (down || up) {
-            int base = e->button() == Qt::RightButton ? WM_RBUTTONDOWN
-                       : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
-                                                         : WM_LBUTTONDOWN;
-            Window* t = fromHandle(target);
-            bool dbl = doubleClick && t && (t->cls->style & CS_DBLCLKS);
-            msg = static_cast<UINT>(up ? base + 1 : (dbl ? base + 2 : base));
-            if (down && state().active != hwnd_) {
-                LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd_),
-                                        MAKELPARAM(HTCLIENT, msg));
-                if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT) orv_user::activateWindow(top, true);
-                if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-            }
-            if (down) {
-                SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
-            }
-        }
-        if (down || up) {
-            int vk = e->button() == Qt::RightButton ? VK_RBUTTON : e->button() == Qt::MiddleButton ? VK_MBUTTON : VK_LBUTTON;
-            state().asyncKeys[vk] = down ? 0x80 : 0;
-        }
-        // The left button on a scroll bar of the window: a non-client message.
-        if (!state().capture && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)) {
-            Window* t = fromHandle(target);
-            if (int hit = t ? scrollBarHit(t, screen) : HTNOWHERE; hit != HTNOWHERE) {
-                PostMessage(target, msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
-                            MAKELPARAM(screen.x, screen.y));
-                return;
-            }
-        }
-        WPARAM flags = keyFlags();
-        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
-        if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
-        if (msg == WM_LBUTTONUP) flags &= ~static_cast<WPARAM>(MK_LBUTTON);
-        if (msg == WM_RBUTTONUP) flags &= ~static_cast<WPARAM>(MK_RBUTTON);
-        PostMessage(target, msg, flags, MAKELPARAM(client.x, client.y));
+        const QPoint g = ours(e->globalPosition());
+        const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        const bool release = e->type() == QEvent::MouseButtonRelease;
+        const auto action = press ? MouseAction::Press : release ? MouseAction::Release : MouseAction::Move;
+        const auto button = e->button() == Qt::RightButton    ? MouseButton::Right
+                            : e->button() == Qt::MiddleButton ? MouseButton::Middle
+                                                              : MouseButton::Left;
+        deliverMouse(hwnd_, POINT{g.x(), g.y()}, action, button, doubleClick);
     }
 
     void key(QKeyEvent* e, bool down) {
-        int vk = virtualKeyFromQt(e->key());
-        if (!vk) return;
-        state().asyncKeys[vk] = down ? 0x80 : 0;
-        HWND target = state().focus ? state().focus : hwnd_;
-        bool alt = e->modifiers() & Qt::AltModifier;
-        UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (down ? 0 : (3u << 30));
-        PostMessage(target, msg, static_cast<WPARAM>(vk), lp);
+        deliverKey(hwnd_, virtualKeyFromQt(e->key()), down, (e->modifiers() & Qt::AltModifier) != 0);
     }
 
     int menuHeight() const { return bar_ ? GetSystemMetrics(SM_CYMENU) : 0; }

@@ -1,0 +1,186 @@
+// Mouse and key input as the user gives it: the path from a pointer or key
+// event of the display to the messages our windows get. The display's peers
+// call it, and so do scripts and tests that act as the user.
+#include "user/input_delivery.h"
+
+#include "user/nc_scrollbars.h"
+#include "user/user_internal.h"
+
+#include <deque>
+
+namespace orv_user {
+
+namespace {
+
+WPARAM mouseKeyFlags() {
+    WPARAM f = 0;
+    if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) & 0x8000) f |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) & 0x8000) f |= MK_MBUTTON;
+    if (GetKeyState(VK_SHIFT) & 0x8000) f |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) & 0x8000) f |= MK_CONTROL;
+    return f;
+}
+
+}  // namespace
+
+void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton button, bool doubleClick) {
+    Window* top = fromHandle(topLevel);
+    if (!top) return;
+    state().cursorPos = screen;
+    HWND target = state().capture;
+    if (!target) {
+        target = WindowFromPoint(screen);
+        Window* t = fromHandle(target);
+        if (!t || topLevelOf(t) != top) target = topLevel;
+    }
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    UINT msg = WM_MOUSEMOVE;
+    const bool down = action == MouseAction::Press;
+    const bool up = action == MouseAction::Release;
+    if (down || up) {
+        const int base = button == MouseButton::Right    ? WM_RBUTTONDOWN
+                         : button == MouseButton::Middle ? WM_MBUTTONDOWN
+                                                         : WM_LBUTTONDOWN;
+        Window* t = fromHandle(target);
+        const bool dbl = doubleClick && t && (t->cls->style & CS_DBLCLKS);
+        msg = static_cast<UINT>(up ? base + 1 : (dbl ? base + 2 : base));
+        if (down && state().active != topLevel) {
+            LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topLevel), MAKELPARAM(HTCLIENT, msg));
+            if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT) activateWindow(top, true);
+            if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+        }
+        if (down) SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
+        const int vk = button == MouseButton::Right ? VK_RBUTTON : button == MouseButton::Middle ? VK_MBUTTON : VK_LBUTTON;
+        state().asyncKeys[vk] = down ? 0x80 : 0;
+    }
+    // The left button on a scroll bar of the window: a non-client message.
+    if (!state().capture && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)) {
+        Window* t = fromHandle(target);
+        if (int hit = t ? scrollBarHit(t, screen) : HTNOWHERE; hit != HTNOWHERE) {
+            PostMessage(target, msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
+                        MAKELPARAM(screen.x, screen.y));
+            return;
+        }
+    }
+    WPARAM flags = mouseKeyFlags();
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
+    if (msg == WM_LBUTTONUP) flags &= ~static_cast<WPARAM>(MK_LBUTTON);
+    if (msg == WM_RBUTTONUP) flags &= ~static_cast<WPARAM>(MK_RBUTTON);
+    PostMessage(target, msg, flags, MAKELPARAM(client.x, client.y));
+}
+
+void deliverKey(HWND fallback, int virtualKey, bool down, bool alt) {
+    if (!virtualKey) return;
+    state().asyncKeys[virtualKey & 0xFF] = down ? 0x80 : 0;
+    const HWND target = state().focus ? state().focus : fallback;
+    const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (down ? 0 : (3u << 30));
+    PostMessage(target, msg, static_cast<WPARAM>(virtualKey), lp);
+}
+
+WPARAM keyFlagsForMouse() { return mouseKeyFlags(); }
+
+}  // namespace orv_user
+
+namespace orv_user {
+namespace {
+
+// One step of queued user input: a pointer event, a key event, or a key
+// held or let go (a modifier around a click).
+struct QueuedInput {
+    enum class Kind { Mouse, Key, KeyState } kind;
+    HWND window = nullptr;
+    POINT screen{};
+    UINT message = 0;
+    int virtualKey = 0;
+    bool down = false;
+    bool alt = false;
+};
+
+std::deque<QueuedInput>& queuedInput() {
+    static std::deque<QueuedInput> queue;
+    return queue;
+}
+
+bool isInputMessage(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
+}
+
+// Delivers one queued step; true when it posted a message.
+bool deliverQueued(const QueuedInput& in) {
+    switch (in.kind) {
+        case QueuedInput::Kind::KeyState: winSetKeyDown(in.virtualKey, in.down); return false;
+        case QueuedInput::Kind::Key: deliverKey(GetActiveWindow(), in.virtualKey, in.down, in.alt); return true;
+        case QueuedInput::Kind::Mouse: break;
+    }
+    if (!fromHandle(in.window)) return false;  // the window went away: the user's pointer is elsewhere
+    MouseAction action = MouseAction::Move;
+    MouseButton button = MouseButton::Left;
+    bool doubleClick = false;
+    switch (in.message) {
+        case WM_LBUTTONDBLCLK: doubleClick = true; [[fallthrough]];
+        case WM_LBUTTONDOWN: action = MouseAction::Press; break;
+        case WM_LBUTTONUP: action = MouseAction::Release; break;
+        case WM_RBUTTONDBLCLK: doubleClick = true; [[fallthrough]];
+        case WM_RBUTTONDOWN: action = MouseAction::Press, button = MouseButton::Right; break;
+        case WM_RBUTTONUP: action = MouseAction::Release, button = MouseButton::Right; break;
+        default: break;
+    }
+    deliverMouse(in.window, in.screen, action, button, doubleClick);
+    return true;
+}
+
+}  // namespace
+
+bool feedQueuedInput(bool inputMessageWaiting) {
+    auto& queue = queuedInput();
+    if (inputMessageWaiting) return false;
+    while (!queue.empty()) {
+        const QueuedInput next = queue.front();
+        queue.pop_front();
+        if (deliverQueued(next)) return true;
+    }
+    return false;
+}
+
+bool isUserInputMessage(UINT message) { return isInputMessage(message); }
+
+}  // namespace orv_user
+
+BOOL winQueueMouseInput(HWND topLevel, POINT screen, UINT message) {
+    using Kind = orv_user::QueuedInput::Kind;
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK: break;
+        default: return FALSE;
+    }
+    if (!orv_user::fromHandle(topLevel)) return FALSE;
+    orv_user::queuedInput().push_back({Kind::Mouse, topLevel, screen, message, 0, false, false});
+    orv_user::wakeQueue();
+    return TRUE;
+}
+
+BOOL winQueueKeyInput(int virtualKey, BOOL down, BOOL alt) {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return FALSE;
+    orv_user::queuedInput().push_back(
+        {orv_user::QueuedInput::Kind::Key, nullptr, {}, 0, virtualKey, down != FALSE, alt != FALSE});
+    orv_user::wakeQueue();
+    return TRUE;
+}
+
+BOOL winQueueKeyState(int virtualKey, BOOL down) {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return FALSE;
+    orv_user::queuedInput().push_back({orv_user::QueuedInput::Kind::KeyState, nullptr, {}, 0, virtualKey, down != FALSE, false});
+    return TRUE;
+}
+
+BOOL winInputQueued() { return orv_user::queuedInput().empty() ? FALSE : TRUE; }

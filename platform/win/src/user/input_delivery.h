@@ -1,0 +1,26 @@
+#pragma once
+// The one path from user input to window messages (see input_delivery.cpp).
+#include "win/user.h"
+
+namespace orv_user {
+
+enum class MouseAction { Move, Press, Release };
+enum class MouseButton { Left, Right, Middle };
+
+// A pointer event at a screen point over (or captured from) a top-level
+// window: activation, cursor and the posted client or non-client message.
+void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton button, bool doubleClick);
+// A key pressed or released: posted to the focus, else to `fallback`.
+void deliverKey(HWND fallback, int virtualKey, bool down, bool alt);
+// MK_* flags of the buttons and keys held now.
+WPARAM keyFlagsForMouse();
+
+// Queued input (winQueueMouseInput and the rest) reaches the application
+// one event at a time, when it looks for a message and finds none: as a
+// user's next event comes after the program has taken the previous one.
+// Delivers the next queued event unless an input message still waits;
+// true when it posted one.
+bool feedQueuedInput(bool inputMessageWaiting);
+bool isUserInputMessage(UINT message);
+
+}  // namespace orv_user
