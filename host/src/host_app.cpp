@@ -5,6 +5,7 @@
 
 #include "hosa/host.h"
 #include "diagram_documents.h"
+#include "viewport_documents.h"
 #include "host_bars.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -75,6 +76,7 @@ BOOL CHostApp::InitInstance() {
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
+    if (!startViewports()) Tell("the viewport library did not start");
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
     OpenCommandLineFiles();
@@ -174,6 +176,7 @@ int CHostApp::ExitInstance() {
         raiseShutdown();
         // The core ends the framework's part of the application too.
         code = m_core.mainExit();
+        endViewports();
         m_started = false;
     } else {
         code = CWinApp::ExitInstance();

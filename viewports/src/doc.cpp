@@ -10,8 +10,8 @@ BOOL CMvpDoc::OnNewDocument() {
 }
 
 void CMvpDoc::OnCloseDocument() {
-    // The window never closes while its grid exists (closing minimises it).
-    POSITION pos = GetFirstViewPosition();
-    if (pos != nullptr && GetNextView(pos) != nullptr) return;
+    // Closing the window only minimises it (CMvpWnd::OnClose); what asks
+    // the document itself to close is the application closing all its
+    // documents at exit, which goes on until none is left: it closes.
     CDocument::OnCloseDocument();
 }

@@ -27,10 +27,6 @@ WORD bufferOf(DWORD subDoc) {
     return WORD(subDoc);
 }
 
-const char* titleOf(WORD buffer) {
-    auto* title = reinterpret_cast<const char*>(imgGetPropLong(buffer, kTitleProperty));
-    return title ? title : "";
-}
 
 }  // namespace
 
@@ -71,8 +67,8 @@ int CMvpWnd::GetSubDocTitle(char* text, DWORD size, DWORD subDoc) {
         GetWindowText(text, int(size));
         return TRUE;
     }
-    std::strncpy(text, mvp::titleOf(mvp::bufferOf(subDoc)), size - 1);
-    text[size - 1] = '\0';
+    text[0] = '\0';
+    imgGetPropStr(mvp::bufferOf(subDoc), mvp::kTitleProperty, text, int(size));
     return TRUE;
 }
 

@@ -38,8 +38,9 @@ CString CMvpView::BuildTitle(int index, HDC dc, int widthLimit, bool withZoom) {
     CMvpViewport* v = viewport(index == -1 ? m_dualFocus : index);
     if (v == nullptr || v->m_pRecord == nullptr) return "";
     WORD b = v->m_pRecord->buffer;
-    auto* stored = reinterpret_cast<const char*>(imgGetPropLong(b, 1));
-    CString name = stored && *stored ? CString(stored) : mvp::loadString(mvp::language(mvp::STR_UNTITLED));
+    char stored[256] = "";
+    imgGetPropStr(b, 1, stored, sizeof stored);
+    CString name = stored[0] ? CString(stored) : mvp::loadString(mvp::language(mvp::STR_UNTITLED));
     CString suffix;
     if (bmpIsStack(b) && !bmpGetStackProp(b, 3, nullptr))
         suffix += mvp::formatted(" (%d/%d)", bmpGetFrame(b) + 1, bmpGetFrameCount(b));
