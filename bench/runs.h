@@ -1,7 +1,11 @@
 #pragma once
 // Repeated runs of a benchmark step on a shared machine: every run's figure
 // is kept per step and side, and the median of each is what gets reported.
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -47,5 +51,26 @@ public:
 private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_figures;
 };
+
+// A fresh folder of this run below the temporary folder, made the
+// configuration folder too (ORVANTIX_HOME), so that a run touches nothing
+// else.
+inline std::filesystem::path WorkFolder(const std::string& prefix) {
+    static const std::filesystem::path folder = [&] {
+        auto p = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        setenv("ORVANTIX_HOME", p.c_str(), 1);
+        return p;
+    }();
+    return folder;
+}
+
+// Runs work once and adds its seconds to the figures of step and side.
+template <class F>
+void Measure(Figures& figures, const std::string& side, const std::string& step, F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    figures.Add(step, side, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
 
 }  // namespace benchruns

@@ -30,15 +30,7 @@ int recordCount() {
     return env ? std::atoi(env) : 100000;
 }
 
-std::filesystem::path workFolder() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("zyldb_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        setenv("ORVANTIX_HOME", p.c_str(), 1);
-        return p;
-    }();
-    return folder;
-}
+std::filesystem::path workFolder() { return benchruns::WorkFolder("zyldb_bench_"); }
 
 // Seconds of every run of each step, by step and side.
 benchruns::Figures& timings() {
@@ -48,9 +40,7 @@ benchruns::Figures& timings() {
 
 template <class F>
 void measure(const std::string& side, const std::string& step, F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    timings().Add(step, side, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    benchruns::Measure(timings(), side, step, work);
 }
 
 // Each iteration runs the steps of both sides once, zyldb first.

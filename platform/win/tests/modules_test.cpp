@@ -60,12 +60,22 @@ TEST(Modules, LibraryOutsideProgramFolderIsNeverLoaded) {
     // search path must not be found.
     const fs::path elsewhere = orvtest::tempDir() / "libElsewhere.so";
     fs::copy_file(fs::path(winLibraryFolder()) / "libSomeName.so", elsewhere);
+    // The test's folder goes when the test ends: later tests need a working
+    // folder that still exists.
+    const fs::path saved = fs::current_path();
+    const char* searchPath = getenv("LD_LIBRARY_PATH");
+    const std::string savedSearchPath = searchPath ? searchPath : "";
     ASSERT_EQ(chdir(orvtest::tempDir().c_str()), 0);
     setenv("LD_LIBRARY_PATH", orvtest::tempDir().c_str(), 1);
     EXPECT_EQ(LoadLibrary("Elsewhere.dll"), nullptr);
     EXPECT_EQ(LoadLibrary(elsewhere.c_str()), nullptr);  // a path names only the module
     EXPECT_EQ(LoadLibrary("../Elsewhere.dll"), nullptr);
     EXPECT_EQ(LoadLibrary(""), nullptr);
+    if (searchPath)
+        setenv("LD_LIBRARY_PATH", savedSearchPath.c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(chdir(saved.c_str()), 0);
 }
 
 TEST(Modules, ProgramHandleAndFileName) {

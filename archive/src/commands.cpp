@@ -1,0 +1,235 @@
+#include "commands.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "creator.h"
+#include "document.h"
+#include "hosa/arguments.h"
+#include "insert.h"
+#include "archive/links.h"
+#include "kpx/buffers.h"
+#include "module_state.h"
+#include "util.h"
+#include "zylutil/profile.h"
+
+namespace arc_commands {
+
+// The archives opened without an archive window.
+std::vector<std::unique_ptr<CArcDoc>>& documents() {
+    static auto* list = new std::vector<std::unique_ptr<CArcDoc>>;
+    return *list;
+}
+
+bool queryState(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }
+
+std::string argText(const tagHOSACMD* command, UINT index) {
+    const char* text = HOSAGetArgText(command, index);
+    return text ? text : "";
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace arc_commands
+
+bool arcPreOpenCheck(const std::string& path) {
+    CArcDoc::SetCheckDone(true);
+    CArcDbCreator creator;
+    int result = creator.CheckArchiveFile(path, nullptr);
+    const std::string file = std::filesystem::path(path).filename().string();
+    if (result == -5) return arcMessageBox(3937, nullptr, MB_ICONSTOP, IDOK), false;
+    if (result == -4) return arcMessageBox(3936, nullptr, MB_ICONSTOP, IDOK), false;
+    if (result == -3) return arcMessageWithText(3917, path, MB_ICONSTOP, IDOK), false;
+    if (result != -2) return true;
+    arcMessageWithText(3918, file, MB_ICONINFORMATION, IDOK);
+    char typed[20] = {};
+    while (result == -2) {
+        if (arcUtil().AskPassword(typed, sizeof typed) != IDOK) {
+            CArcDoc::SetPendingPassword(nullptr);
+            return false;
+        }
+        result = creator.CheckArchiveFile(path, typed);
+        if (result == -2) arcUtil().ReportDbError();
+    }
+    CArcDoc::SetPendingPassword(typed);
+    std::memset(typed, 0, sizeof typed);
+    return true;
+}
+
+CArcDoc* arcOpenArchive(const std::string& path) {
+    for (const auto& open : arc_commands::documents())
+        if (arc_commands::sameFile(open->Paths().GetDatabaseFile(false), path)) {
+            arc::setActiveDocument(open.get());
+            return open.get();
+        }
+    auto document = std::make_unique<CArcDoc>();
+    if (!document->Open(path)) return nullptr;
+    document->SetPathName(path.c_str(), FALSE);
+    arcRememberArchivePath(document->Paths().GetDatabaseFile(false));
+    arc::setActiveDocument(document.get());
+    arc_commands::documents().push_back(std::move(document));
+    return arc_commands::documents().back().get();
+}
+
+void arcCloseAllArchives() {
+    for (auto& document : arc_commands::documents()) {
+        document->Close();
+        arc::forgetDocument(document.get());
+    }
+    arc_commands::documents().clear();
+}
+
+LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
+    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    const UINT count = HOSAGetArgCount(command);
+    // Without macro arguments the new-archive dialog asks for them.
+    if (count == 0 || (command->nArgFlags & 1)) return 0;
+    CArcDbCreator creator;
+    creator.name = arc_commands::argText(command, 0);
+    creator.databaseDirectory = arc_commands::argText(command, 1);
+    creator.imageDirectory = arc_commands::argText(command, 2);
+    creator.structureSource = arc_commands::argText(command, 3);
+    LONG_PTR fromActive = -1;
+    HOSAGetArgInt(command, 4, &fromActive);
+    const bool fromActiveArchive = fromActive != -1 && fromActive != 0;
+    if (creator.name.empty() || (fromActiveArchive && !CArcUtil::GetActiveDoc())) return 0;
+    // Passwords never travel in macros (recorded macros would carry them
+    // in clear): a sixth argument is refused.
+    if (count > 5) return 0;
+    arcUserSettings().Load();
+    if (creator.databaseDirectory.empty()) creator.databaseDirectory = arcUserSettings().databaseDirectory;
+    if (creator.imageDirectory.empty()) creator.imageDirectory = arcUserSettings().databaseDirectory;
+    if (creator.databaseDirectory.empty()) return 0;
+    const std::string section = arcUtil().GetString(4000);
+    if (!appGetProfileInt(section.c_str(), "SkipRemovableWarningOnNew", 0, 2) &&
+        CArcUtil::IsRemovablePath(creator.databaseDirectory) &&
+        arcMessageBox(3996, nullptr, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDNO) != IDYES)
+        return 0;
+    const std::string path = CArcUtil::JoinPath(creator.databaseDirectory, creator.GetDatabaseFileName().c_str());
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        arcMessageWithText(3909, path, MB_ICONSTOP, IDOK);
+        return 0;
+    }
+    if (!CArcUtil::MakeDirectory(creator.databaseDirectory) || !creator.Create(fromActiveArchive)) return 0;
+    CArcDoc::SetJustCreated(true);
+    CArcDoc::SetExclusiveRequest(true);
+    CArcDoc* document = arcOpenArchive(path);
+    if (document) document->Settings().SetImageDirectory(creator.imageDirectory);
+    if (document && fromActiveArchive) document->SetReadOnly(true);
+    return document ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command) {
+    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    CArcDoc::SetExclusiveRequest(false);
+    const std::string path = arc_commands::argText(command, 0);
+    if (path.empty() || path.size() >= MAX_PATH || (command->nArgFlags & 1)) return 0;
+    LONG_PTR exclusive = -1;
+    if (HOSAGetArgInt(command, 1, &exclusive) && exclusive != -1) CArcDoc::SetExclusiveRequest(exclusive != 0);
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    return arcOpenArchive(ec ? path : absolute) ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command)) return document ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    return document && document->RequeryKeepCurrent() == 0 ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
+    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (!document || HOSAGetArgCount(command) == 0) return 0;
+    const char* given = HOSAGetArgText(command, 0);
+    const std::string expression = given && *given ? given : document->Filter();
+    return document->ApplyFilter(expression) == 0 ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command))
+        return document && !document->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    // With arguments: the image buffer and the record's name; the
+    // record-entry dialog answers "not inserted" for now.
+    LONG_PTR buffer = -1;
+    if (!document || !HOSAGetArgInt(command, 0, &buffer) || buffer < 1 || buffer >= 0xFFFF) return 0;
+    int id = -1;
+    if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
+    document->Requery(("[" + document->GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
+    return 1;
+}
+
+LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
+    LONG_PTR buffer = -1;
+    HOSAGetArgInt(command, 0, &buffer);
+    tagDBLINK link{};
+    const bool linked = buffer > 0 && buffer < 0xFFFF &&
+                        dbGetImageDatabaseLink(static_cast<UINT>(buffer), &link, sizeof link);
+    if (arc_commands::queryState(command)) return linked ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!linked) return 1;
+    const int result = dbGotoImageLinkedRecord(static_cast<UINT>(buffer));
+    if (result == -1404) arcMessageBox(4128, nullptr, MB_ICONINFORMATION, IDOK);
+    return result != 0 ? 0 : 1;
+}
+
+LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command)) {
+        const bool allowed = document && !document->IsReadOnly() && !document->Selection().Selected().empty() &&
+                             (document->Settings().GetColumn3690() != 0 || document->Settings().GetColumn3689() == 0);
+        return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    }
+    if (!document || document->IsReadOnly()) return 0;
+    return document->Selection().DeleteSelected();
+}
+
+LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command) {
+    CArcDoc* document = CArcUtil::GetActiveDoc();
+    if (arc_commands::queryState(command))
+        return document && document->IsExclusive() && (!document->IsReadOnly() || document->RecordsCarryArchiveId())
+                   ? HOSASTATE_ENABLED
+                   : HOSASTATE_DISABLED;
+    if (!document || !document->IsExclusive()) return 0;
+    if (document->RecordCount() > 0) {
+        document->ApplyFilter("TRUE");
+        document->SetCurrentPosition(0);
+        document->SelectRecords(0, true, true);
+        document->SelectRecords(document->RecordCount() - 1, false, false);
+    }
+    if (arcMessageBox(3965, nullptr, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, IDNO) != IDYES) return 2;
+    if (document->RecordCount() > 0) {
+        const int deleted = document->Selection().DeleteSelected();
+        if (deleted != 1) return deleted;
+    }
+    const CArcPaths paths = document->Paths();
+    const int thumbnails = document->ThumbnailDatabaseCount();
+    document->Close();
+    std::vector<std::string> files;
+    for (int n = 1; n <= thumbnails; ++n) files.push_back(paths.GetThumbDbFile(n));
+    files.push_back(paths.GetRecordDbFile());
+    files.push_back(paths.GetDatabaseFile(false));
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        if (std::filesystem::remove(files[i], ec) || !std::filesystem::exists(files[i], ec)) continue;
+        const bool last = i + 1 == files.size();
+        if (arcMessageWithText(3961, files[i], last ? MB_ICONSTOP : MB_OKCANCEL | MB_ICONSTOP, IDOK) == IDCANCEL)
+            return 0;
+    }
+    auto& list = arc_commands::documents();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == document) {
+            arc::forgetDocument(document);
+            list.erase(it);
+            break;
+        }
+    return 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The module's commands on archives.
+#include <string>
+
+#include "hosa/records.h"
+
+class CArcDoc;
+
+// Command 3462: a new archive, from macro arguments (name, database
+// directory, image directory, structure source, from-active flag).
+LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command);
+// Command 3461: opens the archive the macro names (path, exclusive).
+LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command);
+// Command 3504: requery keeping the current record.
+LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command);
+// Command 3459: filter expression from the macro argument.
+LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command);
+
+// Command 3456: inserts the image buffer the macro names as a new record.
+LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command);
+// Command 3510: goes to the record linked to the image buffer the macro
+// names (0 after following a link, 1 when nothing was followed).
+LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command);
+
+// Command 3471: deletes the selected records with their files.
+LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command);
+// Command 3505: deletes the whole archive, its records' files and its
+// database files, after asking.
+LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command);
+
+// Checks an archive before it opens and asks for its password; true when
+// the open may go on.
+bool arcPreOpenCheck(const std::string& path);
+// Opens an archive as a document (or activates it when open): the open
+// document or none.
+CArcDoc* arcOpenArchive(const std::string& path);
+// Remembers an archive as one this user has opened (the profile's
+// archive path list).
+void arcRememberArchivePath(const std::string& path);
+// Closes and deletes the archive documents the module opened itself.
+void arcCloseAllArchives();

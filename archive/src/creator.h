@@ -1,0 +1,46 @@
+#pragma once
+// The creation context of a new archive: its database files, tables,
+// first volume and profile entries.
+#include <string>
+
+#include "settings.h"
+#include "volumes.h"
+#include "zyldb.h"
+
+class CArcDbCreator {
+public:
+    CArcDbCreator();
+    virtual ~CArcDbCreator();
+
+    bool Create(bool fromActiveArchive);
+    // 0 created, -1203 exists already (with acceptExisting), -1 failure.
+    int CreateThumbnailDatabase(int k, bool acceptExisting);
+    // 0 usable, -1 missing or not openable, -2 password refused, -3 no
+    // version or field table, -4 too old, -5 too new.
+    int CheckArchiveFile(const std::string& path, const char* password);
+    std::string GetDatabaseFileName() const;
+
+    std::string name, databaseDirectory, imageDirectory, structureSource;
+    std::string archiveId;
+
+private:
+    bool BuildTables();
+    bool CreateSys();
+    bool CreateSettings();
+    bool CreateViewTable();
+    bool CreateFieldsTable();
+    bool CreateLookupTable();
+    bool CreateNamesTable();
+    bool CreateRecordDatabase();
+    bool CreateLinks();
+    void WriteProfileEntries();
+    bool Fail();
+    void CloseAll();
+
+    CArcDbSettings settings_;
+    CArcVolumes volumes_;
+    bool ownWorkspace_ = false;
+    HDBWORKSPACE workspace_ = 0;
+    HDBDATABASE database_ = 0;
+    std::string recordDbFileName_, thumbDbFileName_;
+};

@@ -1,0 +1,166 @@
+#pragma once
+// The document of one open archive: its database, recordsets, field table,
+// thumbnail databases, record cache, paths, settings and volumes.
+#include <afx/document.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dao/variant.h"
+#include "fields.h"
+#include "paths.h"
+#include "selection.h"
+#include "settings.h"
+#include "volumes.h"
+#include "zyldb.h"
+
+constexpr int kCacheRows = 144;
+constexpr int kCacheStep = 72;
+constexpr int kThumbsPerDatabase = 5000;
+
+class CArcDoc : public CDocument {
+    DECLARE_DYNCREATE(CArcDoc)
+public:
+    CArcDoc();
+    ~CArcDoc() override;
+
+    BOOL OnOpenDocument(LPCSTR path) override;
+    void OnCloseDocument() override;
+
+    bool Open(const std::string& path);
+    void Close();
+
+    // ---- database -------------------------------------------------------------
+    HDBWORKSPACE Workspace() const { return workspace_; }
+    HDBDATABASE Database() const { return database_; }
+    HDBRECORDSET Images() const { return images_; }
+    HDBRECORDSET Sys() const { return sys_; }
+    const std::string& ArchiveId() const { return archiveId_; }
+    int ThumbnailDatabaseCount() const { return thumbDbCount_; }
+    bool IsExclusive() const { return exclusive_; }
+    bool IsReadOnly() const { return readOnly_; }
+    bool IsClosed() const { return closed_; }
+    bool RecordsCarryArchiveId() const { return carryArchiveId_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    const std::string& Password() const { return password_; }
+    const CArcPaths& Paths() const { return paths_; }
+    CArcDbSettings& Settings() { return settings_; }
+    CArcVolumes& Volumes() { return volumes_; }
+    CArcSelection& Selection() { return selection_; }
+    // The selection operation on a position, as the views ask for it.
+    void SelectRecords(int position, bool replace, bool toggle);
+
+    bool OpenThumbnailTable(int n);
+    HDBRECORDSET ThumbnailRecordset(int n) const;
+    bool CreateThumbnailDatabase(int n);
+    bool RefreshThumbnailTables();
+    bool RelinkTables(bool force);
+    bool LoadFieldTable();
+
+    // ---- field table and views ------------------------------------------------
+    std::vector<ARC_FIELD>& FieldTable() { return fields_; }
+    const std::vector<ARC_FIELD>& FieldTable() const { return fields_; }
+    // The column of a field id: from the field table, or the default name of
+    // a system field; "" for none.
+    std::string GetFieldName(int id, bool fromTable) const;
+    int FindFieldIndex(int id) const;
+    const std::vector<int>& ViewMap(int view) const { return viewMaps_[view]; }
+    bool LoadViewFieldSettings();
+    void SaveViewFieldSettings();
+    void BuildViewFieldMaps();
+    bool LoadViewArrangement();
+
+    // ---- schema upgrade ----------------------------------------------------------
+    int UpgradeSchema();
+    std::string ReadVersion();
+
+    // ---- record cache -------------------------------------------------------------
+    int RecordCount() const { return recordCount_; }
+    int CurrentPosition() const { return currentPosition_; }
+    void SetCurrentPosition(int position) { currentPosition_ = position; }
+    int CacheTop() const { return cacheTop_; }
+    int CachedRows() const { return cachedRows_; }
+    const VARIANT& CacheValue(int row, int field) const;
+    uint8_t CacheFlags(int row, int field) const;
+    HGLOBAL CacheThumbnail(int row) const { return thumbnails_[row]; }
+    bool CacheAllocate();
+    bool CacheLoadWindow(int first, int last, bool noCentre);
+    bool CacheScrollForward();
+    bool CacheScrollBackward();
+    bool CacheEnsureRecord(int position);
+    bool CacheReadRow(int row);
+    bool CacheLoadThumbnails();
+    void CacheFree();
+    int GetCurrentRecordId(int source);
+    bool HasAttachedDocuments(int position);
+    std::string BuildSortClause() const;
+    const std::string& Filter() const { return filter_; }
+    const std::string& SortClause() const { return sortClause_; }
+    bool Requery(const char* findClause, bool ensureOnly);
+    int RequeryKeepCurrent();
+    int ApplyFilter(const std::string& where);
+    std::string StatusText(int pane) const;
+    // Makes the first record matching one condition current: 1, -1404 none
+    // matches, 0 a bad condition or a database error.
+    int GotoRecord(const std::string& where);
+
+    // ---- module-wide values handed to the next open ---------------------------
+    static void SetPendingPassword(const char* password);
+    static void SetExclusiveRequest(bool on);
+    static void SetJustCreated(bool on);
+    static void SetCheckDone(bool on);
+
+private:
+    bool OpenImages(const std::string& sql, HDBRECORDSET* recordset);
+    bool OpenThumbnailWithRetries(int n);
+    // Reads up to rows records from the recordset's position into the rows
+    // after the cached ones.
+    bool CacheReadForward(int rows);
+    void FreeThumbnail(int row);
+    void ClearRowCells(int row);
+    void MoveRow(int from, int to);
+    bool ReadThumbnailOf(int32_t id, HGLOBAL* dib);
+    bool EnsurePrimaryKey();
+    bool ReadOnlyCopy(const std::string& path, bool quiet, std::string* copyDirectory);
+    void RemoveReadOnlyCopy();
+
+    // Upgrade steps.
+    bool HasFlagsColumn();
+    int AddFlagsColumn();
+    int MergeSysRows();
+    bool FlagBit0Set();
+    int SetFlagBit0();
+    int UpgradeUserFieldAttributes();
+    int WidenTextFields(HDBDATABASE recordDb);
+    int WidenColumn(HDBDATABASE recordDb, const std::string& name);
+    int AddMissingColumn();
+    int SetVersion();
+    int AddSystemField(HDBDATABASE recordDb, HDBRECORDSET fieldsRs, int id, const std::string& name, int type,
+                       int size, int attributes);
+    int SysRowCount();
+
+    HDBWORKSPACE workspace_ = 0;
+    HDBDATABASE database_ = 0;
+    HDBRECORDSET images_ = 0, sys_ = 0, names_ = 0;
+    std::vector<HDBRECORDSET> thumbs_;
+    std::map<std::string, HDBRECORDSET> namedRecordsets_;
+    bool exclusive_ = false, readOnly_ = false, closed_ = false, carryArchiveId_ = false;
+    int ignoreRecentInput_ = 0;
+    std::string archiveId_;
+    int thumbDbCount_ = 0;
+    std::string password_;
+    std::string filter_, sortClause_;
+    CArcPaths paths_;
+    CArcDbSettings settings_;
+    CArcVolumes volumes_;
+    std::vector<ARC_FIELD> fields_;
+    std::vector<int> viewMaps_[kViewCount];
+
+    int recordCount_ = 0, currentPosition_ = 0, cacheTop_ = 0, cachedRows_ = 0;
+    std::vector<VARIANT> values_;
+    std::vector<uint8_t> cellFlags_;
+    HGLOBAL thumbnails_[kCacheRows] = {};
+    CArcSelection selection_;
+};

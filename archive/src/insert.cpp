@@ -1,0 +1,206 @@
+#include "insert.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "document.h"
+#include "kpx/buffers.h"
+#include "kpx/colour.h"
+#include "kpx/dib.h"
+#include "kpx/lut.h"
+#include "kpx/types.h"
+#include "record_files.h"
+#include "thumbnails.h"
+#include "util.h"
+#include "zylbase/image_files.h"
+#include "zylutil/messages.h"
+#include "zylutil/profile.h"
+
+namespace arc_insert {
+
+std::string text(UINT id) { return arcUtil().GetString(id); }
+
+// The default name of volume n of an archive, within 20 characters.
+std::string defaultVolumeName(const std::string& archiveName, int n) {
+    std::string name = arcUtil().Format(3731, archiveName.c_str(), n);
+    if (name.size() > 20) name = arcUtil().Format(3732, archiveName.c_str(), n);
+    if (name.size() > 20) {
+        const size_t room = 20 - std::min<size_t>(20, arcUtil().Format(3733, "", n).size());
+        name = arcUtil().Format(3733, archiveName.substr(0, room).c_str(), n);
+    }
+    return name.substr(0, 20);
+}
+
+// The record name from the archive's name format: %n the archive's name,
+// %i the record id, %% a percent sign.
+std::string formatRecordName(const std::string& format, const std::string& archiveName, int id) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            out += format[i];
+            continue;
+        }
+        const char c = format[++i];
+        if (c == 'n') out += archiveName;
+        else if (c == 'i') out += std::to_string(id);
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace arc_insert
+
+HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height) {
+    WORD imageWidth = 0, imageHeight = 0;
+    const int channels = bmpGetDimension(imageBuffer, &imageWidth, &imageHeight);
+    if (!channels) return nullptr;
+    const RECT inner{0, 0, imageWidth - 1, imageHeight - 1}, outer{0, 0, width - 1, height - 1};
+    RECT fitted{};
+    CArcUtil::FitRect(&fitted, &inner, &outer);
+    const int w = fitted.right - fitted.left + 1, h = fitted.bottom - fitted.top + 1;
+    WORD zoomed = imgAlloc(w, h, channels), rgb = 0xFFFF;
+    HGLOBAL dib = nullptr;
+    if (zoomed != 0xFFFF && bmpZoom(imageBuffer, zoomed)) {
+        if (bmpGetType(imageBuffer) == KPX_TYPE_RGB) {
+            dib = bmpToDIB(zoomed);
+        } else if ((rgb = imgAlloc(w, h, 3)) != 0xFFFF) {
+            bmpCopyLUT(imageBuffer, zoomed);
+            if (bmpCvtToRGB(zoomed, rgb)) dib = bmpToDIB(rgb);
+        }
+    }
+    if (zoomed != 0xFFFF) imgFree(zoomed);
+    if (rgb != 0xFFFF) imgFree(rgb);
+    return dib;
+}
+
+int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, std::string* volumeName) {
+    bool fromProfile = false;
+    std::string dir = directory->empty() ? CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, -1, &fromProfile, false)
+                                         : *directory;
+    std::string name, label;
+    if (CArcVolumes::ReadMarker(dir, &name, &label)) {
+        if (!doc->Volumes().IsOwnVolume(dir) || !arcUtil().CanWriteDirectory(dir, false)) {
+            arcMessageWithText(4136, dir, MB_ICONSTOP, IDOK);
+            return 0;
+        }
+    } else {
+        // No volume here yet: the next volume of this archive is made in it.
+        if (!utlWarningsEnabled()) return 0;
+        if (!CArcUtil::IsVolumeDirOf(dir, doc->ArchiveId()))
+            dir = CArcUtil::GetVolumeDirName(dir, doc->ArchiveId(), doc->Volumes().Count() + 1);
+        if (!arcUtil().EnsureDirectory(dir, false) || !arcUtil().CanWriteDirectory(dir, true)) return 0;
+        name = arc_insert::defaultVolumeName(doc->Paths().DatabaseFileName(true), doc->Volumes().Count() + 1);
+        if (!doc->Volumes().WriteMarker(dir, name, doc->ArchiveId(), &label)) {
+            arcMessageBox(3923, nullptr, MB_ICONEXCLAMATION, IDOK);
+            return 0;
+        }
+        int32_t id = -1;
+        if (!doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
+        if (directory->empty() && (doc->Settings().GetImageDirectory().empty() || fromProfile))
+            doc->Settings().SetImageDirectory(dir);
+        arcAddProfileVolumePath(dir);
+    }
+    int32_t id = doc->Volumes().FindVolumeIdByLabel(label);
+    if (id < 1) {
+        doc->Volumes().Load();
+        id = doc->Volumes().FindVolumeIdByLabel(label);
+    }
+    if (id < 1 && !doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
+    // The archive's path: where its next files go on this machine.
+    appWriteProfilePaths(arcUtil().Format(3729, doc->ArchiveId().c_str()).c_str(), arcUtil().GetString(4022).c_str(),
+                         dir.c_str(), 1);
+    *directory = dir;
+    *volumeId = id;
+    *volumeName = name;
+    return 1;
+}
+
+int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int* newRecordId) {
+    using arc_insert::text;
+    if (!doc || !doc->Database() || doc->IsReadOnly() || !bmpGetType(imageBuffer)) return -1;
+    std::string volumeDir, volumeName;
+    int volumeId = -1;
+    if (!arcChooseInsertVolume(doc, &volumeDir, &volumeId, &volumeName)) return -1;
+
+    HDBRECORDSET rs = 0;
+    if (dbOpenRecordset(&rs, doc->Database(), text(3500).c_str(), 2, 640)) {
+        arcUtil().ReportDbError();
+        return -1;
+    }
+    int id = -1;
+    int result = dbAddNewRec(rs);
+    if (!result) result = dbGetField(rs, doc->GetFieldName(1, true).c_str(), &id);
+    // The image file first: a row is saved only with its file in place.
+    const std::string directory = CArcUtil::JoinPath(
+        volumeDir, CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, id, nullptr, true).c_str());
+    const std::string fileName = CArcImgFiles::GetFileName(doc->ArchiveId(), static_cast<unsigned>(id), nullptr);
+    const std::string path = CArcUtil::JoinPath(directory, fileName.c_str());
+    bool saved = false;
+    if (!result) saved = CArcUtil::MakeDirectory(directory) && imgSave(imageBuffer, path.c_str(), TIF_COMPRESSION_LOSSLESS);
+    struct stat st {};
+    const int size = saved && ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_size) : 0;
+    WORD width = 0, height = 0;
+    const int bytes = bmpGetDimension(imageBuffer, &width, &height);
+    const std::string recordName = name.empty() ? arc_insert::formatRecordName(doc->Settings().GetNameFormat(),
+                                                                               doc->Paths().DatabaseFileName(true), id)
+                                                : name;
+    const auto set = [&](int field, auto value) {
+        const std::string column = doc->GetFieldName(field, true);
+        if (!result && !column.empty()) result = dbSetField(rs, column.c_str(), value);
+    };
+    if (saved) {
+        set(10, recordName.c_str());
+        set(2, volumeId);
+        set(26, volumeName.c_str());
+        set(3, fileName.c_str());
+        set(25, path.c_str());
+        set(15, size);
+        set(5, static_cast<int>(width));
+        set(6, static_cast<int>(height));
+        set(7, bytes * 8);
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        set(18, &local);
+    }
+    if (!result && saved) result = dbUpdateRec(rs);
+    if (result || !saved) {
+        dbCancelUpdate(rs);
+        dbCloseRecordset(rs);
+        if (saved) std::remove(path.c_str());
+        if (result) arcUtil().ReportDbError();
+        return -1;
+    }
+    dbCloseRecordset(rs);
+    arcStoreThumbnail(doc, imageBuffer, id);
+    arcWriteDatabaseLink(imageBuffer, doc, id, 0, "");
+    if (newRecordId) *newRecordId = id;
+    return 0;
+}
+
+bool arcStoreThumbnail(CArcDoc* doc, WORD imageBuffer, int id) {
+    const int n = (id - 1) / kThumbsPerDatabase + 1;
+    if (n > doc->ThumbnailDatabaseCount() && !doc->CreateThumbnailDatabase(n)) return false;
+    if (!doc->OpenThumbnailTable(n - 1)) return false;
+    HGLOBAL dib = arcMakeThumbnailDib(imageBuffer, static_cast<WORD>(doc->Settings().GetThumbnailWidth()),
+                                      static_cast<WORD>(doc->Settings().GetThumbnailHeight()));
+    HGLOBAL blob = dib ? arcCompressThumbnail(dib, 0, doc->Settings().GetColumn3683()) : nullptr;
+    if (dib) GlobalFree(dib);
+    const HDBRECORDSET rs = doc->ThumbnailRecordset(n - 1);
+    int result = dbAddNewRec(rs);
+    if (!result) result = dbSetField(rs, arcUtil().GetString(3620).c_str(), id);
+    if (!result && blob) {
+        DB_BINARY binary{static_cast<int32_t>(GlobalSize(blob)), static_cast<BYTE*>(GlobalLock(blob))};
+        result = dbSetField(rs, arcUtil().GetString(3621).c_str(), &binary);
+        GlobalUnlock(blob);
+    }
+    if (!result) result = dbUpdateRec(rs);
+    if (blob) GlobalFree(blob);
+    if (result) {
+        dbCancelUpdate(rs);
+        arcUtil().ReportDbError();
+    }
+    return result == 0;
+}

@@ -1,0 +1,79 @@
+// The module's registration with the host: its command table and the
+// image-insertion hook it defines.
+#include "module.h"
+
+#include <iterator>
+
+#include "commands.h"
+#include "hosa/commands.h"
+#include "hosa/hooks.h"
+#include "module_state.h"
+#include "texts.h"
+#include "thumbnails.h"
+
+namespace arc_module {
+
+constexpr WORD kTag = 0x4152;  // the module's command group
+constexpr UINT kInsertionHook = 14062;
+
+HHOSAHOOK g_funcs = nullptr;
+
+const tagHOSAFUNC kCommands[] = {
+    {3459, 32059, 0x1001000, 5000, kTag, &arcCmdFilter},
+    {3456, 32056, 0x1001000, 5012, kTag, &arcCmdInsertImage},
+    {3461, 32061, 0x1001000, 5003, kTag, &arcCmdOpenArchive},
+    {3462, 32062, 0x1001000, 5006, kTag, &arcCmdNewArchive},
+    {3471, 32071, 0x1001000, 5018, kTag, &arcCmdDeleteSelected},
+    {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
+    {3505, 32105, 0x1001000, 5021, kTag, &arcCmdDeleteArchive},
+    {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
+};
+
+LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
+    if (!r) return 0;
+    if (r->nRequest == HOSA_REQ_TEXT) {
+        const UINT kind = static_cast<UINT>(r->params[1]);
+        const UINT offset = kind == 0 ? 0 : kind == 2 ? 1 : 2;
+        auto* buffer = reinterpret_cast<char*>(r->params[2]);
+        const int size = static_cast<int>(r->params[3]);
+        if (!buffer || size <= 0) return 0;
+        return LoadString(arc::resourceInstance(), static_cast<UINT>(r->params[0]) + offset, buffer, size) > 0;
+    }
+    if (r->nRequest == HOSA_REQ_GROUPNAME) {
+        auto* buffer = reinterpret_cast<char*>(r->params[0]);
+        const int size = static_cast<int>(r->params[1]);
+        if (!buffer || size <= 0) return 0;
+        return LoadString(arc::resourceInstance(), 5100, buffer, size) > 0;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
+    if (!HOSARegisterFuncs(&commandCallback, kCommands, static_cast<UINT>(std::size(kCommands)), 0)) return 0;
+    return menuCallNextHook(g_funcs, argument);
+}
+
+}  // namespace arc_module
+
+// Registers the module's commands directly (for hosts already past their
+// registration events, and for tests).
+BOOL arcRegisterCommands() {
+    return HOSARegisterFuncs(&arc_module::commandCallback, arc_module::kCommands,
+                             static_cast<UINT>(std::size(arc_module::kCommands)), 0);
+}
+
+DWORD arcModuleInit(HINSTANCE instance) {
+    arc::setResourceInstance(instance);
+    arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
+    menuInitHook(arc_module::kInsertionHook, nullptr);
+    return arc_module::g_funcs ? 1 : 0;
+}
+
+void arcModuleExit() {
+    arcCloseAllArchives();
+    if (arc_module::g_funcs) menuRemoveHook(arc_module::g_funcs);
+    arc_module::g_funcs = nullptr;
+    menuExitHook(arc_module::kInsertionHook);
+    arcFreeCompression();
+    arc::closeEngine();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The module's start and end.
+#include <windows.h>
+
+DWORD arcModuleInit(HINSTANCE instance);
+void arcModuleExit();

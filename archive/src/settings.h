@@ -1,0 +1,88 @@
+#pragma once
+// The archive's own settings (its one-row table settings) and the user's
+// settings of the module (its profile section).
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "zyldb.h"
+
+class CArcDoc;
+
+class CArcDbSettings {
+public:
+    CArcDbSettings();
+    virtual ~CArcDbSettings() = default;
+
+    // Reads every column afresh; columns an older archive lacks read as
+    // their defaults. Without a document: the loaded flag.
+    bool Load(CArcDoc* document);
+    void Close();
+
+    int GetThumbnailSize() const { return thumbnailSize_; }
+    int GetThumbnailWidth() const;
+    int GetThumbnailHeight() const;
+    WORD GetColumn3681() const { return fileType_; }
+    WORD GetColumn3682() const { return fileSubType_; }
+    WORD GetColumn3683() const { return quality_; }
+    WORD GetColumn3689() const { return limitMode_; }
+    WORD GetColumn3690() const { return recordLimit_; }
+    int GetVolumeSize() const { return volumeSize_; }
+    WORD GetColumn3687() const { return static_cast<WORD>(nameByFormat_); }
+    WORD GetColumn3691() const { return static_cast<WORD>(switch3691_); }
+    WORD GetColumn3693() const { return static_cast<WORD>(switch3693_); }
+    WORD GetColumn3692() const { return static_cast<WORD>(volumePathSwitch_); }
+    const std::string& GetNameFormat() const { return nameFormat_; }
+    const std::string& GetImageDirectory() const { return imageDirectory_; }
+    HDBRECORDSET GetRecordset() const { return recordset_; }
+
+    // Setters write one column and update the cache; false (cache kept)
+    // when the column could not be written.
+    bool SetThumbnailSize(int sizeClass);
+    bool SetImageDirectory(const std::string& directory);
+    bool SetVolumeSize(int megabytes);
+    bool SetNameFormat(const std::string& format);
+    bool SetColumn3689(WORD value);
+    bool SetColumn3690(WORD value);
+    // Reads the column afresh.
+    void RereadColumn3692();
+
+private:
+    bool Open();
+    int ReadLong(UINT column, int fallback, bool report);
+    std::string ReadText(UINT column, const std::string& fallback, bool report);
+    // Writes a long column; an older archive gets the column first.
+    bool WriteLong(UINT column, int value, bool addWhenMissing);
+    bool WriteText(UINT column, const std::string& value, bool addWhenMissing);
+    bool AddColumn(UINT column, int type);
+
+    int loaded_ = 0;
+    int thumbnailSize_ = 1;
+    WORD fileType_ = 14, fileSubType_ = 0, quality_ = 75, recordLimit_ = 1, limitMode_ = 0;
+    int volumeSize_ = 600;
+    int nameByFormat_ = 0;
+    int switch3691_ = 1, switch3693_ = 1;
+    std::string nameFormat_ = "%n %i";
+    std::string imageDirectory_;
+    int volumePathSwitch_ = 0;
+    HDBRECORDSET recordset_ = 0;
+    CArcDoc* document_ = nullptr;
+};
+
+// The user's settings, read from the module's profile section.
+class CArcUserSettings {
+public:
+    virtual ~CArcUserSettings() = default;
+    void Load();
+
+    int galleryThumbnailSize = 1;
+    int newThumbnailSize = 1;
+    WORD fileType = 14, fileSubType = 0, quality = 75;
+    int volumeSize = 600;
+    std::string databaseDirectory, imageDirectory;
+    int nameByFormat = 0, switch3691 = 1, switch3693 = 1;
+    std::string nameFormat = "%n %i";
+};
+
+CArcUserSettings& arcUserSettings();

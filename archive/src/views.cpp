@@ -1,0 +1,119 @@
+// The six field views of an archive: from the user's profile or from the
+// archive's view-arrangement table.
+#include <cstdlib>
+#include <sstream>
+
+#include "document.h"
+#include "util.h"
+#include "zylutil/profile.h"
+
+namespace arc_views {
+
+std::string text(UINT id) { return arcUtil().GetString(id); }
+
+std::string section(const std::string& archiveId) { return arcUtil().Format(3729, archiveId.c_str()); }
+
+}  // namespace arc_views
+
+bool CArcDoc::LoadViewFieldSettings() {
+    bool anyMatched = false;
+    for (int v = 0; v < kViewCount; ++v) {
+        viewMaps_[v].clear();
+        char value[1041] = {};
+        appGetProfileString(arc_views::section(archiveId_).c_str(), arc_views::text(4026 + static_cast<UINT>(v)).c_str(),
+                            "", value, sizeof value, 3);
+        if (!value[0]) continue;
+        for (ARC_FIELD& f : fields_) f.viewBits &= ~(1u << v);
+        std::stringstream list(value);
+        std::string token;
+        while (std::getline(list, token, ',')) {
+            const size_t a = token.find_first_not_of(" \t"), b = token.find_last_not_of(" \t");
+            if (a == std::string::npos) continue;
+            token = token.substr(a, b - a + 1);
+            char* end = nullptr;
+            const long id = std::strtol(token.c_str(), &end, 10);
+            if (*end || id < 0) continue;
+            const int index = FindFieldIndex(static_cast<int>(id));
+            if (index < 0) continue;
+            viewMaps_[v].push_back(index);
+            fields_[static_cast<size_t>(index)].viewBits |= 1u << v;
+            anyMatched = true;
+        }
+    }
+    if (!anyMatched && !LoadViewArrangement()) return false;
+    BuildViewFieldMaps();
+    return true;
+}
+
+void CArcDoc::SaveViewFieldSettings() {
+    for (int v = 0; v < kViewCount; ++v) {
+        if (viewMaps_[v].empty()) continue;
+        std::string list;
+        for (int index : viewMaps_[v]) {
+            const int id = fields_[static_cast<size_t>(index)].id;
+            if (id == 0) continue;
+            if (!list.empty()) list += ",";
+            list += std::to_string(id);
+        }
+        appWriteProfileString(arc_views::section(archiveId_).c_str(), arc_views::text(4026 + static_cast<UINT>(v)).c_str(),
+                              list.c_str(), 1);
+    }
+}
+
+bool CArcDoc::LoadViewArrangement() {
+    using arc_views::text;
+    HDBRECORDSET rs = 0;
+    if (dbOpenRecordset(&rs, database_, text(3507).c_str(), 2, 640)) {
+        arcUtil().ReportDbError();
+        return false;
+    }
+    bool ok = true;
+    for (int v = 0; v < kViewCount && ok; ++v) {
+        viewMaps_[v].clear();
+        for (ARC_FIELD& f : fields_) f.viewBits &= ~(1u << v);
+        const std::string criteria = "[" + text(3630) + "] = " + std::to_string(v);
+        int found = 0;
+        int result = dbFindFirst(rs, criteria.c_str(), &found);
+        while (!result && found) {
+            int id = -1;
+            if ((result = dbGetField(rs, text(3631).c_str(), &id)) != 0) break;
+            const int index = FindFieldIndex(id);
+            if (index >= 0 && !(v == 5 && (fields_[static_cast<size_t>(index)].attributes & kFieldNotInEntry))) {
+                viewMaps_[v].push_back(index);
+                fields_[static_cast<size_t>(index)].viewBits |= 1u << v;
+            }
+            result = dbFindNext(rs, criteria.c_str(), &found);
+        }
+        if (result) {
+            arcUtil().ReportDbError();
+            ok = false;
+        }
+    }
+    dbCloseRecordset(rs);
+    return ok;
+}
+
+void CArcDoc::BuildViewFieldMaps() {
+    for (int v = 0; v < kViewCount; ++v) {
+        if (!viewMaps_[v].empty()) continue;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if ((fields_[i].viewBits & (1u << v)) && (v != 0 || i < 7)) viewMaps_[v].push_back(static_cast<int>(i));
+    }
+    const int name = FindFieldIndex(10);
+    std::vector<int>& entry = viewMaps_[5];
+    if (name >= 0) {
+        bool present = false;
+        for (int index : entry) present = present || index == name;
+        if (!present) {
+            entry.insert(entry.begin(), name);
+            fields_[static_cast<size_t>(name)].viewBits |= 1u << 5;
+        }
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        ARC_FIELD& f = fields_[i];
+        if (f.group == 2 && !(f.attributes & (kFieldHidden | kFieldNotInEntry)) && !(f.viewBits & (1u << 5))) {
+            entry.push_back(static_cast<int>(i));
+            f.viewBits |= 1u << 5;
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A fresh module state per test: the test program's own resources, message
+// boxes answered by script, and helpers that run the module's commands with
+// macro arguments and look into archives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "document.h"
+#include "hosa/records.h"
+#include "util.h"
+#include "orvtest/message_boxes.h"
+
+class ArchiveTest : public ::testing::Test, public orvtest::MessageBoxScript {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    using Arg = std::variant<long, std::string>;
+    // Runs a command handler as a macro call with these arguments.
+    static LRESULT runCommand(HOSACMDPROC handler, const std::vector<Arg>& args, DWORD argFlags = 0);
+    // Makes an archive named name in the test folder through command 3462;
+    // the path of its database file.
+    std::string createArchive(const std::string& name);
+    static std::string folder(const std::string& name);
+    // Adds n records with the names "record <i>" straight through the
+    // archive's record table.
+    static void addRecords(CArcDoc& document, int n, int firstNumber = 1);
+    // The archive that is active.
+    static CArcDoc& active();
+};
+
+// SQLite's own shell on a file: its output, rows separated by newlines and
+// columns by '|'.
+std::string sqliteShell(const std::string& file, const std::string& sql);

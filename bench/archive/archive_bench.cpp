@@ -1,0 +1,189 @@
+// An archive of 100,000 records made by the module, opened, walked through
+// the record cache from the first record to the last, filtered, sorted and
+// searched; the same statements run on the same files through SQLite's C
+// interface in the same run (the record database, where the records are).
+// Every step runs at least five times, ours and SQLite alternately; the
+// medians of each side and their ratio are printed. ARCHIVE_BENCH_RECORDS
+// overrides the record count, BENCH_RUNS the number of runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "commands.h"
+#include "document.h"
+#include "hosa/arguments.h"
+#include "module_state.h"
+#include "runs.h"
+#include "texts.h"
+#include "zylutil/messages.h"
+#include "zylutil/profile.h"
+
+namespace {
+
+int recordCount() {
+    const char* env = std::getenv("ARCHIVE_BENCH_RECORDS");
+    return env ? std::atoi(env) : 100000;
+}
+
+std::filesystem::path workFolder() { return benchruns::WorkFolder("archive_bench_"); }
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "archive_bench: %s\n", what);
+    std::abort();
+}
+
+benchruns::Figures& timings() {
+    static benchruns::Figures t;
+    return t;
+}
+
+template <class F>
+void measure(const std::string& side, const std::string& step, F&& work) {
+    benchruns::Measure(timings(), side, step, work);
+}
+
+std::string archiveFile() { return (workFolder() / "db" / "Bench.oar").string(); }
+std::string recordFile() { return (workFolder() / "db" / "Bench_Records.orr").string(); }
+
+// The archive, made once by command 3462; its records are written in one
+// transaction through SQLite (the module's own insertion stores images,
+// which this benchmark is not about).
+void makeArchive() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    arc::setResourceInstance(GetModuleHandle(nullptr));
+    utlEnableWarnings(FALSE);
+    appWriteProfileInt("Database", "VolumeSize", 0, 1);
+    const std::string db = (workFolder() / "db").string(), images = (workFolder() / "images").string();
+    const tagHOSAARG args[] = {{TRUE, 0, "Bench"}, {TRUE, 0, db.c_str()}, {TRUE, 0, images.c_str()},
+                               {TRUE, 0, ""}, {FALSE, -1, nullptr}};
+    tagHOSAARGS list{5, args};
+    tagHOSACMD command{};
+    command.pArgs = &list;
+    if (arcCmdNewArchive(&command) != 1) fail("the archive could not be made");
+    arcCloseAllArchives();
+    sqlite3* s = nullptr;
+    sqlite3_open(recordFile().c_str(), &s);
+    sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(s,
+                       "INSERT INTO images (\"Record ID\", \"Record Name\", \"Title\", \"Image File Size\", "
+                       "\"Width\") VALUES (?5, ?1, ?2, ?3, ?4)",
+                       -1, &insert, nullptr);
+    for (int i = 1; i <= recordCount(); ++i) {
+        const std::string name = "record " + std::to_string(i), title(1, static_cast<char>('a' + i % 26));
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, title.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 3, (i * 7919) % 100003);
+        sqlite3_bind_int(insert, 4, i % 640);
+        sqlite3_bind_int(insert, 5, i);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(s);
+}
+
+// SQLite's side: the statement's rows read column by column, as the cache
+// reads them; the number of rows read.
+long readRows(sqlite3* s, const std::string& sql, long most) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(s, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql.c_str());
+    long rows = 0;
+    while (rows < most && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+long countRows(sqlite3* s, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(s, sql.c_str(), -1, &st, nullptr);
+    sqlite3_step(st);
+    const long n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+const char* kOrder = " ORDER BY \"Record ID\"";
+
+void BM_Archive(benchmark::State& state) {
+    makeArchive();
+    const std::string section = "Archive ";
+    for (auto _ : state) {
+        CArcDoc* doc = nullptr;
+        measure("ours", "1 open", [&] {
+            CArcDoc::SetExclusiveRequest(false);
+            doc = arcOpenArchive(archiveFile());
+        });
+        if (!doc || doc->RecordCount() != recordCount()) fail("the archive did not open with its records");
+        measure("ours", "2 walk", [&] {
+            for (int p = 0; p < doc->RecordCount(); ++p) {
+                doc->CacheEnsureRecord(p);
+                benchmark::DoNotOptimize(doc->CacheValue(p - doc->CacheTop(), 1));
+            }
+        });
+        measure("ours", "3 filter", [&] { doc->ApplyFilter("[Title] = 'c'"); });
+        measure("ours", "4 sort", [&] {
+            appWriteProfileString(("Archive " + doc->ArchiveId()).c_str(), "SortOrder", "15,0", 1);
+            doc->Requery(nullptr, false);
+            appWriteProfileString(("Archive " + doc->ArchiveId()).c_str(), "SortOrder", "", 1);
+        });
+        measure("ours", "5 find", [&] {
+            if (doc->GotoRecord("[Record ID] = " + std::to_string(recordCount() * 7 / 10)) != 1) fail("find");
+        });
+        arcCloseAllArchives();
+
+        sqlite3* s = nullptr;
+        measure("sqlite", "1 open", [&] {
+            sqlite3_open_v2(recordFile().c_str(), &s, SQLITE_OPEN_READWRITE, nullptr);
+            benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images"));
+            readRows(s, std::string("SELECT * FROM images") + kOrder, 72);
+        });
+        measure("sqlite", "2 walk", [&] { readRows(s, std::string("SELECT * FROM images") + kOrder, recordCount()); });
+        measure("sqlite", "3 filter", [&] {
+            benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images WHERE Title = 'c'"));
+            readRows(s, std::string("SELECT * FROM images WHERE Title = 'c'") + kOrder, 72);
+        });
+        measure("sqlite", "4 sort", [&] {
+            benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images"));
+            readRows(s, "SELECT * FROM images ORDER BY \"Image File Size\" DESC", 72);
+        });
+        measure("sqlite", "5 find", [&] {
+            const std::string id = std::to_string(recordCount() * 7 / 10);
+            benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images WHERE \"Record ID\" < " + id));
+            readRows(s, "SELECT * FROM images WHERE \"Record ID\" = " + id, 1);
+        });
+        sqlite3_close(s);
+    }
+    state.counters["records"] = recordCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Archive)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-10s %12s %12s %8s   (medians of %zu runs, %d records)\n", "step", "archive s", "sqlite s",
+                "ratio", timings().Runs("1 open", "ours"), recordCount());
+    for (const std::string& step : timings().Steps()) {
+        const double ours = timings().Median(step, "ours"), theirs = timings().Median(step, "sqlite");
+        std::printf("%-10s %12.4f %12.4f %8.2f\n", step.c_str(), ours, theirs, theirs > 0 ? ours / theirs : 0);
+    }
+    arc::closeEngine();
+    std::error_code ec;
+    std::filesystem::remove_all(workFolder(), ec);
+    return 0;
+}
