@@ -13,6 +13,7 @@
 
 #include "script_runner.h"
 #include "script_verbs.h"
+#include "viewport_documents.h"
 
 namespace host {
 namespace {
@@ -25,6 +26,7 @@ std::string checkGrid(const ScriptCommand& command) {
 
 // The engine lays its views out and the viewport window follows.
 bool runGrid(ScriptRunner& runner, const ScriptCommand& command) {
+    if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
     const int columns = int(*parseScriptNumber(command.args[0], 1, 5));
     const int rows = int(*parseScriptNumber(command.args[1], 1, 9));
     if (!monSetGrid(1, columns, rows)) return runner.Fail("the grid cannot be set");
@@ -41,6 +43,7 @@ std::string checkFocus(const ScriptCommand& command) {
 }
 
 bool runFocus(ScriptRunner& runner, const ScriptCommand& command) {
+    if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
     const int index = int(*parseScriptNumber(command.args[0], 1, 45));
     if (!mvpIsValidLinkIndex(index)) return runner.Fail("there is no viewport " + std::to_string(index));
     viewSetFocus(viewGetIDFromMvpID(index));
@@ -75,6 +78,7 @@ std::string checkZoom(const ScriptCommand& command) {
 }
 
 bool runZoom(ScriptRunner& runner, const ScriptCommand& command) {
+    if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
     const double zoom = *zoomOfText(command.args[0]);
     const int view = viewGetIDFromMvpID(mvpGetFocusIndex());
     if (view == 0) return runner.Fail("no viewport has the focus");
@@ -94,6 +98,7 @@ std::string checkLoad(const ScriptCommand& command) {
 }
 
 bool runLoad(ScriptRunner& runner, const ScriptCommand& command) {
+    if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
     const WORD buffer = WORD(*parseScriptNumber(command.args[1], 1, 254));
     const std::string path = runner.Resolve(command.args[0]).string();
     if (!imgLoad(buffer, path.c_str())) return runner.Fail("cannot load " + path);

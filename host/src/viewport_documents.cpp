@@ -7,8 +7,11 @@ namespace host {
 
 bool startViewports() {
     palInitPalette();
-    if (!mvpInitDLL(0, 0, 0)) return false;
-    return mvpNewDocument() != nullptr;
+    return mvpInitDLL(0, 0, 0) != FALSE;
+}
+
+bool openViewportWindow() {
+    return mvpGetMDIWindow() != nullptr || mvpNewDocument() != nullptr;
 }
 
 void endViewports() {

@@ -2,6 +2,8 @@
 #include "viewport_fixture.h"
 
 #include <kpx/monitors.h>
+#include <zylbase/image_properties.h>
+#include <zylmain/zylmdi.h>
 
 namespace mvptest {
 
@@ -166,6 +168,37 @@ TEST_F(ViewportTest, SynchronisationEnumeratesTheFollowersOnce) {
     EXPECT_EQ(mvpGetSyncronizedHWND(), nullptr);
     EXPECT_EQ(mvpGetSyncronizedHWND(), mvpGetWindowIndex(2));  // starts again
     mvpExitSyncronisation();
+}
+
+}  // namespace mvptest
+
+namespace mvptest {
+
+// Closing image buffers as sub-documents: protected and modified buffers
+// stay unless the close is forced.
+TEST_F(ViewportTest, ClosingSubDocumentsKeepsProtectedAndModifiedBuffers) {
+    auto* window = static_cast<CZylMDI*>(CWnd::FromHandlePermanent(frame));
+    ASSERT_NE(window, nullptr);
+    for (WORD b : {WORD(2), WORD(3), WORD(4)}) makeGreyImage(b, 8, 8);
+    imgSetProtection(2, TRUE);
+    window->SetModifiedSubDocFlag(TRUE, 3);
+    struct CloseCase {
+        int ask;
+        DWORD buffer;
+        DWORD result;
+        bool kept;
+    };
+    const CloseCase cases[] = {
+        {0, 2, 2, true},                 // protected
+        {0, 3, 2, true},                 // modified, nobody asked
+        {0, 4, 1, false},                // plain
+        {MVP_CLOSE_FORCE, 2, 1, false},  // forced
+        {MVP_CLOSE_FORCE, 3, 1, false},
+    };
+    for (const CloseCase& c : cases) {
+        EXPECT_EQ(window->CloseSubDoc(c.ask, 0, c.buffer), c.result) << c.buffer;
+        EXPECT_EQ(bmpGetType(WORD(c.buffer)) != 0, c.kept) << c.buffer;
+    }
 }
 
 }  // namespace mvptest
