@@ -6,6 +6,7 @@
 
 #include "hosa/host.h"
 #include "diagram_documents.h"
+#include "viewport_documents.h"
 #include "host_bars.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -81,6 +82,7 @@ BOOL CHostApp::InitInstance() {
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
+    if (!startViewports()) Tell("the viewport library did not start");
     if (!startImageManager(error)) Tell(error);
     startTwain();
     InstallMenuBar();
@@ -185,6 +187,7 @@ int CHostApp::ExitInstance() {
         raiseShutdown();
         // The core ends the framework's part of the application too.
         code = m_core.mainExit();
+        endViewports();
         m_started = false;
     } else {
         code = CWinApp::ExitInstance();

@@ -1,0 +1,22 @@
+#include "viewport_documents.h"
+
+#include <multiview/multiview.h>
+#include <zylpal/palette.h>
+
+namespace host {
+
+bool startViewports() {
+    palInitPalette();
+    return mvpInitDLL(0, 0, 0) != FALSE;
+}
+
+bool openViewportWindow() {
+    return mvpGetMDIWindow() != nullptr || mvpNewDocument() != nullptr;
+}
+
+void endViewports() {
+    mvpExitDLL();
+    palExitPalette();
+}
+
+}  // namespace host

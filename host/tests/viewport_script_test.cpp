@@ -1,0 +1,107 @@
+// The viewport window through the whole workbench: a generated image
+// loaded into buffer 1, shown at zoom 1 and 2, rendered, and its pixels
+// read back with Pillow at known image points and outside the image.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "orvtest/orvtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a 64 × 48 RGB image whose pixel (x, y) is (4x, 5y, 100).
+const char* kWriteImage = R"(
+import sys
+from PIL import Image
+im = Image.new('RGB', (64, 48))
+for y in range(48):
+    for x in range(64):
+        im.putpixel((x, y), (4 * x, 5 * y, 100))
+im.save(sys.argv[1])
+)";
+
+// Finds the image's top-left pixel (0, 0, 100) with (4, 0, 100) right of it
+// and prints the colours at image points scaled by the zoom, and at a point
+// past the image's right edge.
+const char* kReadImage = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGB')
+zoom = int(sys.argv[2])
+w, h = im.size
+origin = None
+for y in range(h):
+    for x in range(w - zoom):
+        if im.getpixel((x, y)) == (0, 0, 100) and im.getpixel((x + zoom, y)) == (4, 0, 100):
+            origin = (x, y)
+            break
+    if origin:
+        break
+if origin is None:
+    print('no image')
+    sys.exit(0)
+for px, py in ((10, 7), (63, 47), (31, 20)):
+    print('%d %d %d' % im.getpixel((origin[0] + px * zoom, origin[1] + py * zoom)))
+print('%d %d %d' % im.getpixel((origin[0] + 64 * zoom + 3, origin[1] + 5)))
+)";
+
+class ViewportScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
+        dir = orvtest::tempDir() / "work";
+        fs::create_directories(dir);
+        orvtest::writeFile(dir / "write.py", kWriteImage);
+        orvtest::writeFile(dir / "read.py", kReadImage);
+        const auto written = orvtest::runTool(orvtest::kPython, {(dir / "write.py").string(), (dir / "test.tif").string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    orvtest::ToolResult run(const std::string& script) {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+    }
+
+    std::string pixels(const std::string& png, int zoom) {
+        const auto read = orvtest::runTool(orvtest::kPython,
+                                           {(dir / "read.py").string(), (dir / png).string(), std::to_string(zoom)});
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        return read.out;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ViewportScript, ImageShownAtZoomOneAndTwo) {
+    const auto r = run(
+        "load test.tif 1\n"
+        "grid 1 1\n"
+        "focus 1\n"
+        "zoom 100\n"
+        "render zoom1.png\n"
+        "zoom 200\n"
+        "render zoom2.png\n"
+        "grid 2 2\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("grid 2 2: 4 viewports"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("zoom 200: zoom 2"), std::string::npos) << r.out;
+    // Image points (10, 7), (63, 47), (31, 20), then the white background
+    // past the right edge.
+    const std::string expected = "40 35 100\n252 235 100\n124 100 100\n255 255 255\n";
+    EXPECT_EQ(pixels("zoom1.png", 1), expected);
+    EXPECT_EQ(pixels("zoom2.png", 2), expected);
+}
+
+TEST_F(ViewportScript, BadVerbArgumentsStopTheScript) {
+    for (const char* line : {"grid 6 1\n", "focus 0\n", "zoom 1x\n", "zoom 150%%\n"}) {
+        const auto r = run(line);
+        EXPECT_NE(r.exitCode, 0) << line << r.out;
+    }
+}
+
+}  // namespace

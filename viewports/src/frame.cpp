@@ -1,0 +1,110 @@
+// The document window of the grid: it never closes (closing minimises it),
+// keeps whole zoomed pixels in single mode and tells the engine where its
+// viewports are whenever it moves.
+#include "mvp_internal.h"
+
+#include <afx/winapp.h>
+#include <kpx/camera.h>
+#include <kpx/views.h>
+#include <zylmain/documents.h>
+#include <zylpal/palette.h>
+#include <zylutil/profile.h>
+
+IMPLEMENT_DYNCREATE(CMvpWnd, CZylMDI)
+
+BEGIN_MESSAGE_MAP(CMvpWnd, CZylMDI)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_MOVE()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+namespace mvp {
+
+namespace {
+
+void writeWindowProfile(CMvpWnd* window) {
+    CMvpView* view = mvp::view();
+    if (view == nullptr) return;
+    CString section = loadString(STR_SECTION);
+    appWriteProfileInt(section, loadString(STR_KEY_TOOLBAR), view->m_toolbar, 1, nullptr);
+    appWriteProfileInt(section, loadString(STR_KEY_ICONIC), window->IsIconic() ? 1 : 0, 1, nullptr);
+}
+
+}  // namespace
+
+}  // namespace mvp
+
+BOOL CMvpWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (mvp::state().currentWindow == nullptr) {
+        cs.style &= ~WS_VISIBLE;
+        if (cs.x == CW_USEDEFAULT && cs.y == CW_USEDEFAULT) {
+            RECT rect{};
+            if (docGetInitialRectScaled(0, &rect)) {
+                cs.x = rect.left;
+                cs.y = rect.top;
+                cs.cx = rect.right - rect.left;
+                cs.cy = rect.bottom - rect.top;
+            } else {
+                bool wide = GetSystemMetrics(SM_CXSCREEN) > 800;
+                cs.x = 0;
+                cs.y = 0;
+                cs.cx = wide ? 640 : 400;
+                cs.cy = wide ? 530 : 400;
+            }
+            m_dwRectFlags |= ZYLMDI_RECT_PLACED;
+        }
+    }
+    return CZylMDI::PreCreateWindow(cs);
+}
+
+void CMvpWnd::ActivateFrame(int show) {
+    mvp::state().currentWindow = this;
+    CZylMDI::ActivateFrame(show);
+}
+
+int CMvpWnd::OnCreate(LPCREATESTRUCT cs) {
+    mvp::state().currentWindow = this;
+    if (CZylMDI::OnCreate(cs) == -1) return -1;
+    m_sizeLimit = 1;
+    return 0;
+}
+
+void CMvpWnd::OnDestroy() {
+    if (mvp::state().currentWindow == this) mvp::state().currentWindow = nullptr;
+    CZylMDI::OnDestroy();
+}
+
+void CMvpWnd::OnClose() {
+    if (GetActiveView() == nullptr) return;
+    mvp::writeWindowProfile(this);
+    docMinimize(m_hWnd);
+}
+
+BOOL CMvpWnd::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CMvpWnd::OnWindowPosChanging(WINDOWPOS* pos) {
+    // In single mode a stretched image keeps whole display pixels.
+    CMvpView* view = mvp::view();
+    if (!(pos->flags & SWP_NOSIZE) && view != nullptr && view->singleMode() && !IsIconic() && !IsZoomed()) {
+        double stretch = 0.0;
+        if (mvpGetPropertyLong(-1, MVP_LPROP_STRETCH, &stretch) && stretch > 1.0) {
+            pos->cx = int((int(pos->cx / stretch) + 1) * stretch);
+            pos->cy = int((int(pos->cy / stretch) + 1) * stretch);
+        }
+    }
+    CZylMDI::OnWindowPosChanging(pos);
+}
+
+void CMvpWnd::OnMove(int x, int y) {
+    CZylMDI::OnMove(x, y);
+    mvpNotifyMove();
+}
+
+void CMvpWnd::OnSize(UINT type, int cx, int cy) {
+    CZylMDI::OnSize(type, cx, cy);
+    mvpNotifyMove();
+}

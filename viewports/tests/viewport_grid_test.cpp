@@ -1,0 +1,204 @@
+// Grid, focus, positions and properties of the viewport window.
+#include "viewport_fixture.h"
+
+#include <kpx/monitors.h>
+#include <zylbase/image_properties.h>
+#include <zylmain/zylmdi.h>
+
+namespace mvptest {
+
+TEST_F(ViewportTest, OneViewportAtStartLinkedToBufferOne) {
+    EXPECT_TRUE(mvpIsSingleMode());
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_COUNT), 1);
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_GRIDCODE), 11);
+    EXPECT_EQ(mvpGetLinkIndex(1), 1);
+    tagMDIIMG* record = mvpGetViewport(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->window, viewport);
+    EXPECT_EQ(reinterpret_cast<tagMDIIMG*>(GetWindowLongPtr(viewport, 2)), record);
+    EXPECT_EQ(record->frame, frame);
+    EXPECT_EQ(record->scaleX, 1.0);
+    EXPECT_EQ(record->value158, 180u);
+    EXPECT_EQ(record->kind, 1u);
+    EXPECT_EQ(mvpGetIndexFromIMG(record), 1);
+}
+
+TEST_F(ViewportTest, GridChangesAndTheirRefusals) {
+    struct GridCase {
+        int columns, rows;
+        BOOL result;
+        int count;
+    };
+    const GridCase cases[] = {
+        {6, 1, 0, 1}, {0, 1, 0, 1}, {2, 2, 1, 4}, {2, 2, 0, 4}, {3, 2, 1, 6}, {1, 1, 1, 1}, {5, 9, 1, 45},
+    };
+    for (const GridCase& c : cases) {
+        EXPECT_EQ(mvpSetGrid(c.columns, c.rows), c.result) << c.columns << "x" << c.rows;
+        EXPECT_EQ(mvpGetProperty(0, MVP_PROP_COUNT), c.count) << c.columns << "x" << c.rows;
+        int windows = 0;
+        for (int i = 1; i <= c.count; ++i) windows += IsWindow(mvpGetWindowIndex(i)) ? 1 : 0;
+        EXPECT_EQ(windows, c.count);
+    }
+    EXPECT_EQ(mvpGetWindowIndex(46), nullptr);
+}
+
+TEST_F(ViewportTest, FromSingleToTwoByTwoRelinksBuffersOneToFour) {
+    mvpSetLinkIndex(1, 7);
+    ASSERT_TRUE(mvpSetGrid(2, 2));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(mvpGetLinkIndex(i), i);
+    DWORD columns = 0, rows = 0;
+    EXPECT_FALSE(mvpGetGrid(&columns, &rows));
+    EXPECT_EQ(columns, 2u);
+    EXPECT_EQ(rows, 2u);
+}
+
+TEST_F(ViewportTest, ToSingleModeTheFocusedViewportBecomesTheFirst) {
+    ASSERT_TRUE(mvpSetGrid(2, 2));
+    HWND third = mvpGetWindowIndex(3);
+    mvpSetActiveViewport(3);
+    ASSERT_TRUE(mvpSetGrid(1, 1));
+    EXPECT_EQ(mvpGetWindowIndex(1), third);
+    EXPECT_EQ(mvpGetLinkIndex(1), 3);
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_COUNT), 1);
+}
+
+TEST_F(ViewportTest, CellsOfAThreeByTwoGrid) {
+    ASSERT_TRUE(mvpSetGrid(3, 2));
+    RECT client{};
+    mvpGetPropertyLong(0, MVP_LPROP_VIEWRECT, &client);
+    // The cells share the client area; the last column and row take the rest.
+    HWND last = mvpGetWindowIndex(6);
+    RECT r;
+    GetWindowRect(last, &r);
+    HWND grid = reinterpret_cast<HWND>(mvpGetProperty(1, MVP_PROP_GRIDVIEW));
+    MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 2 * (client.right / 3) + GetSystemMetrics(SM_CXBORDER));
+    EXPECT_LE(r.right, client.right);
+    EXPECT_GE(r.right, client.right - 2 * GetSystemMetrics(SM_CXBORDER) - 1);
+}
+
+TEST_F(ViewportTest, IndexAndPositionConversions) {
+    ASSERT_TRUE(mvpSetGrid(2, 1));
+    EXPECT_EQ(mvpGetIndexFromXY(2, 1), 0);  // x counts rows
+    EXPECT_EQ(mvpGetIndexFromXY(1, 2), 2);
+    ASSERT_TRUE(mvpSetGrid(3, 2));
+    struct XY {
+        int index;
+        DWORD x, y;
+    };
+    for (XY c : {XY{1, 1, 1}, XY{2, 2, 1}, XY{3, 1, 2}, XY{6, 2, 3}}) {
+        DWORD x = 0, y = 0;
+        EXPECT_TRUE(mvpGetXYFromIndex(c.index, &x, &y));
+        EXPECT_EQ(x, c.x) << c.index;
+        EXPECT_EQ(y, c.y) << c.index;
+        EXPECT_EQ(mvpGetIndexFromXY(int(c.x), int(c.y)), c.index);
+    }
+    DWORD x = 0, y = 0;
+    EXPECT_FALSE(mvpGetXYFromIndex(0, &x, &y));
+    EXPECT_FALSE(mvpGetXYFromIndex(7, &x, &y));
+    EXPECT_TRUE(mvpIsValidLinkIndex(6));
+    EXPECT_FALSE(mvpIsValidLinkIndex(7));
+}
+
+TEST_F(ViewportTest, DualScreenCarriesTheFocusApart) {
+    ASSERT_TRUE(mvpSetGrid(2, 2));
+    mvpSetActiveViewport(2);
+    EXPECT_EQ(mvpShowDualScreen(TRUE), FALSE);
+    EXPECT_TRUE(mvpIsDualScreen());
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_FOCUS), 2);  // the dual-screen focus
+    EXPECT_EQ(mvpGetProperty(-1, MVP_PROP_LINK), 2);
+    mvpSetActiveViewport(3);
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_FOCUS), 3);
+    EXPECT_EQ(mvpShowDualScreen(FALSE), TRUE);
+    EXPECT_EQ(mvpGetFocusIndex(), 3);
+}
+
+TEST_F(ViewportTest, PropertiesAnswerTheirEmptyValuesAndRefuseInconsistentSettings) {
+    ASSERT_TRUE(mvpSetGrid(2, 2));
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_WINDOW), -1);
+    EXPECT_EQ(mvpGetProperty(0, 6), -1);
+    EXPECT_EQ(mvpGetProperty(9, MVP_PROP_LINK), -1);
+    EXPECT_EQ(mvpSetProperty(9, MVP_PROP_LINK, 3), -1);
+    EXPECT_EQ(mvpSetProperty(0, MVP_PROP_FRAMEEXTRAX, 5), 5);
+    EXPECT_NE(mvpGetProperty(0, MVP_PROP_FRAMEEXTRAX), 5);
+    // The grid's numbers change only through the grid functions.
+    struct Refused {
+        int id;
+        LONG_PTR value;
+        LONG_PTR kept;
+    };
+    for (Refused r : {Refused{MVP_PROP_COUNT, 9, 4}, Refused{MVP_PROP_GRIDCODE, 33, 22}, Refused{MVP_PROP_COLUMNS, 5, 2},
+                      Refused{MVP_PROP_ROWS, 7, 2}, Refused{MVP_PROP_FOCUS, 5, mvpGetProperty(0, MVP_PROP_FOCUS)},
+                      Refused{MVP_PROP_DUALSCREEN, 3, 0}}) {
+        EXPECT_EQ(mvpSetProperty(0, r.id, r.value), r.value);
+        EXPECT_EQ(mvpGetProperty(0, r.id), r.kept) << "property " << r.id;
+    }
+    EXPECT_EQ(mvpSetProperty(0, MVP_PROP_USER1, 1234), 1234);
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_USER1), 1234);
+    EXPECT_EQ(mvpSetProperty(0, MVP_PROP_FOCUS, 4), 4);
+    EXPECT_EQ(mvpGetFocusIndex(), 4);
+}
+
+TEST_F(ViewportTest, LinkListsMustCoverEveryViewport) {
+    ASSERT_TRUE(mvpSetGrid(2, 1));
+    MVPLINK three[3] = {{1, 5}, {2, 6}, {3, 7}};
+    EXPECT_FALSE(mvpSetLinkList(three, 3));
+    EXPECT_EQ(mvpGetLinkIndex(1), 1);
+    MVPLINK two[2] = {{1, 5}, {2, 6}};
+    EXPECT_TRUE(mvpSetLinkList(two, 2));
+    MVPLINK out[2]{};
+    EXPECT_EQ(mvpGetLinkList(out), 2);
+    EXPECT_EQ(out[1].buffer, 6u);
+}
+
+TEST_F(ViewportTest, SynchronisationEnumeratesTheFollowersOnce) {
+    ASSERT_TRUE(monSetGrid(1, 2, 2));  // through the engine, which keeps its views in step
+    ASSERT_EQ(mvpGetProperty(0, MVP_PROP_COUNT), 4);
+    ASSERT_NE(mvpGetWindowIndex(3), mvpGetWindowIndex(4));
+    HWND source = mvpGetWindowIndex(1);
+    // The source's engine view does not allow synchronisation: nobody follows.
+    EXPECT_FALSE(mvpInitSyncronisation(source, FALSE, nullptr));
+    EXPECT_EQ(mvpGetSyncronizedHWND(), nullptr);
+    mvpExitSyncronisation();
+    for (int view = 1; view <= 4; ++view) viewSetProp(view, KPX_VIEW_SYNCHRONISED, view != 4);
+    EXPECT_TRUE(mvpInitSyncronisation(source, FALSE, nullptr));
+    EXPECT_EQ(mvpGetSyncronizedHWND(), mvpGetWindowIndex(2));
+    EXPECT_EQ(mvpGetSyncronizedHWND(), mvpGetWindowIndex(3));
+    EXPECT_EQ(mvpGetSyncronizedHWND(), nullptr);
+    EXPECT_EQ(mvpGetSyncronizedHWND(), nullptr);
+    EXPECT_EQ(mvpGetSyncronizedHWND(), mvpGetWindowIndex(2));  // starts again
+    mvpExitSyncronisation();
+}
+
+}  // namespace mvptest
+
+namespace mvptest {
+
+// Closing image buffers as sub-documents: protected and modified buffers
+// stay unless the close is forced.
+TEST_F(ViewportTest, ClosingSubDocumentsKeepsProtectedAndModifiedBuffers) {
+    auto* window = static_cast<CZylMDI*>(CWnd::FromHandlePermanent(frame));
+    ASSERT_NE(window, nullptr);
+    for (WORD b : {WORD(2), WORD(3), WORD(4)}) makeGreyImage(b, 8, 8);
+    imgSetProtection(2, TRUE);
+    window->SetModifiedSubDocFlag(TRUE, 3);
+    struct CloseCase {
+        int ask;
+        DWORD buffer;
+        DWORD result;
+        bool kept;
+    };
+    const CloseCase cases[] = {
+        {0, 2, 2, true},                 // protected
+        {0, 3, 2, true},                 // modified, nobody asked
+        {0, 4, 1, false},                // plain
+        {MVP_CLOSE_FORCE, 2, 1, false},  // forced
+        {MVP_CLOSE_FORCE, 3, 1, false},
+    };
+    for (const CloseCase& c : cases) {
+        EXPECT_EQ(window->CloseSubDoc(c.ask, 0, c.buffer), c.result) << c.buffer;
+        EXPECT_EQ(bmpGetType(WORD(c.buffer)) != 0, c.kept) << c.buffer;
+    }
+}
+
+}  // namespace mvptest
