@@ -26,7 +26,7 @@ struct Property {
     std::vector<char> bytes;
 };
 
-BOOL collectProperty(LPCSTR name, int kind, const void* data, int size, LPARAM user)
+BOOL collectCopiedProperty(LPCSTR name, int kind, const void* data, int size, LPARAM user)
 {
     auto* all = reinterpret_cast<std::vector<Property>*>(user);
     const auto* bytes = static_cast<const char*>(data);
@@ -37,7 +37,7 @@ BOOL collectProperty(LPCSTR name, int kind, const void* data, int size, LPARAM u
 std::vector<Property> propertiesOf(WORD buffer)
 {
     std::vector<Property> all;
-    kpxEnumProperties(buffer, collectProperty, LPARAM(&all));
+    kpxEnumProperties(buffer, collectCopiedProperty, LPARAM(&all));
     return all;
 }
 

@@ -94,7 +94,7 @@ std::vector<Entry> decodeEntries(const uint8_t* data, uint32_t size)
     return entries;
 }
 
-BOOL collectProperty(LPCSTR name, int kind, const void* data, int size, LPARAM user)
+BOOL collectTiffProperty(LPCSTR name, int kind, const void* data, int size, LPARAM user)
 {
     auto* entries = reinterpret_cast<std::vector<Entry>*>(user);
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -169,7 +169,7 @@ void writeCalibration(TIFF* tiff, WORD buffer)
 std::vector<uint8_t> privateData(WORD buffer)
 {
     std::vector<Entry> entries;
-    kpxEnumProperties(buffer, &collectProperty, reinterpret_cast<LPARAM>(&entries));
+    kpxEnumProperties(buffer, &collectTiffProperty, reinterpret_cast<LPARAM>(&entries));
     int kind[2] = {bmpGetType(buffer), bmpGetDimension(buffer, nullptr, nullptr)};
     entries.push_back({"#kind", KPX_PROP_BINARY, bytesOf(kind, 2)});
     BYTE lut[768];
