@@ -7,6 +7,7 @@
 // Commands of the host's own.
 #define ID_TOOLS_OPTIONS 32770       // the Options sheet
 #define ID_DIAGRAM_PROPERTIES 32771  // the active diagram's properties
+#define ID_FILE_MOVIE 32790          // a movie of the selected images (imgWriteAVI)
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -27,5 +28,6 @@
 #define IDS_FULLSCREEN 4200
 #define IDS_TOPMOST 4201
 #define IDS_HOST_TOPMOST 4202
+#define IDS_FILE_MOVIE 4203
 #define IDS_MAIN_BAR 4210
 #define IDS_TOPMOST_BAR 4212

@@ -10,6 +10,7 @@
 #include "host_events.h"
 #include "host_words.h"
 #include "menu_bar.h"
+#include "movie_command.h"
 #include "options_sheet.h"
 #include "printer.h"
 #include "resource.h"
@@ -70,6 +71,7 @@ BOOL CHostApp::InitInstance() {
     std::vector<std::string> problems;
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
+    if (!loadMovieLibrary()) Tell("the movie library does not load");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerHostBars(m_hInstance);

@@ -7,6 +7,7 @@
 #include "afx/winapp.h"
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "movie_command.h"
 #include "resource.h"
 #include "zylmain/windowmodes.h"
 
@@ -73,6 +74,7 @@ void registerHostCommands(HINSTANCE resources) {
         {ID_VIEW_FULLSCREEN, 0, 0, IDS_FULLSCREEN, kHostTag, &onFullScreen},
         {ID_VIEW_TOPMOST, 0, 0, IDS_TOPMOST, kHostTag, &onTopMost},
         {ID_HOST_TOPMOST, 0, 0, IDS_HOST_TOPMOST, kHostTag, &onWindowTopMost},
+        {ID_FILE_MOVIE, 0, 0, IDS_FILE_MOVIE, kHostTag, &onWriteMovie},
     };
     HOSARegisterFuncs(&hostTexts, table, UINT(std::size(table)), 0);
     hosa::setNamedCommand(kTopMostMenu, "TopMost", ID_HOST_TOPMOST);

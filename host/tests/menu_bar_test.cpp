@@ -40,7 +40,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     std::vector<UINT> ids;
     for (int i = 0; i < GetMenuItemCount(file); ++i) ids.push_back(GetMenuItemID(file, i));
     EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0, ID_FILE_PRINT,
-                                      ID_FILE_PRINT_SETUP, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT}));
+                                      ID_FILE_PRINT_SETUP, 0, ID_FILE_MOVIE, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT}));
     EXPECT_EQ(itemText(file, 0), "&Open...\tCtrl+O");
     HMENU edit = GetSubMenu(bar, 1);
     ids.clear();

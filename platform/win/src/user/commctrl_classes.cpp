@@ -13,6 +13,7 @@ void registerTrackbarClass();
 void registerUpDownClass();
 void registerProgressClass();
 void registerStatusBarClass();
+void registerAnimateClass();
 
 void registerCommonControlClasses() {
     registerToolbarClass();
@@ -24,6 +25,7 @@ void registerCommonControlClasses() {
     registerUpDownClass();
     registerProgressClass();
     registerStatusBarClass();
+    registerAnimateClass();
 }
 
 }  // namespace orv_user
