@@ -52,6 +52,11 @@ std::string CArcDoc::GetFieldName(int id, bool fromTable) const {
     return textId ? arc_cache::text(textId) : "";
 }
 
+const char* CArcDoc::FieldColumnName(int id) const {
+    const int index = FindFieldIndex(id);
+    return index < 0 ? "" : fields_[static_cast<size_t>(index)].name;
+}
+
 int CArcDoc::FindFieldIndex(int id) const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].id == id) return static_cast<int>(i);
@@ -143,7 +148,7 @@ bool CArcDoc::CacheReadRow(int row) {
     const size_t f = fields_.size();
     int id = -1;
     bool deleted = false;
-    int result = dbGetField(images_, GetFieldName(1, true).c_str(), &id);
+    int result = dbGetField(images_, FieldColumnName(1), &id);
     if (result == 3167) {
         deleted = true;
     } else if (result == 0 && id != -1) {

@@ -113,6 +113,9 @@ public:
     static void SetCheckDone(bool on);
 
 private:
+    // The column name of a field of the table; its text stays put while the
+    // table is loaded, so the engine recognises it row after row.
+    const char* FieldColumnName(int id) const;
     bool OpenImages(const std::string& sql, HDBRECORDSET* recordset);
     bool OpenThumbnailWithRetries(int n);
     // Reads up to rows records from the recordset's position into the rows

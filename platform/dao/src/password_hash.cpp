@@ -96,7 +96,9 @@ std::string hashPassword(const std::string& password) {
            hex(key.data(), key.size());
 }
 
-bool verifyPassword(const std::string& password, const std::string& stored) {
+namespace {
+
+bool verifyDerived(const std::string& password, const std::string& stored) {
     char saltHex[129] = {}, hashHex[129] = {};
     int iterations = 0;
     if (std::sscanf(stored.c_str(), "pbkdf2-sha256$%d$%128[0-9a-f]$%128[0-9a-f]", &iterations, saltHex, hashHex) != 3 ||
@@ -106,6 +108,19 @@ bool verifyPassword(const std::string& password, const std::string& stored) {
     if (!unhex(saltHex, salt) || !unhex(hashHex, expected)) return false;
     const auto key = derive(password, salt, iterations);
     return key.size() == expected.size() && CRYPTO_memcmp(key.data(), expected.data(), key.size()) == 0;
+}
+
+}  // namespace
+
+bool verifyPassword(const std::string& password, const std::string& stored) {
+    // The empty password is everyone's default and no secret: a stored hash
+    // once found to match it is not worked through again (each workspace
+    // opened for the default user would otherwise pay the full derivation).
+    thread_local std::string emptyPasswordMatch;
+    if (password.empty() && !stored.empty() && stored == emptyPasswordMatch) return true;
+    const bool matches = verifyDerived(password, stored);
+    if (matches && password.empty()) emptyPasswordMatch = stored;
+    return matches;
 }
 
 }  // namespace dao

@@ -153,13 +153,14 @@ public:
     // Callers read the same fields row after row, in the same order and
     // with the same name texts: the names found last are tried first, the
     // one after the last hit before all others. A name is known by where
-    // its text lies and what it said then (short names only).
+    // its text lies and what it said then (names of up to 64 characters,
+    // as many as a row of a wide table has fields).
     struct RecentName {
         const char* text = nullptr;
-        char copy[24] = {};
+        char copy[65] = {};
         size_t index = 0;
     };
-    mutable std::array<RecentName, 8> recentNames;
+    mutable std::array<RecentName, 64> recentNames;
     // A short text compared in line: a call of the C library's comparison
     // costs more than these few characters.
     static bool sameText(const char* a, const char* b) {
@@ -392,6 +393,9 @@ public:
     }
 
     long positionOf(int64_t key) {
+        // Keys in ascending order are searched, without a table of all.
+        if (keys.ascending())
+            if (const std::optional<long> position = keys.findAscending(key)) return *position;
         if (!positionsValid) {
             positions.clear();
             const long n = count();
@@ -524,16 +528,21 @@ public:
 
     std::optional<bool> findInKeyOrder(const std::string& criteria, long from, int step) {
         if (!keyed || !exists(from) || !keys.ascending()) return std::nullopt;
-        if (criteria != orderedFindCriteria || !orderedFindForward) {
+        if (criteria != orderedFindCriteria) {
             orderedFindForward.reset();
             orderedFindBackward.reset();
-            const std::string where = translateCriteria(criteria, core->resolver());
-            const std::string select = "SELECT rowid" + fromTable() + " WHERE (" + where + ") AND rowid ";
-            orderedFindForward = std::make_unique<Statement>(core->db, select + ">= ?1 ORDER BY rowid LIMIT 1");
-            orderedFindBackward = std::make_unique<Statement>(core->db, select + "<= ?1 ORDER BY rowid DESC LIMIT 1");
             orderedFindCriteria = criteria;
         }
-        Statement& next = step > 0 ? *orderedFindForward : *orderedFindBackward;
+        // Each direction's statement is prepared on its first use: most
+        // criteria are looked for in one direction only.
+        std::unique_ptr<Statement>& statement = step > 0 ? orderedFindForward : orderedFindBackward;
+        if (!statement) {
+            const std::string where = translateCriteria(criteria, core->resolver());
+            const std::string select = "SELECT rowid" + fromTable() + " WHERE (" + where + ") AND rowid ";
+            statement = std::make_unique<Statement>(core->db, select + (step > 0 ? ">= ?1 ORDER BY rowid LIMIT 1"
+                                                                               : "<= ?1 ORDER BY rowid DESC LIMIT 1"));
+        }
+        Statement& next = *statement;
         int64_t bound = keys[from];
         for (int passedOver = 0; passedOver < 16; ++passedOver) {
             next.reset();
@@ -871,6 +880,12 @@ size_t CdbRecordset::FieldIndex(const char* name) const {
 }
 
 Value CdbRecordset::GetField(const std::string& name) {
+    const size_t index = FieldIndex(name);
+    return CurrentRecord()[index].value();
+}
+
+Value CdbRecordset::GetField(const char* name) {
+    if (!name) throw CdbException(errItemNotFound);
     const size_t index = FieldIndex(name);
     return CurrentRecord()[index].value();
 }

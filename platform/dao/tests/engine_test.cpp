@@ -60,6 +60,18 @@ TEST(Passwords, SaltedHashesVerify) {
     EXPECT_FALSE(dao::verifyPassword("secret", "secret"));
 }
 
+// The empty password's match is remembered: asked again, it still holds for
+// that hash only, and other passwords are still worked through.
+TEST(Passwords, TheEmptyPasswordMatchesOnlyItsOwnHash) {
+    const std::string empty = dao::hashPassword(""), other = dao::hashPassword("secret");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(dao::verifyPassword("", empty));
+        EXPECT_FALSE(dao::verifyPassword("x", empty));
+        EXPECT_FALSE(dao::verifyPassword("", other));
+        EXPECT_FALSE(dao::verifyPassword("", ""));
+    }
+}
+
 // Stored hashes made by another implementation of the derivation verify:
 // the published PBKDF2-HMAC-SHA256 vectors, and OpenSSL's own derivation
 // for passwords shorter and longer than a digest block.

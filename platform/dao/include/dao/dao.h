@@ -213,6 +213,9 @@ public:
     const std::vector<CdbField>& Fields() const;
     const CdbField& Field(const std::string& name) const;  // 3265 when missing
     dao::Value GetField(const std::string& name);
+    // The same for a name text that callers pass row after row (found
+    // again quickly by where it lies).
+    dao::Value GetField(const char* name);
     void SetField(const std::string& name, const dao::Value& value);
     // The same by the field's index in Fields(), for callers that read or
     // set several fields in one go.
