@@ -130,6 +130,20 @@ protected:
         return rows;
     }
 
+    // The leftmost column of a picture's row that has the colour; -1 when none.
+    static int firstColumnWithColour(const fs::path& png, int row, unsigned colour) {
+        auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image\n"
+             "im = Image.open(sys.argv[1]).convert('RGB')\n"
+             "y, c = map(int, sys.argv[2:4])\n"
+             "want = (c >> 16, (c >> 8) & 255, c & 255)\n"
+             "print(next((i for i in range(im.width) if im.getpixel((i, y)) == want), -1))\n",
+             png.string(), std::to_string(row), std::to_string(colour)});
+        return std::atoi(r.out.c_str());
+    }
+
     // Waits until a document window with a caption shows in the main window
     // and returns the rows of its first line of text (below the caption).
     Geometry waitForDocumentText(const std::string& main, const std::string& name) {
@@ -140,8 +154,12 @@ protected:
             std::vector<int> caption = rowsWithColour(shot, frame, kActiveCaption, 200);
             if (caption.empty()) return false;
             // The last caption (the active document's) ends where its text begins.
+            // Bars docked at the left come before the document, so the line
+            // starts below the caption's left end.
             int bottom = caption.back();
-            line = {frame.x, bottom + 1, 400, 16};
+            const int left = firstColumnWithColour(shot, bottom, kActiveCaption);
+            if (left < 0) return false;
+            line = {left, bottom + 1, 400, 16};
             return desktop::darkPixels(shot, line) > 100;
         });
         return line;
