@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "hosa/commands.h"
+#include "hosa/string_table_texts.h"
 #include "hosa/hooks.h"
 #include "module_state.h"
 #include "texts.h"
@@ -30,22 +31,7 @@ const tagHOSAFUNC kCommands[] = {
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
-    if (!r) return 0;
-    if (r->nRequest == HOSA_REQ_TEXT) {
-        const UINT kind = static_cast<UINT>(r->params[1]);
-        const UINT offset = kind == 0 ? 0 : kind == 2 ? 1 : 2;
-        auto* buffer = reinterpret_cast<char*>(r->params[2]);
-        const int size = static_cast<int>(r->params[3]);
-        if (!buffer || size <= 0) return 0;
-        return LoadString(arc::resourceInstance(), static_cast<UINT>(r->params[0]) + offset, buffer, size) > 0;
-    }
-    if (r->nRequest == HOSA_REQ_GROUPNAME) {
-        auto* buffer = reinterpret_cast<char*>(r->params[0]);
-        const int size = static_cast<int>(r->params[1]);
-        if (!buffer || size <= 0) return 0;
-        return LoadString(arc::resourceInstance(), 5100, buffer, size) > 0;
-    }
-    return 0;
+    return HOSAAnswerFromStringTable(r, arc::resourceInstance(), 5100);
 }
 
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {

@@ -14,6 +14,7 @@
 #include "helpers.h"
 #include "history.h"
 #include "hosa/commands.h"
+#include "hosa/string_table_texts.h"
 #include "hosa/hooks.h"
 #include "hosa/hosa.h"
 #include "hosa/module_calls.h"
@@ -127,22 +128,7 @@ const tagHOSAFUNC kCommands[] = {
 
 // The host asks for texts of the module's commands and for its strings.
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
-    if (!r) return 0;
-    if (r->nRequest == HOSA_REQ_TEXT) {
-        const UINT kind = static_cast<UINT>(r->params[1]);
-        const UINT offset = kind == 0 ? 0 : kind == 2 ? 1 : 2;
-        auto* buffer = reinterpret_cast<char*>(r->params[2]);
-        const int size = static_cast<int>(r->params[3]);
-        if (!buffer || size <= 0) return 0;
-        return LoadString(spectra::resources(), static_cast<UINT>(r->params[0]) + offset, buffer, size) > 0;
-    }
-    if (r->nRequest == HOSA_REQ_GROUPNAME) {
-        auto* buffer = reinterpret_cast<char*>(r->params[0]);
-        const int size = static_cast<int>(r->params[1]);
-        if (!buffer || size <= 0) return 0;
-        return LoadString(spectra::resources(), 1012, buffer, size) > 0;
-    }
-    return 0;
+    return HOSAAnswerFromStringTable(r, spectra::resources(), 1012);
 }
 
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
