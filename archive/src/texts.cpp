@@ -11,8 +11,6 @@ HINSTANCE resourceInstance() { return g_resourceInstance ? g_resourceInstance : 
 
 void setResourceInstance(HINSTANCE instance) { g_resourceInstance = instance; }
 
-ResourceScope::ResourceScope() : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(resourceInstance()); }
-
-ResourceScope::~ResourceScope() { AfxSetResourceHandle(previous_); }
+ResourceScope::ResourceScope() : CAfxResourceScope(resourceInstance()) {}
 
 }  // namespace arc

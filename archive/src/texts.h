@@ -2,21 +2,17 @@
 // The instance whose resources hold the module's texts and dialogs.
 #include <windows.h>
 
+#include <afx/module_state.h>
+
 namespace arc {
 
 HINSTANCE resourceInstance();
 void setResourceInstance(HINSTANCE instance);
 
 // Makes the module's resources current while it lives.
-class ResourceScope {
+class ResourceScope : public CAfxResourceScope {
 public:
     ResourceScope();
-    ~ResourceScope();
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE previous_;
 };
 
 }  // namespace arc

@@ -2,6 +2,7 @@
 // What the parts of avimaker share: the module's instance, its texts and
 // dialog ids in the application's language, the settings section and the
 // selection walk of the image database module.
+#include <afx/module_state.h>
 #include "avimaker/avimaker.h"
 
 #include <string>
@@ -17,15 +18,9 @@ UINT languageId(UINT id);
 std::string text(UINT id);
 
 // Makes avimaker's resources the framework's for the time of a dialog.
-class ResourceScope {
+class ResourceScope : public CAfxResourceScope {
 public:
     ResourceScope();
-    ~ResourceScope();
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE previous_;
 };
 
 // The settings of section "avimaker".

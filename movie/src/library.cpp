@@ -59,8 +59,7 @@ std::string text(UINT id) {
     return buffer;
 }
 
-ResourceScope::ResourceScope() : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(gInstance); }
-ResourceScope::~ResourceScope() { AfxSetResourceHandle(previous_); }
+ResourceScope::ResourceScope() : CAfxResourceScope(gInstance) {}
 
 int setting(const char* key, int defaultValue) { return appGetProfileInt(kSection, key, defaultValue, 3); }
 void writeSetting(const char* key, int value) { appWriteProfileInt(kSection, key, value, 3); }

@@ -39,9 +39,7 @@ ModuleState& module() {
 
 HINSTANCE resources() { return module().instance; }
 
-ResourceScope::ResourceScope() : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(resources()); }
-
-ResourceScope::~ResourceScope() { AfxSetResourceHandle(previous_); }
+ResourceScope::ResourceScope() : CAfxResourceScope(resources()) {}
 
 }  // namespace spectra
 

@@ -4,6 +4,8 @@
 // the document works on. Module start and end create and destroy it.
 #include <windows.h>
 
+#include <afx/module_state.h>
+
 #include <string>
 #include <vector>
 
@@ -50,15 +52,9 @@ ModuleState& module();
 HINSTANCE resources();
 
 // The framework's resources switched to the module's while it lives.
-class ResourceScope {
+class ResourceScope : public CAfxResourceScope {
 public:
     ResourceScope();
-    ~ResourceScope();
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE previous_;
 };
 
 }  // namespace spectra
