@@ -39,11 +39,7 @@ bool isSingleCriterion(const std::string& clause) {
 }  // namespace arc_cache
 
 std::string CArcDoc::GetFieldName(int id, bool fromTable) const {
-    if (fromTable) {
-        for (const ARC_FIELD& f : fields_)
-            if (f.id == id) return f.name;
-        return "";
-    }
+    if (fromTable) return FieldColumnName(id);
     UINT textId = 0;
     if (id == 0) textId = 3621;
     else if ((id >= 1 && id <= 15) || (id >= 18 && id <= 28) || (id >= 30 && id <= 33)) textId = 3579 + static_cast<UINT>(id);

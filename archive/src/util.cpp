@@ -197,10 +197,6 @@ bool CArcUtil::IsRemovablePath(const std::string& path) {
     return arc_util::anyLevelHasDriveType(path, DRIVE_REMOVABLE, DRIVE_CDROM);
 }
 
-bool CArcUtil::IsFixedPath(const std::string& path) {
-    return arc_util::anyLevelHasDriveType(path, DRIVE_FIXED, DRIVE_FIXED);
-}
-
 std::string CArcUtil::MakeValidDbName(const std::string& name) {
     size_t at = 0;
     while (at < name.size() && name[at] == ' ') ++at;

@@ -48,7 +48,6 @@ public:
     // True as soon as the drive type of path or one of its parents is
     // removable or CD-ROM.
     static bool IsRemovablePath(const std::string& path);
-    static bool IsFixedPath(const std::string& path);
 
     // A name the engine accepts as a table or column name.
     static std::string MakeValidDbName(const std::string& name);

@@ -119,7 +119,6 @@ const char* kOrder = " ORDER BY \"Record ID\"";
 
 void BM_Archive(benchmark::State& state) {
     makeArchive();
-    const std::string section = "Archive ";
     for (auto _ : state) {
         CArcDoc* doc = nullptr;
         measure("ours", "1 open", [&] {
@@ -135,9 +134,10 @@ void BM_Archive(benchmark::State& state) {
         });
         measure("ours", "3 filter", [&] { doc->ApplyFilter("[Title] = 'c'"); });
         measure("ours", "4 sort", [&] {
-            appWriteProfileString(("Archive " + doc->ArchiveId()).c_str(), "SortOrder", "15,0", 1);
+            const std::string section = "Archive " + doc->ArchiveId();
+            appWriteProfileString(section.c_str(), "SortOrder", "15,0", 1);
             doc->Requery(nullptr, false);
-            appWriteProfileString(("Archive " + doc->ArchiveId()).c_str(), "SortOrder", "", 1);
+            appWriteProfileString(section.c_str(), "SortOrder", "", 1);
         });
         measure("ours", "5 find", [&] {
             if (doc->GotoRecord("[Record ID] = " + std::to_string(recordCount() * 7 / 10)) != 1) fail("find");

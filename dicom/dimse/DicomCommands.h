@@ -16,6 +16,12 @@ constexpr uint16_t kNoDataSet = 0x0101, kDataSetFollows = 0x0102;
 constexpr uint16_t kStatusSuccess = 0x0000, kStatusPending = 0xFF00;
 }  // namespace dicomcmd
 
+// A response status that says more responses follow (pending, also with
+// optional keys not supported).
+inline bool DicomIsPending(uint16_t status) { return status == 0xFF00 || status == 0xFF01; }
+// A final status that says the operation was done (success, or a warning).
+inline bool DicomIsSuccessOrWarning(uint16_t status) { return status == 0 || (status & 0xF000) == 0xB000; }
+
 uint16_t NextMessageId();
 
 class CEchoRequest : public CDicomDataSet {

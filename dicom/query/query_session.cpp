@@ -24,8 +24,6 @@ constexpr DicomTag kLevel = 0x00080052, kSopInstanceUid = 0x00080018, kStudyDate
                    kBirthDate = 0x00100030, kStudyUid = 0x0020000D, kSeriesUid = 0x0020000E, kStudyId = 0x00200010,
                    kSeriesNumber = 0x00200011, kInstanceNumber = 0x00200013;
 
-bool isPending(uint16_t status) { return status == 0xFF00 || status == 0xFF01; }
-
 // A key with a value, or a return key (empty) when there is none.
 void insertKey(CDicomDataSet& set, DicomTag tag, DicomVrCode vr, const char* key) {
     if (key != nullptr)
@@ -136,7 +134,7 @@ int DicomQuerySession::Find(int level, const char* key1, const char* key2, Dicom
         if (status == 0) return 0;
         // A failure or cancel status is final: waiting on would block until
         // the time-out.
-        if (!isPending(status)) return -2;
+        if (!DicomIsPending(status)) return -2;
         OnFindMatch(level, match);
     }
 }
@@ -236,10 +234,10 @@ int DicomQuerySession::MoveImage(uint16_t buffer, const std::string& sopInstance
         uint16_t status = 0;
         CDicomDataSet command, response;
         if (!move.ReceiveResponse(status, command, response, *m_association)) break;
-        if (isPending(status)) continue;
+        if (DicomIsPending(status)) continue;
         // Success, or a warning (some sub-operations failed): the file tells
         // whether our image came. Any other status ends the move at once.
-        if (status == 0 || (status & 0xF000) == 0xB000) {
+        if (DicomIsSuccessOrWarning(status)) {
             CDicomFileStream file;
             file.open(path, std::ios::in | std::ios::binary);
             CDicomDataSet received;

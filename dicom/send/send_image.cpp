@@ -44,8 +44,6 @@ bool asInteger(const std::string& text, long long& value) {
     return errno == 0 && end != nullptr && *end == '\0';
 }
 
-bool isPending(uint16_t status) { return status == 0xFF00 || status == 0xFF01; }
-
 // Asks whether the file's series holds its Instance Number: 1 yes, 0 no,
 // -1 the request was not sent, -2 the answer could not be read.
 int checkDuplicate(CDicomAssociation& association, const CDicomDataSet& file) {
@@ -64,7 +62,7 @@ int checkDuplicate(CDicomAssociation& association, const CDicomDataSet& file) {
         CDicomDataSet match;
         if (!find.ReceiveResponse(status, match, association)) return -2;
         if (status == 0) return found ? 1 : 0;
-        if (!isPending(status)) return -2;  // a failure status ends the query
+        if (!DicomIsPending(status)) return -2;  // a failure status ends the query
         if (DicomSameInstanceNumber(valueText(match, kInstanceNumber).c_str(), number.c_str())) found = true;
     }
 }
@@ -76,7 +74,7 @@ int store(CDicomAssociation& association, const CDicomDataSet& file) {
     if (!storeService.ReceiveResponse(status, association)) return -4;
     // Success and warnings (the object was stored, with coercions) count as
     // stored; every other status is a refusal.
-    return status == 0 || (status & 0xF000) == 0xB000 ? 0 : -4;
+    return DicomIsSuccessOrWarning(status) ? 0 : -4;
 }
 
 }  // namespace dicom_send_image

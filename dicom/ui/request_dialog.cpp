@@ -134,9 +134,7 @@ DicomRowLists CRequest::Rows() { return {&m_rows[0], &m_rows[1], &m_rows[2], &m_
 
 BOOL CRequest::OnInitDialog() {
     using namespace dicom_request_dialog;
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(DicomInstance());
-    GetClientRect(&m_keptClient);
+    CAfxResourceScope resources(DicomInstance());
     SetSizeItem(IDC_PATIENTS);
     SetMoveItems(kButtons);
     SetMoveItems(kLowerLists);
@@ -154,7 +152,6 @@ BOOL CRequest::OnInitDialog() {
     m_remembered[0] = m_remembered[1] = m_remembered[2] = 0;
     DicomSession().SetRowLists(Rows());
     DicomSession().SetFeedback(this);
-    AfxSetResourceHandle(previous);
     return TRUE;
 }
 
@@ -193,7 +190,6 @@ void CRequest::OnSize(UINT type, int width, int height) {
         RECT r = {place->rect.left + shift.moveLeft, now.top, place->rect.right + shift.moveRight, now.bottom};
         item->MoveWindow(&r);
     }
-    GetClientRect(&m_keptClient);
     FitColumns();
 }
 
@@ -373,11 +369,11 @@ void CRequest::OnRetrieve() {
 }
 
 void CRequest::OnDefineFilter() {
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(DicomInstance());
-    CFilterDlg filter;
-    if (filter.DoModal() == -1) ::MessageBox(nullptr, "Error creating Dialog", nullptr, MB_OK);
-    AfxSetResourceHandle(previous);
+    {
+        CAfxResourceScope resources(DicomInstance());
+        CFilterDlg filter;
+        if (filter.DoModal() == -1) ::MessageBox(nullptr, "Error creating Dialog", nullptr, MB_OK);
+    }
     SetDlgItemText(IDC_FILTER_DESCRIPTION, DicomFilterDescription().c_str());
 }
 

@@ -67,7 +67,6 @@ private:
     CButton m_retrieve;
     CListCtrl m_lists[4];
     ListViewRows m_rows[4];
-    RECT m_keptClient{};
 };
 
 // The one dialog and the session it queries through.

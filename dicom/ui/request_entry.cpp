@@ -67,20 +67,17 @@ extern "C" BOOL DicomRequest(LPCSTR address, LPCSTR port, LPCSTR ownAeTitle, LPC
     session.ReleaseAssociation();
     session.SetTimeout(DicomReceiveTimeout());
 
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(DicomInstance());
+    CAfxResourceScope resources(DicomInstance());
     auto* dialog = new CRequest;
     if (!dialog->Create(DicomResId(IDD_REQUEST), nullptr)) {
         ::MessageBox(nullptr, "Error creating Dialog", nullptr, MB_OK);
         if (dialog->GetSafeHwnd() == nullptr) delete dialog;
-        AfxSetResourceHandle(previous);
         return FALSE;
     }
     g_requestDialog = dialog;
     g_requestOpen = TRUE;
     dialog->ShowWindow(SW_SHOW);
     session.ClearRecords(dqStudy);
-    AfxSetResourceHandle(previous);
     return TRUE;
 }
 

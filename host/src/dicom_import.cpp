@@ -6,6 +6,7 @@
 #include "hosa/arguments.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
+#include "entry/dicom_settings.h"
 #include "receiver/store_receiver.h"
 #include "resource.h"
 #include "zylutil/profile.h"
@@ -31,13 +32,17 @@ Function dicomExport(LPCSTR name) {
     return module ? reinterpret_cast<Function>(::GetProcAddress(module, name)) : nullptr;
 }
 
+void stopReceiver() {
+    ::KillTimer(nullptr, kReceiverWatch);
+    if (g_receiver) g_receiver->Stop();
+    g_receiver.reset();
+}
+
 // Stops the receiver once the dialog is closed.
 void CALLBACK watchReceiver(HWND, UINT, UINT_PTR, DWORD) {
     auto isOpen = dicomExport<BOOL (*)()>("IsDialogRequestOpen");
     if (isOpen && isOpen()) return;
-    ::KillTimer(nullptr, kReceiverWatch);
-    if (g_receiver) g_receiver->Stop();
-    g_receiver.reset();
+    stopReceiver();
 }
 
 LRESULT CALLBACK onDicomQuery(tagHOSACMD* command) {
@@ -79,9 +84,7 @@ void endDicom() {
         ::EnumWindows(&findDicomDialog, reinterpret_cast<LPARAM>(&dialog));
         if (dialog) ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
-    ::KillTimer(nullptr, kReceiverWatch);
-    if (g_receiver) g_receiver->Stop();
-    g_receiver.reset();
+    stopReceiver();
 }
 
 DicomServerSettings dicomSettings() {
@@ -95,10 +98,9 @@ std::string openDicomDialog(const DicomServerSettings& server) {
     if (!g_receiver && server.receiverPort != "0" && !server.receiverPort.empty()) {
         char folder[MAX_PATH] = "";
         ::GetTempPath(sizeof folder, folder);
-        const int timeout = appGetProfileInt("Dicom", "ReceiveTimeout", 300, 3);
         auto receiver = std::make_unique<CDicomStoreReceiver>();
         if (!receiver->Start({server.receiverPort, server.ownAeTitle, server.serverAeTitle, folder,
-                              uint32_t(timeout >= 1 ? timeout : 300)}))
+                              DicomReceiveTimeout()}))
             return "The DICOM receiver cannot listen on port " + server.receiverPort + ".";
         g_receiver = std::move(receiver);
         ::SetTimer(nullptr, kReceiverWatch, 500, &watchReceiver);

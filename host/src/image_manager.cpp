@@ -1,24 +1,24 @@
 #include "image_manager.h"
 
+#include "named_exports.h"
+
 namespace host {
 
 namespace {
 
 HMODULE g_manager = nullptr;
 
-template <class Proc>
-Proc exported(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<Proc>(::GetProcAddress(module, name)) : nullptr;
-}
-
 }  // namespace
 
 bool startImageManager(std::string& error) {
     HMODULE base = ::LoadLibrary("zylbase.dll");
     g_manager = ::LoadLibrary("zylgal.dll");
-    auto init = exported<BOOL (*)(int, int, int)>(g_manager, "tbgInitGalleryDLL");
-    auto count = exported<int (*)()>(base, "opGetImageCount");
-    if (!init || !count) {
+    std::string missing;
+    BOOL (*init)(int, int, int) = nullptr;
+    int (*count)() = nullptr;
+    bindExport(g_manager, "tbgInitGalleryDLL", init, missing);
+    bindExport(base, "opGetImageCount", count, missing);
+    if (!missing.empty()) {
         error = "the image manager library does not load";
         return false;
     }
@@ -27,14 +27,19 @@ bool startImageManager(std::string& error) {
         error = "the image manager did not start";
         return false;
     }
-    auto window = exported<HWND (*)()>(base, "baseGetManagerWindow");
-    auto registerWindow = exported<BOOL (*)(int, HWND)>(g_manager, "tbRegister");
+    HWND (*window)() = nullptr;
+    BOOL (*registerWindow)(int, HWND) = nullptr;
+    bindExport(base, "baseGetManagerWindow", window, missing);
+    bindExport(g_manager, "tbRegister", registerWindow, missing);
     if (window && registerWindow) registerWindow(0, window());
     return true;
 }
 
 void endImageManager() {
-    if (auto exit = exported<BOOL (*)()>(g_manager, "tbgExitGalleryDLL")) exit();
+    std::string missing;
+    BOOL (*exit)() = nullptr;
+    bindExport(g_manager, "tbgExitGalleryDLL", exit, missing);
+    if (exit) exit();
     // The library stays loaded: the frame's windows may still call into it
     // until the core has ended.
     g_manager = nullptr;

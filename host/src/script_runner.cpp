@@ -112,6 +112,13 @@ bool ScriptRunner::Settle() {
     return app_.Settle();
 }
 
+bool ScriptRunner::DeliverInput() {
+    for (int round = 0; round < 1000 && winInputQueued(); ++round)
+        if (!Settle()) return Fail("the application quit");
+    if (winInputQueued()) return Fail("the application does not take its input");
+    return Settle() || Fail("the application quit");
+}
+
 bool ScriptRunner::Fail(const std::string& reason) {
     failure_ = reason;
     return false;

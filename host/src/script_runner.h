@@ -40,6 +40,9 @@ public:
     // Lets the application handle what is queued (inside a modal dialog as
     // its own loop would: keys go to the dialog first); false when it quit.
     bool Settle();
+    // Lets the application take every queued input event (bounded: a
+    // program that stops reading its queue must not hang the script).
+    bool DeliverInput();
     // A path of the script: relative ones are taken from the script's folder.
     std::filesystem::path Resolve(const std::string& path) const;
     // The active document window and sub-document; fails without one.

@@ -245,8 +245,7 @@ bool runPick(ScriptRunner& runner, const ScriptCommand& command) {
         winQueueMouseInput(top, point, WM_LBUTTONDOWN);
         winQueueMouseInput(top, point, WM_LBUTTONUP);
         if (i > 1) winQueueKeyState(VK_CONTROL, FALSE);
-        for (int round = 0; round < 1000 && winInputQueued(); ++round)
-            if (!runner.Settle()) return runner.Fail("the application quit");
+        if (!runner.DeliverInput()) return false;
     }
     runner.Out() << command.text << ": picked " << command.args.size() - 1 << (command.args.size() == 2 ? " row" : " rows")
                  << " of " << classOf(control) << " " << command.args[0] << "\n";

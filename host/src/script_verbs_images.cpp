@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "named_exports.h"
 #include "script_runner.h"
 #include "script_verbs.h"
 #include "script_verbs_images.h"
@@ -12,22 +13,26 @@
 namespace host {
 namespace {
 
-// The manager's and the base library's functions, bound by name.
-template <class Proc>
-Proc managerCall(const char* library, const char* name) {
-    HMODULE module = ::GetModuleHandle(library);
-    return module ? reinterpret_cast<Proc>(::GetProcAddress(module, name)) : nullptr;
-}
-
+// The manager's request functions, bound by name.
 struct ManagerCalls {
-    int (*visibleType)() = managerCall<int (*)()>("zylgal.dll", "tbGetVisibleType");
-    int (*visibleSubType)() = managerCall<int (*)()>("zylgal.dll", "tbGetVisibleSubType");
-    WORD (*itemCount)(WORD) = managerCall<WORD (*)(WORD)>("zylgal.dll", "tbGetItemCount");
-    WORD (*item)(WORD, WORD) = managerCall<WORD (*)(WORD, WORD)>("zylgal.dll", "tbGetItem");
-    LONG_PTR (*list)(WORD, WORD, WORD, DWORD_PTR) =
-        managerCall<LONG_PTR (*)(WORD, WORD, WORD, DWORD_PTR)>("zylgal.dll", "tbGetList");
-    LONG_PTR (*empty)(WORD, WORD) = managerCall<LONG_PTR (*)(WORD, WORD)>("zylgal.dll", "tbIsEmptyItem");
-    bool complete() const { return visibleType && visibleSubType && itemCount && item && list && empty; }
+    int (*visibleType)() = nullptr;
+    int (*visibleSubType)() = nullptr;
+    WORD (*itemCount)(WORD) = nullptr;
+    WORD (*item)(WORD, WORD) = nullptr;
+    LONG_PTR (*list)(WORD, WORD, WORD, DWORD_PTR) = nullptr;
+    LONG_PTR (*empty)(WORD, WORD) = nullptr;
+    std::string missing;
+
+    ManagerCalls() {
+        HMODULE manager = ::GetModuleHandle("zylgal.dll");
+        bindExport(manager, "tbGetVisibleType", visibleType, missing);
+        bindExport(manager, "tbGetVisibleSubType", visibleSubType, missing);
+        bindExport(manager, "tbGetItemCount", itemCount, missing);
+        bindExport(manager, "tbGetItem", item, missing);
+        bindExport(manager, "tbGetList", list, missing);
+        bindExport(manager, "tbIsEmptyItem", empty, missing);
+    }
+    bool complete() const { return missing.empty(); }
 };
 
 bool runItems(ScriptRunner& runner, const ScriptCommand&) {
@@ -62,8 +67,12 @@ const bool kImageVerbsRegistered = addScriptVerbs({
 
 bool openImageFile(ScriptRunner& runner, const ScriptCommand& command, const std::filesystem::path& path,
                    bool& handled) {
-    auto isImage = managerCall<BOOL (*)(LPCSTR, int, DWORD)>("zylbase.dll", "docIsImageFile");
-    auto load = managerCall<WORD (*)(LPCSTR)>("zylbase.dll", "imgLoadIntoFreeBuffer");
+    HMODULE base = ::GetModuleHandle("zylbase.dll");
+    std::string missing;
+    BOOL (*isImage)(LPCSTR, int, DWORD) = nullptr;
+    WORD (*load)(LPCSTR) = nullptr;
+    bindExport(base, "docIsImageFile", isImage, missing);
+    bindExport(base, "imgLoadIntoFreeBuffer", load, missing);
     handled = isImage && load && isImage(path.c_str(), 0, 0);
     if (!handled) return false;
     const WORD buffer = load(path.c_str());

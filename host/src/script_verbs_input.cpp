@@ -71,15 +71,6 @@ bool screenPoint(ScriptRunner& runner, const std::string& x, const std::string& 
     return true;
 }
 
-// Lets the application take every queued event (bounded: a program that
-// stops reading its queue must not hang the script).
-bool deliverQueuedInput(ScriptRunner& runner) {
-    for (int round = 0; round < 1000 && winInputQueued(); ++round)
-        if (!runner.Settle()) return runner.Fail("the application quit");
-    if (winInputQueued()) return runner.Fail("the application does not take its input");
-    return runner.Settle() || runner.Fail("the application quit");
-}
-
 // "class #id "text"" of the window under a screen point.
 std::string describeWindowAt(POINT screen) {
     const HWND window = ::WindowFromPoint(screen);
@@ -112,7 +103,7 @@ bool runClick(ScriptRunner& runner, const ScriptCommand& command) {
     holdModifiers(m, false);
     runner.Out() << command.text << ": " << (m.right ? "right " : "left ") << (m.twice ? "double click" : "click")
                  << " on " << target << "\n";
-    return deliverQueuedInput(runner);
+    return runner.DeliverInput();
 }
 
 bool runDrag(ScriptRunner& runner, const ScriptCommand& command) {
@@ -136,7 +127,7 @@ bool runDrag(ScriptRunner& runner, const ScriptCommand& command) {
     winQueueMouseInput(window, to, WM_LBUTTONUP);
     holdModifiers(m, false);
     runner.Out() << command.text << ": dragged from " << source << " to " << target << "\n";
-    return deliverQueuedInput(runner);
+    return runner.DeliverInput();
 }
 
 struct KeyName {
@@ -183,7 +174,7 @@ bool runKey(ScriptRunner& runner, const ScriptCommand& command) {
     winQueueKeyInput(virtualKey, FALSE, m.alt);
     holdModifiers(m, false);
     runner.Out() << command.text << ": pressed in " << (focus ? className : "the active window") << "\n";
-    return deliverQueuedInput(runner);
+    return runner.DeliverInput();
 }
 
 const bool kInputVerbsRegistered = addScriptVerbs({

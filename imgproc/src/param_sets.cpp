@@ -43,25 +43,6 @@ void* pfLoadRecord(const char* setName, DescriptorBuilder build, const char* des
     return record;
 }
 
-int pfRecordDialog(void* record, size_t recordSize, DescriptorBuilder build, const char* descName)
-{
-    void* copy = std::malloc(recordSize);
-    if (copy == nullptr)
-        return 0;
-    std::memcpy(copy, record, recordSize);
-    PARAMFILE_DESC desc;
-    build(&desc, &copy, 1, descName);
-    int result = io_File(&desc, IO_DIALOG, nullptr);
-    if (result == IO_LOADED) {
-        if (copy != nullptr)
-            std::memcpy(record, copy, recordSize);
-        else
-            result = 1;
-    }
-    pfFreeRecord(&copy);
-    return result;
-}
-
 void pfFreeRecord(void** record)
 {
     if (record == nullptr)

@@ -20,7 +20,6 @@ const char* pfDescName(const char* descName);
 LPSTR pfListFiles(DescriptorBuilder build, const char* descName);
 BOOL pfSaveRecord(void* record, const char* setName, DescriptorBuilder build, const char* descName);
 void* pfLoadRecord(const char* setName, DescriptorBuilder build, const char* descName, DWORD flag);
-int pfRecordDialog(void* record, size_t recordSize, DescriptorBuilder build, const char* descName);
 void pfFreeRecord(void** record);
 
 }  // namespace imgproc

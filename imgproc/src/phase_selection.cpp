@@ -87,12 +87,7 @@ extern "C" int thrSelectPhase(HTHRESHOLD h, int* phase)
     if (h == nullptr || phase == nullptr)
         return 0;
     try {
-        HINSTANCE previous = AfxGetResourceHandle();
-        AfxSetResourceHandle(imgproc::moduleInstance());
-        struct Restore {
-            HINSTANCE instance;
-            ~Restore() { AfxSetResourceHandle(instance); }
-        } restore{previous};
+        CAfxResourceScope resources(imgproc::moduleInstance());
         CWnd* parent = CWnd::FromHandle(utlGetActiveFrameChild());
         phase_selection_local::CThrPhaseDlg dialog(h, *phase, parent);
         int result = int(dialog.DoModal());

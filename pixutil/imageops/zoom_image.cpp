@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace zoom_image {
 
@@ -25,11 +24,7 @@ constexpr int kBinaryType = 0x500;
 constexpr int kGreyType = 0x100;
 
 // A factor is not given when both of its halves match the mark.
-bool factorGiven(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits != 0x7FEFFFFFFFFFFFFFull;
-}
+bool factorGiven(double value) { return value != BMPX_ZOOM_NOT_GIVEN; }
 bool sizeGiven(DWORD value) { return value != BMPX_ZOOM_NOT_GIVEN_SIZE; }
 
 // The "Resize" settings last confirmed, or their defaults for the source.

@@ -95,7 +95,7 @@ private:
 
 LRESULT vurLinearCorrection(tagHOSACMD* command) {
     namespace sc = spectra_correction;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, false));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(false);
     vurActivateFrame();
     WORD s = 0, d = 0;
     if (!vurCheckOneSource(false, s, d)) return 0;
@@ -126,7 +126,7 @@ LRESULT vurLinearCorrection(tagHOSACMD* command) {
 
 LRESULT vurNormalize(tagHOSACMD* command) {
     namespace sc = spectra_correction;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, false));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(false);
     WORD s = 0, d = 0;
     if (!vurCheckOneSource(false, s, d)) return 0;
     vurShowSourceForPicking(s);

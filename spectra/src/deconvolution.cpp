@@ -91,7 +91,7 @@ BOOL vurAutoDeconvolution() {
 }
 
 LRESULT vurCmdAutoDeconvolution(tagHOSACMD* command) {
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     return vurAutoDeconvolution();
 }
 
@@ -206,6 +206,6 @@ DWORD vurDeconvolution(WORD source, WORD target) {
 }
 
 LRESULT vurCmdDeconvolution(tagHOSACMD* command) {
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     return vurDeconvolution(0, 0) ? 1 : 0;
 }

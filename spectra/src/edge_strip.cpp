@@ -238,7 +238,7 @@ void restorePositions(const Run& run) {
 
 LRESULT vurCmdEdgeStripping(tagHOSACMD* command) {
     namespace es = spectra_edge_strip;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     spectra::ResourceScope resources;
     vurActivateFrame();
     es::Run run;

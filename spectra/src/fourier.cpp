@@ -89,7 +89,7 @@ BOOL vurFourierTransform() {
 }
 
 LRESULT vurCmdFourierTransform(tagHOSACMD* command) {
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     WORD s = 0, d = 0;
     if (!vurCheckOneSource(false, s, d, true)) return 0;
     spectra::ResourceScope resources;

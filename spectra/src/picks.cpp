@@ -56,7 +56,8 @@ HWND viewWindow() {
 // Running state, captured mouse and cursor for the life of one pick.
 class PickScope {
 public:
-    PickScope(HWND view, LPCSTR cursor) : previous_(SetCursor(LoadCursor(nullptr, cursor))) {
+    PickScope(HWND view, LPCSTR cursor) {
+        SetCursor(LoadCursor(nullptr, cursor));
         g_running = true;
         spectra::module().pickAbort = 0;
         SetCapture(view);
@@ -64,14 +65,10 @@ public:
     ~PickScope() {
         ReleaseCapture();
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
-        (void)previous_;
         g_running = false;
     }
     PickScope(const PickScope&) = delete;
     PickScope& operator=(const PickScope&) = delete;
-
-private:
-    HCURSOR previous_;
 };
 
 LONG clampChannel(const tagSPCSLOT& s, LONG channel, LONG low, LONG high) {

@@ -127,4 +127,8 @@ void vurBuildResult(WORD d, WORD s, const SpcResult& r) {
 
 LRESULT vurStateAnswer(bool available) { return available ? HOSASTATE_ENABLED : HOSASTATE_DISABLED; }
 
+LRESULT vurSourceStateAnswer(bool ordinaryOnly) {
+    return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(TBROLE_SRC), true, ordinaryOnly));
+}
+
 bool vurIsStateQuery(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }

@@ -73,4 +73,8 @@ bool vurMathFailed(WORD code, tagSPCSLOT& dest);
 
 // The answer to a state query: 1 available, 2 not.
 LRESULT vurStateAnswer(bool available);
+// The state answer of a command that works on the Src spectrum alone:
+// available while Src holds an unlocked spectrum (an ordinary one when
+// `ordinaryOnly`).
+LRESULT vurSourceStateAnswer(bool ordinaryOnly);
 bool vurIsStateQuery(const tagHOSACMD* command);

@@ -265,7 +265,7 @@ BOOL vurSmooth(WORD method) {
 
 LRESULT vurRankFilter(tagHOSACMD* command) {
     namespace ss = spectra_smoothing;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, false));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(false);
     WORD s = 0, d = 0;
     if (!vurCheckOneSource(false, s, d, true)) return 0;
     ss::takeSource(*vurSlot(s - 1));
@@ -283,7 +283,7 @@ LRESULT vurRankFilter(tagHOSACMD* command) {
 
 LRESULT vurCmdSmooth(tagHOSACMD* command, WORD method) {
     if (vurIsStateQuery(command))
-        return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, spectra_smoothing::needsOrdinary(method)));
+        return vurSourceStateAnswer(spectra_smoothing::needsOrdinary(method));
     if (method <= 6) {
         const INT_PTR answer = vurSmoothDialog(method);
         if (answer != IDOK) return answer;

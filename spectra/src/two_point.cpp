@@ -120,7 +120,7 @@ private:
 
 LRESULT vurCalibrateTwoPoints(tagHOSACMD* command) {
     namespace tp = spectra_two_point;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     WORD s = 0, d = 0;
     if (!vurStartGraphCommand(s, d)) return 0;
     tagSPCSLOT& src = *vurSlot(s - 1);

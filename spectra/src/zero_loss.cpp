@@ -111,13 +111,13 @@ DWORD vurZeroLossCalibration(WORD source, WORD target) {
 }
 
 LRESULT vurCmdZeroLoss(tagHOSACMD* command) {
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, false));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(false);
     return vurZeroLossCalibration(0, 0) ? 1 : 2;
 }
 
 LRESULT vurShiftX(tagHOSACMD* command) {
     namespace zl = spectra_zero_loss;
-    if (vurIsStateQuery(command)) return vurStateAnswer(vurCheckSourceSlot(vurRoleSlot(1), true, true));
+    if (vurIsStateQuery(command)) return vurSourceStateAnswer(true);
     WORD s = 0, d = 0;
     if (!vurStartGraphCommand(s, d)) return 0;
     tagSPCSLOT& src = *vurSlot(s - 1);

@@ -137,7 +137,7 @@ HRESULT MovieFile::createStream(const AVISTREAMINFO& info, PAVISTREAM* stream) {
     if (info.fccType != streamtypeVIDEO || info.dwScale == 0 || info.dwRate == 0) return AVIERR_BADPARAM;
     streamMade_ = true;
     info_ = info;
-    *stream = makePlainStream(this, info);
+    *stream = makePlainStream(this);
     return AVIERR_OK;
 }
 

@@ -60,16 +60,26 @@ private:
     std::vector<DWORD> infoOrder_;
 };
 
-// The stream interface that both stream kinds give.
+// The stream interface that both stream kinds give, with their reference
+// count (a stream deletes itself when the last reference goes).
 class MovieStream : public IAVIStream {
 public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
     virtual HRESULT setFormat(const void* format, LONG size) = 0;
     virtual HRESULT write(const void* data, LONG size, bool key) = 0;
     // The compressor code that the stream header names.
     virtual void setHandler(DWORD code) = 0;
+
+private:
+    ULONG references_ = 1;
 };
 
-MovieStream* makePlainStream(MovieFile* file, const AVISTREAMINFO& info);
+MovieStream* makePlainStream(MovieFile* file);
 HRESULT makeCompressedStream(MovieStream* source, const AVICOMPRESSOPTIONS& options, MovieStream** stream);
 
 }  // namespace avifile

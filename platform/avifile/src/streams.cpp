@@ -8,14 +8,7 @@ namespace {
 
 class PlainStream final : public MovieStream {
 public:
-    PlainStream(MovieFile* file, const AVISTREAMINFO& info) : file_(file), info_(info) { file_->AddRef(); }
-
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
+    explicit PlainStream(MovieFile* file) : file_(file) { file_->AddRef(); }
 
     HRESULT setFormat(const void* format, LONG size) override {
         if (!format || size < LONG(sizeof(BITMAPINFOHEADER))) return AVIERR_BADPARAM;
@@ -36,9 +29,7 @@ public:
 private:
     ~PlainStream() override { file_->Release(); }
 
-    ULONG references_ = 1;
     MovieFile* file_;
-    AVISTREAMINFO info_;
 };
 
 class CompressedStream final : public MovieStream {
@@ -47,13 +38,6 @@ public:
         : source_(source), codec_(std::move(codec)), options_(options) {
         source_->AddRef();
         source_->setHandler(codec_->code());
-    }
-
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // The format given is that of the frames to come; the stream below gets
@@ -80,7 +64,6 @@ public:
 private:
     ~CompressedStream() override { source_->Release(); }
 
-    ULONG references_ = 1;
     MovieStream* source_;
     std::unique_ptr<VideoCodec> codec_;
     AVICOMPRESSOPTIONS options_;
@@ -91,7 +74,7 @@ private:
 
 }  // namespace
 
-MovieStream* makePlainStream(MovieFile* file, const AVISTREAMINFO& info) { return new PlainStream(file, info); }
+MovieStream* makePlainStream(MovieFile* file) { return new PlainStream(file); }
 
 HRESULT makeCompressedStream(MovieStream* source, const AVICOMPRESSOPTIONS& options, MovieStream** stream) {
     std::unique_ptr<VideoCodec> codec = makeCodec(options.fccHandler);

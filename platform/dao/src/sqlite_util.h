@@ -62,8 +62,6 @@ public:
     void commit();
 
 private:
-    Statement& bindValue(int index, const Value& value, sqlite3_destructor_type bytes);
-
     sqlite3* db_;
     bool savepoint_;
     bool done_ = false;

@@ -117,5 +117,5 @@ extern "C" int dlgGetDir(HWND parent, LPSTR folder, DWORD size, LPCSTR title)
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 183, 40, 50, 14, IDCANCEL, 0x0080, "Cancel");
     Request request{folder, size};
     INT_PTR answer = DialogBoxIndirectParam(nullptr, t.data(), parent, &directoryProc, reinterpret_cast<LPARAM>(&request));
-    return answer == 1 || answer == 2 ? int(answer) : answer == IDCANCEL ? 2 : 0;
+    return answer == IDOK || answer == IDCANCEL ? int(answer) : 0;
 }

@@ -144,20 +144,12 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     case WM_LBUTTONUP:
         d.pressed = nullptr;
-        if (d.source == window) {
-            finish(screenPoint(window, lParam), true);
-            return ::CallWindowProc(original, window, WM_LBUTTONUP, wParam, lParam);
-        }
+        if (d.source == window) finish(screenPoint(window, lParam), true);
         break;
     case WM_CAPTURECHANGED:
         if (d.source == window && reinterpret_cast<HWND>(lParam) != window) finish({}, false);
         break;
-    case WM_NCDESTROY: {
-        if (d.source == window || d.target == window || d.pressed == window) d = DragRun{};
-        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        std::erase_if(registrations(), [window](const Registration& x) { return x.window == window; });
-        return ::CallWindowProc(original, window, message, wParam, lParam);
-    }
+    case WM_NCDESTROY: dragUnregister(window); break;
     default: break;
     }
     return ::CallWindowProc(original, window, message, wParam, lParam);

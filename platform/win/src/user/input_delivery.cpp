@@ -10,9 +10,7 @@
 
 namespace orv_user {
 
-namespace {
-
-WPARAM mouseKeyFlags() {
+WPARAM keyFlagsForMouse() {
     WPARAM f = 0;
     if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
     if (GetKeyState(VK_RBUTTON) & 0x8000) f |= MK_RBUTTON;
@@ -21,8 +19,6 @@ WPARAM mouseKeyFlags() {
     if (GetKeyState(VK_CONTROL) & 0x8000) f |= MK_CONTROL;
     return f;
 }
-
-}  // namespace
 
 void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton button, bool doubleClick) {
     Window* top = fromHandle(topLevel);
@@ -64,7 +60,7 @@ void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton b
             return;
         }
     }
-    WPARAM flags = mouseKeyFlags();
+    WPARAM flags = keyFlagsForMouse();
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
     if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
     if (msg == WM_LBUTTONUP) flags &= ~static_cast<WPARAM>(MK_LBUTTON);
@@ -81,11 +77,11 @@ void deliverKey(HWND fallback, int virtualKey, bool down, bool alt) {
     PostMessage(target, msg, static_cast<WPARAM>(virtualKey), lp);
 }
 
-WPARAM keyFlagsForMouse() { return mouseKeyFlags(); }
+bool isUserInputMessage(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
+}
 
-}  // namespace orv_user
-
-namespace orv_user {
 namespace {
 
 // One step of queued user input: a pointer event, a key event, or a key
@@ -105,9 +101,22 @@ std::deque<QueuedInput>& queuedInput() {
     return queue;
 }
 
-bool isInputMessage(UINT message) {
-    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
+
+// The pointer event a mouse message stands for; false for another message.
+bool mouseEventOf(UINT message, MouseAction* action, MouseButton* button, bool* doubleClick) {
+    *action = MouseAction::Move;
+    *button = MouseButton::Left;
+    *doubleClick = false;
+    switch (message) {
+        case WM_MOUSEMOVE: return true;
+        case WM_LBUTTONDBLCLK: *doubleClick = true; [[fallthrough]];
+        case WM_LBUTTONDOWN: *action = MouseAction::Press; return true;
+        case WM_LBUTTONUP: *action = MouseAction::Release; return true;
+        case WM_RBUTTONDBLCLK: *doubleClick = true; [[fallthrough]];
+        case WM_RBUTTONDOWN: *action = MouseAction::Press, *button = MouseButton::Right; return true;
+        case WM_RBUTTONUP: *action = MouseAction::Release, *button = MouseButton::Right; return true;
+        default: return false;
+    }
 }
 
 // Delivers one queued step; true when it posted a message.
@@ -118,27 +127,18 @@ bool deliverQueued(const QueuedInput& in) {
         case QueuedInput::Kind::Mouse: break;
     }
     if (!fromHandle(in.window)) return false;  // the window went away: the user's pointer is elsewhere
-    MouseAction action = MouseAction::Move;
-    MouseButton button = MouseButton::Left;
-    bool doubleClick = false;
-    switch (in.message) {
-        case WM_LBUTTONDBLCLK: doubleClick = true; [[fallthrough]];
-        case WM_LBUTTONDOWN: action = MouseAction::Press; break;
-        case WM_LBUTTONUP: action = MouseAction::Release; break;
-        case WM_RBUTTONDBLCLK: doubleClick = true; [[fallthrough]];
-        case WM_RBUTTONDOWN: action = MouseAction::Press, button = MouseButton::Right; break;
-        case WM_RBUTTONUP: action = MouseAction::Release, button = MouseButton::Right; break;
-        default: break;
-    }
+    MouseAction action;
+    MouseButton button;
+    bool doubleClick;
+    mouseEventOf(in.message, &action, &button, &doubleClick);
     deliverMouse(in.window, in.screen, action, button, doubleClick);
     return true;
 }
 
 }  // namespace
 
-bool feedQueuedInput(bool inputMessageWaiting) {
+bool feedQueuedInput() {
     auto& queue = queuedInput();
-    if (inputMessageWaiting) return false;
     while (!queue.empty()) {
         const QueuedInput next = queue.front();
         queue.pop_front();
@@ -147,24 +147,14 @@ bool feedQueuedInput(bool inputMessageWaiting) {
     return false;
 }
 
-bool isUserInputMessage(UINT message) { return isInputMessage(message); }
-
 }  // namespace orv_user
 
 BOOL winQueueMouseInput(HWND topLevel, POINT screen, UINT message) {
-    using Kind = orv_user::QueuedInput::Kind;
-    switch (message) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_RBUTTONDBLCLK: break;
-        default: return FALSE;
-    }
-    if (!orv_user::fromHandle(topLevel)) return FALSE;
-    orv_user::queuedInput().push_back({Kind::Mouse, topLevel, screen, message, 0, false, false});
+    orv_user::MouseAction action;
+    orv_user::MouseButton button;
+    bool doubleClick;
+    if (!orv_user::mouseEventOf(message, &action, &button, &doubleClick) || !orv_user::fromHandle(topLevel)) return FALSE;
+    orv_user::queuedInput().push_back({orv_user::QueuedInput::Kind::Mouse, topLevel, screen, message, 0, false, false});
     orv_user::wakeQueue();
     return TRUE;
 }

@@ -18,9 +18,9 @@ WPARAM keyFlagsForMouse();
 // Queued input (winQueueMouseInput and the rest) reaches the application
 // one event at a time, when it looks for a message and finds none: as a
 // user's next event comes after the program has taken the previous one.
-// Delivers the next queued event unless an input message still waits;
-// true when it posted one.
-bool feedQueuedInput(bool inputMessageWaiting);
+// Delivers the next queued event (the caller makes sure no input message
+// still waits); true when it posted one.
+bool feedQueuedInput();
 bool isUserInputMessage(UINT message);
 
 }  // namespace orv_user

@@ -157,7 +157,7 @@ bool inputMessageWaiting() {
 // One look at the queue; with nothing there, queued user input may come.
 bool takeMessageOrInput(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     if (takeMessage(out, hwnd, lo, hi, remove)) return true;
-    return feedQueuedInput(inputMessageWaiting()) && takeMessage(out, hwnd, lo, hi, remove);
+    return !inputMessageWaiting() && feedQueuedInput() && takeMessage(out, hwnd, lo, hi, remove);
 }
 
 bool peek(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
