@@ -12,7 +12,10 @@
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 #include "zylgal/requests.h"
+#include "kpx/camera.h"
+#include "page.h"
 #include "zylutil/drag_service.h"
+#include "zylutil/stock_objects.h"
 
 namespace zylgal {
 
@@ -42,6 +45,19 @@ bool readObject(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& 
 }
 
 }  // namespace
+
+bool severalSelected(GalleryPage* page) {
+    if (!page) return false;
+    const WORD first = page->table().firstSelected();
+    return first != 0xFFFF && first != page->table().lastSelected();
+}
+
+bool isLiveBuffer(GalleryPage* page, WORD item) {
+    return page && page->type() == TBTYPE_IMAGE && tbGetVisibleType() == TBTYPE_IMAGE && camGetAcquisitionStatus() &&
+           camGetAcquisitionBuffer() == item;
+}
+
+LRESULT stockCursorResult(int index) { return reinterpret_cast<LRESULT>(utlGetStockObject(index)); }
 
 bool isDropAcceptable(const tagDRAGITEM& item, bool* other) {
     if (other) *other = false;
@@ -89,6 +105,27 @@ bool loadDroppedFiles(HWND target, HWND source, WORD targetItem) {
         ++position;
     }
     return true;
+}
+
+}  // namespace zylgal
+
+namespace zylgal {
+
+LRESULT dropOnItem(HWND window, HWND source, WORD target, WORD* moved) {
+    if (moved) *moved = 0;
+    if (loadDroppedFiles(window, source, target)) return target;
+    if (dragGetID(source) != kListDragId) return static_cast<LRESULT>(target) - 1;
+    const WORD sourceItem = static_cast<WORD>(dragRequest(source, 0, 0));
+    if (sourceItem != target && target != 255) {
+        tbSendNotification(WM_TBNOTIFY, TBN_ITEM,
+                           static_cast<LPARAM>((((target & 255) << 8) | (sourceItem & 255)) << 16) | 5);
+        if (moved) *moved = sourceItem;
+    }
+    return 0;
+}
+
+void tellSourceDropDone(HWND source, HWND target) {
+    if (::IsWindow(source)) ::SendMessage(source, WM_DRAGDONE, reinterpret_cast<WPARAM>(target), 0);
 }
 
 }  // namespace zylgal

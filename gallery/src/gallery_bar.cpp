@@ -14,6 +14,7 @@
 #include "registration.h"
 #include "role_column.h"
 #include "tab_window.h"
+#include "type_icons.h"
 #include "zylgal/gallery.h"
 #include "hosa/hooks.h"
 #include "zylmain/bar_states.h"
@@ -29,6 +30,7 @@ constexpr UINT kHostBarId = 4811;
 class CGalleryBar : public CDialogBar {
 public:
     CSize CalcDynamicLayout(int length, DWORD mode) override;
+    CSize fillRow(DWORD mode);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The tab container is no command control: idle updates leave it enabled.
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
@@ -53,13 +55,7 @@ CSize CGalleryBar::CalcDynamicLayout(int length, DWORD mode) {
     minimum = CSize(100, 200);
     if (mode & (LM_HORZDOCK | LM_VERTDOCK)) {
         if (mode & LM_STRETCH) return (mode & LM_HORZ) ? CSize(32767, docked.cy) : CSize(docked.cx, 32767);
-        // Docked at a side, the bar fills its dock bar's height.
-        if ((mode & LM_VERTDOCK) && m_pDockBar && ::IsWindow(m_pDockBar->m_hWnd)) {
-            RECT dock;
-            ::GetClientRect(m_pDockBar->m_hWnd, &dock);
-            if (dock.bottom - dock.top > minimum.cy) docked.cy = dock.bottom - dock.top;
-        }
-        return CSize(std::max(docked.cx, minimum.cx), std::max(docked.cy, minimum.cy));
+        return fillRow(mode);
     }
     if (mode & LM_MRUWIDTH) return CSize(std::max<LONG>(floating.cx, 100), std::max<LONG>(floating.cy, 200));
     if (!(mode & LM_LENGTHY)) {
@@ -68,6 +64,41 @@ CSize CGalleryBar::CalcDynamicLayout(int length, DWORD mode) {
     }
     floating.cy = std::max(200, std::min(length, ::GetSystemMetrics(SM_CYSCREEN)));
     return floating;
+}
+
+// Docked, the bar takes what the other bars of its row leave of the dock
+// bar: its height docked at a side, its width docked at the top or bottom.
+// Asking the other bars may lead back here; the flag stops that.
+CSize CGalleryBar::fillRow(DWORD mode) {
+    static bool running = false;
+    CDockBar* dock = m_pDockBar;
+    const bool vertical = (mode & LM_VERTDOCK) != 0;
+    if (!dock || !m_pDockSite || !::IsWindowVisible(m_hWnd) || running) return docked;
+    const int index = dock->FindBar(this);
+    if (index < 0 || (IsHorz() != 0) == vertical) return docked;
+    running = true;
+    CSize others(0, 0);
+    auto add = [&](int i) {
+        auto* bar = static_cast<CControlBar*>(dock->m_arrBars[i]);
+        if (!bar || CDockBar::IsPlaceholder(bar) || bar == this || !::IsWindowVisible(bar->m_hWnd)) return;
+        const CSize size = bar->CalcDynamicLayout(-1, mode);
+        others.cx += size.cx;
+        others.cy += size.cy;
+    };
+    for (int i = index - 1; i >= 0 && dock->m_arrBars[i]; --i) add(i);
+    for (int i = index + 1; i < dock->m_arrBars.GetSize() && dock->m_arrBars[i]; ++i) add(i);
+    RECT area;
+    ::GetWindowRect(dock->m_hWnd, &area);
+    const int freeHeight = (area.bottom - area.top) - others.cy, freeWidth = (area.right - area.left) - others.cx;
+    if (vertical)
+        docked.cy = freeHeight + 4;
+    else
+        docked.cx = std::max<LONG>(freeWidth + 4, minimum.cx);
+    docked.cx = std::max(docked.cx, minimum.cx);
+    docked.cy = std::max(docked.cy, minimum.cy);
+    m_pDockSite->DelayRecalcLayout();
+    running = false;
+    return docked;
 }
 
 LRESULT CGalleryBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,6 +172,26 @@ void refreshBarCaption() {
 
 SIZE dockedSize() { return g_manager.bar ? SIZE{g_manager.bar->docked.cx, g_manager.bar->docked.cy} : SIZE{0, 0}; }
 
+void resizeBar(int width, int height) {
+    CGalleryBar* bar = g_manager.bar;
+    if (!bar || !::IsWindow(bar->m_hWnd)) return;
+    bar->docked = CSize(std::max<LONG>(width, bar->minimum.cx), height);
+    bar->floating = bar->docked;
+    if (bar->IsFloating()) {
+        if (CWnd* frame = bar->GetParentFrame()) {
+            RECT outer, inner;
+            ::GetWindowRect(frame->m_hWnd, &outer);
+            ::GetWindowRect(bar->m_hWnd, &inner);
+            const int extraWidth = (outer.right - outer.left) - (inner.right - inner.left);
+            const int extraHeight = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+            ::SetWindowPos(frame->m_hWnd, nullptr, 0, 0, bar->floating.cx + extraWidth, bar->floating.cy + extraHeight,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    } else if (bar->m_pDockSite) {
+        bar->m_pDockSite->RecalcLayout();
+    }
+}
+
 // Keeps the bar's width and height in the bar-state files.
 LRESULT CALLBACK onBarState(LPARAM argument) {
     auto* record = reinterpret_cast<tagMHBARSTATE*>(argument);
@@ -188,6 +239,7 @@ extern "C" BOOL tbgExitGalleryDLL(void) {
         delete bar;
     }
     zylgal::g_manager.bar = nullptr;
+    zylgal::releaseTypeIcons();
     const BOOL deleted = zylgal::g_manager.brush ? ::DeleteObject(zylgal::g_manager.brush) : FALSE;
     zylgal::g_manager.brush = nullptr;
     return deleted;
@@ -195,4 +247,58 @@ extern "C" BOOL tbgExitGalleryDLL(void) {
 
 extern "C" HWND tbgNewGalleryDoc(void) {
     return zylgal::g_manager.bar && ::IsWindow(zylgal::g_manager.bar->m_hWnd) ? zylgal::g_manager.bar->m_hWnd : nullptr;
+}
+
+namespace zylgal {
+
+namespace {
+
+constexpr DWORD kPosLeft = 1, kPosRight = 2, kPosFloating = 4, kPosVisible = 8;
+
+DWORD barPosition(CGalleryBar* bar) {
+    if (!bar || !::IsWindow(bar->m_hWnd)) return 0;
+    DWORD flags = bar->IsVisible() ? kPosVisible : 0;
+    if (bar->IsFloating())
+        flags |= kPosFloating;
+    else if (bar->m_pDockBar && ::GetDlgCtrlID(bar->m_pDockBar->m_hWnd) == AFX_IDW_DOCKBAR_LEFT)
+        flags |= kPosLeft;
+    else if (bar->m_pDockBar && ::GetDlgCtrlID(bar->m_pDockBar->m_hWnd) == AFX_IDW_DOCKBAR_RIGHT)
+        flags |= kPosRight;
+    return flags;
+}
+
+}  // namespace
+
+}  // namespace zylgal
+
+extern "C" DWORD tbGetPos(int) { return zylgal::barPosition(zylgal::g_manager.bar); }
+
+// Showing and hiding go through the application core, which keeps the
+// bar's wanted visibility; a bar that moves is hidden while it moves.
+extern "C" DWORD tbSetPos(int, DWORD flags) {
+    zylgal::CGalleryBar* bar = zylgal::g_manager.bar;
+    const DWORD previous = zylgal::barPosition(bar);
+    if (!bar || previous == 0 || previous == flags) return previous;
+    CFrameWnd* frame = bar->m_pDockSite;
+    if (!frame) return previous;
+    if ((previous ^ flags) == zylgal::kPosVisible) {
+        barShow(bar->m_hWnd, (flags & zylgal::kPosVisible) != 0);
+        return previous;
+    }
+    if (previous & zylgal::kPosVisible) barShow(bar->m_hWnd, FALSE);
+    if (flags & zylgal::kPosLeft)
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    else if (flags & zylgal::kPosRight)
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
+    else if (flags & zylgal::kPosFloating) {
+        CPoint at = bar->m_ptMRUFloatPos;
+        if (at.x == LONG(0x80000000)) {
+            RECT r;
+            ::GetWindowRect(bar->m_hWnd, &r);
+            at = CPoint(r.left, r.top);
+        }
+        frame->FloatControlBar(bar, at);
+    }
+    if (flags & zylgal::kPosVisible) barShow(bar->m_hWnd, TRUE);
+    return previous;
 }

@@ -11,5 +11,9 @@ COLORREF backgroundColour();
 void refreshBarCaption();
 // The bar's docked size (tests, the bar-state event).
 SIZE dockedSize();
+// Gives the bar `width` (at least its minimum) by `height` as its docked and
+// floating size: a floating bar's frame takes it, a docked bar's frame lays
+// itself out again.
+void resizeBar(int width, int height);
 
 }  // namespace zylgal

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "page_kinds.h"
 #include "thumb_list.h"
+#include "zylgal/tab_container.h"
 
 namespace zylgal {
 
@@ -33,9 +36,14 @@ void ImagePage::layout(int cx, int cy) {
     if (!list_ || cx <= 0 || cy <= 0) return;
     RECT area{1, 3, cx - 1, cy - 3};
     placeOperandsAndIcons(cx, cy, area, 54);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (inLayoutPass()) {
+        ::SendMessage(list_->window(), WM_SIZE, kLayoutPassSize, MAKELPARAM(std::max(width, 0), std::max(height, 0)));
+        return;
+    }
     RECT now;
     ::GetWindowRect(list_->window(), &now);
-    if (now.right - now.left != area.right - area.left || now.bottom - now.top != area.bottom - area.top)
+    if (now.right - now.left != width || now.bottom - now.top != height)
         ::SetWindowPos(list_->window(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }

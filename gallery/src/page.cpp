@@ -161,7 +161,7 @@ int GalleryPage::iconText(WORD id, char* buffer, size_t size) const {
     return 1;
 }
 
-void GalleryPage::reportDrop(DWORD dragId, WORD item) {
+void GalleryPage::reportDrop(DWORD dragId, WORD item, bool iconsOnly) {
     const LPARAM value = (static_cast<LPARAM>(item) << 16) | 5;
     WORD code = 0;
     switch (dragId) {
@@ -172,7 +172,7 @@ void GalleryPage::reportDrop(DWORD dragId, WORD item) {
     case 512: code = 1003; break;
     default: return;
     }
-    if (code != TBN_FOREIGNDROP && iconDisabled(code)) return;
+    if (iconsOnly && code != TBN_FOREIGNDROP && iconDisabled(code)) return;
     tbSendNotification(WM_TBNOTIFY, code, value);
 }
 

@@ -49,8 +49,9 @@ public:
     int iconText(WORD id, char* buffer, size_t size) const;
 
     // The notification that an item of the page's list was dropped on a
-    // window with drag id `dragId` (8 or an action icon's id).
-    void reportDrop(DWORD dragId, WORD item);
+    // window with drag id `dragId` (8 or an action icon's id); with
+    // `iconsOnly`, only while the page has that icon enabled.
+    void reportDrop(DWORD dragId, WORD item, bool iconsOnly = true);
 
     HWND operandWindow() const { return operandWindow_; }
     HWND actionIcon(WORD id) const;
@@ -59,6 +60,11 @@ public:
     // the list starts 1.5 operand heights lower, with icons it ends
     // `iconRoom` pixels higher.
     void placeOperandsAndIcons(int cx, int cy, RECT& list, int iconRoom);
+    // Shows or hides the operand window and the action icons (not what the
+    // application switched off) and lays the page out again.
+    void applyShow(bool operands, bool icons);
+    // Runs the page's properties dialog and applies it; TRUE on a change.
+    virtual BOOL runProperties();
     bool showOperands() const { return showOperands_; }
     bool showIcons() const { return showIcons_; }
     int iconSize() const { return iconSize_; }
@@ -86,6 +92,7 @@ protected:
     virtual bool takeFocus();
     virtual void setDragItem(WORD item) { (void)item; }
     void setCurrent(WORD item) { current_ = item; }
+    void setIconSize(int index) { iconSize_ = index; }
     void setDrag(WORD item) { drag_ = item; }
 
     // Section of the page's own settings, "ImageManager_<type>_<subtype>".

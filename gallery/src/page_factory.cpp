@@ -12,11 +12,3 @@ GalleryPage* makePage(WORD style, WORD type, WORD subtype, DWORD iconMask, int i
 }
 
 }  // namespace zylgal
-
-namespace zylgal {
-
-// The pages' properties dialogs are not offered yet: the command answers
-// as cancelled.
-BOOL runVisiblePageProperties() { return FALSE; }
-
-}  // namespace zylgal

@@ -11,24 +11,57 @@ BOOL runVisiblePageProperties();
 // A new page object of that style (1 to 3), not yet created as a window.
 GalleryPage* makePage(WORD style, WORD type, WORD subtype, DWORD iconMask, int itemCount);
 
+class InfoTree;
+
 class InfoPage : public GalleryPage {
 public:
-    InfoPage(WORD type, WORD subtype, DWORD iconMask, int itemCount)
-        : GalleryPage(kInfoPage, type, subtype, iconMask, itemCount) {}
+    InfoPage(WORD type, WORD subtype, DWORD iconMask, int itemCount);
+    ~InfoPage() override;
     int scrollZone() const override { return 5; }
+    HWND listWindow() const override;
+    WORD itemFromPoint(int x, int y) const override;
+    InfoTree* tree() const { return tree_; }
 
 protected:
+    void onCreated() override;
+    void layout(int cx, int cy) override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT onRequest(tagTBREQUEST& r) override;
+    void selectCurrent(WORD item) override;
+    void repaintItem(int index, bool invalidate, bool now) override;
+
+private:
+    InfoTree* tree_ = nullptr;
+    WORD announced_ = 0;
 };
 
 }  // namespace zylgal
 
 namespace zylgal {
 
+class BufferList;
+
 class BufferPage : public GalleryPage {
 public:
-    BufferPage(WORD type, WORD subtype, DWORD iconMask, int itemCount)
-        : GalleryPage(kListPage, type, subtype, iconMask, itemCount) {}
+    BufferPage(WORD type, WORD subtype, DWORD iconMask, int itemCount);
+    ~BufferPage() override;
+    HWND listWindow() const override;
+    int scrollZone() const override;
+    WORD itemFromPoint(int x, int y) const override;
+    BufferList* list() const { return list_; }
+
+protected:
+    void onCreated() override;
+    void layout(int cx, int cy) override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT onListRequest(tagTBLISTREQUEST& r) override;
+    void selectCurrent(WORD item) override;
+    void repaintItem(int index, bool invalidate, bool now) override;
+    DWORD titleWidth(int index) const override;
+    void setDragItem(WORD item) override { setDrag(item); }
+
+private:
+    BufferList* list_ = nullptr;
 };
 
 class ThumbList;
@@ -41,6 +74,7 @@ public:
     int scrollZone() const override;
     WORD itemFromPoint(int x, int y) const override;
     ThumbList* list() const { return list_; }
+    BOOL runProperties() override;
 
 protected:
     void onCreated() override;

@@ -12,6 +12,8 @@
 #include "gallery_bar.h"
 #include "local_strings.h"
 #include "page_kinds.h"
+#include "properties_dialogs.h"
+#include "type_icons.h"
 #include "tab_window.h"
 #include "zylbase/application.h"
 #include "zylbase/image_buffers.h"
@@ -33,7 +35,7 @@ struct JoinedEvents {
 };
 JoinedEvents g_joined;
 
-ConstantDialogProc g_constantDialog = nullptr;
+ConstantDialogProc g_constantDialog = &runConstantDialog;
 
 LRESULT CALLBACK onRegisterFunctions(LPARAM argument);
 LRESULT CALLBACK onRegisterUi(LPARAM argument);
@@ -115,16 +117,11 @@ LRESULT CALLBACK onRegisterMenus(LPARAM argument) {
     return menuCallNextHook(g_joined.menus, argument);
 }
 
-HICON typeIcon(int type) {
-    switch (type) {
-    case 0: case 256: case 512: case 1024: case 1280: case 1536: case 2048:
-        return ::LoadIcon(nullptr, IDI_APPLICATION);
-    default: return ::LoadIcon(nullptr, IDI_QUESTION);
-    }
-}
+HICON typeIcon(int type) { return imageTypeIcon(type); }
 
 LRESULT CALLBACK onDisplayChanged(LPARAM argument) {
     const LRESULT result = menuCallNextHook(g_joined.display, argument);
+    releaseTypeIcons();
     const WORD count = tbGetItemCount(TBTYPE_IMAGE);
     for (WORD item = 1; item <= count; ++item)
         tbSetList(TBTYPE_IMAGE, item, TBPROP_ICON, reinterpret_cast<DWORD_PTR>(typeIcon(bmpGetType(item))), 1);

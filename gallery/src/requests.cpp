@@ -268,7 +268,9 @@ LRESULT tbSendImgNotification(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int tbSetItemCount(int, int count) {
     const int previous = zylgal::g_rowLimit;
-    if (count > 0) zylgal::g_rowLimit = count;
+    if (count <= 0 || count == previous) return previous;
+    zylgal::g_rowLimit = count;
+    zylgal::relayoutContainer();
     return previous;
 }
 

@@ -1,6 +1,7 @@
 #include "role_column.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kpx/buffers.h"
@@ -85,13 +86,17 @@ void paintRoleColumn(HDC dc, const RECT& column, GalleryPage& page, WORD item, b
     if (page.type() == 1) {
         solidRect(dc, {3, y + 8, 3 + 16, y + 8 + 12}, typeColour(item));
         y += icon - 4;
-        if (bmpIsStack(item)) {
-            solidRect(dc, {icon / 3, y + 8, icon / 3 + 10, y + 8 + 4}, RGB(0, 0, 160));
-            y += 23;
-        }
+        if (drawStackMark(dc, icon / 3, y + 8, item)) y += 23;
     }
-    if (page.table().getProperty(item - 1, 103, nullptr))
-        solidRect(dc, {icon / 3, y + 8, icon / 3 + 10, y + 8 + 12}, RGB(200, 0, 0));
+    if (page.table().getProperty(item - 1, 103, nullptr)) drawProtectionMark(dc, icon / 3, y + 8);
+}
+
+void drawProtectionMark(HDC dc, int x, int y) { solidRect(dc, {x, y, x + 10, y + 12}, RGB(200, 0, 0)); }
+
+bool drawStackMark(HDC dc, int x, int y, WORD buffer) {
+    if (!bmpIsStack(buffer)) return false;
+    solidRect(dc, {x, y, x + 10, y + 4}, RGB(0, 0, 160));
+    return true;
 }
 
 }  // namespace zylgal

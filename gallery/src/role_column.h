@@ -13,6 +13,10 @@ class GalleryPage;
 void drawBadge(HDC dc, int x, int y, int numberIndex, int badge, bool changed);
 // Fills the role column of an item's row and draws its marks.
 void paintRoleColumn(HDC dc, const RECT& column, GalleryPage& page, WORD item, bool current);
+// The write-protection mark at (x, y).
+void drawProtectionMark(HDC dc, int x, int y);
+// The stack mark of an image buffer that is a stack; false for others.
+bool drawStackMark(HDC dc, int x, int y, WORD buffer);
 // The change-status switch ("ChangeStatus", read at start).
 bool& changeStatus();
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "gallery_bar.h"
 #include "local_strings.h"
+#include "text_fitting.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/profile.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr const char* kContainerClass = "OrvGalleryTabWnd";
 constexpr const char* kDisplayClass = "OrvGalleryTabDisplay";
 constexpr int kTabControlId = 4711;
+// The tab images are 16 x 16.
+constexpr int kTabImageSize = 16;
 
 struct DefaultTab {
     int mask, style, subtype;
@@ -41,22 +46,57 @@ void layoutContainer(HWND window, int cx, int cy) {
     ::GetClientRect(s.tabs, &area);
     ::SendMessage(s.tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     ::MapWindowPoints(s.tabs, window, reinterpret_cast<POINT*>(&area), 2);
-    ::SetWindowPos(s.display, HWND_TOP, area.left, area.top, std::max<LONG>(area.right - area.left, 0),
-                   std::max<LONG>(area.bottom - area.top, 0), 0);
+    const int tabs = static_cast<int>(pageCount());
+    const int itemWidth = std::max(kTabImageSize + 7, tabs > 0 ? (cx - 10) / tabs : 0);
+    ::SendMessage(s.tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(itemWidth, kTabImageSize + 7));
+    const LONG width = std::max<LONG>(area.right - area.left, 0), height = std::max<LONG>(area.bottom - area.top, 0);
+    if (inLayoutPass())
+        ::SendMessage(s.display, WM_SIZE, kLayoutPassSize, MAKELPARAM(width, height));
+    else
+        ::SetWindowPos(s.display, HWND_TOP, area.left, area.top, width, height, 0);
 }
 
-// Every page fills the display less 2 pixels a side.
-void layoutDisplay(HWND display) {
-    RECT r;
-    ::GetClientRect(display, &r);
-    const int w = r.right - 4 > 0 ? r.right - 4 : 0, h = r.bottom - 4 > 0 ? r.bottom - 4 : 0;
-    for (HWND child = ::GetWindow(display, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SetWindowPos(child, nullptr, 2, 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+// Every page fills the display less 2 pixels a side; in a layout pass the
+// pages are told their size instead.
+void layoutDisplay(int cx, int cy) {
+    const int w = cx - 4 > 0 ? cx - 4 : 0, h = cy - 4 > 0 ? cy - 4 : 0;
+    for (HWND child = ::GetWindow(g_containerWindow.display, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (inLayoutPass())
+            ::SendMessage(child, WM_SIZE, kLayoutPassSize, MAKELPARAM(w, h));
+        else
+            ::SetWindowPos(child, nullptr, 2, 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK displayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE) layoutDisplay(window);
+    if (message == WM_SIZE) layoutDisplay(LOWORD(lParam), HIWORD(lParam));
     return ::DefWindowProc(window, message, wParam, lParam);
+}
+
+// A tab on the manager's background: its title, shortened to the room
+// right of the image, remembered as the tab's label.
+void drawTab(const DRAWITEMSTRUCT& item) {
+    if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
+    TabPage* tab = pageAt(item.itemID);
+    if (!tab) return;
+    HBRUSH brush = ::CreateSolidBrush(backgroundColour());
+    ::FillRect(item.hDC, &item.rcItem, brush);
+    ::DeleteObject(brush);
+    RECT text{item.rcItem.left + kTabImageSize * 3 / 2, item.rcItem.top, item.rcItem.right - kTabImageSize / 2,
+              item.rcItem.bottom};
+    HGDIOBJ oldFont = ::SelectObject(item.hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    char label[sizeof(tab->label)];
+    std::snprintf(label, sizeof(label), "%s", tab->title);
+    fitText(item.hDC, label, sizeof(label), text.right - text.left);
+    std::snprintf(tab->label, sizeof(tab->label), "%s", label);
+    if (text.right - text.left > kTabImageSize / 2 && std::strcmp(label, "...") != 0) {
+        const int oldMode = ::SetBkMode(item.hDC, TRANSPARENT);
+        const COLORREF oldColour = ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
+        ::DrawText(item.hDC, label, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        ::SetTextColor(item.hDC, oldColour);
+        ::SetBkMode(item.hDC, oldMode);
+    }
+    ::SelectObject(item.hDC, oldFont);
+    if (item.itemState & ODS_FOCUS) ::DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 void addDefaultTabs() {
@@ -94,11 +134,13 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         s.defaultTabs = appGetProfileInt(managerSection().c_str(), plainString(kKeyDefTab).c_str(), 3, 3);
         createContainer();
         setContainerWindow(window);
-        s.tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FIXEDWIDTH, 0, 0,
+        s.tabs = ::CreateWindowEx(0, WC_TABCONTROL, "",
+                                  WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED, 0, 0,
                                   10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)),
                                   nullptr, nullptr);
         s.display = ::CreateWindowEx(0, kDisplayClass, "GalTabDsp", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10,
                                      10, window, nullptr, nullptr, nullptr);
+        ::SendMessage(s.tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(kTabImageSize + 7, kTabImageSize + 7));
         setDisplayWindow(s.display);
         addDefaultTabs();
         for (size_t i = 0; i < pageCount(); ++i) insertTabItem(i);
@@ -109,8 +151,15 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_SIZE:
         layoutContainer(window, LOWORD(lParam), HIWORD(lParam));
-        layoutDisplay(s.display);
+        if (!inLayoutPass()) {
+            RECT area;
+            ::GetClientRect(s.display, &area);
+            layoutDisplay(area.right, area.bottom);
+        }
         return 0;
+    case WM_DRAWITEM:
+        if (wParam == kTabControlId && lParam) drawTab(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->hwndFrom == s.tabs) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <afx/gdi.h>
 
+#include "drag_feedback.h"
 #include "drag_support.h"
-#include "kpx/camera.h"
 #include "kpx/display.h"
 #include "local_strings.h"
 #include "page.h"
@@ -16,6 +17,7 @@
 #include "zylgal/requests.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/drag_service.h"
+#include "zylpal/msg_hook.h"
 #include "zylpal/palette.h"
 #include "zylutil/profile.h"
 #include "zylutil/stock_objects.h"
@@ -95,11 +97,15 @@ ThumbList::ThumbList(GalleryPage* page, int itemCount, int sizeIndex)
 
 ThumbList::~ThumbList() {
     for (Slot& s : slots_) emptySlot(s);
+    // The hooks leave in the order opposite to their coming.
+    delete paletteHandler_;
     if (::IsWindow(window_)) {
         dragUnregister(window_);
         ::SetWindowLongPtr(window_, GWLP_USERDATA, 0);
         ::DestroyWindow(window_);
     }
+    if (hooked_) hooked_->Detach();
+    delete hooked_;
 }
 
 void ThumbList::measure() {
@@ -127,6 +133,11 @@ HWND ThumbList::create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(itemCount_ - 1, 0), 1, 0, 0};
     ::SetScrollInfo(window_, SB_VERT, &info, FALSE);
     dragRegister(window_, 6200, kListDragId, nullptr, 0, static_cast<HCURSOR>(utlGetStockObject(UTL_STOCK_NODROP)));
+    tip_.create(window_);
+    hooked_ = new CWnd;
+    hooked_->Attach(window_);
+    paletteHandler_ = new CPalMsgHandler;
+    paletteHandler_->Register(hooked_, nullptr, &tbUpdateGalleryColors);
     RECT client;
     ::GetClientRect(window_, &client);
     layout(client.right, client.bottom);
@@ -167,6 +178,7 @@ void ThumbList::loadSlot(int index) {
     tagTBMINIPIC r{window_, TBREQUEST_MAGIC, TBN_MINIPIC, this, slot.item, static_cast<DWORD>(boxWidth_),
                    static_cast<DWORD>(boxHeight_), nullptr};
     tbSendNotification(WM_TBNOTIFY, TBN_MINIPIC, reinterpret_cast<LPARAM>(&r));
+    paletteType_ = palGetActivPaletteType();
     slot.item = r.wItem;
     slot.width = static_cast<int>(r.dwWidth);
     slot.height = static_cast<int>(r.dwHeight);
@@ -348,6 +360,50 @@ void ThumbList::refreshPictures() {
     for (int s = 0; s < rows_; ++s) loadSlot(s);
 }
 
+std::string ThumbList::tipTextAt(int x, int y) const {
+    const WORD item = itemAt(x, y);
+    if (item == 255 || !page_ || !page_->isVisiblePage()) return "";
+    RECT client;
+    ::GetClientRect(window_, &client);
+    const POINT p{x, y};
+    if (!::PtInRect(&client, p)) return "";
+    const int row = item - first_;
+    const Slot& slot = slots_[static_cast<size_t>(row - 1)];
+    const RECT frame = pictureFrame(row, slot.width, slot.height);
+    if (::PtInRect(&frame, p)) {
+        char text[80] = "";
+        tagTBTIPTEXT r{window_, TBREQUEST_MAGIC, TBN_PICTURETIP, item, text, 79};
+        tbSendNotification(WM_TBNOTIFY, TBN_PICTURETIP, reinterpret_cast<LPARAM>(&r));
+        return tipText(text);
+    }
+    const RECT cell = cellRect(row);
+    const RECT label{cell.left + 3, cell.bottom - 3 - lineHeight_, cell.left + boxWidth_ + 7, cell.bottom - 3};
+    if (roleColumn_ && !::PtInRect(&label, p)) return "";
+    char text[260] = "";
+    tagTBTIPTEXT r{window_, TBREQUEST_MAGIC, TBN_LABELTIP, item, text, 259};
+    tbSendNotification(WM_TBNOTIFY, TBN_LABELTIP, reinterpret_cast<LPARAM>(&r));
+    char title[40] = "";
+    tbGetList(static_cast<WORD>(tbGetVisibleType()), item, TBPROP_TITLE, reinterpret_cast<DWORD_PTR>(title));
+    if (std::strcmp(text, title) == 0) return "";
+    if (roleColumn_) return tipText(text);
+    char numbered[300];
+    std::snprintf(numbered, sizeof(numbered), "(%d) %s", item, text);
+    return tipText(numbered);
+}
+
+int ThumbList::updatePalette(CPalette* palette, BOOL force) {
+    HDC dc = ::GetDC(window_);
+    HPALETTE handle = palette ? static_cast<HPALETTE>(palette->GetSafeHandle()) : nullptr;
+    HPALETTE old = handle ? ::SelectPalette(dc, handle, TRUE) : nullptr;
+    const int changed = handle ? static_cast<int>(::RealizePalette(dc)) : 0;
+    if (handle) ::SelectPalette(dc, old, TRUE);
+    ::ReleaseDC(window_, dc);
+    palSetNumColorChanged(changed);
+    if (palGetNumColorChanged() > 0 || changed != 0 || palGetActivPaletteType() != paletteType_ || force)
+        for (int s = 0; s < rows_; ++s) loadSlot(s);
+    return changed;
+}
+
 void ThumbList::onClick(int x, int y) {
     const WORD item = itemAt(x, y);
     if (item == 255) return;
@@ -381,23 +437,6 @@ bool ThumbList::itemSelected(WORD item) const {
     return page_ && item >= 1 && page_->table().getProperty(item - 1, TBPROP_SELECTION, nullptr) != 0;
 }
 
-namespace {
-
-bool severalSelected(GalleryPage* page) {
-    if (!page) return false;
-    const WORD first = page->table().firstSelected();
-    return first != 0xFFFF && first != page->table().lastSelected();
-}
-
-bool liveBuffer(GalleryPage* page, WORD item) {
-    return page && page->type() == TBTYPE_IMAGE && tbGetVisibleType() == TBTYPE_IMAGE && camGetAcquisitionStatus() &&
-           camGetAcquisitionBuffer() == item;
-}
-
-HCURSOR stockCursor(int index) { return static_cast<HCURSOR>(utlGetStockObject(index)); }
-
-}  // namespace
-
 // The dragged item: the active item when the pressed one is selected.
 LRESULT ThumbList::onDragBegin(const tagDRAGSTATE& at) {
     const WORD under = itemAt(at.x, at.y);
@@ -405,51 +444,73 @@ LRESULT ThumbList::onDragBegin(const tagDRAGSTATE& at) {
     const WORD visibleType = static_cast<WORD>(tbGetVisibleType());
     const WORD item = itemSelected(under) ? tbGetItem(visibleType, TBROLE_CURRENT) : under;
     if (item == 255 || item == 0) return 0;
-    if (liveBuffer(page_, item) && !severalSelected(page_)) return 0;
+    if (isLiveBuffer(page_, item) && !severalSelected(page_)) return 0;
     buttonDown_ = false;
     dragging_ = true;
     dragIdle_ = false;
     dragItem_ = item;
+    dragStart_ = {at.x, at.y};
+    dragStartItem_ = under;
     tbSetItem(visibleType, TBROLE_DRAG, item);
     return 1;
 }
 
-LRESULT ThumbList::onDragOver(WPARAM state, LPARAM lParam) {
-    if (!checkDragSource(window_, state, lParam)) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
-    if (state == DRAG_FEEDBACK_ENTER) {
-        if (dragIdle_ && !dragging_) {
-            dragItem_ = 255;
-            dragIdle_ = false;
-        }
-        return 0;
-    }
-    if (state != DRAG_FEEDBACK_LEAVE && state != DRAG_FEEDBACK_OVER) return 0;
-    const auto* at = reinterpret_cast<const tagDRAGSTATE*>(lParam);
+// The cursor for the pointer over a row; the hover item's badge follows it.
+LRESULT ThumbList::dragCursorAt(WPARAM state, const tagDRAGSTATE* at) {
     const WORD under = at ? itemAt(at->x, at->y) : 255;
-    hoverItem_ = state == DRAG_FEEDBACK_LEAVE ? 255 : under;
-    if (under == 255) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
+    if (under == 255) {
+        setHoverItem(255);
+        return stockCursorResult(UTL_STOCK_NODROP);
+    }
+    setHoverItem(state == DRAG_FEEDBACK_LEAVE ? 255 : under);
     bool locked = false;
     if (state == DRAG_FEEDBACK_OVER && page_)
         locked = page_->table().getProperty(under - 1, TBPROP_PROTECTION, nullptr) ||
                  page_->table().getProperty(under - 1, TBPROP_PROTECTION2, nullptr);
-    if (under == dragItem_ && dragging_) return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
-    if ((liveBuffer(page_, under) && !severalSelected(page_)) || locked)
-        return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_LOCKED));
-    return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_DROP));
+    if (under == dragItem_ && dragging_) return stockCursorResult(UTL_STOCK_NODROP);
+    if ((isLiveBuffer(page_, under) && !severalSelected(page_)) || locked) return stockCursorResult(UTL_STOCK_LOCKED);
+    return stockCursorResult(UTL_STOCK_DROP);
+}
+
+// The badge of the item under a drag shows it as the drop target.
+void ThumbList::setHoverItem(WORD item) {
+    if (item == hoverItem_) return;
+    const WORD previous = hoverItem_;
+    hoverItem_ = item;
+    if (!roleColumn_ || !page_) return;
+    HDC dc = ::GetDC(window_);
+    for (WORD it : {previous, item}) {
+        const int row = it == 255 ? 0 : it - first_;
+        if (row < 1 || row > rows_) continue;
+        const bool target = it == item && !(isLiveBuffer(page_, it) && !severalSelected(page_));
+        const int badge = target ? 0 : (it == lastCurrent_ ? 1 : 2);
+        drawBadge(dc, 3, (row - 1) * rowHeight_ + 8, it - 1, badge,
+                  page_->table().getProperty(it - 1, TBPROP_FLAG, nullptr) != 0);
+    }
+    ::ReleaseDC(window_, dc);
+}
+
+OutlineGeometry ThumbList::outlineGeometry() const {
+    RECT client;
+    ::GetClientRect(window_, &client);
+    return {dragStart_.x, dragStart_.y, dragStartItem_, first_, cellWidth_, rowHeight_,
+            static_cast<int>(client.right) - cellWidth_, roleColumn_ ? 36 : 4};
+}
+
+LRESULT ThumbList::onDragOver(WPARAM state, LPARAM lParam) {
+    const ListDragFeedback feedback{window_, page_ ? &page_->table() : nullptr, std::min(cellHeight_, 5), true,
+                                    outlineGeometry(), dragging_, dragIdle_};
+    return listDragFeedback(
+        feedback, state, lParam, [this] { dragItem_ = 255; },
+        [this](WPARAM s, const tagDRAGSTATE* at) { return dragCursorAt(s, at); });
 }
 
 LRESULT ThumbList::onDragDrop(HWND source, const tagDRAGSTATE& at) {
-    const WORD target = itemAt(at.x, at.y);
-    if (loadDroppedFiles(window_, source, target)) return target;
-    if (dragGetID(source) != kListDragId) return static_cast<LRESULT>(target) - 1;
-    const WORD sourceItem = static_cast<WORD>(dragRequest(source, 0, 0));
-    if (sourceItem != target && target != 255) {
-        dragItem_ = sourceItem;
-        tbSendNotification(WM_TBNOTIFY, TBN_ITEM,
-                           static_cast<LPARAM>((((target & 255) << 8) | (sourceItem & 255)) << 16) | 5);
-    }
+    WORD moved = 0;
+    const LRESULT result = dropOnItem(window_, source, itemAt(at.x, at.y), &moved);
+    if (moved) dragItem_ = moved;
     buttonDown_ = false;
-    return 0;
+    return result;
 }
 
 LRESULT ThumbList::onDragEnd(HWND took) {
@@ -557,7 +618,11 @@ void ThumbList::paint() {
 }
 
 LRESULT ThumbList::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    tip_.relay(message, wParam, lParam, [this](int x, int y) { return tipTextAt(x, y); });
     switch (message) {
+    case WM_NOTIFY:
+        if (tip_.answer(lParam)) return 0;
+        return ::DefWindowProc(window_, message, wParam, lParam);
     case WM_SIZE: layout(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_WINDOWPOSCHANGING: snapHeight(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_PAINT: paint(); return 0;
@@ -580,7 +645,7 @@ LRESULT ThumbList::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAGDROP: {
         const HWND source = reinterpret_cast<HWND>(wParam);
         const LRESULT result = onDragDrop(source, *reinterpret_cast<const tagDRAGSTATE*>(lParam));
-        if (::IsWindow(source)) ::SendMessage(source, WM_DRAGDONE, reinterpret_cast<WPARAM>(window_), 0);
+        tellSourceDropDone(source, window_);
         return result;
     }
     case WM_DRAGEND: return onDragEnd(reinterpret_cast<HWND>(wParam));

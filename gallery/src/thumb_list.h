@@ -6,9 +6,16 @@
 // items that come into view.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
+#include "drag_feedback.h"
+#include "list_tips.h"
+
 class CBitmap;
+class CPalette;
+class CPalMsgHandler;
+class CWnd;
 struct tagDRAGSTATE;
 struct tagDRAGITEM;
 
@@ -41,6 +48,10 @@ public:
     int setThumbSize(int index);
     void reloadItemPicture(int item);
     void refreshPictures();
+    // Realises `palette` in the background for the list; the pictures are
+    // made again when colours changed, the active palette type is another
+    // than theirs, or with `force`. The number of colours changed.
+    int updatePalette(CPalette* palette, BOOL force);
     // The item (1-based) at a client point; 255 none.
     WORD itemAt(int x, int y) const;
     int currentItem() const { return current_; }
@@ -59,6 +70,9 @@ public:
     // Geometry of row k (1-based) in client coordinates.
     RECT cellRect(int row) const;
     RECT pictureFrame(int row, int width, int height) const;
+    // The tool tip at a client point: the picture's text over the picture,
+    // the full label where the title is shortened; empty for none.
+    std::string tipTextAt(int x, int y) const;
 
 private:
     struct Slot {
@@ -83,6 +97,9 @@ private:
     void setScrollBar();
     LRESULT onDragBegin(const tagDRAGSTATE& at);
     LRESULT onDragOver(WPARAM state, LPARAM lParam);
+    LRESULT dragCursorAt(WPARAM state, const tagDRAGSTATE* at);
+    void setHoverItem(WORD item);
+    OutlineGeometry outlineGeometry() const;
     LRESULT onDragDrop(HWND source, const tagDRAGSTATE& at);
     LRESULT onDragEnd(HWND took);
     LRESULT onDragRequest(tagDRAGITEM& item);
@@ -100,9 +117,15 @@ private:
     bool dragging_ = false, dragIdle_ = true;
     WORD dragItem_ = 255;
     WORD hoverItem_ = 255;
+    POINT dragStart_{};
+    WORD dragStartItem_ = 255;
     std::vector<Slot> slots_;
     int boxWidth_ = 104, boxHeight_ = 78, cellWidth_ = 114, cellHeight_ = 0, rowHeight_ = 0, lineHeight_ = 0;
     HFONT font_ = nullptr;
+    DWORD paletteType_ = 0;
+    CWnd* hooked_ = nullptr;
+    CPalMsgHandler* paletteHandler_ = nullptr;
+    ListTip tip_;
 };
 
 }  // namespace zylgal

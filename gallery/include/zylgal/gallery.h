@@ -14,4 +14,10 @@ BOOL tbgExitGalleryDLL(void);
 // The bar's window (the tab container's parent); null without manager.
 HWND tbgNewGalleryDoc(void);
 
+// The bar's place as flags: 8 visible, 1 docked left, 2 docked right, 4
+// floating; 0 without manager.
+DWORD tbGetPos(int ignored);
+// Moves or shows the bar by such flags; the previous flags.
+DWORD tbSetPos(int ignored, DWORD flags);
+
 }  // extern "C"

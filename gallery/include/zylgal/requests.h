@@ -7,6 +7,9 @@
 // gives its no-manager answer.
 #include <windows.h>
 
+class CWnd;
+class CPalette;
+
 #define WM_TBREQUEST 0x0464
 #define WM_TBLISTREQUEST 0x0465
 #define WM_TBNOTIFY 0x0502
@@ -187,5 +190,12 @@ ULONGLONG tbGetTrackingPoint(void);
 HWND tbSetTracking(HWND window, int x, int y);
 void tbClearTracking(void);
 WORD tbGetFBFromPoint(BYTE type, int x, int y);
+
+// One step of scrolling the visible page's list while a drag rests near
+// its top or bottom edge (after a 120 ms wait); TRUE when it scrolled.
+BOOL tbDragDropScroll(void);
+// The gallery's palette callback: realises the palette for the visible
+// gallery list; the number of colours changed, 0 unless a gallery shows.
+int tbUpdateGalleryColors(CWnd* window, CPalette* palette, BOOL background);
 
 }  // extern "C"

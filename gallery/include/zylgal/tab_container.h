@@ -46,6 +46,12 @@ size_t selectTab(size_t index);
 void showLastUsedTab(WORD type);
 // The largest number of list rows laid out at once.
 int rowLimit();
+// Lays the container out again at its size as a layout pass, during which
+// the windows inside get size messages (wParam kLayoutPassSize) instead of
+// being moved.
+void relayoutContainer();
+bool inLayoutPass();
+constexpr WPARAM kLayoutPassSize = 0xF120;
 
 size_t pageCount();
 // The record of a tab, null out of range.

@@ -16,7 +16,17 @@ struct Binding {
     double minimum = 0, maximum = 0;
     int digits = 10;
     double increment = 1, page = 10;
+    int base = 1;  // word fields: NED_PROP_BASE
 };
+
+constexpr int kRadixOfBase[] = {16, 10, 8, 2};
+
+std::string wordInRadix(unsigned value, int radix) {
+    if (value == 0) return "0";
+    std::string digits;
+    for (; value; value /= unsigned(radix)) digits.insert(digits.begin(), "0123456789ABCDEF"[value % unsigned(radix)]);
+    return digits;
+}
 
 std::map<HWND, Binding>& bindings() {
     static auto* map = new std::map<HWND, Binding>;
@@ -54,8 +64,13 @@ BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum) {
 
 BOOL nedSetPropWord(HWND field, int property, WORD value) {
     Binding* b = bindingOf(field);
-    if (!b || property != NED_PROP_DIGITS || value < 1 || value > 17) return FALSE;
-    b->digits = value;
+    if (!b) return FALSE;
+    if (property == NED_PROP_BASE && b->word && value <= 3)
+        b->base = value;
+    else if (property == NED_PROP_DIGITS && value >= 1 && value <= 17)
+        b->digits = value;
+    else
+        return FALSE;
     return nedUpdate(field, FALSE);
 }
 
@@ -79,12 +94,21 @@ BOOL nedUpdate(HWND field, BOOL save) {
         if (b->number)
             std::snprintf(text, sizeof text, "%.*g", b->digits, *b->number);
         else
-            std::snprintf(text, sizeof text, "%u", unsigned(*b->word));
+            std::snprintf(text, sizeof text, "%s", wordInRadix(*b->word, kRadixOfBase[b->base]).c_str());
         SetWindowText(field, text);
         return TRUE;
     }
     char text[128] = "";
     GetWindowText(field, text, sizeof text);
+    if (b->word && b->base != 1) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long value = std::strtoul(text, &end, kRadixOfBase[b->base]);
+        while (end && *end == ' ') ++end;
+        if (!text[0] || text[0] == '-' || !end || *end || errno || value < b->minimum || value > b->maximum) return FALSE;
+        *b->word = WORD(value);
+        return TRUE;
+    }
     std::string s = text;
     for (char& c : s)
         if (c == ',') c = '.';

@@ -8,6 +8,7 @@
 #define NED_PROP_DIGITS 2        // significant digits shown (default 10)
 #define NED_PROP_INCREMENT 8     // step of the arrow keys
 #define NED_PROP_PAGE 9          // step of the page keys
+#define NED_PROP_BASE 16         // word fields: 0 hexadecimal, 1 decimal (default), 2 octal, 3 binary
 
 // Binds a field to a double or a word in [minimum, maximum] and shows it.
 BOOL nedInit(HWND field, double* value, double minimum, double maximum);
