@@ -61,6 +61,7 @@ TEST_F(DicomScript, QueriedRetrievedFilteredAndRendered) {
                        "pick 6011 #0 #1 #2\n"
                        "press 6006\n"
                        "render dialog.png \"Dicom Request\"\n"
+                       "items\n"
                        "press 6014\n"
                        "press 6024\n"
                        "type 6016 DOE\n"
