@@ -220,6 +220,30 @@ TEST(DicomNetworkInterop, SendKeepsTheFilesTransferSyntaxWhenThePeerTakesIt) {
     }
 }
 
+// storescp refusing the association, or aborting it before or while the
+// store request arrives: the send's codes -2, -4 and -3 or -4.
+TEST(DicomNetworkInterop, SendAnswersARefusingOrAbortingStorescp) {
+    Image image{std::string(kRoot) + ".8", std::string(kRoot) + ".8.1", std::string(kRoot) + ".8.1.1"};
+    auto path = orvtest::tempDir() / "aborted.dcm";
+    WriteFile(path, image.instance, MakeImage(image, 8, 1, 1));
+    struct Case {
+        const char* option;
+        int low, high;
+    } cases[] = {{"--refuse", -2, -2}, {"--abort-after", -4, -4}, {"--abort-during", -4, -3}};
+    for (const Case& c : cases) {
+        auto port = FreePort();
+        auto received = orvtest::tempDir() / "aborting";
+        std::filesystem::create_directories(received);
+        BackgroundTool storescp("storescp", {c.option, "-aet", "STORESCP", "-od", received.string(), port},
+                                orvtest::tempDir());
+        ASSERT_TRUE(storescp.WaitForPort(port)) << storescp.Output();
+        const int result =
+            SendDicomImageToServer(path.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", "STORESCP", 0, 0);
+        EXPECT_GE(result, c.low) << c.option << storescp.Output();
+        EXPECT_LE(result, c.high) << c.option << storescp.Output();
+    }
+}
+
 class DicomQueryRetrieveInterop : public ::testing::Test {
 protected:
     void SetUp() override {
