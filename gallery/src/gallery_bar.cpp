@@ -90,13 +90,16 @@ CSize CGalleryBar::fillRow(DWORD mode) {
     RECT area;
     ::GetWindowRect(dock->m_hWnd, &area);
     const int freeHeight = (area.bottom - area.top) - others.cy, freeWidth = (area.right - area.left) - others.cx;
+    const CSize before = docked;
     if (vertical)
         docked.cy = freeHeight + 4;
     else
         docked.cx = std::max<LONG>(freeWidth + 4, minimum.cx);
     docked.cx = std::max(docked.cx, minimum.cx);
     docked.cy = std::max(docked.cy, minimum.cy);
-    m_pDockSite->DelayRecalcLayout();
+    // Another layout only for a new size: a layout that asks again would
+    // otherwise lay the frame out at every idle time.
+    if (docked != before) m_pDockSite->DelayRecalcLayout();
     running = false;
     return docked;
 }
