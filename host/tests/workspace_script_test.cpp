@@ -268,4 +268,49 @@ TEST_F(WorkspaceScript, MissingFilesAreReportedAndTheRestLoads) {
     EXPECT_EQ(r.out.find("\"blue.tif\""), std::string::npos) << r.out;
 }
 
+TEST_F(WorkspaceScript, ClosingAsksToCloseTheDocuments) {
+    const auto r = run("first",
+                       "open notes.txt\n"
+                       "workspace save ws.wos\n"
+                       "answer yes\n"
+                       "workspace close\n"
+                       "list\n"
+                       "workspace close\n");
+    EXPECT_NE(r.exitCode, 0) << "a second close finds no active workspace";
+    EXPECT_NE(r.out.find("message box \"Do you want to close all documents and images?\" -> yes"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("workspace close: closed\nlist: 0 documents\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("no workspace is active"), std::string::npos) << r.err;
+}
+
+TEST_F(WorkspaceScript, ToggledToAWorkspaceAndBack) {
+    // A workspace that keeps the open documents and lists one of its own.
+    orvtest::writeFile(dir / "other.txt", "other\n");
+    orvtest::writeFile(dir / "other.wos", "[AppState]\nWorkSpaceFlags=68\n[MDI-Documents]\nT1Path1=" +
+                                              (dir / "other.txt").string() + "\nT1Pos1=1,300,20,500,220\n");
+    const auto r = run("first",
+                       "open notes.txt\n"
+                       "workspace toggle other.wos Toggle\n"
+                       "list\n"
+                       "workspace toggle other.wos Toggle\n"
+                       "list\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("workspace toggle other.wos Toggle: active " + (dir / "other.wos").string() +
+                         "\nlist: 2 documents\n  \"other.txt\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("workspace toggle other.wos Toggle: active none\nlist: 2 documents\n  \"notes.txt\""),
+              std::string::npos)
+        << r.out;
+    // The present state went into a temporary workspace beside the user
+    // profile; back again, the profile's keys of the toggle are gone.
+    const fs::path temporary = dir / "first" / "Toggle_orvantix.wos";
+    EXPECT_TRUE(fs::exists(temporary));
+    EXPECT_EQ(entries(temporary)["AppState WorkSpaceFlags"], "28");
+    const auto profile = entries(dir / "first" / "orvantix.ini");
+    EXPECT_EQ(profile.count("Toggle TemporaryWorkspace"), 0u);
+    EXPECT_EQ(profile.count("Toggle PreviousWorkspace"), 0u);
+}
+
 }  // namespace
