@@ -6,7 +6,6 @@
 
 #include "hosa/hooks.h"
 #include "kpx/buffers.h"
-#include "kpx/views.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
@@ -112,10 +111,8 @@ extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
     imgSetFileName(buffer, full.c_str());
     const size_t slash = full.find_last_of("/\\");
+    // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
-    // Views that show the buffer show the new image.
-    bmpUpdateView(buffer);
     return TRUE;
 }
 
