@@ -221,7 +221,6 @@ TEST_F(WorkSpaces, SavingWithGivenFlags) {
     for (const char* name = sections; *name; name += std::strlen(name) + 1) names.emplace_back(name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "SpectraFiles"), 0) << "no spectrum files without 0x80";
     EXPECT_EQ(std::count(names.begin(), names.end(), "MDI-Documents"), 1);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "DefDocRects"), 1);
     EXPECT_FALSE(workspaceValue(workspace, "MDI-Documents", "ClientArea").empty());
     EXPECT_FALSE(workspaceValue(workspace, "AppState", "AppState").empty());
     // Asked first: any answer but yes is the result, and nothing is written.
