@@ -15,4 +15,9 @@ void notifyViewportsMoved() {
     if (auto notify = function<void (*)()>("multiview", "mvpNotifyMove")) notify();
 }
 
+WORD imageManagerItemCount(WORD type) {
+    auto count = function<WORD (*)(WORD)>("zylgal", "tbGetItemCount");
+    return count ? count(type) : 0;
+}
+
 }  // namespace zylmain

@@ -10,3 +10,11 @@ namespace zylmain {
 void notifyViewportsMoved();
 
 }  // namespace zylmain
+
+namespace zylmain {
+
+// The image manager: the number of items of a type (1 image buffers,
+// 2 graphs); 0 without the image manager.
+WORD imageManagerItemCount(WORD type);
+
+}  // namespace zylmain

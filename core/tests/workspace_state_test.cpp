@@ -1,12 +1,16 @@
 // The active and last active workspace, the workspace options, the stored
-// flags, and loading a workspace as far as the start needs it.
+// flags, loading a workspace as far as the start needs it, and saving one.
 #include <orvtest/orvtest.h>
 #include <hosa/host.h>
 #include <zylutil/profile.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core_internal.h"
 #include "fixture_host.h"
 #include "workspace_internal.h"
+#include "zylmain/documents.h"
 #include "zylmain/workspaces.h"
 
 namespace {
@@ -186,7 +190,7 @@ TEST_F(WorkSpaces, TheHostCanForbidRestoringWorkspaces) {
     EXPECT_EQ(appLoadWorkSpace(workspace.c_str(), 0, 0), 2u);
 }
 
-TEST_F(WorkSpaces, TheDefaultHandlerSavesNothingAndNeedsAMainWindow) {
+TEST_F(WorkSpaces, TheDefaultHandlerNeedsAMainWindow) {
     tagMHWORKSPACE record{};
     const std::string workspace = pathIn("nothing.wos");
     record.pszPath = workspace.c_str();
@@ -194,8 +198,65 @@ TEST_F(WorkSpaces, TheDefaultHandlerSavesNothingAndNeedsAMainWindow) {
     ASSERT_TRUE(start());
     EXPECT_EQ(zylmain::onWorkSpace(reinterpret_cast<LPARAM>(&record)), 1);
     record.bSave = 1;
-    EXPECT_EQ(zylmain::onWorkSpace(reinterpret_cast<LPARAM>(&record)), 0);
-    EXPECT_FALSE(std::filesystem::exists(workspace));
+    record.dwFlags = WSF_NOBARSTATES;
+    EXPECT_EQ(zylmain::onWorkSpace(reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_TRUE(std::filesystem::exists(workspace));
+}
+
+std::string workspaceValue(const std::string& file, const char* section, const char* key) {
+    char value[512] = "";
+    appGetProfileString(section, key, "", value, sizeof value, file.c_str(), nullptr);
+    return value;
+}
+
+TEST_F(WorkSpaces, SavingWithGivenFlags) {
+    ASSERT_TRUE(start());
+    const std::string workspace = pathIn("given.wos");
+    EXPECT_EQ(appSaveWorkSpace(nullptr, 0, 0, nullptr, 0), 0u) << "no path and no active workspace";
+    EXPECT_EQ(appSaveWorkSpace(workspace.c_str(), WSF_FLAGSGIVEN, WSF_IMAGEFILES, nullptr, 0), 1u);
+    EXPECT_EQ(appGetStoredWorkSpaceFlags(workspace.c_str()), DWORD(WSF_IMAGEFILES));
+    char sections[4096] = "";
+    ::GetPrivateProfileSectionNames(sections, sizeof sections, workspace.c_str());
+    std::vector<std::string> names;
+    for (const char* name = sections; *name; name += std::strlen(name) + 1) names.emplace_back(name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "SpectraFiles"), 0) << "no spectrum files without 0x80";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "MDI-Documents"), 1);
+    EXPECT_FALSE(workspaceValue(workspace, "MDI-Documents", "ClientArea").empty());
+    EXPECT_FALSE(workspaceValue(workspace, "AppState", "AppState").empty());
+    // Asked first: any answer but yes is the result, and nothing is written.
+    const std::string asked = pathIn("asked.wos");
+    answers = {IDNO, IDCANCEL};
+    EXPECT_EQ(appSaveWorkSpace(asked.c_str(), WSF_FLAGSGIVEN | WSF_ASKSAVE, 0, nullptr, 0), DWORD(IDNO));
+    EXPECT_EQ(appSaveWorkSpace(asked.c_str(), WSF_FLAGSGIVEN | WSF_ASKSAVE, 0, nullptr, 0), DWORD(IDCANCEL));
+    EXPECT_FALSE(std::filesystem::exists(asked));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("Save workspace '" + asked + "'?"), std::string::npos) << boxes[0];
+}
+
+// The document callback of a save: leaves out the first document, and
+// tries to load a workspace while the save runs.
+DWORD nestedLoad = 99;
+int documentsSeen = 0;
+BOOL vetoFirst(tagWORKSPACEDOC* record, DWORD parameter) {
+    nestedLoad = appLoadWorkSpace(pathIn("callback.wos").c_str(), WSF_FLAGSGIVEN, 0);
+    EXPECT_EQ(parameter, 77u);
+    EXPECT_EQ(record->dwOne, 1u);
+    return ++documentsSeen > 1;
+}
+
+TEST_F(WorkSpaces, TheDocumentCallbackVetoesAndNothingNests) {
+    ASSERT_TRUE(start());
+    const std::string workspace = pathIn("callback.wos");
+    for (const char* name : {"one.txt", "two.txt"}) {
+        orvtest::writeFile(orvtest::tempDir() / name, "text\n");
+        ASSERT_TRUE(docLoad(pathIn(name).c_str(), 0)) << name;
+    }
+    EXPECT_EQ(appSaveWorkSpace(workspace.c_str(), WSF_FLAGSGIVEN, WSF_NOBARSTATES, &vetoFirst, 77), 1u);
+    EXPECT_EQ(documentsSeen, 2);
+    EXPECT_EQ(nestedLoad, 0u) << "a load while a save runs answers 0";
+    // two.txt is on top and left out; one.txt is document 1.
+    EXPECT_EQ(workspaceValue(workspace, "MDI-Documents", "T1Path1"), pathIn("one.txt"));
+    EXPECT_EQ(workspaceValue(workspace, "MDI-Documents", "T1Path2"), "");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
+#include "zylmain/workspaces.h"
 
 namespace host {
 namespace {
@@ -243,9 +244,9 @@ void CHostApp::AddToRecentFileList(LPCSTR path) {
 BOOL CHostApp::SaveAllModified() {
     auto fn = Word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED);
     if (!(fn ? fn() : CWinApp::SaveAllModified())) return FALSE;
-    // The application ends: its bar layout is kept while the frame lives.
-    saveBarLayout();
-    return TRUE;
+    // The application ends: the active workspace and the bar layout are
+    // kept while the frame lives.
+    return appExitWorkSpace() == 1;
 }
 
 BOOL CHostApp::OnDDECommand(LPSTR command) {

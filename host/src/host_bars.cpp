@@ -153,10 +153,6 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
     barLoadStates();
 }
 
-void saveBarLayout() {
-    if (!bars().empty()) barSaveStates();
-}
-
 void destroyBars() {
     for (auto& bar : bars()) hosa::setBarWindow(bar->GetBarID(), nullptr);
     bars().clear();

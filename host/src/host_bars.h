@@ -21,8 +21,6 @@ void registerHostBars(HINSTANCE resources);
 // Makes the tool bars of the main frame, puts the bars into the View menu
 // of `menuBar` and loads the bar layout.
 void createBars(CFrameWnd* frame, HINSTANCE resources, HMENU menuBar);
-// Saves the bar layout (at exit, while the main frame still exists).
-void saveBarLayout();
 // Destroys the tool bars (after the main frame is gone) and frees the
 // registered bitmaps.
 void destroyBars();

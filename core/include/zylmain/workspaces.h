@@ -26,8 +26,20 @@
 #define WSOPT_NEVERREOPEN 0x200
 #define WSOPT_REOPENLAST 0x800
 
-// Per-document veto callback of a save: 0 leaves the document out.
-typedef BOOL (*WORKSPACEDOCPROC)(void* record, DWORD parameter);
+// The record a save hands to its per-document callback (zeroed first).
+// The callback may change the window, the type and the path; a path that
+// it leaves makes the document no longer the command window.
+struct tagWORKSPACEDOC {
+    DWORD dwOne;  // 1
+    HWND hWnd;
+    DWORD dwSubDoc;
+    DWORD dwType;
+    char szPath[260];
+};
+
+// Per-document veto callback of a save (a tagWORKSPACEDOC* and the
+// caller's parameter): 0 leaves the document out.
+typedef BOOL (*WORKSPACEDOCPROC)(tagWORKSPACEDOC* record, DWORD parameter);
 
 // The record of MH_WORKSPACE (100 bytes in all, zeroed).
 struct tagMHWORKSPACE {
@@ -54,8 +66,32 @@ DWORD appGetWorkSpaceOptions(void);
 DWORD appSetWorkSpaceOptions(DWORD options, BOOL write);
 // AppState/WorkSpaceFlags of the file; the workspace options without one.
 DWORD appGetStoredWorkSpaceFlags(const char* path);
+// Asks whether to save the workspace: IDYES, IDNO or IDCANCEL.
+int appConfirmSaveWorkSpace(const char* path);
+// Saves a workspace (a null path: the active one). Without WSF_FLAGSGIVEN
+// in `options` the file's stored flags are used. 0 without a path, the
+// answer when the user did not agree to save, the result of saving the
+// documents first or of MH_WORKSPACE when not 1, else 1 when the file
+// holds the flags afterwards (0 when not).
+DWORD appSaveWorkSpace(const char* path, DWORD options, DWORD flags, WORKSPACEDOCPROC callback, DWORD parameter);
 // 2 when the host does not restore workspaces or the file is missing,
 // else the answer of MH_WORKSPACE. A null path means the active workspace.
 DWORD appLoadWorkSpace(const char* path, DWORD flags, DWORD barFlags);
+// Ends the active workspace before `nextPath` (may be null) is opened:
+// saves it as its flags say and closes its documents when asked to.
+// 0 without an active workspace, 2 when the user cancelled, the result of
+// saving the documents when not 1, else 1.
+DWORD appCloseActiveWorkSpace(const char* nextPath, DWORD reserved);
+// At exit: saves the active workspace as its flags say and the
+// application's state in the user profile. 2 when cancelled, the result of
+// saving the documents when not 1, else 1.
+DWORD appExitWorkSpace(void);
+// Switches to the workspace `path`, remembering the present state in a
+// temporary workspace (keys of profile section `section`); called with the
+// active workspace it switches back. FALSE on failure.
+BOOL appToggleWorkspace(const char* path, const char* section);
+// Hides every control bar docked to the frame (null: the main window);
+// FALSE without frame.
+BOOL appHideAllBars(HWND frame);
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
+#include "zylutil/system.h"
 
 namespace zylbase_image_events {
 
@@ -103,17 +104,24 @@ extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
     return FALSE;
 }
 
+extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
+    if (!path || !imgLoad(buffer, path)) return FALSE;
+    // The buffer now shows that file: saving and workspaces find it there.
+    char longPath[MAX_PATH];
+    const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
+    imgSetFileName(buffer, full.c_str());
+    const size_t slash = full.find_last_of("/\\");
+    // The load announces size and kind, the title announces itself.
+    imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    return TRUE;
+}
+
 extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {
     if (!path) return KPX_NO_BUFFER;
     for (int b = 1; b <= opGetImageCount(); ++b) {
         const WORD buffer = static_cast<WORD>(b);
         if (!imgIsEmpty(buffer) || imgGetProtection(buffer)) continue;
-        if (!imgLoad(buffer, path)) return KPX_NO_BUFFER;
-        const std::string full(path);
-        const size_t slash = full.find_last_of("/\\");
-        // The load announces size and kind, the title announces itself.
-        imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-        return buffer;
+        return imgLoadTitled(buffer, path) ? buffer : KPX_NO_BUFFER;
     }
     return KPX_NO_BUFFER;
 }

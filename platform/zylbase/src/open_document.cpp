@@ -8,8 +8,10 @@
 #include "afx/doctemplate.h"
 #include "afx/winapp.h"
 #include "base_module.h"
+#include "image_documents.h"
 #include "resource.h"
 #include "zylbase/documents.h"
+#include "zylbase/image_events.h"
 #include "zylutil/messages.h"
 #include "zylutil/system.h"
 
@@ -29,7 +31,7 @@ bool someTemplateTakes(CDocManager& manager, LPCSTR path) {
 
 }  // namespace
 
-CDocument* baseOpenDocumentFile(LPCSTR path, DWORD) {
+CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId) {
     CWinApp* app = AfxGetApp();
     if (!path || !*path || !app || !app->m_pDocManager) return nullptr;
     std::vector<char> full(4096);
@@ -38,7 +40,11 @@ CDocument* baseOpenDocumentFile(LPCSTR path, DWORD) {
         utlWarning(baseInstance(), nullptr, IDS_FILE_NOT_FOUND, MB_OK | MB_ICONSTOP, full.data());
         return nullptr;
     }
-    if (!someTemplateTakes(*app->m_pDocManager, full.data())) {
+    const bool templateTakes = someTemplateTakes(*app->m_pDocManager, full.data());
+    if (!templateTakes && docIsImageFile(full.data(), 0, 0)) {
+        if (CDocument* images = openImageDocument(full.data(), subDocId)) return images;
+    }
+    if (!templateTakes) {
         utlWarning(baseInstance(), nullptr, IDS_NO_DOCUMENT_TYPE, MB_OK | MB_ICONSTOP, full.data());
         return nullptr;
     }

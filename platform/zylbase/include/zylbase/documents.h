@@ -12,8 +12,11 @@ extern "C" {
 // Opens a file (its long file name) as a document through the templates of
 // the application's document manager: a template that takes its extension,
 // or the open document of that file, which is brought forward. Text files
-// (".txt") open as text documents of the base library. The sub-document is
-// not used by the base library's own document types. Never goes through
+// (".txt") open as text documents of the base library. Image files that
+// no template takes load into image buffer `subDocId` (0: the first free
+// one) and answer the viewport window's document; without that window, or
+// when the image does not load, they are of no document type. Other types
+// of the base library do not use the sub-document. Never goes through
 // the application's OpenDocumentFile (which may lead back here). NULL when
 // the file cannot be opened: it does not exist or no template takes it
 // (a stop box says so) or it does not load (its document says why).

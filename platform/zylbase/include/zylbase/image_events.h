@@ -33,7 +33,11 @@ BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
 
 // Loads an image file into the first buffer that holds no image and is not
 // protected (1 to the image count); its title becomes the file name. The
-// buffer, or 0xFFFF when none is free or the file does not load.
+// buffer, or 0xFFFF when none is free or the file does not load. As
+// imgLoadTitled.
 WORD imgLoadIntoFreeBuffer(LPCSTR path);
+// Loads an image file into a given buffer as a document: its title becomes
+// the file's name and its file name the file's path.
+BOOL imgLoadTitled(WORD buffer, LPCSTR path);
 
 }  // extern "C"
