@@ -36,6 +36,8 @@ BOOL CArcDlgDeleteArchive::OnInitDialog() {
     arc_delete_archive_dialog::formatInto(m_hWnd, 1001, doc_->RecordCount());
     ::SendDlgItemMessage(m_hWnd, 1000, WM_SETFONT, reinterpret_cast<WPARAM>(utlGetStockObject(8)), TRUE);
     icon_ = ::LoadIcon(nullptr, IDI_HAND);
+    // The two controls only mark where the icons go.
+    for (int id : {1002, 1003}) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
     ::SetFocus(::GetDlgItem(m_hWnd, IDCANCEL));
     return FALSE;
 }

@@ -36,19 +36,19 @@ namespace arc_thumbnail_drawing {
 // The sunken frame of CArcUtil: shadow and black outside-in on the top
 // and left, highlight and face on the right and bottom.
 void drawSunkenFrame(HDC dc, int x, int y, int width, int height) {
-    const auto line = [&](int colour, int left, int top, int w, int h) {
-        HBRUSH brush = ::GetSysColorBrush(colour);
+    const auto line = [&](HBRUSH brush, int left, int top, int w, int h) {
         RECT r{left, top, left + w, top + h};
         ::FillRect(dc, &r, brush);
     };
-    line(COLOR_BTNSHADOW, x - 2, y - 2, width + 3, 1);
-    line(COLOR_BTNSHADOW, x - 2, y - 1, 1, height + 3);
-    line(COLOR_WINDOWTEXT, x - 1, y - 1, width + 1, 1);
-    line(COLOR_WINDOWTEXT, x - 1, y, 1, height + 1);
-    line(COLOR_BTNHIGHLIGHT, x + width + 1, y - 2, 1, height + 4);
-    line(COLOR_BTNHIGHLIGHT, x - 2, y + height + 1, width + 3, 1);
-    line(COLOR_BTNFACE, x + width, y - 1, 1, height + 2);
-    line(COLOR_BTNFACE, x - 1, y + height, width + 1, 1);
+    HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    line(::GetSysColorBrush(COLOR_BTNSHADOW), x - 2, y - 2, width + 3, 1);
+    line(::GetSysColorBrush(COLOR_BTNSHADOW), x - 2, y - 1, 1, height + 3);
+    line(black, x - 1, y - 1, width + 1, 1);
+    line(black, x - 1, y, 1, height + 1);
+    line(::GetSysColorBrush(COLOR_BTNHIGHLIGHT), x + width + 1, y - 2, 1, height + 4);
+    line(::GetSysColorBrush(COLOR_BTNHIGHLIGHT), x - 2, y + height + 1, width + 3, 1);
+    line(::GetSysColorBrush(COLOR_BTNFACE), x + width, y - 1, 1, height + 2);
+    line(::GetSysColorBrush(COLOR_BTNFACE), x - 1, y + height, width + 1, 1);
 }
 
 }  // namespace arc_thumbnail_drawing

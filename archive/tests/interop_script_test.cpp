@@ -56,7 +56,7 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
                           "command 3459 \"[Record Name] = 'second'\"\n"
                           "command 3476\n"
                           "render " + art("archive_settings.png") + " \"Archive Settings\"\n"
-                          "press 2\n"
+                          "press 1\n"
                           "quit\n");
     ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
     const std::string file = db + "/Scripted.oar";
