@@ -6,6 +6,7 @@
 #include "change_password.h"
 #include "commands.h"
 #include "module_state.h"
+#include "move_dialog.h"
 #include "new_database_dialog.h"
 #include "orvtest/orvtest.h"
 #include "question_box.h"
@@ -278,6 +279,32 @@ TEST_F(Dialogs, VolumeChoiceAndDirectoryDialogs) {
     }};
     EXPECT_EQ(volumes.AskInsertVolume(&directory, name, label, 1, true), IDOK);
     EXPECT_EQ(directory, home);
+}
+
+TEST_F(Dialogs, MoveDialogNamesTheSelectionAndStartsAtTheArchivesRoot) {
+    createArchive("Mover");
+    addRecords(active(), 3);
+    ASSERT_TRUE(active().Requery(nullptr, false));
+    active().SetCurrentPosition(0);
+    active().SelectRecords(0, true, true);
+    active().SelectRecords(1, false, false);
+    dialogs = {[&](HWND dialog) {
+        char caption[64] = {};
+        GetWindowText(dialog, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Move Files");
+        EXPECT_EQ(itemText(dialog, 3825), "Move the files of the 2 selected records to:");
+        EXPECT_EQ(itemText(dialog, 1000), folder("images"));
+        render(dialog, "move");
+        return IDCANCEL;
+    }};
+    EXPECT_EQ(runCommand(&arcCmdMoveFiles, {}), 0);
+    // Shared archives move nothing.
+    arcCloseAllArchives();
+    ASSERT_EQ(runCommand(&arcCmdOpenArchive, {folder("db") + "/Mover.oar", 0L}), 1);
+    tagHOSACMD query{};
+    query.nSize = sizeof query;
+    query.nFlags = HOSACMD_QUERYSTATE;
+    EXPECT_EQ(arcCmdMoveFiles(&query), HOSASTATE_DISABLED);
 }
 
 }  // namespace

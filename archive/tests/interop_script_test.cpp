@@ -84,3 +84,16 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Other modules bind GetVolumeDirectory by its C++ name: a char pointer and
+// two unsigned longs, an int result.
+TEST(ArchiveExports, VolumeDirectoryUnderItsCppName) {
+    const auto symbols = orvtest::runTool("nm", {"-D", "--defined-only", (orvtest::binDir() / "libArchive.so").string()});
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
+    EXPECT_NE(symbols.out.find(" T _Z18GetVolumeDirectoryPcmm\n"), std::string::npos);
+    EXPECT_EQ(symbols.out.find(" T GetVolumeDirectory\n"), std::string::npos);
+}
+
+}  // namespace
