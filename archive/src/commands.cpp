@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "creator.h"
+#include "delete_archive_dialog.h"
 #include "document.h"
 #include "hosa/arguments.h"
 #include "insert.h"
+#include "macro_lines.h"
+#include "new_database_dialog.h"
+#include "record_files.h"
 #include "archive/links.h"
 #include "kpx/buffers.h"
 #include "module_state.h"
+#include "texts.h"
 #include "util.h"
 #include "zylutil/profile.h"
 
@@ -48,7 +53,14 @@ bool arcPreOpenCheck(const std::string& path) {
     if (result == -4) return arcMessageBox(3936, nullptr, MB_ICONSTOP, IDOK), false;
     if (result == -3) return arcMessageWithText(3917, path, MB_ICONSTOP, IDOK), false;
     if (result != -2) return true;
-    arcMessageWithText(3918, file, MB_ICONINFORMATION, IDOK);
+    // A password handed over with the open is tried first.
+    if (CArcDoc::PendingPassword()[0]) {
+        result = creator.CheckArchiveFile(path, CArcDoc::PendingPassword());
+        if (result != -2) return true;
+        arcUtil().ReportDbError();
+    } else {
+        arcMessageWithText(3918, file, MB_ICONINFORMATION, IDOK);
+    }
     char typed[20] = {};
     while (result == -2) {
         if (arcUtil().AskPassword(typed, sizeof typed) != IDOK) {
@@ -86,26 +98,77 @@ void arcCloseAllArchives() {
     arc_commands::documents().clear();
 }
 
+namespace arc_commands {
+
+// Makes the image directory of a new archive its first volume, naming it
+// with the user.
+void makeFirstVolume(const CArcDbCreator& creator) {
+    HDBWORKSPACE workspace = 0;
+    HDBDATABASE database = 0;
+    const std::string path = CArcUtil::JoinPath(creator.databaseDirectory, creator.GetDatabaseFileName().c_str());
+    if (arc::createWorkspace(&workspace) || dbOpenDatabase(&database, workspace, path.c_str(), 1, 0, ";PWD=")) {
+        arcUtil().ReportDbError();
+        if (workspace) dbCloseWorkspace(workspace);
+        return;
+    }
+    CArcVolumes volumes;
+    std::string markerName, markerLabel;
+    if (volumes.OpenTable(database) && volumes.Load() &&
+        !CArcVolumes::ReadMarker(creator.imageDirectory, &markerName, &markerLabel)) {
+        std::string name = volumes.MakeDefaultVolumeName(creator.name, 1);
+        if (volumes.AskVolumeName(creator.imageDirectory, &name) == IDOK &&
+            volumes.WriteMarker(creator.imageDirectory, name, creator.archiveId, &markerLabel))
+            volumes.AddVolumeRow(name, markerLabel, nullptr);
+    }
+    volumes.CloseTable();
+    dbCloseDatabase(database);
+    dbCloseWorkspace(workspace);
+}
+
+}  // namespace arc_commands
+
 LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
     if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    CArcDoc* active = CArcUtil::GetActiveDoc();
     const UINT count = HOSAGetArgCount(command);
-    // Without macro arguments the new-archive dialog asks for them.
-    if (count == 0 || (command->nArgFlags & 1)) return 0;
-    CArcDbCreator creator;
-    creator.name = arc_commands::argText(command, 0);
-    creator.databaseDirectory = arc_commands::argText(command, 1);
-    creator.imageDirectory = arc_commands::argText(command, 2);
-    creator.structureSource = arc_commands::argText(command, 3);
-    LONG_PTR fromActive = -1;
-    HOSAGetArgInt(command, 4, &fromActive);
-    const bool fromActiveArchive = fromActive != -1 && fromActive != 0;
-    if (creator.name.empty() || (fromActiveArchive && !CArcUtil::GetActiveDoc())) return 0;
+    const bool showDialog = count == 0 || (command->nArgFlags & 1);
     // Passwords never travel in macros (recorded macros would carry them
     // in clear): a sixth argument is refused.
     if (count > 5) return 0;
     arcUserSettings().Load();
-    if (creator.databaseDirectory.empty()) creator.databaseDirectory = arcUserSettings().databaseDirectory;
-    if (creator.imageDirectory.empty()) creator.imageDirectory = arcUserSettings().databaseDirectory;
+    CArcDbCreator creator;
+    bool fromActiveArchive = false;
+    if (count > 0) {
+        creator.name = arc_commands::argText(command, 0);
+        creator.databaseDirectory = arc_commands::argText(command, 1);
+        creator.imageDirectory = arc_commands::argText(command, 2);
+        creator.structureSource = arc_commands::argText(command, 3);
+        LONG_PTR fromActive = -1;
+        HOSAGetArgInt(command, 4, &fromActive);
+        fromActiveArchive = fromActive != -1 && fromActive != 0;
+        if ((!showDialog && creator.name.empty()) || (fromActiveArchive && !active)) return 0;
+        if (creator.databaseDirectory.empty()) creator.databaseDirectory = arcUserSettings().databaseDirectory;
+        if (creator.imageDirectory.empty()) creator.imageDirectory = arcUserSettings().databaseDirectory;
+    } else {
+        creator.databaseDirectory = arcUserSettings().databaseDirectory;
+        creator.imageDirectory = arcUserSettings().imageDirectory;
+    }
+    if (showDialog) {
+        arc::ResourceScope resources;
+        CArcDlgNewDatabase dialog;
+        dialog.name = creator.name;
+        dialog.databaseDirectory = creator.databaseDirectory;
+        dialog.imageDirectory = creator.imageDirectory;
+        dialog.structureSource = creator.structureSource;
+        dialog.fromActiveArchive = fromActiveArchive;
+        dialog.activeArchive = active;
+        if (dialog.DoModal() != IDOK) return 0;
+        creator.name = dialog.name;
+        creator.databaseDirectory = dialog.databaseDirectory;
+        creator.imageDirectory = dialog.imageDirectory;
+        creator.structureSource = dialog.structureSource;
+        fromActiveArchive = dialog.fromActiveArchive != 0;
+    }
     if (creator.databaseDirectory.empty()) return 0;
     const std::string section = arcUtil().GetString(4000);
     if (!appGetProfileInt(section.c_str(), "SkipRemovableWarningOnNew", 0, 2) &&
@@ -119,11 +182,16 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
         return 0;
     }
     if (!CArcUtil::MakeDirectory(creator.databaseDirectory) || !creator.Create(fromActiveArchive)) return 0;
+    if (!fromActiveArchive && showDialog) arc_commands::makeFirstVolume(creator);
     CArcDoc::SetJustCreated(true);
     CArcDoc::SetExclusiveRequest(true);
     CArcDoc* document = arcOpenArchive(path);
+    if (document) CArcUtil::SavePathList(creator.imageDirectory, document);
+    arcAddProfileVolumePath(creator.imageDirectory);
     if (document) document->Settings().SetImageDirectory(creator.imageDirectory);
     if (document && fromActiveArchive) document->SetReadOnly(true);
+    arcRecordCommand(3462, {creator.name, creator.databaseDirectory, creator.imageDirectory, creator.structureSource,
+                            fromActiveArchive ? 1L : -1L});
     return document ? 1 : 0;
 }
 
@@ -131,7 +199,12 @@ LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command) {
     if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
     CArcDoc::SetExclusiveRequest(false);
     const std::string path = arc_commands::argText(command, 0);
-    if (path.empty() || path.size() >= MAX_PATH || (command->nArgFlags & 1)) return 0;
+    if (path.empty() || path.size() >= MAX_PATH || (command->nArgFlags & 1)) {
+        std::error_code ec;
+        const std::string directory =
+            path.empty() ? std::string() : std::filesystem::absolute(path, ec).parent_path().string();
+        return arcRunOpenDialog(directory);
+    }
     LONG_PTR exclusive = -1;
     if (HOSAGetArgInt(command, 1, &exclusive) && exclusive != -1) CArcDoc::SetExclusiveRequest(exclusive != 0);
     std::error_code ec;
@@ -151,7 +224,9 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
     if (!document || HOSAGetArgCount(command) == 0) return 0;
     const char* given = HOSAGetArgText(command, 0);
     const std::string expression = given && *given ? given : document->Filter();
-    return document->ApplyFilter(expression) == 0 ? 1 : 0;
+    if (document->ApplyFilter(expression) != 0) return 0;
+    arcRecordCommand(3459, {expression});
+    return 1;
 }
 
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
@@ -164,6 +239,7 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     if (!document || !HOSAGetArgInt(command, 0, &buffer) || buffer < 1 || buffer >= 0xFFFF) return 0;
     int id = -1;
     if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
+    arcRecordCommand(3456, {static_cast<long>(buffer)});
     document->Requery(("[" + document->GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
     return 1;
 }
@@ -204,6 +280,11 @@ LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command) {
         document->SetCurrentPosition(0);
         document->SelectRecords(0, true, true);
         document->SelectRecords(document->RecordCount() - 1, false, false);
+    }
+    {
+        arc::ResourceScope resources;
+        CArcDlgDeleteArchive box(document);
+        if (box.DoModal() != IDOK) return 2;
     }
     if (arcMessageBox(3965, nullptr, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, IDNO) != IDYES) return 2;
     if (document->RecordCount() > 0) {

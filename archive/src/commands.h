@@ -37,5 +37,8 @@ CArcDoc* arcOpenArchive(const std::string& path);
 // Remembers an archive as one this user has opened (the profile's
 // archive path list).
 void arcRememberArchivePath(const std::string& path);
+// The open command's file dialog, starting in preset: 1 when every chosen
+// archive opened, 2 when cancelled, 0 otherwise.
+int arcRunOpenDialog(const std::string& preset);
 // Closes and deletes the archive documents the module opened itself.
 void arcCloseAllArchives();

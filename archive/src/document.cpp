@@ -58,6 +58,8 @@ bool arcIsArchiveFile(const std::string& path) {
     return st.st_size % pageSize == 0;
 }
 
+const char* CArcDoc::PendingPassword() { return arc_document::g_pendingPassword; }
+
 void CArcDoc::SetPendingPassword(const char* password) {
     std::memset(arc_document::g_pendingPassword, 0, sizeof arc_document::g_pendingPassword);
     if (password) std::strncpy(arc_document::g_pendingPassword, password, 19);

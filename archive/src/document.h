@@ -45,6 +45,12 @@ public:
     bool RecordsCarryArchiveId() const { return carryArchiveId_; }
     void SetReadOnly(bool on) { readOnly_ = on; }
     const std::string& Password() const { return password_; }
+    void SetPassword(const std::string& password) { password_ = password; }
+    // Closes the images recordset (while the record database is changed)
+    // and opens it again with the filter and sort order, on the record of
+    // findId when it is still there.
+    void CloseImages();
+    bool ReopenImages(long findId);
     const CArcPaths& Paths() const { return paths_; }
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
@@ -108,6 +114,7 @@ public:
 
     // ---- module-wide values handed to the next open ---------------------------
     static void SetPendingPassword(const char* password);
+    static const char* PendingPassword();
     static void SetExclusiveRequest(bool on);
     static void SetJustCreated(bool on);
     static void SetCheckDone(bool on);

@@ -128,10 +128,5 @@ int dbGetImagePath(char* buffer, int* size, int recordId, int, int) {
         buffer[0] = 0;
         return result;
     }
-    if (static_cast<int>(path.size()) >= *size) {
-        *size = static_cast<int>(path.size());
-        return 0;
-    }
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return 0;
+    return arcCopyPathOut(buffer, size, path);
 }

@@ -4,11 +4,14 @@
 
 #include <iterator>
 
+#include "change_password.h"
 #include "commands.h"
 #include "hosa/commands.h"
 #include "hosa/string_table_texts.h"
 #include "hosa/hooks.h"
 #include "module_state.h"
+#include "move_dialog.h"
+#include "settings_dialog.h"
 #include "texts.h"
 #include "thumbnails.h"
 
@@ -28,6 +31,9 @@ const tagHOSAFUNC kCommands[] = {
     {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
     {3505, 32105, 0x1001000, 5021, kTag, &arcCmdDeleteArchive},
     {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
+    {3474, 32074, 0x1001000, 5024, kTag, &arcCmdChangePassword},
+    {3476, 32076, 0x1001000, 5027, kTag, &arcCmdArchiveSettings},
+    {3501, 32101, 0x1001000, 5030, kTag, &arcCmdMoveFiles},
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {

@@ -130,6 +130,13 @@ int CArcImgFiles::HandleGetSafeVolLocation(std::string* location, CArcDoc* doc, 
 
 int CArcImgFiles::GetImageFile(std::string* path, CArcDoc* doc, long recordId, int mode, bool report) {
     const HDBRECORDSET rs = doc->Images();
+    if (DBIMAGEFILECALLBACK callback = arcImageFileCallback()) {
+        char given[MAX_PATH] = {};
+        const int answer = callback(given, MAX_PATH, static_cast<uint32_t>(rs), static_cast<int>(recordId), mode,
+                                    report ? 1 : 0);
+        if (answer == 0) *path = given;
+        if (answer != 3) return answer;
+    }
     char source[11] = {}, file[261] = {};
     std::string archiveId = doc->ArchiveId();
     long n = recordId;

@@ -3,6 +3,7 @@
 // machine and the folders below it.
 #include <string>
 
+#include "archive/record_paths.h"
 #include "zyldb.h"
 
 class CArcDoc;
@@ -32,5 +33,10 @@ public:
 // The directory of a known volume on this machine, from its name and
 // label; found false when no candidate holds its marker.
 std::string arcFindVolumeDirectory(CArcDoc* doc, const std::string& name, const std::string& label, bool* found);
+// The image-file callback another module installed, or none.
+DBIMAGEFILECALLBACK arcImageFileCallback();
+// Copies path into buffer when it fits *size, else tells its length in
+// *size; 0.
+int arcCopyPathOut(char* buffer, int* size, const std::string& path);
 // Adds a directory to the user's list of volume directories.
 void arcAddProfileVolumePath(const std::string& directory);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "document.h"
+#include "question_box.h"
 #include "record_files.h"
 #include "thumbnails.h"
 #include "util.h"
@@ -35,50 +36,68 @@ bool durableCopy(const std::string& from, const std::string& to) {
     return synced;
 }
 
-// Removes empty directories from dir upwards; the walk ends at the first
-// directory that holds anything (a volume's directory holds its marker).
-void removeEmptyDirChain(fs::path dir) {
-    std::error_code ec;
-    while (!dir.empty() && dir != dir.root_path() && fs::is_empty(dir, ec) && !ec) {
-        if (!fs::remove(dir, ec)) return;
-        dir = dir.parent_path();
-    }
-}
-
 }  // namespace arc_record_ops
 
 bool CArcFileOpQuestions::Ask(int kind, const std::string& file, const std::string& record, long recordId) {
     RemoveFlags(kSkipThis);
-    static const UINT kMessages[] = {0, 3956, 3957, 3958, 3959, 3960, 3975, 3979, 3980, 3982};
-    if (kind < 1 || kind > 9) return true;
+    if (kind < 1 || kind > 9) return false;
     if (kind == 9 && !appGetProfileInt(arcUtil().GetString(4000).c_str(), arcUtil().GetString(4064).c_str(), 0, 3)) {
         RemoveFlags(kDeleteOldKeep);
         AddFlags(kDeleteOldDo);
         return true;
     }
-    std::string text = arcUtil().Format(kMessages[kind], file.c_str(), record.c_str(), recordId);
-    if (kind == 4 || kind == 5) text = arcUtil().Format(kMessages[kind], record.c_str(), recordId);
-    const bool yesNo = kind == 3 || kind == 4 || kind == 5;
-    const UINT type = (yesNo ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
-    const int answer = arcMessageBox(0, text.c_str(), type, kind == 4 || kind == 5 ? IDYES : IDNO);
+    static const UINT kMessages[] = {0, 3956, 3957, 3958, 3959, 3960, 3975, 3979, 3980, 3982};
     const uint32_t skipAll[] = {0, kVolumeSkip, kMissingSkip, kReadOnlySkip, kThumbLockSkip, kRowLockSkip, 0x10000,
                                 kMissingSkip, kReadOnlySkip, kDeleteOldKeep};
     const uint32_t doAll[] = {0, kVolumeDo, kMissingDo, kReadOnlyDo, kThumbLockDo, kRowLockDo, 0x20000,
                               kMissingDo, kReadOnlyDo, kDeleteOldDo};
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) {
-        if (kind == 4 || kind == 5 || kind == 6) {
+    const bool last = Has(kLastRecord);
+    std::string text;
+    if (kind == 4 || kind == 5) text = arcUtil().Format(kMessages[kind], record.c_str(), recordId);
+    else if (kind == 9) text = arcUtil().Format(kMessages[kind], file.c_str(), record.c_str());
+    else if (kind == 1 && last) text = arcUtil().GetString(kMessages[kind]);
+    else if (kind == 1) text = arcUtil().Format(kMessages[kind], "", "", 0L);
+    else if (kind == 6) text = arcUtil().GetString(kMessages[kind]);
+    else text = arcUtil().Format(kMessages[kind], file.c_str(), record.c_str(), recordId);
+    int answer = 0;
+    const bool fiveAnswers = !last && kind != 4 && kind != 5 && kind != 6;
+    if (fiveAnswers) {
+        answer = arcQuestionBox(kind <= 3 ? 3821 : 3822, nullptr, 0, text.c_str(), 3);
+    } else if (kind == 4 || kind == 5) {
+        // The last record of an operation is skipped without asking.
+        answer = last ? IDYES : arcMessageBox(0, text.c_str(), MB_YESNO | MB_ICONQUESTION, IDYES);
+    } else {
+        const UINT type = kind == 3 ? MB_YESNO | MB_ICONQUESTION
+                          : kind == 7 ? MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2
+                                      : MB_YESNOCANCEL | MB_ICONQUESTION;
+        answer = arcMessageBox(0, text.c_str(), type, IDNO);
+    }
+    const bool perRecordKind = kind == 4 || kind == 5 || kind == 6;
+    switch (answer) {
+        case IDYES:
+            if (perRecordKind) {
+                RemoveFlags(skipAll[kind]);
+                AddFlags(doAll[kind]);
+            }
+            return true;
+        case 10:  // yes to all
             RemoveFlags(skipAll[kind]);
             AddFlags(doAll[kind]);
-        }
-        return true;
+            return true;
+        case IDNO:
+            if (perRecordKind) {
+                RemoveFlags(doAll[kind]);
+                AddFlags(skipAll[kind]);
+            }
+            AddFlags(kSkipThis);
+            return true;
+        case 11:  // no to all
+            RemoveFlags(doAll[kind]);
+            AddFlags(skipAll[kind] | kSkipThis);
+            return true;
+        default:  // cancel, or a box that could not show
+            return false;
     }
-    if (kind == 4 || kind == 5 || kind == 6) {
-        RemoveFlags(doAll[kind]);
-        AddFlags(skipAll[kind]);
-    }
-    AddFlags(kSkipThis);
-    return true;
 }
 
 CArcRecordFileOp::CArcRecordFileOp(long recordId, CArcDoc* doc, CArcFileOpQuestions* questions, int64_t imageSize,
@@ -103,7 +122,7 @@ bool CArcRecordFileOp::DeleteImageFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
     if (!std::filesystem::remove(path, ec)) return false;
-    arc_record_ops::removeEmptyDirChain(std::filesystem::path(path).parent_path());
+    CArcUtil::RemoveEmptyDirChain(std::filesystem::path(path).parent_path().string(), true);
     return true;
 }
 
@@ -112,7 +131,7 @@ bool CArcRecordFileOp::DeleteFolderFiles(const std::string& folder) {
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (!entry.is_directory(ec)) std::filesystem::remove(entry.path(), ec);
-    arc_record_ops::removeEmptyDirChain(folder);
+    CArcUtil::RemoveEmptyDirChain(folder, false);
     return true;
 }
 
@@ -141,8 +160,10 @@ int CArcRecordFileOp::Delete() {
             // The files lie on a volume that is not here: the rows stay
             // unless the user says so for this record.
             if (questions_->Has(Q::kVolumeSkip)) return 2;
-            if (!questions_->Ask(1, file, name, recordId_)) return -1;
-            if (questions_->Has(Q::kSkipThis)) return 2;
+            if (!questions_->Has(Q::kVolumeDo)) {
+                if (!questions_->Ask(1, file, name, recordId_)) return -1;
+                if (questions_->Has(Q::kSkipThis)) return 2;
+            }
             keepFiles = true;
         } else if (located == -1201) {
             if (questions_->Has(Q::kMissingSkip)) return 2;

@@ -115,6 +115,7 @@ int CArcSelection::DeleteSelected() {
 void CArcSelection::ShowProgress(long done, long total, time_t start, int batch, int batches) {
     status_ = arcUtil().Format(3992, CArcUtil::FormatRemaining(start, total, done).c_str()) + "  [" +
               std::to_string(batch) + "/" + std::to_string(batches) + "]";
+    arcUtil().ShowStatusWindow(status_);
 }
 
 int CArcSelection::RunBatch(std::vector<CArcRecordFileOp*>& batch, const std::string& volumeDir, int volumeId,
@@ -171,6 +172,7 @@ int CArcSelection::MoveFiles(const std::string& target) {
         ShowProgress(done, static_cast<long>(items_.size()), start, static_cast<int>(b + 1),
                      static_cast<int>(batches.size()));
     }
+    arcUtil().CloseStatusWindow();
     const int current = doc_->GetCurrentRecordId(1);
     doc_->Requery(("[" + doc_->GetFieldName(1, true) + "] = " + std::to_string(current)).c_str(), false);
     RebuildItems();

@@ -30,6 +30,11 @@ public:
     // records of one volume each: copied, pointed to their new place,
     // then the originals go.
     int MoveFiles(const std::string& target);
+    // Saves the selected records' ids into the column "ID" of table (made
+    // when missing, emptied when there) of a database file (made when
+    // missing): 0 or a database error code. A table name with ']' is
+    // refused (DB_ERR_HANDLE): it would end the name inside the statement.
+    int SaveSelection(const std::string& databaseFile, const std::string& table);
     // The status text of the running operation (progress and time left).
     const std::string& StatusText() const { return status_; }
     CArcFileOpQuestions& Questions() { return questions_; }

@@ -149,17 +149,9 @@ bool CArcDbSettings::SetNameFormat(const std::string& format) {
     return true;
 }
 
-bool CArcDbSettings::SetColumn3689(WORD value) {
-    if (!WriteLong(3689, value, true)) return false;
-    limitMode_ = value;
-    return true;
-}
+bool CArcDbSettings::SetColumn3689(WORD value) { return Store(3689, value, true, &limitMode_); }
 
-bool CArcDbSettings::SetColumn3690(WORD value) {
-    if (!WriteLong(3690, value, true)) return false;
-    recordLimit_ = value;
-    return true;
-}
+bool CArcDbSettings::SetColumn3690(WORD value) { return Store(3690, value, true, &recordLimit_); }
 
 CArcUserSettings& arcUserSettings() {
     static CArcUserSettings* settings = new CArcUserSettings;

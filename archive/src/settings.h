@@ -45,6 +45,21 @@ public:
     bool SetNameFormat(const std::string& format);
     bool SetColumn3689(WORD value);
     bool SetColumn3690(WORD value);
+    // File type, sub-type and quality (0xFFFF writes the cached value).
+    bool SetColumn3681(WORD value);
+    bool SetColumn3682(WORD value);
+    bool SetColumn3683(WORD value);
+    // The switches: any non-zero value is stored as 1.
+    bool SetColumn3687(WORD value);
+    bool SetColumn3691(WORD value);
+    bool SetColumn3693(WORD value);
+    // Reads the volume size, the naming and the deletion limit afresh.
+    void RereadVolumeSize();
+    void RereadNaming();
+    void RereadLimit();
+    void RereadImageDirectory();
+    // Requeries the settings row (other users may have changed it).
+    bool Requery();
     // Reads the column afresh.
     void RereadColumn3692();
 
@@ -55,6 +70,13 @@ private:
     // Writes a long column; an older archive gets the column first.
     bool WriteLong(UINT column, int value, bool addWhenMissing);
     bool WriteText(UINT column, const std::string& value, bool addWhenMissing);
+    // Writes a long column and, on success, its cached member.
+    template <typename T>
+    bool Store(UINT column, T value, bool addWhenMissing, T* cache) {
+        if (!WriteLong(column, value, addWhenMissing)) return false;
+        *cache = value;
+        return true;
+    }
     bool AddColumn(UINT column, int type);
 
     int loaded_ = 0;
@@ -86,3 +108,27 @@ public:
 };
 
 CArcUserSettings& arcUserSettings();
+
+// Where GetVolumeDirectory looks: the archive's settings, the user's
+// settings and the archive's id (each may be none).
+class CArcVolDirContext {
+public:
+    virtual ~CArcVolDirContext() = default;
+    CArcDbSettings* dbSettings = nullptr;
+    CArcUserSettings* userSettings = nullptr;
+    const char* archiveId = nullptr;
+};
+
+// A volume or image directory into buffer (260 characters) from the source
+// the lowest of the flags 0x01 (archive settings; 0x10 requeried, 0x20
+// reread), 0x02 (user settings; 0x20 reread) and 0x04 (the archive's path
+// list, else its settings) names; 0x40 takes the archive's settings unless
+// its volumes may be chosen freely. context holds the address of a
+// CArcVolDirContext. 0, or -1 when the source is missing. Exported under
+// its C++ name.
+int GetVolumeDirectory(char* buffer, unsigned long flags, unsigned long context);
+// The same as a text; result receives the function's result.
+std::string arcGetVolumeDirectoryText(unsigned long flags, CArcVolDirContext* context, int* result);
+// True when the archive's volumes may be chosen freely (its switch and the
+// user's profile key), or when there are no settings to ask.
+bool arcCheckVolumePathMode(CArcDbSettings* settings);

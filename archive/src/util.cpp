@@ -15,6 +15,7 @@
 
 #include "texts.h"
 #include "zyldb.h"
+#include "zylutil/help.h"
 #include "zylutil/messages.h"
 
 namespace arc_util {
@@ -59,6 +60,8 @@ int arcMessageBox(UINT id, const char* text, UINT type, int defaultAnswer) {
 int arcMessageWithText(UINT id, const std::string& argument, UINT type, int defaultAnswer) {
     return arcMessageBox(0, arcUtil().Format(id, argument.c_str()).c_str(), type, defaultAnswer);
 }
+
+void arcShowHelp(DWORD context) { utlShowHelp(0x0001 /* a help context */, context, nullptr, 0); }
 
 void CArcUtil::ReportDbError() const {
     char text[256] = {};

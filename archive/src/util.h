@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "dao/variant.h"
+
 class CArcDoc;
+class CArcDlgStatus;
 
 class CArcUtil {
 public:
-    virtual ~CArcUtil() = default;
+    CArcUtil() = default;
+    CArcUtil(const CArcUtil&) = delete;
+    CArcUtil& operator=(const CArcUtil&) = delete;
+    virtual ~CArcUtil();
 
     // The text of a string of the module's resources; "NIL" when it lacks one.
     std::string GetString(UINT id) const;
@@ -45,6 +51,12 @@ public:
     // The user's private temporary folder (mode 0700), created when
     // missing; "" when it cannot be had safely.
     static std::string PrivateTempDirectory();
+    // True when the directory typed into an edit control of a dialog can
+    // take the archive's files (asking before it is created); otherwise
+    // the control's text is selected and focused.
+    bool ValidateDirectoryField(HWND dialog, int controlId) const;
+    // Appends the root's separator to a bare drive ("D:" becomes "D:\\").
+    static bool AddBackslashIfDrive(std::string* text);
     // True as soon as the drive type of path or one of its parents is
     // removable or CD-ROM.
     static bool IsRemovablePath(const std::string& path);
@@ -62,8 +74,62 @@ public:
     // Cancel with password wiped.
     int AskPassword(char* password, int size) const;
 
+    // The path list of an archive's volume directory in its profile
+    // section: written for doc (the active archive when null; nothing
+    // without one), read for archiveId (the active archive's when empty;
+    // defaultValue without one or when none is stored).
+    static void SavePathList(const std::string& paths, CArcDoc* doc);
+    static std::string LoadPathList(const std::string& defaultValue, const std::string& archiveId);
+
+    // ---- field values (types: 4 long, 7 double, 8 date, 10 text, 12 memo)
+    static bool IsNullVariant(const VARIANT& value);
+    // The display text of a value; flags bit 0 and bit 1 give strings 3791
+    // and 3792 instead.
+    bool FormatFieldValue(int type, const VARIANT& value, std::string* out, int flags) const;
+    // A text as a value of a field's type; false (with message 3926/3927/
+    // 3939, or 3933/3934/3940 when short, only with warn) when it does not
+    // convert. out is cleared by the caller.
+    bool TextToVariant(const std::string& text, int type, const char* fieldName, VARIANT* out, bool warn,
+                       bool shortMessage) const;
+    // True when the whole text converts.
+    static bool ParseLong(const std::string& text, long* out);
+    static bool ParseDouble(const std::string& text, double* out);
+    // "#M/D/YYYY#" (or with the time) of a date text; "" when it is none.
+    static std::string MakeSqlDateLiteral(const std::string& text);
+
+    // ---- files and folders
+    // Entries matching a wildcard pattern that are no directories; -1 when
+    // nothing matches.
+    static int CountFiles(const std::string& pattern);
+    static void RemoveEmptySubdirs(const std::string& dir);
+    // Removes dir and then its parents, up to a root or a directory that
+    // holds two or more files (with keepSingleFile: one or more); false
+    // when a directory could not be removed.
+    static bool RemoveEmptyDirChain(const std::string& dir, bool keepSingleFile);
+    // Copies the files of src (not "~$" ones) into dst: their number, or -1
+    // at the first failed copy.
+    static int CopyFolderFiles(const std::string& src, const std::string& dst);
+    // The module's work folder (string 3790) inside the user's private
+    // temporary folder, emptied or made.
+    static bool MakeTempDirectory(std::string* out);
+    // Shows string id with name formatted in ("%s"), else appended in
+    // quotes.
+    int MessageWithName(UINT id, const std::string& name, UINT type) const;
+    static bool IsFixedPath(const std::string& path);
+    // The machine's name ("" when unknown).
+    static std::string GetComputerName();
+
+    // The module's modeless status window (dialog 114) with a text, made
+    // when it is not shown yet; closing it repaints what it covered.
+    void ShowStatusWindow(const std::string& text);
+    void CloseStatusWindow();
+
     // The active archive (the tracked archive window's document).
     static CArcDoc* GetActiveDoc();
+
+private:
+    CArcDlgStatus* status_ = nullptr;
+    std::string statusText_;
 };
 
 // The module's utility object.
@@ -75,3 +141,6 @@ CArcUtil& arcUtil();
 int arcMessageBox(UINT id, const char* text, UINT type, int defaultAnswer);
 // Shows string id formatted with one text argument.
 int arcMessageWithText(UINT id, const std::string& argument, UINT type, int defaultAnswer);
+
+// Shows a help topic of the module by its context.
+void arcShowHelp(DWORD context);

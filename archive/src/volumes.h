@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <windows.h>
+
 #include "zyldb.h"
 
 class CArcDoc;
@@ -50,7 +52,24 @@ public:
     static std::string EncodeRecord(const std::string& name, const std::string& label);
     static bool DecodeRecord(const std::string& bytes, std::string* name, std::string* label);
 
+    // The default name of volume n (the next one when n < 1), within 20
+    // characters.
+    std::string MakeDefaultVolumeName(const std::string& archiveName, int n) const;
+    // Questions (each 1 OK, 2 Cancel): the name of a new volume in directory
+    // (a name the table knows already is asked again or kept as proposed);
+    // the medium of a volume (kind 1 the named volume, 2 no volume there,
+    // 3 not writable, 4 no room); a volume's directory (mode: the volume's
+    // own wording); where new files go (choice 1 a new volume here, 2
+    // another directory, 3 a volume's medium; -1 chooses by the drive).
+    int AskVolumeName(const std::string& directory, std::string* name);
+    int AskInsertVolume(std::string* directory, const std::string& name, const std::string& label, int kind,
+                        bool allowEdit);
+    int AskForVolume(std::string* directory, bool registerVolume, bool mode);
+    INT_PTR AskVolumeChoice(const std::string& directory, int* choice, bool allowOther);
+
 private:
+    bool HasVolumeNamed(const std::string& name);
+
     CArcDoc* owner_ = nullptr;
     HDBRECORDSET recordset_ = 0;
     std::map<int32_t, ArcVolumeRecord> map_;

@@ -11,9 +11,10 @@
 #include "document.h"
 #include "hosa/records.h"
 #include "util.h"
+#include "dialog_script.h"
 #include "orvtest/message_boxes.h"
 
-class ArchiveTest : public ::testing::Test, public orvtest::MessageBoxScript {
+class ArchiveTest : public ::testing::Test, public orvtest::MessageBoxScript, public arctest::DialogScript {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -15,6 +15,7 @@
 #include "kpx/buffers.h"
 #include "module_state.h"
 #include "texts.h"
+#include "win/modal_answers.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     arc::setResourceInstance(GetModuleHandle(nullptr));
     // Every question is answered yes (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);
+    winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDYES); }, nullptr);
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) return 3;
     if (mode == "insert") {

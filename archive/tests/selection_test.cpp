@@ -140,7 +140,12 @@ TEST_F(Selection, MoveToANewVolumeKeepsEveryRecordWithItsFiles) {
 
     CArcDoc& doc = active();
     selectAll();
-    answerByText = [](const std::string& text) { return text.find("is missing") != std::string::npos ? IDYES : IDOK; };
+    answerByText = [](const std::string&) { return IDOK; };
+    // The question about record 4's missing image: yes, nothing to move.
+    dialogs = {[](HWND question) {
+        EXPECT_NE(arctest::itemText(question, 1000).find("is missing"), std::string::npos);
+        return IDYES;
+    }};
     EXPECT_EQ(dbMoveFiles(folder("target").c_str()), 1);
     orvtest::writeFile(release, "");
     pclose(locker);
@@ -242,9 +247,20 @@ TEST_F(Selection, TwoProcessesInsertingAtOnceLoseAndDoubleNothing) {
 TEST_F(Selection, WholeArchiveDeletedWithItsFiles) {
     insert(5);
     const auto paths = storedPaths();
+    std::string named, counted;
+    dialogs = {[&](HWND box) {
+        named = arctest::itemText(box, 1000);
+        counted = arctest::itemText(box, 1001);
+        return IDCANCEL;
+    }};
+    EXPECT_EQ(runCommand(&arcCmdDeleteArchive, {}), 2) << "cancel: nothing happens";
+    EXPECT_EQ(named, "The archive 'Sel' is deleted with all its files.");
+    EXPECT_EQ(counted, "It holds 5 records.");
+    dialogs = {[](HWND) { return IDOK; }};
     answers = {IDNO};
     EXPECT_EQ(runCommand(&arcCmdDeleteArchive, {}), 2) << "no: nothing happens";
     EXPECT_TRUE(fs::exists(file));
+    dialogs = {[](HWND) { return IDOK; }};
     answers = {IDYES, IDYES};
     EXPECT_EQ(runCommand(&arcCmdDeleteArchive, {}), 1);
     EXPECT_EQ(CArcUtil::GetActiveDoc(), nullptr);

@@ -23,6 +23,9 @@ uintptr_t dbGetFirstSelectedRecord(tagDBSELREC* out, int);
 // 1, or 0 at the end or for missing arguments.
 int dbGetNextSelectedRecord(uintptr_t walk, tagDBSELREC* out);
 int dbGetSelectedRecordClose(uintptr_t walk);
+// Saves the ids of the selected records into a table of a database file:
+// 0, a database error code, or 0 without an active archive.
+int dbSaveSelection(const char* databaseFile, const char* table);
 // Moves the files of the selected records to the target directory: 1 when
 // all were moved.
 int dbMoveFiles(const char* targetDirectory);

@@ -125,7 +125,7 @@ void DatabaseCore::attach(Link& link) {
     link.error = 0;
     try {
         const std::string hash = [&] {
-            sqlite3* probe = openDatabaseFile(link.path, true, "");
+            sqlite3* probe = openConnection(link.path, true);
             std::string h = storedPasswordHash(probe, "main");
             sqlite3_close_v2(probe);
             return h;

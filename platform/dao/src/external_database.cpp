@@ -11,7 +11,7 @@ ExternalDatabase::ExternalDatabase(DatabaseCore& core, const std::string& connec
     const bool isConnectText = connect.front() == ';';
     const std::string path = isConnectText ? connectValue(connect, "DATABASE") : connect;
     const std::string password = isConnectText ? connectValue(connect, "PWD") : std::string();
-    sqlite3* probe = openDatabaseFile(path, true, "");
+    sqlite3* probe = openConnection(path, true);
     const std::string hash = storedPasswordHash(probe, "main");
     sqlite3_close_v2(probe);
     if (!hash.empty() && !verifyPassword(password, hash) && !verifyPassword(core.password, hash))

@@ -1,0 +1,104 @@
+// Files and folders of the archive's utilities.
+#include <fnmatch.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "util.h"
+
+namespace arc_util_files {
+
+namespace fs = std::filesystem;
+
+int fileCount(const fs::path& dir) {
+    std::error_code ec;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (!entry.is_directory(ec)) ++count;
+    return count;
+}
+
+}  // namespace arc_util_files
+
+int CArcUtil::CountFiles(const std::string& pattern) {
+    namespace fs = std::filesystem;
+    const fs::path path(pattern);
+    const std::string mask = path.filename().string();
+    std::error_code ec;
+    int files = 0;
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
+        if (fnmatch(mask.c_str(), entry.path().filename().c_str(), 0) != 0) continue;
+        any = true;
+        if (!entry.is_directory(ec)) ++files;
+    }
+    return any ? files : -1;
+}
+
+void CArcUtil::RemoveEmptySubdirs(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
+        RemoveEmptySubdirs(entry.path().string());
+        if (arc_util_files::fileCount(entry.path()) == 0) fs::remove(entry.path(), ec);
+    }
+}
+
+bool CArcUtil::RemoveEmptyDirChain(const std::string& dir, bool keepSingleFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path at(dir); !at.empty() && at != at.root_path(); at = at.parent_path()) {
+        const int files = arc_util_files::fileCount(at);
+        if (files >= 2 || (keepSingleFile && files == 1)) return true;
+        if (!fs::remove(at, ec)) return false;
+    }
+    return true;
+}
+
+int CArcUtil::CopyFolderFiles(const std::string& src, const std::string& dst) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int copied = 0;
+    for (const auto& entry : fs::directory_iterator(src, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec) || name.rfind("~$", 0) == 0) continue;
+        if (!fs::copy_file(entry.path(), fs::path(dst) / name, fs::copy_options::overwrite_existing, ec)) return -1;
+        ++copied;
+    }
+    return copied;
+}
+
+bool CArcUtil::MakeTempDirectory(std::string* out) {
+    const std::string root = PrivateTempDirectory();
+    if (root.empty() || root.size() + arcUtil().GetString(3790).size() > 258) return false;
+    const std::string dir = JoinPath(root, arcUtil().GetString(3790).c_str());
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) DeleteTree(dir, true);
+    else if (!MakeDirectory(dir)) return false;
+    *out = dir;
+    return true;
+}
+
+int CArcUtil::MessageWithName(UINT id, const std::string& name, UINT type) const {
+    std::string text = GetString(id).substr(0, 260);
+    if (text.find("%s") != std::string::npos) text = Format(id, name.c_str());
+    else text += " '" + name + "'";
+    return arcMessageBox(0, text.c_str(), type, 1);
+}
+
+bool CArcUtil::IsFixedPath(const std::string& path) {
+    for (std::string at = path; !at.empty();) {
+        if (GetDriveType(at.c_str()) == DRIVE_FIXED) return true;
+        const size_t cut = at.find_last_of("/\\");
+        if (cut == std::string::npos) break;
+        at.erase(cut == 0 ? 1 : cut);
+        if (cut == 0) return GetDriveType(at.c_str()) == DRIVE_FIXED;
+    }
+    return false;
+}
+
+std::string CArcUtil::GetComputerName() {
+    char name[261] = {};
+    return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
+}

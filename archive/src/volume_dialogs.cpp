@@ -1,0 +1,158 @@
+#include "volume_dialogs.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "move_dialog.h"
+#include "util.h"
+#include "volumes.h"
+#include "zylutil/directory_dialog.h"
+
+IMPLEMENT_DYNAMIC(CArcDlgVolume, CDialog)
+IMPLEMENT_DYNAMIC(CArcDlgVolumeName, CDialog)
+IMPLEMENT_DYNAMIC(CArcDlgVolumeChoice, CDialog)
+
+BEGIN_MESSAGE_MAP(CArcDlgVolume, CDialog)
+ON_BN_CLICKED(1002, &CArcDlgVolume::OnBrowse)
+ON_BN_CLICKED(9, &CArcDlgVolume::OnHelp)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CArcDlgVolumeName, CDialog)
+ON_EN_CHANGE(1000, &CArcDlgVolumeName::OnNameChange)
+ON_BN_CLICKED(9, &CArcDlgVolumeName::OnHelp)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CArcDlgVolumeChoice, CDialog)
+ON_BN_CLICKED(9, &CArcDlgVolumeChoice::OnHelp)
+END_MESSAGE_MAP()
+
+namespace arc_volume_dialogs {
+
+std::string itemText(HWND dialog, int id) {
+    char text[MAX_PATH + 1] = {};
+    ::GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+void selectAndFocus(HWND dialog, int id) {
+    ::SendDlgItemMessage(dialog, id, EM_SETSEL, 0, -1);
+    ::SetFocus(::GetDlgItem(dialog, id));
+}
+
+}  // namespace arc_volume_dialogs
+
+std::string arcFindVolumeBelow(const std::string& directory, const std::string& label) {
+    std::error_code ec;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator(directory, options, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_symlink(ec)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_directory(ec)) continue;
+        std::string wanted = label;
+        if (CArcVolumes::ReadMarker(it->path().string(), nullptr, &wanted)) return it->path().string();
+    }
+    return "";
+}
+
+// ---- the directory of a volume ----------------------------------------------------
+
+CArcDlgVolume::CArcDlgVolume(const std::string& caption, const std::string& message, const std::string& directory,
+                             bool allowEdit)
+    : CDialog(109u), caption_(caption), message_(message), directory_(directory), allowEdit_(allowEdit) {}
+
+BOOL CArcDlgVolume::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (!caption_.empty()) SetWindowText(caption_.c_str());
+    SetDlgItemText(1001, message_.c_str());
+    SetDlgItemText(1000, directory_.c_str());
+    if (!allowEdit_) ::EnableWindow(::GetDlgItem(m_hWnd, 1000), FALSE);
+    arc_volume_dialogs::selectAndFocus(m_hWnd, 1000);
+    return FALSE;
+}
+
+void CArcDlgVolume::OnBrowse() {
+    char folder[MAX_PATH] = {};
+    ::GetDlgItemText(m_hWnd, 1000, folder, sizeof folder);
+    std::string title = arcUtil().GetString(3947);
+    if (!wantedName.empty()) title += " '" + wantedName + "'";
+    if (dlgGetDir(m_hWnd, folder, sizeof folder, title.c_str()) != 1) return;
+    const std::string chosen = arcWithoutTrailingSeparator(folder);
+    SetDlgItemText(1000, chosen.c_str());
+    if (wantedLabel.empty()) return;
+    // The wanted volume in the chosen directory or below it ends the
+    // dialog at once.
+    std::string label = wantedLabel;
+    std::string found = CArcVolumes::ReadMarker(chosen, nullptr, &label) ? chosen : arcFindVolumeBelow(chosen, wantedLabel);
+    if (found.empty()) return;
+    SetDlgItemText(1000, found.c_str());
+    OnOK();
+}
+
+void CArcDlgVolume::OnOK() {
+    std::string text = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    // A bare drive gets its root: D: becomes D:\.
+    if (!text.empty() && text.find(':') == text.size() - 1) text += '\\';
+    directory_ = text;
+    EndDialog(IDOK);
+}
+
+void CArcDlgVolume::OnHelp() { arcShowHelp(32100); }
+
+// ---- the name of a new volume ---------------------------------------------------
+
+CArcDlgVolumeName::CArcDlgVolumeName(const std::string& message, const std::string& name)
+    : CDialog(108u), message_(message), name_(name) {}
+
+BOOL CArcDlgVolumeName::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ::SendDlgItemMessage(m_hWnd, 1000, EM_LIMITTEXT, 20, 0);
+    SetDlgItemText(1001, message_.c_str());
+    SetDlgItemText(1000, name_.c_str());
+    OnNameChange();
+    arc_volume_dialogs::selectAndFocus(m_hWnd, 1000);
+    return FALSE;
+}
+
+void CArcDlgVolumeName::OnNameChange() {
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !arc_volume_dialogs::itemText(m_hWnd, 1000).empty());
+}
+
+void CArcDlgVolumeName::OnOK() {
+    name_ = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    if (name_.empty()) return;
+    EndDialog(IDOK);
+}
+
+void CArcDlgVolumeName::OnHelp() { arcShowHelp(32098); }
+
+// ---- where the files of new records go ---------------------------------------------
+
+CArcDlgVolumeChoice::CArcDlgVolumeChoice(const std::string& directory, int choice, bool allowOther)
+    : CDialog(119u), directory_(directory), choice_(choice), allowOther_(allowOther) {}
+
+BOOL CArcDlgVolumeChoice::OnInitDialog() {
+    CDialog::OnInitDialog();
+    char format[256] = {}, text[600] = {};
+    ::GetDlgItemText(m_hWnd, 1000, format, sizeof format);
+    std::snprintf(text, sizeof text, format, directory_.c_str());
+    SetDlgItemText(1000, text);
+    if (choice_ < 1 || choice_ > 3) choice_ = 1;
+    if (!allowOther_) {
+        ::EnableWindow(::GetDlgItem(m_hWnd, 1002), FALSE);
+        if (choice_ == 2) choice_ = 3;
+    }
+    CheckRadioButton(1001, 1003, 1000 + choice_);
+    ::SetFocus(::GetDlgItem(m_hWnd, 1000 + choice_));
+    return FALSE;
+}
+
+void CArcDlgVolumeChoice::OnOK() {
+    const int checked = GetCheckedRadioButton(1001, 1003);
+    if (checked) choice_ = checked - 1000;
+    EndDialog(IDOK);
+}
+
+void CArcDlgVolumeChoice::OnHelp() { arcShowHelp(32099); }

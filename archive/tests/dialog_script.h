@@ -1,0 +1,66 @@
+#pragma once
+// Modal dialogs driven by a test: while the script lives, each modal dialog
+// that shows is handed, in order, to the next step of `dialogs`, which may
+// send it messages, look at it and render it, and names the button to
+// press (0 leaves the dialog open for the next step). A dialog beyond the
+// steps fails the test and is cancelled.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace arctest {
+
+class DialogScript {
+public:
+    using Step = std::function<int(HWND dialog)>;
+    DialogScript() { winSetModalDialogHandler(&DialogScript::answer, this); }
+    ~DialogScript() {
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_TRUE(dialogs.empty()) << "dialogs that never showed";
+    }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    std::deque<Step> dialogs;
+    // The answer to each dialog beyond the steps when set.
+    Step answerEachDialog;
+    // The captions of the dialogs that showed, in order.
+    std::vector<std::string> shown;
+
+private:
+    static int answer(HWND dialog, void* context) {
+        auto* self = static_cast<DialogScript*>(context);
+        char caption[256] = "";
+        ::GetWindowText(dialog, caption, sizeof caption);
+        self->shown.emplace_back(caption);
+        if (self->dialogs.empty() && self->answerEachDialog) return self->answerEachDialog(dialog);
+        if (self->dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << caption;
+            return IDCANCEL;
+        }
+        Step step = std::move(self->dialogs.front());
+        self->dialogs.pop_front();
+        return step(dialog);
+    }
+};
+
+// The text of a control of a dialog.
+inline std::string itemText(HWND dialog, int id) {
+    char text[1024] = "";
+    ::GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+// Types text into an edit control as the user would (the dialog hears of
+// the change).
+inline void typeInto(HWND dialog, int id, const std::string& text) {
+    ::SetDlgItemText(dialog, id, text.c_str());
+}
+
+inline bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+
+}  // namespace arctest
