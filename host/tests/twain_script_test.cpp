@@ -1,6 +1,7 @@
 // The File menu's TWAIN commands in a run of the program: Select Source
 // (the source picked in the dialog by the script) and Acquire from the test
-// source without its user interface.
+// source without its user interface, the image then listed by the image
+// manager.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +29,7 @@ TEST(TwainScript, SelectSourceAndAcquire) {
                        "pick 101 \"Orvantix Test Source\"\n"
                        "press 1\n"
                        "command 32773\n"
+                       "items\n"
                        "render acquired.png\n"
                        "quit\n");
     const auto result = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
@@ -35,6 +37,10 @@ TEST(TwainScript, SelectSourceAndAcquire) {
     unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS");
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("command 32773"), std::string::npos) << result.out;
+    // The image came into the first buffer, as the image manager lists it.
+    EXPECT_NE(result.out.find("items: visible tab 1/"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n  1 \"Scan1\" \""), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\n  2 \""), std::string::npos) << "one image only: " << result.out;
     // The choice is the manager's default source from now on.
     EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "twain.ini").find("Default Source=Orvantix Test Source"),
               std::string::npos);

@@ -14,6 +14,9 @@ HINSTANCE moduleInstance();
 // The language-relative id of a string or dialog: German 10000, French
 // 12000, Japanese 13000, Chinese 14000, any other language 11000 added.
 UINT languageId(UINT id);
+// The id of dialog template `id` in the application's language, or of the
+// English one where the library has none in that language.
+UINT dialogId(UINT id);
 // Text `id` in the application's language (English where it has none).
 std::string text(UINT id);
 

@@ -8,9 +8,12 @@
 #include <kpx/stacks.h>
 #include <windows.h>
 #include <zylutil/messages.h>
+#include <zylutil/numeric_fields.h>
 #include <zylutil/progress_man.h>
 #include <zylutil/property_sheets.h>
 #include <zylutil/system.h>
+#include <wem_format.h>
+#include <zylbase/application.h>
 
 #include <cctype>
 #include <cstdio>
@@ -34,13 +37,26 @@ bool hasAviExtension(const std::string& name) {
     return tail == ".avi";
 }
 
+// The failure codes of the common dialogs with their names.
+struct CommonDialogError {
+    DWORD code;
+    const char* name;
+};
+constexpr CommonDialogError kCommonDialogErrors[] = {
+    {0x0001, "STRUCTSIZE"},      {0x0002, "INITIALIZATION"},  {0x0003, "NOTEMPLATE"},
+    {0x0004, "NOHINSTANCE"},     {0x0005, "LOADSTRFAILURE"},  {0x0006, "FINDRESFAILURE"},
+    {0x0007, "LOADRESFAILURE"},  {0x0008, "LOCKRESFAILURE"},  {0x0009, "MEMALLOCFAILURE"},
+    {0x000A, "MEMLOCKFAILURE"},  {0x000B, "NOHOOK"},          {0x3001, "SUBCLASSFAILURE"},
+    {0x3002, "INVALIDFILENAME"}, {0x3003, "BUFFERTOOSMALL"},  {0xFFFF, "DIALOGFAILURE"},
+};
+
 // Rounded to the nearest multiple of 4 (a remainder of 2 rounds up).
 DWORD roundTo4(DWORD value) { return (value + 2) / 4 * 4; }
 
 class CAmvInfoDialog final : public CDialog {
 public:
     CAmvInfoDialog(tagAMV_INFO& info, tagAMV_DLGINFO& dialogInfo, bool writing)
-        : CDialog(languageId(writing ? 101 : 142)), info_(info), dlg_(dialogInfo), writing_(writing),
+        : CDialog(dialogId(writing ? 101 : 142)), info_(info), dlg_(dialogInfo), writing_(writing),
           list_(info.bytesPerPixel, info.imageType) {
         choice_.compressor = info.compressor;
         choice_.quality = info.quality;
@@ -60,6 +76,21 @@ public:
             ::SetDlgItemText(m_hWnd, kFileName, fileName_.c_str());
             ::CheckDlgButton(m_hWnd, kStartPlayer, (dlg_.flags & AMV_DLG_START_PLAYER) ? BST_CHECKED : BST_UNCHECKED);
             ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !fileName_.empty());
+        }
+        // Numeric fields stepping by 1 with the arrow keys, by 5 a page.
+        rateField_ = WORD(std::clamp<DWORD>(rate_, 1, 0xFFFF));
+        blendingField_ = WORD(std::min<DWORD>(blending_, 0xFFFF));
+        const struct {
+            int id;
+            WORD* value;
+            WORD minimum, maximum;
+        } fields[] = {{kFrameRate, &rateField_, 1, WORD(std::clamp<DWORD>(dlg_.maxFrameRate, 1, 0xFFFF))},
+                      {kBlending, &blendingField_, 0, WORD(std::min<DWORD>(dlg_.maxBlendingFrames, 0xFFFF))}};
+        for (const auto& f : fields) {
+            HWND field = ::GetDlgItem(m_hWnd, f.id);
+            nedInit(field, f.value, f.minimum, f.maximum);
+            nedSetPropDouble(field, NED_PROP_INCREMENT, 1);
+            nedSetPropDouble(field, NED_PROP_PAGE, 5);
         }
         ::SetDlgItemInt(m_hWnd, kFrameRate, rate_, FALSE);
         ::SetDlgItemInt(m_hWnd, kBlending, blending_, FALSE);
@@ -149,7 +180,11 @@ private:
         const DWORD frames = info_.sourceImages + (info_.sourceImages ? info_.sourceImages - 1 : 0) * blending_;
         setItemText(this, kTotalFrames, std::to_string(frames));
         char line[120];
-        std::snprintf(line, sizeof line, "%.2f %s", double(frames) / rate_, text(706).c_str());
+        // German writes the length with a decimal comma.
+        if ((appGetLanguage() & 0xFFFF) == 0)
+            WEM_sprintf(line, sizeof line, "%,0.2f %s", double(frames) / rate_, text(706).c_str());
+        else
+            std::snprintf(line, sizeof line, "%.2f %s", double(frames) / rate_, text(706).c_str());
         setItemText(this, kLength, line);
         const DWORD w = customSize_ ? zoom_.destinationWidth : zoom_.sourceWidth;
         const DWORD h = customSize_ ? zoom_.destinationHeight : zoom_.sourceHeight;
@@ -163,7 +198,11 @@ private:
                          filter.c_str(), this);
         const std::string title = text(716);
         save.m_strTitle = title.c_str();
-        if (save.DoModal() != IDOK) return;
+        if (save.DoModal() != IDOK) {
+            const std::string failure = commonDialogErrorName(CommDlgExtendedError());
+            if (!failure.empty()) utlWarningEx(0, m_hWnd, failure.c_str(), nullptr, MB_OK | MB_ICONSTOP, 0);
+            return;
+        }
         fileName_ = static_cast<LPCSTR>(save.GetPathName());
         ::SetDlgItemText(m_hWnd, kFileName, fileName_.c_str());
         // The save dialog asked about replacing the file already.
@@ -227,6 +266,7 @@ private:
     bool customSize_ = false;
     tagBMPX_ZOOMINFO zoom_{};
     DWORD rate_ = 12, blending_ = 0;
+    WORD rateField_ = 12, blendingField_ = 0;
     std::string fileName_;
 };
 
@@ -241,6 +281,13 @@ DWORD runInfoDialog(tagAMV_INFO& info, tagAMV_DLGINFO& dialogInfo, bool writing)
 }
 
 }  // namespace
+
+std::string commonDialogErrorName(DWORD code) {
+    for (const CommonDialogError& e : kCommonDialogErrors)
+        if (e.code == code) return e.name;
+    return {};
+}
+
 }  // namespace avimaker
 
 extern "C" DWORD amvUserFillInfoDialog(tagAMV_INFO* info, tagAMV_DLGINFO* dialogInfo) {
@@ -293,7 +340,7 @@ extern "C" int aviOptions(DWORD bytesPerPixel, DWORD imageType) {
     return int(result);
 }
 
-extern "C" DWORD amvGetProgressDlgResId(void) { return avimaker::languageId(102); }
+extern "C" DWORD amvGetProgressDlgResId(void) { return avimaker::dialogId(102); }
 
 extern "C" DWORD amvInitProgressDlg(CZylProgressMan* progress, LPCSTR path, int totalFrames) {
     using namespace avimaker;

@@ -51,6 +51,11 @@ UINT languageId(UINT id) {
     }
 }
 
+UINT dialogId(UINT id) {
+    const UINT own = languageId(id);
+    return ::FindResource(gInstance, MAKEINTRESOURCE(own), RT_DIALOG) ? own : 11000 + id;
+}
+
 std::string text(UINT id) {
     char buffer[600] = {};
     // The English block stands in for languages whose texts are not built in.

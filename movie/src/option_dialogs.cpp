@@ -29,7 +29,7 @@ bool checked(CWnd* dialog, int id) { return ::IsDlgButtonChecked(dialog->m_hWnd,
 class CodecSettingsDialog final : public CDialog {
 public:
     CodecSettingsDialog(HIC compressor, CompressionChoice& choice, CWnd* parent)
-        : CDialog(languageId(103), parent), compressor_(compressor), choice_(choice) {}
+        : CDialog(dialogId(103), parent), compressor_(compressor), choice_(choice) {}
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -73,7 +73,7 @@ private:
 class CompressionDialog final : public CDialog {
 public:
     CompressionDialog(DWORD bytesPerPixel, DWORD imageType, CompressionChoice& choice, CWnd* parent)
-        : CDialog(languageId(122), parent), list_(bytesPerPixel, imageType), choice_(choice) {}
+        : CDialog(dialogId(122), parent), list_(bytesPerPixel, imageType), choice_(choice) {}
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -140,7 +140,7 @@ private:
 class SizeDialog final : public CDialog {
 public:
     SizeDialog(bool& customSize, tagBMPX_ZOOMINFO& zoom, CWnd* parent)
-        : CDialog(languageId(116), parent), customSize_(customSize), zoom_(zoom) {}
+        : CDialog(dialogId(116), parent), customSize_(customSize), zoom_(zoom) {}
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();

@@ -23,6 +23,11 @@ INT_PTR runCompressionDialog(DWORD bytesPerPixel, DWORD imageType, CompressionCh
 // and keep ratio in the zoom record (source size = the image's).
 INT_PTR runSizeDialog(bool& customSize, tagBMPX_ZOOMINFO& zoom, CWnd* parent);
 
+// The name of a common dialog's failure code (CommDlgExtendedError), as the
+// options dialog shows it: "STRUCTSIZE" ... "DIALOGFAILURE"; empty for 0 or
+// a code without a name.
+std::string commonDialogErrorName(DWORD code);
+
 // Sets a dialog control's text.
 void setItemText(CWnd* dialog, int id, const std::string& text);
 

@@ -7,6 +7,8 @@
 #include <kpx/stacks.h>
 #include <windows.h>
 #include <zylbase/image_buffers.h>
+#include <zylbase/file_types.h>
+#include <zylbase/image_events.h>
 #include <zylbase/image_files.h>
 #include <zyldb.h>
 #include <zylmain/documents.h>
@@ -199,34 +201,27 @@ private:
     std::vector<tagDBSELREC> records_;
 };
 
-// Image files the workbench reads, by extension.
-bool isImageFile(const std::string& path) {
-    static const char* const kExtensions[] = {"tif", "tiff", "bmp", "dib", "jpg", "jpeg", "jpe", "png", "gif", "pcx",
-                                              "tga", "psd", "ras", "sgi", "xwd", "pct", "pict", "j2k", "jp2", "wpg"};
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return std::find_if(std::begin(kExtensions), std::end(kExtensions),
-                        [&](const char* e) { return extension == e; }) != std::end(kExtensions);
-}
+// The folder slot the movie's file choice remembers.
+constexpr WORD kMovieFolderSlot = 14;
 
-// The image files the user chooses; false when the choice was cancelled.
+// The image files the user chooses, in the order of the dialog's
+// selection; false when the choice was cancelled.
 bool chooseImageFiles(LPCSTR directory, std::vector<std::string>& files) {
-    static std::string rememberedFolder;
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                       "Image Files|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.pcx;*.tga|All Files (*.*)|*.*||");
-    const std::string title = text(704);
+                       "Image Files|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.pgm;*.ppm|All Files (*.*)|*.*||");
+    const std::string title = text(704), okText = text(705);
     dialog.m_strTitle = title.c_str();
-    dialog.m_strInitialDir = directory ? directory : rememberedFolder.c_str();
+    dialog.m_strOkText = okText.c_str();
+    char remembered[MAX_PATH] = "";
+    if (!directory) sysGetDlgDir(kMovieFolderSlot, 0, remembered, sizeof remembered);
+    dialog.m_strInitialDir = directory ? directory : remembered;
     if (dialog.DoModal() != IDOK) return false;
     POSITION position = dialog.GetStartPosition();
     while (position) {
         const std::string path = static_cast<LPCSTR>(dialog.GetNextPathName(position));
-        if (isImageFile(path)) files.push_back(path);
+        if (docIsImageFile(path.c_str(), 0, 0)) files.push_back(path);
     }
-    rememberedFolder = static_cast<LPCSTR>(dialog.GetFolderPath());
+    sysSetDlgDir(kMovieFolderSlot, 0, static_cast<LPCSTR>(dialog.GetFolderPath()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The progress window and the dialogs of the movie options, looked at as
 // pictures and driven as a user would.
 #include "movie_fixture.h"
+#include "option_dialogs.h"
 
 #include <kpx/buffers.h>
 #include <windows.h>
@@ -108,6 +109,42 @@ TEST_F(MovieDialogs, OptionsDialogShowsTheMoviesProperties) {
     EXPECT_EQ(appGetProfileInt("avimaker", "BlendingFrames", 0, 3), 3);
     EXPECT_TRUE(std::filesystem::exists(artefact("options.png")));
     amvCleanUpDlgInfo(&dialogInfo);
+}
+
+TEST_F(MovieDialogs, GermanShowsTheLengthWithADecimalComma) {
+    // The library has no German templates: the English dialog stands in.
+    appWriteProfileInt("System", "Language", 0, 1);
+    tagAMV_INFO info{};
+    amvLoadAmvInfo(&info, 1, 64, 48, 256, 5);
+    tagAMV_DLGINFO dialogInfo{};
+    ASSERT_EQ(amvLoadDlgInfo(&dialogInfo, 64, 48, "t"), AMV_OK);
+    answer.fileName = artefact("german.avi");
+    std::string length;
+    answer.onDialog = [&](HWND dialog) {
+        SetDlgItemInt(dialog, 1095, 4, FALSE);
+        SetDlgItemInt(dialog, 1096, 3, FALSE);
+        char text[200] = "";
+        GetDlgItemText(dialog, 1059, text, sizeof text);
+        length = text;
+    };
+    const DWORD result = amvUserFillInfoDialog(&info, &dialogInfo);
+    appWriteProfileInt("System", "Language", 1, 1);
+    ASSERT_EQ(result, AMV_OK);
+    EXPECT_EQ(length, "4,25 seconds");
+    amvCleanUpDlgInfo(&dialogInfo);
+}
+
+TEST(MovieDialogTexts, CommonDialogFailuresByName) {
+    const struct {
+        DWORD code;
+        const char* name;
+    } cases[] = {{0x0001, "STRUCTSIZE"},     {0x0002, "INITIALIZATION"},  {0x0003, "NOTEMPLATE"},
+                 {0x0004, "NOHINSTANCE"},    {0x0005, "LOADSTRFAILURE"},  {0x0006, "FINDRESFAILURE"},
+                 {0x0007, "LOADRESFAILURE"}, {0x0008, "LOCKRESFAILURE"},  {0x0009, "MEMALLOCFAILURE"},
+                 {0x000A, "MEMLOCKFAILURE"}, {0x000B, "NOHOOK"},          {0x3001, "SUBCLASSFAILURE"},
+                 {0x3002, "INVALIDFILENAME"}, {0x3003, "BUFFERTOOSMALL"}, {0xFFFF, "DIALOGFAILURE"},
+                 {0, ""},                    {0x000C, ""},                {0x1001, ""}};
+    for (const auto& c : cases) EXPECT_EQ(avimaker::commonDialogErrorName(c.code), c.name) << c.code;
 }
 
 TEST_F(MovieDialogs, WaveletMoviesOfOddSizesAreRoundedToFour) {

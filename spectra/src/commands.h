@@ -37,8 +37,9 @@ LRESULT vurLinearCorrection(tagHOSACMD* command);       // 7525
 LRESULT vurNormalize(tagHOSACMD* command);              // 7556
 LRESULT vurCmdDeconvolution(tagHOSACMD* command);       // 7541
 LRESULT vurCmdEdgeStripping(tagHOSACMD* command);       // 7519
-// Graphs from images: profiles of kind 1 rows, 2 columns, 3 lines
-// (7568 to 7570) and the grey-value histogram (7583).
+// Graphs from images: profiles of kind 1 rows, 2 columns, 3 lines,
+// 4 rectangles averaged across their width (7568 to 7571) and the
+// grey-value histogram (7583).
 LRESULT vurProfile(tagHOSACMD* command, int kind);
 LRESULT vurHistogram(tagHOSACMD* command);
 // The measuring tools, modes 1 to 8 (7562 to 7567, 7520, 7580).

@@ -1,7 +1,8 @@
 // Graphs from images: intensity profiles along rows, columns and lines
-// drawn in an image (each finished profile marked and numbered in the
-// image's overlay, the next one going into the next writable slot), and
-// the grey-value histogram.
+// drawn in an image, and along rectangles averaged across their width
+// (each finished profile marked and numbered in the image's overlay, the
+// next one going into the next writable slot), and the grey-value
+// histogram.
 #include <afx/view.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "hosa/arguments.h"
 #include "hosa/records.h"
 #include "kpx/arrays.h"
+#include "kpx/averages.h"
 #include "kpx/buffers.h"
 #include "kpx/camera.h"
 #include "kpx/monitors.h"
@@ -32,6 +34,7 @@
 #include "zylgal/requests.h"
 #include "zylmain/documents.h"
 #include "zylutil/messages.h"
+#include "zylutil/units.h"
 
 namespace spectra_image_graphs {
 
@@ -39,13 +42,17 @@ namespace spectra_image_graphs {
 struct Run {
     WORD image = 0xFFFF;
     WORD slot = 0;
-    int kind = 1;          // 1 rows, 2 columns, 3 lines
+    int kind = 1;          // 1 rows, 2 columns, 3 lines, 4 rectangles
     int pixelBytes = 1;
     int length = 0;        // L
     std::vector<unsigned char> raw;
     std::vector<double> values;
     double scaleX = 1, scaleY = 1;
     bool calibrated = false;
+    // Rectangles: the last one drawn and the first and last position of
+    // its averaging path (x -1 while not known).
+    POINT corners[4] = {};
+    POINT pathFirst{-1, -1}, pathLast{-1, -1};
 };
 Run g_run;
 
@@ -68,6 +75,19 @@ bool available(WORD image, WORD slot) {
     return !camGetAcquisitionStatus();
 }
 
+// Averaging across a rectangle takes grey pixels of one or two bytes.
+bool rectangleRefused(WORD image) { return bmpGetDimension(image, nullptr, nullptr) > 2; }
+
+// The x scale of a line profile in the image's y unit, the unit its x axis
+// is shown in (unchanged when the units cannot be compared).
+double lineScaleX(WORD image, double scaleX) {
+    KPXUNIT x{}, y{};
+    double factor = 1.0;
+    if (!imgGetUnit(image, 22, &x) || !imgGetUnit(image, 23, &y) || !untCompare(&y, &x, &factor) || factor == 0)
+        factor = 1.0;
+    return scaleX / factor;
+}
+
 // Raw pixels as doubles: calibrated grey values, or the brightest channel
 // of colour pixels.
 void toValues(Run& r, int count) {
@@ -81,6 +101,12 @@ void toValues(Run& r, int count) {
     } else {
         floatFromInt(r.raw.data(), r.values.data(), r.pixelBytes, count, 0, 0);
     }
+}
+
+// Shows the first `count` values as the slot's spectrum at once.
+void show(Run& r, int count) {
+    vurSetSpectrumOnline(r.slot, static_cast<DWORD>(count), r.values.data(), TRUE);
+    if (CView* view = spectra::module().view) ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
 }
 
 void CALLBACK onElement(const tagPELEVENT* e, LPARAM) {
@@ -103,8 +129,30 @@ void CALLBACK onElement(const tagPELEVENT* e, LPARAM) {
     }
     if (count <= 0) return;
     toValues(r, count);
-    vurSetSpectrumOnline(r.slot, static_cast<DWORD>(count), r.values.data(), TRUE);
-    if (CView* view = spectra::module().view) ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
+    show(r, count);
+}
+
+// The rectangle tool's callback: the image averaged across the rectangle,
+// one value per position along its first side.
+void CALLBACK onRectangle(const POINT* corners, const double*) {
+    Run& r = g_run;
+    std::copy(corners, corners + 4, r.corners);
+    std::vector<POINT> positions(r.values.size());
+    int count = 0;
+    bmpGetRectAverage(r.image, 0x100000, -1, corners, positions.data(), r.values.data(),
+                      static_cast<int>(r.values.size()), &count);
+    r.pathFirst = r.pathLast = POINT{-1, -1};
+    if (count <= 0) return;
+    if (count > 1) {
+        const double length = std::hypot(std::abs(corners[1].x - corners[0].x) * r.scaleX,
+                                          std::abs(corners[1].y - corners[0].y) * r.scaleY);
+        const double step = length / (count - 1);
+        if (step != 0) vurSetProp(r.slot, SPCPROP_XSTEP, &step);
+        r.pathFirst = positions[0];
+        r.pathLast = positions[static_cast<size_t>(count) - 1];
+    }
+    if (r.calibrated) imgScaleGrayValues(r.image, count, 8, r.values.data(), r.values.data());
+    show(r, count);
 }
 
 // The texts of a profile's slot.
@@ -154,14 +202,51 @@ void mark(const Run& r, HPEL element, int number) {
     bmpInvalidateView(r.image, 0xFFFF, 0);
 }
 
+// Marks a finished rectangle profile: the rectangle, an arrow along its
+// averaging path and its number on a box at the first corner.
+void markRectangle(const Run& r, int number) {
+    HOVRDC dc = ovrGetDC(r.image, 7, 0);
+    if (!dc) return;
+    const POINT outline[5] = {r.corners[0], r.corners[1], r.corners[2], r.corners[3], r.corners[0]};
+    ovrPolyline(dc, outline, 5);
+    if (r.pathFirst.x != -1) {
+        const POINT a = r.pathFirst, b = r.pathLast;
+        ovrLine(dc, a.x, a.y, b.x, b.y);
+        // The head's legs go back from the tip by a sixth of the path's
+        // extent, each turned by a quarter to one side.
+        const LONG dx = (b.x - a.x) / 6, dy = (b.y - a.y) / 6;
+        ovrLine(dc, b.x, b.y, b.x - dx - dy, b.y - dy + dx);
+        ovrLine(dc, b.x, b.y, b.x - dx + dy, b.y - dy - dx);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", number);
+    ovrSetBkMode(dc, 2);
+    ovrSetBkColor(dc, 0x80000007);
+    ovrSetColor(dc, 0x80000009);
+    ovrTextOut(dc, r.corners[0].x, r.corners[0].y, text);
+    ovrReleaseDC(dc);
+    bmpInvalidateView(r.image, 0xFFFF, 0);
+}
+
+// Runs the rectangle tool with the averaging callback installed: whether
+// it ended with a rectangle.
+bool drawRectangle() {
+    const KPXRECTPROC previous = mouSetArbitraryRectCB(&onRectangle);
+    POINT corners[4] = {};
+    const int status = mouGetArbitraryRect(corners, nullptr, 0x100290, -1, -1, 13, 11, 200);
+    mouSetArbitraryRectCB(previous);
+    return status != 0 && status != KPX_MOUSE_MIDDLE;
+}
+
 }  // namespace spectra_image_graphs
 
 LRESULT vurProfile(tagHOSACMD* command, int kind) {
     namespace ig = spectra_image_graphs;
     WORD image = 0, slot = 0;
     ig::operands(command, image, slot);
-    if (vurIsStateQuery(command)) return vurStateAnswer(ig::available(image, slot));
-    if (!ig::available(image, slot)) return 2;
+    const bool usable = ig::available(image, slot) && !(kind == 4 && ig::rectangleRefused(image));
+    if (vurIsStateQuery(command)) return vurStateAnswer(usable);
+    if (!usable) return 2;
     ig::Run& r = ig::g_run;
     r = ig::Run{};
     r.image = image;
@@ -177,7 +262,7 @@ LRESULT vurProfile(tagHOSACMD* command, int kind) {
         return 2;
     }
     const LONG savedContext = mouSetContext(KPX_MOUSE_TAKEN);
-    r.scaleX = imgGetScaleX(image);
+    r.scaleX = kind == 3 ? ig::lineScaleX(image, imgGetScaleX(image)) : imgGetScaleX(image);
     r.scaleY = imgGetScaleY(image);
     r.calibrated = imgGetPropWord(image, 25) != 0;
     const DWORD flags = kind == 1 ? 0x8100 : kind == 2 ? 0x6100 : 0x100;
@@ -190,9 +275,10 @@ LRESULT vurProfile(tagHOSACMD* command, int kind) {
         prepared = ig::prepare(r);
         if (!prepared) break;
         if (monGetFocus() == 1) docSetActiveType(0);
-        HPEL element = pelGet(image, flags, &ig::onElement, 0);
+        HPEL element = kind == 4 ? nullptr : pelGet(image, flags, &ig::onElement, 0);
+        const bool drawn = kind == 4 ? ig::drawRectangle() : element != nullptr;
         mouSetContext(KPX_MOUSE_TOOL);
-        if (!element) {
+        if (!drawn) {
             if (vurWarningText(nullptr, 6203, imageName.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) break;
             continue;
         }
@@ -200,8 +286,11 @@ LRESULT vurProfile(tagHOSACMD* command, int kind) {
             askedProtection = true;
             marks = vurWarningText(nullptr, 6206, imageName.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         }
-        if (marks) ig::mark(r, element, number);
-        pelDestroy(element);
+        if (marks && kind == 4)
+            ig::markRectangle(r, number);
+        else if (marks)
+            ig::mark(r, element, number);
+        if (element) pelDestroy(element);
         lastFilled = r.slot;
         WORD next = static_cast<WORD>(r.slot + 1);
         while (next <= vurSlotCount() && vurIsProtected(next)) ++next;

@@ -118,6 +118,7 @@ const tagHOSAFUNC kCommands[] = {
     {7568, 31075, 0x1001000, 5180, kTag, &profile<1>},
     {7569, 31076, 0x1001000, 5183, kTag, &profile<2>},
     {7570, 31077, 0x1001000, 5204, kTag, &profile<3>},
+    {7571, 31077, 0x1001000, 5207, kTag, &profile<4>},
     {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
     {7579, 31086, 0x1001000, 5231, kTag, &vurCmdAutoDeconvolution},
     {7580, 31087, 0x1001000, 5258, kTag, &measure<8>},

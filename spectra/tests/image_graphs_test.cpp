@@ -11,6 +11,7 @@
 #include "hosa/records.h"
 #include "kpx/buffers.h"
 #include "kpx/mouse.h"
+#include "kpx/overlays.h"
 #include "kpx/views.h"
 #include "slots.h"
 #include "zylbase/image_properties.h"
@@ -125,4 +126,65 @@ TEST_F(ImageGraphs, HistogramOfTheGreyValues) {
     answers = {IDOK};
     EXPECT_EQ(run(0), 0);
     EXPECT_EQ(boxes.back(), vurString(3033));
+}
+
+TEST_F(ImageGraphs, RectangleProfileAveragesAcrossItsWidthAndIsMarked) {
+    makeImage(64, 48, &greyRamp);
+    // The first side from (10, 10) to (30, 10), the width to row 20 fixed
+    // by a press, the right button confirms; the middle button ends the
+    // second rectangle and the run.
+    post(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    post(WM_MOUSEMOVE, 30, 10, MK_LBUTTON);
+    post(WM_LBUTTONUP, 30, 10);
+    post(WM_MOUSEMOVE, 20, 18);
+    post(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    post(WM_LBUTTONUP, 20, 20);
+    post(WM_RBUTTONDOWN, 0, 0);
+    post(WM_MBUTTONDOWN, 1, 1);
+    answers = {IDYES};
+    EXPECT_EQ(run(4), 1);
+    const tagSPCSLOT& s = slot(1);
+    ASSERT_EQ(s.header.channels, 21u);
+    // Rows 10 to 20 of x + 3y average to x + 45.
+    for (int k = 0; k < 21; ++k) EXPECT_NEAR(s.values[k], 10 + k + 45, 1e-9) << k;
+    EXPECT_NEAR(s.header.xStep, 20 * 0.5 / 20, 1e-12);
+    EXPECT_EQ(slot(2).inUse, 0u);
+    EXPECT_EQ(page->role(TBROLE_SRC), 1);
+    // The outline, the arrow's shaft and head, and the number went into the
+    // overlay's plane 7.
+    HOVRDC dc = ovrGetDC(image, 7, 0);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(ovrGetRecordPos(dc), 5);
+    ovrReleaseDC(dc);
+}
+
+TEST_F(ImageGraphs, RectangleProfileRefusesColourImages) {
+    makeImage(32, 32, &greyRamp);
+    imgFree(image);
+    image = imgAlloc(32, 32, 3);
+    images->setRole(TBROLE_SRC, image);
+    tagHOSACMD query{};
+    query.nFlags = HOSACMD_QUERYSTATE;
+    EXPECT_EQ(vurProfile(&query, 4), 2);
+    EXPECT_EQ(vurProfile(&query, 1), 1) << "row profiles take the brightest channel";
+    EXPECT_EQ(run(4), 2);
+}
+
+TEST_F(ImageGraphs, LineProfileStepsInTheYUnit) {
+    // x in millimetres (a thousandth per pixel), y in micrometres (one per
+    // pixel): the pixels are square, so a 30-40-50 diagonal steps 50/40 um.
+    makeImage(64, 48, &greyRamp);
+    const KPXUNIT millimetre{1, -3, 1}, micrometre{1, -6, 1};
+    ASSERT_TRUE(imgSetUnit(image, 22, &millimetre));
+    ASSERT_TRUE(imgSetUnit(image, 23, &micrometre));
+    ASSERT_TRUE(imgSetPropDouble(image, 6, 0.001));
+    ASSERT_TRUE(imgSetPropDouble(image, 7, 1.0));
+    post(WM_LBUTTONDOWN, 0, 0, MK_LBUTTON);
+    post(WM_MOUSEMOVE, 30, 40, MK_LBUTTON);
+    post(WM_LBUTTONUP, 30, 40);
+    post(WM_MBUTTONDOWN, 1, 1);
+    answers = {IDYES};
+    EXPECT_EQ(run(3), 1);
+    EXPECT_EQ(slot(1).header.channels, 41u);
+    EXPECT_NEAR(slot(1).header.xStep, 50.0 / 40, 1e-12);
 }

@@ -7,14 +7,15 @@
 #include <kpx/types.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/profile.h>
+#include <zylutil/profile_arrays.h>
 #include <zylutil/property_sheets.h>
 #include <zylutil/text.h>
+#include <zylutil/units.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,16 @@ constexpr const char* kSection = "TWAIN";
 constexpr size_t kListLength = 10;
 constexpr UINT kHelp = 31220;
 
-// A list of up to ten numbers kept as one comma-separated setting.
+// A list of up to ten positive numbers with its count setting; the
+// entries up to the first that is not positive.
 std::vector<double> readList(const char* key, const char* countKey, double fallback)
 {
-    int count = std::clamp(appGetProfileInt(kSection, countKey, 1, zyltwain::kProfile), 1, int(kListLength));
-    char text[400] = "";
-    appGetProfileString(kSection, key, "", text, sizeof text, zyltwain::kProfile);
+    const int count = std::clamp(appGetProfileInt(kSection, countKey, 1, zyltwain::kProfile), 1, int(kListLength));
+    double read[kListLength] = {};
+    const DWORD n = utlReadArray(kSection, key, read, DWORD(count), appProfileSelector(zyltwain::kProfile));
     std::vector<double> values;
-    std::istringstream in(text);
-    std::string item;
-    while (int(values.size()) < count && std::getline(in, item, ',')) {
-        char* end = nullptr;
-        double value = std::strtod(item.c_str(), &end);
-        if (end == item.c_str() || !(value > 0))
-            break;
-        values.push_back(value);
-    }
+    for (DWORD i = 0; i < n && read[i] > 0; ++i)
+        values.push_back(read[i]);
     if (values.empty())
         values.push_back(fallback);
     return values;
@@ -49,13 +44,7 @@ std::vector<double> readList(const char* key, const char* countKey, double fallb
 
 void writeList(const char* key, const char* countKey, const std::vector<double>& values)
 {
-    std::string text;
-    for (double value : values) {
-        char item[40];
-        std::snprintf(item, sizeof item, "%.10g", value);
-        text += (text.empty() ? "" : ",") + std::string(item);
-    }
-    appWriteProfileString(kSection, key, text.c_str(), zyltwain::kProfile);
+    utlWriteArray(kSection, key, values.data(), DWORD(values.size()), appProfileSelector(zyltwain::kProfile));
     appWriteProfileInt(kSection, countKey, int(values.size()), zyltwain::kProfile);
 }
 
@@ -70,16 +59,12 @@ void promote(std::vector<double>& list, double value)
         list.resize(kListLength);
 }
 
-const char* unitText(LONG exponent)
+std::string unitText(LONG exponent)
 {
-    switch (exponent) {
-    case 0: return "m";
-    case -2: return "cm";
-    case -3: return "mm";
-    case -6: return "\xC2\xB5m";
-    case -9: return "nm";
-    default: return "";
-    }
+    const KPXUNIT unit{KPX_UNIT_METRE, exponent, 1};
+    char text[32] = "";
+    untCvtToString(&unit, text, sizeof text);
+    return text;
 }
 
 struct State {
@@ -142,9 +127,10 @@ void recompute(HWND dialog, State& s)
     s.sizeX = magX > 0 && resX > 0 ? 0.0254 / resX / magX / scale : 0;
     s.sizeY = magY > 0 && resY > 0 ? 0.0254 / resY / magY / scale : 0;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2lf %s", s.sizeX * imgGetWidth(s.buffer), unitText(s.exponent));
+    const std::string unit = unitText(s.exponent);
+    std::snprintf(text, sizeof text, "%.2lf %s", s.sizeX * imgGetWidth(s.buffer), unit.c_str());
     SetDlgItemText(dialog, IDC_CAL_SIZE_X, text);
-    std::snprintf(text, sizeof text, "%.2lf %s", s.sizeY * imgGetHeight(s.buffer), unitText(s.exponent));
+    std::snprintf(text, sizeof text, "%.2lf %s", s.sizeY * imgGetHeight(s.buffer), unit.c_str());
     SetDlgItemText(dialog, IDC_CAL_SIZE_Y, text);
     EnableWindow(GetDlgItem(dialog, IDOK), s.sizeX > 0 && s.sizeY > 0);
 }
@@ -174,8 +160,8 @@ void accept(HWND dialog, State& s)
     writeList("ResolutionX", "ResolutionItemsX", s.resX);
     writeList("ResolutionY", "ResolutionItemsY", s.resY);
     appWriteProfileInt(kSection, "FixedAspect", fixed ? 0 : 1, zyltwain::kProfile);
-    appWriteProfileString(kSection, "UnitX", unitText(s.exponent), zyltwain::kProfile);
-    appWriteProfileString(kSection, "UnitY", unitText(s.exponent), zyltwain::kProfile);
+    appWriteProfileString(kSection, "UnitX", unitText(s.exponent).c_str(), zyltwain::kProfile);
+    appWriteProfileString(kSection, "UnitY", unitText(s.exponent).c_str(), zyltwain::kProfile);
     EndDialog(dialog, IDOK);
 }
 
@@ -211,6 +197,15 @@ INT_PTR CALLBACK calibrationProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             recompute(dialog, *s);
             return TRUE;
         }
+        case IDC_CAL_UNIT: {
+            // One unit for both axes: X's, as the user chooses it.
+            KPXUNIT unit{KPX_UNIT_METRE, s->exponent, 1};
+            if (untDialog(dialog, &unit, 0xF3FFFFFF) == IDOK && unit.kind == KPX_UNIT_METRE) {
+                s->exponent = unit.exponent;
+                recompute(dialog, *s);
+            }
+            return TRUE;
+        }
         case IDHELP:
             ShowHelp(1, kHelp);
             return TRUE;
@@ -241,9 +236,15 @@ BOOL runCalibrationDialog(HWND parent, WORD buffer)
     using namespace calibration_dialog;
     State state{buffer, -3, {}, {}, {}, {}};
     KPXUNIT unit{};
-    // A calibrated image keeps its unit; others are calibrated in millimetres.
+    // A calibrated image keeps its unit; others take the unit last chosen,
+    // or millimetres.
+    char unitSetting[32] = "";
+    appGetProfileString(calibration_dialog::kSection, "UnitX", "", unitSetting, sizeof unitSetting, kProfile);
+    KPXUNIT chosen{};
     if (imgGetUnit(buffer, 22, &unit) && unit.kind == KPX_UNIT_METRE)
         state.exponent = unit.exponent;
+    else if (untCvtFromString(&chosen, unitSetting) && chosen.kind == KPX_UNIT_METRE)
+        state.exponent = chosen.exponent;
     state.magX = readList("MagnificationX", "MagnificationItemsX", 1.0);
     state.magY = readList("MagnificationY", "MagnificationItemsY", 1.0);
     state.resX = readList("ResolutionX", "ResolutionItemsX", 72);

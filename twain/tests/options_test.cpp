@@ -10,6 +10,7 @@
 #include <zylutil/macro_recording.h>
 #include <zylutil/profile.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace twaintest {
@@ -116,6 +117,64 @@ TEST_F(Options, CalibrationAfterTransfer)
     EXPECT_STREQ(list, "2.5,1");
     appGetProfileString("TWAIN", "ResolutionX", "", list, sizeof list, 3);
     EXPECT_STREQ(list, "254,72");
+    imgFree(buffer);
+}
+
+// The calibration dialog's "Unit..." button opens the unit dialog, where
+// micrometres are chosen; both axes then take them.
+int answerCalibrationInMicrometres(HWND dialog, void*)
+{
+    if (GetDlgItem(dialog, 1200)) {  // the unit dialog's list
+        const LRESULT row = SendDlgItemMessage(dialog, 1200, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                               reinterpret_cast<LPARAM>("\xC2\xB5m"));
+        SendDlgItemMessage(dialog, 1200, LB_SETCURSEL, WPARAM(row), 0);
+        return IDOK;
+    }
+    SetDlgItemText(dialog, 400, "2.5");
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(400, CBN_EDITCHANGE), 0);
+    SetDlgItemText(dialog, 402, "254");
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(402, CBN_EDITCHANGE), 0);
+    // The image's width in millimetres, then in micrometres.
+    char before[64] = "", after[64] = "";
+    GetDlgItemText(dialog, 406, before, sizeof before);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(405, BN_CLICKED), 0);
+    GetDlgItemText(dialog, 406, after, sizeof after);
+    const std::string millimetres = before, micrometres = after;
+    EXPECT_EQ(millimetres.substr(millimetres.find(' ')), " mm") << before;
+    EXPECT_EQ(micrometres.substr(micrometres.find(' ')), " \xC2\xB5m") << after;
+    EXPECT_NEAR(std::atof(after), 1000 * std::atof(before), 1e-6) << before << " " << after;
+    return IDOK;
+}
+
+TEST_F(Options, CalibrationUnitChosenInTheUnitDialog)
+{
+    opSetDisplay(1);
+    appWriteProfileString("TWAIN", "MagnificationX", "2.5,1", 3);
+    appWriteProfileInt("TWAIN", "MagnificationItemsX", 2, 3);
+    appWriteProfileString("TWAIN", "ResolutionX", "254,72", 3);
+    appWriteProfileInt("TWAIN", "ResolutionItemsX", 2, 3);
+    winSetModalDialogHandler(&answerCalibrationInMicrometres, nullptr);
+    AppTwain twain;
+    activate(twain);
+    twain.m_bUserCalibration = TRUE;
+    ASSERT_TRUE(twain.Acquire(window_, FALSE, TWAIN_MODE_CLOSE_ALL, FALSE));
+    pump();
+    winSetModalDialogHandler(nullptr, nullptr);
+    WORD buffer = 1;
+    EXPECT_NEAR(imgGetScaleX(buffer), 40.0, 1e-9);
+    EXPECT_NEAR(imgGetScaleY(buffer), 40.0, 1e-9);
+    KPXUNIT x{}, y{};
+    ASSERT_TRUE(imgGetUnit(buffer, 22, &x));
+    ASSERT_TRUE(imgGetUnit(buffer, 23, &y));
+    EXPECT_EQ(x.kind, KPX_UNIT_METRE);
+    EXPECT_EQ(x.exponent, -6);
+    EXPECT_EQ(y.exponent, -6);
+    char text[64] = "";
+    appGetProfileString("TWAIN", "UnitX", "", text, sizeof text, 3);
+    EXPECT_STREQ(text, "\xC2\xB5m");
+    // The lists come back with the chosen entries on top, unchanged.
+    appGetProfileString("TWAIN", "MagnificationX", "", text, sizeof text, 3);
+    EXPECT_STREQ(text, "2.5,1");
     imgFree(buffer);
 }
 

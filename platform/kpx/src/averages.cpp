@@ -62,6 +62,36 @@ bool interpolatedValue(Buffer* buffer, double x, double y, double* value)
     return true;
 }
 
+// The mean of `lines` interpolated points one pixel apart on the unit
+// normal (nx, ny), centred on (cx, cy); 0 when none of them is inside.
+double meanAcross(Buffer* buffer, double cx, double cy, double nx, double ny, int lines)
+{
+    double sum = 0.0;
+    int used = 0;
+    for (int line = 0; line < lines; ++line) {
+        double offset = line - (lines - 1) / 2.0;
+        double v = 0;
+        if (interpolatedValue(buffer, cx + offset * nx, cy + offset * ny, &v)) {
+            sum += v;
+            ++used;
+        }
+    }
+    return used > 0 ? sum / used : 0.0;
+}
+
+// The centre line of a rectangle given by its four corners: from the
+// middle of side 3-0 to the middle of side 1-2.
+struct RectAxis {
+    double x0, y0, x1, y1;
+    double length() const { return std::hypot(x1 - x0, y1 - y0); }
+};
+
+RectAxis rectAxis(const POINT* rect)
+{
+    return RectAxis{(rect[0].x + rect[3].x) / 2.0, (rect[0].y + rect[3].y) / 2.0, (rect[1].x + rect[2].x) / 2.0,
+                    (rect[1].y + rect[2].y) / 2.0};
+}
+
 }  // namespace
 
 }  // namespace kpx
@@ -128,22 +158,45 @@ extern "C" int bmpGetInterpolatedLinesAverage(WORD reference, const POINT* start
     double ny = length > 0 ? dx / length : 1.0;
     for (int k = 0; k < count; ++k) {
         double t = count > 1 ? double(k) / (count - 1) : 0.0;
-        double cx = start->x + t * dx;
-        double cy = start->y + t * dy;
-        double sum = 0.0;
-        int used = 0;
-        for (int line = 0; line < lines; ++line) {
-            double offset = line - (lines - 1) / 2.0;
-            double v = 0;
-            if (kpx::interpolatedValue(buffer, cx + offset * nx, cy + offset * ny, &v)) {
-                sum += v;
-                ++used;
-            }
-        }
         if ((mode & 1) != 0)
-            values[k] = used > 0 ? sum / used : 0.0;
+            values[k] = kpx::meanAcross(buffer, start->x + t * dx, start->y + t * dy, nx, ny, lines);
     }
     return count;
+}
+
+extern "C" int bmpGetRectAverageSize(const POINT* rect)
+{
+    if (rect == nullptr)
+        return 0;
+    return int(std::lround(kpx::rectAxis(rect).length())) + 1;
+}
+
+extern "C" int bmpGetRectAverage(WORD reference, DWORD /*flags*/, int lines, const POINT* rect, POINT* positions,
+                                 double* values, int capacity, int* count)
+{
+    if (count != nullptr)
+        *count = 0;
+    kpx::Buffer* buffer = kpx::find(reference);
+    if (buffer == nullptr || rect == nullptr || values == nullptr || capacity < 1 || lines == 0 || lines < -1)
+        return -1;
+    const kpx::RectAxis axis = kpx::rectAxis(rect);
+    const double length = axis.length();
+    if (lines == -1)
+        lines = int(std::lround(std::hypot(double(rect[3].x - rect[0].x), double(rect[3].y - rect[0].y)))) + 1;
+    // Positions one pixel apart along the axis; across it, the normal.
+    const int n = std::min(bmpGetRectAverageSize(rect), capacity);
+    const double ux = length > 0 ? (axis.x1 - axis.x0) / length : 1.0;
+    const double uy = length > 0 ? (axis.y1 - axis.y0) / length : 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double cx = axis.x0 + k * ux;
+        const double cy = axis.y0 + k * uy;
+        values[k] = kpx::meanAcross(buffer, cx, cy, -uy, ux, lines);
+        if (positions != nullptr)
+            positions[k] = POINT{LONG(std::lround(cx)), LONG(std::lround(cy))};
+    }
+    if (count != nullptr)
+        *count = n;
+    return n;
 }
 
 extern "C" int matGetLine(int x0, int y0, int x1, int y1, POINT* points, int count)

@@ -100,6 +100,39 @@ TEST(KpxAverages, InterpolatedLinesAlongADiagonal)
     imgFree(b);
 }
 
+TEST(KpxAverages, RectangleAveragePositionsCapacityAndRefusals)
+{
+    WORD b = rampImage(20, 20);
+    // Upwards along column 5 to 7, three columns wide: the centre line runs
+    // from (6, 12) to (6, 4), each position the mean of columns 5 to 7.
+    const POINT rect[4] = {{5, 12}, {5, 4}, {7, 4}, {7, 12}};
+    ASSERT_EQ(9, bmpGetRectAverageSize(rect));
+    std::vector<double> v(12, -1);
+    std::vector<POINT> p(12);
+    int count = 0;
+    ASSERT_EQ(9, bmpGetRectAverage(b, 0x100000, -1, rect, p.data(), v.data(), 12, &count));
+    EXPECT_EQ(9, count);
+    EXPECT_NEAR(1206.0, v[0], 1e-9);
+    EXPECT_NEAR(406.0, v[8], 1e-9);
+    EXPECT_EQ(6, p[0].x);
+    EXPECT_EQ(12, p[0].y);
+    EXPECT_EQ(4, p[8].y);
+    EXPECT_EQ(-1.0, v[9]);
+    // The capacity cuts; the positions may be left out.
+    ASSERT_EQ(4, bmpGetRectAverage(b, 0, 1, rect, nullptr, v.data(), 4, &count));
+    EXPECT_EQ(4, count);
+    EXPECT_NEAR(906.0, v[3], 1e-9);
+    EXPECT_EQ(-1, bmpGetRectAverage(b, 0, 0, rect, nullptr, v.data(), 4, &count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(-1, bmpGetRectAverage(b, 0, -2, rect, nullptr, v.data(), 4, nullptr));
+    EXPECT_EQ(-1, bmpGetRectAverage(b, 0, -1, rect, nullptr, v.data(), 0, nullptr));
+    EXPECT_EQ(-1, bmpGetRectAverage(b, 0, -1, nullptr, nullptr, v.data(), 4, nullptr));
+    EXPECT_EQ(-1, bmpGetRectAverage(b, 0, -1, rect, nullptr, nullptr, 4, nullptr));
+    EXPECT_EQ(-1, bmpGetRectAverage(KPX_NO_BUFFER, 0, -1, rect, nullptr, v.data(), 4, nullptr));
+    EXPECT_EQ(0, bmpGetRectAverageSize(nullptr));
+    imgFree(b);
+}
+
 TEST(KpxAverages, DigitalLinePoints)
 {
     std::vector<POINT> p(8);

@@ -18,3 +18,5 @@
 #include "zylutil/histograms.h"
 #include "zylutil/param_files.h"
 #include "zylutil/profile_struct.h"
+#include "zylutil/units.h"
+#include "zylutil/profile_arrays.h"

@@ -75,6 +75,7 @@ public:
     CString m_strFilter;    // "Text|*.txt|All|*.*||" with '|' separators
     CString m_strInitialDir;
     CString m_strTitle;
+    CString m_strOkText;    // the OK button's text; empty: "&Open" or "&Save"
     DWORD m_dwFlags;
     int m_nFilterIndex = 1;
     // The chooser window's result in the buffer form (see SetResultFromBuffer).

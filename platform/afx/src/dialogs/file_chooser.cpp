@@ -449,7 +449,8 @@ INT_PTR CFileDialog::ShowOwnChooser() {
     t.item(kEditClass, AFX_IDC_FILE_NAME, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 62, 166, 170, 12);
     t.item(kStaticClass, 0xFFFF, SS_LEFT, 5, 186, 55, 10, "Files of &type:");
     t.item(kComboBoxClass, AFX_IDC_FILE_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 62, 184, 170, 80);
-    t.item(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 240, 166, 55, 14, m_bOpenFileDialog ? "&Open" : "&Save");
+    const char* okText = !m_strOkText.IsEmpty() ? m_strOkText.GetString() : m_bOpenFileDialog ? "&Open" : "&Save";
+    t.item(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 240, 166, 55, 14, okText);
     t.item(kButtonClass, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 240, 184, 55, 14, "Cancel");
     FileChooserWindow window(*this);
     window.InitModalIndirect(t.bytes(), m_pParentWnd);

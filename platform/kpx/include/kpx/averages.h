@@ -31,6 +31,24 @@ int bmpGetLinesAverage(WORD buffer, int x0, int y0, int x1, int y1, int lines, i
 int bmpGetInterpolatedLinesAverage(WORD buffer, const POINT* start, const POINT* end, int lines, int mode,
                                    double* values, int count);
 
+// Averages across a rectangle given by its four corners in order (its
+// first side from corner 0 to corner 1, corners 2 and 3 at its width). The
+// positions lie one pixel apart on its centre line, from the middle of side
+// 3-0 towards the middle of side 1-2; their number is that line's length
+// rounded, plus one.
+int bmpGetRectAverageSize(const POINT* rect);
+// One value per position: the mean of `lines` points one pixel apart at
+// right angles to the centre line, centred on it, of the bilinearly
+// interpolated image (points outside the image are left out; a position
+// without any is 0). `lines` -1 takes the rectangle's width (side 0-3)
+// rounded, plus one. At most `capacity` values, and the positions rounded
+// to pixels when `positions` is not null; `count` (may be null) and the
+// result are the number written, -1 on failure (no image, no rectangle or
+// values, capacity or lines below 1 other than -1). `flags` are accepted
+// for the callers' sake.
+int bmpGetRectAverage(WORD buffer, DWORD flags, int lines, const POINT* rect, POINT* positions, double* values,
+                      int capacity, int* count);
+
 // The `count` pixel positions of the digital line from (x0, y0) to (x1, y1)
 // as bmpGetLinesAverage steps it (count = max(|dx|, |dy|) + 1; fewer are cut).
 // The number written.
