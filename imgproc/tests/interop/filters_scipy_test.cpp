@@ -259,24 +259,26 @@ TEST(SeparatorScipy, MarkedOutputsOnGreyAndColour)
         }
         bmpWriteRow(colour, 0, y, d.width, row.data(), 1);
     }
-    record.uBright = SEP_OUT_BLACK_LINES;
-    ScopedImage colourOut(imgAlloc(d.width, d.height, 3));
-    ASSERT_EQ(desc.execute(colour, colourOut, &record, 0), 1);
-    int lineCount = 0;
-    for (int y = 0; y < d.height; ++y) {
-        std::vector<BYTE> row(size_t(d.width) * 3);
-        bmpReadRow(colourOut, 0, y, d.width, row.data(), 1);
-        for (int x = 0; x < d.width; ++x) {
-            const BYTE* p = &row[size_t(x) * 3];
-            const bool isLine = p[0] == 0 && p[1] == 0 && p[2] == 0;
-            lineCount += isLine;
-            if (!isLine) {
-                EXPECT_GE(p[0], 1);
-                EXPECT_GE(p[2], 1);
+    for (uint32_t mode : {SEP_OUT_BLACK_LINES, SEP_OUT_WHITE_LINES}) {
+        record.uBright = mode;
+        ScopedImage colourOut(imgAlloc(d.width, d.height, 3));
+        ASSERT_EQ(desc.execute(colour, colourOut, &record, 0), 1);
+        const BYTE lineValue = mode == SEP_OUT_BLACK_LINES ? 0 : 255;
+        int lineCount = 0;
+        for (int y = 0; y < d.height; ++y) {
+            std::vector<BYTE> row(size_t(d.width) * 3);
+            bmpReadRow(colourOut, 0, y, d.width, row.data(), 1);
+            for (int x = 0; x < d.width; ++x) {
+                const BYTE* p = &row[size_t(x) * 3];
+                const bool isLine = p[0] == lineValue && p[1] == lineValue && p[2] == lineValue;
+                lineCount += isLine;
+                if (!isLine)  // elsewhere every channel keeps clear of the line value
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_NE(p[c], lineValue) << "mode " << mode << " at " << x << "," << y;
             }
         }
+        EXPECT_GT(lineCount, 20) << "mode " << mode;
     }
-    EXPECT_GT(lineCount, 20);
 }
 
 TEST(SeparatorScipy, SourceStaysAfterProfileOneAlsoOnEscape)
