@@ -219,6 +219,7 @@ END_MESSAGE_MAP()
 CAutoThr::CAutoThr(const char* name, CThrSheetState* state)
     : CZylPropertyPage(IDD_AUTO_THRESHOLD, IDH_AUTO_THRESHOLD), m_name(name), m_state(state)
 {
+    m_nCaptionId = IDS_AUTO_PAGE;
     m_image = state->image;
     m_preview = state->displayMode != 0;
     const int type = bmpGetType(m_image);

@@ -51,6 +51,7 @@ END_MESSAGE_MAP()
 CCol3Thr::CCol3Thr(COLTHR_CONTEXT* context, UINT model, UINT dialogId)
     : CZylPropertyPage(dialogId, IDH_COLOUR_THRESHOLD), m_model(model), m_context(context)
 {
+    m_nCaptionId = model == 5 ? IDS_HSI_PAGE : IDS_RGB_PAGE;
     m_previewPossible = context->preview != nullptr;
     if (!m_previewPossible)
         context->previewMode = 0;
@@ -210,6 +211,7 @@ void CCol3Thr::Store()
     cthrSetPhase(m_context->working, UINT(m_current), m_low, m_high, 3, int(m_colour), name);
     cthrSetPhaseType(m_context->working, UINT(m_current), m_model | 1);
     cthrSetAttrib(m_context->working, m_model, nullptr);
+    UpdateUndoButtons();
 }
 
 void CCol3Thr::SelectPhase(int phase)

@@ -107,6 +107,8 @@ int CDiagBase::Create(CWnd* parent, const CRect& rect, UINT id)
     LPCSTR className = AfxRegisterWndClass(CS_GLOBALCLASS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
     if (className == nullptr || !CreateEx(WS_EX_CLIENTEDGE, className, "", WS_CHILD | WS_VISIBLE, rect, parent, id))
         return 0;
+    // Above the placeholder frame the page lays it over.
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CRect client;
     GetClientRect(&client);
     m_width = client.Width();

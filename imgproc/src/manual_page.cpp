@@ -60,6 +60,7 @@ CThrDlg::CThrDlg(const char* setName, CThrSheetState* state, BOOL overlapCheck)
     : CZylPropertyPage(IDD_MANUAL_THRESHOLD, IDH_MANUAL_THRESHOLD), m_state(state), m_setName(setName),
       m_overlapCheck(overlapCheck != FALSE)
 {
+    m_nCaptionId = IDS_MANUAL_PAGE;
     if (state != nullptr && state->settings != nullptr) {
         m_current = state->settings->phase;
         m_histogramMode = state->settings->histogramMode;

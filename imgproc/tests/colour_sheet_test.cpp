@@ -7,6 +7,7 @@
 #include <kpx/views.h>
 #include <win/modal_answers.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -53,6 +54,8 @@ int answerColourSheet(HWND sheet, void* context)
     run->previewInside = bmpReadPixel(run->shown, 5, 5, 1);
     run->previewOutside = bmpReadPixel(run->shown, 40, 5, 1);
     run->imageInside = bmpReadPixel(run->image, 5, 5, 1);
+    if (std::getenv("ORVANTIX_KEEP_TEST_FILES") != nullptr)
+        winRenderWindowToImage(sheet, "colour_sheet.png");
     return run->answer;
 }
 
