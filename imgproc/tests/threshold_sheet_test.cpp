@@ -143,6 +143,8 @@ int answerAutomatic(HWND sheet, void* context)
     command(sheet, 711);  // dark background
     type(sheet, 713, "1");
     dspGetDisplayLUT(0, 256, run->table.data());
+    if (std::getenv("ORVANTIX_KEEP_TEST_FILES") != nullptr)
+        winRenderWindowToImage(sheet, "automatic_sheet.png");
     return run->answer;
 }
 

@@ -114,7 +114,7 @@ DLL_ENTRY_POINT(entry)
 
 extern "C" DWORD RequiredResourceDllVersion()
 {
-    return 0x10000;
+    return REQUIRED_RESOURCE_VERSION;
 }
 
 extern "C" LRESULT OnUpdateConfiguration(LPARAM)
