@@ -4,6 +4,8 @@
 #include "mvp_internal.h"
 
 #include <afx/winapp.h>
+#include <hosa/bars.h>
+#include <hosa/commands.h>
 #include <kpx/camera.h>
 #include <kpx/views.h>
 #include <zylmain/documents.h>
@@ -69,6 +71,20 @@ void CMvpWnd::ActivateFrame(int show) {
 int CMvpWnd::OnCreate(LPCREATESTRUCT cs) {
     mvp::state().currentWindow = this;
     if (CZylMDI::OnCreate(cs) == -1) return -1;
+    // The image document bar: its buttons are the ones the library
+    // registered with the host for it.
+    m_zoomBar.SetFlags(ZYLBAR_CUSTOMIZE | ZYLBAR_MODULE | ZYLBAR_MDIBUTTONS);
+    if (!m_zoomBar.Create(this, 0x5000283C, mvp::CMD_IMAGEBAR)) return -1;
+    HOSASetButtons(&m_zoomBar, mvp::CMD_IMAGEBAR);
+    m_zoomBar.PlaceBox();
+    m_zoomBar.SetWindowText(mvp::loadLanguageString(mvp::STR_IMAGES));
+    m_zoomBar.SetMenuID(mvp::CMD_IMAGEBAR);
+    CMvpView* view = mvp::view();
+    HOSACheckCommand(mvp::CMD_DUALSCREEN, view ? view->m_dualScreen : 0);
+    HOSACheckCommand(mvp::CMD_IMAGEBAR, view ? view->m_toolbar : 1);
+    if (view != nullptr && view->m_toolbar == 0) mvp::toggleImageBar();
+    mvp::setToggleViewButton();
+    mvp::joinButtonImagesEvent();
     m_sizeLimit = 1;
     return 0;
 }

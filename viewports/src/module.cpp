@@ -4,6 +4,7 @@
 
 #include <afx/extension.h>
 #include <afx/winapp.h>
+#include <zylbase/application.h>
 #include <zylpal/palette.h>
 #include <zylutil/profile.h>
 
@@ -52,6 +53,22 @@ CString loadString(UINT id) {
 
 CMvpView* view() { return state().currentView; }
 
+UINT language(UINT id) {
+    UINT offset = 10000;
+    switch (appGetLanguage() & 0xFFFF) {
+    case 0: offset = 11000; break;
+    case 2: offset = 12000; break;
+    case 4: offset = 13000; break;
+    case 5: offset = 14000; break;
+    default: break;
+    }
+    char probe[2];
+    return offset != 10000 && ::LoadString(state().instance, id + offset, probe, sizeof probe) > 0 ? id + offset
+                                                                                                  : id + 10000;
+}
+
+CString loadLanguageString(UINT id) { return loadString(language(id)); }
+
 }  // namespace mvp
 
 DLL_ENTRY_POINT(mvp::viewportLibraryEntry)
@@ -71,6 +88,11 @@ extern "C" BOOL mvpInitDLL(int, int, int) {
             new CZylDocTemplate(1000, RUNTIME_CLASS(CMvpDoc), RUNTIME_CLASS(CMvpWnd), RUNTIME_CLASS(CMvpView));
         app->AddDocTemplate(s.docTemplate);
     }
+    // The host starts the library after its registration events (the core
+    // makes the document manager that takes the template), so the library
+    // registers at once too; the joined events serve a later registration.
+    if (!mvp::joinHostEvents()) return FALSE;
+    if (!mvp::registerWithHost()) return FALSE;
     s.drawWorkAround = appGetProfileInt(mvp::loadString(mvp::STR_SECTION), mvp::loadString(mvp::STR_KEY_DRAWWORKAROUND),
                                         0, 3, nullptr);
     return TRUE;
@@ -79,6 +101,7 @@ extern "C" BOOL mvpInitDLL(int, int, int) {
 extern "C" BOOL mvpExitDLL(void) {
     // The template is the application's to destroy.
     mvp::state().docTemplate = nullptr;
+    mvp::leaveHostEvents();
     AfxTermExtensionModule(mvp::viewportModule);
     mvp::viewportModuleLinked = false;
     return TRUE;

@@ -137,12 +137,3 @@ void CMvpViewport::OnPaint() {
     }
     done();
 }
-
-void CMvpViewport::OnLButtonDown(UINT flags, CPoint point) {
-    CWnd::OnLButtonDown(flags, point);
-    CMvpView* view = mvp::view();
-    if (view == nullptr || !mvp::state().activateOnClick || camGetProp(2, -1) != 0) return;
-    POINT screen = point;
-    ClientToScreen(&screen);
-    view->FocusFromClick(screen);
-}
