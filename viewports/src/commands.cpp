@@ -59,8 +59,6 @@ public:
 bool stateQuery(const tagHOSACMD* command) { return (command->nFlags & HOSACMD_QUERYSTATE) != 0; }
 bool fromContextMenu(const tagHOSACMD* command) { return (command->nFlags & HOSACMD_CONTEXTMENU) != 0; }
 
-bool liveAcquisitionInFocus() { return camGetAcquisitionStatus() && camGetAcquisitionView() == viewGetFocus(); }
-
 bool holdsImage(WORD buffer) { return bmpGetType(buffer) != 0; }
 
 // The first macro argument: -1 when the call carried none.
@@ -187,14 +185,6 @@ HWND ownViewportWindow(const tagHOSACMD* command, bool* fromFocus) {
         *fromFocus = true;
     }
     return window != nullptr && window != reinterpret_cast<HWND>(-1) && ::IsWindow(window) ? window : nullptr;
-}
-
-CMvpViewport* viewportOfWindow(HWND window) {
-    CMvpView* view = mvp::view();
-    if (view == nullptr || window == nullptr) return nullptr;
-    for (int i = 1; i <= view->m_count; ++i)
-        if (CMvpViewport* v = view->viewport(i); v && v->m_hWnd == window) return v;
-    return nullptr;
 }
 
 // The zoom after a step in or out: doubled or halved, through 1.0 when the

@@ -1,9 +1,6 @@
 // Fitting the document window to the displayed image (single mode).
 #include "mvp_internal.h"
 
-#include <kpx/camera.h>
-#include <kpx/views.h>
-
 #include <algorithm>
 
 extern "C" BOOL mvpAdjustViewSize(int index) {
@@ -13,8 +10,8 @@ extern "C" BOOL mvpAdjustViewSize(int index) {
     CMvpViewport* v = view->viewport(index);
     if (v == nullptr || v->m_pRecord == nullptr) return FALSE;
     const LONG width = v->DisplayedWidth(), height = v->DisplayedHeight();
-    const bool acquisition = camGetAcquisitionStatus() && camGetAcquisitionView() == viewGetFocus();
-    if (width == 0 || height == 0 || view->m_count != 1 || frame->IsIconic() || frame->IsZoomed() || acquisition)
+    if (width == 0 || height == 0 || view->m_count != 1 || frame->IsIconic() || frame->IsZoomed() ||
+        mvp::liveAcquisitionInFocus())
         return FALSE;
     RECT outer, client;
     frame->GetWindowRect(&outer);

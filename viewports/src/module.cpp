@@ -4,6 +4,8 @@
 
 #include <afx/extension.h>
 #include <afx/winapp.h>
+#include <kpx/camera.h>
+#include <kpx/views.h>
 #include <zylbase/application.h>
 #include <zylpal/palette.h>
 #include <zylutil/profile.h>
@@ -52,6 +54,16 @@ CString loadString(UINT id) {
 }
 
 CMvpView* view() { return state().currentView; }
+
+CMvpViewport* viewportOfWindow(HWND window) {
+    CMvpView* v = view();
+    if (v == nullptr || window == nullptr) return nullptr;
+    for (int i = 1; i <= v->m_count; ++i)
+        if (CMvpViewport* viewport = v->viewport(i); viewport && viewport->m_hWnd == window) return viewport;
+    return nullptr;
+}
+
+bool liveAcquisitionInFocus() { return camGetAcquisitionStatus() && camGetAcquisitionView() == viewGetFocus(); }
 
 UINT language(UINT id) {
     UINT offset = 10000;

@@ -118,6 +118,10 @@ void toggleImageBar();
 CString loadString(UINT id);
 // The current view with at least one viewport, else null.
 CMvpView* view();
+// The viewport of the current view whose window that is; null for none.
+CMvpViewport* viewportOfWindow(HWND window);
+// A live acquisition shows in the engine's focused view.
+bool liveAcquisitionInFocus();
 
 }  // namespace mvp
 

@@ -24,8 +24,6 @@ constexpr UINT kDragScrollCursor = 138;
 bool leftButtonRunning = false;
 bool rightButtonDown = false;
 
-bool acquisitionShown() { return camGetAcquisitionStatus() && camGetAcquisitionView() == viewGetFocus(); }
-
 // A bar the drag can move, with its range (maximum − page) and position.
 struct DragBar {
     int bar = 0;
@@ -67,14 +65,6 @@ POINT imagePoint(const tagMDIIMG* record, POINT point) {
     image.x = std::min<LONG>(image.x, width);
     image.y = std::min<LONG>(image.y, height);
     return image;
-}
-
-CMvpViewport* viewportOfWindow(HWND window) {
-    CMvpView* view = mvp::view();
-    if (view == nullptr) return nullptr;
-    for (int i = 1; i <= view->m_count; ++i)
-        if (CMvpViewport* v = view->viewport(i); v && v->m_hWnd == window) return v;
-    return nullptr;
 }
 
 // A synchronised viewport follows this one's position on each axis it
@@ -200,7 +190,7 @@ void CMvpViewport::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 void CMvpViewport::OnRButtonUp(UINT flags, CPoint point) {
-    if (mvp::rightButtonDown && !mvp::acquisitionShown()) {
+    if (mvp::rightButtonDown && !mvp::liveAcquisitionInFocus()) {
         mvpSetMenuWnd(m_hWnd);
         POINT screen = point;
         ClientToScreen(&screen);
