@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CMvpWnd, CZylMDI)
     ON_WM_MOVE()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace mvp {
@@ -123,4 +125,29 @@ void CMvpWnd::OnMove(int x, int y) {
 void CMvpWnd::OnSize(UINT type, int cx, int cy) {
     CZylMDI::OnSize(type, cx, cy);
     mvpNotifyMove();
+}
+
+void CMvpWnd::OnSysCommand(UINT id, LPARAM lParam) {
+    if (GetActiveView() == nullptr) return;
+    const UINT command = id & 0xFFF0;
+    if (command == SC_MINIMIZE && mvp::liveAcquisitionInFocus()) return;
+    m_sizeLimit = command == SC_MINIMIZE || command == SC_MAXIMIZE ? 0 : 1;
+    if (command == SC_RESTORE) m_restoring = 1;
+    if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed())
+        mvp::writeWindowProfile(this);
+    if (command == SC_MINIMIZE) {
+        mvpEnableUpdate(FALSE);
+        m_bitmapsReleased = 1;
+    }
+    CZylMDI::OnSysCommand(id, lParam);
+}
+
+void CMvpWnd::OnPaint() {
+    // The display bitmaps released while the window was minimised come back
+    // when it is painted again.
+    if (!IsIconic() && m_bitmapsReleased) {
+        mvpEnableUpdate(TRUE);
+        m_bitmapsReleased = 0;
+    }
+    CPaintDC dc(this);
 }

@@ -54,7 +54,7 @@ inline void makeShownImage(WORD buffer, int width, int height) {
 class ViewportTest : public testing::Test {
 protected:
     // The host events the library joins or raises (the host defines them).
-    static constexpr UINT kHostEvents[] = {14005, 14006, 14028, 14033, 14040, 14050, 14051, 14057};
+    static constexpr UINT kHostEvents[] = {14005, 14006, 14021, 14028, 14033, 14040, 14050, 14051, 14057};
     static LRESULT CALLBACK answerDone(LPARAM) { return 1; }
 
     void SetUp() override {

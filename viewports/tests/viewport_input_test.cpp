@@ -266,4 +266,40 @@ TEST_F(ViewportInput, DroppedItemsFollowTheirModifiers) {
     DestroyWindow(list);
 }
 
+// A minimised window gives its display bitmaps up at the first idle tick
+// after the delay and takes them back when it is painted again.
+TEST_F(ViewportInput, MinimisedWindowReleasesItsBitmapsAfterTheDelay) {
+    auto idle = [] { menuCallFirstHook(14021, 0); };
+    tagMDIIMG* record = mvpGetViewport(1);
+    mvpSetProperty(0, MVP_PROP_RELEASEDELAY, 1);
+    SendMessage(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    idle();  // the start of the delay
+    idle();
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_BITMAPS), 1) << "not before the delay";
+    Sleep(1100);
+    idle();
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_BITMAPS), 0);
+    EXPECT_EQ(record->bitmapWidth, 10);
+    EXPECT_EQ(viewGetProp(1, KPX_VIEW_BITMAP_PRESENT, 0), 0);
+    SendMessage(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    drainMessages();
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_BITMAPS), 1);
+    EXPECT_EQ(record->bitmapWidth, 64);
+    // Restored before the delay, nothing is released; with delay 0 never.
+    SendMessage(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    idle();
+    SendMessage(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Sleep(1100);
+    idle();
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_BITMAPS), 1);
+    mvpSetProperty(0, MVP_PROP_RELEASEDELAY, 0);
+    SendMessage(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    idle();
+    idle();
+    EXPECT_EQ(mvpGetProperty(0, MVP_PROP_BITMAPS), 1);
+    SendMessage(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
 }  // namespace mvptest
