@@ -13,7 +13,9 @@
 #include <afx/winapp.h>
 #include <benchmark/benchmark.h>
 #include <hosa/hooks.h>
+#include <kpx/buffers.h>
 #include <kpx/kpx.h>
+#include <kpx/views.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 

@@ -3,6 +3,7 @@
 #include "mvp_internal.h"
 
 #include <afx/extension.h>
+#include <afx/module_state.h>
 #include <afx/winapp.h>
 #include <kpx/camera.h>
 #include <kpx/views.h>
@@ -96,8 +97,12 @@ extern "C" BOOL mvpInitDLL(int, int, int) {
         mvp::viewportModuleLinked = true;
     }
     if (s.docTemplate == nullptr) {
+        // The template's texts are the library's own (its windows have no
+        // title of their own before the document's).
+        CAfxResourceScope resources(s.instance);
         s.docTemplate =
             new CZylDocTemplate(1000, RUNTIME_CLASS(CMvpDoc), RUNTIME_CLASS(CMvpWnd), RUNTIME_CLASS(CMvpView));
+        s.docTemplate->LoadTemplate();
         app->AddDocTemplate(s.docTemplate);
     }
     // The host starts the library after its registration events (the core
@@ -123,7 +128,12 @@ extern "C" HWND mvpNewDocument(void) {
     mvp::ModuleState& s = mvp::state();
     if (s.docTemplate == nullptr) return nullptr;
     bool first = s.currentWindow == nullptr;
-    CDocument* doc = s.docTemplate->OpenDocumentFile(nullptr, TRUE);
+    CDocument* doc = nullptr;
+    {
+        // The window takes its texts from the library's resources.
+        CAfxResourceScope resources(s.instance);
+        doc = s.docTemplate->OpenDocumentFile(nullptr, TRUE);
+    }
     if (doc != nullptr && first && s.currentWindow != nullptr) {
         CMvpWnd* window = s.currentWindow;
         if (s.currentView != nullptr && s.currentView->m_iconic) {
