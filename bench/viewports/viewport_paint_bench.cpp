@@ -71,9 +71,11 @@ struct Workbench {
 
 // The viewport's work at a zoom: the engine renders the display bitmap,
 // the window paints it.
-void renderAndPaint(const Workbench& bench) {
+void render() {
     viewInvalidate(1, KPX_INVALIDATE_ALL, 0);
     viewUpdate(1);
+}
+void paint(const Workbench& bench) {
     InvalidateRect(bench.viewport, nullptr, FALSE);
     UpdateWindow(bench.viewport);
 }
@@ -93,7 +95,7 @@ void BM_ViewportPaint(benchmark::State& state) {
         seed = seed * 1664525u + 1013904223u;
         p = uint8_t(seed >> 24);
     }
-    if (!bmpCreate(1, kSide, kSide, 3, KPX_TYPE_RGB)) {
+    if (!bmpCreate(1, kSide, kSide, 24, KPX_TYPE_RGB)) {
         state.SkipWithError("no image");
         return;
     }
@@ -108,7 +110,8 @@ void BM_ViewportPaint(benchmark::State& state) {
                 const std::string step = "zoom " + std::to_string(zoom).substr(0, 4);
                 viewSetZoom(1, zoom);
                 drain();
-                benchruns::Measure(figures, "ours", step, [&] { renderAndPaint(bench); });
+                benchruns::Measure(figures, "ours render", step, [&] { render(); });
+                benchruns::Measure(figures, "ours paint", step, [&] { paint(bench); });
                 benchruns::Measure(figures, "OpenCV", step, [&] {
                     if (zoom < 1.0) {
                         cv::resize(source, target, cv::Size(), zoom, zoom, cv::INTER_AREA);
@@ -124,12 +127,13 @@ void BM_ViewportPaint(benchmark::State& state) {
         }
     }
     for (const std::string& step : figures.Steps()) {
-        const double ours = figures.Median(step, "ours"), peer = figures.Median(step, "OpenCV");
+        const double rendering = figures.Median(step, "ours render"), painting = figures.Median(step, "ours paint");
+        const double ours = rendering + painting, peer = figures.Median(step, "OpenCV");
         state.counters[step + " ours ms"] = ours * 1e3;
         state.counters[step + " OpenCV ms"] = peer * 1e3;
         state.counters[step + " ratio"] = ours / peer;
-        std::printf("%s: ours %.2f ms, OpenCV resize %.2f ms, ours/OpenCV %.2f\n", step.c_str(), ours * 1e3,
-                    peer * 1e3, ours / peer);
+        std::printf("%s: ours %.2f ms (render %.2f, paint %.2f), OpenCV resize %.2f ms, ours/OpenCV %.2f\n",
+                    step.c_str(), ours * 1e3, rendering * 1e3, painting * 1e3, peer * 1e3, ours / peer);
     }
     bmpFree(1);
 }
