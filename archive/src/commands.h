@@ -39,3 +39,5 @@ CArcDoc* arcOpenArchive(const std::string& path);
 void arcRememberArchivePath(const std::string& path);
 // Closes and deletes the archive documents the module opened itself.
 void arcCloseAllArchives();
+// 3515: checks in the current record's checked-out documents.
+LRESULT CALLBACK arcCmdCheckInDocuments(tagHOSACMD* command);

@@ -22,17 +22,6 @@ namespace arc_insert {
 
 std::string text(UINT id) { return arcUtil().GetString(id); }
 
-// The default name of volume n of an archive, within 20 characters.
-std::string defaultVolumeName(const std::string& archiveName, int n) {
-    std::string name = arcUtil().Format(3731, archiveName.c_str(), n);
-    if (name.size() > 20) name = arcUtil().Format(3732, archiveName.c_str(), n);
-    if (name.size() > 20) {
-        const size_t room = 20 - std::min<size_t>(20, arcUtil().Format(3733, "", n).size());
-        name = arcUtil().Format(3733, archiveName.substr(0, room).c_str(), n);
-    }
-    return name.substr(0, 20);
-}
-
 // The record name from the archive's name format: %n the archive's name,
 // %i the record id, %% a percent sign.
 std::string formatRecordName(const std::string& format, const std::string& archiveName, int id) {
@@ -91,7 +80,7 @@ int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, s
         if (!CArcUtil::IsVolumeDirOf(dir, doc->ArchiveId()))
             dir = CArcUtil::GetVolumeDirName(dir, doc->ArchiveId(), doc->Volumes().Count() + 1);
         if (!arcUtil().EnsureDirectory(dir, false) || !arcUtil().CanWriteDirectory(dir, true)) return 0;
-        name = arc_insert::defaultVolumeName(doc->Paths().DatabaseFileName(true), doc->Volumes().Count() + 1);
+        name = doc->Volumes().MakeDefaultVolumeName(doc->Paths().DatabaseFileName(true), 0);
         if (!doc->Volumes().WriteMarker(dir, name, doc->ArchiveId(), &label)) {
             arcMessageBox(3923, nullptr, MB_ICONEXCLAMATION, IDOK);
             return 0;

@@ -11,6 +11,7 @@
 #include "module_state.h"
 #include "texts.h"
 #include "thumbnails.h"
+#include "vault.h"
 
 namespace arc_module {
 
@@ -28,6 +29,7 @@ const tagHOSAFUNC kCommands[] = {
     {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
     {3505, 32105, 0x1001000, 5021, kTag, &arcCmdDeleteArchive},
     {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
+    {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
@@ -50,6 +52,7 @@ BOOL arcRegisterCommands() {
 
 DWORD arcModuleInit(HINSTANCE instance) {
     arc::setResourceInstance(instance);
+    arcInitFdaSecurity(true);
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
     menuInitHook(arc_module::kInsertionHook, nullptr);
     return arc_module::g_funcs ? 1 : 0;
