@@ -28,8 +28,7 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& countSql, const std::string& schema,
-                   bool carriesFields) {
+void KeySet::start(const std::string& sql, const std::string& schema, bool carriesFields) {
     stop();
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
@@ -59,8 +58,6 @@ void KeySet::start(const std::string& sql, const std::string& countSql, const st
         throw;
     }
     carriesFields_ = carriesFields;
-    countSql_ = countSql;
-    total_ = -1;
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(0);
@@ -91,17 +88,6 @@ bool KeySet::readFurther(long position) {
 }
 
 long KeySet::count() {
-    if (!query_) return loaded();
-    if (total_ < 0) {
-        // The same connection, so the same read transaction as the query.
-        Statement counted(reader_, countSql_);
-        if (!counted.step()) return readAll();
-        total_ = static_cast<long>(counted.integer(0));
-    }
-    return total_;
-}
-
-long KeySet::readAll() {
     readUpTo(std::numeric_limits<long>::max() - 1);
     return loaded();
 }
@@ -115,13 +101,12 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
-    if (total_ > 0) --total_;
     if (position == onRow_) onRow_ = -1;
     else if (position < onRow_) --onRow_;
 }
 
 void KeySet::append(int64_t key) {
-    readAll();
+    count();
     ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
     keys_.push_back(key);
 }

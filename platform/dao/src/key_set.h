@@ -37,20 +37,15 @@ public:
     KeySet& operator=(const KeySet&) = delete;
 
     // Starts over with the keys of `sql` (the key first, then, when it
-    // `carriesFields`, the recordset's fields) on the file of `schema`;
-    // `countSql` counts the same rows.
-    void start(const std::string& sql, const std::string& countSql, const std::string& schema, bool carriesFields);
+    // `carriesFields`, the recordset's fields) on the file of `schema`.
+    void start(const std::string& sql, const std::string& schema, bool carriesFields);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
         return position >= 0 && readFurther(position);
     }
-    // The number of keys. While keys are still being read it is counted by
-    // SQLite on the query's own view of the file (the same rows the keys
-    // will be), without reading them.
-    long count();
     // Every key read; their number.
-    long readAll();
+    long count();
     long loaded() const { return static_cast<long>(keys_.size()); }
     int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
     const int64_t* data() const { return keys_.data(); }
@@ -91,8 +86,6 @@ private:
     int readerGeneration_ = 0;
     bool carriesFields_ = false;
     long onRow_ = -1;  // the position the query stands on, while reading
-    std::string countSql_;
-    long total_ = -1;  // while reading: the number of keys, once counted
     ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;

@@ -75,8 +75,6 @@ public:
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
-    std::string keyFilter;    // keyed: the WHERE clause alone
-    bool keyLimited = false;  // keyed: the query has a LIMIT
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
     std::string indexField;   // table type: the current index's field
@@ -236,8 +234,6 @@ public:
                 place = core->place(st.tableName);
                 selectList = st.selectList;
                 keyTail = st.tail + st.limit;
-                keyFilter = st.filter;
-                keyLimited = !st.limit.empty();
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
@@ -285,12 +281,7 @@ public:
         const bool carry = carriesWell(fields);
         window.clear();
         lastRead = -1;
-        // The rows' number without their order: SQLite counts a table's
-        // rows, or the matching ones, without reading them.
-        const std::string count = keyLimited ? "SELECT count(*) FROM (SELECT rowid" + fromTable() + order + ")"
-                                             : "SELECT count(*)" + fromTable() + keyFilter;
-        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, count,
-                   place.schema, carry);
+        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, place.schema, carry);
         positionsValid = false;
         cacheValid = false;
     }
@@ -359,7 +350,6 @@ public:
                 first = std::max(0L, position - static_cast<long>(blockSize) + 1);
                 n = static_cast<size_t>(position - first + 1);
             } else {
-                keys.reach(position + static_cast<long>(blockSize) - 1);  // the keys of the whole block
                 n = std::min(blockSize, static_cast<size_t>(keys.loaded() - position));
             }
         }
@@ -408,7 +398,7 @@ public:
             if (const std::optional<long> position = keys.findAscending(key)) return *position;
         if (!positionsValid) {
             positions.clear();
-            const long n = keys.readAll();
+            const long n = count();
             for (long i = 0; i < n; ++i) positions[keys[i]] = i;
             positionsValid = true;
         }
