@@ -3,9 +3,9 @@
 #include "net/DicomAssociation.h"
 
 bool CDicomServiceUser::SendCommand(CDicomAssociation& association, const CDicomDataSet& command,
-                                    const CDicomDataSet* dataSet) const {
-    if (!association.SendMessage(1, command, m_sopClass.c_str(), tsImplicitLittle)) return false;
-    return !dataSet || association.SendMessage(0, *dataSet, m_sopClass.c_str(), tsImplicitLittle);
+                                    const CDicomDataSet* dataSet, DicomTransferSyntax syntax) const {
+    if (!association.SendMessage(1, command, m_sopClass.c_str(), syntax)) return false;
+    return !dataSet || association.SendMessage(0, *dataSet, m_sopClass.c_str(), syntax);
 }
 
 bool CDicomServiceUser::ReceiveStatus(uint16_t& status, CDicomDataSet& command, CDicomAssociation& association) {
@@ -35,8 +35,9 @@ bool CEchoService::ReceiveResponse(uint16_t& status, CDicomAssociation& associat
 }
 
 bool CStoreService::SendRequest(CDicomAssociation& association, const std::string& sopInstanceUid,
-                                const CDicomDataSet& dataSet, uint16_t priority) {
-    return SendCommand(association, CStoreRequest(NextMessageId(), m_sopClass, sopInstanceUid, priority), &dataSet);
+                                const CDicomDataSet& dataSet, uint16_t priority, DicomTransferSyntax syntax) {
+    return SendCommand(association, CStoreRequest(NextMessageId(), m_sopClass, sopInstanceUid, priority), &dataSet,
+                       syntax);
 }
 
 bool CStoreService::ReceiveResponse(uint16_t& status, CDicomDataSet& command, CDicomAssociation& association) {

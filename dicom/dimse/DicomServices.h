@@ -2,6 +2,7 @@
 // DIMSE-C service users: each sends a request on an established association
 // and reads its responses. Judging statuses is the caller's business.
 
+#include "data/DicomCodec.h"
 #include "dimse/DicomCommands.h"
 
 #include <string>
@@ -14,9 +15,10 @@ public:
     const std::string& SopClassUid() const { return m_sopClass; }
 
 protected:
-    // Sends the command set and, when it went out, the data set.
-    bool SendCommand(CDicomAssociation& association, const CDicomDataSet& command,
-                     const CDicomDataSet* dataSet) const;
+    // Sends the command set and, when it went out, the data set, on the
+    // context accepted with the data set's transfer syntax.
+    bool SendCommand(CDicomAssociation& association, const CDicomDataSet& command, const CDicomDataSet* dataSet,
+                     DicomTransferSyntax syntax = tsImplicitLittle) const;
     // Reads a response without a data set: its status.
     static bool ReceiveStatus(uint16_t& status, CDicomDataSet& command, CDicomAssociation& association);
     // Reads a response and, when one follows, its identifier.
@@ -37,8 +39,9 @@ public:
 class CStoreService : public CDicomServiceUser {
 public:
     using CDicomServiceUser::CDicomServiceUser;
+    // The data set goes out in `syntax`, on a context accepted with it.
     bool SendRequest(CDicomAssociation& association, const std::string& sopInstanceUid, const CDicomDataSet& dataSet,
-                     uint16_t priority);
+                     uint16_t priority, DicomTransferSyntax syntax = tsImplicitLittle);
     bool ReceiveResponse(uint16_t& status, CDicomDataSet& command, CDicomAssociation& association);
     bool ReceiveResponse(uint16_t& status, CDicomAssociation& association);
 };

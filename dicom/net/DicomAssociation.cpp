@@ -22,11 +22,14 @@ int CDicomAssociation::SendBinary(const uint8_t* source, uint32_t n) { return m_
 
 int CDicomAssociation::SendGather(const iovec* pieces, int count) { return m_socket->SendVector(pieces, count); }
 
-int CDicomAssociation::AddAbstractSyntax(const char* uid) {
+int CDicomAssociation::AddAbstractSyntax(const char* uid, const char* transferSyntax) {
+    if (transferSyntax == nullptr) transferSyntax = kImplicitLittleUid;
     for (const auto& item : m_abstractSyntaxes) {
-        if (std::strcmp(item.Value(), uid) == 0) return 1;
+        if (std::strcmp(item.abstractSyntax.Value(), uid) == 0 &&
+            std::strcmp(item.transferSyntax.Value(), transferSyntax) == 0)
+            return 1;
     }
-    m_abstractSyntaxes.emplace_back(uid);
+    m_abstractSyntaxes.push_back({CAbstractSyntaxItem(uid), CTransferSyntaxItem(transferSyntax)});
     return 1;
 }
 
@@ -57,8 +60,8 @@ int CDicomAssociation::Connect(const char* host, const char* port) {
     SetOutputOrder(kDicomBigEndian);
 
     m_request.ClearPresentationContexts();
-    for (const auto& syntax : m_abstractSyntaxes) {
-        m_request.AddPresentationContext(CPresentationContextItem(syntax, CTransferSyntaxItem(kImplicitLittleUid)));
+    for (const auto& proposed : m_abstractSyntaxes) {
+        m_request.AddPresentationContext(CPresentationContextItem(proposed.abstractSyntax, proposed.transferSyntax));
     }
     CUserInformationItem user;
     user.maxLength.SetMaxLength(kMaxLength);
@@ -166,8 +169,9 @@ int CDicomAssociation::SendMessage(uint8_t controlFlags, const CDicomDataSet& da
                                    DicomTransferSyntax syntax) {
     uint8_t id = AcceptedContextId(abstractSyntax, DicomTransferSyntaxUid(syntax));
     if (id == 0) return 0;
-    m_pdvWriter.Begin(*this, id, controlFlags, m_peerMaxLength, syntax == tsExplicitBig);
-    DicomEncoderCore(m_pdvWriter, syntax).EncodeDataSet(dataSet);
+    const DicomTransferSyntax encoding = (controlFlags & 1) != 0 ? tsImplicitLittle : syntax;
+    m_pdvWriter.Begin(*this, id, controlFlags, m_peerMaxLength, encoding == tsExplicitBig);
+    DicomEncoderCore(m_pdvWriter, encoding).EncodeDataSet(dataSet);
     m_pdvWriter.Finish();
     // A send that failed has closed the connection.
     bool sent = IsConnected();
@@ -180,7 +184,9 @@ int CDicomAssociation::DecodeMessage(CDicomDataSet& dataSet) {
     CPdvBuffer& message = m_data.Message();
     std::string uid;
     DicomTransferSyntax syntax = tsUnknown;
-    if (TransferSyntaxOf(m_data.currentContextId, uid)) syntax = DicomTransferSyntaxFromUid(uid);
+    // Commands travel in implicit VR little endian on every context.
+    if (TransferSyntaxOf(m_data.currentContextId, uid))
+        syntax = (m_data.currentControlFlags & 1) != 0 ? tsImplicitLittle : DicomTransferSyntaxFromUid(uid);
     bool good = false;
     if (syntax != tsUnknown) {
         message.SetInputOrder(syntax == tsExplicitBig ? kDicomBigEndian : kDicomLittleEndian);

@@ -39,7 +39,9 @@ public:
 
     // Preparing a request.
     void ClearAbstractSyntaxes() { m_abstractSyntaxes.clear(); }
-    int AddAbstractSyntax(const char* uid);
+    // Proposes the abstract syntax with the transfer syntax (implicit VR
+    // little endian when none is given), each pair on a context of its own.
+    int AddAbstractSyntax(const char* uid, const char* transferSyntax = nullptr);
     void SetApplicationContext(const char* uid);
     void SetCallingAeTitle(const char* title) { m_request.SetCallingAeTitle(title); }
     void SetCalledAeTitle(const char* title) { m_request.SetCalledAeTitle(title); }
@@ -50,6 +52,9 @@ public:
     int Release();
     bool IsConnected() const { return m_socket->IsConnected(); }
 
+    // Sends on the context accepted for the abstract syntax with `syntax`;
+    // a command (control flag 1) is encoded in implicit VR little endian
+    // whatever the context's transfer syntax, a data set in `syntax`.
     int SendMessage(uint8_t controlFlags, const CDicomDataSet& dataSet, const char* abstractSyntax,
                     DicomTransferSyntax syntax);
     int ReadMessage(CDicomDataSet& dataSet);
@@ -103,7 +108,11 @@ private:
     CDataTransferPdu m_data;
     CDicomPdvWriter m_pdvWriter;
     uint32_t m_peerMaxLength = 0;  // the largest PDU the peer takes; 0: no limit
-    std::vector<CAbstractSyntaxItem> m_abstractSyntaxes;
+    struct ProposedContext {
+        CAbstractSyntaxItem abstractSyntax;
+        CTransferSyntaxItem transferSyntax;
+    };
+    std::vector<ProposedContext> m_abstractSyntaxes;
     std::vector<CAcceptedContextItem> m_acceptedContexts;
     int m_status = kIdle;
     std::optional<std::vector<std::string>> m_allowedCalling, m_allowedCalled, m_contexts, m_syntaxes;

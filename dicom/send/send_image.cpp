@@ -67,9 +67,16 @@ int checkDuplicate(CDicomAssociation& association, const CDicomDataSet& file) {
     }
 }
 
-int store(CDicomAssociation& association, const CDicomDataSet& file) {
-    CStoreService storeService(file.GetString(kSopClassUid, dicomvr::UI));
-    if (!storeService.SendRequest(association, file.GetString(kSopInstanceUid, dicomvr::UI), file, 0)) return -3;
+// Stores in the file's own transfer syntax when the peer took it, else in
+// implicit VR little endian, which every peer takes.
+int store(CDicomAssociation& association, const CDicomDataSet& file, DicomTransferSyntax fileSyntax) {
+    const std::string sopClass = file.GetString(kSopClassUid, dicomvr::UI);
+    CStoreService storeService(sopClass);
+    const DicomTransferSyntax syntax =
+        association.AcceptedContextId(sopClass.c_str(), DicomTransferSyntaxUid(fileSyntax)) != 0 ? fileSyntax
+                                                                                                 : tsImplicitLittle;
+    if (!storeService.SendRequest(association, file.GetString(kSopInstanceUid, dicomvr::UI), file, 0, syntax))
+        return -3;
     uint16_t status = 0;
     if (!storeService.ReceiveResponse(status, association)) return -4;
     // Success and warnings (the object was stored, with coercions) count as
@@ -96,22 +103,33 @@ extern "C" int SendDicomImageToServer(LPCSTR path, LPCSTR address, LPCSTR port, 
     CDicomProgress progress;
     progress.ShowText(1043);
 
+    // The file is read first so that its transfer syntax can be proposed; a
+    // refused association still answers -2 before a bad file's -1.
+    CDicomDataSet file;
+    CDicomFileStream stream;
+    if (path != nullptr) stream.open(path, std::ios::in | std::ios::binary);
+    // A file the reader cannot take, or one without the UIDs a store names,
+    // is no DICOM object to send.
+    const bool readable = path != nullptr && stream.is_open() && stream.ReadDataSet(file) &&
+                          !file.GetString(kSopClassUid, dicomvr::UI).empty() &&
+                          !file.GetString(kSopInstanceUid, dicomvr::UI).empty();
+    // A file without meta information was read as implicit VR little endian.
+    const DicomTransferSyntax fileSyntax =
+        stream.header.transferSyntax != tsUnknown ? stream.header.transferSyntax : tsImplicitLittle;
+
     CDicomAssociation association;
     association.SetCallingAeTitle(ownAeTitle != nullptr ? ownAeTitle : "");
     association.SetCalledAeTitle(serverAeTitle != nullptr ? serverAeTitle : "");
     association.SetApplicationContext("1.2.840.10008.3.1.1.1");
     for (const char* syntax : kSyntaxes) association.AddAbstractSyntax(syntax);
+    if (readable && fileSyntax != tsImplicitLittle)
+        association.AddAbstractSyntax(file.GetString(kSopClassUid, dicomvr::UI).c_str(),
+                                      DicomTransferSyntaxUid(fileSyntax));
     association.SetTimeout(DicomReceiveTimeout());
     if (address == nullptr || port == nullptr || association.Connect(address, port) <= 0) return -2;
 
-    CDicomDataSet file;
-    CDicomFileStream stream;
-    if (path != nullptr) stream.open(path, std::ios::in | std::ios::binary);
     int result = 0;
-    // A file the reader cannot take, or one without the UIDs a store names,
-    // is no DICOM object to send.
-    if (path == nullptr || !stream.is_open() || !stream.ReadDataSet(file) ||
-        file.GetString(kSopClassUid, dicomvr::UI).empty() || file.GetString(kSopInstanceUid, dicomvr::UI).empty()) {
+    if (!readable) {
         result = -1;
     } else {
         int duplicate = check != 0 ? checkDuplicate(association, file) : 0;
@@ -122,7 +140,7 @@ extern "C" int SendDicomImageToServer(LPCSTR path, LPCSTR address, LPCSTR port, 
         else if (duplicate == -2 && !association.IsConnected())
             result = -2;  // the connection is gone: nothing can be stored
         else
-            result = store(association, file);  // the store's outcome, whatever the check's
+            result = store(association, file, fileSyntax);  // the store's outcome, whatever the check's
     }
     if (association.IsConnected()) association.Release();
     return result;

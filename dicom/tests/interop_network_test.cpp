@@ -3,6 +3,7 @@
 #include "data/DicomFile.h"
 #include "dimse/DicomServices.h"
 #include "net/DicomAssociation.h"
+#include "send/send_image.h"
 #include "test_support.h"
 
 #include <orvtest/orvtest.h>
@@ -150,6 +151,97 @@ TEST(DicomNetworkInterop, EchoAndStoreWithStorescp) {
     CDicomDataSet back;
     ASSERT_TRUE(ReadFile(path, back));
     ExpectSameDataSet(sent, back);
+}
+
+// A file goes out in its own transfer syntax when the peer takes it, so that
+// value representations such as OB survive; a peer that takes only implicit
+// VR little endian still gets the file's values in that syntax.
+TEST(DicomNetworkInterop, SendKeepsTheFilesTransferSyntaxWhenThePeerTakesIt) {
+    struct Case {
+        DicomTransferSyntax file;
+        bool implicitOnlyPeer;
+        const char* stored;  // dcmdump's name of the received file's syntax
+    } cases[] = {
+        {tsExplicitLittle, false, "=LittleEndianExplicit"},
+        {tsExplicitBig, false, "=BigEndianExplicit"},
+        {tsImplicitLittle, false, "=LittleEndianImplicit"},
+        {tsExplicitLittle, true, "=LittleEndianImplicit"},
+        {tsExplicitBig, true, "=LittleEndianImplicit"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        ++number;
+        SCOPED_TRACE(number);
+        auto port = FreePort();
+        auto received = orvtest::tempDir() / ("kept" + std::to_string(number));
+        std::filesystem::create_directories(received);
+        // Bit-preserving: the stored file holds the data set as it arrived.
+        std::vector<std::string> args = {"-aet", "STORESCP", "+B", "-od", received.string(), port};
+        if (c.implicitOnlyPeer) args.insert(args.begin(), "+xi");
+        BackgroundTool storescp("storescp", args, orvtest::tempDir());
+        ASSERT_TRUE(storescp.WaitForPort(port)) << storescp.Output();
+
+        Image image{std::string(kRoot) + ".9", std::string(kRoot) + ".9.1",
+                    std::string(kRoot) + ".9.1." + std::to_string(number)};
+        // The 16-bit test image made 8-bit, with OB pixel data.
+        CDicomDataSet sent;
+        for (const auto& [tag, element] : MakeImage(image, 9, 1, number))
+            if (tag != 0x7FE00010 && (tag < 0x00280100 || tag > 0x00280102)) sent.InsertElement(tag, element);
+        sent.InsertUS(0x00280100, 8);
+        sent.InsertUS(0x00280101, 8);
+        sent.InsertUS(0x00280102, 7);
+        std::vector<uint8_t> pixels(16);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 13 + number);
+        sent.InsertValue(0x7FE00010, dicomvr::OB, 16, pixels);
+        auto path = orvtest::tempDir() / ("kept" + std::to_string(number) + ".dcm");
+        {
+            CDicomFileStream file(kSecondaryCapture, image.instance, c.file);
+            file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+            ASSERT_TRUE(file.WriteDataSet(sent));
+        }
+        ASSERT_EQ(SendDicomImageToServer(path.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", "STORESCP", 0, 0), 0)
+            << storescp.Output();
+
+        auto copy = received / ("SC." + image.instance);
+        ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output();
+        auto dump = orvtest::runTool("dcmdump", {"+L", copy.string()});
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        EXPECT_NE(dump.out.find(c.stored), std::string::npos) << dump.out;
+        if (std::string(c.stored) != "=LittleEndianImplicit") {
+            EXPECT_NE(dump.out.find("(7fe0,0010) OB"), std::string::npos) << dump.out;
+        }
+        CDicomDataSet back;
+        ASSERT_TRUE(ReadFile(copy, back));
+        ASSERT_EQ(sent.size(), back.size());
+        for (const auto& [tag, element] : sent) {
+            ASSERT_TRUE(back.Contains(tag)) << std::hex << tag;
+            EXPECT_EQ(back.GetElement(tag)->Value(), element->Value()) << std::hex << tag;
+        }
+    }
+}
+
+// storescp refusing the association, or aborting it before or while the
+// store request arrives: the send's codes -2, -4 and -3 or -4.
+TEST(DicomNetworkInterop, SendAnswersARefusingOrAbortingStorescp) {
+    Image image{std::string(kRoot) + ".8", std::string(kRoot) + ".8.1", std::string(kRoot) + ".8.1.1"};
+    auto path = orvtest::tempDir() / "aborted.dcm";
+    WriteFile(path, image.instance, MakeImage(image, 8, 1, 1));
+    struct Case {
+        const char* option;
+        int low, high;
+    } cases[] = {{"--refuse", -2, -2}, {"--abort-after", -4, -4}, {"--abort-during", -4, -3}};
+    for (const Case& c : cases) {
+        auto port = FreePort();
+        auto received = orvtest::tempDir() / "aborting";
+        std::filesystem::create_directories(received);
+        BackgroundTool storescp("storescp", {c.option, "-aet", "STORESCP", "-od", received.string(), port},
+                                orvtest::tempDir());
+        ASSERT_TRUE(storescp.WaitForPort(port)) << storescp.Output();
+        const int result =
+            SendDicomImageToServer(path.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", "STORESCP", 0, 0);
+        EXPECT_GE(result, c.low) << c.option << storescp.Output();
+        EXPECT_LE(result, c.high) << c.option << storescp.Output();
+    }
 }
 
 class DicomQueryRetrieveInterop : public ::testing::Test {

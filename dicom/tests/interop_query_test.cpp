@@ -254,7 +254,7 @@ TEST_F(DicomServerInterop, SendCaseTable) {
     auto copy = received / ("SC." + image.sop);
     ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output();
     // dcmtk reads it, and it holds the file's elements with their values.
-    // (It went in implicit VR little endian, so 8-bit pixel data reads as OW.)
+    // (It went in the file's explicit VR little endian, so 8-bit pixel data stays OB.)
     auto dump = orvtest::runTool("dcmdump", {"+L", copy.string()});
     EXPECT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_NE(dump.out.find("(0010,0010) PN [Smith^Anna]"), std::string::npos) << dump.out;

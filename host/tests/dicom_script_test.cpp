@@ -61,6 +61,7 @@ TEST_F(DicomScript, QueriedRetrievedFilteredAndRendered) {
                        "pick 6011 #0 #1 #2\n"
                        "press 6006\n"
                        "render dialog.png \"Dicom Request\"\n"
+                       "items\n"
                        "press 6014\n"
                        "press 6024\n"
                        "type 6016 DOE\n"
@@ -72,6 +73,13 @@ TEST_F(DicomScript, QueriedRetrievedFilteredAndRendered) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("the DICOM dialog is open"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Unable"), std::string::npos) << r.out;
+    // The three retrieved images, named after the patient, as the image
+    // manager lists them.
+    EXPECT_NE(r.out.find("  1 \"Smith Anna\" \"9 x 6 x 24\"\n"
+                         "  2 \"Smith Anna\" \"9 x 6 x 8\"\n"
+                         "  3 \"Smith Anna\" \"9 x 6 x 16\"\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_FALSE(fs::exists(dir / "tmp" / "tempDic.dic"));
     for (const char* picture : {"dialog.png", "filter.png"}) {
         const auto size = orvtest::runTool(

@@ -111,8 +111,8 @@ extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {
         if (!imgLoad(buffer, path)) return KPX_NO_BUFFER;
         const std::string full(path);
         const size_t slash = full.find_last_of("/\\");
+        // The load announces size and kind, the title announces itself.
         imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-        imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
         return buffer;
     }
     return KPX_NO_BUFFER;

@@ -2,6 +2,7 @@
 // through zylfile (bound by name).
 #include "tiff_files.h"
 
+#include "zylbase/image_events.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 
@@ -105,17 +106,29 @@ int compressionOf(int code)
 
 }  // namespace
 
-extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
+namespace {
+
+bool loadImageFileByKind(WORD buffer, LPCSTR path)
 {
-    if (path == nullptr)
-        return FALSE;
     if (isTiffPath(path))
-        return readTiffFile(buffer, path, 0, -1) ? TRUE : FALSE;
+        return readTiffFile(buffer, path, 0, -1);
     if (isDicomFile(path))
-        return readDicomFile(buffer, path) ? TRUE : FALSE;
+        return readDicomFile(buffer, path);
     using Load = WORD (*)(WORD, int, LPCSTR, HGLOBAL, DWORD, int, WORD*, DWORD);
     Load load = zylfileExport<Load>("cvtLoadImageEx");
-    return load != nullptr && load(buffer, -1, path, nullptr, 0, 0, nullptr, 0) == 0 ? TRUE : FALSE;
+    return load != nullptr && load(buffer, -1, path, nullptr, 0, 0, nullptr, 0) == 0;
+}
+
+}  // namespace
+
+// Whoever loads, the image manager and the views learn the buffer's new
+// size and kind.
+extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
+{
+    if (path == nullptr || !loadImageFileByKind(buffer, path))
+        return FALSE;
+    imgRaiseChanged(buffer, IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    return TRUE;
 }
 
 extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
