@@ -167,7 +167,9 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
     EXPECT_GT(countColour(png, table, 224, 224, 224), 2000) << "the header row and row labels";
     EXPECT_GT(countColour(png, table, 0, 0, 0), 300) << "the cell texts";
     EXPECT_EQ(countColour(png, table, 255, 0, 0), 0);
-    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 800) << "the curve";
+    // The sine crosses the plot, which takes most of the window's width (the
+    // window's size depends on how many windows share the tiling).
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), spectrum.width / 2) << "the curve, window width " << spectrum.width;
     EXPECT_GT(countColour(png, spectrum, 0, 0, 0), 500) << "the axes, ticks and texts";
 }
 
