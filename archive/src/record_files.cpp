@@ -86,7 +86,7 @@ void arcAddProfileVolumePath(const std::string& directory) {
     }
 }
 
-std::string arcFindVolumeDirectory(CArcDoc* doc, const std::string& name, const std::string& label, bool* found) {
+std::string arcFindVolumeDirectory(CArcDoc* doc, const std::string& /*name*/, const std::string& label, bool* found) {
     using arc_record_files::text;
     *found = true;
     const std::string archiveId = doc ? doc->ArchiveId() : CArcVolumes::GetLabelArchiveId(label);

@@ -322,7 +322,9 @@ LRESULT CALLBACK setOriginCommand(tagHOSACMD* command) {
     for (Bar& b : bars) {
         if (!b.movable) continue;
         const int range = b.info.nMax - int(b.info.nPage);
-        SCROLLINFO position{sizeof position, SIF_POS};
+        SCROLLINFO position{};
+        position.cbSize = sizeof position;
+        position.fMask = SIF_POS;
         position.nPos = range < 0 ? range : 0;
         (b.bar == SB_HORZ ? viewport->m_pRecord->scrollX : viewport->m_pRecord->scrollY) = position.nPos;
         viewport->WriteScroll(b.bar, &position, TRUE);

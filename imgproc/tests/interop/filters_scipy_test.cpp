@@ -272,9 +272,10 @@ TEST(SeparatorScipy, MarkedOutputsOnGreyAndColour)
                 const BYTE* p = &row[size_t(x) * 3];
                 const bool isLine = p[0] == lineValue && p[1] == lineValue && p[2] == lineValue;
                 lineCount += isLine;
-                if (!isLine)  // elsewhere every channel keeps clear of the line value
+                if (!isLine) {  // elsewhere every channel keeps clear of the line value
                     for (int c = 0; c < 3; ++c)
                         EXPECT_NE(p[c], lineValue) << "mode " << mode << " at " << x << "," << y;
+                }
             }
         }
         EXPECT_GT(lineCount, 20) << "mode " << mode;

@@ -111,7 +111,7 @@ int answerUnit(HWND dialog, void* context) {
 }
 
 TEST(ZylutilUnits, DialogChoosesALengthAndKeepsTheForm) {
-    UnitAnswer choose{"nm"};
+    UnitAnswer choose{"nm", 0, {}};
     winSetModalDialogHandler(&answerUnit, &choose);
     KPXUNIT unit{1, -6, 2};
     EXPECT_EQ(untDialog(nullptr, &unit, 0xF3FFFFFF), IDOK);
@@ -121,7 +121,7 @@ TEST(ZylutilUnits, DialogChoosesALengthAndKeepsTheForm) {
     EXPECT_EQ(unit.exponent, -9);
     EXPECT_EQ(unit.form, 2);
     // Cancelled: unchanged; a unit that is no length starts at millimetres.
-    UnitAnswer cancel{nullptr};
+    UnitAnswer cancel{nullptr, 0, {}};
     winSetModalDialogHandler(&answerUnit, &cancel);
     KPXUNIT pixels{2, 0, 1};
     EXPECT_EQ(untDialog(nullptr, &pixels, 0), IDCANCEL);
