@@ -35,18 +35,13 @@ std::string CArcDlgChangePassword::Text(int id) const {
     return value;
 }
 
-void CArcDlgChangePassword::FocusAndSelect(int id) {
-    ::SendDlgItemMessage(m_hWnd, id, EM_SETSEL, 0, -1);
-    ::SetFocus(::GetDlgItem(m_hWnd, id));
-}
-
 BOOL CArcDlgChangePassword::OnInitDialog() {
     CDialog::OnInitDialog();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
     for (int id : {1000, 1001, 1002}) ::SendDlgItemMessage(m_hWnd, id, EM_LIMITTEXT, 14, 0);
     if (!hasPassword_) {
         ::EnableWindow(::GetDlgItem(m_hWnd, 1001), FALSE);
-        FocusAndSelect(1000);
+        CArcUtil::SelectAndFocus(m_hWnd, 1000);
         return FALSE;
     }
     return TRUE;
@@ -99,7 +94,7 @@ void CArcDlgChangePassword::OnOK() {
     const int verified = dbNewPassword(doc_->Database(), oldPassword.c_str(), oldPassword.c_str());
     if (verified == 3031) {
         arcMessageBox(3915, nullptr, MB_ICONEXCLAMATION, IDOK);
-        FocusAndSelect(1001);
+        CArcUtil::SelectAndFocus(m_hWnd, 1001);
         return finish();
     }
     if (verified) {
@@ -108,14 +103,14 @@ void CArcDlgChangePassword::OnOK() {
     }
     if (newPassword != confirmation) {
         arcMessageBox(3914, nullptr, MB_ICONEXCLAMATION, IDOK);
-        FocusAndSelect(1002);
+        CArcUtil::SelectAndFocus(m_hWnd, 1002);
         return finish();
     }
     // The connect text carries the password: ';' and control characters
     // would add options to it.
     if (!arc::isAcceptablePassword(newPassword.c_str())) {
         arcMessageBox(3920, nullptr, MB_ICONEXCLAMATION, IDOK);
-        FocusAndSelect(1000);
+        CArcUtil::SelectAndFocus(m_hWnd, 1000);
         return finish();
     }
     if (dbNewPassword(doc_->Database(), oldPassword.c_str(), newPassword.c_str())) {

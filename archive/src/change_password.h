@@ -25,7 +25,6 @@ protected:
 
 private:
     std::string Text(int id) const;
-    void FocusAndSelect(int id);
     // Gives the record database the new password; on failure the archive
     // database gets the old one back. False when the two differ afterwards
     // or the change failed.

@@ -27,8 +27,7 @@ BOOL CArcDlgMoveFiles::OnInitDialog() {
     SetWindowText(arcUtil().GetString(3822).c_str());
     SetDlgItemText(1000, target_.c_str());
     SetDlgItemText(3825, arcUtil().Format(3825, static_cast<int>(doc_->Selection().Selected().size())).c_str());
-    ::SendDlgItemMessage(m_hWnd, 1000, EM_SETSEL, 0, -1);
-    ::SetFocus(::GetDlgItem(m_hWnd, 1000));
+    CArcUtil::SelectAndFocus(m_hWnd, 1000);
     return FALSE;
 }
 

@@ -231,8 +231,7 @@ bool CArcDlgNewDatabase::TargetCheck() {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return true;
     arcMessageWithText(3909, path, MB_ICONSTOP, IDOK);
-    ::SendDlgItemMessage(m_hWnd, 1010, EM_SETSEL, 0, -1);
-    ::SetFocus(::GetDlgItem(m_hWnd, 1010));
+    CArcUtil::SelectAndFocus(m_hWnd, 1010);
     return false;
 }
 
@@ -247,8 +246,7 @@ bool CArcDlgNewDatabase::StructureSourceCheck(const std::string& source) {
         arc_new_database_dialog::wipePassword();
         return true;
     }
-    ::SendDlgItemMessage(m_hWnd, 1016, EM_SETSEL, 0, -1);
-    ::SetFocus(::GetDlgItem(m_hWnd, 1016));
+    CArcUtil::SelectAndFocus(m_hWnd, 1016);
     return false;
 }
 

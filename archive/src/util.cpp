@@ -196,6 +196,10 @@ bool anyLevelHasDriveType(std::string path, UINT a, UINT b) {
 
 }  // namespace arc_util
 
+bool CArcUtil::IsFixedPath(const std::string& path) {
+    return arc_util::anyLevelHasDriveType(path, DRIVE_FIXED, DRIVE_FIXED);
+}
+
 bool CArcUtil::IsRemovablePath(const std::string& path) {
     return arc_util::anyLevelHasDriveType(path, DRIVE_REMOVABLE, DRIVE_CDROM);
 }

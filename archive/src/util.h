@@ -57,6 +57,9 @@ public:
     bool ValidateDirectoryField(HWND dialog, int controlId) const;
     // Appends the root's separator to a bare drive ("D:" becomes "D:\\").
     static bool AddBackslashIfDrive(std::string* text);
+    // Selects the whole text of an edit control and gives it the focus, so
+    // that a refused entry can be typed over.
+    static void SelectAndFocus(HWND dialog, int controlId);
     // True as soon as the drive type of path or one of its parents is
     // removable or CD-ROM.
     static bool IsRemovablePath(const std::string& path);

@@ -10,6 +10,11 @@ bool CArcUtil::AddBackslashIfDrive(std::string* text) {
     return true;
 }
 
+void CArcUtil::SelectAndFocus(HWND dialog, int controlId) {
+    ::SendDlgItemMessage(dialog, controlId, EM_SETSEL, 0, -1);
+    ::SetFocus(::GetDlgItem(dialog, controlId));
+}
+
 bool CArcUtil::ValidateDirectoryField(HWND dialog, int controlId) const {
     char typed[MAX_PATH + 1] = {};
     ::GetDlgItemText(dialog, controlId, typed, sizeof typed);
@@ -26,9 +31,7 @@ bool CArcUtil::ValidateDirectoryField(HWND dialog, int controlId) const {
     else
         valid = CanWriteDirectory(text, true);
     if (valid) return true;
-    HWND control = ::GetDlgItem(dialog, controlId);
-    ::SendMessage(control, EM_SETSEL, 0, -1);
-    ::SendMessage(control, EM_SCROLLCARET, 0, 0);
-    ::SetFocus(control);
+    SelectAndFocus(dialog, controlId);
+    ::SendDlgItemMessage(dialog, controlId, EM_SCROLLCARET, 0, 0);
     return false;
 }

@@ -87,17 +87,6 @@ int CArcUtil::MessageWithName(UINT id, const std::string& name, UINT type) const
     return arcMessageBox(0, text.c_str(), type, 1);
 }
 
-bool CArcUtil::IsFixedPath(const std::string& path) {
-    for (std::string at = path; !at.empty();) {
-        if (GetDriveType(at.c_str()) == DRIVE_FIXED) return true;
-        const size_t cut = at.find_last_of("/\\");
-        if (cut == std::string::npos) break;
-        at.erase(cut == 0 ? 1 : cut);
-        if (cut == 0) return GetDriveType(at.c_str()) == DRIVE_FIXED;
-    }
-    return false;
-}
-
 std::string CArcUtil::GetComputerName() {
     char name[261] = {};
     return ::gethostname(name, sizeof name - 1) == 0 ? name : "";

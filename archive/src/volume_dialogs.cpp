@@ -34,11 +34,6 @@ std::string itemText(HWND dialog, int id) {
     return text;
 }
 
-void selectAndFocus(HWND dialog, int id) {
-    ::SendDlgItemMessage(dialog, id, EM_SETSEL, 0, -1);
-    ::SetFocus(::GetDlgItem(dialog, id));
-}
-
 }  // namespace arc_volume_dialogs
 
 std::string arcFindVolumeBelow(const std::string& directory, const std::string& label) {
@@ -69,7 +64,7 @@ BOOL CArcDlgVolume::OnInitDialog() {
     SetDlgItemText(1001, message_.c_str());
     SetDlgItemText(1000, directory_.c_str());
     if (!allowEdit_) ::EnableWindow(::GetDlgItem(m_hWnd, 1000), FALSE);
-    arc_volume_dialogs::selectAndFocus(m_hWnd, 1000);
+    CArcUtil::SelectAndFocus(m_hWnd, 1000);
     return FALSE;
 }
 
@@ -93,8 +88,7 @@ void CArcDlgVolume::OnBrowse() {
 
 void CArcDlgVolume::OnOK() {
     std::string text = arc_volume_dialogs::itemText(m_hWnd, 1000);
-    // A bare drive gets its root: D: becomes D:\.
-    if (!text.empty() && text.find(':') == text.size() - 1) text += '\\';
+    CArcUtil::AddBackslashIfDrive(&text);
     directory_ = text;
     EndDialog(IDOK);
 }
@@ -112,7 +106,7 @@ BOOL CArcDlgVolumeName::OnInitDialog() {
     SetDlgItemText(1001, message_.c_str());
     SetDlgItemText(1000, name_.c_str());
     OnNameChange();
-    arc_volume_dialogs::selectAndFocus(m_hWnd, 1000);
+    CArcUtil::SelectAndFocus(m_hWnd, 1000);
     return FALSE;
 }
 

@@ -8,22 +8,11 @@
 #include <zylutil/messages.h>
 
 #include "bar_states_internal.h"
+#include "workspace_internal.h"
 #include "zylmain/app.h"
 
 namespace zylmain {
 namespace {
-
-class WaitCursorOfSave {
-public:
-    WaitCursorOfSave() {
-        if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
-    }
-    ~WaitCursorOfSave() {
-        if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
-    }
-    WaitCursorOfSave(const WaitCursorOfSave&) = delete;
-    WaitCursorOfSave& operator=(const WaitCursorOfSave&) = delete;
-};
 
 
 // The key lines of the reserved ids a dock bar lists.
@@ -104,7 +93,7 @@ BOOL CZylToolBar::SaveBarStates(const char* file, CFrameWnd* frame) {
     if (!m_bSaveState) return TRUE;
     frame = frameOrMainWindow(frame);
     if (!frame || !frame->m_hWnd) return FALSE;
-    WaitCursorOfSave wait;
+    WorkSpaceWaitCursor wait;
     BarFileSession session(file, true);
     if (!session.ok()) return FALSE;
     BOOL result = TRUE;

@@ -7,6 +7,7 @@
 #include "preview_lut.h"
 #include "resource.h"
 #include "threshold_internal.h"
+#include "wait_cursor.h"
 
 #include <afx/exception.h>
 #include <kpx/arrays.h>
@@ -288,7 +289,7 @@ void CAutoThr::syncToRecord()
 BOOL CAutoThr::Compute(HTHRESHOLD* slot)
 {
     syncToRecord();
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const WaitCursor wait;
     ATHR_PARAM& p = *m_params;
     const ATHR_PARAM& last = m_histogramParams;
     if (p.roi != last.roi || p.posX != last.posX || p.posY != last.posY || p.sizeX != last.sizeX ||
@@ -328,7 +329,6 @@ BOOL CAutoThr::Compute(HTHRESHOLD* slot)
                      unsigned(std::max(0.0, high))))
             done = phasesFromThresholds(slot, thresholds.data(), unsigned(count), &p, double(m_bins - 1));
     }
-    ::SetCursor(previous);
     return done;
 }
 

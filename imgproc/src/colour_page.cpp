@@ -5,6 +5,7 @@
 #include "colour_sheet.h"
 #include "resource.h"
 #include "threshold_internal.h"
+#include "wait_cursor.h"
 
 #include <afx/exception.h>
 #include <kpx/arrays.h>
@@ -421,7 +422,7 @@ void CCol3Thr::UpdatePreview()
     COLTHR_CONTEXT& c = *m_context;
     if (!m_previewPossible)
         return;
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const WaitCursor wait;
     const bool changed = m_previewDirty || m_rangeChanged || m_colourChanged;
     if (c.previewMode >= 1 && c.previewMode <= 3 && changed) {
         cthrSetPhase(c.working, UINT(m_current), m_low, m_high, 3, int(m_colour), nullptr);
@@ -451,7 +452,6 @@ void CCol3Thr::UpdatePreview()
     if (dc != nullptr)
         ovrDeleteDC(dc);
     m_previewDirty = m_rangeChanged = m_colourChanged = false;
-    ::SetCursor(previous);
 }
 
 // ---- the page's life ---------------------------------------------------------

@@ -65,6 +65,14 @@ const void* fltCheckRecord(const FilterKind& kind, const void* record)
     return record;
 }
 
+int fltExecute(const FilterKind& kind, FrameProc frame, WORD source, WORD destination, const void* params, int mode)
+{
+    if (mode < 0)
+        return fltImageSuitable(source);
+    const void* record = fltCheckRecord(kind, params);
+    return record != nullptr ? fltRunFrames(source, destination, record, frame) : 0;
+}
+
 void* fltLoadRecord(const FilterKind& kind, const char* name)
 {
     const char* set = pfDescName(name);

@@ -37,6 +37,10 @@ int fltRunFrames(WORD source, WORD destination, const void* record, FrameProc fr
 
 // The record when its magic, size and values fit the kind; else null.
 const void* fltCheckRecord(const FilterKind& kind, const void* record);
+// The execute entry of a filter: with a negative mode whether the image
+// suits, else `frame` over every frame with the checked record (0 for a
+// record of another kind or with values out of range).
+int fltExecute(const FilterKind& kind, FrameProc frame, WORD source, WORD destination, const void* params, int mode);
 // A new record: the named set, or (no name) the default set or the
 // built-in defaults. Null when a named set cannot be read or no memory.
 void* fltLoadRecord(const FilterKind& kind, const char* name);

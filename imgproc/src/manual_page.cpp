@@ -7,6 +7,7 @@
 #include "manual_page.h"
 #include "resource.h"
 #include "threshold_internal.h"
+#include "wait_cursor.h"
 
 #include <afx/exception.h>
 #include <kpx/arrays.h>
@@ -327,7 +328,7 @@ void CThrDlg::RefreshPreview()
 
 void CThrDlg::ComputeCurve()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const WaitCursor wait;
     const DWORD* counts = hisGetPtr(m_histogram);
     for (int i = 0; i < m_bins; ++i)
         m_curve[size_t(i)] = counts != nullptr ? double(counts[i]) : 0.0;
@@ -348,7 +349,6 @@ void CThrDlg::ComputeCurve()
             difference();
         }
     }
-    ::SetCursor(previous);
 }
 
 void CThrDlg::ApplyVerticalScale()

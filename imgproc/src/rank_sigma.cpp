@@ -51,23 +51,14 @@ int sigmaFrame(WORD source, WORD destination, const void* record)
     });
 }
 
-int executeWith(const FilterKind& kind, FrameProc frame, WORD source, WORD destination, const void* params,
-                int mode)
-{
-    if (mode < 0)
-        return fltImageSuitable(source);
-    const void* record = fltCheckRecord(kind, params);
-    return record != nullptr ? fltRunFrames(source, destination, record, frame) : 0;
-}
-
 int rankExecute(WORD source, WORD destination, const void* params, int mode)
 {
-    return executeWith(kRankFilter, rankFrame, source, destination, params, mode);
+    return fltExecute(kRankFilter, rankFrame, source, destination, params, mode);
 }
 
 int sigmaExecute(WORD source, WORD destination, const void* params, int mode)
 {
-    return executeWith(kSigmaFilter, sigmaFrame, source, destination, params, mode);
+    return fltExecute(kSigmaFilter, sigmaFrame, source, destination, params, mode);
 }
 
 void* rankLoad(const char* name)

@@ -238,15 +238,8 @@ int frame(WORD source, WORD destination, const void* record)
 
 int execute(WORD source, WORD destination, const void* params, int mode)
 {
-    if (mode < 0)
-        return fltImageSuitable(source);
-    if (params == nullptr)
-        return 0;
     // A record of another filter is refused like every filter refuses it.
-    const void* record = fltCheckRecord(kSeparatorFilter, params);
-    if (record == nullptr)
-        return 0;
-    return fltRunFrames(source, destination, record, frame);
+    return fltExecute(kSeparatorFilter, frame, source, destination, params, mode);
 }
 
 void* load(const char* name)

@@ -12,6 +12,7 @@
 #include <kpx/monitors.h>
 #include <kpx/views.h>
 #include <zylbase/application.h>
+#include <zylbase/image_buffers.h>
 #include <zylutil/macro_recording.h>
 #include <zylutil/messages.h>
 
@@ -23,8 +24,6 @@ namespace mvp {
 
 namespace {
 
-constexpr double kMinimumZoom = 0.01;
-constexpr double kMaximumZoom = 64.0;
 constexpr UINT kStringSingleView = 110;
 constexpr UINT kStringTileView = 111;
 constexpr UINT kStringNoMemory = 300;
@@ -59,7 +58,6 @@ public:
 bool stateQuery(const tagHOSACMD* command) { return (command->nFlags & HOSACMD_QUERYSTATE) != 0; }
 bool fromContextMenu(const tagHOSACMD* command) { return (command->nFlags & HOSACMD_CONTEXTMENU) != 0; }
 
-bool holdsImage(WORD buffer) { return bmpGetType(buffer) != 0; }
 
 // The first macro argument: -1 when the call carried none.
 LONG_PTR firstArgument(const tagHOSACMD* command, LONG_PTR omitted) {
@@ -196,7 +194,7 @@ double steppedZoom(double zoom, bool in) {
     return std::clamp(next, kMinimumZoom, kMaximumZoom);
 }
 
-bool viewShowsImage(int view) { return viewIsValid(view) && holdsImage(viewGetImage(view)); }
+bool viewShowsImage(int view) { return viewIsValid(view) && !imgIsEmpty(viewGetImage(view)); }
 
 }  // namespace
 
@@ -317,7 +315,7 @@ LRESULT CALLBACK setOriginCommand(tagHOSACMD* command) {
     }
     if (stateQuery(command)) {
         if (liveAcquisitionInFocus() || !anyMovable) return 2;
-        return monGetFocus() == 1 && holdsImage(viewport->m_pRecord->buffer) && viewport->m_pRecord->bitmap ? 1 : 2;
+        return monGetFocus() == 1 && !imgIsEmpty(viewport->m_pRecord->buffer) && viewport->m_pRecord->bitmap ? 1 : 2;
     }
     for (Bar& b : bars) {
         if (!b.movable) continue;
@@ -435,7 +433,7 @@ LRESULT CALLBACK adjustZoomCommand(tagHOSACMD* command) {
     if (stateQuery(command)) {
         if (liveAcquisitionInFocus() || (!t.several && !viewIsValid(t.id))) return 2;
         if (t.several) return 1;
-        return holdsImage(viewGetImage(t.id)) ? 1 : 2;
+        return !imgIsEmpty(viewGetImage(t.id)) ? 1 : 2;
     }
     int result = -1;
     for (int view : targetViews(t)) {
@@ -465,7 +463,7 @@ LRESULT CALLBACK adjustWindowCommand(tagHOSACMD* command) {
         v->GetClientRect(&client);
         const bool differs =
             v->m_pRecord->bitmapWidth != client.right || v->m_pRecord->bitmapHeight != client.bottom;
-        return differs && holdsImage(v->m_pRecord->buffer) ? 1 : 2;
+        return differs && !imgIsEmpty(v->m_pRecord->buffer) ? 1 : 2;
     }
     const BOOL resized = mvpAdjustViewSize(1);
     mvpClearMenuWnd();

@@ -21,6 +21,10 @@ class CMvpZoomCombo;
 
 namespace mvp {
 
+// The zooms a viewport takes, as the zoom box and the commands clamp them.
+inline constexpr double kMinimumZoom = 0.01;
+inline constexpr double kMaximumZoom = 64.0;
+
 // The id of a language-relative string in the user's language block (by
 // appGetLanguage: German 11000, French 12000, Japanese 13000, Chinese
 // 14000, else English 10000); the English id when that block lacks it.
@@ -287,7 +291,6 @@ private:
 class CMvpZoomCombo : public CComboBox {
 public:
     int m_fixedCount = 0;
-    BYTE m_hasFocus = 0;
     BYTE m_applyOnCloseUp = 1;
 
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -26,8 +26,6 @@ namespace {
 constexpr int kZoomBoxWidth = 68;
 constexpr int kZoomBoxListHeight = 190;
 constexpr int kZoomPercents[] = {10, 25, 50, 75, 100, 150, 200, 400, 1600};
-constexpr double kZoomBoxMinimum = 0.01;
-constexpr double kZoomBoxMaximum = 64.0;
 
 // The focused viewport's zoom when it is fixed; nothing for automatic zoom.
 bool fixedFocusZoom(double* zoom) {
@@ -69,7 +67,7 @@ int parseZoomText(const char* text, double* zoom) {
         else if (*end != ' ' && *end != '\t')
             return -2;
     }
-    *zoom = viewRoundZoom(std::clamp(value * 0.01, kZoomBoxMinimum, kZoomBoxMaximum), 3, 0);
+    *zoom = viewRoundZoom(std::clamp(value * 0.01, kMinimumZoom, kMaximumZoom), 3, 0);
     return 0;
 }
 
@@ -115,8 +113,8 @@ void CMvpZoomCombo::Apply() {
     case 0: mvp::zoomFromBox(zoom, true); break;
     case -2:
         utlWarning(mvp::state().instance, nullptr, mvp::language(mvp::STR_ZOOM_RANGE), MB_ICONEXCLAMATION,
-                   static_cast<LPCSTR>(mvp::zoomText(mvp::kZoomBoxMinimum)),
-                   static_cast<LPCSTR>(mvp::zoomText(mvp::kZoomBoxMaximum)));
+                   static_cast<LPCSTR>(mvp::zoomText(mvp::kMinimumZoom)),
+                   static_cast<LPCSTR>(mvp::zoomText(mvp::kMaximumZoom)));
         break;
     default: break;
     }
@@ -272,9 +270,8 @@ BOOL CMvpZoomBar::OnCommand(WPARAM wParam, LPARAM lParam) {
                 m_box.RestoreSelection();
             }
             return TRUE;
-        case CBN_SETFOCUS: m_box.m_hasFocus = 1; return TRUE;
+        case CBN_SETFOCUS: return TRUE;
         case CBN_KILLFOCUS:
-            m_box.m_hasFocus = 0;
             m_box.ShowZoom();
             return TRUE;
         default: break;

@@ -23,6 +23,14 @@ std::string storeFile(const char* name) {
     return r.empty() ? "" : r + "/.vault/" + name;
 }
 
+// The store's file, its private folder made first; empty without a root.
+std::string writableStoreFile(const char* name) {
+    const std::string r = root();
+    if (r.empty()) return "";
+    ::mkdir((r + "/.vault").c_str(), 0700);
+    return r + "/.vault/" + name;
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -83,9 +91,8 @@ std::string get(const std::string& vaultPath, const char* key) {
 }
 
 bool set(const std::string& vaultPath, const char* key, const std::string& value) {
-    const std::string file = storeFile("documents.ini");
+    const std::string file = writableStoreFile("documents.ini");
     if (file.empty()) return false;
-    ::mkdir((root() + "/.vault").c_str(), 0700);
     return WritePrivateProfileString(vaultPath.c_str(), key, value.c_str(), file.c_str()) != FALSE;
 }
 
@@ -95,9 +102,8 @@ long getNumber(const std::string& vaultPath, const char* key, long fallback) {
 }
 
 void audit(const std::string& vaultPath, const std::string& what) {
-    const std::string file = storeFile("audit.log");
+    const std::string file = writableStoreFile("audit.log");
     if (file.empty()) return;
-    ::mkdir((root() + "/.vault").c_str(), 0700);
     std::ofstream out(file, std::ios::app);
     char when[32] = {};
     const std::time_t now = std::time(nullptr);
@@ -144,20 +150,18 @@ BOOL vaultSetRoot(LPCSTR folder) {
 }
 
 BOOL vaultSetUserRights(LPCSTR user, DWORD rights) {
-    const std::string r = vault_store::root();
-    if (r.empty()) return FALSE;
-    ::mkdir((r + "/.vault").c_str(), 0700);
+    const std::string file = vault_store::writableStoreFile("rights.ini");
+    if (file.empty()) return FALSE;
     char mask[16];
     std::snprintf(mask, sizeof mask, "%08X", static_cast<unsigned>(rights));
     const std::string name = user && *user ? user : vault_store::userName();
-    return WritePrivateProfileString("Rights", name.c_str(), mask, (r + "/.vault/rights.ini").c_str());
+    return WritePrivateProfileString("Rights", name.c_str(), mask, file.c_str());
 }
 
 BOOL vaultSetDocumentTypes(const char* const* names, int count) {
-    const std::string r = vault_store::root();
-    if (r.empty() || count < 0) return FALSE;
-    ::mkdir((r + "/.vault").c_str(), 0700);
-    const std::string file = r + "/.vault/types.ini";
+    if (count < 0) return FALSE;
+    const std::string file = vault_store::writableStoreFile("types.ini");
+    if (file.empty()) return FALSE;
     WritePrivateProfileString("Types", nullptr, nullptr, file.c_str());  // a missing section is fine
     for (int i = 0; i < count; ++i)
         if (!WritePrivateProfileString("Types", std::to_string(i + 1).c_str(), names[i], file.c_str())) return FALSE;

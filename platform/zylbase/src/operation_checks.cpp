@@ -40,7 +40,7 @@ extern "C" LONG optObjectGetSet(int object, BOOL set, LONG value)
 
 extern "C" BOOL imgPreCheck(WORD source, WORD destination, int /*operation*/, DWORD /*flags*/)
 {
-    return bmpGetType(source) != 0 && !imgIsBusy(destination) ? TRUE : FALSE;
+    return !imgIsEmpty(source) && !imgIsBusy(destination) ? TRUE : FALSE;
 }
 
 extern "C" BOOL imgPostCheck(WORD /*source*/, WORD /*destination*/)

@@ -64,9 +64,8 @@ extern "C" BOOL untCvtFromString(KPXUNIT* unit, LPCSTR text) {
     if (t == "um" || t == "u") t = "\xC2\xB5m";
     for (LONG kind : {LONG(KPX_UNIT_METRE), LONG(KPX_UNIT_PIXEL), zylutil_units::kDegree})
         for (LONG form = 1; form <= 3; ++form) {
-            const LONG exponents[] = {3, 0, -1, -2, -3, -6, -9, -12};
-            for (LONG exponent : exponents) {
-                const KPXUNIT candidate{kind, kind == KPX_UNIT_METRE ? exponent : 0, form};
+            for (const zylutil_units::Prefix& prefix : zylutil_units::kPrefixes) {
+                const KPXUNIT candidate{kind, kind == KPX_UNIT_METRE ? prefix.exponent : 0, form};
                 if (zylutil_units::textOf(candidate) == t) {
                     *unit = candidate;
                     return TRUE;
