@@ -33,6 +33,21 @@ Area areaAtLineEnd(const std::string& line) {
     return a;
 }
 
+// The lines of a script run's output.
+std::vector<std::string> outputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The place of the first window the render lines name with `marker`.
+Area windowArea(const std::vector<std::string>& lines, const std::string& marker) {
+    for (const std::string& line : lines)
+        if (line.find(marker) != std::string::npos) return areaAtLineEnd(line);
+    return {};
+}
+
 class ScriptRun : public SpectraFixture {
 protected:
     void SetUp() override {
@@ -134,9 +149,7 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
         "render main.png\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines = outputLines(r.out);
     ASSERT_EQ(lines.size(), 12u) << r.out;
     EXPECT_EQ(lines[0], "open sample.msa: opened \"Demo sine\" (type 4, spectrum, part 1) " + (dir / "sample.msa").string());
     for (size_t i = 1; i <= 5; ++i) EXPECT_NE(lines[i].find(": saved \"Demo sine\" (type 4"), std::string::npos) << lines[i];
@@ -203,16 +216,11 @@ TEST_F(ScriptRun, ExportsTheSpectrumToADiagramAndRendersBoth) {
         "answer no\n"     // the new diagram is not saved
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines = outputLines(r.out);
     ASSERT_GE(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[1], "command 7555: carried out (result 1)");
-    Area diagram, spectrum;
-    for (const std::string& line : lines) {
-        if (line.find("(type 3, diagram)") != std::string::npos) diagram = areaAtLineEnd(line);
-        if (line.find("(type 4, spectrum, part 1)") != std::string::npos) spectrum = areaAtLineEnd(line);
-    }
+    const Area diagram = windowArea(lines, "(type 3, diagram)");
+    const Area spectrum = windowArea(lines, "(type 4, spectrum, part 1)");
     ASSERT_GT(diagram.width, 100) << r.out;
     ASSERT_GT(spectrum.width, 100) << r.out;
     const fs::path png = dir / "main.png";
@@ -243,9 +251,7 @@ TEST_F(ScriptRun, ProcessesTheLoadedSlotIntoTheNextOnes) {
         "answer no\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines = outputLines(r.out);
     ASSERT_GE(lines.size(), 15u) << r.out;
     const std::string channels = "\"256 " + vurString(1005) + "\"";
     EXPECT_EQ(lines[1], "items: visible tab 2/4, 20 items, current 1") << "the graph tab shows";
@@ -284,11 +290,8 @@ TEST_F(ScriptRun, ProcessesTheLoadedSlotIntoTheNextOnes) {
 
     // The picture: the result's curve in the spectrum window, the diagram
     // beside it.
-    Area diagram, spectrum;
-    for (const std::string& line : lines) {
-        if (line.find("(type 3, diagram)") != std::string::npos) diagram = areaAtLineEnd(line);
-        if (line.find("(type 4, spectrum, part 3)") != std::string::npos) spectrum = areaAtLineEnd(line);
-    }
+    const Area diagram = windowArea(lines, "(type 3, diagram)");
+    const Area spectrum = windowArea(lines, "(type 4, spectrum, part 3)");
     ASSERT_GT(diagram.width, 100) << r.out;
     ASSERT_GT(spectrum.width, 100) << r.out;
     const fs::path png = dir / "main.png";
