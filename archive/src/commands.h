@@ -42,3 +42,5 @@ void arcRememberArchivePath(const std::string& path);
 int arcRunOpenDialog(const std::string& preset);
 // Closes and deletes the archive documents the module opened itself.
 void arcCloseAllArchives();
+// 3515: checks in the current record's checked-out documents.
+LRESULT CALLBACK arcCmdCheckInDocuments(tagHOSACMD* command);

@@ -14,6 +14,7 @@
 #include "settings_dialog.h"
 #include "texts.h"
 #include "thumbnails.h"
+#include "vault.h"
 
 namespace arc_module {
 
@@ -34,6 +35,7 @@ const tagHOSAFUNC kCommands[] = {
     {3474, 32074, 0x1001000, 5024, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x1001000, 5027, kTag, &arcCmdArchiveSettings},
     {3501, 32101, 0x1001000, 5030, kTag, &arcCmdMoveFiles},
+    {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
@@ -56,6 +58,7 @@ BOOL arcRegisterCommands() {
 
 DWORD arcModuleInit(HINSTANCE instance) {
     arc::setResourceInstance(instance);
+    arcInitFdaSecurity(true);
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
     menuInitHook(arc_module::kInsertionHook, nullptr);
     return arc_module::g_funcs ? 1 : 0;

@@ -118,14 +118,30 @@ void CArcSelection::ShowProgress(long done, long total, time_t start, int batch,
     arcUtil().ShowStatusWindow(status_);
 }
 
-int CArcSelection::RunBatch(std::vector<CArcRecordFileOp*>& batch, const std::string& volumeDir, int volumeId,
-                            const std::string& volumeName) {
+int CArcSelection::RunBatch(std::vector<CArcRecordFileOp*>& batch, std::string* volumeDir, int* volumeId,
+                            std::string* volumeName) {
     // Copy, then point the records to the copies (committed), then remove
     // the originals: an interruption at any moment leaves every record
     // with its files.
     for (CArcRecordFileOp* item : batch) {
         if ((::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) return -2;
-        if (item->PrepareMove(volumeDir, volumeId, volumeName) < 0) return -1;
+        // Each record's files must fit the target; a full volume is
+        // followed by the next one.
+        std::string target = *volumeDir;
+        int32_t chosenId = *volumeId;
+        if (doc_->Volumes().ChooseTargetVolume(&target, item->SizesKnown() ? item->Size() : 0, doc_, true, -1,
+                                               &chosenId) != 1)
+            return -1;
+        if (target != *volumeDir) {
+            std::string name, label;
+            if (!CArcVolumes::ReadMarker(target, &name, &label) ||
+                (chosenId = doc_->Volumes().FindVolumeIdByLabel(label)) < 1)
+                return -1;
+            *volumeDir = target;
+            *volumeId = chosenId;
+            *volumeName = name;
+        }
+        if (item->PrepareMove(*volumeDir, *volumeId, *volumeName) < 0) return -1;
     }
     for (CArcRecordFileOp* item : batch)
         if (!item->UpdateLocation()) return -1;
@@ -167,7 +183,7 @@ int CArcSelection::MoveFiles(const std::string& target) {
     int result = 1;
     for (size_t b = 0; b < batches.size() && result; ++b) {
         lastBatchSizes_.push_back(batches[b].size());
-        if (RunBatch(batches[b], volumeDir, volumeId, volumeName) != 0) result = 0;
+        if (RunBatch(batches[b], &volumeDir, &volumeId, &volumeName) != 0) result = 0;
         done += static_cast<long>(batches[b].size());
         ShowProgress(done, static_cast<long>(items_.size()), start, static_cast<int>(b + 1),
                      static_cast<int>(batches.size()));

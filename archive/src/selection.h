@@ -43,8 +43,10 @@ public:
 
 private:
     void RebuildItems();
-    int RunBatch(std::vector<CArcRecordFileOp*>& batch, const std::string& volumeDir, int volumeId,
-                 const std::string& volumeName);
+    // volumeDir, volumeId and volumeName follow the target when a volume
+    // fills up.
+    int RunBatch(std::vector<CArcRecordFileOp*>& batch, std::string* volumeDir, int* volumeId,
+                 std::string* volumeName);
     void ShowProgress(long done, long total, time_t start, int batch, int batches);
 
     CArcDoc* doc_ = nullptr;

@@ -113,3 +113,11 @@ INT_PTR CArcVolumes::AskVolumeChoice(const std::string& directory, int* choice, 
     if (result == IDOK) *choice = dialog.Choice();
     return result;
 }
+
+int CArcVolumes::AskTargetDirectory(std::string* directory, const std::string& message) {
+    arc::ResourceScope resources;
+    CArcDlgVolume dialog(arcUtil().GetString(3811), message, *directory, true);
+    if (dialog.DoModal() != IDOK) return IDCANCEL;
+    *directory = dialog.Directory();
+    return IDOK;
+}

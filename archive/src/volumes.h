@@ -66,6 +66,18 @@ public:
                         bool allowEdit);
     int AskForVolume(std::string* directory, bool registerVolume, bool mode);
     INT_PTR AskVolumeChoice(const std::string& directory, int* choice, bool allowOther);
+    // Asks for another directory for the files, with a message (1 OK with
+    // directory changed, 2 Cancel).
+    int AskTargetDirectory(std::string* directory, const std::string& message);
+
+    // Where moved or copied files go: 1 when directory (made the next
+    // volume when the one given is full) can take them, 2 when not or
+    // cancelled. secondSize (-1 none) counts while records are copied
+    // between archives; volumeId receives the chosen volume's id.
+    int ChooseTargetVolume(std::string* directory, int64_t firstSize, CArcDoc* doc, bool rememberPath,
+                           int64_t secondSize, int32_t* volumeId);
+    // The silent continuation of ChooseTargetVolume when a volume is full.
+    int CreateNextVolume(std::string* directory, int64_t needed, CArcDoc* doc, bool rememberPath, int32_t* volumeId);
 
 private:
     bool HasVolumeNamed(const std::string& name);
@@ -75,3 +87,11 @@ private:
     std::map<int32_t, ArcVolumeRecord> map_;
     bool loaded_ = false;
 };
+
+// True when directory is the archive's image directory setting (a trailing
+// separator aside, letters compared without case).
+bool arcIsArchiveImageDirectory(const std::string& directory, CArcDoc* doc);
+// The copy switch of the insertion source: set while records are copied
+// between archives, so that the volume tests take the second size.
+bool arcIsCopyingRecords();
+void arcSetCopyingRecords(bool on);

@@ -59,10 +59,11 @@ BOOL refreshBar(UINT barID) {
     return barID == 0 || CZylToolBar::GetBarByBarID(barID) != nullptr;
 }
 
+// Shows (1), hides (0) or switches (2) the bars of an id; whether they are
+// shown now.
 BOOL showBar(UINT barID, BOOL show) {
     if (!CZylToolBar::GetBarByBarID(barID)) return FALSE;
-    CZylToolBar::ShowBarsOfID(barID, show ? 1 : 0);
-    return TRUE;
+    return CZylToolBar::ShowBarsOfID(barID, show == 2 ? 2 : show ? 1 : 0);
 }
 
 BOOL renameBar(UINT barID, LPCSTR title) {
@@ -130,6 +131,8 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
     HMENU view = popupHolding(menuBar, ID_VIEW_FULLSCREEN);
     if (view) ::AppendMenu(view, MF_SEPARATOR, 0, nullptr);
     for (const hosa::RegisteredBar& registered : hosa::registeredBars()) {
+        // A document window that made its own bar of the id keeps it there.
+        if (CZylToolBar::GetBarByBarID(registered.barID)) continue;
         auto bar = std::make_unique<CZylToolBar>();
         DWORD flags = ZYLBAR_CUSTOMIZE | ZYLBAR_SAVESTATE | ZYLBAR_HOSTSIZE;
         if (registered.flags & HOSABAR_SHOWN) flags |= ZYLBAR_WANTVISIBLE;

@@ -1,5 +1,5 @@
-// Script verbs of the viewport window: grid, focus, zoom, and load (an
-// image file into a given image buffer).
+// Script verbs of the viewport window: grid, focus, zoom (typed into the
+// zoom box), and load (an image file into a given image buffer).
 #include <windows.h>
 
 #include <kpx/monitors.h>
@@ -17,6 +17,10 @@
 
 namespace host {
 namespace {
+
+// The viewport window's tool bar and the zoom box on it.
+constexpr int kImageBarId = 4821;
+constexpr int kZoomBoxId = 4855;
 
 std::string checkGrid(const ScriptCommand& command) {
     if (!parseScriptNumber(command.args[0], 1, 5)) return "the columns must be 1 to 5";
@@ -77,17 +81,17 @@ std::string checkZoom(const ScriptCommand& command) {
     return zoomOfText(command.args[0]) ? std::string() : "'" + command.args[0] + "' is no zoom (Auto, or 1% to 6400%)";
 }
 
+// Types the text into the viewport window's zoom box and presses Enter.
 bool runZoom(ScriptRunner& runner, const ScriptCommand& command) {
     if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
-    const double zoom = *zoomOfText(command.args[0]);
-    const int view = viewGetIDFromMvpID(mvpGetFocusIndex());
-    if (view == 0) return runner.Fail("no viewport has the focus");
-    if (zoom == 0.0)
-        viewSetProp(view, KPX_VIEW_AUTOMATIC_ZOOM, 1);
-    else if (!viewSetZoom(view, zoom))
-        return runner.Fail("the zoom cannot be set");
-    viewInvalidate(view, KPX_INVALIDATE_ALL, 0);
-    viewUpdate(view);
+    if (viewGetIDFromMvpID(mvpGetFocusIndex()) == 0) return runner.Fail("no viewport has the focus");
+    HWND bar = ::GetDlgItem(mvpGetMDIWindow(), kImageBarId);
+    HWND box = bar ? ::GetDlgItem(bar, kZoomBoxId) : nullptr;
+    HWND edit = box ? ::GetWindow(box, GW_CHILD) : nullptr;
+    if (!edit || !::IsWindowEnabled(box)) return runner.Fail("the zoom box is not there");
+    ::SetFocus(edit);
+    ::SetWindowText(box, command.args[0].c_str());
+    ::PostMessage(edit, WM_KEYDOWN, VK_RETURN, 1);
     runner.Settle();
     runner.Out() << command.text << ": zoom " << mvpGetZoom(-1) << "\n";
     return true;
@@ -102,6 +106,8 @@ bool runLoad(ScriptRunner& runner, const ScriptCommand& command) {
     const WORD buffer = WORD(*parseScriptNumber(command.args[1], 1, 254));
     const std::string path = runner.Resolve(command.args[0]).string();
     if (!imgLoad(buffer, path.c_str())) return runner.Fail("cannot load " + path);
+    // The views that show the buffer render the new image.
+    bmpInvalidateView(buffer, KPX_INVALIDATE_ALL, 0);
     bmpUpdateView(buffer);
     runner.Settle();
     runner.Out() << command.text << ": buffer " << buffer << "\n";

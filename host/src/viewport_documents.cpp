@@ -7,7 +7,7 @@ namespace host {
 
 bool startViewports() {
     palInitPalette();
-    return mvpInitDLL(0, 0, 0) != FALSE;
+    return mvpInitDLL(0, 0, 0) != FALSE && mvpNewDocument() != nullptr;
 }
 
 bool openViewportWindow() {

@@ -1,12 +1,11 @@
 #pragma once
 // The palette manager and the viewport library in the host: both start
-// after the core and end after it; the viewport window opens when a script
-// verb of the viewports first needs it.
+// after the core and end after it; the viewport window opens at start.
 
 namespace host {
 
-// Starts the palette manager and the viewport library; false when the
-// library does not start.
+// Starts the palette manager and the viewport library and opens the
+// viewport window; false when the library does not start or no window opens.
 bool startViewports();
 // Opens the viewport window unless one is open; false when none opens.
 bool openViewportWindow();

@@ -104,16 +104,18 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     std::vector<std::string> lines;
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
-    // The spectrum module beside the program adds its window (type 4), last.
-    ASSERT_EQ(lines.size(), 10u) << r.out;
+    // The viewport window is open from the start; the spectrum module beside
+    // the program adds its window (type 4), last.
+    ASSERT_EQ(lines.size(), 11u) << r.out;
     const std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
     EXPECT_EQ(lines[0], "open first.txt: opened \"first.txt\" (type 1, text) " + first);
     EXPECT_EQ(lines[2], "list: 2 documents");
     // The document functions enumerate from the top of the z-order.
     EXPECT_EQ(lines[3], "  \"second.txt\" (type 1, text) " + second);
     EXPECT_EQ(lines[4], "  \"first.txt\" (type 1, text) " + first);
-    EXPECT_NE(lines[8].find("\"Empty\" (type 4, spectrum, part 1) at "), std::string::npos) << lines[8];
-    EXPECT_EQ(lines[9], "quit: the application quit");
+    EXPECT_NE(lines[8].find("\"\" (type 0, viewport window, part 1) at "), std::string::npos) << lines[8];
+    EXPECT_NE(lines[9].find("\"Empty\" (type 4, spectrum, part 1) at "), std::string::npos) << lines[9];
+    EXPECT_EQ(lines[10], "quit: the application quit");
 
     // The picture: the frame, its menu bar and the two document windows.
     const fs::path png = dir / "frame.png";
@@ -238,8 +240,8 @@ std::map<std::string, std::string> barLines(const std::string& out, int listing)
             ++seen;
             continue;
         }
-        if (seen == listing && line.rfind("  ", 0) == 0) bars[line.substr(2, line.find(' ', 2) - 2)] = line;
-        if (seen > listing) break;
+        if (seen == listing && line.rfind("  ", 0) != 0) break;
+        if (seen == listing) bars[line.substr(2, line.find(' ', 2) - 2)] = line;
     }
     return bars;
 }
@@ -251,9 +253,10 @@ TEST_F(Program, BarsComeBackWhereTheyWereLeft) {
     auto first = runIn(folder, "bars\nrender bars.png\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     auto bars = barLines(first.out, 1);
-    ASSERT_EQ(bars.size(), 3u) << first.out;
+    ASSERT_EQ(bars.size(), 4u) << first.out;
     // A first start: the main bar and the module's bar shown, the top-most
-    // bar hidden, all docked on top.
+    // bar hidden, all docked on top; the viewport window's own bar in it.
+    EXPECT_TRUE(has(bars["4821"], "visible undocked")) << bars["4821"];
     EXPECT_TRUE(has(bars["7210"], "key \"7210\" visible docked 59419")) << bars["7210"];
     EXPECT_TRUE(has(bars["7212"], "hidden docked 59419")) << bars["7212"];
     EXPECT_TRUE(has(bars["7500"], "visible docked 59419")) << bars["7500"];

@@ -97,6 +97,38 @@ TEST_F(ViewportScript, ImageShownAtZoomOneAndTwo) {
     EXPECT_EQ(pixels("zoom2.png", 2), expected);
 }
 
+TEST_F(ViewportScript, CommandsZoomToggleTheGridAndTheBar) {
+    const auto r = run(
+        "load test.tif 1\n"
+        "zoom 100\n"
+        "command 4856\n"  // zoom in: 2
+        "render in.png\n"
+        "command 4857\n"  // zoom out: 1
+        "render out.png\n"
+        "command 4857\n"  // 0.5
+        "command 4859\n"  // the fit zoom of a small image: 1
+        "render fit.png\n"
+        "grid 2 2\n"
+        "command 4833\n"  // toggle: the focused viewport alone
+        "bars\n"
+        "command 4821\n"  // the window's bar off
+        "bars\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string expected = "40 35 100\n252 235 100\n124 100 100\n255 255 255\n";
+    EXPECT_EQ(pixels("in.png", 2), expected);
+    EXPECT_EQ(pixels("out.png", 1), expected);
+    EXPECT_EQ(pixels("fit.png", 1), expected);
+    // The window's bar is its own: shown, then hidden; the main frame has
+    // no copy of it.
+    const size_t first = r.out.find("\n  4821 key \"4821\" visible undocked");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    const size_t second = r.out.find("\n  4821 key \"4821\" hidden undocked", first);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n  4821 ", first + 1), second) << r.out;
+    EXPECT_EQ(r.out.find("\n  4821 ", second + 1), std::string::npos) << r.out;
+}
+
 TEST_F(ViewportScript, BadVerbArgumentsStopTheScript) {
     for (const char* line : {"grid 6 1\n", "focus 0\n", "zoom 1x\n", "zoom 150%%\n"}) {
         const auto r = run(line);

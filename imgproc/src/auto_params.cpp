@@ -1,4 +1,6 @@
 #include "imgproc/auto_thresholds.h"
+#include "auto_page.h"
+#include "param_record_dialog.h"
 #include "param_sets.h"
 #include "threshold_internal.h"
 
@@ -150,3 +152,12 @@ extern "C" BOOL athrSave(const ATHR_PARAM* params, const char* name, int flag)
     return imgproc::pfSaveRecord(const_cast<ATHR_PARAM*>(params), name, auto_params_local::buildDescriptor,
                                  nullptr);
 }
+
+namespace imgproc {
+
+int athrFileDialog(ATHR_PARAM* params)
+{
+    return pfRecordDialog(params, sizeof(ATHR_PARAM), auto_params_local::buildDescriptor, nullptr);
+}
+
+}  // namespace imgproc

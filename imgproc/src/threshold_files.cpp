@@ -214,3 +214,36 @@ extern "C" HTHRESHOLD thrLoadDefault(const char* setName, const char* descName)
 {
     return cthrLoadDefault(setName, 1, descName);
 }
+
+extern "C" int cthrFileDialog(HTHRESHOLD* ph, char* pathBuffer, UINT bufferSize, const char* descName)
+{
+    namespace local = threshold_files_local;
+    if (ph == nullptr)
+        return 0;
+    UINT channels = 0;
+    HTHRESHOLD copy = cthrDuplicate(*ph, -1, 0);
+    if (copy == nullptr || !cthrGetInfo(copy, nullptr, nullptr, nullptr, 0, &channels, nullptr)) {
+        cthrDestroy(&copy);
+        return 0;
+    }
+    int result = 0;
+    THR_FILECTX ctx{copy, channels};
+    try {
+        PARAMFILE_DESC desc;
+        local::buildDescriptor(&desc, &ctx, 1, descName, channels);
+        result = io_FileEx(&desc, IO_DIALOG, nullptr, pathBuffer, bufferSize);
+        if (result == IO_LOADED) {
+            HTHRESHOLD loaded = ctx.threshold != nullptr ? cthrDuplicate(ctx.threshold, -1, 0) : nullptr;
+            if (loaded != nullptr) {
+                cthrDestroy(ph);
+                *ph = loaded;
+            } else {
+                result = 1;
+            }
+        }
+    } catch (...) {
+        result = 0;
+    }
+    cthrDestroy(&ctx.threshold);
+    return result;
+}

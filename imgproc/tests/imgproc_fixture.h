@@ -47,6 +47,28 @@ inline WORD greyImage(int width, int height, int bytes, const std::vector<uint32
     return b;
 }
 
+// The shown control of that id anywhere in a window (the pages of a sheet
+// hold their own controls), or null.
+inline HWND shownControl(HWND window, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) == s->id && IsWindowVisible(child)) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 inline std::vector<uint32_t> greyValues(WORD b, int width, int height, int bytes)
 {
     std::vector<uint32_t> values;

@@ -150,14 +150,16 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::vector<std::string> lines = outputLines(r.out);
-    ASSERT_EQ(lines.size(), 12u) << r.out;
+    // The viewport window, open from the start, is listed last.
+    ASSERT_EQ(lines.size(), 13u) << r.out;
     EXPECT_EQ(lines[0], "open sample.msa: opened \"Demo sine\" (type 4, spectrum, part 1) " + (dir / "sample.msa").string());
     for (size_t i = 1; i <= 5; ++i) EXPECT_NE(lines[i].find(": saved \"Demo sine\" (type 4"), std::string::npos) << lines[i];
     EXPECT_EQ(lines[6], "command 7522: carried out (result 1)");
     // The render names the table and the spectrum window with their places.
     EXPECT_NE(lines[9].find("\"Table1 - Spectrum 1: Demo sine\" (type 2, sheet) at "), std::string::npos) << lines[9];
     EXPECT_NE(lines[10].find("\"Demo sine\" (type 4, spectrum, part 1)"), std::string::npos) << lines[10];
-    EXPECT_EQ(lines[11], "quit: the application quit");
+    EXPECT_NE(lines[11].find("(type 0, viewport window, part 1)"), std::string::npos) << lines[11];
+    EXPECT_EQ(lines[12], "quit: the application quit");
 
     // The native file, read by the module: the values, calibration and units.
     start();

@@ -23,7 +23,9 @@ extern "C" BOOL mvpSetGrid(int columns, int rows) {
     mvpClearMenuWnd();
     if (columns < 1 || columns > 5 || rows < 1 || rows > 9) return 0;
     palRealizePaletteEx(view, columns == 1 && rows == 1 ? PAL_TYPE_FULL : PAL_TYPE_TILE, FALSE);
-    return view->ChangeGrid(columns * 10 + rows);
+    const int changed = view->ChangeGrid(columns * 10 + rows);
+    mvp::setToggleViewButton();
+    return changed;
 }
 
 extern "C" BOOL mvpGetGrid(DWORD* columns, DWORD* rows) {

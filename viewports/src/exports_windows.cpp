@@ -1,6 +1,8 @@
 // Windows, records, the menu window, painting and the screen positions.
 #include "mvp_internal.h"
 
+#include <hosa/hooks.h>
+
 #include <kpx/display.h>
 #include <kpx/views.h>
 #include <zylpal/palette.h>
@@ -156,6 +158,41 @@ int changeBitmapState(CMvpView* view, int newState) {
     return previous;
 }
 
+// The release of the display bitmaps some time after the window was
+// minimised: the host's idle ticks measure the delay.
+constexpr UINT kEventIdle = 14021;
+struct DelayedRelease {
+    HHOSAHOOK hook = nullptr;
+    bool started = false;
+    DWORD start = 0;
+    BOOL enable = TRUE;
+};
+DelayedRelease delayedRelease;
+
+void leaveIdleEvent() {
+    if (delayedRelease.hook) menuRemoveHook(delayedRelease.hook);
+    delayedRelease.hook = nullptr;
+    delayedRelease.started = false;
+}
+
+LRESULT CALLBACK onIdleTick(LPARAM argument) {
+    const LRESULT answer = menuCallNextHook(delayedRelease.hook, argument);
+    if (!delayedRelease.started) {
+        delayedRelease.start = ::GetTickCount();
+        delayedRelease.started = true;
+        return answer;
+    }
+    CMvpView* view = mvp::view();
+    const DWORD delay = view ? DWORD(view->m_releaseDelay) * 1000 : 0;
+    if (::GetTickCount() - delayedRelease.start > delay) {
+        const BOOL enable = delayedRelease.enable;
+        if (CMvpWnd* window = state().currentWindow) window->m_bitmapsReleased = enable ? 0 : 1;
+        if (view) changeBitmapState(view, enable ? 1 : 0);
+        leaveIdleEvent();
+    }
+    return answer;
+}
+
 }  // namespace
 
 }  // namespace mvp
@@ -163,9 +200,13 @@ int changeBitmapState(CMvpView* view, int newState) {
 extern "C" void mvpEnableUpdate(BOOL enable) {
     CMvpView* view = mvp::view();
     if (view == nullptr || view->m_releaseDelay == 0) return;
-    // The release after the delay runs from the host's idle event, which
-    // this build does not join yet: restoring is at once.
-    if (enable) mvp::changeBitmapState(view, 1);
+    mvp::delayedRelease.enable = enable;
+    if (enable) {
+        mvp::leaveIdleEvent();
+        mvp::changeBitmapState(view, 1);
+    } else if (!mvp::delayedRelease.hook) {
+        mvp::delayedRelease.hook = menuSetHook(mvp::kEventIdle, &mvp::onIdleTick);
+    }
 }
 
 extern "C" void mvpDisplayChange(DWORD, long) {

@@ -4,6 +4,8 @@
 #include "mvp_internal.h"
 
 #include <afx/winapp.h>
+#include <hosa/bars.h>
+#include <hosa/commands.h>
 #include <kpx/camera.h>
 #include <kpx/views.h>
 #include <zylmain/documents.h>
@@ -20,6 +22,8 @@ BEGIN_MESSAGE_MAP(CMvpWnd, CZylMDI)
     ON_WM_MOVE()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace mvp {
@@ -69,6 +73,20 @@ void CMvpWnd::ActivateFrame(int show) {
 int CMvpWnd::OnCreate(LPCREATESTRUCT cs) {
     mvp::state().currentWindow = this;
     if (CZylMDI::OnCreate(cs) == -1) return -1;
+    // The image document bar: its buttons are the ones the library
+    // registered with the host for it.
+    m_zoomBar.SetFlags(ZYLBAR_CUSTOMIZE | ZYLBAR_MODULE | ZYLBAR_MDIBUTTONS);
+    if (!m_zoomBar.Create(this, 0x5000283C, mvp::CMD_IMAGEBAR)) return -1;
+    HOSASetButtons(&m_zoomBar, mvp::CMD_IMAGEBAR);
+    m_zoomBar.PlaceBox();
+    m_zoomBar.SetWindowText(mvp::loadLanguageString(mvp::STR_IMAGES));
+    m_zoomBar.SetMenuID(mvp::CMD_IMAGEBAR);
+    CMvpView* view = mvp::view();
+    HOSACheckCommand(mvp::CMD_DUALSCREEN, view ? view->m_dualScreen : 0);
+    HOSACheckCommand(mvp::CMD_IMAGEBAR, view ? view->m_toolbar : 1);
+    if (view != nullptr && view->m_toolbar == 0) mvp::toggleImageBar();
+    mvp::setToggleViewButton();
+    mvp::joinButtonImagesEvent();
     m_sizeLimit = 1;
     return 0;
 }
@@ -107,4 +125,29 @@ void CMvpWnd::OnMove(int x, int y) {
 void CMvpWnd::OnSize(UINT type, int cx, int cy) {
     CZylMDI::OnSize(type, cx, cy);
     mvpNotifyMove();
+}
+
+void CMvpWnd::OnSysCommand(UINT id, LPARAM lParam) {
+    if (GetActiveView() == nullptr) return;
+    const UINT command = id & 0xFFF0;
+    if (command == SC_MINIMIZE && mvp::liveAcquisitionInFocus()) return;
+    m_sizeLimit = command == SC_MINIMIZE || command == SC_MAXIMIZE ? 0 : 1;
+    if (command == SC_RESTORE) m_restoring = 1;
+    if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed())
+        mvp::writeWindowProfile(this);
+    if (command == SC_MINIMIZE) {
+        mvpEnableUpdate(FALSE);
+        m_bitmapsReleased = 1;
+    }
+    CZylMDI::OnSysCommand(id, lParam);
+}
+
+void CMvpWnd::OnPaint() {
+    // The display bitmaps released while the window was minimised come back
+    // when it is painted again.
+    if (!IsIconic() && m_bitmapsReleased) {
+        mvpEnableUpdate(TRUE);
+        m_bitmapsReleased = 0;
+    }
+    CPaintDC dc(this);
 }

@@ -7,23 +7,53 @@
 #include <afx/gdi.h>
 #include <afx/view.h>
 #include <kpx/viewport_record.h>
+#include <zylmain/toolbar.h>
 #include <zylmain/zylmdi.h>
 #include <zylpal/msg_hook.h>
+#include <hosa/records.h>
 
 #include <vector>
 
 class CMvpViewport;
 class CMvpView;
 class CMvpWnd;
+class CMvpZoomCombo;
 
 namespace mvp {
 
-// Language-relative string ids (the English block).
-inline UINT language(UINT id) { return id + 10000; }
+// The id of a language-relative string in the user's language block (by
+// appGetLanguage: German 11000, French 12000, Japanese 13000, Chinese
+// 14000, else English 10000); the English id when that block lacks it.
+UINT language(UINT id);
+// A language-relative string in the user's language.
+CString loadLanguageString(UINT id);
 enum : UINT {
     STR_UNTITLED = 100,
     STR_VIEWPORT = 101,
     STR_IMAGES = 198,
+    STR_GROUP = 199,
+    STR_AUTO = 112,
+    STR_ZOOM_RANGE = 197,
+};
+
+// The library's commands, its command group's tag word, and the host's
+// command it gives a short-cut key.
+inline constexpr WORD kCommandTag = 0x4D56;
+enum : UINT {
+    CMD_IMAGEINFO = 122,
+    CMD_SETORIGIN = 4750,
+    CMD_ZOOMAUTO = 4810,
+    CMD_IMAGEBAR = 4821,
+    CMD_DUALSCREEN = 4823,
+    CMD_SINGLEVIEW = 4825,
+    CMD_TILEVIEW = 4826,
+    CMD_TOGGLEVIEW = 4833,
+    CMD_VIEWIMAGE = 4853,
+    CMD_ZOOMBOX = 4855,
+    CMD_ZOOMIN = 4856,
+    CMD_ZOOMOUT = 4857,
+    CMD_ADJUSTWINDOW = 4858,
+    CMD_ADJUSTZOOM = 4859,
 };
 // Profile section and keys (the same in every language).
 enum : UINT {
@@ -45,15 +75,53 @@ struct ModuleState {
     BOOL activateOnClick = TRUE;
     // The buffer handed to the viewport window being created.
     WORD creatingBuffer = 0;
-    // The viewport whose title was built last as the focused one.
-    int zoomShownFor = 0;
+    // The zoom box of the current window's zoom bar.
+    CMvpZoomCombo* zoomBox = nullptr;
 };
 
 ModuleState& state();
+
+// ---- the host: registration and events (registration.cpp) ----------------
+BOOL joinHostEvents();
+BOOL registerWithHost();
+void leaveHostEvents();
+// Joins the event in which the host renews button images.
+void joinButtonImagesEvent();
+// The toggle-view button shows the image of the current mode.
+void setToggleViewButton();
+
+// ---- commands (commands.cpp) -------------------------------------------------
+LRESULT CALLBACK commandTexts(tagHOSASTRREQ* request);
+LRESULT CALLBACK setOriginCommand(tagHOSACMD* command);
+LRESULT CALLBACK viewImageCommand(tagHOSACMD* command);
+LRESULT CALLBACK imageBarCommand(tagHOSACMD* command);
+LRESULT CALLBACK viewsCommand(tagHOSACMD* command);
+LRESULT CALLBACK zoomAutoCommand(tagHOSACMD* command);
+LRESULT CALLBACK zoomStepCommand(tagHOSACMD* command);
+LRESULT CALLBACK adjustZoomCommand(tagHOSACMD* command);
+LRESULT CALLBACK adjustWindowCommand(tagHOSACMD* command);
+// Sets a viewport's zoom through the engine, lowering a zoom below 1 that
+// cannot be shown for want of memory; 1 when the zoom was set.
+int applyZoom(double zoom, double oldZoom, int index, int view, bool onlyIfFixed);
+// A zoom chosen in the zoom box, for the selected views or the viewport of
+// the context menu or focus; the last result (0 without a target).
+int zoomFromBox(double zoom, bool recordDefault);
+
+// ---- the zoom bar (zoom_bar.cpp) ------------------------------------------
+// The zoom box shows the focused viewport's zoom.
+void showZoomInBox();
+// The box's "Auto" entry in the current language.
+void relabelZoomBoxAuto();
+// Shows or hides the window's tool bar (the bar command).
+void toggleImageBar();
 // A module string (empty when missing).
 CString loadString(UINT id);
 // The current view with at least one viewport, else null.
 CMvpView* view();
+// The viewport of the current view whose window that is; null for none.
+CMvpViewport* viewportOfWindow(HWND window);
+// A live acquisition shows in the engine's focused view.
+bool liveAcquisitionInFocus();
 
 }  // namespace mvp
 
@@ -177,6 +245,9 @@ public:
     LONG DisplayedHeight() const;
     double Zoom() const;
 
+    // Shows the image full screen until a key or mouse button is pressed.
+    void ShowFullScreen();
+
     // The scroll bars kept in step with the engine.
     BOOL ReadScroll(int bar, SCROLLINFO* info, UINT mask);
     BOOL WriteScroll(int bar, SCROLLINFO* info, BOOL redraw);
@@ -190,18 +261,78 @@ protected:
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    // The drag service's messages.
+    afx_msg LRESULT OnDragFeedback(WPARAM state, LPARAM lParam);
+    afx_msg LRESULT OnDragBegin(WPARAM, LPARAM);
+    afx_msg LRESULT OnDragEnd(WPARAM, LPARAM);
+    afx_msg LRESULT OnDrop(WPARAM source, LPARAM state);
     DECLARE_MESSAGE_MAP()
 
 private:
+    void RegisterDropTarget();
+    void DropItem(WORD source, int targetView);
+    void DropFiles(HWND source, int targetView);
+    // Drags the image with the mouse until the button is released.
+    void DragScroll(POINT start);
+    void paintFullScreen(HWND window);
     void scrollBy(int bar, UINT code, UINT pos);
     void fillBackground(HDC dc, const RECT& rect);
     bool m_layoutRunning = false;
 };
 
+// The zoom box of the zoom bar: "Auto" and percent entries; the typed or
+// chosen zoom applies on Enter or when the list closes.
+class CMvpZoomCombo : public CComboBox {
+public:
+    int m_fixedCount = 0;
+    BYTE m_hasFocus = 0;
+    BYTE m_applyOnCloseUp = 1;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
+
+    void Fill();
+    // Parses the text and sets the zoom; warns about a text that is no zoom.
+    void Apply();
+    // Shows the focused viewport's zoom.
+    void ShowZoom();
+    void RestoreSelection();
+    void RemoveAddedEntries();
+    // Closes the list; with `apply` off the closing applies nothing.
+    void CloseList(bool apply);
+    void RelabelAuto();
+};
+
+// The tool bar of a viewport window with its zoom box.
+class CMvpZoomBar : public CZylToolBar {
+public:
+    CMvpZoomCombo m_box;
+    // Puts the box on the place of its button.
+    void PlaceBox();
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+};
+
+namespace mvp {
+// The zoom of a box text: 0 with the zoom, -1 for an empty text, -2 for a
+// text that is no zoom (1% to 6400%, "Auto" for automatic).
+int parseZoomText(const char* text, double* zoom);
+// "Auto" for 0.0, else the whole percent ("150%").
+CString zoomText(double zoom);
+}  // namespace mvp
+
 // The document window holding the grid.
 class CMvpWnd : public CZylMDI {
     DECLARE_DYNCREATE(CMvpWnd)
 public:
+    CMvpZoomBar m_zoomBar;
     DWORD m_bitmapsReleased = 0;
     DWORD m_sizeLimit = 0;
     DWORD m_restoring = 0;
@@ -229,5 +360,7 @@ protected:
     afx_msg void OnMove(int x, int y);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC*);
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };

@@ -60,7 +60,7 @@ CString CMvpView::BuildTitle(int index, HDC dc, int widthLimit, bool withZoom) {
             }
         }
     }
-    if (index == resolve(-1)) mvp::state().zoomShownFor = index;
+    if (index == resolve(-1)) mvp::showZoomInBox();
     return name + suffix;
 }
 

@@ -1,6 +1,8 @@
 // A viewport window: its record, its life and its properties.
 #include "mvp_internal.h"
 
+#include <zylutil/drag_service.h>
+
 #include <afx/frame.h>
 #include <kpx/buffers.h>
 #include <kpx/views.h>
@@ -20,6 +22,12 @@ BEGIN_MESSAGE_MAP(CMvpViewport, CWnd)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_MESSAGE(WM_DRAGFEEDBACK, &CMvpViewport::OnDragFeedback)
+    ON_MESSAGE(WM_DRAGDROP, &CMvpViewport::OnDrop)
+    ON_MESSAGE(WM_DRAGBEGIN, &CMvpViewport::OnDragBegin)
+    ON_MESSAGE(WM_DRAGEND, &CMvpViewport::OnDragEnd)
 END_MESSAGE_MAP()
 
 CMvpViewport::CMvpViewport() {
@@ -70,6 +78,7 @@ int CMvpViewport::OnCreate(LPCREATESTRUCT cs) {
     SCROLLINFO none{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
     WriteScroll(SB_VERT, &none, FALSE);
     WriteScroll(SB_HORZ, &none, FALSE);
+    RegisterDropTarget();
     return 0;
 }
 
@@ -86,6 +95,7 @@ void CMvpViewport::OnDestroy() {
         std::free(r);
         m_pRecord = nullptr;
     }
+    dragUnregister(m_hWnd);
 }
 
 BOOL CMvpViewport::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -9,16 +9,6 @@
 #include <kpx/monitors.h>
 #include <kpx/views.h>
 
-namespace mvp {
-
-namespace {
-
-bool acquisitionInFocus() { return camGetAcquisitionStatus() && camGetAcquisitionView() == viewGetFocus(); }
-
-}  // namespace
-
-}  // namespace mvp
-
 void CMvpViewport::fillBackground(HDC dc, const RECT& rect) {
     bool hatched = monGetProp(1, 3, 0) != 0;
     COLORREF hatch = 0xC0C0C0, background = 0xFFFFFF;
@@ -58,7 +48,7 @@ void CMvpViewport::OnPaint() {
         fillBackground(paintDC, RECT{0, 0, client.right + 1, client.bottom + 1});
         return done();
     }
-    if ((::IsRectEmpty(&ps.rcPaint) && !mvp::acquisitionInFocus()) || r->bitmap == nullptr) return done();
+    if ((::IsRectEmpty(&ps.rcPaint) && !mvp::liveAcquisitionInFocus()) || r->bitmap == nullptr) return done();
     int sx = int(r->scrollX / m_stretchX), sy = int(r->scrollY / m_stretchY);
     LONG w = LONG(r->bitmapWidth * m_stretchX), h = LONG(r->bitmapHeight * m_stretchY);
     RECT area = client;
@@ -72,7 +62,7 @@ void CMvpViewport::OnPaint() {
         fillBackground(paintDC, RECT{0, client.bottom - excess, area.right + 1, client.bottom});
         area.bottom -= excess;
     }
-    if (mvp::acquisitionInFocus() && camGetProp(7, -1) == 0 &&
+    if (mvp::liveAcquisitionInFocus() && camGetProp(7, -1) == 0 &&
         mvpGetWindowIndex(-1) == m_hWnd)
         return done();
     int mapMode = ::GetMapMode(r->memoryDC);
@@ -136,13 +126,4 @@ void CMvpViewport::OnPaint() {
         ::SetViewportOrgEx(r->memoryDC, viewportOrg.x, viewportOrg.y, nullptr);
     }
     done();
-}
-
-void CMvpViewport::OnLButtonDown(UINT flags, CPoint point) {
-    CWnd::OnLButtonDown(flags, point);
-    CMvpView* view = mvp::view();
-    if (view == nullptr || !mvp::state().activateOnClick || camGetProp(2, -1) != 0) return;
-    POINT screen = point;
-    ClientToScreen(&screen);
-    view->FocusFromClick(screen);
 }

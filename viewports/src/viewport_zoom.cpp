@@ -29,11 +29,14 @@ BOOL CMvpViewport::SetZoom(double zoom) {
         changed = r->scaleX != zoom || r->scaleY != zoom;
     r->scaleX = r->scaleY = scale;
     m_stretchX = m_stretchY = stretch;
-    if (changed) {
-        SIZE size{};
-        bmpGetSize(r->buffer, &size, 0);
-        r->imageWidth = LONG(size.cx * scale + 0.5);
-        r->imageHeight = LONG(size.cy * scale + 0.5);
+    // The image size follows the zoom, and also an image of another size
+    // shown at the same zoom.
+    SIZE size{};
+    bmpGetSize(r->buffer, &size, 0);
+    const LONG imageWidth = LONG(size.cx * scale + 0.5), imageHeight = LONG(size.cy * scale + 0.5);
+    if (changed || imageWidth != r->imageWidth || imageHeight != r->imageHeight) {
+        r->imageWidth = imageWidth;
+        r->imageHeight = imageHeight;
         if (view) view->UpdateTitle(int(m_index));
     }
     RECT client;

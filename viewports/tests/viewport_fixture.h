@@ -9,11 +9,15 @@
 #include <afx/mdi.h>
 #include <afx/winapp.h>
 #include <gtest/gtest.h>
+#include <hosa/hooks.h>
 #include <kpx/buffers.h>
 #include <kpx/types.h>
 #include <kpx/viewport_record.h>
 #include <kpx/views.h>
 #include <orvtest/orvtest.h>
+#include <zylmain/toolbar.h>
+#include <zylutil/macro_recording.h>
+#include <zylutil/messages.h>
 
 #include <sstream>
 #include <string>
@@ -39,9 +43,22 @@ inline void makeGreyImage(WORD buffer, int width, int height) {
     }
 }
 
+// A grey image that the engine's views of its buffer show at once.
+inline void makeShownImage(WORD buffer, int width, int height) {
+    makeGreyImage(buffer, width, height);
+    bmpInvalidateView(buffer, KPX_INVALIDATE_ALL, 0);
+    bmpUpdateView(buffer);
+    drainMessages();
+}
+
 class ViewportTest : public testing::Test {
 protected:
+    // The host events the library joins or raises (the host defines them).
+    static constexpr UINT kHostEvents[] = {14005, 14006, 14021, 14028, 14033, 14040, 14050, 14051, 14057};
+    static LRESULT CALLBACK answerDone(LPARAM) { return 1; }
+
     void SetUp() override {
+        for (UINT event : kHostEvents) menuInitHook(event, &answerDone);
         app = new CWinApp("ViewportTest");
         mainFrame = new CMDIFrameWnd;
         ASSERT_TRUE(mainFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 760}));
@@ -59,8 +76,12 @@ protected:
         drainMessages();
         mvpExitDLL();
         palExitPalette();
+        // The button bitmaps the library registered (the core frees them
+        // when it ends).
+        CZylToolBar::UnRegisterAllBitmaps();
         for (WORD b = 1; b <= 8; ++b) bmpFree(b);
         delete app;
+        for (UINT event : kHostEvents) menuExitHook(event);
     }
 
     // The client rectangle of a viewport window, in the frame's client space.
@@ -99,6 +120,34 @@ protected:
     CMDIFrameWnd* mainFrame = nullptr;
     HWND viewport = nullptr;
     HWND frame = nullptr;
+};
+
+// The viewport window with a 64 x 48 image in buffer 1, the macro
+// recorder on and the warnings off (a warning answers its default).
+class ViewportRecordingTest : public ViewportTest {
+protected:
+    void SetUp() override {
+        ViewportTest::SetUp();
+        utlEnableWarnings(FALSE);
+        recEnable(TRUE);
+        makeGreyImage(1, 64, 48);
+        viewUpdate(1);
+        drainMessages();
+    }
+    void TearDown() override {
+        recEnable(FALSE);
+        utlEnableWarnings(TRUE);
+        ViewportTest::TearDown();
+    }
+
+    // The macro lines recorded since the last call.
+    static std::string recorded() {
+        std::string text(recGetRecordedText(nullptr, 0) + 1, '\0');
+        recGetRecordedText(text.data(), DWORD(text.size()));
+        text.resize(text.size() - 1);
+        recClearRecordedText();
+        return text;
+    }
 };
 
 }  // namespace mvptest

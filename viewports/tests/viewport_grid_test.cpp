@@ -201,4 +201,26 @@ TEST_F(ViewportTest, ClosingSubDocumentsKeepsProtectedAndModifiedBuffers) {
     }
 }
 
+// Buffer numbers travel whole: the engine reads the high byte of a buffer
+// reference as a region of the buffer in the low byte (so 0x0105 is a
+// region of buffer 5 there), and the library neither cuts nor changes it.
+TEST_F(ViewportTest, BufferReferencesTravelWhole) {
+    auto* window = static_cast<CZylMDI*>(CWnd::FromHandlePermanent(frame));
+    ASSERT_NE(window, nullptr);
+    makeGreyImage(5, 8, 8);
+    ASSERT_TRUE(mvpSetLinkIndex(1, 0x0105));
+    EXPECT_EQ(mvpGetLinkIndex(1), 0x0105);
+    EXPECT_EQ(mvpGetViewport(1)->buffer, 0x0105);
+    EXPECT_EQ(mvpGetProperty(1, MVP_PROP_LINK), 0x0105);
+    window->SetModifiedSubDocFlag(TRUE, 0x0105);
+    EXPECT_TRUE(window->IsModifiedSubDoc(5));
+    // 0xFFFF and above stand for the image manager's current buffer, not
+    // for a buffer of their own.
+    EXPECT_EQ(window->IsModifiedSubDoc(0x10005), window->IsModifiedSubDoc(window->GetActiveSubDoc()));
+    imgSetProtection(5, TRUE);
+    EXPECT_EQ(window->CloseSubDoc(0, 0, 0x0105), 2u);
+    EXPECT_NE(bmpGetType(5), 0);
+    imgSetProtection(5, FALSE);
+}
+
 }  // namespace mvptest

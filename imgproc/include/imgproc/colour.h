@@ -20,5 +20,11 @@ int bmpBinarizeRGB(WORD source, WORD destination, HTHRESHOLD threshold, int phas
 // Writes the integer points of the cube [min, max]^dims, first coordinate
 // fastest; 1 when the whole cube fitted into `count` points.
 int geoSetCube(int* out, int dims, int count, int min, int max);
+// Lets the user edit a colour threshold object on an RGB image in a sheet
+// of an RGB and an HSI page, previewed in a copy of the image that the
+// view shows (the image itself is never written). On OK (1) *thr receives
+// the edited object and it is saved as the default colour threshold under
+// `path`. 0 when the sheet could not be shown or *thr has one channel.
+int cthrDefine(HTHRESHOLD* thr, const char* path, WORD image, HWND parent, const char* name);
 
 }  // extern "C"

@@ -59,10 +59,28 @@ LPSTR cthrGetListofNames(UINT channels, const char* descName);
 HTHRESHOLD thrLoad(const char* setName, UINT flag, const char* descName);
 BOOL thrSave(HTHRESHOLD threshold, const char* setName, UINT flag, const char* descName);
 HTHRESHOLD thrLoadDefault(const char* setName, const char* descName);
+// The interactive parameter-file dialog on a copy of *ph: a save writes the
+// copy; a load (result 4) replaces *ph. The chosen file's path goes into
+// the buffer. 0 when the copy cannot be made.
+int cthrFileDialog(HTHRESHOLD* ph, char* pathBuffer, UINT bufferSize, const char* descName);
 
 // Lets the user choose one phase (its index) or all (-1); the dialog's end
 // code (1 confirmed), 0 for a null object. *phase changes only on OK.
 int thrSelectPhase(HTHRESHOLD threshold, int* phase);
+
+// ---- the threshold sheet: the image (0xFFFF: the current view's) shown
+// live while the user edits; parent 0: the active frame child. The end
+// code: 1 confirmed, 2 cancelled, 7 confirmed with the automatic result,
+// 0 on failure. On OK *phThr receives the edited object and it is saved
+// under the set name.
+int thrDefine(HTHRESHOLD* phThr, const char* setName, UINT image, HWND parent, const char* descName);
+// As thrDefine; overlapCheck 0 lets phase ranges overlap.
+int thrDefineEx(HTHRESHOLD* phThr, const char* setName, UINT image, HWND parent, const char* descName,
+                UINT overlapCheck);
+// The automatic page alone, for the automatic parameter set of that name.
+int athrDefine(const char* autoSetName, UINT image, HWND parent);
+// Both pages, the manual page first.
+int thrDefineAuto(HTHRESHOLD* phThr, const char* setName, const char* autoSetName, UINT image, HWND parent);
 
 // The version of the language resources this library needs.
 DWORD RequiredResourceDllVersion(void);

@@ -566,6 +566,7 @@ public:
 
     bool find(const std::string& criteria, long from, int step) {
         requireOpen();
+        if (!exists(from)) return false;  // nothing to look at: no query needed
         if (const std::optional<bool> found = findInKeyOrder(criteria, from, step)) return *found;
         const auto& set = matches(criteria);
         for (long i = from; exists(i); i += step) {

@@ -228,3 +228,31 @@ TEST(Engine, CounterNumbersAfterARollbackAndADroppedTable) {
     rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
     EXPECT_EQ(added(*rs), 1);
 }
+
+// The record count of a recordset is the number of rows its walk meets:
+// rows added after the open are not counted, a row it deletes is no longer.
+TEST(Engine, TheCountIsOfTheRowsTheWalkMeets) {
+    Opened o;
+    auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    const auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            writer->AddNew();
+            writer->SetField("when", dao::Value::date(i));
+            writer->Update();
+        }
+    };
+    add(300);
+    auto walker = o.database->OpenRecordset("SELECT * FROM t ORDER BY ID", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(walker->GetRecordCount(), 300);
+    add(5);
+    EXPECT_EQ(walker->GetRecordCount(), 300);
+    walker->MoveLast();
+    EXPECT_EQ(walker->GetField("ID").integer, 300);
+    walker->Delete();
+    EXPECT_EQ(walker->GetRecordCount(), 299);
+    long walked = 0;
+    for (walker->MoveFirst(); !walker->IsEOF(); walker->MoveNext()) ++walked;
+    EXPECT_EQ(walked, 299);
+    walker->Requery();
+    EXPECT_EQ(walker->GetRecordCount(), 304);
+}

@@ -281,6 +281,8 @@ bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fr
     try {
         result->assign(size_t(source.width) * size_t(source.height), 0);
         uint32_t k = neighbourhood_local::rankOf(fraction, footprint.count);
+        if (isSquare3(footprint) && source.bytes <= 2)
+            return rankSquare3(source, k, result);
         switch (source.bytes) {
         case 1: return neighbourhood_local::rankBySliding<8, uint8_t>(source, footprint, k, result);
         case 2: return neighbourhood_local::rankBySliding<16, uint16_t>(source, footprint, k, result);

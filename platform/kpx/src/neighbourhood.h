@@ -26,6 +26,11 @@ inline constexpr double kMostFilterRadius = 1000.0;
 // of the grid, row by row. False when out of memory.
 bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fraction, std::vector<uint32_t>* result);
 
+// rankFilter over the 3 × 3 square (isSquare3) for one- and two-byte
+// values through a sorting network. False for other values or no memory.
+bool isSquare3(const Footprint& footprint);
+bool rankSquare3(const ChannelGrid& source, uint32_t k, std::vector<uint32_t>* result);
+
 // Each pixel becomes the mean, rounded to the nearest integer (halves up), of
 // the neighbourhood values v with centre - below ≤ v ≤ centre + above (the
 // centre itself always counts).

@@ -1,9 +1,11 @@
 // Grey dilation of image buffers with a structuring element.
+#include "channel_grid.h"
 #include "channels.h"
 #include "filter_target.h"
 #include "kpx/morphology.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 

@@ -48,7 +48,17 @@ public:
     }
     void setLink(int index, WORD buffer) override { setLinkIndex_(index, buffer); }
     void setFocus(int index) override { setActiveViewport_(index); }
-    bool applyZoom(int index, double zoom) override { return setZoom_(index, zoom) != FALSE; }
+    // The viewport takes the zoom, then lays its scroll bars out for the
+    // displayed size that follows from it.
+    bool applyZoom(int index, double zoom) override
+    {
+        const bool render = setZoom_(index, zoom) != FALSE;
+        tagMDIIMG* r = record(index);
+        RECT client{};
+        if (r != nullptr && IsWindow(r->window) && GetClientRect(r->window, &client))
+            SendMessage(r->window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        return render;
+    }
     double zoom(int index) override { return getZoom_(index); }
 
     std::vector<int> followers(int index) override

@@ -81,6 +81,8 @@ BOOL recType2String(int type, const void* value, LPSTR buffer, int size) {
     switch (type) {
         case REC_TYPE_TEXT: written = std::snprintf(buffer, size_t(size), "%s", static_cast<const char*>(value)); break;
         case REC_TYPE_BOOL: written = std::snprintf(buffer, size_t(size), "%d", *static_cast<const WORD*>(value) ? 1 : 0); break;
+        case REC_TYPE_INT: written = std::snprintf(buffer, size_t(size), "%d", *static_cast<const int*>(value)); break;
+        case REC_TYPE_DOUBLE: written = std::snprintf(buffer, size_t(size), "%.10g", *static_cast<const double*>(value)); break;
         case REC_TYPE_WORD:
         case REC_TYPE_COLOR: written = std::snprintf(buffer, size_t(size), "%u", unsigned(*static_cast<const WORD*>(value))); break;
         default: return FALSE;

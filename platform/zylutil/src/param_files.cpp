@@ -1,5 +1,7 @@
 #include "zylutil/param_files.h"
 
+#include "param_file_dialog.h"
+
 #include "win/profile.h"
 
 #include <algorithm>
@@ -315,11 +317,15 @@ int runFile(PARAMFILE_DESC* desc, int operation, LPCSTR name, LPSTR pathOut, UIN
 
 extern "C" int io_File(PARAMFILE_DESC* desc, int operation, LPCSTR name)
 {
+    if (operation == IO_DIALOG)
+        return param_file_dialog::run(desc, nullptr, 0);
     return param_files_local::runFile(desc, operation, name, nullptr, 0);
 }
 
 extern "C" int io_FileEx(PARAMFILE_DESC* desc, int operation, LPCSTR name, LPSTR path, UINT size)
 {
+    if (operation == IO_DIALOG)
+        return param_file_dialog::run(desc, path, size);
     return param_files_local::runFile(desc, operation, name, path, size);
 }
 

@@ -14,6 +14,7 @@ void CZylPropertyPage::OnHelp() { ShowHelp(0, m_nHelpContext); }
 
 BEGIN_MESSAGE_MAP(CZylPropertySheet, CPropertySheet)
     ON_WM_DESTROY()
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CZylPropertySheet::CZylPropertySheet(LPCSTR caption, CWnd* parent, UINT selectPage)
@@ -28,8 +29,19 @@ void CZylPropertySheet::InsertPageAt(CPropertyPage* page, int position) {
     m_pages.insert(m_pages.begin() + position, page);
 }
 
+void CZylPropertySheet::OnShowWindow(BOOL show, UINT status) {
+    if (show && m_pStorePos && m_pStorePos->x != 32766)
+        SetWindowPos(nullptr, m_pStorePos->x, m_pStorePos->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CPropertySheet::OnShowWindow(show, status);
+}
+
 void CZylPropertySheet::OnDestroy() {
     m_nLastPage = GetActiveIndex();
+    if (m_pStorePos) {
+        CRect window;
+        GetWindowRect(&window);
+        *m_pStorePos = POINT{window.left, window.top};
+    }
     CPropertySheet::OnDestroy();
 }
 

@@ -82,6 +82,13 @@ TEST(MacroRecording, LinesOnlyWhileRecording) {
     EXPECT_STREQ(value, "1");
     ASSERT_TRUE(recType2String(REC_TYPE_WORD, &word, value, sizeof value));
     EXPECT_STREQ(value, "3");
+    const int whole = -12;
+    ASSERT_TRUE(recType2String(REC_TYPE_INT, &whole, value, sizeof value));
+    EXPECT_STREQ(value, "-12");
+    const double zoom = 1.5, third = 1.0 / 3;
+    ASSERT_TRUE(recType2String(REC_TYPE_DOUBLE, &zoom, value, sizeof value));
+    EXPECT_STREQ(value, "1.5");
+    EXPECT_FALSE(recType2String(REC_TYPE_DOUBLE, &third, value, sizeof value)) << "too long for the buffer";
     EXPECT_FALSE(recType2String(99, &word, value, sizeof value));
     EXPECT_FALSE(recType2String(REC_TYPE_TEXT, "far too long", value, sizeof value));
     char text[64] = "";

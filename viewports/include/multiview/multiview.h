@@ -158,4 +158,8 @@ void mvpExitSyncronisation(void);
 MVPSYNCPROC mvpSetSyncronisationProc(MVPSYNCPROC callback);
 MVPSYNCPROC mvpGetSyncronisationProc(void);
 
+// ---- full screen ----------------------------------------------------------
+// The window procedure of the full-screen window ("ZYLVgaFull").
+LRESULT CALLBACK mvpFullScreenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // extern "C"

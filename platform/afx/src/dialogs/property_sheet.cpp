@@ -141,6 +141,8 @@ BOOL CPropertySheet::EnsurePage(int index) {
         m_rectPage = CRect(CPoint(kMargin + 4, kMargin + kTabHeader), r.Size());
     }
     page->MoveWindow(&m_rectPage);
+    // Above the tab control, which was made first.
+    ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -6,7 +6,9 @@
 
 // Value types of recType2String.
 #define REC_TYPE_BOOL 2
+#define REC_TYPE_INT 3  // a 32-bit int
 #define REC_TYPE_WORD 4
+#define REC_TYPE_DOUBLE 7  // a double
 #define REC_TYPE_TEXT 12
 #define REC_TYPE_COLOR 14
 

@@ -61,7 +61,8 @@ extern "C" {
 // runs the writer and replaces the set's file with its output at once
 // (IO_SAVED on success; 0 and the file untouched when the writer fails or
 // the file cannot be written). IO_DIALOG, the interactive parameter-file
-// dialog, is not offered by this stand-in: 0.
+// dialog, lists the sets of the kind to load (IO_LOADED), save (IO_SAVED) or
+// delete; closed otherwise (2).
 int io_File(PARAMFILE_DESC* desc, int operation, LPCSTR name);
 // As io_File; the path of the set's file goes into the buffer (when given).
 int io_FileEx(PARAMFILE_DESC* desc, int operation, LPCSTR name, LPSTR path, UINT size);

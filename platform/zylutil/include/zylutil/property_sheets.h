@@ -28,6 +28,9 @@ public:
     // Asks for the sheet to come back where it was last shown. The window
     // system places sheets itself, so the stand-in only notes the wish.
     void EnableStorePos(LPCSTR, POINT) {}
+    // The sheet opens at *position (unless its x is 32766: none stored) and
+    // stores its top-left corner there when it closes.
+    void EnableStorePos(POINT* position) { m_pStorePos = position; }
     // Inserts a page before the page at `position` (at the end when there
     // are fewer pages).
     void InsertPageAt(CPropertyPage* page, int position);
@@ -35,10 +38,12 @@ public:
     int LastActivePage() const { return m_nLastPage; }
 
     afx_msg void OnDestroy();
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_nLastPage = 0;
+    POINT* m_pStorePos = nullptr;
 };
 
 extern "C" {

@@ -1,0 +1,123 @@
+// A plug-in module for the scripted runs of the threshold sheets, built
+// beside the program only in its own folder (testmodules). Command 40200
+// runs the grey-value sheet on the image buffer given as its argument,
+// 40201 the colour sheet; each says on the standard output how the sheet
+// ended and what the object it handed back holds.
+#include <cstdio>
+#include <string>
+
+#include "hosa/arguments.h"
+#include "hosa/commands.h"
+#include "hosa/hooks.h"
+#include "imgproc/colour.h"
+#include "imgproc/thresholds.h"
+#include "kpx/buffers.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kGreyCommand = 40200;
+constexpr UINT kColourCommand = 40201;
+
+HHOSAHOOK g_funcs = nullptr;
+HTHRESHOLD g_grey = nullptr;
+HTHRESHOLD g_colour = nullptr;
+
+void say(const std::string& text)
+{
+    std::printf("module: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+std::string describe(HTHRESHOLD h)
+{
+    UINT phases = 0, channels = 0;
+    if (h == nullptr || !cthrGetInfo(h, &phases, nullptr, nullptr, 0, &channels, nullptr))
+        return "no object";
+    std::string text = std::to_string(phases) + " phases";
+    for (UINT p = 0; p < phases; ++p) {
+        double low[3] = {}, high[3] = {};
+        cthrGetPhase(h, p, low, high, channels, nullptr, nullptr, 0);
+        text += " [";
+        for (UINT c = 0; c < channels; ++c)
+            text += (c > 0 ? " " : "") + std::to_string(int(low[c])) + ".." + std::to_string(int(high[c]));
+        text += "]";
+    }
+    return text;
+}
+
+WORD imageArgument(tagHOSACMD* command)
+{
+    LONG_PTR value = 0xFFFF;
+    return HOSAGetArgCount(command) > 0 && HOSAGetArgInt(command, 0, &value) ? WORD(value) : WORD(0xFFFF);
+}
+
+LRESULT CALLBACK onGrey(tagHOSACMD* command)
+{
+    if (command->nFlags & HOSACMD_QUERYSTATE)
+        return HOSASTATE_ENABLED;
+    if (g_grey == nullptr)
+        g_grey = thrCreate(0.0, 50.0);
+    const int end = thrDefine(&g_grey, nullptr, imageArgument(command), nullptr, nullptr);
+    say("thrDefine ended with " + std::to_string(end) + ", " + describe(g_grey));
+    return 1;
+}
+
+// Every byte of the image's rows, to compare before and after.
+std::vector<BYTE> pixelsOf(WORD image)
+{
+    WORD width = 0, height = 0;
+    const int bytes = bmpGetDimension(image, &width, &height);
+    std::vector<BYTE> pixels(size_t(width) * height * size_t(bytes > 0 ? bytes : 0));
+    for (int y = 0; y < height && bytes > 0; ++y)
+        bmpReadRow(image, 0, y, width, pixels.data() + size_t(y) * width * size_t(bytes), 0);
+    return pixels;
+}
+
+LRESULT CALLBACK onColour(tagHOSACMD* command)
+{
+    if (command->nFlags & HOSACMD_QUERYSTATE)
+        return HOSASTATE_ENABLED;
+    const WORD image = imageArgument(command);
+    const std::vector<BYTE> before = pixelsOf(image);
+    const int end = cthrDefine(&g_colour, nullptr, image, nullptr, nullptr);
+    say("cthrDefine ended with " + std::to_string(end) + ", " + describe(g_colour));
+    say(pixelsOf(image) == before ? "pixels unchanged" : "pixels changed");
+    return 1;
+}
+
+LRESULT CALLBACK onRegisterFuncs(LPARAM argument)
+{
+    static const tagHOSAFUNC table[] = {{kGreyCommand, 0, 0, 0, 0x7A10, onGrey},
+                                        {kColourCommand, 0, 0, 0, 0x7A10, onColour}};
+    HOSARegisterFuncs(nullptr, table, 2, 0);
+    return menuCallNextHook(g_funcs, argument);
+}
+
+BOOL entry(HINSTANCE, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_funcs = menuSetHook(14005, onRegisterFuncs);
+    } else {
+        if (g_funcs != nullptr)
+            menuRemoveHook(g_funcs);
+        cthrDestroy(&g_grey);
+        cthrDestroy(&g_colour);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+DLL_ENTRY_POINT(entry)
+
+extern "C" DWORD RequiredResourceDllVersion()
+{
+    return REQUIRED_RESOURCE_VERSION;
+}
+
+extern "C" LRESULT OnUpdateConfiguration(LPARAM)
+{
+    return 1;
+}

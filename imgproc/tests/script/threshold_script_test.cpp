@@ -1,0 +1,160 @@
+// The threshold sheets through the whole workbench: a host script loads an
+// image, a test module's command opens the sheet, the script adds a phase,
+// types its bounds, renders the sheet and presses OK or Cancel. The sets
+// and the profile record are read back with crudini and Python.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "orvtest/orvtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 64 × 48 grey image (30 on the left half, 200 on the right) and an RGB
+// one (red left, blue right).
+const char* kWriteImages = R"(
+import sys
+from PIL import Image
+grey = Image.new('L', (64, 48))
+rgb = Image.new('RGB', (64, 48))
+for y in range(48):
+    for x in range(64):
+        grey.putpixel((x, y), 30 if x < 32 else 200)
+        rgb.putpixel((x, y), (255, 0, 0) if x < 32 else (0, 0, 255))
+grey.save(sys.argv[1] + '/grey.tif')
+rgb.save(sys.argv[1] + '/rgb.tif')
+)";
+
+// The "Mult-Threshold" record: hex bytes and a checksum byte; prints the
+// display mode (byte 11) and whether the checksum holds.
+const char* kDecodeRecord = R"(
+import sys, configparser
+ini = configparser.ConfigParser(interpolation=None)
+ini.read(sys.argv[1])
+text = ini['Dialog-Settings']['Mult-Threshold']
+data = bytes.fromhex(text)
+record, checksum = data[:-1], data[-1]
+print(len(record), record[11], 'ok' if sum(record) % 256 == checksum else 'bad')
+)";
+
+// The Pillow picture: how many pixels have the colour.
+const char* kCountColour = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGB')
+r, g, b = map(int, sys.argv[2:5])
+print(sum(1 for p in im.getdata() if p == (r, g, b)))
+)";
+
+class ThresholdScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
+        dir = orvtest::tempDir() / "work";
+        fs::create_directories(dir);
+        orvtest::writeFile(dir / "write.py", kWriteImages);
+        const auto written = orvtest::runTool(orvtest::kPython, {(dir / "write.py").string(), dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        // A program folder with the test module beside the program.
+        program = orvtest::tempDir() / "program";
+        fs::create_directories(program);
+        for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
+                fs::create_symlink(entry.path(), program / name);
+        }
+        fs::copy_file(orvtest::binDir() / "orvantix", program / "orvantix");
+        fs::copy_file(orvtest::binDir() / "testmodules" / "libThresholdScriptModule.so",
+                      program / "libThresholdScriptModule.so");
+    }
+
+    orvtest::ToolResult run(const std::string& script)
+    {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool((program / "orvantix").string(), {"--offscreen", "--script", (dir / "run.orvs").string()});
+    }
+
+    fs::path home() const { return fs::path(std::getenv("ORVANTIX_HOME")); }
+
+    std::string tool(const std::string& program, const std::vector<std::string>& args)
+    {
+        const auto r = orvtest::runTool(program, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+
+    fs::path dir, program;
+};
+
+TEST_F(ThresholdScript, GreySheetAddsAPhaseAndSavesOnOk)
+{
+    const auto r = run("load grey.tif 3\n"
+                       "command 40200 3\n"
+                       "press 1304\n"
+                       "type 1301 150\n"
+                       "type 1302 220\n"
+                       "press 1412\n"
+                       "render sheet.png Thresholds\n"
+                       "press 1\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("module: thrDefine ended with 1, 2 phases [0..50] [150..220]"), std::string::npos) << r.out;
+
+    const fs::path set = home() / "Process" / "default.TH1";
+    ASSERT_TRUE(fs::exists(set)) << r.out;
+    EXPECT_EQ(tool("/usr/bin/crudini", {"--get", set.string(), "Threshold_C 1", "Phases"}), "2\n");
+    EXPECT_EQ(tool("/usr/bin/crudini", {"--get", set.string(), "Threshold_C 1", "Low2_1"}), "150\n");
+    EXPECT_EQ(tool("/usr/bin/crudini", {"--get", set.string(), "Threshold_C 1", "High2_1"}), "220\n");
+    orvtest::writeFile(dir / "decode.py", kDecodeRecord);
+    EXPECT_EQ(tool(orvtest::kPython, {(dir / "decode.py").string(), (home() / "orvantix.ini").string()}), "14 2 ok\n");
+
+    // The sheet's picture: the histogram's black bars and both phase bars.
+    orvtest::writeFile(dir / "count.py", kCountColour);
+    const std::string png = (dir / "sheet.png").string();
+    EXPECT_GT(std::atoi(tool(orvtest::kPython, {(dir / "count.py").string(), png, "0", "0", "0"}).c_str()), 50);
+}
+
+TEST_F(ThresholdScript, CancelTouchesNeitherFileNorProfile)
+{
+    const auto r = run("load grey.tif 3\n"
+                       "command 40200 3\n"
+                       "press 1304\n"
+                       "type 1301 150\n"
+                       "press 2\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("module: thrDefine ended with 2, 1 phases [0..50]"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(home() / "Process" / "default.TH1"));
+    const auto ini = orvtest::runTool("/usr/bin/crudini",
+                                      {"--get", (home() / "orvantix.ini").string(), "Dialog-Settings", "Mult-Threshold"});
+    EXPECT_NE(ini.exitCode, 0) << "no record after Cancel: " << ini.out;
+}
+
+TEST_F(ThresholdScript, ColourSheetWritesTheDefaultAndLeavesThePixels)
+{
+    const auto r = run("load rgb.tif 4\n"
+                       "command 40201 4\n"
+                       "type 1621 255\n"
+                       "type 1620 200\n"
+                       "type 1623 40\n"
+                       "type 1625 40\n"
+                       "press 1412\n"
+                       "render colour.png \"Colour Thresholds\"\n"
+                       "press 1\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("module: cthrDefine ended with 1, 1 phases [200..255 0..40 0..40]"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("module: pixels unchanged"), std::string::npos) << r.out;
+    const fs::path set = home() / "Process" / "default.TH3";
+    ASSERT_TRUE(fs::exists(set));
+    EXPECT_EQ(tool("/usr/bin/crudini", {"--get", set.string(), "Threshold_C 3", "Low1_1"}), "200\n");
+}
+
+}  // namespace

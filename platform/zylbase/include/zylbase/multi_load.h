@@ -1,0 +1,23 @@
+#pragma once
+// Loading several images one after another into image buffers that the
+// caller chooses as it goes (files dropped on a viewport go into the
+// buffers of the following viewports).
+#include <windows.h>
+
+// Moves the caller's target on after a load: writes the next target buffer
+// and answers TRUE, or FALSE when there is no further target.
+typedef BOOL (*MULTILOADNEXTPROC)(void* context, WORD* buffer);
+
+extern "C" {
+
+// Loads one image into *buffer: the image file `path`, or, for an empty
+// path, a copy of image buffer `item`. The buffer's title becomes the file
+// name, the change is announced (host event 14033) and the engine's views
+// of the buffer are marked for rendering anew. Then `next` (when
+// given) chooses the target of the following load; without a further
+// target *buffer becomes 0xFFFF. 1 when the image loaded, else 0 (nothing
+// changed). `flags` and `reserved` are accepted for the callers' sake.
+int sysMultiLoadEx(LPCSTR path, WORD* buffer, DWORD flags, DWORD reserved, DWORD item, MULTILOADNEXTPROC next,
+                   void* context);
+
+}  // extern "C"

@@ -1,0 +1,26 @@
+#pragma once
+// The base library's checks around image operations: whether an
+// acquisition runs, the option objects that switch operations on, and the
+// checks before and after an operation writes its destination.
+#include <kpx/types.h>
+
+extern "C" {
+
+// TRUE while a live acquisition runs (this build has no camera: never).
+BOOL appGetAcquisitionStatus(void);
+
+// Option objects: process-wide numbers by object id (0 until set). With
+// `set` FALSE returns the object's value; with `set` TRUE stores `value`
+// and returns the previous one. Object 409 lets filters run on palette
+// images.
+LONG optObjectGetSet(int object, BOOL set, LONG value);
+
+// Before an operation from `source` into `destination`: TRUE when the
+// source holds an image and the destination may be written (not
+// write-protected). `operation` and `flags` are accepted for the callers'
+// sake.
+BOOL imgPreCheck(WORD source, WORD destination, int operation, DWORD flags);
+// After the operation: nothing further is kept in this build. TRUE.
+BOOL imgPostCheck(WORD source, WORD destination);
+
+}  // extern "C"

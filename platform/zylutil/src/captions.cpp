@@ -1,0 +1,24 @@
+// Captions that name a file.
+#include "zylutil/captions.h"
+
+#include <cstring>
+#include <string>
+
+BOOL utlAddFileName(LPSTR caption, UINT size, LPCSTR path)
+{
+    if (caption == nullptr || size == 0)
+        return FALSE;
+    if (path == nullptr || path[0] == '\0')
+        return TRUE;
+    const char* name = path;
+    for (const char* c = path; *c != '\0'; ++c)
+        if (*c == '/' || *c == '\\')
+            name = c + 1;
+    std::string text = caption;
+    text += " - ";
+    text += name;
+    if (text.size() >= size)
+        text.resize(size - 1);
+    std::memcpy(caption, text.c_str(), text.size() + 1);
+    return TRUE;
+}
