@@ -84,6 +84,7 @@ BOOL CHostApp::InitInstance() {
     if (!StartCore()) return FALSE;
     if (!startDiagrams(*this, error)) Tell(error);
     if (!startViewports()) Tell("the viewport library did not start");
+    if (!startImageManager(error)) Tell(error);
     startTwain();
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
@@ -108,10 +109,6 @@ bool CHostApp::StartCore() {
         return false;
     }
     hosa::setMainWindow(m_pMainWnd->m_hWnd);
-    // The image manager needs the main frame, and the modules add their
-    // tabs to it when they create their templates.
-    std::string managerError;
-    if (!startImageManager(managerError)) Tell(managerError);
     updateModuleConfigurations(m_modules);
     raiseCreateTemplates();
     return true;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "gallery_tab.h"
 #include "helpers.h"
 #include "hosa/commands.h"
 #include "module.h"
@@ -91,7 +92,11 @@ void CVurFrm::OnDestroy() {
 
 void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
     CZylMDI::OnMDIActivate(activate, activated, deactivated);
-    if (activate) tbDisplay(TBTYPE_GRAPH);
+    if (!activate) return;
+    // The host may start the image manager after the module: the tab comes
+    // with the first activation that finds the manager.
+    vurAddGalleryTab();
+    tbDisplay(TBTYPE_GRAPH);
 }
 
 void CVurFrm::SetReadout(const char* text) {

@@ -183,7 +183,13 @@ BOOL vurAddGalleryTab() {
     if (!tbAddTabItem(asList ? 1 : 2, TBTYPE_GRAPH, asList ? 3 : 4, 31, 3, title, nullptr, nullptr, count,
                       &vurGalleryNotify))
         return FALSE;
-    for (WORD number = 1; number <= count + 1; ++number) vurSetEmptyItem(number);
+    for (WORD number = 1; number <= count + 1; ++number) {
+        const tagSPCSLOT* slot = vurSlot(static_cast<WORD>(number - 1));
+        if (slot && slot->inUse)
+            vurSetFilledItem(number, *slot, 0);
+        else
+            vurSetEmptyItem(number);
+    }
     const DWORD one = 1;
     tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
     return TRUE;

@@ -146,8 +146,7 @@ LRESULT CALLBACK onStoreLabels(LPARAM argument) {
 LRESULT CALLBACK onCreateTemplates(LPARAM argument) {
     const LRESULT chain = menuCallNextHook(g_templates, argument);
     if (!chain) return 0;
-    // The host starts the image manager after it loads the modules, so the
-    // tab may not have found a manager at the module's start.
+    // The tab may not have found a manager at the module's start.
     vurAddGalleryTab();
     return vurCreateTemplatesAndWindow() ? 1 : 0;
 }

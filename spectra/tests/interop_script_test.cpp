@@ -41,11 +41,13 @@ std::vector<std::string> outputLines(const std::string& output) {
     return lines;
 }
 
-// The place of the first window the render lines name with `marker`.
+// The place of the window the render lines name with `marker` (the last
+// line naming it: the render comes after the open).
 Area windowArea(const std::vector<std::string>& lines, const std::string& marker) {
+    Area area;
     for (const std::string& line : lines)
-        if (line.find(marker) != std::string::npos) return areaAtLineEnd(line);
-    return {};
+        if (line.find(marker) != std::string::npos) area = areaAtLineEnd(line);
+    return area;
 }
 
 class ScriptRun : public SpectraFixture {
@@ -204,7 +206,8 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
     EXPECT_GT(countColour(png, table, 224, 224, 224), 2000) << "the header row and row labels";
     EXPECT_GT(countColour(png, table, 0, 0, 0), 300) << "the cell texts";
     EXPECT_EQ(countColour(png, table, 255, 0, 0), 0);
-    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 800) << "the curve";
+    // Three tiles since the viewport window opens at start: a lower curve.
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 400) << "the curve";
     EXPECT_GT(countColour(png, spectrum, 0, 0, 0), 500) << "the axes, ticks and texts";
 }
 
