@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "document.h"
-#include "gallery_tab.h"
 #include "helpers.h"
 #include "hosa/commands.h"
 #include "module.h"
@@ -92,11 +91,7 @@ void CVurFrm::OnDestroy() {
 
 void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
     CZylMDI::OnMDIActivate(activate, activated, deactivated);
-    if (!activate) return;
-    // The host may start the image manager after the module: the tab comes
-    // with the first activation that finds the manager.
-    vurAddGalleryTab();
-    tbDisplay(TBTYPE_GRAPH);
+    if (activate) tbDisplay(TBTYPE_GRAPH);
 }
 
 void CVurFrm::SetReadout(const char* text) {
