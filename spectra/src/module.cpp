@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "document.h"
+#include "gallery_tab.h"
 #include "helpers.h"
 #include "history.h"
 #include "hosa/commands.h"
@@ -145,6 +146,8 @@ LRESULT CALLBACK onStoreLabels(LPARAM argument) {
 LRESULT CALLBACK onCreateTemplates(LPARAM argument) {
     const LRESULT chain = menuCallNextHook(g_templates, argument);
     if (!chain) return 0;
+    // The tab may not have found a manager at the module's start.
+    vurAddGalleryTab();
     return vurCreateTemplatesAndWindow() ? 1 : 0;
 }
 
@@ -180,6 +183,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
         vurCopyText(s.header.title, vurLoadString(1004));
         vurSetEmptyItem(static_cast<WORD>(i + 1));
     }
+    vurAddGalleryTab();
     vurInfoPagesInit();
     vurHistoryInit();
     m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));

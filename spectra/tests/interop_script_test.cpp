@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "files.h"
+#include "helpers.h"
+#include "slots.h"
 #include "spectra/spectra.h"
 
 namespace {
@@ -31,6 +33,23 @@ Area areaAtLineEnd(const std::string& line) {
     return a;
 }
 
+// The lines of a script run's output.
+std::vector<std::string> outputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The place of the window the render lines name with `marker` (the last
+// line naming it: the render comes after the open).
+Area windowArea(const std::vector<std::string>& lines, const std::string& marker) {
+    Area area;
+    for (const std::string& line : lines)
+        if (line.find(marker) != std::string::npos) area = areaAtLineEnd(line);
+    return area;
+}
+
 class ScriptRun : public SpectraFixture {
 protected:
     void SetUp() override {
@@ -47,18 +66,40 @@ protected:
     // An EMSA/MAS file of 256 channels: a sine of period 20π channels
     // around 500 with amplitude 400, 4 eV a channel, CR LF line ends.
     void writeSample() {
-        std::string text =
-            "#FORMAT      : EMSA/MAS Spectral Data File\r\n#VERSION     : 1.0\r\n#TITLE      : Demo sine\r\n"
-            "#DATE        : 01-JAN-2024\r\n#TIME        : 12:00\r\n#OWNER      : test\r\n#NPOINTS    : 256\r\n"
-            "#NCOLUMNS   : 1\r\n#XUNITS     : eV\r\n#YUNITS     : counts\r\n#DATATYPE   : Y\r\n"
-            "#XPERCHAN   : 4.0\r\n#OFFSET     : 0.0\r\n#SPECTRUM   : Spectral Data Starts Here\r\n";
+        std::vector<double> values(256);
+        for (int i = 0; i < 256; ++i) values[i] = value(i);
+        writeEmsa("sample.msa", "Demo sine", 4.0, 0.0, values);
+    }
+
+    // A low-loss spectrum of 256 channels, 0.5 eV a channel from -20 eV: a
+    // zero-loss peak at channel 40 (0 eV) and a plasmon at channel 110
+    // (35 eV) on a flat floor, with a ripple of +-5 from channel to channel.
+    static std::vector<double> lowLoss() {
+        std::vector<double> values(256);
         for (int i = 0; i < 256; ++i) {
+            const double zero = (i - 40) / 3.0, plasmon = (i - 110) / 15.0;
+            values[i] = std::round((10 + (i % 2 ? -5 : 5) + 1000 * std::exp(-zero * zero / 2) + 150 * std::exp(-plasmon * plasmon / 2)) * 1e4) / 1e4;
+        }
+        return values;
+    }
+
+    void writeEmsa(const std::string& name, const std::string& title, double xStep, double offset,
+                   const std::vector<double>& values) {
+        char numbers[200];
+        std::snprintf(numbers, sizeof numbers, "#NPOINTS    : %zu\r\n", values.size());
+        std::string text = "#FORMAT      : EMSA/MAS Spectral Data File\r\n#VERSION     : 1.0\r\n#TITLE      : " + title +
+                           "\r\n#DATE        : 01-JAN-2024\r\n#TIME        : 12:00\r\n#OWNER      : test\r\n" + numbers +
+                           "#NCOLUMNS   : 1\r\n#XUNITS     : eV\r\n#YUNITS     : counts\r\n#DATATYPE   : Y\r\n";
+        std::snprintf(numbers, sizeof numbers, "#XPERCHAN   : %.1f\r\n#OFFSET     : %.1f\r\n", xStep, offset);
+        text += numbers;
+        text += "#SPECTRUM   : Spectral Data Starts Here\r\n";
+        for (double v : values) {
             char line[40];
-            std::snprintf(line, sizeof line, "%.4f,\r\n", value(i));
+            std::snprintf(line, sizeof line, "%.4f,\r\n", v);
             text += line;
         }
         text += "#ENDOFDATA   : End Of Data and File\r\n";
-        orvtest::writeFile(dir / "sample.msa", text);
+        orvtest::writeFile(dir / name, text);
     }
 
     static double value(int channel) { return std::round((500 + 400 * std::sin(channel / 20.0)) * 1e4) / 1e4; }
@@ -110,9 +151,7 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
         "render main.png\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines = outputLines(r.out);
     // The viewport window, open from the start, is listed last.
     ASSERT_EQ(lines.size(), 13u) << r.out;
     EXPECT_EQ(lines[0], "open sample.msa: opened \"Demo sine\" (type 4, spectrum, part 1) " + (dir / "sample.msa").string());
@@ -183,20 +222,88 @@ TEST_F(ScriptRun, ExportsTheSpectrumToADiagramAndRendersBoth) {
         "answer no\n"     // the new diagram is not saved
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    std::vector<std::string> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines = outputLines(r.out);
     ASSERT_GE(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[1], "command 7555: carried out (result 1)");
-    Area diagram, spectrum;
-    for (const std::string& line : lines) {
-        if (line.find("(type 3, diagram)") != std::string::npos) diagram = areaAtLineEnd(line);
-        if (line.find("(type 4, spectrum, part 1)") != std::string::npos) spectrum = areaAtLineEnd(line);
-    }
+    const Area diagram = windowArea(lines, "(type 3, diagram)");
+    const Area spectrum = windowArea(lines, "(type 4, spectrum, part 1)");
     ASSERT_GT(diagram.width, 100) << r.out;
     ASSERT_GT(spectrum.width, 100) << r.out;
     const fs::path png = dir / "main.png";
     ASSERT_TRUE(fs::exists(png));
     EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 500) << "the spectrum's curve";
+    EXPECT_GT(countColour(png, diagram, 0, 0, 0), 200) << "the diagram's axes and texts";
+}
+
+// The processing commands that need no dialog on the image manager's first
+// operands: Fourier smoothing of the loaded slot into the next, the
+// automatic deconvolution of the same source into the one after, and the
+// result as a diagram. The results are saved and read back, the graph
+// items listed and the picture checked on its pixels.
+// Disabled until the running program lists the module's graph tab: the host
+// starts the image manager after the module's start and template events.
+TEST_F(ScriptRun, DISABLED_ProcessesTheLoadedSlotIntoTheNextOnes) {
+    const std::vector<double> original = lowLoss();
+    writeEmsa("lowloss.msa", "Low loss", 0.5, -20.0, original);
+    const auto r = runScript(
+        "open lowloss.msa\n"
+        "items\n"
+        "command 7539\n"  // Fourier smoothing
+        "save smoothed.ovs\n"
+        "command 7579\n"  // deconvolution with the stored settings
+        "save deconvolved.ovs\n"
+        "command 7555\n"
+        "command 57651\n"
+        "items\n"
+        "render main.png\n"
+        "answer no\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::vector<std::string> lines = outputLines(r.out);
+    ASSERT_GE(lines.size(), 15u) << r.out;
+    const std::string channels = "\"256 " + vurString(1005) + "\"";
+    EXPECT_EQ(lines[1], "items: visible tab 2/4, 20 items, current 1") << "the graph tab shows";
+    EXPECT_EQ(lines[2], "  1 \"Low loss\" " + channels + " selected");
+    EXPECT_EQ(lines[3], "command 7539: carried out (result 1)");
+    EXPECT_NE(lines[4].find("save smoothed.ovs: saved \"Low loss\""), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5], "command 7579: carried out (result 1)");
+    EXPECT_EQ(lines[7], "command 7555: carried out (result 1)");
+    EXPECT_EQ(lines[9], "items: visible tab 2/4, 20 items, current 3");
+    EXPECT_EQ(lines[10], "  1 \"Low loss\" " + channels);
+    EXPECT_EQ(lines[11], "  2 \"Low loss\" " + channels);
+    EXPECT_NE(lines[12].find("  3 \"Low loss\" \""), std::string::npos) << lines[12];
+
+    // Slot 2: the smoothing keeps the area and the plasmon, not the ripple.
+    start();
+    ASSERT_TRUE(load(vurReadNativeFile, (dir / "smoothed.ovs").string(), 1));
+    const tagSPCSLOT& smoothed = slot(1);
+    ASSERT_EQ(smoothed.header.channels, 256u);
+    double before = 0, after = 0, rippleBefore = 0, rippleAfter = 0;
+    for (size_t i = 0; i < original.size(); ++i) {
+        before += original[i], after += smoothed.values[i];
+        rippleBefore += i % 2 ? -original[i] : original[i];
+        rippleAfter += i % 2 ? -smoothed.values[i] : smoothed.values[i];
+    }
+    EXPECT_NEAR(after, before, before * 0.02) << "the area stays";
+    EXPECT_LT(std::abs(rippleAfter), std::abs(rippleBefore) * 0.1) << "the ripple is gone";
+    EXPECT_NEAR(smoothed.values[110], original[110], 10.0) << "the broad plasmon stays";
+
+    // Slot 3: the single-scattering distribution peaks at the plasmon.
+    ASSERT_TRUE(load(vurReadNativeFile, (dir / "deconvolved.ovs").string(), 2));
+    const tagSPCSLOT& single = slot(2);
+    ASSERT_GT(single.header.channels, 100u);
+    DWORD peak = 0;
+    vurArrayMax(single.values.data(), single.header.channels, &peak);
+    EXPECT_NEAR(single.header.xStart + peak * single.header.xStep, 35.0, 3.0);
+
+    // The picture: the result's curve in the spectrum window, the diagram
+    // beside it.
+    const Area diagram = windowArea(lines, "(type 3, diagram)");
+    const Area spectrum = windowArea(lines, "(type 4, spectrum, part 3)");
+    ASSERT_GT(diagram.width, 100) << r.out;
+    ASSERT_GT(spectrum.width, 100) << r.out;
+    const fs::path png = dir / "main.png";
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 300) << "the result's curve";
     EXPECT_GT(countColour(png, diagram, 0, 0, 0), 200) << "the diagram's axes and texts";
 }
