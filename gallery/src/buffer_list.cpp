@@ -332,7 +332,7 @@ LRESULT BufferList::onDragBegin(const tagDRAGSTATE& at) {
     const WORD type = page_ ? page_->type() : TBTYPE_IMAGE;
     const int index = itemSelected(static_cast<WORD>(row + 1)) ? tbGetItem(type, TBROLE_CURRENT) - 1 : row;
     if (index < 0) return 0;
-    if (isLiveBuffer(page_, static_cast<WORD>(index + 1)) && !severalSelected(page_)) return 0;
+    if (liveBufferAlone(page_, static_cast<WORD>(index + 1))) return 0;
     dragIndex_ = index;
     dragging_ = true;
     dragIdle_ = false;
@@ -349,7 +349,7 @@ void BufferList::setHoverRow(int row) {
     const int top = topIndex(), h = rowHeight();
     for (int r : {previous, row}) {
         if (r < 0 || r < top || r >= rowCount()) continue;
-        const bool target = r == row && !(isLiveBuffer(page_, static_cast<WORD>(r + 1)) && !severalSelected(page_));
+        const bool target = r == row && !liveBufferAlone(page_, static_cast<WORD>(r + 1));
         drawBadge(dc, 3, (r - top) * h + 7, r, target ? 0 : (r == current_ ? 1 : 2),
                   page_->table().item(r).changed != 0);
     }
@@ -369,7 +369,7 @@ LRESULT BufferList::dragCursorAt(WPARAM state, const tagDRAGSTATE* at) {
         locked = page_->table().getProperty(row, TBPROP_PROTECTION, nullptr) ||
                  page_->table().getProperty(row, TBPROP_PROTECTION2, nullptr);
     if (row == dragIndex_ && dragging_) return stockCursorResult(UTL_STOCK_NODROP);
-    if ((isLiveBuffer(page_, item) && !severalSelected(page_)) || locked) return stockCursorResult(UTL_STOCK_LOCKED);
+    if (liveBufferAlone(page_, item) || locked) return stockCursorResult(UTL_STOCK_LOCKED);
     return stockCursorResult(UTL_STOCK_DROP);
 }
 

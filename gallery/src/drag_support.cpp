@@ -35,15 +35,6 @@ bool isOpenDocument(const char* path) {
     return false;
 }
 
-// Reads object `index` of a source; false when it has no such object.
-bool readObject(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& item) {
-    item = tagDRAGITEM{};
-    item.dwIndex = index;
-    item.dwKind = kind;
-    item.hTarget = target;
-    return dragRequest(source, WM_DRAGREQUEST, reinterpret_cast<LPARAM>(&item)) != 0;
-}
-
 }  // namespace
 
 bool severalSelected(GalleryPage* page) {
@@ -56,6 +47,8 @@ bool isLiveBuffer(GalleryPage* page, WORD item) {
     return page && page->type() == TBTYPE_IMAGE && tbGetVisibleType() == TBTYPE_IMAGE && camGetAcquisitionStatus() &&
            camGetAcquisitionBuffer() == item;
 }
+
+bool liveBufferAlone(GalleryPage* page, WORD item) { return isLiveBuffer(page, item) && !severalSelected(page); }
 
 LRESULT stockCursorResult(int index) { return reinterpret_cast<LRESULT>(utlGetStockObject(index)); }
 
@@ -74,7 +67,7 @@ bool checkDragSource(HWND target, WPARAM state, LPARAM lParam) {
     g_acceptedSource = nullptr;
     if (!::IsWindow(source)) return false;
     tagDRAGITEM item;
-    for (DWORD index = 0; readObject(source, target, index, 1, item); ++index)
+    for (DWORD index = 0; dragReadItem(source, target, index, 1, item); ++index)
         if (isDropAcceptable(item, nullptr)) {
             g_acceptedSource = source;
             return true;
@@ -88,7 +81,7 @@ bool loadDroppedFiles(HWND target, HWND source, WORD targetItem) {
     WORD position = graphs ? tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT) : targetItem;
     const WORD last = tbGetItemCount(TBTYPE_IMAGE);
     tagDRAGITEM item;
-    for (DWORD index = 0; readObject(source, target, index, 0, item); ++index) {
+    for (DWORD index = 0; dragReadItem(source, target, index, 0, item); ++index) {
         bool other = false;
         if (!isDropAcceptable(item, &other)) continue;
         if (other) {

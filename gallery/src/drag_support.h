@@ -16,6 +16,9 @@ constexpr DWORD kListDragId = 16;
 bool severalSelected(GalleryPage* page);
 // The item is the buffer that live acquisition fills (image buffers shown).
 bool isLiveBuffer(GalleryPage* page, WORD item);
+// The live acquisition buffer dragged on its own: it neither moves nor
+// takes a drop.
+bool liveBufferAlone(GalleryPage* page, WORD item);
 // A stock cursor of the utility library as a drag feedback answer.
 LRESULT stockCursorResult(int index);
 

@@ -444,7 +444,7 @@ LRESULT ThumbList::onDragBegin(const tagDRAGSTATE& at) {
     const WORD visibleType = static_cast<WORD>(tbGetVisibleType());
     const WORD item = itemSelected(under) ? tbGetItem(visibleType, TBROLE_CURRENT) : under;
     if (item == 255 || item == 0) return 0;
-    if (isLiveBuffer(page_, item) && !severalSelected(page_)) return 0;
+    if (liveBufferAlone(page_, item)) return 0;
     buttonDown_ = false;
     dragging_ = true;
     dragIdle_ = false;
@@ -468,7 +468,7 @@ LRESULT ThumbList::dragCursorAt(WPARAM state, const tagDRAGSTATE* at) {
         locked = page_->table().getProperty(under - 1, TBPROP_PROTECTION, nullptr) ||
                  page_->table().getProperty(under - 1, TBPROP_PROTECTION2, nullptr);
     if (under == dragItem_ && dragging_) return stockCursorResult(UTL_STOCK_NODROP);
-    if ((isLiveBuffer(page_, under) && !severalSelected(page_)) || locked) return stockCursorResult(UTL_STOCK_LOCKED);
+    if (liveBufferAlone(page_, under) || locked) return stockCursorResult(UTL_STOCK_LOCKED);
     return stockCursorResult(UTL_STOCK_DROP);
 }
 
@@ -482,7 +482,7 @@ void ThumbList::setHoverItem(WORD item) {
     for (WORD it : {previous, item}) {
         const int row = it == 255 ? 0 : it - first_;
         if (row < 1 || row > rows_) continue;
-        const bool target = it == item && !(isLiveBuffer(page_, it) && !severalSelected(page_));
+        const bool target = it == item && !liveBufferAlone(page_, it);
         const int badge = target ? 0 : (it == lastCurrent_ ? 1 : 2);
         drawBadge(dc, 3, (row - 1) * rowHeight_ + 8, it - 1, badge,
                   page_->table().getProperty(it - 1, TBPROP_FLAG, nullptr) != 0);

@@ -27,14 +27,6 @@ constexpr DWORD kImageFileFlags = 0x1000001;
 
 HWND acceptedSource = nullptr;
 
-bool readObject(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& item) {
-    item = tagDRAGITEM{};
-    item.dwIndex = index;
-    item.dwKind = kind;
-    item.hTarget = target;
-    return dragRequest(source, WM_DRAGREQUEST, reinterpret_cast<LPARAM>(&item)) != 0;
-}
-
 bool acceptable(const tagDRAGITEM& item) {
     if (item.szPath[0] == '\0') return item.dwItem != 0;
     return docIsImageFile(item.szPath, 0, kImageFileFlags) != FALSE;
@@ -77,7 +69,7 @@ LRESULT CMvpViewport::OnDragFeedback(WPARAM state, LPARAM lParam) {
         HWND source = reinterpret_cast<HWND>(lParam);
         if (::IsWindow(source)) {
             tagDRAGITEM item;
-            for (DWORD index = 0; mvp::readObject(source, m_hWnd, index, 1, item); ++index)
+            for (DWORD index = 0; dragReadItem(source, m_hWnd, index, 1, item); ++index)
                 if (mvp::acceptable(item)) {
                     mvp::acceptedSource = source;
                     break;
@@ -135,7 +127,7 @@ void CMvpViewport::DropFiles(HWND source, int target) {
     CSetLoadMdiType scope(0);
     mvp::DropLoad load{target, target, m_pRecord->buffer};
     tagDRAGITEM item;
-    for (DWORD index = 0; mvp::readObject(source, m_hWnd, index, 0, item); ++index) {
+    for (DWORD index = 0; dragReadItem(source, m_hWnd, index, 0, item); ++index) {
         if (load.buffer > tbGetItemCount(1)) break;
         if (!mvp::acceptable(item)) continue;
         if (sysMultiLoadEx(item.szPath, &load.buffer, 0x10000, 0, item.dwItem, &mvp::nextViewport, &load) != 1) break;

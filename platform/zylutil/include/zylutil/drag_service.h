@@ -60,3 +60,13 @@ DWORD dragGetProps(HWND window);
 HWND dragGetSource(void);
 
 }  // extern "C"
+
+// Reads object `index` of a drag source for a target (kind 1: asking only
+// whether it is acceptable, 0: loading); false when it has no such object.
+inline bool dragReadItem(HWND source, HWND target, DWORD index, DWORD kind, tagDRAGITEM& item) {
+    item = tagDRAGITEM{};
+    item.dwIndex = index;
+    item.dwKind = kind;
+    item.hTarget = target;
+    return dragRequest(source, WM_DRAGREQUEST, reinterpret_cast<LPARAM>(&item)) != 0;
+}
