@@ -13,10 +13,9 @@
 // without a write-ahead log, every key is read at once through the
 // database's own connection.
 //
-// The query may carry the recordset's fields after the key. It is stepped
-// only as far as a position asked for, so a walk finds its current row on
-// the query itself: while the file has not changed since the open, its
-// fields are current and are read from there, without a copy.
+// The number of keys is counted by SQLite on the reader connection, in the
+// same view of the file as the keys, so that opening a large table reads
+// no more keys than the rows shown first.
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,16 +35,18 @@ public:
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
 
-    // Starts over with the keys of `sql` (the key first, then, when it
-    // `carriesFields`, the recordset's fields) on the file of `schema`.
-    void start(const std::string& sql, const std::string& schema, bool carriesFields);
+    // Starts over with the keys of `sql` (one column, the key) on the file
+    // of `schema`; `countSql` counts the rows of `sql`.
+    void start(const std::string& sql, const std::string& countSql, const std::string& schema);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
         return position >= 0 && readFurther(position);
     }
-    // Every key read; their number.
+    // The number of keys (counted while keys are still to be read).
     long count();
+    // Every key read; their number.
+    long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
     int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
     const int64_t* data() const { return keys_.data(); }
@@ -58,13 +59,6 @@ public:
     // far as needed), -1 when it is not in the set; nothing when they stop
     // ascending first.
     std::optional<long> findAscending(int64_t key);
-
-    // The query's row when it stands on the position, carries the fields
-    // (from column 1 on) and the file's stamp `now` is the one of the
-    // query's start; nullptr otherwise.
-    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
-        return onRow_ >= 0 && position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
-    }
 
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
@@ -84,8 +78,9 @@ private:
     std::unique_ptr<Statement> query_;
     sqlite3* reader_ = nullptr;
     int readerGeneration_ = 0;
-    bool carriesFields_ = false;
-    long onRow_ = -1;  // the position the query stands on, while reading
+    std::string countSql_;
+    long counted_ = -1;  // the count, once asked for while reading
+    long erased_ = 0;    // keys erased since
     ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;
