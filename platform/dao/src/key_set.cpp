@@ -26,11 +26,8 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& countSql, const std::string& schema) {
+void KeySet::start(const std::string& sql, const std::string& schema) {
     stop();
-    countSql_ = countSql;
-    counted_ = -1;
-    erased_ = 0;
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
     ascending_ = true;
@@ -61,9 +58,6 @@ void KeySet::start(const std::string& sql, const std::string& countSql, const st
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(0);
-    // A query that had to sort has all its keys at hand now: they are read
-    // at once, while reading them costs least.
-    if (query_ && sqlite3_stmt_status(query_->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) readAll();
 }
 
 // Reads no further than the position, so that the query stands on it.
@@ -90,17 +84,6 @@ bool KeySet::readFurther(long position) {
 }
 
 long KeySet::count() {
-    if (!query_) return loaded();
-    if (counted_ < 0) {
-        // The unfinished key query holds the reader's view of the file: the
-        // count sees the same rows.
-        Statement rows(reader_, countSql_);
-        counted_ = rows.step() ? static_cast<long>(rows.integer(0)) : 0;
-    }
-    return counted_ - erased_;
-}
-
-long KeySet::readAll() {
     readUpTo(std::numeric_limits<long>::max() - 1);
     return loaded();
 }
@@ -114,11 +97,10 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
-    ++erased_;
 }
 
 void KeySet::append(int64_t key) {
-    readAll();
+    count();
     ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
     keys_.push_back(key);
 }

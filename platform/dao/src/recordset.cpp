@@ -3,10 +3,10 @@
 // reads each row when it becomes current, so it sees other users' changes
 // and can edit its rows; other queries are read into memory as snapshots.
 //
-// Keys are read as far as the recordset gets and counted by SQLite (see
-// KeySet). Rows are read a block at a time and reused while their file is
-// unchanged (see RowWindow), so that walking costs about what SQLite's own
-// walk costs.
+// Keys are read as far as the recordset gets (see KeySet), the key alone:
+// rows are read a block at a time and reused while their file is unchanged
+// (see RowWindow), so that walking costs about what SQLite's own walk
+// costs.
 #include <strings.h>
 
 #include <algorithm>
@@ -66,7 +66,6 @@ public:
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
-    std::string keyCount;     // keyed: the query that counts the keys
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
     std::string indexField;   // table type: the current index's field
@@ -208,7 +207,6 @@ public:
             origins.push_back(f.Name);
         }
         keyed = true;
-        keyCount = "SELECT count(*)" + fromTable();
         prepareKeyed();
         startKeys();
     }
@@ -227,9 +225,6 @@ public:
                 place = core->place(st.tableName);
                 selectList = st.selectList;
                 keyTail = st.tail + st.limit;
-                // Counted without sorting; a limit counts what it leaves.
-                keyCount = st.limit.empty() ? "SELECT count(*)" + fromTable() + st.where
-                                            : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
@@ -276,7 +271,7 @@ public:
         const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
         window.clear();
         lastRead = -1;
-        keys.start("SELECT rowid" + fromTable() + order, keyCount, place.schema);
+        keys.start("SELECT rowid" + fromTable() + order, place.schema);
         positionsValid = false;
         cacheValid = false;
     }
@@ -345,7 +340,6 @@ public:
                 first = std::max(0L, position - static_cast<long>(blockSize) + 1);
                 n = static_cast<size_t>(position - first + 1);
             } else {
-                keys.reach(position + static_cast<long>(blockSize) - 1);
                 n = std::min(blockSize, static_cast<size_t>(keys.loaded() - position));
             }
         }
@@ -362,12 +356,8 @@ public:
 
     // The current row's values.
     const Value* currentRow() {
-        // Moving, editing and deleting end the validity of the row read; a
-        // row of the window also ends with a change of its file, so that
-        // the current record shows what others committed meanwhile.
-        if (cacheValid && (current == cached.data() || (currentGeneration == window.generation() &&
-                                                        window.current(core->stamp(place.schema, file)))))
-            return current;
+        // Moving, editing and deleting end the validity of the row read.
+        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) return current;
         requireCurrent();
         if (!keyed) return rows[static_cast<size_t>(cur)].data();
         const ContentStamp now = core->stamp(place.schema, file);
@@ -387,7 +377,7 @@ public:
             if (const std::optional<long> position = keys.findAscending(key)) return *position;
         if (!positionsValid) {
             positions.clear();
-            const long n = keys.readAll();
+            const long n = count();
             for (long i = 0; i < n; ++i) positions[keys[i]] = i;
             positionsValid = true;
         }

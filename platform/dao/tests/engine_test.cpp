@@ -256,3 +256,31 @@ TEST(Engine, TheCountIsOfTheRowsTheWalkMeets) {
     walker->Requery();
     EXPECT_EQ(walker->GetRecordCount(), 304);
 }
+
+TEST(Engine, CountsOfFilteredAndLimitedQueriesAgreeWithTheirWalks) {
+    Opened o;
+    auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    for (int i = 0; i < 300; ++i) {
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(i));
+        writer->Update();
+    }
+    struct Case {
+        const char* sql;
+        long count;
+    };
+    // Counted before any key beyond the first is read.
+    for (const Case& c : {Case{"SELECT * FROM t WHERE ID <= 100 ORDER BY ID", 100},
+                          Case{"SELECT TOP 7 * FROM t ORDER BY ID DESC", 7},
+                          Case{"SELECT * FROM t WHERE ID > 250 ORDER BY [when] DESC", 50},
+                          Case{"SELECT * FROM t WHERE ID = 0", 0}}) {
+        SCOPED_TRACE(c.sql);
+        auto rs = o.database->OpenRecordset(c.sql, dao::dbOpenDynaset, 0);
+        EXPECT_EQ(rs->GetRecordCount(), c.count);
+        long walked = 0;
+        if (c.count > 0)
+            for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) ++walked;
+        EXPECT_EQ(walked, c.count);
+        EXPECT_EQ(rs->GetRecordCount(), c.count);
+    }
+}
