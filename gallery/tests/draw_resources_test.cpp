@@ -7,6 +7,7 @@
 #include "kpx/buffers.h"
 #include "kpx/stacks.h"
 #include "kpx/types.h"
+#include "local_strings.h"
 #include "role_column.h"
 
 namespace {
@@ -162,4 +163,28 @@ TEST(DrawResources, CheckerboardPaintsInTheContextsColours) {
     EXPECT_NE(canvas.at(0, 0), canvas.at(2, 0)) << "squares of two pixels";
     EXPECT_EQ(canvas.at(0, 0), canvas.at(1, 1));
     zylgal::releaseDrawResources();
+}
+
+TEST(DrawResources, ActionIconsInThreeLooksAndTheArrow) {
+    for (int id = 1000; id <= 1003; ++id) {
+        COLORREF seen[3] = {};
+        for (int look = 0; look < 3; ++look) {
+            HICON icon = LoadIcon(zylgal::libraryInstance(), MAKEINTRESOURCE(5 * (id - 954) + look));
+            ASSERT_NE(icon, nullptr) << id << " look " << look;
+            Canvas canvas(32, 32, kGreen);
+            DrawIcon(canvas.dc(), 0, 0, icon);
+            seen[look] = canvas.at(1, 16);  // the hover look lights the edge
+            EXPECT_GT(32 * 32 - canvas.count(kGreen, {0, 0, 32, 32}), 100) << id << " look " << look;
+            DestroyIcon(icon);
+        }
+        EXPECT_EQ(seen[0], kGreen) << id << ": transparent around the normal look";
+        EXPECT_NE(seen[1], kGreen) << id << ": the hover look is lit";
+    }
+    HICON arrow = LoadIcon(zylgal::libraryInstance(), MAKEINTRESOURCE(202));
+    ASSERT_NE(arrow, nullptr);
+    Canvas canvas(32, 32, kGreen);
+    DrawIcon(canvas.dc(), 0, 0, arrow);
+    EXPECT_EQ(canvas.at(10, 16), RGB(0, 96, 192)) << "the arrow's shaft";
+    EXPECT_EQ(canvas.at(10, 4), kGreen) << "transparent above it";
+    DestroyIcon(arrow);
 }
