@@ -14,7 +14,7 @@
 #include "registration.h"
 #include "role_column.h"
 #include "tab_window.h"
-#include "type_icons.h"
+#include "draw_resources.h"
 #include "zylgal/gallery.h"
 #include "hosa/hooks.h"
 #include "zylmain/bar_states.h"
@@ -242,7 +242,7 @@ extern "C" BOOL tbgExitGalleryDLL(void) {
         delete bar;
     }
     zylgal::g_manager.bar = nullptr;
-    zylgal::releaseTypeIcons();
+    zylgal::releaseDrawResources();
     const BOOL deleted = zylgal::g_manager.brush ? ::DeleteObject(zylgal::g_manager.brush) : FALSE;
     zylgal::g_manager.brush = nullptr;
     return deleted;

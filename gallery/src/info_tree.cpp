@@ -5,6 +5,7 @@
 #include "control_subclass.h"
 #include "drag_support.h"
 #include "item_info.h"
+#include "local_strings.h"
 #include "page.h"
 #include "zylgal/requests.h"
 #include "zylutil/drag_service.h"
@@ -19,6 +20,31 @@ constexpr int kTreeId = 4711;
 // Nodes a buffer may have in the store (it uses 19).
 constexpr size_t kNodesPerItem = 21 + 1;
 
+// The image list: the image kinds (bitmaps 300 to 306, masks 350 to 356),
+// then the node kinds (400 to 420, masks 450 to 470).
+constexpr int kTreeImageSize = 16, kTreeImageCount = 28;
+struct ImageRun {
+    int first, count;
+};
+constexpr ImageRun kTreeImageRuns[] = {{300, 7}, {400, 21}};
+constexpr int kTreeMaskOffset = 50;
+
+HIMAGELIST makeTreeImages() {
+    HIMAGELIST images = ::ImageList_Create(kTreeImageSize, kTreeImageSize, ILC_COLOR32 | ILC_MASK, kTreeImageCount,
+                                           kTreeImageCount * 2);
+    if (!images) return nullptr;
+    ::ImageList_SetBkColor(images, ::GetSysColor(COLOR_HIGHLIGHT));
+    for (const ImageRun& run : kTreeImageRuns)
+        for (int id = run.first; id < run.first + run.count; ++id) {
+            HBITMAP image = ::LoadBitmap(libraryInstance(), MAKEINTRESOURCE(id));
+            HBITMAP mask = ::LoadBitmap(libraryInstance(), MAKEINTRESOURCE(id + kTreeMaskOffset));
+            ::ImageList_Add(images, image, mask);
+            if (image) ::DeleteObject(image);
+            if (mask) ::DeleteObject(mask);
+        }
+    return images;
+}
+
 struct Group {
     DWORD id, first, last;
 };
@@ -28,7 +54,10 @@ constexpr Group kGroups[] = {{100, 200, 204}, {101, 300, 305}, {102, 400, 403}};
 
 InfoTree::InfoTree(GalleryPage* page) : page_(page) {}
 
-InfoTree::~InfoTree() { destroySubclassedControl(window_, kInfoTreeProp, base_); }
+InfoTree::~InfoTree() {
+    destroySubclassedControl(window_, kInfoTreeProp, base_);
+    if (images_) ::ImageList_Destroy(images_);
+}
 
 HWND InfoTree::create(HWND parent, const RECT& rect) {
     window_ = ::CreateWindowEx(WS_EX_CLIENTEDGE, WC_TREEVIEW, "",
@@ -39,6 +68,8 @@ HWND InfoTree::create(HWND parent, const RECT& rect) {
     if (!window_) return nullptr;
     base_ = subclassControl(window_, kInfoTreeProp, this, &InfoTree::proc);
     dragRegister(window_, 6200, kListDragId, nullptr, 0, static_cast<HCURSOR>(utlGetStockObject(UTL_STOCK_NODROP)));
+    images_ = makeTreeImages();
+    ::SendMessage(window_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
     capacity_ = page_ ? kNodesPerItem * static_cast<size_t>(page_->itemCount()) : 0;
     nodes_.reserve(capacity_);
     fill();

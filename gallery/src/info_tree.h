@@ -25,6 +25,7 @@ public:
     // Creates the tree control (control id 4711) and fills it.
     HWND create(HWND parent, const RECT& rect);
     HWND window() const { return window_; }
+    HIMAGELIST images() const { return images_; }
 
     struct Node {
         DWORD id = 0;  // 0 the buffer, else a group or property id
@@ -65,6 +66,7 @@ private:
     GalleryPage* page_;
     HWND window_ = nullptr;
     WNDPROC base_ = nullptr;
+    HIMAGELIST images_ = nullptr;  // the nodes' 28 images, owned
     std::vector<Node> nodes_;
     size_t capacity_ = 0;
     WORD dragItem_ = 255;

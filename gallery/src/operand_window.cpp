@@ -22,6 +22,9 @@ constexpr int kSlotX[4] = {10, 67, 108, 149};
 constexpr int kSlotY = 4;
 constexpr int kOperandDragId = 32;
 constexpr UINT kIconDisable = 1280, kIconDisabled = 1281;
+// The operand window's arrow icon, kept with the window.
+constexpr int kArrowIcon = 202;
+constexpr const char* kArrowProperty = "OrvGalleryOperandArrow";
 
 GalleryPage* pageOf(HWND window) { return reinterpret_cast<GalleryPage*>(::GetWindowLongPtr(window, GWLP_USERDATA)); }
 
@@ -48,6 +51,9 @@ void paintOperands(HWND window) {
         HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
         const int oldMode = ::SetBkMode(dc, TRANSPARENT);
         const UINT oldAlign = ::SetTextAlign(dc, TA_CENTER);
+        // The arrow from Src to Dest, centred in the inner height.
+        ::DrawIcon(dc, (xs[0] + xs[1] - 7) / 2, (client.bottom - 4 - 32) / 2 + 3,
+                   static_cast<HICON>(::GetProp(window, kArrowProperty)));
         for (int slot = 0; slot < 4; ++slot) {
             const bool constant = slot == 2 && o.constMode;
             drawBadge(dc, xs[slot], kSlotY, constant ? -1 : o.operands[slot], slot == g_hoveredSlot ? 0 : 2, false);
@@ -112,7 +118,11 @@ LRESULT CALLBACK operandProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return operandDrop(window, reinterpret_cast<HWND>(wParam), reinterpret_cast<const tagDRAGSTATE*>(lParam));
     case WM_DRAGBEGIN:
     case WM_DRAGEND: return 0;
-    case WM_DESTROY: dragUnregister(window); return 0;
+    case WM_CREATE: ::SetProp(window, kArrowProperty, ::LoadIcon(libraryInstance(), MAKEINTRESOURCE(kArrowIcon))); return 0;
+    case WM_DESTROY:
+        dragUnregister(window);
+        if (HANDLE arrow = ::RemoveProp(window, kArrowProperty)) ::DestroyIcon(static_cast<HICON>(arrow));
+        return 0;
     default: return ::DefWindowProc(window, message, wParam, lParam);
     }
 }
@@ -123,7 +133,14 @@ struct IconState {
     WORD id;
     bool hover = false;
     bool disabled = false;
+    HICON looks[3] = {};  // normal, hover, disabled: icons 5 * (id - 954) + 0, 1, 2
 };
+
+IconState* makeIconState(WORD id) {
+    auto* s = new IconState{id};
+    for (int k = 0; k < 3; ++k) s->looks[k] = ::LoadIcon(libraryInstance(), MAKEINTRESOURCE(5 * (id - 954) + k));
+    return s;
+}
 
 IconState* iconOf(HWND window) { return reinterpret_cast<IconState*>(::GetWindowLongPtr(window, GWLP_USERDATA)); }
 
@@ -151,12 +168,7 @@ void paintIcon(HWND window) {
     HBRUSH back = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     ::FillRect(dc, &client, back);
     ::DeleteObject(back);
-    RECT picture{2 + 2, 2, 2 + 30, 30};
-    const COLORREF kIconColours[4] = {RGB(160, 0, 0), RGB(0, 110, 0), RGB(0, 0, 160), RGB(120, 90, 0)};
-    HBRUSH fill = ::CreateSolidBrush(third ? ::GetSysColor(COLOR_GRAYTEXT)
-                                           : s->hover ? RGB(255, 200, 0) : kIconColours[s->id - 1000]);
-    ::FillRect(dc, &picture, fill);
-    ::DeleteObject(fill);
+    ::DrawIcon(dc, 2, 0, s->looks[third ? 2 : s->hover ? 1 : 0]);
     if (!text.empty()) {
         RECT below{0, 34, client.right, client.bottom};
         HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
@@ -204,6 +216,8 @@ LRESULT CALLBACK iconProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCDESTROY: {
         dragUnregister(window);
         ::SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        for (HICON look : s->looks)
+            if (look) ::DestroyIcon(look);
         delete s;
         return 0;
     }
@@ -291,7 +305,7 @@ int createActionIcons(GalleryPage* page, HWND parent, DWORD mask, HWND icons[4])
         HWND icon = ::CreateWindowEx(0, kIconClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
         if (!icon) continue;
-        ::SetWindowLongPtr(icon, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new IconState{id}));
+        ::SetWindowLongPtr(icon, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(makeIconState(id)));
         const DWORD accepted[] = {kListDragId};
         dragRegister(icon, 40, actionIconDragId(id), accepted, 1, nullptr);
         icons[k] = icon;

@@ -13,7 +13,7 @@
 #include "local_strings.h"
 #include "page_kinds.h"
 #include "properties_dialogs.h"
-#include "type_icons.h"
+#include "draw_resources.h"
 #include "tab_window.h"
 #include "zylbase/application.h"
 #include "zylbase/image_buffers.h"
@@ -121,7 +121,7 @@ HICON typeIcon(int type) { return imageTypeIcon(type); }
 
 LRESULT CALLBACK onDisplayChanged(LPARAM argument) {
     const LRESULT result = menuCallNextHook(g_joined.display, argument);
-    releaseTypeIcons();
+    releaseDrawResources();
     const WORD count = tbGetItemCount(TBTYPE_IMAGE);
     for (WORD item = 1; item <= count; ++item)
         tbSetList(TBTYPE_IMAGE, item, TBPROP_ICON, reinterpret_cast<DWORD_PTR>(typeIcon(bmpGetType(item))), 1);

@@ -6,6 +6,7 @@
 
 #include "kpx/buffers.h"
 #include "kpx/stacks.h"
+#include "draw_resources.h"
 #include "local_strings.h"
 #include "page.h"
 #include "zylutil/stock_objects.h"
@@ -14,24 +15,15 @@ namespace zylgal {
 
 namespace {
 
-constexpr int kBadgeWidth = 25, kBadgeHeight = 21;
+constexpr int kBadgeWidth = 25;
 
-void solidRect(HDC dc, RECT r, COLORREF colour) {
-    HBRUSH b = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &r, b);
-    ::DeleteObject(b);
-}
-
-// The type mark: a small square in the colour of the image type.
-COLORREF typeColour(WORD buffer) {
-    switch (bmpGetType(buffer)) {
-    case 0: return RGB(255, 255, 255);
-    case 512: return RGB(200, 60, 60);
-    case 1280: return RGB(0, 0, 0);
-    case 1536: return RGB(60, 160, 60);
-    case 2048: return RGB(60, 60, 200);
-    default: return RGB(128, 128, 128);
-    }
+// The stack mark of a buffer: 18 for a stack whose stack property 3 is 0,
+// 19 for one whose stack property 1 is 1000, -1 for others.
+int stackMarkIndex(WORD buffer) {
+    if (!bmpIsStack(buffer)) return -1;
+    if (bmpGetStackProp(buffer, 3, nullptr) == 0) return kStackMark;
+    if (bmpGetStackProp(buffer, 1, nullptr) == 1000) return kStackMark2;
+    return -1;
 }
 
 }  // namespace
@@ -42,15 +34,7 @@ bool& changeStatus() {
 }
 
 void drawBadge(HDC dc, int x, int y, int numberIndex, int badge, bool changed) {
-    const COLORREF fill = badge == 0 ? RGB(0, 0, 128) : badge == 1 ? RGB(255, 255, 160) : RGB(255, 255, 255);
-    HBRUSH brush = ::CreateSolidBrush(fill);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush), oldPen = ::SelectObject(dc, pen);
-    ::RoundRect(dc, x, y, x + kBadgeWidth, y + kBadgeHeight, 6, 6);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(brush);
-    ::DeleteObject(pen);
+    drawResourceBitmap(dc, x, y, badge);
 
     char text[8];
     if (numberIndex == -1)
@@ -74,28 +58,38 @@ void drawBadge(HDC dc, int x, int y, int numberIndex, int badge, bool changed) {
 }
 
 void paintRoleColumn(HDC dc, const RECT& column, GalleryPage& page, WORD item, bool current) {
-    // A checkerboard of light and face colours.
-    for (int y = column.top; y < column.bottom; y += 4)
-        for (int x = column.left; x < column.right; x += 4)
-            solidRect(dc, {x, y, std::min<int>(x + 4, column.right), std::min<int>(y + 4, column.bottom)},
-                      ::GetSysColor(((x - column.left) / 4 + (y - column.top) / 4) % 2 ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
+    // The checkerboard in the light and face colours, or a plain inactive
+    // caption colour when no pattern brush can be made.
+    HBRUSH pattern = checkerBitmap() ? ::CreatePatternBrush(checkerBitmap()) : nullptr;
+    const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    const COLORREF oldBack = ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    if (pattern) {
+        ::FillRect(dc, &column, pattern);
+        ::DeleteObject(pattern);
+    } else {
+        ::FillRect(dc, &column, ::GetSysColorBrush(COLOR_INACTIVECAPTION));
+    }
+    ::SetTextColor(dc, oldText);
+    ::SetBkColor(dc, oldBack);
     const int icon = ::GetSystemMetrics(SM_CYICON);
     int y = column.top;
-    drawBadge(dc, 3, y + 8, item - 1, current ? 1 : 2, page.table().getProperty(item - 1, 110, nullptr) != 0);
+    drawBadge(dc, 3, y + 8, item - 1, current ? kBadgeCurrent : kBadgeOther,
+              page.table().getProperty(item - 1, 110, nullptr) != 0);
     y += icon - 4;
     if (page.type() == 1) {
-        solidRect(dc, {3, y + 8, 3 + 16, y + 8 + 12}, typeColour(item));
+        drawResourceBitmap(dc, 3, y + 8, typeBitmapIndex(item));
         y += icon - 4;
         if (drawStackMark(dc, icon / 3, y + 8, item)) y += 23;
     }
     if (page.table().getProperty(item - 1, 103, nullptr)) drawProtectionMark(dc, icon / 3, y + 8);
 }
 
-void drawProtectionMark(HDC dc, int x, int y) { solidRect(dc, {x, y, x + 10, y + 12}, RGB(200, 0, 0)); }
+void drawProtectionMark(HDC dc, int x, int y) { drawResourceBitmap(dc, x, y, kProtectionMark); }
 
 bool drawStackMark(HDC dc, int x, int y, WORD buffer) {
-    if (!bmpIsStack(buffer)) return false;
-    solidRect(dc, {x, y, x + 10, y + 4}, RGB(0, 0, 160));
+    const int mark = stackMarkIndex(buffer);
+    if (mark < 0) return false;
+    drawResourceBitmap(dc, x, y, mark);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "zylgal/tab_container.h"
 #include "zylutil/profile.h"
 
-BOOL tbAddTabItem(int style, int type, int subtype, DWORD iconMask, int, LPCSTR title, void*, void*, int itemCount,
+BOOL tbAddTabItem(int style, int type, int subtype, DWORD iconMask, int, LPCSTR title, void* bitmap, void* bitmap2, int itemCount,
                   TBNOTIFYPROC notify) {
     if (!zylgal::containerExists() || style < zylgal::kListPage || style > zylgal::kInfoPage) return FALSE;
     zylgal::GalleryPage* page = zylgal::makePage(static_cast<WORD>(style), static_cast<WORD>(type),
@@ -25,6 +25,7 @@ BOOL tbAddTabItem(int style, int type, int subtype, DWORD iconMask, int, LPCSTR 
                            static_cast<WORD>(style), notify};
     record.iconMask = iconMask;
     record.page = page;
+    record.image = zylgal::addTabImage(bitmap, bitmap2);
     const std::string section = zylgal::plainString(zylgal::kSectionImageManager);
     record.lastUsed = appGetProfileInt(section.c_str(), zylgal::tabKey(record.type, record.subtype).c_str(), 1, 3) != 0;
     std::snprintf(record.title, sizeof(record.title), "%s", title ? title : "");

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "gallery_bar.h"
+#include <afx/gdi.h>
 #include "local_strings.h"
+#include "tab_tips.h"
 #include "text_fitting.h"
 #include "zylgal/tab_container.h"
 #include "zylutil/profile.h"
@@ -23,12 +25,15 @@ constexpr int kTabImageSize = 16;
 struct DefaultTab {
     int mask, style, subtype;
     UINT title;
+    int image, imageMask;  // bitmap resources
 };
-constexpr DefaultTab kDefaultTabs[] = {{1, 1, 0, 11}, {2, 2, 1, 12}, {4, 3, 2, 13}};
+constexpr DefaultTab kDefaultTabs[] = {
+    {1, 1, 0, 11, 143, 153}, {2, 2, 1, 12, 144, 154}, {4, 3, 2, 13, 145, 155}};
 
 struct ContainerWindowState {
     HWND tabs = nullptr;
     HWND display = nullptr;
+    HIMAGELIST images = nullptr;  // one masked image per tab
     int defaultTabs = 3;
     int itemCount = 0;
 };
@@ -81,6 +86,9 @@ void drawTab(const DRAWITEMSTRUCT& item) {
     HBRUSH brush = ::CreateSolidBrush(backgroundColour());
     ::FillRect(item.hDC, &item.rcItem, brush);
     ::DeleteObject(brush);
+    if (tab->image >= 0)
+        ::ImageList_Draw(g_containerWindow.images, tab->image, item.hDC, item.rcItem.left + 4,
+                         (item.rcItem.top + item.rcItem.bottom - kTabImageSize) / 2, ILD_TRANSPARENT);
     RECT text{item.rcItem.left + kTabImageSize * 3 / 2, item.rcItem.top, item.rcItem.right - kTabImageSize / 2,
               item.rcItem.bottom};
     HGDIOBJ oldFont = ::SelectObject(item.hDC, ::GetStockObject(DEFAULT_GUI_FONT));
@@ -104,7 +112,10 @@ void addDefaultTabs() {
     for (const DefaultTab& t : kDefaultTabs) {
         if (!(s.defaultTabs & t.mask)) continue;
         const std::string title = localString(t.title);
-        tbAddTabItem(t.style, 1, t.subtype, 31, static_cast<int>(pageCount()), title.c_str(), nullptr, nullptr,
+        CBitmap image, mask;
+        image.Attach(::LoadBitmap(libraryInstance(), MAKEINTRESOURCE(t.image)));
+        mask.Attach(::LoadBitmap(libraryInstance(), MAKEINTRESOURCE(t.imageMask)));
+        tbAddTabItem(t.style, 1, t.subtype, 31, static_cast<int>(pageCount()), title.c_str(), &image, &mask,
                      s.itemCount, &imageTabNotify);
     }
 }
@@ -112,8 +123,9 @@ void addDefaultTabs() {
 void insertTabItem(size_t index) {
     TabPage* p = pageAt(index);
     TCITEM item{};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.mask = TCIF_TEXT | TCIF_PARAM | TCIF_IMAGE;
     item.pszText = p->title;
+    item.iImage = p->image;
     item.lParam = static_cast<LPARAM>(index);
     ::SendMessage(g_containerWindow.tabs, TCM_INSERTITEM, index, reinterpret_cast<LPARAM>(&item));
 }
@@ -138,6 +150,9 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
                                   WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED, 0, 0,
                                   10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)),
                                   nullptr, nullptr);
+        s.images = ::ImageList_Create(kTabImageSize, kTabImageSize, ILC_COLOR32 | ILC_MASK, 0, 2 * 3);
+        ::SendMessage(s.tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(s.images));
+        attachTabTips(s.tabs);
         s.display = ::CreateWindowEx(0, kDisplayClass, "GalTabDsp", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10,
                                      10, window, nullptr, nullptr, nullptr);
         ::SendMessage(s.tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(kTabImageSize + 7, kTabImageSize + 7));
@@ -171,6 +186,7 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY:
         writeTabSettings();
         destroyContainer();
+        if (s.images) ::ImageList_Destroy(s.images);
         s = ContainerWindowState{};
         return 0;
     default: return ::DefWindowProc(window, message, wParam, lParam);
@@ -194,6 +210,13 @@ void registerContainerClasses() {
 }
 
 }  // namespace
+
+int addTabImage(void* image, void* mask) {
+    HIMAGELIST images = g_containerWindow.images;
+    if (!images || !image) return -1;
+    HBITMAP maskBitmap = mask ? static_cast<HBITMAP>(*static_cast<CBitmap*>(mask)) : nullptr;
+    return ::ImageList_Add(images, *static_cast<CBitmap*>(image), maskBitmap);
+}
 
 std::string tabKey(WORD type, WORD subtype) {
     char key[40];

@@ -11,6 +11,9 @@ namespace zylgal {
 // Creates the container (visible child of `parent`, control id 4711) with
 // its default tabs for `itemCount` image buffers; null on failure.
 HWND createTabContainer(HWND parent, const RECT& rect, int itemCount);
+// Adds a tab's image (CBitmap pointers, the mask may be null) to the tab
+// image list; its index, or -1 without image or image list.
+int addTabImage(void* image, void* mask);
 // The profile key of a tab's last-used flag, "Tab_<type>_<subtype>".
 std::string tabKey(WORD type, WORD subtype);
 // Loads the tab titles and the caption in the current language.

@@ -10,7 +10,7 @@
 #include "kpx/buffers.h"
 #include "kpx/types.h"
 #include "page_kinds.h"
-#include "type_icons.h"
+#include "draw_resources.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_properties.h"
 #include "zylgal/requests.h"
@@ -280,10 +280,10 @@ TEST_F(BufferListPage, AnUnselectedDraggedRowAnswersOnlyIndexZero) {
     EXPECT_EQ(SendMessage(list_->window(), WM_DRAGEND, 0, 0), 8) << "the dragged row + 1";
 }
 
-TEST(TypeIcons, OneTileColourPerTypeMadeOnce) {
+TEST(TypeIcons, OneResourceIconPerTypeLoadedOnce) {
     HICON rgb = zylgal::imageTypeIcon(512);
     ASSERT_NE(rgb, nullptr);
-    EXPECT_EQ(zylgal::imageTypeIcon(512), rgb) << "made once";
+    EXPECT_EQ(zylgal::imageTypeIcon(512), rgb) << "loaded once";
     EXPECT_NE(zylgal::imageTypeIcon(256), rgb);
     EXPECT_EQ(zylgal::imageTypeIcon(777), LoadIcon(nullptr, IDI_QUESTION));
     HDC screen = GetDC(nullptr);
@@ -294,12 +294,12 @@ TEST(TypeIcons, OneTileColourPerTypeMadeOnce) {
     RECT all{0, 0, 40, 40};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawIcon(dc, 0, 0, rgb);
-    EXPECT_EQ(GetPixel(dc, 6, 8), RGB(200, 60, 60)) << "the RGB tile";
+    EXPECT_EQ(GetPixel(dc, 10, 12), RGB(220, 60, 60)) << "the RGB tile";
     EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 255, 255)) << "transparent around it";
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    zylgal::releaseTypeIcons();
+    zylgal::releaseDrawResources();
 }
 
 TEST_F(BufferListPage, ToolTipsShowTheBuffersOwnTitle) {

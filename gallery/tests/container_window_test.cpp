@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page_kinds.h"
+#include "tab_tips.h"
 #include "tab_window.h"
 #include "thumb_list.h"
 #include "zylgal/requests.h"
@@ -92,5 +93,79 @@ TEST(OwnerDrawnTabs, TitlesShortenedToTheRoomRightOfTheImage) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    DestroyWindow(container);
+}
+
+namespace {
+
+// A 200 x 23 memory bitmap to draw tabs into.
+struct TabCanvas {
+    TabCanvas() {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 200, 23);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+    }
+    ~TabCanvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+// Draws tab 0 of the container `width` pixels wide.
+void drawFirstTab(HWND container, HDC dc, int width) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_TAB_CONTROL;
+    item.CtlID = 4711;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hDC = dc;
+    item.rcItem = {0, 0, width, 23};
+    SendMessage(container, WM_DRAWITEM, 4711, reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+TEST(OwnerDrawnTabs, EachDefaultTabHasItsMaskedImage) {
+    HWND container = zylgal::createTabContainer(nullptr, {0, 0, 300, 900}, 10);
+    ASSERT_NE(container, nullptr);
+    HWND tabs = GetDlgItem(container, 4711);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessage(tabs, TCM_GETIMAGELIST, 0, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), static_cast<int>(zylgal::pageCount()));
+    for (size_t i = 0; i < zylgal::pageCount(); ++i) EXPECT_EQ(zylgal::pageAt(i)->image, static_cast<int>(i));
+    TabCanvas canvas;
+    const HDC dc = canvas.dc;
+    drawFirstTab(container, dc, 190);
+    // The list tab's image: dark blue bullets left of white lines, 4 pixels
+    // inside the item and centred in its 23 pixels.
+    const int top = (23 - 16) / 2;
+    EXPECT_EQ(GetPixel(dc, 4 + 1, top + 2), RGB(0, 0, 128)) << "a bullet";
+    EXPECT_EQ(GetPixel(dc, 4 + 8, top + 2), RGB(255, 255, 255)) << "a line";
+    EXPECT_EQ(GetPixel(dc, 4 + 4, top + 2), GetSysColor(COLOR_BTNFACE)) << "masked: the background shows";
+    EXPECT_EQ(GetPixel(dc, 4 + 8, top), GetSysColor(COLOR_BTNFACE)) << "masked between the lines";
+    DestroyWindow(container);
+}
+
+TEST(OwnerDrawnTabs, ToolTipShowsTheFullTitleOverAShortenedLabel) {
+    HWND container = zylgal::createTabContainer(nullptr, {0, 0, 300, 900}, 10);
+    ASSERT_NE(container, nullptr);
+    HWND tabs = GetDlgItem(container, 4711);
+    zylgal::TabPage* tab = zylgal::pageAt(0);
+    std::snprintf(tab->title, sizeof(tab->title), "%s", "A rather long title");
+    RECT item{};
+    ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
+    const int x = (item.left + item.right) / 2, y = (item.top + item.bottom) / 2;
+    TabCanvas canvas;
+    const HDC dc = canvas.dc;
+    drawFirstTab(container, dc, 80);
+    EXPECT_EQ(zylgal::tabTipTextAt(tabs, x, y), "A rather long title") << "label " << tab->label;
+    EXPECT_EQ(zylgal::tabTipTextAt(tabs, item.right + 500, y), "") << "outside every tab";
+    drawFirstTab(container, dc, 190);
+    EXPECT_EQ(zylgal::tabTipTextAt(tabs, x, y), "") << "the whole title is drawn";
     DestroyWindow(container);
 }

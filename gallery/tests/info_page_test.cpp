@@ -192,3 +192,31 @@ TEST_F(InfoPageTree, AsASourceItAnswersOneObject) {
     dragUnregister(icon);
     DestroyWindow(icon);
 }
+
+TEST_F(InfoPageTree, NodesShowImagesOfTheTreesImageList) {
+    HIMAGELIST images = tree_->images();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 28);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessage(tree_->window(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), images);
+    // Every image draws something and leaves its masked pixels alone.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 16, 16};
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    for (int i = 0; i < 28; ++i) {
+        FillRect(dc, &all, green);
+        ImageList_Draw(images, i, dc, 0, 0, ILD_TRANSPARENT);
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) drawn += GetPixel(dc, x, y) != RGB(0, 160, 0);
+        EXPECT_GT(drawn, 8) << "image " << i;
+        EXPECT_LT(drawn, 256) << "image " << i << " has transparent pixels";
+    }
+    DeleteObject(green);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}

@@ -80,6 +80,13 @@ TEST_F(ManagerScript, OpenedShownClickedAndDeleted) {
     EXPECT_EQ(jsonNumber(seen, "black", 1), 26) << seen;
     EXPECT_EQ(jsonNumber(seen, "black", 0), jsonNumber(seen, "white", 0) + 26) << "white above black";
     EXPECT_LT(jsonNumber(seen, "black", 0) + 26, top) << "the grey image's row is above";
+    // The role column: the current item's badge in the first row, the RGB
+    // mark in the colour image's row, the two-byte mark in the row below.
+    EXPECT_EQ(jsonNumber(seen, "current_badge", 2) - jsonNumber(seen, "current_badge", 0) + 1, 25 - 2) << seen;
+    EXPECT_LT(jsonNumber(seen, "current_badge", 3), top) << seen;
+    EXPECT_GT(jsonNumber(seen, "rgb_mark", 1), top - 40) << seen;
+    EXPECT_LT(jsonNumber(seen, "rgb_mark", 3), bottom) << seen;
+    EXPECT_GT(jsonNumber(seen, "two_mark", 1), bottom) << seen;
 
     const std::string box = "[" + std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(right) +
                             ", " + std::to_string(bottom) + "]";
@@ -96,4 +103,5 @@ TEST_F(ManagerScript, OpenedShownClickedAndDeleted) {
     const std::string after = find("two.png", box);
     EXPECT_EQ(jsonNumber(after, "red", 0), -1) << after;
     EXPECT_GT(jsonNumber(after, "hatch_at_red"), 100) << "the deleted buffer's picture is hatched: " << after;
+    EXPECT_EQ(jsonNumber(after, "rgb_mark", 0), -1) << "the emptied buffer has the empty mark: " << after;
 }

@@ -3,7 +3,8 @@
 pictures show, read with Pillow.
 
   manager_images.py write DIR   three TIFF files of different image types
-  manager_images.py find PNG    the thumbnails seen in the manager bar
+  manager_images.py find PNG    the thumbnails and role column marks seen in
+                                the manager bar
 """
 import json
 import sys
@@ -65,6 +66,12 @@ def find(path, red_box=None):
             break
     if red_box:
         found["hatch_at_red"] = hatched(picture, red_box)
+    # The role column left of the pictures: the current item's yellow
+    # badge, the RGB mark's green bar, the two-byte mark's teal half.
+    role_limit = (found["red"] or red_box)[0]
+    found["current_badge"] = runs(picture, (255, 240, 120), role_limit)
+    found["rgb_mark"] = runs(picture, (0, 180, 0), role_limit)
+    found["two_mark"] = runs(picture, (0, 128, 128), role_limit)
     print(json.dumps(found))
 
 

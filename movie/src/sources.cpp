@@ -7,6 +7,7 @@
 #include <kpx/stacks.h>
 #include <windows.h>
 #include <zylbase/image_buffers.h>
+#include <zylbase/file_filters.h>
 #include <zylbase/file_types.h>
 #include <zylbase/image_events.h>
 #include <zylbase/image_files.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace avimaker {
@@ -204,11 +206,23 @@ private:
 // The folder slot the movie's file choice remembers.
 constexpr WORD kMovieFolderSlot = 14;
 
+// The base library's image file filter in the "|"-separated form of the
+// file dialog class.
+std::string imageFileFilter() {
+    LPSTR zeroSeparated = sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES);
+    std::string filter;
+    if (zeroSeparated)
+        for (const char* c = zeroSeparated; *c || c[1]; ++c) filter.push_back(*c ? *c : '|');
+    sysFileFilterFree(zeroSeparated);
+    return filter + "||";
+}
+
 // The image files the user chooses, in the order of the dialog's
 // selection; false when the choice was cancelled.
 bool chooseImageFiles(LPCSTR directory, std::vector<std::string>& files) {
+    const std::string filter = imageFileFilter();
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                       "Image Files|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.pgm;*.ppm|All Files (*.*)|*.*||");
+                       filter.c_str());
     const std::string title = text(704), okText = text(705);
     dialog.m_strTitle = title.c_str();
     dialog.m_strOkText = okText.c_str();

@@ -24,6 +24,7 @@ struct TabPage {
     char title[20] = {};
     char label[20] = {};
     GalleryPage* page = nullptr;  // owned: the manager's own pages
+    int image = -1;               // index in the tab image list, -1 none
 };
 
 // Creates the container (no pages); true when it exists afterwards.

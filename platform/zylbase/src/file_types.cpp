@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "file_type_lines.h"
+
 namespace zylbase_types {
 
 struct Entry {
@@ -120,4 +122,20 @@ DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {
     // The base library writes no spectrum or table files of its own: every
     // save goes back to the module, which refuses what it cannot write.
     return 5;
+}
+
+bool zylbase_types::fileTypeFilterLine(WORD type, std::string& description, std::string& patterns) {
+    for (const Entry& e : registry()) {
+        if (e.record.wType != type) continue;
+        description = e.description;
+        if (!e.group) {
+            patterns = "*" + e.extension;
+        } else {
+            patterns.clear();
+            for (const Entry* t : typesOf(SYSFT_LOAD | (static_cast<DWORD>(e.record.wKind) << SYSFT_KIND_SHIFT)))
+                patterns += (patterns.empty() ? "*" : ";*") + t->extension;
+        }
+        return !patterns.empty();
+    }
+    return false;
 }

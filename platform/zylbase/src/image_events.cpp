@@ -1,10 +1,10 @@
 #include "zylbase/image_events.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "hosa/hooks.h"
+#include "image_formats.h"
 #include "kpx/buffers.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
@@ -94,14 +94,7 @@ extern "C" HWND baseGetManagerWindow(void) {
 }
 
 extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
-    static const char* const kExtensions[] = {".tif", ".tiff", ".png", ".jpg", ".jpeg", ".bmp", ".gif", ".pgm", ".ppm"};
-    std::string p(path ? path : "");
-    for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* e : kExtensions) {
-        const size_t n = std::strlen(e);
-        if (p.size() > n && p.compare(p.size() - n, n, e) == 0) return TRUE;
-    }
-    return FALSE;
+    return zylbase_image_formats::isImageFileName(path) ? TRUE : FALSE;
 }
 
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {

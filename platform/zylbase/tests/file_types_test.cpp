@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "zylbase/file_filters.h"
 #include "zylbase/file_types.h"
+#include "zylbase/image_events.h"
 
 namespace {
 
@@ -69,6 +71,56 @@ TEST_F(FileTypes, RegistrationNeedsItsStrings) {
     auto again = type(3, SYSFT_SAVE, 12, 21);
     EXPECT_TRUE(sysRegisterFileType(&again, -1)) << "a type id registered again replaces the earlier one";
     EXPECT_NE(filter(0x2400080).find("EMSA/MAS spectrum (*.csv)"), std::string::npos);
+}
+
+namespace {
+
+// A zero-separated filter with its separators shown as "|" ("(none)" for
+// no filter); freed.
+std::string zeroFilter(LPSTR text) {
+    if (!text) return "(none)";
+    std::string shown;
+    for (const char* c = text; *c || c[1]; ++c) shown.push_back(*c ? *c : '|');
+    sysFileFilterFree(text);
+    return shown + "||";
+}
+
+}  // namespace
+
+TEST_F(FileTypes, FilterOfAListOfTypesInTheListsOrder) {
+    const WORD types[] = {202, 999, 205, 235};
+    EXPECT_EQ(zeroFilter(sysGetFileFilterString(types, 4, 0)),
+              "EMSA/MAS spectrum (*.msa)|*.msa|Spectra (*.ovs;*.msa)|*.ovs;*.msa|Spectrum (*.ovs)|*.ovs|"
+              "All files (*.*)|*.*||")
+        << "an unknown id is left out; a group lists its kind's extensions";
+    const WORD unknown[] = {999};
+    EXPECT_EQ(zeroFilter(sysGetFileFilterString(unknown, 1, 0)), "(none)");
+    EXPECT_EQ(zeroFilter(sysGetFileFilterString(types, 0, 0)), "(none)");
+    EXPECT_EQ(zeroFilter(sysGetFileFilterString(nullptr, 0, 7)), "(none)") << "no such kind";
+}
+
+TEST(ImageFileFilter, OffersWhatDocIsImageFileAccepts) {
+    const std::string filter = zeroFilter(sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES));
+    EXPECT_EQ(filter.rfind("Image files (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.pgm;*.ppm)|"
+                           "*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.pgm;*.ppm|TIFF images (*.tif;*.tiff)|",
+                           0),
+              0u)
+        << filter;
+    EXPECT_TRUE(filter.ends_with("|Portable pixel maps (*.ppm)|*.ppm|All files (*.*)|*.*||")) << filter;
+    // Every pattern of the filter's first line names a file docIsImageFile takes.
+    const size_t from = filter.find('|') + 1;
+    std::string patterns = filter.substr(from, filter.find('|', from) - from) + ";";
+    for (size_t at = 0; at < patterns.size();) {
+        const size_t end = patterns.find(';', at);
+        const std::string name = "/data/cells" + patterns.substr(at + 1, end - at - 1);
+        EXPECT_TRUE(docIsImageFile(name.c_str(), 0, 0)) << name;
+        at = end + 1;
+    }
+    const struct {
+        const char* path;
+        BOOL image;
+    } cases[] = {{"a.TIF", TRUE}, {"a.Jpeg", TRUE}, {".png", FALSE}, {"a.tif.txt", FALSE}, {"", FALSE}, {nullptr, FALSE}};
+    for (const auto& c : cases) EXPECT_EQ(docIsImageFile(c.path, 0, 0), c.image) << (c.path ? c.path : "(null)");
 }
 
 TEST(DialogFolders, KeptPerTypeAndMadeFit) {
