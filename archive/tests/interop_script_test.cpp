@@ -45,6 +45,21 @@ protected:
     fs::path dir, artefacts;
 };
 
+TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
+    const std::string db = (dir / "windowed").string();
+    const auto shown = run("window.orvs",
+                           "load cell1.tif 1\n"
+                           "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+                           "command 3456 1 \"first\"\n"
+                           "command 3456 1 \"second\"\n"
+                           "render " + art("archive_window.png") + "\n"
+                           "quit\n");
+    ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+    // The render lists the document windows: the archive's is among them.
+    EXPECT_NE(shown.out.find("Windowed"), std::string::npos) << shown.out;
+    EXPECT_TRUE(fs::exists(artefacts / "archive_window.png"));
+}
+
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     const std::string db = (dir / "db").string(), images = (dir / "images").string();
     const auto made = run("make.orvs",
