@@ -38,9 +38,23 @@ CArcMainMDI* arcFrameOf(CArcDoc* doc) {
     return view ? dynamic_cast<CArcMainMDI*>(view->GetParentFrame()) : nullptr;
 }
 
-CDocTemplate* arcRegisterDocTemplate() {
+namespace arc_main_window {
+
+// True while the application still holds the template (the core replaces
+// its document manager, with the templates in it, while it starts).
+bool applicationHolds(CWinApp* app, CDocTemplate* wanted) {
+    for (POSITION at = app->GetFirstDocTemplatePosition(); at;)
+        if (app->GetNextDocTemplate(at) == wanted) return true;
+    return false;
+}
+
+}  // namespace arc_main_window
+
+CDocTemplate* arcDocTemplate() {
     CWinApp* app = AfxGetApp();
-    if (!app || arc_main_window::g_template) return arc_main_window::g_template;
+    if (!app || !app->m_pDocManager) return nullptr;
+    if (arc_main_window::g_template && arc_main_window::applicationHolds(app, arc_main_window::g_template))
+        return arc_main_window::g_template;
     arc::ResourceScope resources;
     auto* made = new CZylDocTemplate(arc_main_window::kTemplateText, RUNTIME_CLASS(CArcDoc),
                                      RUNTIME_CLASS(CArcMainMDI), RUNTIME_CLASS(CArcVwRecords));
@@ -49,8 +63,6 @@ CDocTemplate* arcRegisterDocTemplate() {
     arc_main_window::g_template = made;
     return made;
 }
-
-CDocTemplate* arcDocTemplate() { return arc_main_window::g_template; }
 
 void arcForgetDocTemplate() { arc_main_window::g_template = nullptr; }
 
@@ -66,6 +78,10 @@ int CArcMainMDI::OnCreate(LPCREATESTRUCT cs) {
     if (!statusBar_.Create(this) ||
         !statusBar_.SetIndicators(arc_main_window::kPanes, static_cast<int>(std::size(arc_main_window::kPanes))))
         return -1;
+    // Room for "Record n of m" and a filter clause.
+    const int widths[] = {130, 90, 90, 200};
+    for (int i = 0; i < static_cast<int>(std::size(arc_main_window::kPanes)); ++i)
+        statusBar_.SetPaneInfo(i, arc_main_window::kPanes[i], SBPS_NORMAL, widths[i]);
     arc_main_window::g_frame = this;
     return 0;
 }

@@ -56,8 +56,8 @@ public:
 CArcMainMDI* arcGetArchiveFrame();
 // The window that shows an archive; none for an archive without a window.
 CArcMainMDI* arcFrameOf(CArcDoc* doc);
-// Registers the module's document template with the application (when
-// there is one); the template, or none.
-CDocTemplate* arcRegisterDocTemplate();
+// The module's document template, registered with the application's
+// document manager at first use; none without an application (archives
+// then open without a window).
 CDocTemplate* arcDocTemplate();
 void arcForgetDocTemplate();

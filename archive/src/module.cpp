@@ -66,7 +66,6 @@ DWORD arcModuleInit(HINSTANCE instance) {
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
     menuInitHook(arc_module::kInsertionHook, nullptr);
     arcInitOptionsPage();
-    arcRegisterDocTemplate();
     return arc_module::g_funcs ? 1 : 0;
 }
 

@@ -38,6 +38,7 @@ LRESULT CALLBACK onOptionSheet(LPARAM argument) {
     auto* record = reinterpret_cast<tagMHOPTIONSHEET*>(argument);
     if (record && record->nKind == OPTIONSHEET_OPTIONS && record->pSheet) {
         if (record->nPhase == OPTIONSHEET_OPEN && !g_page) {
+            arc::ResourceScope resources;
             g_page = static_cast<CArcDlgOptions*>(RUNTIME_CLASS(CArcDlgOptions)->CreateObject());
             dlgInsertPageAt(record->pSheet, g_page, static_cast<int>(record->nNumber));
         } else if (record->nPhase == OPTIONSHEET_CLOSE && g_page) {
@@ -62,6 +63,7 @@ void arcExitOptionsPage() {
 }
 
 CArcDlgOptions::CArcDlgOptions() : CZylPropertyPage(124u, 32101) {
+    m_strCaption = arcUtil().GetString(4040).c_str();
     const std::string section = arcUtil().GetString(4000);
     switch3691 = appGetProfileInt(section.c_str(), arcUtil().GetString(4054).c_str(), 1, 1);
     switch3693 = appGetProfileInt(section.c_str(), arcUtil().GetString(4055).c_str(), 1, 1);

@@ -28,6 +28,7 @@ protected:
         }};
         answers = {IDOK, IDOK};  // set one? it was changed
         ASSERT_EQ(runCommand(&arcCmdChangePassword, {}), 0);
+        boxes.clear();
     }
 };
 

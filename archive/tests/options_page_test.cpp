@@ -24,10 +24,12 @@ class OptionsPage : public ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
+        menuInitHook(MH_OPTIONSHEET, nullptr);  // as the host defines it
         arcInitOptionsPage();
     }
     void TearDown() override {
         arcExitOptionsPage();
+        menuExitHook(MH_OPTIONSHEET);
         arcSetFdaSecurity(false);
         arcUserSettings() = CArcUserSettings();
         ArchiveTest::TearDown();

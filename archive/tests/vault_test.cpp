@@ -19,6 +19,7 @@
 #include "vault.h"
 #include "vault_dialogs.h"
 #include "win/modal_answers.h"
+#include "zylbase/image_files.h"
 #include "zylbase/properties.h"
 #include "zylutil/profile.h"
 
@@ -313,9 +314,11 @@ TEST_F(Vault, CommandListsCheckedOutDocumentsAndChecksInTheChosen) {
 }
 
 TEST_F(Vault, OpenDocumentsChecksTheChosenOutAndOpensTheLocalCopies) {
-    // A second document, an image of 4 x 2 grey pixels.
-    const std::string scan = (fs::path(documentPath).parent_path() / "scan.pgm").string();
-    writeFile(scan, std::string("P5\n4 2\n255\n") + std::string(8, '\x80'));
+    // A second document, an image of 4 x 2 pixels.
+    const std::string scan = (fs::path(documentPath).parent_path() / "scan.tif").string();
+    const WORD made = imgAlloc(4, 2, 1);
+    ASSERT_TRUE(imgSave(made, scan.c_str(), 0));
+    imgFree(made);
     ASSERT_EQ(arcVaultRegisterFile(scan), 0);
     struct Seen {
         std::vector<std::string> listed;
@@ -339,7 +342,7 @@ TEST_F(Vault, OpenDocumentsChecksTheChosenOutAndOpensTheLocalCopies) {
         },
         &seen);
     EXPECT_EQ(ArchiveTest::runCommand(&arcCmdOpenDocuments, {}), 1);
-    EXPECT_EQ(seen.listed, (std::vector<std::string>{"notes.txt", "scan.pgm"}));
+    EXPECT_EQ(seen.listed, (std::vector<std::string>{"notes.txt", "scan.tif"}));
     EXPECT_FALSE(seen.okAtFirst) << "OK waits for a choice";
     // The chosen document is out of the vault and its local copy was opened.
     ArcFileRef ref = documentRef();
