@@ -52,6 +52,9 @@ TEST_F(VolumeBrowser, SaysWhatEachDirectoryHoldsAndFindsTheWantedVolumeBelow) {
                    EXPECT_EQ(itemText(browser, 1281), "This directory holds no volume.");
                    EXPECT_FALSE(enabled(browser, IDOK));
                    EXPECT_EQ(shownIcon(browser), missing);
+                   RECT icon{};
+                   GetWindowRect(GetDlgItem(browser, 1282), &icon);
+                   EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON)) << "the icon takes its size";
                    typeInto(browser, 1161, other);
                    EXPECT_EQ(itemText(browser, 1281), "A volume is in this directory: 'Other vol'");
                    EXPECT_FALSE(enabled(browser, IDOK));
