@@ -10,9 +10,12 @@ namespace arc_user_settings_setters {
 std::string section() { return arcUtil().GetString(4000); }
 std::string key(UINT id) { return arcUtil().GetString(id); }
 
+// Writes a number, or the text that stands for it when one is given.
 template <typename T>
-bool storeInt(UINT keyId, T value, T* cached) {
-    if (!appWriteProfileInt(section().c_str(), key(keyId).c_str(), static_cast<int>(value), 1)) return false;
+bool storeInt(UINT keyId, T value, T* cached, const char* asText = nullptr) {
+    const bool written = asText ? appWriteProfileString(section().c_str(), key(keyId).c_str(), asText, 1)
+                                : appWriteProfileInt(section().c_str(), key(keyId).c_str(), static_cast<int>(value), 1);
+    if (!written) return false;
     *cached = value;
     return true;
 }
@@ -50,13 +53,9 @@ bool CArcUserSettings::SetNewThumbnailSize(int sizeClass) {
 
 bool CArcUserSettings::SetFileType(WORD type) {
     type = arc_user_settings_setters::orCached(type, fileType);
-    for (const ArcStorageType* t = arcStorageTypes(); t->type; ++t) {
-        if (t->type != type) continue;
-        std::string name;
-        if (!arc_user_settings_setters::storeText(4042, t->name, &name)) return false;
-        fileType = type;
-        return true;
-    }
+    for (const ArcStorageType* t = arcStorageTypes(); t->type; ++t)
+        if (t->type == type)
+            return arc_user_settings_setters::storeInt(4042, type, &fileType, t->name);
     return false;
 }
 
