@@ -56,8 +56,9 @@ TEST_F(StructureSource, ProtectedSourceCopiedThroughItsOpenHandle) {
               0);
     dbCloseRecordset(rs);
     const DB_FIELDDESC value = arcDescribeField("Stain", DB_TEXT, 80);
-    ASSERT_EQ(dbCreateTable(doc.Database(), "Picklist100", &value, nullptr, nullptr), 0);
-    ASSERT_EQ(dbOpenRecordset(&rs, doc.Database(), "Picklist100", 2, 640), 0);
+    const std::string picklist = arcUtil().Format(3785, 100);
+    ASSERT_EQ(dbCreateTable(doc.Database(), picklist.c_str(), &value, nullptr, nullptr), 0);
+    ASSERT_EQ(dbOpenRecordset(&rs, doc.Database(), picklist.c_str(), 2, 640), 0);
     for (const char* stain : {"eosin", "haematoxylin"}) ASSERT_EQ(dbSetFields(rs, 1, "Stain", stain, nullptr), 0);
     dbCloseRecordset(rs);
     ASSERT_TRUE(doc.Settings().SetColumn3683(33));
@@ -100,7 +101,7 @@ TEST_F(StructureSource, ProtectedSourceCopiedThroughItsOpenHandle) {
     // upgrade (an empty default value).
     EXPECT_EQ(sqliteShell(copy, "select Name, [group], Type, attributes from fields where id = 100"),
               "Stain|2|10|" + std::to_string(0x80 | 0x800) + "\n");
-    EXPECT_EQ(sqliteShell(copy, "select group_concat(Stain) from (select Stain from Picklist100 order by Stain)"),
+    EXPECT_EQ(sqliteShell(copy, "select group_concat(Stain) from (select Stain from [" + arcUtil().Format(3785, 100) + "] order by Stain)"),
               "eosin,haematoxylin\n");
     EXPECT_EQ(sqliteShell(copy, "select Quality from settings"), "33\n");
     EXPECT_EQ(sqliteShell(copy, "select count(*) from ViewFields"), "36\n");
