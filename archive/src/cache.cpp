@@ -368,6 +368,7 @@ bool CArcDoc::Requery(const char* findClause, bool ensureOnly) {
     RefreshThumbnailTables();
     if (ensureOnly) CacheEnsureRecord(currentPosition_);
     else CacheLoadWindow(currentPosition_, currentPosition_, false);
+    UpdateAllViews(nullptr, 1);  // the views follow the current record
     return true;
 }
 
@@ -425,6 +426,7 @@ int CArcDoc::ApplyFilter(const std::string& where) {
     if (dbMoveFirst(images_)) return -1;
     RefreshThumbnailTables();
     CacheLoadWindow(0, kCacheStep, false);
+    UpdateAllViews(nullptr, 1);
     return 0;
 }
 

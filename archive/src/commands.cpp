@@ -13,6 +13,7 @@
 #include "hosa/arguments.h"
 #include "insert.h"
 #include "insert_vault.h"
+#include "main_window.h"
 #include "macro_lines.h"
 #include "new_database_dialog.h"
 #include "record_files.h"
@@ -41,6 +42,29 @@ std::string argText(const tagHOSACMD* command, UINT index) {
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
+}
+
+// In the workbench an archive opens in its window, through the module's
+// document template; an archive open already has its window activated.
+CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
+    for (POSITION at = windows->GetFirstDocPosition(); at;) {
+        auto* open = dynamic_cast<CArcDoc*>(windows->GetNextDoc(at));
+        if (!open || !sameFile(open->Paths().GetDatabaseFile(false), path)) continue;
+        if (CArcMainMDI* frame = arcFrameOf(open)) frame->MDIActivate();
+        arc::setActiveDocument(open);
+        return open;
+    }
+    CDocument* made = nullptr;
+    {
+        arc::ResourceScope resources;
+        made = windows->OpenDocumentFile(path.c_str(), TRUE);
+    }
+    auto* document = dynamic_cast<CArcDoc*>(made);
+    if (!document) return nullptr;
+    arcRememberArchivePath(document->Paths().GetDatabaseFile(false));
+    arc::setActiveDocument(document);
+    document->UpdateAllViews(nullptr, 0);
+    return document;
 }
 
 }  // namespace arc_commands
@@ -82,6 +106,7 @@ CArcDoc* arcOpenArchive(const std::string& path) {
             arc::setActiveDocument(open.get());
             return open.get();
         }
+    if (CDocTemplate* windows = arcDocTemplate()) return arc_commands::openInWindow(windows, path);
     auto document = std::make_unique<CArcDoc>();
     if (!document->Open(path)) return nullptr;
     document->SetPathName(path.c_str(), FALSE);
@@ -168,6 +193,8 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
         creator.databaseDirectory = dialog.databaseDirectory;
         creator.imageDirectory = dialog.imageDirectory;
         creator.structureSource = dialog.structureSource;
+        creator.structurePassword = dialog.password;
+        arc::wipeText(dialog.password);
         fromActiveArchive = dialog.fromActiveArchive != 0;
     }
     if (creator.databaseDirectory.empty()) return 0;
@@ -312,7 +339,9 @@ LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command) {
         if (it->get() == document) {
             arc::forgetDocument(document);
             list.erase(it);
-            break;
+            return 1;
         }
+    // An archive in its window goes with the window.
+    if (document->GetDocTemplate()) document->OnCloseDocument();
     return 1;
 }

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <vector>
 
+#include "document.h"
 #include "fields.h"
 #include "module_state.h"
 #include "paths.h"
@@ -64,6 +66,7 @@ CArcDbCreator::CArcDbCreator() = default;
 CArcDbCreator::~CArcDbCreator() { CloseAll(); }
 
 void CArcDbCreator::CloseAll() {
+    CloseStructureSource();
     if (database_) dbCloseDatabase(database_);
     database_ = 0;
     if (ownWorkspace_ && workspace_) dbCloseWorkspace(workspace_);
@@ -87,12 +90,6 @@ bool CArcDbCreator::Create(bool fromActiveArchive) {
         if (arc::createWorkspace(&workspace_) != 0) return Fail();
         ownWorkspace_ = true;
     }
-    if (!structureSource.empty()) {
-        // Copying the structure of another archive is not offered yet.
-        arcMessageWithText(3917, structureSource, MB_ICONSTOP, IDOK);
-        CloseAll();
-        return false;
-    }
     arcUserSettings().Load();
     if (arcUserSettings().volumeSize != 0 && !fromActiveArchive) {
         imageDirectory = CArcUtil::GetVolumeDirName(imageDirectory, archiveId, 1);
@@ -115,8 +112,69 @@ bool CArcDbCreator::Create(bool fromActiveArchive) {
 }
 
 bool CArcDbCreator::BuildTables() {
-    return CreateSys() && CreateSettings() && CreateViewTable() && CreateFieldsTable() &&
-           (CArcVolumes::CreateVolumeTable(database_) || Fail()) && CreateLookupTable() && CreateNamesTable();
+    using arc_creator::text;
+    if (!structureSource.empty() && !OpenStructureSource()) return false;
+    const bool built = CreateSys() && (source_ ? CopyFromSource(text(3506)) : CreateSettings()) &&
+                       (source_ ? CopyFromSource(text(3507)) : CreateViewTable()) &&
+                       (source_ ? CopyFieldsAndPicklists() : CreateFieldsTable()) &&
+                       (CArcVolumes::CreateVolumeTable(database_) || Fail()) &&
+                       (source_ ? CopyFromSource(text(3505)) : CreateLookupTable()) && CreateNamesTable();
+    CloseStructureSource();
+    return built;
+}
+
+bool CArcDbCreator::OpenStructureSource() {
+    std::string connect = ";PWD=" + structurePassword;
+    arc::wipeText(structurePassword);
+    bool readOnly = false;
+    if (!arcReadOnlyCopy(structureSource, true, &readOnly, &sourceCopyDirectory_)) {
+        arc::wipeText(connect);
+        CloseAll();
+        return false;
+    }
+    CArcPaths paths;
+    paths.Set(structureSource, sourceCopyDirectory_);
+    const int opened = dbOpenDatabase(&source_, workspace_, paths.GetDatabaseFile(true).c_str(), 0, 0, connect.c_str());
+    arc::wipeText(connect);
+    if (opened) {
+        source_ = 0;
+        return Fail();
+    }
+    return true;
+}
+
+void CArcDbCreator::CloseStructureSource() {
+    if (source_) dbCloseDatabase(source_);
+    source_ = 0;
+    if (!sourceCopyDirectory_.empty()) CArcUtil::DeleteTree(sourceCopyDirectory_, false);
+    sourceCopyDirectory_.clear();
+}
+
+bool CArcDbCreator::CopyFromSource(const std::string& table) {
+    return dbCopyTableFromDatabase(database_, table.c_str(), source_, table.c_str()) == 0 || Fail();
+}
+
+bool CArcDbCreator::CopyFieldsAndPicklists() {
+    using arc_creator::text;
+    if (!CopyFromSource(text(3503))) return false;
+    if (arcUpgradeUserFieldAttributes(database_) != 0) return Fail();
+    // Every field with a pick list brings its list table along.
+    std::vector<int> withPicklist;
+    HDBRECORDSET rs = 0;
+    const std::string sql = "select [" + text(3541) + "], [" + text(3547) + "] from [" + text(3503) + "];";
+    int result = dbOpenRecordset(&rs, database_, sql.c_str(), 2, 640);
+    int eof = 0;
+    while (!result && !(result = dbGetEOF(rs, &eof)) && !eof) {
+        int id = 0, attributes = 0;
+        result = dbGetFields(rs, text(3541).c_str(), &id, text(3547).c_str(), &attributes, nullptr);
+        if (!result && (attributes & kFieldHasPicklist)) withPicklist.push_back(id);
+        if (!result) result = dbMoveNext(rs);
+    }
+    if (rs) dbCloseRecordset(rs);
+    if (result) return Fail();
+    for (int id : withPicklist)
+        if (!CopyFromSource(arcUtil().Format(3785, id))) return false;
+    return true;
 }
 
 bool CArcDbCreator::CreateSys() {

@@ -21,10 +21,18 @@ public:
     std::string GetDatabaseFileName() const;
 
     std::string name, databaseDirectory, imageDirectory, structureSource;
+    // The structure source's password, wiped as soon as the source is open.
+    std::string structurePassword;
     std::string archiveId;
 
 private:
     bool BuildTables();
+    // The structure source, opened with its password; its tables are
+    // copied through this handle, so the password reaches no statement.
+    bool OpenStructureSource();
+    void CloseStructureSource();
+    bool CopyFromSource(const std::string& table);
+    bool CopyFieldsAndPicklists();
     bool CreateSys();
     bool CreateSettings();
     bool CreateViewTable();
@@ -42,5 +50,7 @@ private:
     bool ownWorkspace_ = false;
     HDBWORKSPACE workspace_ = 0;
     HDBDATABASE database_ = 0;
+    HDBDATABASE source_ = 0;
+    std::string sourceCopyDirectory_;
     std::string recordDbFileName_, thumbDbFileName_;
 };

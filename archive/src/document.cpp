@@ -88,11 +88,15 @@ void CArcDoc::OnCloseDocument() {
 }
 
 bool CArcDoc::ReadOnlyCopy(const std::string& path, bool quiet, std::string* copyDirectory) {
+    return arcReadOnlyCopy(path, quiet, &readOnly_, copyDirectory);
+}
+
+bool arcReadOnlyCopy(const std::string& path, bool quiet, bool* readOnly, std::string* copyDirectory) {
     copyDirectory->clear();
     const size_t cut = path.find_last_of("/\\");
     const std::string directory = cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
-    readOnly_ = !arcUtil().CanWriteDirectory(directory, false) || ::access(path.c_str(), W_OK) != 0;
-    if (!readOnly_) return true;
+    *readOnly = !arcUtil().CanWriteDirectory(directory, false) || ::access(path.c_str(), W_OK) != 0;
+    if (!*readOnly) return true;
     const std::string temp = CArcUtil::PrivateTempDirectory();
     const std::string copy = temp.empty() ? "" : CArcUtil::JoinPath(CArcUtil::JoinPath(temp, "db/temp"), CArcUtil::NewArchiveId().c_str());
     bool ok = !copy.empty() && CArcUtil::MakeDirectory(copy);

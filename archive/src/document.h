@@ -177,3 +177,13 @@ private:
     HGLOBAL thumbnails_[kCacheRows] = {};
     CArcSelection selection_;
 };
+
+// Copies an archive that this process cannot write into a private temporary
+// folder (with quiet only its database file, else its record and thumbnail
+// databases too); readOnly tells whether it could not be written and
+// copyDirectory receives the copy's folder (empty without a copy). False
+// after a failed copy, which was reported.
+bool arcReadOnlyCopy(const std::string& path, bool quiet, bool* readOnly, std::string* copyDirectory);
+// Marks the user fields of a database's field table that the attribute
+// upgrade marks; 0 or the engine's error.
+int arcUpgradeUserFieldAttributes(HDBDATABASE database);

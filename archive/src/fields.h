@@ -22,6 +22,7 @@ struct ARC_FIELD {
 constexpr uint32_t kFieldHidden = 0x1;
 constexpr uint32_t kFieldNotInEntry = 0x4;
 constexpr uint32_t kFieldMandatory = 0x20;
+constexpr uint32_t kFieldHasPicklist = 0x80;
 constexpr uint32_t kFieldUpgraded = 0x800;
 constexpr int kViewCount = 6;
 

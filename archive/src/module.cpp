@@ -10,7 +10,10 @@
 #include "hosa/string_table_texts.h"
 #include "hosa/hooks.h"
 #include "module_state.h"
+#include "main_window.h"
 #include "move_dialog.h"
+#include "open_documents.h"
+#include "options_page.h"
 #include "settings_dialog.h"
 #include "texts.h"
 #include "thumbnails.h"
@@ -36,6 +39,7 @@ const tagHOSAFUNC kCommands[] = {
     {3476, 32076, 0x1001000, 5027, kTag, &arcCmdArchiveSettings},
     {3501, 32101, 0x1001000, 5030, kTag, &arcCmdMoveFiles},
     {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
+    {3470, 32070, 0x1001000, 5093, kTag, &arcCmdOpenDocuments},
 };
 
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
@@ -61,11 +65,15 @@ DWORD arcModuleInit(HINSTANCE instance) {
     arcInitFdaSecurity(true);
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
     menuInitHook(arc_module::kInsertionHook, nullptr);
+    arcInitOptionsPage();
     return arc_module::g_funcs ? 1 : 0;
 }
 
 void arcModuleExit() {
     arcCloseAllArchives();
+    arcExitOptionsPage();
+    // The template and its windows are the application's.
+    arcForgetDocTemplate();
     if (arc_module::g_funcs) menuRemoveHook(arc_module::g_funcs);
     arc_module::g_funcs = nullptr;
     menuExitHook(arc_module::kInsertionHook);

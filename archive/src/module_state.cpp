@@ -74,6 +74,11 @@ bool isAcceptablePassword(const char* password) {
     return true;
 }
 
+void wipeText(std::string& text) {
+    std::memset(text.data(), 0, text.size());
+    text.clear();
+}
+
 }  // namespace arc
 
 CArcDoc* CArcUtil::GetActiveDoc() { return arc::activeDocument(); }

@@ -30,5 +30,7 @@ void forgetDocument(CArcDoc* document);
 // True for a password the connect text can carry safely: at most 14
 // characters, no ';' and no control characters.
 bool isAcceptablePassword(const char* password);
+// Overwrites a text that held a password, then empties it.
+void wipeText(std::string& text);
 
 }  // namespace arc

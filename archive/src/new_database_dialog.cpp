@@ -6,13 +6,15 @@
 #include <cstring>
 
 #include "creator.h"
+#include "directory_field.h"
 #include "document.h"
+#include "module_state.h"
+#include "structure_dialog.h"
 #include "move_dialog.h"
 #include "texts.h"
 #include "util.h"
 #include "volumes.h"
 #include "zylbase/file_types.h"
-#include "zylutil/directory_dialog.h"
 #include "zylutil/profile.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgNewDatabase, CDialog)
@@ -38,11 +40,6 @@ std::string g_lastValidated;
 char g_password[260] = {};
 
 void wipePassword() { std::memset(g_password, 0, sizeof g_password); }
-
-void wipe(std::string& text) {
-    std::memset(text.data(), 0, text.size());
-    text.clear();
-}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -110,7 +107,7 @@ CArcDlgNewDatabase::CArcDlgNewDatabase() : CDialog(107u) { arc_new_database_dial
 
 CArcDlgNewDatabase::~CArcDlgNewDatabase() {
     arc_new_database_dialog::wipePassword();
-    arc_new_database_dialog::wipe(password);
+    arc::wipeText(password);
 }
 
 std::string CArcDlgNewDatabase::Text(int id) const {
@@ -179,13 +176,7 @@ void CArcDlgNewDatabase::OnImageDirectoryChange() {
 }
 
 bool CArcDlgNewDatabase::BrowseDirectory(int id) {
-    std::string start = Text(id);
-    CArcUtil::AddBackslashIfDrive(&start);
-    char folder[MAX_PATH] = {};
-    std::strncpy(folder, start.c_str(), sizeof folder - 1);
-    if (dlgGetDir(m_hWnd, folder, sizeof folder, nullptr) != 1) return false;
-    SetDlgItemText(id, arcWithoutTrailingSeparator(folder).c_str());  // as the user's change
-    return true;
+    return arcBrowseDirectoryField(m_hWnd, id);  // as the user's change
 }
 
 void CArcDlgNewDatabase::OnBrowseDatabaseDirectory() {
@@ -199,7 +190,7 @@ void CArcDlgNewDatabase::OnBrowseStructureSource() {
     CArcFileDlgOpenSrcStruct dialog(Text(1016));
     if (dialog.DoModal() != IDOK) return;
     SetText(1016, static_cast<const char*>(dialog.GetPathName()));
-    arc_new_database_dialog::wipe(password);
+    arc::wipeText(password);
     password = arc_new_database_dialog::g_password;
     arc_new_database_dialog::wipePassword();
 }
@@ -220,8 +211,10 @@ void CArcDlgNewDatabase::OnFromActive() {
 }
 
 void CArcDlgNewDatabase::OnStructure() {
-    // The structure editor belongs to the archive's tools; until it is
-    // there the button does nothing.
+    // Only shown: the new archive's structure comes from its structure
+    // source, not from this dialog.
+    CArcDlgStructure dialog(this);
+    dialog.DoModal();
 }
 
 void CArcDlgNewDatabase::OnHelp() { arcShowHelp(32062); }
@@ -240,7 +233,7 @@ bool CArcDlgNewDatabase::StructureSourceCheck(const std::string& source) {
                        arcValidateStructureSource(source);
     if (valid) {
         if (arc_new_database_dialog::g_password[0]) {
-            arc_new_database_dialog::wipe(password);
+            arc::wipeText(password);
             password = arc_new_database_dialog::g_password;
         }
         arc_new_database_dialog::wipePassword();

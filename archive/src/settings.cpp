@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "storage_options.h"
 #include "util.h"
 #include "zylutil/profile.h"
 
@@ -165,6 +166,9 @@ void CArcUserSettings::Load() {
     auto readInt = [&](UINT id, int fallback) { return appGetProfileInt(section.c_str(), key(id).c_str(), fallback, 3); };
     galleryThumbnailSize = readInt(4021, galleryThumbnailSize);
     newThumbnailSize = readInt(4041, newThumbnailSize);
+    char typeName[261] = {};
+    appGetProfileString(section.c_str(), key(4042).c_str(), "", typeName, sizeof typeName, 3);
+    if (const WORD type = arcStorageTypeOf(typeName)) fileType = type;
     fileSubType = static_cast<WORD>(readInt(4043, fileSubType));
     quality = static_cast<WORD>(readInt(4044, quality));
     volumeSize = readInt(4050, volumeSize);

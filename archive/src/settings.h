@@ -98,6 +98,23 @@ public:
     virtual ~CArcUserSettings() = default;
     void Load();
 
+    // Setters write one key of the module's profile section and update the
+    // cache; false, with the cache kept, when the value is refused or the
+    // write fails. -1 (size classes), 0xFFFF (16-bit values) and an empty
+    // directory write the cached value again.
+    bool SetGalleryThumbnailSize(int sizeClass);
+    bool SetNewThumbnailSize(int sizeClass);
+    bool SetFileType(WORD type);  // stored as the type's name
+    bool SetFileSubType(WORD value);
+    bool SetQuality(WORD value);
+    bool SetVolumeSize(int megabytes);
+    bool SetDatabaseDirectory(const std::string& directory);
+    bool SetImageDirectory(const std::string& directory);
+    bool SetNameByFormat(WORD value);
+    bool SetNameFormat(const std::string& format);
+    bool SetSwitch3691(WORD value);
+    bool SetSwitch3693(WORD value);
+
     int galleryThumbnailSize = 1;
     int newThumbnailSize = 1;
     WORD fileType = 14, fileSubType = 0, quality = 75;

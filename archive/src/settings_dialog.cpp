@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "directory_field.h"
 #include "document.h"
 #include "move_dialog.h"
 #include "storage_options.h"
 #include "texts.h"
 #include "util.h"
 #include "volumes.h"
-#include "zylutil/directory_dialog.h"
 #include "zylutil/numeric_fields.h"
 #include "zylutil/profile.h"
 
@@ -96,15 +96,7 @@ void CArcDlgDbSettings::OnConfirmInsertion() {
     }
 }
 
-void CArcDlgDbSettings::OnBrowse() {
-    char folder[MAX_PATH] = {};
-    ::GetDlgItemText(m_hWnd, 1000, folder, sizeof folder);
-    std::string start = folder;
-    CArcUtil::AddBackslashIfDrive(&start);
-    std::strncpy(folder, start.c_str(), sizeof folder - 1);
-    if (dlgGetDir(m_hWnd, folder, sizeof folder, nullptr) == 1)
-        SetDlgItemText(1000, arcWithoutTrailingSeparator(folder).c_str());
-}
+void CArcDlgDbSettings::OnBrowse() { arcBrowseDirectoryField(m_hWnd, 1000); }
 
 void CArcDlgDbSettings::OnHelp() { arcShowHelp(32076); }
 

@@ -118,15 +118,28 @@ int CArcDoc::SetFlagBit0() {
     return dbSetFields(sys_, 0, count.c_str(), flags | 1, nullptr);
 }
 
-int CArcDoc::UpgradeUserFieldAttributes() {
-    const std::string section = arc_upgrade::text(4000);
-    const int first = appGetProfileInt(section.c_str(), arc_upgrade::text(4059).c_str(), 0, 3);
-    const int second = appGetProfileInt(section.c_str(), arc_upgrade::text(4060).c_str(), 1, 3);
-    const auto marks = [&](int group, const char* defaultValue, uint32_t attributes) {
+namespace arc_upgrade {
+
+// Which user fields the attribute upgrade marks, by the profile's two keys.
+struct UserFieldMarks {
+    int first, second;
+    bool operator()(int group, const char* defaultValue, uint32_t attributes) const {
         return group == 2 && !*defaultValue && (first == 0 || (second != 0 && !(attributes & kFieldMandatory)));
-    };
+    }
+};
+
+UserFieldMarks userFieldMarks() {
+    const std::string section = text(4000);
+    return {appGetProfileInt(section.c_str(), text(4059).c_str(), 0, 3),
+            appGetProfileInt(section.c_str(), text(4060).c_str(), 1, 3)};
+}
+
+}  // namespace arc_upgrade
+
+int arcUpgradeUserFieldAttributes(HDBDATABASE database) {
+    const arc_upgrade::UserFieldMarks marks = arc_upgrade::userFieldMarks();
     HDBRECORDSET rs = 0;
-    int result = dbOpenRecordset(&rs, database_, "select [group], [default], [attributes] from [fields] order by [id]",
+    int result = dbOpenRecordset(&rs, database, "select [group], [default], [attributes] from [fields] order by [id]",
                                  2, 640);
     int eof = 0;
     while (!result && !(result = dbGetEOF(rs, &eof)) && !eof) {
@@ -138,7 +151,12 @@ int CArcDoc::UpgradeUserFieldAttributes() {
         if (!result) result = dbMoveNext(rs);
     }
     if (rs) dbCloseRecordset(rs);
-    if (result) return result;
+    return result;
+}
+
+int CArcDoc::UpgradeUserFieldAttributes() {
+    if (const int result = arcUpgradeUserFieldAttributes(database_)) return result;
+    const arc_upgrade::UserFieldMarks marks = arc_upgrade::userFieldMarks();
     for (ARC_FIELD& f : fields_)
         if (marks(f.group, f.defaultValue, f.attributes)) f.attributes |= kFieldUpgraded;
     return 0;

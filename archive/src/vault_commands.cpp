@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "document.h"
 #include "hosa/commands.h"
+#include "open_documents.h"
 #include "record_files.h"
 #include "util.h"
 #include "vault.h"
@@ -101,17 +102,8 @@ void arcCheckInCheckedOutDocuments(CArcDoc* doc) {
     if (!arcIsFdaSecurity() || !doc || !doc->Images()) return;
     const int recordId = doc->GetCurrentRecordId(1);
     if (recordId <= 0) return;
-    const HDBRECORDSET rs = doc->Images();
-    char source[11] = {};
-    int number = recordId;
-    std::string archiveId = doc->ArchiveId();
-    if (dbGetField(rs, doc->GetFieldName(12, true).c_str(), source, 11) == 0 && source[0] &&
-        dbGetField(rs, doc->GetFieldName(13, true).c_str(), &number) == 0)
-        archiveId = source;
-    std::string location;
-    if (CArcImgFiles::HandleGetSafeVolLocation(&location, doc, recordId) != 0) return;
-    const std::string folder =
-        CArcUtil::JoinPath(location, CArcImgFiles::GetRecordFolder(archiveId, doc, number, true).c_str());
+    std::string folder;
+    if (!arcRecordDocumentsFolder(doc, recordId, &folder)) return;
     CArcDlgCheckedOut dialog;
     if (DIR* listing = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(listing)) {

@@ -5,8 +5,8 @@
 
 #include "move_dialog.h"
 #include "util.h"
+#include "volume_browser.h"
 #include "volumes.h"
-#include "zylutil/directory_dialog.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgVolume, CDialog)
 IMPLEMENT_DYNAMIC(CArcDlgVolumeName, CDialog)
@@ -69,20 +69,23 @@ BOOL CArcDlgVolume::OnInitDialog() {
 }
 
 void CArcDlgVolume::OnBrowse() {
-    char folder[MAX_PATH] = {};
-    ::GetDlgItemText(m_hWnd, 1000, folder, sizeof folder);
-    std::string title = arcUtil().GetString(3947);
-    if (!wantedName.empty()) title += " '" + wantedName + "'";
-    if (dlgGetDir(m_hWnd, folder, sizeof folder, title.c_str()) != 1) return;
+    std::string folder = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    bool found = false;
+    if (arcBrowseVolumeDirectory(m_hWnd, &folder, wantedName, wantedLabel, &found) != 1) return;
     const std::string chosen = arcWithoutTrailingSeparator(folder);
     SetDlgItemText(1000, chosen.c_str());
+    // The wanted volume seen by the browser, or found below the chosen
+    // directory, ends the dialog at once.
+    if (found) {
+        OnOK();
+        return;
+    }
     if (wantedLabel.empty()) return;
-    // The wanted volume in the chosen directory or below it ends the
-    // dialog at once.
-    std::string label = wantedLabel;
-    std::string found = CArcVolumes::ReadMarker(chosen, nullptr, &label) ? chosen : arcFindVolumeBelow(chosen, wantedLabel);
-    if (found.empty()) return;
-    SetDlgItemText(1000, found.c_str());
+    const HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const std::string below = arcFindVolumeBelow(chosen, wantedLabel);
+    ::SetCursor(before);
+    if (below.empty()) return;
+    SetDlgItemText(1000, below.c_str());
     OnOK();
 }
 

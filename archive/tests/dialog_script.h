@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "orvtest/orvtest.h"
 
 namespace arctest {
 
@@ -62,5 +65,17 @@ inline void typeInto(HWND dialog, int id, const std::string& text) {
 }
 
 inline bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+
+// Renders the window among the test artefacts, so that it can be looked
+// at, and checks that the picture shows something; the picture's path.
+inline std::string render(HWND window, const std::string& name) {
+    const std::filesystem::path artefacts = orvtest::binDir() / "test-artefacts";
+    std::filesystem::create_directories(artefacts);
+    const std::string path = (artefacts / ("archive_" + name + ".png")).string();
+    EXPECT_TRUE(winRenderWindowToImage(window, path.c_str()));
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(path, ec), 1000u) << path;
+    return path;
+}
 
 }  // namespace arctest

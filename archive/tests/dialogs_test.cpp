@@ -24,15 +24,7 @@ using arctest::enabled;
 using arctest::itemText;
 using arctest::typeInto;
 
-// Renders the dialog among the test artefacts, so that it can be looked
-// at, and checks that the picture shows something.
-void render(HWND dialog, const std::string& name) {
-    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
-    fs::create_directories(artefacts);
-    const std::string path = (artefacts / ("archive_" + name + ".png")).string();
-    ASSERT_TRUE(winRenderWindowToImage(dialog, path.c_str()));
-    EXPECT_GT(fs::file_size(path), 1000u) << path;
-}
+using arctest::render;
 
 TEST_F(Dialogs, FiveAnswersOfTheQuestionBoxSetTheFlags) {
     struct Case {

@@ -5,6 +5,7 @@
 // pictures stay as test artefacts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,6 +45,43 @@ protected:
     std::string art(const std::string& name) { return "\"" + (artefacts / name).string() + "\""; }
     fs::path dir, artefacts;
 };
+
+TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
+    const std::string db = (dir / "windowed").string();
+    const auto shown = run("window.orvs",
+                           "load cell1.tif 1\n"
+                           "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+                           "command 3456 1 \"first\"\n"
+                           "command 3456 1 \"second\"\n"
+                           "command 3459 \"[Record Name] <> 'none'\"\n"
+                           "render " + art("archive_window.png") + "\n"
+                           "quit\n");
+    ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+    // The render lists the document windows: the archive's is among them,
+    // an archive window (type 12).
+    const size_t line = shown.out.find("\"Windowed.oar\" (type 12");
+    ASSERT_NE(line, std::string::npos) << shown.out;
+    int x = 0, y = 0, w = 0, h = 0;
+    const size_t at = shown.out.find(" at ", line);
+    ASSERT_EQ(std::sscanf(shown.out.c_str() + at, " at %d,%d size %dx%d", &x, &y, &w, &h), 4) << shown.out;
+    // The two record lines are dark text at the top of the list; below
+    // them the list is empty.
+    const std::string count =
+        "import sys\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('L')\n"
+        "x, y, w = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])\n"
+        "def dark(top, bottom):\n"
+        "    return sum(1 for i in range(x + 8, x + w - 8) for j in range(y + top, y + bottom) if im.getpixel((i, j)) < 80)\n"
+        "print(dark(28, 70), dark(90, 200))\n";
+    const auto pixels = orvtest::runTool("/usr/bin/python3", {"-c", count, (artefacts / "archive_window.png").string(),
+                                                              std::to_string(x), std::to_string(y), std::to_string(w)});
+    ASSERT_EQ(pixels.exitCode, 0) << pixels.err;
+    int text = 0, below = -1;
+    ASSERT_EQ(std::sscanf(pixels.out.c_str(), "%d %d", &text, &below), 2) << pixels.out;
+    EXPECT_GT(text, 60) << "the record names are drawn";
+    EXPECT_EQ(below, 0) << "only two records";
+}
 
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     const std::string db = (dir / "db").string(), images = (dir / "images").string();

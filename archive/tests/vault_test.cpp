@@ -13,11 +13,13 @@
 #include "com/vault.h"
 #include "commands.h"
 #include "insert.h"
+#include "open_documents.h"
 #include "kpx/buffers.h"
 #include "orvtest/orvtest.h"
 #include "vault.h"
 #include "vault_dialogs.h"
 #include "win/modal_answers.h"
+#include "zylbase/image_files.h"
 #include "zylbase/properties.h"
 #include "zylutil/profile.h"
 
@@ -309,6 +311,56 @@ TEST_F(Vault, CommandListsCheckedOutDocumentsAndChecksInTheChosen) {
     EXPECT_EQ(seen.listed, std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(readFile(documentPath), "version 2");
     EXPECT_EQ(vaultProperty(documentPath, "Comment"), "Orvantix check-in; reason for modification: 'labels'");
+}
+
+TEST_F(Vault, OpenDocumentsChecksTheChosenOutAndOpensTheLocalCopies) {
+    // A second document, an image of 4 x 2 pixels.
+    const std::string scan = (fs::path(documentPath).parent_path() / "scan.tif").string();
+    const WORD made = imgAlloc(4, 2, 1);
+    ASSERT_TRUE(imgSave(made, scan.c_str(), 0));
+    imgFree(made);
+    ASSERT_EQ(arcVaultRegisterFile(scan), 0);
+    struct Seen {
+        std::vector<std::string> listed;
+        bool okAtFirst = true;
+    } seen;
+    winSetModalDialogHandler(
+        [](HWND dialog, void* context) {
+            auto* s = static_cast<Seen*>(context);
+            const HWND list = ::GetDlgItem(dialog, 1000);
+            for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+                char text[260] = {};
+                ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                s->listed.push_back(text);
+            }
+            s->okAtFirst = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE;
+            ::SendMessage(list, LB_SETSEL, TRUE, 1);
+            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            ::SendDlgItemMessage(dialog, 1001, BM_SETCHECK, BST_CHECKED, 0);
+            arctest::render(dialog, "open_documents");
+            return IDOK;
+        },
+        &seen);
+    EXPECT_EQ(ArchiveTest::runCommand(&arcCmdOpenDocuments, {}), 1);
+    EXPECT_EQ(seen.listed, (std::vector<std::string>{"notes.txt", "scan.tif"}));
+    EXPECT_FALSE(seen.okAtFirst) << "OK waits for a choice";
+    // The chosen document is out of the vault and its local copy was opened.
+    ArcFileRef ref = documentRef();
+    ref.path = scan;
+    int out = 0;
+    EXPECT_TRUE(arcIsCheckedOut(ref, &out));
+    std::string local;
+    ASSERT_EQ(arcGetCheckOutPath(ref, &local), 0);
+    EXPECT_TRUE(fs::exists(local));
+    WORD opened = 0;
+    for (WORD b = 1; b < 64 && !opened; ++b) {
+        WORD w = 0, h = 0;
+        if (b != image && bmpGetDimension(b, &w, &h) && w == 4 && h == 2) opened = b;
+    }
+    EXPECT_NE(opened, 0) << "the image document is in an image buffer";
+    if (opened) imgFree(opened);
+    ref.path = documentPath;
+    EXPECT_FALSE(arcIsCheckedOut(ref, &out)) << "the other document stays in";
 }
 
 // The dialog of checked-out documents, driven by messages.

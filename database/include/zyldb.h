@@ -81,6 +81,8 @@ int dbExistsPrimaryKey(HDBDATABASE database, LPCSTR table, int* exists);
 int dbSetSourceFile(HDBDATABASE database, LPCSTR table, LPCSTR sourceDatabase, LPCSTR password, int flags);
 int dbCopyTableFromExt(HDBDATABASE database, LPCSTR table, LPCSTR sourceDatabase, LPCSTR sourceTable,
                        LPCSTR connectPrefix);
+// The same from a database open in this process (its fields, then its rows).
+int dbCopyTableFromDatabase(HDBDATABASE database, LPCSTR table, HDBDATABASE sourceDatabase, LPCSTR sourceTable);
 
 // ---- SQL and recordsets ---------------------------------------------------------
 int dbExecSQL(HDBDATABASE database, LPCSTR sql);

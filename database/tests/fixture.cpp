@@ -60,3 +60,9 @@ std::string ZyldbTest::lastErrorText() {
     dbGetLastError(text, sizeof text);
     return text;
 }
+
+std::string sqliteShell(const std::string& file, const std::string& sql) {
+    const auto r = orvtest::runTool("sqlite3", {"-batch", "-noheader", "-separator", "|", file, sql});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}

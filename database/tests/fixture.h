@@ -28,3 +28,7 @@ protected:
 };
 
 DB_FIELDDESC fieldDesc(const std::string& name, int type, int size = 0, int autoIncrement = 0);
+
+// SQLite's own shell on a file: its output, rows separated by newlines and
+// columns by '|'.
+std::string sqliteShell(const std::string& file, const std::string& sql);

@@ -5,16 +5,6 @@
 #include "fixture.h"
 #include "orvtest/orvtest.h"
 
-namespace {
-
-std::string sqlite(const std::string& file, const std::string& sql) {
-    const auto r = orvtest::runTool("sqlite3", {"-batch", "-noheader", "-separator", "|", file, sql});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return r.out;
-}
-
-}  // namespace
-
 using LinkedTables = ZyldbTest;
 
 TEST_F(LinkedTables, AcrossTwoFilesCheckedWithTheSqliteShell) {
@@ -61,14 +51,14 @@ TEST_F(LinkedTables, AcrossTwoFilesCheckedWithTheSqliteShell) {
     ASSERT_EQ(dbCloseDatabase(database), 0);
 
     // What SQLite's own shell sees.
-    EXPECT_EQ(sqlite(records, "PRAGMA integrity_check"), "ok\n");
-    EXPECT_EQ(sqlite(imagesA, "PRAGMA integrity_check"), "ok\n");
-    EXPECT_EQ(sqlite(records, "select Name, SourceTable, DatabasePath from MSysLinks"),
+    EXPECT_EQ(sqliteShell(records, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(sqliteShell(imagesA, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(sqliteShell(records, "select Name, SourceTable, DatabasePath from MSysLinks"),
               "images|images|" + imagesB + "\n");
-    EXPECT_EQ(sqlite(records, "select name, type from pragma_table_info('imported')"),
+    EXPECT_EQ(sqliteShell(records, "select name, type from pragma_table_info('imported')"),
               "ID|INTEGER\npath|VARCHAR ZEROLENGTH(100)\nwidth|INTEGER\ntaken|DATETIME\n");
-    EXPECT_EQ(sqlite(records, "select ID, path, width, taken from imported"),
+    EXPECT_EQ(sqliteShell(records, "select ID, path, width, taken from imported"),
               "1|" + imagesA + "|800|2024-07-14 09:00:00\n");
-    EXPECT_EQ(sqlite(records, "select count(*) from sqlite_master where name = 'TmpImport'"), "1\n");
-    EXPECT_EQ(sqlite(imagesB, "select width from images"), "640\n");
+    EXPECT_EQ(sqliteShell(records, "select count(*) from sqlite_master where name = 'TmpImport'"), "1\n");
+    EXPECT_EQ(sqliteShell(imagesB, "select width from images"), "640\n");
 }

@@ -4,6 +4,7 @@
 #include "zylutil/system.h"
 
 #include "dialog_template.h"
+#include "directory_dialog_check.h"
 
 #include <cstring>
 #include <string>
@@ -11,8 +12,6 @@
 namespace directory_dialog {
 
 namespace {
-
-constexpr int kPathEdit = 1161;
 
 struct Request {
     LPSTR folder;
@@ -36,20 +35,26 @@ INT_PTR CALLBACK directoryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     }
     if (LOWORD(wParam) != IDOK)
         return FALSE;
-    char typed[MAX_PATH] = "";
-    GetDlgItemText(dialog, kPathEdit, typed, sizeof typed);
-    char full[MAX_PATH] = "";
-    if (sysCvtToLongFileName(typed, full, sizeof full) == 0 || !sysExistsPath(full) || sysExistsFile(full, 1) ||
-        std::strlen(full) >= request->size) {
-        MessageBeep(0);
-        return TRUE;
-    }
-    std::strcpy(request->folder, full);
-    EndDialog(dialog, 1);
+    if (takeTypedFolder(dialog, request->folder, request->size))
+        EndDialog(dialog, 1);
     return TRUE;
 }
 
 }  // namespace
+
+bool takeTypedFolder(HWND dialog, LPSTR folder, DWORD size)
+{
+    char typed[MAX_PATH] = "";
+    GetDlgItemText(dialog, kPathEdit, typed, sizeof typed);
+    char full[MAX_PATH] = "";
+    if (sysCvtToLongFileName(typed, full, sizeof full) == 0 || !sysExistsPath(full) || sysExistsFile(full, 1) ||
+        std::strlen(full) >= size) {
+        MessageBeep(0);
+        return false;
+    }
+    std::strcpy(folder, full);
+    return true;
+}
 
 }  // namespace directory_dialog
 

@@ -91,6 +91,10 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case STM_SETIMAGE: {
             HANDLE old = s->image;
             s->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+            // An icon static takes the icon's size.
+            if ((GetWindowLongPtr(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && s->image)
+                SetWindowPos(hwnd, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             InvalidateRect(hwnd, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
         }
