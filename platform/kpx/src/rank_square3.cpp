@@ -34,8 +34,101 @@ void paddedRow(const ChannelGrid& grid, int y, T* row)
 }
 
 template <class T>
-bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, std::vector<uint32_t>* out)
+void putRow(const ChannelGrid& out, int y, const T* values)
 {
+    if (out.pixelStride == int(sizeof(T)) && out.bytes == int(sizeof(T)))
+        std::memcpy(out.at(0, y), values, size_t(out.width) * sizeof(T));  // little-endian values
+    else
+        for (int x = 0; x < out.width; ++x)
+            out.set(x, y, values[x]);
+}
+
+// By value, so that the compiler sees plain minimum and maximum steps.
+template <class T>
+T smaller(T a, T b)
+{
+    return a < b ? a : b;
+}
+
+template <class T>
+T larger(T a, T b)
+{
+    return a < b ? b : a;
+}
+
+template <class T>
+T median3(T a, T b, T c)
+{
+    return larger(smaller(a, b), smaller(larger(a, b), c));
+}
+
+// The median (rank 4) of one row from its three padded neighbour rows:
+// each column of three is sorted once and serves three pixels; the median
+// of the nine is the median of the largest of the three smallest, the
+// median of the middles and the smallest of the three largest.
+template <class T>
+[[gnu::always_inline]] inline void medianRow(const T* __restrict a, const T* __restrict b, const T* __restrict c,
+                                             T* __restrict lo, T* __restrict mid, T* __restrict hi,
+                                             T* __restrict target, size_t width)
+{
+    for (size_t i = 0; i < width + 2; ++i) {
+        const T first = smaller(a[i], b[i]), second = larger(a[i], b[i]);
+        lo[i] = smaller(first, c[i]);
+        hi[i] = larger(second, c[i]);
+        mid[i] = larger(first, smaller(second, c[i]));
+    }
+    for (size_t x = 0; x < width; ++x) {
+        const T largestLow = larger(larger(lo[x], lo[x + 1]), lo[x + 2]);
+        const T smallestHigh = smaller(smaller(hi[x], hi[x + 1]), hi[x + 2]);
+        target[x] = median3(largestLow, median3(mid[x], mid[x + 1], mid[x + 2]), smallestHigh);
+    }
+}
+
+// Built for wider vector units too; the processor picks at load time.
+__attribute__((target_clones("avx2", "default"))) void medianRow8(const uint8_t* a, const uint8_t* b,
+                                                                  const uint8_t* c, uint8_t* lo, uint8_t* mid,
+                                                                  uint8_t* hi, uint8_t* target, size_t width)
+{
+    medianRow(a, b, c, lo, mid, hi, target, width);
+}
+
+__attribute__((target_clones("avx2", "default"))) void medianRow16(const uint16_t* a, const uint16_t* b,
+                                                                   const uint16_t* c, uint16_t* lo, uint16_t* mid,
+                                                                   uint16_t* hi, uint16_t* target, size_t width)
+{
+    medianRow(a, b, c, lo, mid, hi, target, width);
+}
+
+template <class T>
+bool medianRows(const ChannelGrid& grid, int begin, int end, const ChannelGrid& out)
+{
+    const size_t width = size_t(grid.width);
+    const size_t padded = width + 2;
+    std::array<std::vector<T>, 3> rows;
+    std::vector<T> low(padded), middle(padded), high(padded), result(width);
+    for (auto& r : rows)
+        r.resize(padded);
+    // Rows y - 1, y and y + 1 in turn: one new row a step.
+    auto rowAt = [&](int y) { return rows[size_t((y + 3) % 3)].data(); };
+    for (int y = begin - 1; y <= begin; ++y)
+        paddedRow(grid, std::clamp(y, 0, grid.height - 1), rowAt(y));
+    for (int y = begin; y < end; ++y) {
+        paddedRow(grid, std::min(y + 1, grid.height - 1), rowAt(y + 1));
+        if constexpr (sizeof(T) == 1)
+            medianRow8(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), result.data(), width);
+        else
+            medianRow16(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), result.data(),
+                        width);
+        putRow(out, y, result.data());
+    }
+    return true;
+}
+
+template <class T>
+bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, const ChannelGrid& out)
+{
+    if (k == 4)
+        return medianRows<T>(grid, begin, end, out);
     const size_t width = size_t(grid.width);
     std::array<std::vector<T>, 3> rows;
     std::array<std::vector<T>, 9> lanes;
@@ -57,10 +150,7 @@ bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, std::ve
                 a[x] = low;
             }
         }
-        const T* chosen = lanes[k].data();
-        uint32_t* target = out->data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x)
-            target[x] = chosen[x];
+        putRow(out, y, lanes[k].data());
     }
     return true;
 }
@@ -72,7 +162,7 @@ bool isSquare3(const Footprint& footprint)
     return footprint.reach == 1 && footprint.count == 9;
 }
 
-bool rankSquare3(const ChannelGrid& grid, uint32_t k, std::vector<uint32_t>* out)
+bool rankSquare3(const ChannelGrid& grid, uint32_t k, const ChannelGrid& out)
 {
     if (k > 8 || (grid.bytes != 1 && grid.bytes != 2))
         return false;
