@@ -8,6 +8,7 @@
 #include <kpx/buffers.h>
 #include <kpx/overlays.h>
 #include <kpx/views.h>
+#include <orvtest/engine_view.h>
 #include <win/modal_answers.h>
 
 #include <cstdlib>
@@ -99,12 +100,7 @@ protected:
     void SetUp() override
     {
         image = pickImage();
-        ASSERT_TRUE(viewSetImage(1, image));
-        ASSERT_TRUE(viewSetZoom(1, 1.0));
-        ASSERT_TRUE(viewSetFocus(1));
-        HWND monitor = FindWindow("KpxMonitor", nullptr);
-        ASSERT_TRUE(monitor);
-        view = FindWindowEx(monitor, nullptr, "KpxView", nullptr);
+        view = orvtest::showInEngineView(image);
         ASSERT_TRUE(view);
     }
     void TearDown() override

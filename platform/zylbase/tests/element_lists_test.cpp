@@ -7,6 +7,7 @@
 #include "kpx/mouse.h"
 #include "kpx/overlays.h"
 #include "kpx/views.h"
+#include "orvtest/engine_view.h"
 #include "orvtest/message_boxes.h"
 #include "zylbase/element_lists.h"
 
@@ -24,12 +25,7 @@ protected:
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x)
                 bmpWritePixel(image, x, y, DWORD(x) << 16 | DWORD(y) << 8 | 7u, 1);
-        ASSERT_TRUE(viewSetImage(1, image));
-        ASSERT_TRUE(viewSetZoom(1, 1.0));
-        ASSERT_TRUE(viewSetFocus(1));
-        HWND monitor = FindWindow("KpxMonitor", nullptr);
-        ASSERT_TRUE(monitor);
-        view = FindWindowEx(monitor, nullptr, "KpxView", nullptr);
+        view = orvtest::showInEngineView(image);
         ASSERT_TRUE(view);
     }
     void TearDown() override
