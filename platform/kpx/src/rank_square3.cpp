@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -62,20 +63,25 @@ T median3(T a, T b, T c)
     return larger(smaller(a, b), smaller(larger(a, b), c));
 }
 
-// The median (rank 4) of one row from its three padded neighbour rows:
-// each column of three is sorted once and serves three pixels; the median
-// of the nine is the median of the largest of the three smallest, the
-// median of the middles and the smallest of the three largest.
+// The median (rank 4) of one row from its three neighbour rows of `width`
+// values: each column of three is sorted once and serves three pixels; the
+// median of the nine is the median of the largest of the three smallest,
+// the median of the middles and the smallest of the three largest. The
+// sorted columns are padded with the edge columns.
 template <class T>
 [[gnu::always_inline]] inline void medianRow(const T* __restrict a, const T* __restrict b, const T* __restrict c,
                                              T* __restrict lo, T* __restrict mid, T* __restrict hi,
                                              T* __restrict target, size_t width)
 {
-    for (size_t i = 0; i < width + 2; ++i) {
+    for (size_t i = 0; i < width; ++i) {
         const T first = smaller(a[i], b[i]), second = larger(a[i], b[i]);
-        lo[i] = smaller(first, c[i]);
-        hi[i] = larger(second, c[i]);
-        mid[i] = larger(first, smaller(second, c[i]));
+        lo[i + 1] = smaller(first, c[i]);
+        hi[i + 1] = larger(second, c[i]);
+        mid[i + 1] = larger(first, smaller(second, c[i]));
+    }
+    for (T* sorted : {lo, mid, hi}) {
+        sorted[0] = sorted[1];
+        sorted[width + 1] = sorted[width];
     }
     for (size_t x = 0; x < width; ++x) {
         const T largestLow = larger(larger(lo[x], lo[x + 1]), lo[x + 2]);
@@ -99,27 +105,45 @@ __attribute__((target_clones("avx2", "default"))) void medianRow16(const uint16_
     medianRow(a, b, c, lo, mid, hi, target, width);
 }
 
+// Whether the grid's rows are arrays of T (a grey image's pixels).
+template <class T>
+bool plainRows(const ChannelGrid& grid)
+{
+    return grid.pixelStride == int(sizeof(T)) && grid.bytes == int(sizeof(T)) &&
+           reinterpret_cast<uintptr_t>(grid.origin) % alignof(T) == 0 && grid.rowStride % alignof(T) == 0;
+}
+
 template <class T>
 bool medianRows(const ChannelGrid& grid, int begin, int end, const ChannelGrid& out)
 {
     const size_t width = size_t(grid.width);
-    const size_t padded = width + 2;
-    std::array<std::vector<T>, 3> rows;
-    std::vector<T> low(padded), middle(padded), high(padded), result(width);
-    for (auto& r : rows)
-        r.resize(padded);
-    // Rows y - 1, y and y + 1 in turn: one new row a step.
-    auto rowAt = [&](int y) { return rows[size_t((y + 3) % 3)].data(); };
-    for (int y = begin - 1; y <= begin; ++y)
-        paddedRow(grid, std::clamp(y, 0, grid.height - 1), rowAt(y));
+    const bool plainIn = plainRows<T>(grid), plainOut = plainRows<T>(out);
+    std::array<std::vector<T>, 3> copies;  // rows y - 1, y and y + 1 in turn, when not plain
+    std::vector<T> low(width + 2), middle(width + 2), high(width + 2), result(plainOut ? 0 : width);
+    for (auto& r : copies)
+        r.resize(plainIn ? 0 : width);
+    // Row y's values, clamped to the image.
+    auto rowAt = [&](int y) -> const T* {
+        const int clamped = std::clamp(y, 0, grid.height - 1);
+        if (plainIn)
+            return reinterpret_cast<const T*>(grid.at(0, clamped));
+        return copies[size_t((y + 3) % 3)].data();
+    };
+    if (!plainIn)
+        for (int y = begin - 1; y <= begin; ++y)
+            for (int x = 0; x < grid.width; ++x)
+                copies[size_t((y + 3) % 3)][size_t(x)] = T(grid.get(x, std::clamp(y, 0, grid.height - 1)));
     for (int y = begin; y < end; ++y) {
-        paddedRow(grid, std::min(y + 1, grid.height - 1), rowAt(y + 1));
+        if (!plainIn)
+            for (int x = 0; x < grid.width; ++x)
+                copies[size_t((y + 4) % 3)][size_t(x)] = T(grid.get(x, std::min(y + 1, grid.height - 1)));
+        T* target = plainOut ? reinterpret_cast<T*>(out.at(0, y)) : result.data();
         if constexpr (sizeof(T) == 1)
-            medianRow8(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), result.data(), width);
+            medianRow8(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), target, width);
         else
-            medianRow16(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), result.data(),
-                        width);
-        putRow(out, y, result.data());
+            medianRow16(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), target, width);
+        if (!plainOut)
+            putRow(out, y, result.data());
     }
     return true;
 }
