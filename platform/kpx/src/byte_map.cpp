@@ -1,6 +1,7 @@
 // Byte tables applied run by run or entry by entry.
 #include "byte_map.h"
 
+#include <array>
 #include <cstring>
 
 namespace kpx {
@@ -33,10 +34,10 @@ namespace byte_map_local {
 // over the runs and turns into vector instructions. Each result depends on
 // its own value only, so the destination may be the source.
 template <int N>
-void applyRuns(const uint8_t* s, uint8_t* d, size_t count, uint8_t base, const uint8_t* first, const uint8_t* span,
-               const uint8_t* value)
+[[gnu::always_inline]] inline void applyRuns(const uint8_t* s, uint8_t* d, size_t count, uint8_t base,
+                                             const uint8_t* first, const uint8_t* span, const uint8_t* value)
 {
-    uint8_t f[N], w[N], v[N];
+    std::array<uint8_t, N> f{}, w{}, v{};
     for (int r = 0; r < N; ++r) {
         f[r] = first[r];
         w[r] = span[r];
@@ -51,32 +52,38 @@ void applyRuns(const uint8_t* s, uint8_t* d, size_t count, uint8_t base, const u
     }
 }
 
+// Every value through `runs` runs (0 to 8), built for wider vector units
+// too; the processor picks at load time.
+__attribute__((target_clones("avx2", "default"))) void applyAnyRuns(const uint8_t* s, uint8_t* d, size_t count,
+                                                                    int runs, uint8_t base, const uint8_t* f,
+                                                                    const uint8_t* w, const uint8_t* v)
+{
+    switch (runs) {
+    case 0: applyRuns<0>(s, d, count, base, f, w, v); return;
+    case 1: applyRuns<1>(s, d, count, base, f, w, v); return;
+    case 2: applyRuns<2>(s, d, count, base, f, w, v); return;
+    case 3: applyRuns<3>(s, d, count, base, f, w, v); return;
+    case 4: applyRuns<4>(s, d, count, base, f, w, v); return;
+    case 5: applyRuns<5>(s, d, count, base, f, w, v); return;
+    case 6: applyRuns<6>(s, d, count, base, f, w, v); return;
+    case 7: applyRuns<7>(s, d, count, base, f, w, v); return;
+    default: applyRuns<8>(s, d, count, base, f, w, v); return;
+    }
+}
+
 }  // namespace byte_map_local
 
 void ByteMap::apply(const uint8_t* s, uint8_t* d, size_t count) const
 {
-    namespace local = byte_map_local;
     // A destination that overlaps the source elsewhere reads what it wrote,
     // entry by entry.
     const bool shifted = s != d && s < d + count && d < s + count;
-    const uint8_t* f = first_;
-    const uint8_t* w = span_;
-    const uint8_t* v = value_;
-    switch (shifted ? -1 : runs_) {
-    case 0: local::applyRuns<0>(s, d, count, base_, f, w, v); return;
-    case 1: local::applyRuns<1>(s, d, count, base_, f, w, v); return;
-    case 2: local::applyRuns<2>(s, d, count, base_, f, w, v); return;
-    case 3: local::applyRuns<3>(s, d, count, base_, f, w, v); return;
-    case 4: local::applyRuns<4>(s, d, count, base_, f, w, v); return;
-    case 5: local::applyRuns<5>(s, d, count, base_, f, w, v); return;
-    case 6: local::applyRuns<6>(s, d, count, base_, f, w, v); return;
-    case 7: local::applyRuns<7>(s, d, count, base_, f, w, v); return;
-    case 8: local::applyRuns<8>(s, d, count, base_, f, w, v); return;
-    default:
+    if (runs_ < 0 || shifted) {
         for (size_t i = 0; i < count; ++i)
             d[i] = table_[s[i]];
         return;
     }
+    byte_map_local::applyAnyRuns(s, d, count, runs_, base_, first_, span_, value_);
 }
 
 }  // namespace kpx

@@ -18,6 +18,7 @@ namespace parallel_local {
 
 constexpr long long kWorthAThread = 1LL << 18;  // steps below which a thread costs more than it saves
 constexpr unsigned kMostThreads = 8;
+constexpr int kBandsPerThread = 4;
 
 bool runBand(const std::function<bool(int, int)>& work, int begin, int end)
 {
@@ -77,7 +78,10 @@ public:
         Job job;
         job.work = &work;
         job.rows = rows;
-        job.band = (rows + int(threads) - 1) / int(threads);
+        // Several bands a thread, taken in turn: a thread the system holds
+        // back leaves its share to the others.
+        const int bands = int(threads) * kBandsPerThread;
+        job.band = (rows + bands - 1) / bands;
         job.pending = (rows + job.band - 1) / job.band;
         {
             std::lock_guard<std::mutex> lock(mutex_);
