@@ -34,7 +34,9 @@ constexpr int kPhases = 1602;
 constexpr int kAdd = 1603;
 constexpr int kDelete = 1604;
 constexpr int kFirstBound = 1620;
+// Pick, widen, cut.
 constexpr int kPickButtons[] = {1630, 1631, 1632};
+constexpr int kPickOperations[] = {kPickReplace, kPickWiden, kPickCut};
 constexpr int kMaxUndo = 127;
 
 // Snaps a hue in degrees to a whole step (768 steps a circle).
@@ -134,10 +136,6 @@ BOOL CCol3Thr::OnInitDialog()
     }
     CheckRadioButton(colour_page_local::kFirstMode, colour_page_local::kFirstMode + 3,
                      colour_page_local::kFirstMode + m_context->previewMode);
-    // Picking colours from the image needs the base library's element
-    // lists, which this build does not offer yet.
-    for (int id : colour_page_local::kPickButtons)
-        ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     UINT locked = 0;
     cthrGetInfo(m_context->working, nullptr, nullptr, nullptr, 0, nullptr, &locked);
     if (locked != 0) {
@@ -574,6 +572,12 @@ BOOL CCol3Thr::OnCommand(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    for (int k = 0; k < 3; ++k)
+        if (id == colour_page_local::kPickButtons[k] && code == BN_CLICKED) {
+            Store();
+            PickColours(colour_page_local::kPickOperations[k]);
+            return TRUE;
+        }
     if (id >= colour_page_local::kFirstMode && id <= colour_page_local::kFirstMode + 3 && code == BN_CLICKED) {
         m_context->previewMode = id - colour_page_local::kFirstMode;
         m_previewDirty = true;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+struct tagPELLIST;
+struct KpxOverlayContext;
+
 namespace imgproc {
 
 // The settings of the colour sheet in the profile ("Dialog-Settings",
@@ -162,6 +165,10 @@ private:
     void PreviewRectangle();
     void UpdateUndoButtons();
     void SnapHue();
+    // Picking colours from the image (operation: PickOperation).
+    void PickColours(int operation);
+    void DrawPickRectangles(tagPELLIST* list, KpxOverlayContext* dc, int colour, int operation);
+    void ApplyPickList(tagPELLIST* list, int operation);
 };
 
 }  // namespace imgproc

@@ -107,3 +107,34 @@ TEST_F(ThresholdScript, ColourSheetWritesTheDefaultAndLeavesThePixels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThresholdScript, ColourPickedFromARectangleDrawnOnTheView)
+{
+    // The rectangle is drawn over the blue half while the pick button's run
+    // waits for it, then the run is stopped with the middle button.
+    const auto r = run("load rgb.tif 4\n"
+                       "command 40201 4\n"
+                       "viewmouse drag 40 10 44 14\n"
+                       "viewmouse click 44 14 right\n"
+                       "viewmouse click 2 2 middle\n"
+                       "press 1630\n"
+                       "render view.png\n"
+                       "render picked.png \"Colour Thresholds\"\n"
+                       "press 1\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("module: cthrDefine ended with 1, 1 phases [0..0 0..0 255..255]"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("module: pixels unchanged"), std::string::npos) << r.out;
+
+    // The view shows the threshold display: the blue half in the phase's
+    // colour, the red half as it is.
+    orvtest::writeFile(dir / "count.py", kCountColour);
+    const std::string png = (dir / "view.png").string();
+    EXPECT_EQ(tool(orvtest::kPython, {(dir / "count.py").string(), png, "0", "0", "255"}), "0\n");
+    EXPECT_GE(std::atoi(tool(orvtest::kPython, {(dir / "count.py").string(), png, "255", "0", "0"}).c_str()), 32 * 48);
+}
+
+}  // namespace

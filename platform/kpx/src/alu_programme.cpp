@@ -1,6 +1,7 @@
 // aluOperate: a programme of 16-byte records run row by row over images.
 #include "alu_values.h"
 #include "buffer.h"
+#include "byte_map.h"
 #include "channels.h"
 #include "kpx/programmes.h"
 #include "little_endian.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace kpx {
@@ -195,13 +197,15 @@ bool runTableMap(const Programme& p)
         bytes[v] = uint8_t(stored[v]);
     for (size_t v = 0; v < words.size(); ++v)
         words[v] = uint16_t(stored[v]);
+    std::optional<ByteMap> byteMap;
+    if (inBytes == 1 && outBytes == 1)
+        byteMap.emplace(bytes.data());
     auto rows = [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const uint8_t* s = in.area.row(y);
             uint8_t* d = out.area.row(y);
-            if (inBytes == 1 && outBytes == 1) {
-                for (int x = 0; x < p.width; ++x)
-                    d[x] = bytes[s[x]];
+            if (byteMap) {
+                byteMap->apply(s, d, size_t(p.width));
             } else if (inBytes == 2 && outBytes == 2) {
                 for (int x = 0; x < p.width; ++x) {
                     uint16_t v = words[size_t(s[2 * x] | s[2 * x + 1] << 8)];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 namespace kpx {
 
@@ -131,6 +132,37 @@ private:
     std::vector<uint64_t> sums_;
 };
 
+// Counts of one-byte values that follow the value of one rank as the
+// neighbourhood slides: from one pixel to the next it moves by a few values
+// only, so walking from the last answer beats searching from the bottom.
+class TrackedHistogram {
+public:
+    void add(uint32_t v)
+    {
+        ++counts_[v];
+        below_ += v < value_;
+    }
+    void remove(uint32_t v)
+    {
+        --counts_[v];
+        below_ -= v < value_;
+    }
+    // The value of 0-based rank k (k below the number of values held).
+    uint32_t select(uint32_t k)
+    {
+        while (below_ > k)
+            below_ -= counts_[--value_];
+        while (below_ + counts_[value_] <= k)
+            below_ += counts_[value_++];
+        return value_;
+    }
+
+private:
+    uint32_t counts_[256] = {};
+    uint32_t value_ = 0;  // the last answer
+    uint32_t below_ = 0;  // values held below it
+};
+
 // Slides the histogram along the rows of a band; emit(x, y, histogram)
 // writes each result.
 template <class T, class Histogram, class Emit>
@@ -184,20 +216,19 @@ uint32_t rankOf(double fraction, int count)
 }
 
 template <int Bits, class T>
-bool rankBySliding(const ChannelGrid& grid, const Footprint& f, uint32_t k, std::vector<uint32_t>* out)
+bool rankBySliding(const ChannelGrid& grid, const Footprint& f, uint32_t k, const ChannelGrid& out)
 {
     PaddedPlane<T> plane;
     fillPlane(grid, f, &plane);
+    using Histogram = std::conditional_t<Bits == 8, TrackedHistogram, SplitHistogram<Bits, false>>;
     return forEachRowBand(grid.height, slideCost(grid, f), [&](int begin, int end) {
-        SplitHistogram<Bits, false> h;
-        slideRows(plane, f, begin, end, h, [&](int x, int y, const SplitHistogram<Bits, false>& hist) {
-            (*out)[size_t(y) * size_t(grid.width) + size_t(x)] = hist.select(k);
-        });
+        Histogram h;
+        slideRows(plane, f, begin, end, h, [&](int x, int y, Histogram& hist) { out.set(x, y, hist.select(k)); });
         return true;
     });
 }
 
-bool rankByGathering(const ChannelGrid& grid, const Footprint& f, uint32_t k, std::vector<uint32_t>* out)
+bool rankByGathering(const ChannelGrid& grid, const Footprint& f, uint32_t k, const ChannelGrid& out)
 {
     PaddedPlane<uint32_t> plane;
     fillPlane(grid, f, &plane);
@@ -208,7 +239,7 @@ bool rankByGathering(const ChannelGrid& grid, const Footprint& f, uint32_t k, st
                 size_t n = 0;
                 eachNeighbour(plane, f, x, y, [&](uint32_t v) { window[n++] = v; });
                 std::nth_element(window.begin(), window.begin() + k, window.end());
-                (*out)[size_t(y) * size_t(grid.width) + size_t(x)] = window[k];
+                out.set(x, y, window[k]);
             }
         return true;
     });
@@ -229,7 +260,7 @@ uint32_t roundedMean(uint64_t sum, uint64_t count)
 
 template <int Bits, class T>
 bool sigmaBySliding(const ChannelGrid& grid, const Footprint& f, double below, double above,
-                    std::vector<uint32_t>* out)
+                    const ChannelGrid& out)
 {
     PaddedPlane<T> plane;
     fillPlane(grid, f, &plane);
@@ -243,14 +274,14 @@ bool sigmaBySliding(const ChannelGrid& grid, const Footprint& f, double below, d
             uint64_t count = 0;
             uint64_t sum = 0;
             hist.range(lo, hi, &count, &sum);
-            (*out)[size_t(y) * size_t(grid.width) + size_t(x)] = roundedMean(sum, count);
+            out.set(x, y, roundedMean(sum, count));
         });
         return true;
     });
 }
 
 bool sigmaByGathering(const ChannelGrid& grid, const Footprint& f, double below, double above,
-                      std::vector<uint32_t>* out)
+                      const ChannelGrid& out)
 {
     PaddedPlane<uint32_t> plane;
     fillPlane(grid, f, &plane);
@@ -268,7 +299,7 @@ bool sigmaByGathering(const ChannelGrid& grid, const Footprint& f, double below,
                         sum += v;
                     }
                 });
-                (*out)[size_t(y) * size_t(grid.width) + size_t(x)] = roundedMean(sum, count);
+                out.set(x, y, roundedMean(sum, count));
             }
         return true;
     });
@@ -276,10 +307,15 @@ bool sigmaByGathering(const ChannelGrid& grid, const Footprint& f, double below,
 
 }  // namespace neighbourhood_local
 
-bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fraction, std::vector<uint32_t>* result)
+ChannelGrid valueGrid(std::vector<uint8_t>* values, int width, int height, int bytes)
+{
+    values->resize(size_t(width) * size_t(height) * size_t(bytes));
+    return ChannelGrid{values->data(), width, height, size_t(width) * size_t(bytes), bytes, bytes};
+}
+
+bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fraction, const ChannelGrid& result)
 {
     try {
-        result->assign(size_t(source.width) * size_t(source.height), 0);
         uint32_t k = neighbourhood_local::rankOf(fraction, footprint.count);
         if (isSquare3(footprint) && source.bytes <= 2)
             return rankSquare3(source, k, result);
@@ -294,10 +330,9 @@ bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fr
 }
 
 bool sigmaFilter(const ChannelGrid& source, const Footprint& footprint, double below, double above,
-                 std::vector<uint32_t>* result)
+                 const ChannelGrid& result)
 {
     try {
-        result->assign(size_t(source.width) * size_t(source.height), 0);
         switch (source.bytes) {
         case 1: return neighbourhood_local::sigmaBySliding<8, uint8_t>(source, footprint, below, above, result);
         case 2: return neighbourhood_local::sigmaBySliding<16, uint16_t>(source, footprint, below, above, result);

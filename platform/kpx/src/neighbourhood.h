@@ -21,20 +21,27 @@ Footprint ellipseFootprint(double radius, double ratio);
 // The radius a neighbourhood filter accepts: 0 to this many pixels.
 inline constexpr double kMostFilterRadius = 1000.0;
 
+// The filters below write one value per pixel of the source into a result
+// grid of the source's size (its own values, or a destination image's
+// channel) that shares no memory with the source.
+
 // Each pixel becomes element floor(fraction × (n - 1) + 0.5) of its n
-// neighbourhood values in ascending order. The result is one value per pixel
-// of the grid, row by row. False when out of memory.
-bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fraction, std::vector<uint32_t>* result);
+// neighbourhood values in ascending order. False when out of memory.
+bool rankFilter(const ChannelGrid& source, const Footprint& footprint, double fraction, const ChannelGrid& result);
 
 // rankFilter over the 3 × 3 square (isSquare3) for one- and two-byte
 // values through a sorting network. False for other values or no memory.
 bool isSquare3(const Footprint& footprint);
-bool rankSquare3(const ChannelGrid& source, uint32_t k, std::vector<uint32_t>* result);
+bool rankSquare3(const ChannelGrid& source, uint32_t k, const ChannelGrid& result);
 
 // Each pixel becomes the mean, rounded to the nearest integer (halves up), of
 // the neighbourhood values v with centre - below ≤ v ≤ centre + above (the
 // centre itself always counts).
 bool sigmaFilter(const ChannelGrid& source, const Footprint& footprint, double below, double above,
-                 std::vector<uint32_t>* result);
+                 const ChannelGrid& result);
+
+// Values of `bytes` bytes each for a width × height grid, held in `values`
+// (resized), as a result grid.
+ChannelGrid valueGrid(std::vector<uint8_t>* values, int width, int height, int bytes);
 
 }  // namespace kpx

@@ -1,8 +1,12 @@
-// Bands of rows on worker threads.
+// Bands of rows on worker threads. The workers are started once and wait
+// for the next job, so that a call pays neither for starting threads nor
+// for the page faults of fresh thread stacks.
 #include "parallel.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -14,6 +18,7 @@ namespace parallel_local {
 
 constexpr long long kWorthAThread = 1LL << 18;  // steps below which a thread costs more than it saves
 constexpr unsigned kMostThreads = 8;
+constexpr int kBandsPerThread = 4;
 
 bool runBand(const std::function<bool(int, int)>& work, int begin, int end)
 {
@@ -23,6 +28,125 @@ bool runBand(const std::function<bool(int, int)>& work, int begin, int end)
         return false;
     }
 }
+
+// One job: bands handed out in order to whoever asks next.
+struct Job {
+    const std::function<bool(int, int)>* work = nullptr;
+    int rows = 0;
+    int band = 0;
+    std::atomic<int> next{0};      // first row of the next band to take
+    std::atomic<int> pending{0};   // bands not finished yet
+    std::atomic<bool> ok{true};
+
+    // Runs bands until none is left; true when this call ran the last one.
+    bool runBands()
+    {
+        bool last = false;
+        for (;;) {
+            const int begin = next.fetch_add(band);
+            if (begin >= rows)
+                return last;
+            if (!runBand(*work, begin, std::min(rows, begin + band)))
+                ok = false;
+            last = pending.fetch_sub(1) == 1;
+        }
+    }
+};
+
+// Workers that live as long as the process and take part in one job at a
+// time. A band that itself asks for bands (a worker, or a second caller
+// while a job runs) runs them on its own thread.
+class Pool {
+public:
+    static Pool& instance()
+    {
+        static Pool* pool = new Pool;  // never destroyed: workers may still wait at exit
+        return *pool;
+    }
+
+    bool run(const std::function<bool(int, int)>& work, int rows, unsigned threads)
+    {
+        if (inBand_)
+            return runBand(work, 0, rows);
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (!busy.owns_lock() || !ensureWorkers(threads - 1))
+            return runBand(work, 0, rows);
+        struct InBand {
+            InBand() { inBand_ = true; }
+            ~InBand() { inBand_ = false; }
+        } inBand;
+        Job job;
+        job.work = &work;
+        job.rows = rows;
+        // Several bands a thread, taken in turn: a thread the system holds
+        // back leaves its share to the others.
+        const int bands = int(threads) * kBandsPerThread;
+        job.band = (rows + bands - 1) / bands;
+        job.pending = (rows + job.band - 1) / job.band;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job.runBands();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [&] { return job.pending.load() == 0 && active_ == 0; });
+            job_ = nullptr;
+        }
+        return job.ok;
+    }
+
+private:
+    // At least `count` workers (fewer when the system gives no more).
+    bool ensureWorkers(unsigned count)
+    {
+        while (workers_ < count) {
+            try {
+                std::thread(&Pool::serve, this).detach();
+            } catch (const std::system_error&) {
+                break;
+            }
+            ++workers_;
+        }
+        return workers_ > 0;
+    }
+
+    void serve()
+    {
+        inBand_ = true;
+        unsigned long long seen = 0;
+        for (;;) {
+            Job* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen && job_ != nullptr; });
+                seen = generation_;
+                job = job_;
+                ++active_;
+            }
+            job->runBands();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                --active_;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex busy_;  // one job at a time
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    Job* job_ = nullptr;
+    unsigned long long generation_ = 0;
+    int active_ = 0;  // workers inside the current job
+    unsigned workers_ = 0;
+    static thread_local bool inBand_;  // this thread runs bands of a job
+};
+
+thread_local bool Pool::inBand_ = false;
 
 }  // namespace parallel_local
 
@@ -35,29 +159,7 @@ bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int
                                  unsigned(std::min<long long>(rows, total / parallel_local::kWorthAThread + 1))});
     if (threads <= 1)
         return parallel_local::runBand(work, 0, rows);
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> workers;
-    int band = (rows + int(threads) - 1) / int(threads);
-    int next = band;  // first row of the first band no thread took
-    try {
-        for (; next < rows; next += band) {
-            int begin = next;
-            int end = std::min(rows, begin + band);
-            workers.emplace_back([&work, &ok, begin, end] {
-                if (!parallel_local::runBand(work, begin, end))
-                    ok = false;
-            });
-        }
-    } catch (const std::system_error&) {
-        // No more threads: the calling thread takes what is left.
-    }
-    if (!parallel_local::runBand(work, 0, std::min(rows, band)))
-        ok = false;
-    if (next < rows && !parallel_local::runBand(work, next, rows))
-        ok = false;
-    for (std::thread& t : workers)
-        t.join();
-    return ok;
+    return parallel_local::Pool::instance().run(work, rows, threads);
 }
 
 }  // namespace kpx

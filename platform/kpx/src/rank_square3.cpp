@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -34,8 +35,124 @@ void paddedRow(const ChannelGrid& grid, int y, T* row)
 }
 
 template <class T>
-bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, std::vector<uint32_t>* out)
+void putRow(const ChannelGrid& out, int y, const T* values)
 {
+    if (out.pixelStride == int(sizeof(T)) && out.bytes == int(sizeof(T)))
+        std::memcpy(out.at(0, y), values, size_t(out.width) * sizeof(T));  // little-endian values
+    else
+        for (int x = 0; x < out.width; ++x)
+            out.set(x, y, values[x]);
+}
+
+// By value, so that the compiler sees plain minimum and maximum steps.
+template <class T>
+T smaller(T a, T b)
+{
+    return a < b ? a : b;
+}
+
+template <class T>
+T larger(T a, T b)
+{
+    return a < b ? b : a;
+}
+
+template <class T>
+T median3(T a, T b, T c)
+{
+    return larger(smaller(a, b), smaller(larger(a, b), c));
+}
+
+// The median (rank 4) of one row from its three neighbour rows of `width`
+// values: each column of three is sorted once and serves three pixels; the
+// median of the nine is the median of the largest of the three smallest,
+// the median of the middles and the smallest of the three largest. The
+// sorted columns are padded with the edge columns.
+template <class T>
+[[gnu::always_inline]] inline void medianRow(const T* __restrict a, const T* __restrict b, const T* __restrict c,
+                                             T* __restrict lo, T* __restrict mid, T* __restrict hi,
+                                             T* __restrict target, size_t width)
+{
+    for (size_t i = 0; i < width; ++i) {
+        const T first = smaller(a[i], b[i]), second = larger(a[i], b[i]);
+        lo[i + 1] = smaller(first, c[i]);
+        hi[i + 1] = larger(second, c[i]);
+        mid[i + 1] = larger(first, smaller(second, c[i]));
+    }
+    for (T* sorted : {lo, mid, hi}) {
+        sorted[0] = sorted[1];
+        sorted[width + 1] = sorted[width];
+    }
+    for (size_t x = 0; x < width; ++x) {
+        const T largestLow = larger(larger(lo[x], lo[x + 1]), lo[x + 2]);
+        const T smallestHigh = smaller(smaller(hi[x], hi[x + 1]), hi[x + 2]);
+        target[x] = median3(largestLow, median3(mid[x], mid[x + 1], mid[x + 2]), smallestHigh);
+    }
+}
+
+// Built for wider vector units too; the processor picks at load time.
+__attribute__((target_clones("avx2", "default"))) void medianRow8(const uint8_t* a, const uint8_t* b,
+                                                                  const uint8_t* c, uint8_t* lo, uint8_t* mid,
+                                                                  uint8_t* hi, uint8_t* target, size_t width)
+{
+    medianRow(a, b, c, lo, mid, hi, target, width);
+}
+
+__attribute__((target_clones("avx2", "default"))) void medianRow16(const uint16_t* a, const uint16_t* b,
+                                                                   const uint16_t* c, uint16_t* lo, uint16_t* mid,
+                                                                   uint16_t* hi, uint16_t* target, size_t width)
+{
+    medianRow(a, b, c, lo, mid, hi, target, width);
+}
+
+// Whether the grid's rows are arrays of T (a grey image's pixels).
+template <class T>
+bool plainRows(const ChannelGrid& grid)
+{
+    return grid.pixelStride == int(sizeof(T)) && grid.bytes == int(sizeof(T)) &&
+           reinterpret_cast<uintptr_t>(grid.origin) % alignof(T) == 0 && grid.rowStride % alignof(T) == 0;
+}
+
+template <class T>
+bool medianRows(const ChannelGrid& grid, int begin, int end, const ChannelGrid& out)
+{
+    const size_t width = size_t(grid.width);
+    const bool plainIn = plainRows<T>(grid), plainOut = plainRows<T>(out);
+    std::array<std::vector<T>, 3> copies;  // rows y - 1, y and y + 1 in turn, when not plain
+    std::vector<T> low(width + 2), middle(width + 2), high(width + 2), result(plainOut ? 0 : width);
+    for (auto& r : copies)
+        r.resize(plainIn ? 0 : width);
+    // Row y's values, clamped to the image.
+    auto rowAt = [&](int y) -> const T* {
+        const int clamped = std::clamp(y, 0, grid.height - 1);
+        if (plainIn)
+            return reinterpret_cast<const T*>(grid.at(0, clamped));
+        return copies[size_t((y + 3) % 3)].data();
+    };
+    if (!plainIn)
+        for (int y = begin - 1; y <= begin; ++y)
+            for (int x = 0; x < grid.width; ++x)
+                copies[size_t((y + 3) % 3)][size_t(x)] = T(grid.get(x, std::clamp(y, 0, grid.height - 1)));
+    for (int y = begin; y < end; ++y) {
+        if (!plainIn)
+            for (int x = 0; x < grid.width; ++x)
+                copies[size_t((y + 4) % 3)][size_t(x)] = T(grid.get(x, std::min(y + 1, grid.height - 1)));
+        T* target = plainOut ? reinterpret_cast<T*>(out.at(0, y)) : result.data();
+        if constexpr (sizeof(T) == 1)
+            medianRow8(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), target, width);
+        else
+            medianRow16(rowAt(y - 1), rowAt(y), rowAt(y + 1), low.data(), middle.data(), high.data(), target, width);
+        if (!plainOut)
+            putRow(out, y, result.data());
+    }
+    return true;
+}
+
+template <class T>
+bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, const ChannelGrid& out)
+{
+    if (k == 4)
+        return medianRows<T>(grid, begin, end, out);
     const size_t width = size_t(grid.width);
     std::array<std::vector<T>, 3> rows;
     std::array<std::vector<T>, 9> lanes;
@@ -57,10 +174,7 @@ bool filterRows(const ChannelGrid& grid, uint32_t k, int begin, int end, std::ve
                 a[x] = low;
             }
         }
-        const T* chosen = lanes[k].data();
-        uint32_t* target = out->data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x)
-            target[x] = chosen[x];
+        putRow(out, y, lanes[k].data());
     }
     return true;
 }
@@ -72,7 +186,7 @@ bool isSquare3(const Footprint& footprint)
     return footprint.reach == 1 && footprint.count == 9;
 }
 
-bool rankSquare3(const ChannelGrid& grid, uint32_t k, std::vector<uint32_t>* out)
+bool rankSquare3(const ChannelGrid& grid, uint32_t k, const ChannelGrid& out)
 {
     if (k > 8 || (grid.bytes != 1 && grid.bytes != 2))
         return false;

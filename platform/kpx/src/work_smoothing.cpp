@@ -169,14 +169,15 @@ extern "C" BOOL wiSigma(HKPXIMG destination, HKPXIMG source, HKPXIMG mask, doubl
         !kpx::workTarget(destination, mask, &to))
         return FALSE;
     try {
-        std::vector<uint32_t> result;
-        if (!kpx::sigmaFilter(in, kpx::ellipseFootprint(radius, ratio), below, above, &result))
+        std::vector<uint8_t> values;
+        const kpx::ChannelGrid result = kpx::valueGrid(&values, in.width, in.height, 4);
+        if (!kpx::sigmaFilter(in, kpx::ellipseFootprint(radius, ratio), below, above, result))
             return FALSE;
         int w = std::min(in.width, to.grid.width), h = std::min(in.height, to.grid.height);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (to.letsThrough(x, y))
-                    to.grid.set(x, y, std::min(result[size_t(y) * size_t(in.width) + size_t(x)], to.largest));
+                    to.grid.set(x, y, std::min(result.get(x, y), to.largest));
     } catch (const std::bad_alloc&) {
         return FALSE;
     }

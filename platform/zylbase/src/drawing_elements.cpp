@@ -1,12 +1,9 @@
 // Drawing elements on the imaging engine's mouse tools.
 #include "zylbase/drawing_elements.h"
 
+#include "drawing_element.h"
 #include "kpx/buffers.h"
 #include "kpx/mouse.h"
-
-struct tagPELELEMENT {
-    tagPELEVENT event;
-};
 
 namespace zylbase_elements {
 
@@ -46,6 +43,7 @@ extern "C" HPEL pelGet(WORD image, DWORD flags, PELPROC callback, LPARAM data) {
     namespace ze = zylbase_elements;
     WORD width = 0, height = 0;
     if (!bmpGetDimension(image, &width, &height) || width == 0 || height == 0) return nullptr;
+    if ((flags & PEL_RECTANGLE) == PEL_RECTANGLE) return zylbase_element_lists::getRectangle();
     ze::g_live = ze::Live{};
     ze::g_live.flags = flags;
     ze::g_live.callback = callback;
@@ -72,11 +70,12 @@ extern "C" HPEL pelGet(WORD image, DWORD flags, PELPROC callback, LPARAM data) {
     if (end != KPX_MOUSE_LEFT) return nullptr;
     // The final element also reaches the callback, as a last move would.
     if ((flags & PEL_LIVE) && callback) callback(&event, data);
-    return new tagPELELEMENT{event};
+    return new tagPELELEMENT{event, false, 0};
 }
 
 extern "C" BOOL pelDraw(HOVRDC context, HPEL element) {
     if (!element) return FALSE;
+    if (element->rectangle) return zylbase_element_lists::drawRectangle(context, *element);
     const tagPELEVENT& e = element->event;
     return ovrLine(context, e.x1, e.y1, e.x1 + e.dx, e.y1 + e.dy);
 }

@@ -7,13 +7,16 @@
 
 #include "kpx/overlays.h"
 
-// pelGet flags: the element's kind (a line when neither is set) and the
-// live callback.
+// pelGet flags: the element's kind (a line when none is set) and the
+// live callback. A rectangle is drawn with the engine's rectangle tool
+// within the limits of mouSetRectLimits and confirmed with the right button.
 #define PEL_ROW 0x8000
 #define PEL_COLUMN 0x4000
+#define PEL_RECTANGLE 0x4C00
 #define PEL_LIVE 0x0100
 
-// An element as the callback sees it: from (x1, y1) over (dx, dy) pixels.
+// An element as the callback sees it: from (x1, y1) over (dx, dy) pixels
+// (a rectangle: its top-left pixel and its width and height less one).
 struct tagPELEVENT {
     int x1;
     int y1;
