@@ -22,3 +22,15 @@ BOOL utlAddFileName(LPSTR caption, UINT size, LPCSTR path)
     std::memcpy(caption, text.c_str(), text.size() + 1);
     return TRUE;
 }
+
+BOOL utlAddNameToCaption(HWND window, LPCSTR name)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    if (name == nullptr || name[0] == '\0')
+        return TRUE;
+    char caption[512] = "";
+    GetWindowText(window, caption, sizeof caption);
+    utlAddFileName(caption, sizeof caption, name);
+    return SetWindowText(window, caption);
+}

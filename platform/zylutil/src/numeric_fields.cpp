@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,10 +14,13 @@ namespace {
 struct Binding {
     double* number = nullptr;
     WORD* word = nullptr;
+    DWORD* dword = nullptr;
     double minimum = 0, maximum = 0;
     int digits = 10;
     double increment = 1, page = 10;
+    double grain = 0;  // stepped values are rounded to multiples of it (0: not)
     int base = 1;  // word fields: NED_PROP_BASE
+    bool showing = false;  // the field is being given the variable's text
 };
 
 constexpr int kRadixOfBase[] = {16, 10, 8, 2};
@@ -33,33 +37,172 @@ std::map<HWND, Binding>& bindings() {
     return *map;
 }
 
+// The edit controls' own procedures, kept while a field is subclassed.
+std::map<HWND, WNDPROC>& originalProcs() {
+    static auto* map = new std::map<HWND, WNDPROC>;
+    return *map;
+}
+
 Binding* bindingOf(HWND field) {
     auto it = bindings().find(field);
     return it == bindings().end() || !IsWindow(field) ? nullptr : &it->second;
 }
 
-}  // namespace
+std::string textOf(HWND field) {
+    char text[128] = "";
+    GetWindowText(field, text, sizeof text);
+    return text;
+}
 
-namespace {
+// The field's text as a value the variable may take; false when it is none.
+bool parseValue(const Binding& b, const std::string& text, double* value) {
+    if (b.word && b.base != 1) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long v = std::strtoul(text.c_str(), &end, kRadixOfBase[b.base]);
+        while (end && *end == ' ') ++end;
+        if (text.empty() || text[0] == '-' || !end || *end || errno || v < b.minimum || v > b.maximum) return false;
+        *value = double(v);
+        return true;
+    }
+    std::string s = text;
+    for (char& c : s)
+        if (c == ',') c = '.';
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    while (end && *end == ' ') ++end;
+    if (s.empty() || !end || *end || errno || !std::isfinite(v) || v < b.minimum || v > b.maximum) return false;
+    if (!b.number && (v != std::floor(v) || v < 0 || v > (b.word ? 65535.0 : double(UINT32_MAX)))) return false;
+    *value = v;
+    return true;
+}
 
-BOOL bind(HWND field, double* number, WORD* word, double minimum, double maximum) {
-    if (!IsWindow(field) || (!number && !word)) return FALSE;
+void store(const Binding& b, double value) {
+    if (b.number)
+        *b.number = value;
+    else if (b.word)
+        *b.word = WORD(value);
+    else
+        *b.dword = DWORD(value);
+}
+
+double variableOf(const Binding& b) {
+    return b.number ? *b.number : b.word ? double(*b.word) : double(*b.dword);
+}
+
+void notifyChanged(HWND field) {
+    SendMessage(GetParent(field), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(field), NEDN_CHANGED),
+                reinterpret_cast<LPARAM>(field));
+}
+
+// The step of a key: +-increment for Up and Down, +-page for the page keys.
+bool stepOfKey(const Binding& b, WPARAM key, double* step) {
+    switch (key) {
+        case VK_UP: *step = b.increment; return true;
+        case VK_DOWN: *step = -b.increment; return true;
+        case VK_PRIOR: *step = b.page; return true;
+        case VK_NEXT: *step = -b.page; return true;
+        default: return false;
+    }
+}
+
+// Steps the value shown (the variable when the text is no valid value),
+// rounded to the grain and kept within the range.
+void stepField(HWND field, double step) {
+    Binding* b = bindingOf(field);
+    if (!b) return;
+    double value = 0;
+    if (!parseValue(*b, textOf(field), &value)) value = variableOf(*b);
+    value += step;
+    if (b->grain > 0) value = std::round(value / b->grain) * b->grain;
+    if (!b->number) value = std::round(value);
+    value = std::fmin(std::fmax(value, b->minimum), b->maximum);
+    if (!b->number && value != std::floor(value)) value = step > 0 ? std::floor(value) : std::ceil(value);
+    const double before = variableOf(*b);
+    store(*b, value);
+    nedUpdate(field, FALSE);
+    if (value != before) notifyChanged(field);
+}
+
+// Messages through which the user changes the text.
+bool editsText(UINT message) {
+    return message == WM_SETTEXT || message == WM_CHAR || message == WM_KEYDOWN || message == WM_PASTE ||
+           message == WM_CUT || message == WM_CLEAR || message == WM_UNDO || message == EM_REPLACESEL;
+}
+
+LRESULT CALLBACK numericFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC original = originalProcs()[field];
+    Binding* b = bindingOf(field);
+    double step = 0;
+    if (message == WM_KEYDOWN && b && stepOfKey(*b, wParam, &step)) {
+        stepField(field, step);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        bindings().erase(field);
+        originalProcs().erase(field);
+        return CallWindowProc(original, field, message, wParam, lParam);
+    }
+    const bool watch = b && !b->showing && editsText(message);
+    const std::string before = watch ? textOf(field) : std::string();
+    const LRESULT result = CallWindowProc(original, field, message, wParam, lParam);
+    if (watch && bindingOf(field) && textOf(field) != before && nedUpdate(field, TRUE)) notifyChanged(field);
+    return result;
+}
+
+BOOL bind(HWND field, double* number, WORD* word, DWORD* dword, double minimum, double maximum) {
+    if (!IsWindow(field) || (!number && !word && !dword)) return FALSE;
     Binding& b = bindings()[field] = Binding{};
     b.number = number;
     b.word = word;
+    b.dword = dword;
     b.minimum = minimum;
     b.maximum = maximum;
+    if (!originalProcs().count(field)) {
+        originalProcs()[field] = reinterpret_cast<WNDPROC>(GetWindowLongPtr(field, GWLP_WNDPROC));
+        SetWindowLongPtr(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&numericFieldProc));
+    }
     return nedUpdate(field, FALSE);
+}
+
+BOOL bindDlgItem(HWND dialog, int id, double* number, DWORD* dword, double minimum, double maximum,
+                 double increment, double page, double grain) {
+    HWND field = GetDlgItem(dialog, id);
+    if (!bind(field, number, nullptr, dword, minimum, maximum)) return FALSE;
+    Binding& b = bindings()[field];
+    b.increment = increment;
+    b.page = page;
+    b.grain = grain;
+    return TRUE;
 }
 
 }  // namespace
 
 BOOL nedInit(HWND field, double* value, double minimum, double maximum) {
-    return bind(field, value, nullptr, minimum, maximum);
+    return bind(field, value, nullptr, nullptr, minimum, maximum);
 }
 
 BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum) {
-    return bind(field, nullptr, value, minimum, maximum);
+    return bind(field, nullptr, value, nullptr, minimum, maximum);
+}
+
+BOOL nedInitExDlgItem(HWND dialog, int id, double* value, double minimum, double maximum, double increment,
+                      double page, double grain, DWORD /*flags*/) {
+    return bindDlgItem(dialog, id, value, nullptr, minimum, maximum, increment, page, grain);
+}
+
+BOOL nedInitExDlgItem(HWND dialog, int id, DWORD* value, double minimum, double maximum, double increment,
+                      double page, double grain, DWORD /*flags*/) {
+    return bindDlgItem(dialog, id, nullptr, value, minimum, maximum, increment, page, grain);
+}
+
+BOOL nedUpdateDlgItem(HWND dialog, int id, BOOL save) {
+    return nedUpdate(GetDlgItem(dialog, id), save);
+}
+
+BOOL nedSetPropWordDlgItem(HWND dialog, int id, int property, WORD value) {
+    return nedSetPropWord(GetDlgItem(dialog, id), property, value);
 }
 
 BOOL nedSetPropWord(HWND field, int property, WORD value) {
@@ -93,36 +236,17 @@ BOOL nedUpdate(HWND field, BOOL save) {
         char text[64];
         if (b->number)
             std::snprintf(text, sizeof text, "%.*g", b->digits, *b->number);
+        else if (b->dword)
+            std::snprintf(text, sizeof text, "%u", unsigned(*b->dword));
         else
             std::snprintf(text, sizeof text, "%s", wordInRadix(*b->word, kRadixOfBase[b->base]).c_str());
+        b->showing = true;
         SetWindowText(field, text);
+        if (Binding* still = bindingOf(field)) still->showing = false;
         return TRUE;
     }
-    char text[128] = "";
-    GetWindowText(field, text, sizeof text);
-    if (b->word && b->base != 1) {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long value = std::strtoul(text, &end, kRadixOfBase[b->base]);
-        while (end && *end == ' ') ++end;
-        if (!text[0] || text[0] == '-' || !end || *end || errno || value < b->minimum || value > b->maximum) return FALSE;
-        *b->word = WORD(value);
-        return TRUE;
-    }
-    std::string s = text;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(s.c_str(), &end);
-    while (end && *end == ' ') ++end;
-    if (s.empty() || !end || *end || errno || !std::isfinite(value) || value < b->minimum || value > b->maximum)
-        return FALSE;
-    if (b->number) {
-        *b->number = value;
-    } else {
-        if (value != std::floor(value)) return FALSE;
-        *b->word = WORD(value);
-    }
+    double value = 0;
+    if (!parseValue(*b, textOf(field), &value)) return FALSE;
+    store(*b, value);
     return TRUE;
 }

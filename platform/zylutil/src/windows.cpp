@@ -14,3 +14,8 @@ HWND utlGetActiveFrameChild(void) {
     }
     return main->m_hWnd;
 }
+
+INT_PTR DialogBoxNew(HINSTANCE instance, UINT templateId, HWND parent, DLGPROC proc, LPARAM param) {
+    if (!parent) parent = utlGetActiveFrameChild();
+    return ::DialogBoxParam(instance, MAKEINTRESOURCE(templateId), parent, proc, param);
+}

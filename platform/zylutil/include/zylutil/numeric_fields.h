@@ -2,7 +2,16 @@
 // Numeric fields: edit controls bound to a variable with a range. The
 // field shows the variable; its text goes back into the variable when the
 // dialog takes its values.
+//
+// The arrow keys Up and Down step the value by the increment, Page Up and
+// Page Down by the page step, within the range. A value typed or stepped
+// into the field goes into the variable at once, and the field tells its
+// parent with the notification NEDN_CHANGED (a WM_COMMAND with the field's
+// id) whenever the variable took a new valid value.
 #include <windows.h>
+
+// The notification code of a changed value.
+#define NEDN_CHANGED 0x301
 
 // Properties of nedSetPropWord / nedSetPropDouble.
 #define NED_PROP_DIGITS 2        // significant digits shown (default 10)
@@ -18,3 +27,13 @@ BOOL nedSetPropDouble(HWND field, int property, double value);
 // save FALSE shows the variable; TRUE takes the text into the variable:
 // FALSE (the variable unchanged) when it is no number in the range.
 BOOL nedUpdate(HWND field, BOOL save = FALSE);
+
+// A dialog's item bound with its steps: minimum, maximum, the increment of
+// the arrow keys, the page step, and the grain that stepped values are
+// rounded to (0: not rounded). `flags` is accepted for the callers' sake.
+BOOL nedInitExDlgItem(HWND dialog, int id, double* value, double minimum, double maximum, double increment,
+                      double page, double grain, DWORD flags);
+BOOL nedInitExDlgItem(HWND dialog, int id, DWORD* value, double minimum, double maximum, double increment,
+                      double page, double grain, DWORD flags);
+BOOL nedUpdateDlgItem(HWND dialog, int id, BOOL save = FALSE);
+BOOL nedSetPropWordDlgItem(HWND dialog, int id, int property, WORD value);

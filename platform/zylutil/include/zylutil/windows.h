@@ -8,4 +8,9 @@ extern "C" {
 // document is open; NULL without a main window.
 HWND utlGetActiveFrameChild(void);
 
+// Runs the modal dialog of template `templateId` in `instance` over
+// `parent` (null: the active frame child) and returns its end code; -1 when
+// the template is missing or the dialog cannot be made.
+INT_PTR DialogBoxNew(HINSTANCE instance, UINT templateId, HWND parent, DLGPROC proc, LPARAM param);
+
 }  // extern "C"

@@ -1,0 +1,152 @@
+// The step keys of numeric fields and the change notification.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "zylutil/captions.h"
+#include "zylutil/numeric_fields.h"
+#include "zylutil/windows.h"
+
+namespace {
+
+std::vector<int> changes;  // ids of the NEDN_CHANGED notifications
+
+LRESULT CALLBACK recordingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == NEDN_CHANGED) changes.push_back(LOWORD(wParam));
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class NumericSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        changes.clear();
+        dialog = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingParent));
+        field = CreateWindowEx(0, "Edit", "", WS_CHILD, 0, 0, 80, 20, dialog, reinterpret_cast<HMENU>(UINT_PTR(kId)),
+                               nullptr, nullptr);
+        ASSERT_NE(field, nullptr);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    void press(WPARAM key) { SendMessage(field, WM_KEYDOWN, key, 0); }
+    double shown() {
+        char text[64] = "";
+        GetWindowText(field, text, sizeof text);
+        return std::atof(text);
+    }
+
+    static constexpr int kId = 801;
+    HWND dialog = nullptr, field = nullptr;
+};
+
+TEST_F(NumericSteps, KeysStepWithinTheRangeOnTheGrain) {
+    double value = 3.0;
+    ASSERT_TRUE(nedInitExDlgItem(dialog, kId, &value, 2.0, 50.0, 1.0, 10.0, 1.0, 0));
+    EXPECT_TRUE(changes.empty()) << "showing the variable is no change";
+    struct Step {
+        WPARAM key;
+        double after;
+    } steps[] = {{VK_UP, 4}, {VK_PRIOR, 14}, {VK_NEXT, 4}, {VK_DOWN, 3}, {VK_DOWN, 2}, {VK_DOWN, 2},
+                 {VK_PRIOR, 12}, {VK_PRIOR, 22}, {VK_PRIOR, 32}, {VK_PRIOR, 42}, {VK_PRIOR, 50}, {VK_UP, 50}};
+    int expectedChanges = 0;
+    double before = value;
+    for (const Step& s : steps) {
+        press(s.key);
+        EXPECT_EQ(value, s.after) << "key " << s.key << " from " << before;
+        EXPECT_EQ(shown(), s.after);
+        if (s.after != before) ++expectedChanges;
+        before = value;
+    }
+    EXPECT_EQ(int(changes.size()), expectedChanges) << "a step at the end of the range changes nothing";
+    // A typed value that is off the grain lands on it with the next step.
+    SetWindowText(field, "7.4");
+    EXPECT_EQ(value, 7.4);
+    press(VK_UP);
+    EXPECT_EQ(value, 8.0);
+    // Fine steps: a grain of 0.05 keeps 0.05 + 0.05 + ... free of drift.
+    double share = 0.05;
+    ASSERT_TRUE(nedInitExDlgItem(dialog, kId, &share, 0.0, 50.0, 0.05, 0.5, 0.05, 0));
+    for (int i = 0; i < 5; ++i) press(VK_UP);
+    char text[64] = "";
+    GetWindowText(field, text, sizeof text);
+    EXPECT_STREQ(text, "0.3");
+}
+
+TEST_F(NumericSteps, TypingTellsTheParentOnlyOfValidValues) {
+    double value = 50.0;
+    ASSERT_TRUE(nedInitExDlgItem(dialog, kId, &value, 0.0, 100.0, 1.0, 10.0, 1.0, 0));
+    SetWindowText(field, "25");
+    EXPECT_EQ(value, 25.0);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], kId);
+    for (const char* bad : {"", "abc", "150", "-1", "nan"}) {
+        SetWindowText(field, bad);
+        EXPECT_EQ(value, 25.0) << bad;
+    }
+    EXPECT_EQ(changes.size(), 1u);
+    // A key on an invalid text steps from the variable.
+    press(VK_UP);
+    EXPECT_EQ(value, 26.0);
+    // Characters typed one by one: each valid intermediate value counts.
+    SetWindowText(field, "");
+    changes.clear();
+    SendMessage(field, WM_CHAR, '4', 0);
+    SendMessage(field, WM_CHAR, '2', 0);
+    EXPECT_EQ(value, 42.0);
+    EXPECT_EQ(changes.size(), 2u);
+    // Refreshing the field from the variable tells nothing.
+    value = 12.0;
+    changes.clear();
+    EXPECT_TRUE(nedUpdateDlgItem(dialog, kId, FALSE));
+    EXPECT_EQ(shown(), 12.0);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(NumericSteps, WholeNumberFieldsStepAndRefuseFractions) {
+    DWORD smooth = 3;
+    ASSERT_TRUE(nedInitExDlgItem(dialog, kId, &smooth, 0.0, 20.0, 1.0, 4.0, 0.0, 0));
+    press(VK_PRIOR);
+    EXPECT_EQ(smooth, 7u);
+    press(VK_NEXT);
+    press(VK_NEXT);
+    EXPECT_EQ(smooth, 0u);
+    SetWindowText(field, "2.5");
+    EXPECT_EQ(smooth, 0u);
+    SetWindowText(field, "19");
+    EXPECT_EQ(smooth, 19u);
+    press(VK_PRIOR);
+    EXPECT_EQ(smooth, 20u);
+    EXPECT_FALSE(nedInitExDlgItem(dialog, 999, &smooth, 0.0, 20.0, 1.0, 4.0, 0.0, 0)) << "no such item";
+}
+
+TEST_F(NumericSteps, PlainFieldsStepWithTheirIncrements) {
+    double value = 1.0;
+    ASSERT_TRUE(nedInit(field, &value, 0.0, 100.0));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_INCREMENT, 0.5));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_PAGE, 5.0));
+    press(VK_UP);
+    EXPECT_EQ(value, 1.5);
+    press(VK_PRIOR);
+    EXPECT_EQ(value, 6.5);
+}
+
+}  // namespace
+
+TEST(DialogCaptions, NameGoesAfterTheTitle) {
+    HWND window = CreateWindowEx(0, "Static", "Rank Filter", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(utlAddNameToCaption(window, ""));
+    EXPECT_TRUE(utlAddNameToCaption(window, nullptr));
+    EXPECT_TRUE(utlAddNameToCaption(window, "/sets/median5"));
+    char text[64] = "";
+    GetWindowText(window, text, sizeof text);
+    EXPECT_STREQ(text, "Rank Filter - median5");
+    DestroyWindow(window);
+    EXPECT_FALSE(utlAddNameToCaption(window, "x"));
+}
+
+TEST(DialogBoxNew, MissingTemplateEndsWithMinusOne) {
+    EXPECT_EQ(DialogBoxNew(nullptr, 54321, nullptr, nullptr, 0), -1);
+}
