@@ -3,6 +3,8 @@
 // over the value range, optionally clipping a share at both ends.
 #include "filter_framework.h"
 
+#include "filter_dialog.h"
+#include "filter_dialog_resource.h"
 #include "filter_resource.h"
 #include "library_helpers.h"
 #include "wait_cursor.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace imgproc {
@@ -232,6 +235,30 @@ LPSTR list()
     return pfListFiles(fltBuildDceDesc, nullptr);
 }
 
+// The preview runs every frame, as execute does.
+int previewAll(WORD source, WORD destination, const void* record)
+{
+    return execute(source, destination, record, 0);
+}
+
+const FilterField kFields[] = {
+    {IDC_DCE_HF, offsetof(DCE_PARAM, dHF), 0.0, 100.0, 1.0, 10.0, 1.0, 0},
+    {IDC_DCE_OF, offsetof(DCE_PARAM, dOF), 0.0, 50.0, 0.05, 0.5, 0.05, 0},
+    {IDC_DCE_BW, offsetof(DCE_PARAM, dBW), 0.0, 100.0, 1.0, 10.0, 1.0, 0},
+};
+const FilterCheck kChecks[] = {
+    {IDC_DCE_QUALITY, offsetof(DCE_PARAM, uQu), 4},
+    {IDC_DCE_SOFT, offsetof(DCE_PARAM, uSoft), 5},
+};
+constexpr DWORD kHelp = 12422;
+
+int dialog(const char* name, WORD image, DWORD showExecute)
+{
+    static const FilterDialogSpec spec{&kDceFilter, IDD_DCE_FILTER, "DCE-Filter", kHelp, previewAll,
+                                       kFields, 3, kChecks, 2};
+    return fltRunDialog(spec, name, image, showExecute);
+}
+
 }  // namespace dce
 
 void dceDefaults(void* record)
@@ -248,7 +275,7 @@ extern "C" void millfnSetDCE(MILLFN_DESC* desc)
     if (desc == nullptr)
         return;
     imgproc::fltFillDescriptor(desc, IDS_FILTER_DCE);
-    desc->dialog = nullptr;
+    desc->dialog = imgproc::dce::dialog;
     desc->execute = imgproc::dce::execute;
     desc->load = imgproc::dce::load;
     desc->free = imgproc::fltFreeRecord;

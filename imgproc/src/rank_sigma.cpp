@@ -2,11 +2,15 @@
 // computes both (kpx/filters.h).
 #include "filter_framework.h"
 
+#include "filter_dialog.h"
+#include "filter_dialog_resource.h"
 #include "filter_resource.h"
 #include "wait_cursor.h"
 
 #include <kpx/filters.h>
 #include <kpx/regions.h>
+
+#include <cstddef>
 
 namespace imgproc {
 namespace rank_sigma {
@@ -81,6 +85,31 @@ LPSTR sigmaList()
     return pfListFiles(fltBuildSigmaDesc, nullptr);
 }
 
+const FilterField kRankFields[] = {
+    {IDC_RANK_SIZE, offsetof(RANK_PARAM, dSize), 2.0, 50.0, 1.0, 2.0, 1.0, 0},
+    {IDC_RANK_ORDER, offsetof(RANK_PARAM, dOrder), 0.0, 100.0, 1.0, 10.0, 1.0, 0},
+};
+const FilterField kSigmaFields[] = {
+    {IDC_SIGMA_SIZE, offsetof(SIGMA_PARAM, dSize), 2.0, 50.0, 1.0, 2.0, 1.0, 0},
+    {IDC_SIGMA_SIGMA, offsetof(SIGMA_PARAM, dSigma), 1.0, 32767.0, 1.0, 10.0, 1.0, 5},
+};
+constexpr DWORD kRankHelp = 12402;
+constexpr DWORD kSigmaHelp = 12412;
+
+int rankDialog(const char* name, WORD image, DWORD showExecute)
+{
+    static const FilterDialogSpec spec{&kRankFilter, IDD_RANK_FILTER, "Rank-Filter", kRankHelp, rankFrame,
+                                       kRankFields, 2, nullptr, 0};
+    return fltRunDialog(spec, name, image, showExecute);
+}
+
+int sigmaDialog(const char* name, WORD image, DWORD showExecute)
+{
+    static const FilterDialogSpec spec{&kSigmaFilter, IDD_SIGMA_FILTER, "Sigma-Filter", kSigmaHelp, sigmaFrame,
+                                       kSigmaFields, 2, nullptr, 0};
+    return fltRunDialog(spec, name, image, showExecute);
+}
+
 }  // namespace rank_sigma
 
 void rankDefaults(void* record)
@@ -105,7 +134,7 @@ extern "C" void millfnSetRank(MILLFN_DESC* desc)
     if (desc == nullptr)
         return;
     imgproc::fltFillDescriptor(desc, IDS_FILTER_RANK);
-    desc->dialog = nullptr;
+    desc->dialog = imgproc::rank_sigma::rankDialog;
     desc->execute = imgproc::rank_sigma::rankExecute;
     desc->load = imgproc::rank_sigma::rankLoad;
     desc->free = imgproc::fltFreeRecord;
@@ -117,7 +146,7 @@ extern "C" void millfnSetSigma(MILLFN_DESC* desc)
     if (desc == nullptr)
         return;
     imgproc::fltFillDescriptor(desc, IDS_FILTER_SIGMA);
-    desc->dialog = nullptr;
+    desc->dialog = imgproc::rank_sigma::sigmaDialog;
     desc->execute = imgproc::rank_sigma::sigmaExecute;
     desc->load = imgproc::rank_sigma::sigmaLoad;
     desc->free = imgproc::fltFreeRecord;

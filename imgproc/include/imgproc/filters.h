@@ -80,8 +80,12 @@ typedef struct tagGAMMA_PARAM {
 #define GAMMA_MODE_PIXELS 2
 
 // ---- The filter descriptor ------------------------------------------------------
-// The dialog entry is null in this build: the filters' dialogs are not
-// offered yet.
+// The dialog entry runs the filter's modal dialog with a live preview on the
+// image (name: the parameter set, null or empty for the default set; image
+// 0xFFFF: the displayed image). It returns 0 when the dialog cannot run
+// (also while another filter dialog runs), else 1 (OK), 2 (Cancel) or 7
+// (Execute: run the filter now with the saved parameters). The preview stays
+// in the image unless the dialog was cancelled.
 
 typedef int (*MILLFN_DIALOG)(const char* name, WORD image, DWORD showExecute);
 typedef int (*MILLFN_EXECUTE)(WORD source, WORD destination, const void* params, int mode);
@@ -113,5 +117,12 @@ void millfnSetSeparator(MILLFN_DESC* desc);
 // none can be read): 1 done, 0 refused (channel mismatch, a bad stored
 // value, a destination that may not be written, no memory).
 int gamma_Execute(WORD source, WORD destination, const char* name, DWORD ignored);
+// The gamma dialog for one channel (grey images: previewed through the
+// display's animated table) or three (colour images: previewed on the
+// image). OK saves the set under `name` (null or empty: the default set).
+// 1 OK, 2 Cancel, 0 when it cannot run; with bit value 2 in `flags` OK is
+// answered 7 (the caller applies the correction now).
+int gamma_Define(WORD image, const char* name, DWORD flags);
+int gamma_DefineRGB(WORD image, const char* name, DWORD flags);
 int gamma_ExecuteRGB(WORD source, WORD destination, const char* name, DWORD ignored);
 }  // extern "C"
