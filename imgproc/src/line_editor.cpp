@@ -4,12 +4,13 @@
 // separator's output mode.
 #include "line_editor.h"
 
-#include "filter_framework.h"
-#include <imgproc/separator_edit.h>
+#include "filter_dialog.h"
 #include "line_editor_resource.h"
 #include "scoped_images.h"
 #include "threshold_internal.h"
 #include "wait_cursor.h"
+
+#include <imgproc/separator.h>
 
 #include <kpx/buffers.h>
 #include <kpx/colour.h>
@@ -39,9 +40,6 @@ constexpr int kTypeGrey = 0x100;
 
 // The editor of the dialog that runs (one at a time).
 LineEditor* g_editor = nullptr;
-// The running filter dialog's message hook for the editor's messages.
-LineEditorHook g_hook = nullptr;
-void* g_hookData = nullptr;
 
 // The network, destroyed at the end of a scope.
 struct Network {
@@ -123,7 +121,9 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             break;
         }
     }
-    const INT_PTR handled = g_hook != nullptr ? g_hook(g_hookData, dialog, message, wParam, lParam) : 0;
+    // The running filter dialog's preview sees the editor's messages too.
+    const FilterDialogContext* filter = fltDialogContext();
+    const INT_PTR handled = operDlgHook(filter != nullptr ? filter->preview : nullptr, dialog, message, wParam, lParam);
     return message == WM_INITDIALOG ? TRUE : handled;
 }
 
@@ -201,8 +201,7 @@ int editLines(WORD source, WORD destination, HKPXNET network, uint32_t mode)
 
             g_editor = &editor;
             const int templateId = GetKeyState(VK_SHIFT) < 0 ? IDD_EDIT_LINES_TALL : IDD_EDIT_LINES;
-            const INT_PTR end = DialogBoxParam(moduleInstance(), MAKEINTRESOURCE(templateId), utlGetActiveFrameChild(),
-                                               dialogProc, 0);
+            const INT_PTR end = DialogBoxNew(moduleInstance(), templateId, nullptr, dialogProc, 0);
             g_editor = nullptr;
             if (end == IDOK) {
                 if (imgPreCheck(source, destination, 0, 0)) {
@@ -224,12 +223,6 @@ int editLines(WORD source, WORD destination, HKPXNET network, uint32_t mode)
 }
 
 }  // namespace line_editor_run
-
-void sepSetEditorHook(LineEditorHook hook, void* data)
-{
-    line_editor_run::g_hook = hook;
-    line_editor_run::g_hookData = data;
-}
 
 }  // namespace imgproc
 

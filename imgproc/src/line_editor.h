@@ -78,11 +78,6 @@ struct LineEditor {
     void updateViews() const;
 };
 
-// A running filter dialog sees every message of the editor's dialog
-// through its hook (its result is the dialog procedure's); null: none.
-using LineEditorHook = INT_PTR (*)(void* data, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void sepSetEditorHook(LineEditorHook hook, void* data);
-
 // The path through the network from blob `from` towards blob `to` (at most
 // 200 steps): the segments and the blobs after the start. Nothing for bad
 // numbers.

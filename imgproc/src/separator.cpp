@@ -5,6 +5,8 @@
 #include "filter_resource.h"
 #include "scoped_images.h"
 
+#include <imgproc/separator.h>
+
 #include <kpx/buffers.h>
 #include <kpx/colour.h>
 #include <kpx/image_descriptor.h>
@@ -226,6 +228,11 @@ void* load(const char* name)
     return fltLoadRecord(kSeparatorFilter, name);
 }
 
+int dialog(const char* name, WORD image, DWORD showExecute)
+{
+    return fltDefineSeparator(name, image, KPX_NO_BUFFER, showExecute, 0);
+}
+
 LPSTR list()
 {
     return pfListFiles(fltBuildSeparatorDesc, nullptr);
@@ -286,7 +293,7 @@ extern "C" void millfnSetSeparator(MILLFN_DESC* desc)
     if (desc == nullptr)
         return;
     imgproc::fltFillDescriptor(desc, IDS_FILTER_SEPARATOR);
-    desc->dialog = nullptr;
+    desc->dialog = imgproc::separator::dialog;
     desc->execute = imgproc::separator::execute;
     desc->load = imgproc::separator::load;
     desc->free = imgproc::fltFreeRecord;

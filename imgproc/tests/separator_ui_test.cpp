@@ -1,10 +1,13 @@
-// The separation line editor driven by mouse messages posted to the view
-// and commands posted to its dialog once it shows: the tools change the
-// network, OK writes what is left into the destination.
+// The separator's dialog and its line editor, driven inside their modal
+// loops: the preview's red lines on the image, the result hook, the
+// hand-over to the editor; the editor's tools by mouse messages posted to
+// the view and commands posted to its dialog once it shows, OK writing what
+// is left into the destination.
 #include "imgproc_fixture.h"
 
 #include <imgproc/filters.h>
-#include <imgproc/separator_edit.h>
+#include <kpx/buffers.h>
+#include <imgproc/separator.h>
 #include <kpx/display.h>
 #include <kpx/mouse.h>
 #include <kpx/views.h>
@@ -18,7 +21,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace separator_ui_test {
 
 using imgproctest::greyImage;
 using imgproctest::greyValues;
@@ -54,7 +57,7 @@ struct Editing {
     bool saw = false;
 };
 
-class LineEditor : public ::testing::Test {
+class Separator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,7 +85,7 @@ protected:
         current = &run;
         winSetModalDialogHandler(
             [](HWND dialog, void* self) {
-                auto* test = static_cast<LineEditor*>(self);
+                auto* test = static_cast<Separator*>(self);
                 test->current->saw = true;
                 if (test->current->act)
                     test->current->act(dialog, test->view);
@@ -94,6 +97,29 @@ protected:
         EXPECT_TRUE(run.saw);
         EXPECT_EQ(viewGetImage(1), source.number) << "the view shows the source again";
         return greyValues(destination, kSide, kSide, 1);
+    }
+
+    // Runs the separator's dialog; `onDialog` sees each dialog as it shows
+    // (its caption tells which) and names the button to press.
+    int separate(WORD image, WORD destination, DWORD showExecute, DWORD offerEdit,
+                 std::function<int(HWND dialog, const std::string& caption)> onDialog)
+    {
+        drive(std::move(onDialog));
+        const int code = fltDefineSeparator(nullptr, image, destination, showExecute, offerEdit);
+        winSetModalDialogHandler(nullptr, nullptr);
+        return code;
+    }
+
+    void drive(std::function<int(HWND dialog, const std::string& caption)> onDialog)
+    {
+        driver = std::move(onDialog);
+        winSetModalDialogHandler(
+            [](HWND dialog, void* self) {
+                char caption[128] = "";
+                GetWindowText(dialog, caption, sizeof caption);
+                return static_cast<Separator*>(self)->driver(dialog, caption);
+            },
+            this);
     }
 
     // Posts a mouse message at image pixel (x, y) of the view.
@@ -127,6 +153,7 @@ protected:
     HWND monitor = nullptr;
     HWND view = nullptr;
     Editing* current = nullptr;
+    std::function<int(HWND, const std::string&)> driver;
 };
 
 // The three branches of the network: above the junction, lower left and
@@ -147,7 +174,29 @@ int linesIn(const std::vector<uint32_t>& pixels, Area a)
     return n;
 }
 
-TEST_F(LineEditor, OkWithoutEditingWritesTheSeparatorsLines)
+// The separator's lines on the discs with the default set.
+std::vector<uint32_t> separatorLines(WORD source)
+{
+    MILLFN_DESC separator;
+    millfnSetSeparator(&separator);
+    void* record = separator.load(nullptr);
+    ScopedImage lines(imgAlloc(kSide, kSide, 1));
+    EXPECT_EQ(separator.execute(source, lines, record, 0), 1);
+    separator.free(&record);
+    return greyValues(lines, kSide, kSide, 1);
+}
+
+COLORREF shownAt(HWND view, int x, int y, int zoom)
+{
+    dspUpdateIdle();
+    UpdateWindow(view);
+    HDC dc = GetDC(view);
+    const COLORREF c = GetPixel(dc, zoom * x + zoom / 2, zoom * y + zoom / 2);
+    ReleaseDC(view, dc);
+    return c;
+}
+
+TEST_F(Separator, EditorOkWithoutEditingWritesTheSeparatorsLines)
 {
     // The view while the dialog shows: the lines in orange over the discs
     // (kept as a picture with ORVANTIX_KEEP_TEST_FILES).
@@ -156,28 +205,20 @@ TEST_F(LineEditor, OkWithoutEditingWritesTheSeparatorsLines)
     run.act = [&](HWND, HWND) {
         const std::string picture = (orvtest::tempDir() / "line_editor.png").string();
         EXPECT_TRUE(winRenderWindowToImage(monitor, picture.c_str()));
-        HDC dc = GetDC(view);
-        junction = GetPixel(dc, kZoom * 48 + 1, kZoom * 5 + 1);
-        disc = GetPixel(dc, kZoom * 30 + 1, kZoom * 30 + 1);
-        ReleaseDC(view, dc);
+        junction = shownAt(view, 48, 5, kZoom);
+        disc = shownAt(view, 30, 30, kZoom);
     };
     const std::vector<uint32_t> lines = edit(run);
     EXPECT_EQ(junction, RGB(255, 64, 0));
     EXPECT_EQ(disc, RGB(240, 240, 240)) << "the disc's centre, 240, has its overlay bit clear";
-    MILLFN_DESC separator;
-    millfnSetSeparator(&separator);
-    void* record = separator.load(nullptr);
-    ScopedImage reference(imgAlloc(kSide, kSide, 1));
-    ASSERT_EQ(separator.execute(source, reference, record, 0), 1);
-    separator.free(&record);
-    EXPECT_EQ(lines, greyValues(reference, kSide, kSide, 1));
+    EXPECT_EQ(lines, separatorLines(source));
     EXPECT_EQ(count(lines, 0) + count(lines, 255), kSide * kSide);
     EXPECT_GT(linesIn(lines, kTop), 10);
     EXPECT_GT(linesIn(lines, kLowerLeft), 10);
     EXPECT_GT(linesIn(lines, kLowerRight), 10);
 }
 
-TEST_F(LineEditor, PickRemovesOneSegmentAndShiftRightUndoesIt)
+TEST_F(Separator, EditorPickRemovesOneSegmentAndShiftRightUndoesIt)
 {
     Editing plain;
     const std::vector<uint32_t> all = edit(plain);
@@ -212,7 +253,7 @@ TEST_F(LineEditor, PickRemovesOneSegmentAndShiftRightUndoesIt)
     }
 }
 
-TEST_F(LineEditor, NoneAndAllButtonsThenConnectRestoresAPath)
+TEST_F(Separator, EditorNoneAndAllButtonsThenConnectRestoresAPath)
 {
     Editing none;
     none.act = [](HWND dialog, HWND) { command(dialog, 1259); };
@@ -246,7 +287,7 @@ TEST_F(LineEditor, NoneAndAllButtonsThenConnectRestoresAPath)
     EXPECT_EQ(linesIn(path, kLowerRight), 0);
 }
 
-TEST_F(LineEditor, PolygonDrawsAStraightLineAndCircleAndJunctionRemove)
+TEST_F(Separator, EditorPolygonDrawsAStraightLineAndCircleAndJunctionRemove)
 {
     Editing plain;
     const std::vector<uint32_t> all = edit(plain);
@@ -305,7 +346,7 @@ TEST_F(LineEditor, PolygonDrawsAStraightLineAndCircleAndJunctionRemove)
     EXPECT_EQ(count(edit(junction), 255), 0);
 }
 
-TEST_F(LineEditor, OutputModesOfTheStoredRecordAndCancel)
+TEST_F(Separator, EditorOutputModesOfTheStoredRecordAndCancel)
 {
     Editing plain;
     const std::vector<uint32_t> lines = edit(plain);
@@ -334,4 +375,170 @@ TEST_F(LineEditor, OutputModesOfTheStoredRecordAndCancel)
     EXPECT_EQ(imgSep_Edit(source, other, "missing"), 0u);
 }
 
-}  // namespace
+
+TEST_F(Separator, DialogPreviewsRedLinesOnTheImageAndCancelPutsItBack)
+{
+    const std::vector<uint32_t> discs = threeDiscs();
+    const std::vector<uint32_t> lines = separatorLines(source);
+    MILLFN_DESC descriptor;
+    millfnSetSeparator(&descriptor);
+    ASSERT_NE(descriptor.dialog, nullptr);
+    bool shown = false;
+    drive([&](HWND dialog, const std::string& caption) {
+        shown = true;
+        EXPECT_EQ(caption.rfind("Separator", 0), 0u) << caption;
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1122))) << "no editing through the descriptor";
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1119))) << "no hook, no result text";
+        // The preview in the image: the lines at 255, everything else with
+        // its lowest bit cleared; shown red over grey.
+        const std::vector<uint32_t> preview = greyValues(source, kSide, kSide, 1);
+        for (size_t i = 0; i < preview.size(); ++i)
+            EXPECT_EQ(preview[i], lines[i] == 255 ? 255u : (discs[i] & ~1u)) << i;
+        EXPECT_EQ(shownAt(view, 48, 5, kZoom), RGB(255, 0, 0));
+        EXPECT_EQ(shownAt(view, 30, 30, kZoom), RGB(240, 240, 240));
+        if (std::getenv("ORVANTIX_KEEP_TEST_FILES") != nullptr) {
+            winRenderWindowToImage(monitor, (orvtest::tempDir() / "separator_preview.png").string().c_str());
+            winRenderWindowToImage(dialog, (orvtest::tempDir() / "separator_dialog.png").string().c_str());
+        }
+        return IDCANCEL;
+    });
+    EXPECT_EQ(descriptor.dialog(nullptr, source, 1), IDCANCEL);
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(greyValues(source, kSide, kSide, 1), discs);
+    EXPECT_FALSE(std::filesystem::exists(orvtest::homeDir() / "Process" / "default.Sep"));
+}
+
+TEST_F(Separator, DialogSmoothSetsTheSigmaSizeAndOkKeepsTheSet)
+{
+    bool sigmaBefore = true, sigmaAfter = false;
+    const int code = separate(source, KPX_NO_BUFFER, 0, 0, [&](HWND dialog, const std::string&) {
+        sigmaBefore = IsWindowEnabled(GetDlgItem(dialog, 1103));
+        SetDlgItemText(dialog, 1101, "3");
+        sigmaAfter = IsWindowEnabled(GetDlgItem(dialog, 1103));
+        SendMessage(GetDlgItem(dialog, 1108), BM_CLICK, 0, 0);  // dark particles
+        return IDOK;
+    });
+    EXPECT_EQ(code, IDOK);
+    EXPECT_FALSE(sigmaBefore);
+    EXPECT_TRUE(sigmaAfter);
+    MILLFN_DESC descriptor;
+    millfnSetSeparator(&descriptor);
+    void* record = descriptor.load(nullptr);
+    ASSERT_NE(record, nullptr);
+    const SEP_PARAM stored = *static_cast<SEP_PARAM*>(record);
+    descriptor.free(&record);
+    EXPECT_EQ(stored.uSmooth, 3u);
+    EXPECT_EQ(stored.dSize, 6.0);
+    EXPECT_EQ(stored.uProfile, 2u);
+}
+
+// The result hook's view of the preview: how many line pixels (254) and
+// other pixels (255) it saw, as its text.
+void CALLBACK countLines(WORD image, LONG value, char* text, int size)
+{
+    WORD width = 0, height = 0;
+    bmpGetDimension(image, &width, &height);
+    const std::vector<uint32_t> pixels = greyValues(image, width, height, 1);
+    int lines = 0, rest = 0;
+    for (uint32_t p : pixels)
+        (p == 254 ? lines : p == 255 ? rest : lines = -100000) += 1;
+    std::snprintf(text, size_t(size), "%d lines, %d other, value %ld", lines, rest, long(value));
+}
+
+void CALLBACK saysNothing(WORD, LONG, char*, int) {}
+
+TEST_F(Separator, DialogShowsTheResultHooksTextOrHidesTheField)
+{
+    const std::vector<uint32_t> lines = separatorLines(source);
+    int expectedLines = 0;
+    for (uint32_t p : lines)
+        expectedLines += p == 255;
+    struct Case {
+        SEP_RESULT_HOOK hook;
+        bool shown;
+        std::string text;
+    };
+    const Case cases[] = {
+        {countLines, true,
+         std::to_string(expectedLines) + " lines, " + std::to_string(kSide * kSide - expectedLines) +
+             " other, value 255"},
+        {saysNothing, false, ""},
+    };
+    for (const Case& c : cases) {
+        imgSep_SetResultHook(c.hook);
+        bool visible = !c.shown;
+        std::string text;
+        separate(source, KPX_NO_BUFFER, 0, 0, [&](HWND dialog, const std::string&) {
+            visible = IsWindowVisible(GetDlgItem(dialog, 1119));
+            char buffer[128] = "";
+            GetDlgItemText(dialog, 1119, buffer, sizeof buffer);
+            text = buffer;
+            return IDCANCEL;
+        });
+        EXPECT_EQ(visible, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(text, c.text);
+        }
+    }
+    imgSep_SetResultHook(nullptr);
+}
+
+TEST_F(Separator, DialogThickensThePreviewBelowZoomOne)
+{
+    int atOne = 0, atThird = 0;
+    for (auto [zoom, count] : {std::pair<double, int*>{1.0, &atOne}, std::pair<double, int*>{0.3, &atThird}}) {
+        ASSERT_TRUE(viewSetZoom(1, zoom));
+        separate(source, KPX_NO_BUFFER, 0, 0, [&, count = count](HWND, const std::string&) {
+            for (uint32_t p : greyValues(source, kSide, kSide, 1))
+                *count += p == 255;
+            return IDCANCEL;
+        });
+    }
+    const std::vector<uint32_t> lines = separatorLines(source);
+    int thin = 0;
+    for (uint32_t p : lines)
+        thin += p == 255;
+    EXPECT_EQ(atOne, thin);
+    EXPECT_GT(atThird, 3 * thin) << "radius 2 thickens each line pixel to about five across";
+}
+
+TEST_F(Separator, DialogEditLinesCancelReturnsToTheDialogAndOkWritesTheEditedLines)
+{
+    const std::vector<uint32_t> discs = threeDiscs();
+    const std::vector<uint32_t> lines = separatorLines(source);
+    ScopedImage destination(imgAlloc(kSide, kSide, 1));
+    std::vector<std::string> seen;
+    bool editEnabled = false;
+    const int code = separate(source, destination, 1, 1, [&](HWND dialog, const std::string& caption) {
+        seen.push_back(caption.substr(0, caption.find(' ')));
+        if (caption.rfind("Separator", 0) == 0) {
+            editEnabled = IsWindowVisible(GetDlgItem(dialog, 1122)) && IsWindowEnabled(GetDlgItem(dialog, 1122));
+            return 1122;
+        }
+        if (seen.size() == 2)
+            return IDCANCEL;  // back to the separator's dialog
+        EXPECT_EQ(greyValues(source, kSide, kSide, 1), discs) << "the editor separates the image, not the preview";
+        command(dialog, 1252);
+        click(view, 48, 8);
+        rightClick(view, 5, 5);
+        return IDOK;
+    });
+    EXPECT_EQ(code, 11);
+    EXPECT_TRUE(editEnabled);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Separator", "Edit", "Separator", "Edit"}));
+    const std::vector<uint32_t> edited = greyValues(destination, kSide, kSide, 1);
+    EXPECT_EQ(linesIn(edited, kTop), 0);
+    EXPECT_EQ(linesIn(edited, kLowerLeft), linesIn(lines, kLowerLeft));
+    EXPECT_EQ(linesIn(edited, kLowerRight), linesIn(lines, kLowerRight));
+    EXPECT_EQ(greyValues(source, kSide, kSide, 1), discs);
+
+    // Editing needs a suitable image: an empty buffer stands for the
+    // displayed image, and without one the dialog does not run.
+    ScopedImage empty(imgAlloc(kSide, kSide, 1));
+    bmpFree(empty);
+    DestroyWindow(monitor);
+    EXPECT_EQ(separate(empty, destination, 1, 1, [](HWND, const std::string&) { return IDCANCEL; }), 0);
+}
+
+}  // namespace separator_ui_test
