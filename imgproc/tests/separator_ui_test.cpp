@@ -196,6 +196,27 @@ COLORREF shownAt(HWND view, int x, int y, int zoom)
     return c;
 }
 
+// The junction: the line pixel with the most line neighbours.
+POINT junctionOf(const std::vector<uint32_t>& lines)
+{
+    POINT best{0, 0};
+    int most = 0;
+    for (int y = 1; y + 1 < kSide; ++y)
+        for (int x = 1; x + 1 < kSide; ++x) {
+            if (lines[size_t(y) * kSide + size_t(x)] != 255)
+                continue;
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    n += lines[size_t(y + dy) * kSide + size_t(x + dx)] == 255;
+            if (n > most) {
+                most = n;
+                best = POINT{x, y};
+            }
+        }
+    return best;
+}
+
 TEST_F(Separator, EditorOkWithoutEditingWritesTheSeparatorsLines)
 {
     // The view while the dialog shows: the lines in orange over the discs
@@ -322,28 +343,71 @@ TEST_F(Separator, EditorPolygonDrawsAStraightLineAndCircleAndJunctionRemove)
     Editing junction;
     junction.act = [&](HWND dialog, HWND view) {
         command(dialog, 1258);
-        int jx = 0, jy = 0, best = 0;
-        // The junction: the line pixel with the most line neighbours.
-        for (int y = 1; y + 1 < kSide; ++y)
-            for (int x = 1; x + 1 < kSide; ++x) {
-                if (all[size_t(y) * kSide + size_t(x)] != 255)
-                    continue;
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        n += all[size_t(y + dy) * kSide + size_t(x + dx)] == 255;
-                if (n > best) {
-                    best = n;
-                    jx = x;
-                    jy = y;
-                }
-            }
+        const POINT j = junctionOf(all);
+        const int jx = j.x, jy = j.y;
         mouse(view, WM_LBUTTONDOWN, jx, jy, MK_LBUTTON);
         mouse(view, WM_MOUSEMOVE, jx, jy + 1, MK_LBUTTON);
         mouse(view, WM_LBUTTONUP, jx, jy + 1);
         rightClick(view, 5, 5);
     };
     EXPECT_EQ(count(edit(junction), 255), 0);
+}
+
+TEST_F(Separator, EditorCircleShrunkWhileHeldCatchesAgainAndKeepsItsRadius)
+{
+    Editing plain;
+    const std::vector<uint32_t> all = edit(plain);
+    const POINT j = junctionOf(all);
+    const POINT above{j.x, j.y - 6};  // on the top branch
+
+    // The default radius, 10, reaches every branch from there.
+    Editing wide;
+    wide.act = [&](HWND dialog, HWND view) {
+        command(dialog, 1253);
+        click(view, above.x, above.y);
+        rightClick(view, 5, 5);
+    };
+    EXPECT_EQ(count(edit(wide), 255), 0);
+
+    // Shrunk to the smallest radius, 2, while the button is held: the first
+    // catch is undone and only the top branch goes.
+    Editing narrow;
+    narrow.act = [&](HWND dialog, HWND view) {
+        command(dialog, 1253);
+        mouse(view, WM_LBUTTONDOWN, above.x, above.y, MK_LBUTTON);
+        mouse(view, WM_MOUSEMOVE, above.x + 1, above.y, MK_LBUTTON);
+        mouse(view, WM_LBUTTONUP, above.x + 1, above.y);
+        rightClick(view, 5, 5);
+    };
+    std::vector<uint32_t> edited = edit(narrow);
+    EXPECT_EQ(linesIn(edited, kTop), 0);
+    EXPECT_EQ(linesIn(edited, kLowerLeft), linesIn(all, kLowerLeft));
+    EXPECT_EQ(linesIn(edited, kLowerRight), linesIn(all, kLowerRight));
+
+    // The next run starts with radius 2.
+    edited = edit(wide);
+    EXPECT_EQ(linesIn(edited, kTop), 0);
+    EXPECT_EQ(linesIn(edited, kLowerLeft), linesIn(all, kLowerLeft));
+
+    // The brush catches along a drag from the lower right branch's end at
+    // the right edge halfway to the junction.
+    int edgeY = kSide / 2;
+    while (edgeY < kSide && all[size_t(edgeY) * kSide + kSide - 1] != 255)
+        ++edgeY;
+    ASSERT_LT(edgeY, kSide);
+    Editing brush;
+    brush.act = [&](HWND dialog, HWND view) {
+        command(dialog, 1256);
+        const POINT from{kSide - 1, edgeY}, to{(kSide - 1 + j.x) / 2, (edgeY + j.y) / 2};
+        mouse(view, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+        for (int k = 1; k <= 8; ++k)
+            mouse(view, WM_MOUSEMOVE, from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8, MK_LBUTTON);
+        mouse(view, WM_LBUTTONUP, to.x, to.y);
+        rightClick(view, 5, 5);
+    };
+    edited = edit(brush);
+    EXPECT_EQ(linesIn(edited, kLowerRight), 0);
+    EXPECT_EQ(linesIn(edited, kTop), linesIn(all, kTop));
 }
 
 TEST_F(Separator, EditorOutputModesOfTheStoredRecordAndCancel)
