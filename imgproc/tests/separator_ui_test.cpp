@@ -473,6 +473,47 @@ TEST_F(Separator, DialogPreviewsRedLinesOnTheImageAndCancelPutsItBack)
     EXPECT_FALSE(std::filesystem::exists(orvtest::homeDir() / "Process" / "default.Sep"));
 }
 
+TEST_F(Separator, DialogPreviewsColourOnAGreyCopyAndSixteenBitThroughItsMap)
+{
+    const std::vector<uint32_t> discs = threeDiscs();
+    const std::vector<uint32_t> lines = separatorLines(source);
+    // The discs in colour (each channel the grey value) and in 16 bits
+    // (times 200, shown through a map of 0 to 51000).
+    ScopedImage colour(imgAlloc(kSide, kSide, 3));
+    std::vector<uint32_t> wide(discs.size());
+    for (int y = 0; y < kSide; ++y) {
+        std::vector<BYTE> row(size_t(kSide) * 3);
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = BYTE(discs[size_t(y) * kSide + size_t(x)]);
+        bmpWriteRow(colour, 0, y, kSide, row.data(), 0);
+    }
+    for (size_t i = 0; i < discs.size(); ++i)
+        wide[i] = discs[i] * 200;
+    ScopedImage sixteen(greyImage(kSide, kSide, 2, wide));
+    ASSERT_TRUE(bmpSetDisplayMap(sixteen, 0, 51000, 0));
+
+    for (WORD image : {colour.number, sixteen.number}) {
+        ASSERT_TRUE(viewSetImage(1, image));
+        ASSERT_TRUE(viewSetZoom(1, kZoom));
+        COLORREF line = 0, disc = 0;
+        const int code = separate(image, KPX_NO_BUFFER, 0, 0, [&](HWND, const std::string&) {
+            line = shownAt(view, 48, 5, kZoom);
+            disc = shownAt(view, 30, 30, kZoom);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(code, IDCANCEL);
+        EXPECT_EQ(line, RGB(255, 0, 0)) << image;
+        EXPECT_EQ(viewGetImage(1), image) << "the view shows the image again";
+        if (image == sixteen.number) {
+            EXPECT_EQ(disc, RGB(240, 240, 240)) << "240 × 200 through the map of 0 to 51000";
+            EXPECT_EQ(greyValues(sixteen, kSide, kSide, 2), wide);
+        } else {
+            EXPECT_EQ(disc, RGB(0, 0, 0)) << "a colour image previews the chosen mode, lines on black";
+        }
+    }
+}
+
 TEST_F(Separator, DialogSmoothSetsTheSigmaSizeAndOkKeepsTheSet)
 {
     bool sigmaBefore = true, sigmaAfter = false;
