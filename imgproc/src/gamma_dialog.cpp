@@ -166,6 +166,7 @@ int define(WORD image, const char* name, DWORD flags, uint32_t channels, UINT te
     std::free(c.record);
     dspSetAnimateLUT(animated);
     viewInvalidate(0, KPX_INVALIDATE_ALL, 0);
+    viewUpdate(0);
     if (code == IDOK && (flags & kFlagExecute) != 0)
         code = kExecuteId;
     return int(code);

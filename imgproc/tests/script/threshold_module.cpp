@@ -6,16 +6,20 @@
 #include <cstdio>
 #include <string>
 
-#include "hosa/arguments.h"
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "imgproc/colour.h"
 #include "imgproc/thresholds.h"
 #include "kpx/buffers.h"
+#include "module_support.h"
 
 #include <vector>
 
 namespace {
+
+using scriptmodule::imageArgument;
+using scriptmodule::pixelsOf;
+using scriptmodule::say;
 
 constexpr UINT kGreyCommand = 40200;
 constexpr UINT kColourCommand = 40201;
@@ -23,12 +27,6 @@ constexpr UINT kColourCommand = 40201;
 HHOSAHOOK g_funcs = nullptr;
 HTHRESHOLD g_grey = nullptr;
 HTHRESHOLD g_colour = nullptr;
-
-void say(const std::string& text)
-{
-    std::printf("module: %s\n", text.c_str());
-    std::fflush(stdout);
-}
 
 std::string describe(HTHRESHOLD h)
 {
@@ -47,12 +45,6 @@ std::string describe(HTHRESHOLD h)
     return text;
 }
 
-WORD imageArgument(tagHOSACMD* command)
-{
-    LONG_PTR value = 0xFFFF;
-    return HOSAGetArgCount(command) > 0 && HOSAGetArgInt(command, 0, &value) ? WORD(value) : WORD(0xFFFF);
-}
-
 LRESULT CALLBACK onGrey(tagHOSACMD* command)
 {
     if (command->nFlags & HOSACMD_QUERYSTATE)
@@ -62,17 +54,6 @@ LRESULT CALLBACK onGrey(tagHOSACMD* command)
     const int end = thrDefine(&g_grey, nullptr, imageArgument(command), nullptr, nullptr);
     say("thrDefine ended with " + std::to_string(end) + ", " + describe(g_grey));
     return 1;
-}
-
-// Every byte of the image's rows, to compare before and after.
-std::vector<BYTE> pixelsOf(WORD image)
-{
-    WORD width = 0, height = 0;
-    const int bytes = bmpGetDimension(image, &width, &height);
-    std::vector<BYTE> pixels(size_t(width) * height * size_t(bytes > 0 ? bytes : 0));
-    for (int y = 0; y < height && bytes > 0; ++y)
-        bmpReadRow(image, 0, y, width, pixels.data() + size_t(y) * width * size_t(bytes), 0);
-    return pixels;
 }
 
 LRESULT CALLBACK onColour(tagHOSACMD* command)
@@ -111,13 +92,3 @@ BOOL entry(HINSTANCE, DWORD reason, LPVOID)
 }  // namespace
 
 DLL_ENTRY_POINT(entry)
-
-extern "C" DWORD RequiredResourceDllVersion()
-{
-    return REQUIRED_RESOURCE_VERSION;
-}
-
-extern "C" LRESULT OnUpdateConfiguration(LPARAM)
-{
-    return 1;
-}

@@ -2,13 +2,10 @@
 // image, a test module's command opens the sheet, the script adds a phase,
 // types its bounds, renders the sheet and presses OK or Cancel. The sets
 // and the profile record are read back with crudini and Python.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "orvtest/orvtest.h"
+#include "module_script_fixture.h"
 
 namespace {
 
@@ -41,55 +38,9 @@ record, checksum = data[:-1], data[-1]
 print(len(record), record[11], 'ok' if sum(record) % 256 == checksum else 'bad')
 )";
 
-// The Pillow picture: how many pixels have the colour.
-const char* kCountColour = R"(
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert('RGB')
-r, g, b = map(int, sys.argv[2:5])
-print(sum(1 for p in im.getdata() if p == (r, g, b)))
-)";
-
-class ThresholdScript : public ::testing::Test {
+class ThresholdScript : public scripttest::ModuleScript {
 protected:
-    void SetUp() override
-    {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
-        orvtest::writeFile(dir / "write.py", kWriteImages);
-        const auto written = orvtest::runTool(orvtest::kPython, {(dir / "write.py").string(), dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-        // A program folder with the test module beside the program.
-        program = orvtest::tempDir() / "program";
-        fs::create_directories(program);
-        for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
-                fs::create_symlink(entry.path(), program / name);
-        }
-        fs::copy_file(orvtest::binDir() / "orvantix", program / "orvantix");
-        fs::copy_file(orvtest::binDir() / "testmodules" / "libThresholdScriptModule.so",
-                      program / "libThresholdScriptModule.so");
-    }
-
-    orvtest::ToolResult run(const std::string& script)
-    {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((program / "orvantix").string(), {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-
-    fs::path home() const { return fs::path(std::getenv("ORVANTIX_HOME")); }
-
-    std::string tool(const std::string& program, const std::vector<std::string>& args)
-    {
-        const auto r = orvtest::runTool(program, args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r.out;
-    }
-
-    fs::path dir, program;
+    void SetUp() override { prepare(kWriteImages, "libThresholdScriptModule.so"); }
 };
 
 TEST_F(ThresholdScript, GreySheetAddsAPhaseAndSavesOnOk)
@@ -115,9 +66,7 @@ TEST_F(ThresholdScript, GreySheetAddsAPhaseAndSavesOnOk)
     EXPECT_EQ(tool(orvtest::kPython, {(dir / "decode.py").string(), (home() / "orvantix.ini").string()}), "14 2 ok\n");
 
     // The sheet's picture: the histogram's black bars and both phase bars.
-    orvtest::writeFile(dir / "count.py", kCountColour);
-    const std::string png = (dir / "sheet.png").string();
-    EXPECT_GT(std::atoi(tool(orvtest::kPython, {(dir / "count.py").string(), png, "0", "0", "0"}).c_str()), 50);
+    EXPECT_GT(count("sheet.png", 0, 0, 0), 50);
 }
 
 TEST_F(ThresholdScript, CancelTouchesNeitherFileNorProfile)

@@ -26,9 +26,12 @@ bool active(const tagOPER_PREVIEW& p)
     return p.original != KPX_NO_BUFFER;
 }
 
+// The views show the image as it now is at once: the dialog's user sees
+// each change while the dialog keeps the input.
 void refreshViews()
 {
     viewInvalidate(0, KPX_INVALIDATE_ALL, 0);
+    viewUpdate(0);
 }
 
 bool copyOriginalBack(tagOPER_PREVIEW& p)

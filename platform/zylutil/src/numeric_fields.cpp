@@ -159,8 +159,9 @@ BOOL bind(HWND field, double* number, WORD* word, DWORD* dword, double minimum, 
     b.dword = dword;
     b.minimum = minimum;
     b.maximum = maximum;
-    if (!originalProcs().count(field)) {
-        originalProcs()[field] = reinterpret_cast<WNDPROC>(GetWindowLongPtr(field, GWLP_WNDPROC));
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtr(field, GWLP_WNDPROC));
+    if (current != &numericFieldProc) {
+        originalProcs()[field] = current;
         SetWindowLongPtr(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&numericFieldProc));
     }
     return nedUpdate(field, FALSE);
