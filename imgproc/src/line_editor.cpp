@@ -176,9 +176,9 @@ int editLines(WORD source, WORD destination, HKPXNET network, uint32_t mode)
     {
         ScopedBuffer copy;
         ScopedWorkImage view;
-        WORD width = 0, height = 0;
-        const int bytes = bmpGetDimension(source, &width, &height);
-        copy.number = imgAlloc(width, height, 1);
+        // Of the source's area, as the network is.
+        const int bytes = bmpGetDimension(source, nullptr, nullptr);
+        copy.number = imgDuplicate(source, 0, 0, 1, kTypeGrey);
         bool filled = copy.number != KPX_NO_BUFFER;
         if (filled && bytes == 3) {
             // A colour source is shown as its grey values.

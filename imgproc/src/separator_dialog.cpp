@@ -155,14 +155,14 @@ int quickRestore(WORD source, WORD destination, void*)
 
 void refresh(HWND dialog, const FilterDialogContext& c)
 {
-    const SEP_PARAM& r = recordOf(c);
+    SEP_PARAM& r = recordOf(c);
     for (int id : {IDC_SEP_SMOOTH, IDC_SEP_FC, IDC_SEP_SIGMA})
         nedUpdateDlgItem(dialog, id, FALSE);
     EnableWindow(GetDlgItem(dialog, IDC_SEP_SIGMA), r.dSize >= 2.0);
     CheckRadioButton(dialog, IDC_SEP_PROFILE_1, IDC_SEP_PROFILE_3, IDC_SEP_PROFILE_1 + int(r.uProfile) - 1);
-    // Mode 5 (lines or-ed in) has no button of its own: shown as 4.
-    const int bright = int(std::min<uint32_t>(r.uBright, 4));
-    CheckRadioButton(dialog, IDC_SEP_OUT_1, IDC_SEP_OUT_4, IDC_SEP_OUT_1 + bright - 1);
+    // Mode 5 (lines or-ed in) has no button of its own: it becomes 4.
+    r.uBright = std::min<uint32_t>(r.uBright, 4);
+    CheckRadioButton(dialog, IDC_SEP_OUT_1, IDC_SEP_OUT_4, IDC_SEP_OUT_1 + int(r.uBright) - 1);
 }
 
 // The parameter-file dialog on the working record; true when a set with

@@ -79,7 +79,8 @@ protected:
     }
 
     // Runs the editor on the discs into a new destination; its pixels.
-    std::vector<uint32_t> edit(Editing& run, unsigned expected = 1, const char* name = nullptr)
+    std::vector<uint32_t> edit(Editing& run, unsigned expected = 1, const char* name = nullptr,
+                               WORD image = KPX_NO_BUFFER)
     {
         ScopedImage destination(imgAlloc(kSide, kSide, 1));
         current = &run;
@@ -92,7 +93,7 @@ protected:
                 return test->current->answer;
             },
             this);
-        EXPECT_EQ(imgSep_Edit(source, destination, name), expected);
+        EXPECT_EQ(imgSep_Edit(image == KPX_NO_BUFFER ? source.number : image, destination, name), expected);
         winSetModalDialogHandler(nullptr, nullptr);
         EXPECT_TRUE(run.saw);
         EXPECT_EQ(viewGetImage(1), source.number) << "the view shows the source again";
@@ -410,6 +411,25 @@ TEST_F(Separator, EditorCircleShrunkWhileHeldCatchesAgainAndKeepsItsRadius)
     EXPECT_EQ(linesIn(edited, kTop), linesIn(all, kTop));
 }
 
+TEST_F(Separator, EditorShowsASixteenBitImageThroughItsDisplayMap)
+{
+    std::vector<uint32_t> wide = threeDiscs();
+    for (uint32_t& v : wide)
+        v *= 200;
+    ScopedImage sixteen(greyImage(kSide, kSide, 2, wide));
+    ASSERT_TRUE(bmpSetDisplayMap(sixteen, 0, 51000, 0));
+    Editing run;
+    COLORREF disc = 0, line = 0;
+    run.act = [&](HWND, HWND) {
+        disc = shownAt(view, 30, 30, kZoom);
+        line = shownAt(view, 48, 5, kZoom);
+    };
+    const std::vector<uint32_t> lines = edit(run, 1, nullptr, sixteen);
+    EXPECT_EQ(disc, RGB(240, 240, 240)) << "48000 of 0 to 51000 shows as 240";
+    EXPECT_EQ(line, RGB(255, 64, 0));
+    EXPECT_GT(linesIn(lines, kTop), 10);
+}
+
 TEST_F(Separator, EditorOutputModesOfTheStoredRecordAndCancel)
 {
     Editing plain;
@@ -459,6 +479,11 @@ TEST_F(Separator, DialogPreviewsRedLinesOnTheImageAndCancelPutsItBack)
         for (size_t i = 0; i < preview.size(); ++i)
             EXPECT_EQ(preview[i], lines[i] == 255 ? 255u : (discs[i] & ~1u)) << i;
         EXPECT_EQ(shownAt(view, 48, 5, kZoom), RGB(255, 0, 0));
+        // One filter dialog at a time.
+        MILLFN_DESC rank;
+        millfnSetRank(&rank);
+        EXPECT_EQ(rank.dialog(nullptr, source, 0), 0);
+        EXPECT_EQ(fltDefineSeparator(nullptr, source, KPX_NO_BUFFER, 0, 0), 0);
         EXPECT_EQ(shownAt(view, 30, 30, kZoom), RGB(240, 240, 240));
         if (std::getenv("ORVANTIX_KEEP_TEST_FILES") != nullptr) {
             winRenderWindowToImage(monitor, (orvtest::tempDir() / "separator_preview.png").string().c_str());
