@@ -3,6 +3,9 @@
 #include "filter_framework.h"
 
 #include "filter_resource.h"
+#include "scoped_images.h"
+
+#include <imgproc/separator.h>
 
 #include <kpx/buffers.h>
 #include <kpx/colour.h>
@@ -23,22 +26,7 @@ constexpr int kTypeGrey = 0x100;
 constexpr int kTypeColour = 0x200;
 constexpr int kEscape = 27;
 
-// Work images that are freed at the end of a scope.
-struct WorkImage {
-    HKPXIMG image = nullptr;
-    WorkImage() = default;
-    explicit WorkImage(HKPXIMG i) : image(i) {}
-    ~WorkImage() { reset(); }
-    WorkImage(const WorkImage&) = delete;
-    WorkImage& operator=(const WorkImage&) = delete;
-    void reset(HKPXIMG i = nullptr)
-    {
-        if (image != nullptr)
-            wi_Free(image);
-        image = i;
-    }
-    operator HKPXIMG() const { return image; }
-};
+using WorkImage = ScopedWorkImage;
 
 // Marks the lines (destination not 0) into the destination over the source:
 // mode 4 white lines over min(source, 254 or 65534), mode 3 black lines over
@@ -182,14 +170,7 @@ int core(HKPXIMG source, HKPXIMG destination, const SEP_PARAM& p)
 }
 
 // Buffers made for one frame, freed at the end of it.
-struct TempBuffer {
-    WORD number = KPX_NO_BUFFER;
-    ~TempBuffer()
-    {
-        if (number != KPX_NO_BUFFER)
-            imgFree(number);
-    }
-};
+using TempBuffer = ScopedBuffer;
 
 // A grey copy of a colour image (8-bit) or a plain copy of a grey one.
 bool greyCopy(WORD image, TempBuffer* copy)
@@ -245,6 +226,11 @@ int execute(WORD source, WORD destination, const void* params, int mode)
 void* load(const char* name)
 {
     return fltLoadRecord(kSeparatorFilter, name);
+}
+
+int dialog(const char* name, WORD image, DWORD showExecute)
+{
+    return fltDefineSeparator(name, image, KPX_NO_BUFFER, showExecute, 0);
 }
 
 LPSTR list()
@@ -307,7 +293,7 @@ extern "C" void millfnSetSeparator(MILLFN_DESC* desc)
     if (desc == nullptr)
         return;
     imgproc::fltFillDescriptor(desc, IDS_FILTER_SEPARATOR);
-    desc->dialog = nullptr;
+    desc->dialog = imgproc::separator::dialog;
     desc->execute = imgproc::separator::execute;
     desc->load = imgproc::separator::load;
     desc->free = imgproc::fltFreeRecord;
