@@ -166,6 +166,24 @@ TEST_F(ViewportScript, FullScreenShowsTheImageCentredOnBlack) {
     EXPECT_EQ(pixels("after.png", 2), "40 35 100\n252 235 100\n124 100 100\n255 255 255\n");
 }
 
+// An image-manager item dragged with the right button onto the viewport:
+// the drop menu asks what to do, and "Show Image Here" shows it there.
+TEST_F(ViewportScript, RightButtonDropAsksThroughTheDropMenu) {
+    const auto r = run(
+        "load test.tif 2\n"
+        "grid 1 1\n"
+        "menu \"Show Image Here\"\n"
+        "drag 110 310 520 300 right\n"
+        "focus 1\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // From the second item of the manager's list to the viewport.
+    EXPECT_NE(r.out.find("dragged with the right button from OrvGalleryThumbList #1765 to ZylImageView \"Viewport 1\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("focus 1: viewport 1 shows buffer 2"), std::string::npos) << r.out;
+}
+
 TEST_F(ViewportScript, BadVerbArgumentsStopTheScript) {
     for (const char* line : {"grid 6 1\n", "focus 0\n", "zoom 1x\n", "zoom 150%%\n"}) {
         const auto r = run(line);

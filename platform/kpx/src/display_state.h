@@ -28,11 +28,15 @@ class DisplayColours {
 public:
     explicit DisplayColours(const Buffer& buffer);
     uint32_t operator()(const uint8_t* pixel) const;
-    // `count` pixels of a source row, pixel x at byte `columns[x]`, as
-    // colours with `alpha` in the top byte.
+    // `count` pixels of a source row, pixel x at byte `columns[x]` (without
+    // columns: the row's first `count` pixels), as colours with `alpha` in
+    // the top byte.
     void row(const uint8_t* source, const size_t* columns, int count, uint32_t* out, uint32_t alpha) const;
 
 private:
+    template <class Offset>
+    void rowAt(const uint8_t* source, Offset offset, int count, uint32_t* out, uint32_t alpha) const;
+
     const Buffer& buffer_;
     bool indexed_ = true;
     uint32_t table_[256] = {};

@@ -101,23 +101,35 @@ uint32_t DisplayColours::operator()(const uint8_t* p) const
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
-void DisplayColours::row(const uint8_t* source, const size_t* columns, int count, uint32_t* out,
-                         uint32_t alpha) const
+template <class Offset>
+void DisplayColours::rowAt(const uint8_t* source, Offset offset, int count, uint32_t* out, uint32_t alpha) const
 {
     // The common kinds without a test per pixel: 8-bit values through the
     // table and RGB triples.
     if (indexed_ && buffer_.bytesPerPixel == 1) {
         for (int x = 0; x < count; ++x)
-            out[x] = table_[source[columns[x]]] | alpha;
+            out[x] = table_[source[offset(x)]] | alpha;
     } else if (!indexed_ && buffer_.type != KPX_TYPE_HSI) {
         for (int x = 0; x < count; ++x) {
-            const uint8_t* p = source + columns[x];
+            const uint8_t* p = source + offset(x);
             out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | alpha;
         }
     } else {
         for (int x = 0; x < count; ++x)
-            out[x] = (*this)(source + columns[x]) | alpha;
+            out[x] = (*this)(source + offset(x)) | alpha;
     }
+}
+
+void DisplayColours::row(const uint8_t* source, const size_t* columns, int count, uint32_t* out,
+                         uint32_t alpha) const
+{
+    // At full size the pixels are read in order, without the table.
+    if (columns != nullptr)
+        rowAt(source, [columns](int x) { return columns[x]; }, count, out, alpha);
+    else if (buffer_.bytesPerPixel == 3)
+        rowAt(source, [](int x) { return size_t(x) * 3; }, count, out, alpha);
+    else
+        rowAt(source, [step = size_t(buffer_.bytesPerPixel)](int x) { return size_t(x) * step; }, count, out, alpha);
 }
 
 bool renderInto(const Buffer& buffer, int width, int height, uint32_t* out, size_t stride, uint32_t alpha)
@@ -128,11 +140,13 @@ bool renderInto(const Buffer& buffer, int width, int height, uint32_t* out, size
     std::vector<size_t> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x)
         columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
+    const bool fullWidth = width == buffer.width;
     auto* first = reinterpret_cast<uint8_t*>(out);
     return forEachRowBand(height, width, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
-            colour.row(row, columns.data(), width, reinterpret_cast<uint32_t*>(first + size_t(y) * stride), alpha);
+            colour.row(row, fullWidth ? nullptr : columns.data(), width,
+                       reinterpret_cast<uint32_t*>(first + size_t(y) * stride), alpha);
         }
         return true;
     });

@@ -143,7 +143,11 @@ bool rasterBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const Bli
     bool monoDest = dc.monoTarget();
     uint8_t code = ropCode(rop);
     QRegion clip = dc.clipRegion().intersected(dest);
-    if (src && code == 0xCC && !monoDest && !source->mono && source->shrink == BlitSource::Shrink::Nearest) {
+    // Not shrinking, every destination pixel covers one source pixel, so
+    // the stretch mode changes nothing.
+    const bool onePixelEach = src && source->rect.width() <= dest.width() && source->rect.height() <= dest.height();
+    if (src && code == 0xCC && !monoDest && !source->mono &&
+        (source->shrink == BlitSource::Shrink::Nearest || onePixelEach)) {
         copyNearest(*target, clip, dest, mirrorX, mirrorY, *source, *src);
         dc.commit();
         return true;
