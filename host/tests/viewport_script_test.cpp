@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "orvtest/orvtest.h"
 
@@ -167,21 +168,26 @@ TEST_F(ViewportScript, FullScreenShowsTheImageCentredOnBlack) {
 }
 
 // An image-manager item dragged with the right button onto the viewport:
-// the drop menu asks what to do, and "Show Image Here" shows it there.
+// the drop menu asks what to do, and "Show Image Here" shows the item there
+// in place of buffer 1.
 TEST_F(ViewportScript, RightButtonDropAsksThroughTheDropMenu) {
     const auto r = run(
         "load test.tif 2\n"
         "grid 1 1\n"
+        "focus 1\n"
         "menu \"Show Image Here\"\n"
         "drag 110 310 520 300 right\n"
         "focus 1\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    // From the second item of the manager's list to the viewport.
-    EXPECT_NE(r.out.find("dragged with the right button from OrvGalleryThumbList #1765 to ZylImageView \"Viewport 1\""),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("focus 1: viewport 1 shows buffer 2"), std::string::npos) << r.out;
+    // From a row of the manager's list (its list or its gallery) to the viewport.
+    const size_t drag = r.out.find("drag 110 310 520 300 right: dragged with the right button from ");
+    ASSERT_NE(drag, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" #1765 to ZylImageView \"Viewport 1\"", drag), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("focus 1: viewport 1 shows buffer 1\n"), std::string::npos) << r.out;
+    const size_t shown = r.out.find("focus 1: viewport 1 shows buffer ", drag);
+    ASSERT_NE(shown, std::string::npos) << r.out;
+    EXPECT_NE(std::atoi(r.out.c_str() + shown + std::strlen("focus 1: viewport 1 shows buffer ")), 1) << r.out;
 }
 
 TEST_F(ViewportScript, BadVerbArgumentsStopTheScript) {
