@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "runs.h"
@@ -101,12 +102,16 @@ void BM_ViewportPaint(benchmark::State& state) {
     }
     for (int y = 0; y < kSide; ++y) bmpWriteRow(1, 0, y, kSide, pixels.data() + size_t(y) * kSide * 3, 0);
     const cv::Mat source(kSide, kSide, CV_8UC3, pixels.data());
-    cv::Mat target;
     const double zooms[] = {0.25, 1.0, 4.0};
+    // One result per zoom, as the viewport keeps its display bitmap from
+    // one paint to the next: neither side measures making its memory anew.
+    cv::Mat targets[std::size(zooms)];
     benchruns::Figures figures;
     for (auto _ : state) {
         for (int run = 0; run < benchruns::RunCount(); ++run) {
-            for (double zoom : zooms) {
+            for (size_t z = 0; z < std::size(zooms); ++z) {
+                const double zoom = zooms[z];
+                cv::Mat& target = targets[z];
                 const std::string step = "zoom " + std::to_string(zoom).substr(0, 4);
                 viewSetZoom(1, zoom);
                 drain();

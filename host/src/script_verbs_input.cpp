@@ -17,9 +17,13 @@ struct Modifiers {
     bool shift = false, ctrl = false, alt = false, right = false, twice = false;
 };
 
+// Which words beside the modifier keys a verb takes.
+enum class ButtonWords { None, Right, RightAndDouble };
+
 // The words after the fixed arguments: modifier keys and, where allowed,
 // the button and a double click. Empty when they are fine.
-std::string readModifiers(const ScriptCommand& command, size_t first, bool buttons, Modifiers* out) {
+std::string readModifiers(const ScriptCommand& command, size_t first, ButtonWords buttonWords, Modifiers* out) {
+    const bool right = buttonWords != ButtonWords::None, twice = buttonWords == ButtonWords::RightAndDouble;
     Modifiers m;
     for (size_t i = first; i < command.args.size(); ++i) {
         std::string word = command.args[i];
@@ -27,9 +31,9 @@ std::string readModifiers(const ScriptCommand& command, size_t first, bool butto
         if (word == "shift") m.shift = true;
         else if (word == "ctrl") m.ctrl = true;
         else if (word == "alt") m.alt = true;
-        else if (buttons && word == "right") m.right = true;
-        else if (buttons && word == "double") m.twice = true;
-        else return "unknown word '" + command.args[i] + "' (" + (buttons ? "shift, ctrl, alt, right or double" : "shift, ctrl or alt") + ")";
+        else if (right && word == "right") m.right = true;
+        else if (twice && word == "double") m.twice = true;
+        else return "unknown word '" + command.args[i] + "' (" + (twice ? "shift, ctrl, alt, right or double" : right ? "shift, ctrl, alt or right" : "shift, ctrl or alt") + ")";
     }
     if (out) *out = m;
     return {};
@@ -49,12 +53,12 @@ std::string checkPoints(const ScriptCommand& command, size_t count) {
 
 std::string checkClick(const ScriptCommand& command) {
     const std::string points = checkPoints(command, 2);
-    return points.empty() ? readModifiers(command, 2, true, nullptr) : points;
+    return points.empty() ? readModifiers(command, 2, ButtonWords::RightAndDouble, nullptr) : points;
 }
 
 std::string checkDrag(const ScriptCommand& command) {
     const std::string points = checkPoints(command, 4);
-    return points.empty() ? readModifiers(command, 4, false, nullptr) : points;
+    return points.empty() ? readModifiers(command, 4, ButtonWords::Right, nullptr) : points;
 }
 
 // The window a user would point at, and a picture point on screen.
@@ -86,7 +90,7 @@ std::string describeWindowAt(POINT screen) {
 
 bool runClick(ScriptRunner& runner, const ScriptCommand& command) {
     Modifiers m;
-    readModifiers(command, 2, true, &m);
+    readModifiers(command, 2, ButtonWords::RightAndDouble, &m);
     HWND window = nullptr;
     POINT screen{};
     if (!screenPoint(runner, command.args[0], command.args[1], &window, &screen)) return false;
@@ -108,7 +112,7 @@ bool runClick(ScriptRunner& runner, const ScriptCommand& command) {
 
 bool runDrag(ScriptRunner& runner, const ScriptCommand& command) {
     Modifiers m;
-    readModifiers(command, 4, false, &m);
+    readModifiers(command, 4, ButtonWords::Right, &m);
     HWND window = nullptr;
     POINT from{}, to{};
     if (!screenPoint(runner, command.args[0], command.args[1], &window, &from)) return false;
@@ -117,16 +121,18 @@ bool runDrag(ScriptRunner& runner, const ScriptCommand& command) {
     const std::string source = describeWindowAt(from), target = describeWindowAt(to);
     holdModifiers(m, true);
     winQueueMouseInput(window, from, WM_MOUSEMOVE);
-    winQueueMouseInput(window, from, WM_LBUTTONDOWN);
+    const UINT down = m.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    winQueueMouseInput(window, from, down);
     // In steps, as a hand moves: past any drag threshold, over what lies between.
     constexpr int kSteps = 10;
     for (int step = 1; step <= kSteps; ++step)
         winQueueMouseInput(window,
                            POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps},
                            WM_MOUSEMOVE);
-    winQueueMouseInput(window, to, WM_LBUTTONUP);
+    winQueueMouseInput(window, to, down + 1);
     holdModifiers(m, false);
-    runner.Out() << command.text << ": dragged from " << source << " to " << target << "\n";
+    runner.Out() << command.text << ": dragged " << (m.right ? "with the right button " : "") << "from " << source
+                 << " to " << target << "\n";
     return runner.DeliverInput();
 }
 
@@ -159,12 +165,12 @@ int virtualKeyOf(const std::string& name) {
 std::string checkKey(const ScriptCommand& command) {
     if (!virtualKeyOf(command.args[0]))
         return "unknown key '" + command.args[0] + "' (Delete, Enter, Escape, Tab, arrows, Home, End, PageUp, PageDown, Space, Backspace, Insert, F1 to F12, letters, digits)";
-    return readModifiers(command, 1, false, nullptr);
+    return readModifiers(command, 1, ButtonWords::None, nullptr);
 }
 
 bool runKey(ScriptRunner& runner, const ScriptCommand& command) {
     Modifiers m;
-    readModifiers(command, 1, false, &m);
+    readModifiers(command, 1, ButtonWords::None, &m);
     const int virtualKey = virtualKeyOf(command.args[0]);
     const HWND focus = ::GetFocus();
     char className[128] = "";

@@ -77,7 +77,7 @@ TEST(Script, WrongScriptsAreRefusedWithTheirLine) {
         {"click 10\n", "line 1: click needs at least 2 arguments"},
         {"click 10 -2\n", "line 1: '-2' is not a pixel position"},
         {"click 1 2 sideways\n", "line 1: unknown word 'sideways' (shift, ctrl, alt, right or double)"},
-        {"drag 1 2 3 4 double\n", "line 1: unknown word 'double' (shift, ctrl or alt)"},
+        {"drag 1 2 3 4 double\n", "line 1: unknown word 'double' (shift, ctrl, alt or right)"},
         {"key Hyper\n", "line 1: unknown key 'Hyper' (Delete, Enter, Escape, Tab, arrows, Home, End, PageUp, PageDown, Space, Backspace, Insert, F1 to F12, letters, digits)"},
         {"key F13\n", "line 1: unknown key 'F13' (Delete, Enter, Escape, Tab, arrows, Home, End, PageUp, PageDown, Space, Backspace, Insert, F1 to F12, letters, digits)"},
         {"press ok\n", "line 1: 'ok' is not a control id (1 to 65535)"},

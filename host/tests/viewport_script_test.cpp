@@ -3,7 +3,9 @@
 // read back with Pillow at known image points and outside the image.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "orvtest/orvtest.h"
 
@@ -127,6 +129,65 @@ TEST_F(ViewportScript, CommandsZoomToggleTheGridAndTheBar) {
     ASSERT_NE(second, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\n  4821 ", first + 1), second) << r.out;
     EXPECT_EQ(r.out.find("\n  4821 ", second + 1), std::string::npos) << r.out;
+}
+
+// Full screen: the image at zoom 1 in the middle of a black screen, the
+// view's zoom of 2 back afterwards.
+TEST_F(ViewportScript, FullScreenShowsTheImageCentredOnBlack) {
+    const auto r = run(
+        "load test.tif 1\n"
+        "grid 1 1\n"
+        "focus 1\n"
+        "zoom 200\n"
+        "fullscreen full.png\n"
+        "render after.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    int width = 0, height = 0, left = 0, top = 0;
+    const size_t line = r.out.find("fullscreen full.png: ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "fullscreen full.png: %dx%d, image at %d,%d", &width, &height, &left,
+                          &top),
+              4)
+        << r.out;
+    EXPECT_EQ(left, (width - 64) / 2);
+    EXPECT_EQ(top, (height - 48) / 2);
+    EXPECT_NE(r.out.find(" 64x48, zoom 1; zoom and scroll restored"), std::string::npos) << r.out;
+    // Image points (10, 7), (63, 47), (31, 20), then black past the right edge.
+    EXPECT_EQ(pixels("full.png", 1), "40 35 100\n252 235 100\n124 100 100\n0 0 0\n");
+    const auto corners = orvtest::runTool(
+        orvtest::kPython, {"-c",
+                           "import sys\nfrom PIL import Image\n"
+                           "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                           "w, h = im.size\n"
+                           "print(im.size, im.getpixel((0, 0)), im.getpixel((w - 1, h - 1)))\n",
+                           (dir / "full.png").string()});
+    EXPECT_EQ(corners.out, "(" + std::to_string(width) + ", " + std::to_string(height) + ") (0, 0, 0) (0, 0, 0)\n");
+    // The viewport shows the image at zoom 2 again.
+    EXPECT_EQ(pixels("after.png", 2), "40 35 100\n252 235 100\n124 100 100\n255 255 255\n");
+}
+
+// An image-manager item dragged with the right button onto the viewport:
+// the drop menu asks what to do, and "Show Image Here" shows the item there
+// in place of buffer 1.
+TEST_F(ViewportScript, RightButtonDropAsksThroughTheDropMenu) {
+    const auto r = run(
+        "load test.tif 2\n"
+        "grid 1 1\n"
+        "focus 1\n"
+        "menu \"Show Image Here\"\n"
+        "drag 110 310 520 300 right\n"
+        "focus 1\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // From a row of the manager's list (its list or its gallery) to the viewport.
+    const size_t drag = r.out.find("drag 110 310 520 300 right: dragged with the right button from ");
+    ASSERT_NE(drag, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" #1765 to ZylImageView \"Viewport 1\"", drag), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("focus 1: viewport 1 shows buffer 1\n"), std::string::npos) << r.out;
+    const size_t shown = r.out.find("focus 1: viewport 1 shows buffer ", drag);
+    ASSERT_NE(shown, std::string::npos) << r.out;
+    EXPECT_NE(std::atoi(r.out.c_str() + shown + std::strlen("focus 1: viewport 1 shows buffer ")), 1) << r.out;
 }
 
 TEST_F(ViewportScript, BadVerbArgumentsStopTheScript) {

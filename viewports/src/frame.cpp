@@ -3,6 +3,7 @@
 // viewports are whenever it moves.
 #include "mvp_internal.h"
 
+#include <afx/menu.h>
 #include <afx/winapp.h>
 #include <hosa/bars.h>
 #include <hosa/commands.h>
@@ -11,6 +12,8 @@
 #include <zylmain/documents.h>
 #include <zylpal/palette.h>
 #include <zylutil/profile.h>
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CMvpWnd, CZylMDI)
 
@@ -24,6 +27,9 @@ BEGIN_MESSAGE_MAP(CMvpWnd, CZylMDI)
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_MDIACTIVATE()
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 namespace mvp {
@@ -150,4 +156,36 @@ void CMvpWnd::OnPaint() {
         m_bitmapsReleased = 0;
     }
     CPaintDC dc(this);
+}
+
+void CMvpWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    CZylMDI::OnGetMinMaxInfo(info);
+    const bool limit = m_sizeLimit && !m_restoring && !mvp::liveAcquisitionInFocus() && !IsZoomed() && !IsIconic();
+    m_restoring = 0;
+    if (!limit || mvpGetProperty(-1, MVP_PROP_WIDTH) <= 0 || mvpGetProperty(-1, MVP_PROP_HEIGHT) <= 0) return;
+    // A window with an image may be as large as the MDI client area, never
+    // smaller than 100 x 100.
+    RECT client{};
+    ::GetWindowRect(::GetParent(m_hWnd), &client);
+    const LONG width = std::min<LONG>(client.right - client.left, ::GetSystemMetrics(SM_CXMAXTRACK));
+    const LONG height = std::min<LONG>(client.bottom - client.top, ::GetSystemMetrics(SM_CYMAXTRACK));
+    info->ptMinTrackSize = POINT{100, 100};
+    info->ptMaxTrackSize = POINT{std::max<LONG>(width, 100), std::max<LONG>(height, 100)};
+}
+
+void CMvpWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
+    CZylMDI::OnMDIActivate(activate, activated, deactivated);
+    if (!activate) return;
+    CMvpView* view = mvp::view();
+    const bool single = view == nullptr || view->singleMode();
+    palRealizePaletteEx(AfxGetMainWnd(), single ? PAL_TYPE_FULL : PAL_TYPE_TILE, FALSE);
+}
+
+void CMvpWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu) {
+    CZylMDI::OnInitMenuPopup(popup, index, systemMenu);
+    // While the camera shows live in the focused view the window may be
+    // neither moved, sized nor minimised.
+    if (!systemMenu || popup == nullptr || !mvp::liveAcquisitionInFocus()) return;
+    const int count = ::GetMenuItemCount(popup->m_hMenu);
+    for (int item = 0; item < count; ++item) ::EnableMenuItem(popup->m_hMenu, UINT(item), MF_BYPOSITION | MF_GRAYED);
 }

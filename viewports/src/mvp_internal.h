@@ -18,6 +18,7 @@ class CMvpViewport;
 class CMvpView;
 class CMvpWnd;
 class CMvpZoomCombo;
+struct tagDRAGSTATE;
 
 namespace mvp {
 
@@ -272,11 +273,17 @@ protected:
     afx_msg LRESULT OnDragBegin(WPARAM, LPARAM);
     afx_msg LRESULT OnDragEnd(WPARAM, LPARAM);
     afx_msg LRESULT OnDrop(WPARAM source, LPARAM state);
+    // The image manager's notifications go to the base library.
+    afx_msg LRESULT OnManagerNotify(WPARAM code, LPARAM lParam);
+    // The drop menu's commands.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
 private:
     void RegisterDropTarget();
     void DropItem(WORD source, int targetView);
+    // The engine's drop menu for a buffer dropped with the right button.
+    void ShowDropMenu(WORD source, int targetView, const tagDRAGSTATE* state);
     void DropFiles(HWND source, int targetView);
     // Drags the image with the mouse until the button is released.
     void DragScroll(POINT start);
@@ -365,5 +372,8 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC*);
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnPaint();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     DECLARE_MESSAGE_MAP()
 };

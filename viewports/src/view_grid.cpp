@@ -74,14 +74,11 @@ int CMvpView::ChangeGrid(int gridCode) {
 BOOL CMvpView::ChangeFocus(int index) {
     int previous = m_focus == -1 && m_dualScreen ? m_dualFocus : m_focus;
     if (index == m_focus) return 1;
-    int oldFocus = m_focus;
     m_focus = index;
+    // The viewport that had the focus is drawn again as an inactive one.
     if (CMvpViewport* old = viewport(previous)) {
         old->LeaveFocus();
-        int saved = m_focus;
-        m_focus = oldFocus;
         DrawFrameAndCaption(previous);
-        m_focus = saved;
     }
     if (CMvpViewport* v = viewport(index)) {
         v->UpdateWindow();

@@ -1,6 +1,7 @@
 // A viewport window: its record, its life and its properties.
 #include "mvp_internal.h"
 
+#include <zylbase/image_events.h>
 #include <zylutil/drag_service.h>
 
 #include <afx/frame.h>
@@ -12,6 +13,13 @@
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CMvpViewport, CWnd)
+
+namespace mvp {
+
+// The image manager's lists tell a window what the user did with this message.
+constexpr UINT kManagerNotify = 0x502;
+
+}  // namespace mvp
 
 BEGIN_MESSAGE_MAP(CMvpViewport, CWnd)
     ON_WM_CREATE()
@@ -28,6 +36,7 @@ BEGIN_MESSAGE_MAP(CMvpViewport, CWnd)
     ON_MESSAGE(WM_DRAGDROP, &CMvpViewport::OnDrop)
     ON_MESSAGE(WM_DRAGBEGIN, &CMvpViewport::OnDragBegin)
     ON_MESSAGE(WM_DRAGEND, &CMvpViewport::OnDragEnd)
+    ON_MESSAGE(mvp::kManagerNotify, &CMvpViewport::OnManagerNotify)
 END_MESSAGE_MAP()
 
 CMvpViewport::CMvpViewport() {
@@ -99,6 +108,10 @@ void CMvpViewport::OnDestroy() {
 }
 
 BOOL CMvpViewport::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CMvpViewport::OnManagerNotify(WPARAM code, LPARAM lParam) {
+    return ImgCardHandleToolbarMessage(m_hWnd, code, lParam);
+}
 
 int CMvpViewport::EngineView() const { return viewGetIDFromMvpID(int(m_index)); }
 

@@ -27,6 +27,12 @@ constexpr DWORD kImageFileFlags = 0x1000001;
 
 HWND acceptedSource = nullptr;
 
+// The drop menu's commands and what they act on: the buffer dropped with
+// the right button and the engine view it was dropped on.
+enum : UINT { kDropMenuCopy = 40001, kDropMenuShow = 40002, kDropMenuImageList = 40003 };
+WORD dropMenuSource = 0;
+int dropMenuTarget = 0;
+
 bool acceptable(const tagDRAGITEM& item) {
     if (item.szPath[0] == '\0') return item.dwItem != 0;
     return docIsImageFile(item.szPath, 0, kImageFileFlags) != FALSE;
@@ -92,17 +98,43 @@ LRESULT CMvpViewport::OnDragBegin(WPARAM, LPARAM) { return 1; }
 
 LRESULT CMvpViewport::OnDragEnd(WPARAM, LPARAM) { return m_pRecord ? LRESULT(m_pRecord->buffer) - 1 : 0; }
 
-LRESULT CMvpViewport::OnDrop(WPARAM wParam, LPARAM) {
+LRESULT CMvpViewport::OnDrop(WPARAM wParam, LPARAM lParam) {
     HWND source = reinterpret_cast<HWND>(wParam);
     CMvpView* view = mvp::view();
     if (!::IsWindow(source) || m_pRecord == nullptr || view == nullptr) return 0;
     const int target = viewGetIDFromMvpID(int(m_index));
-    if (dragGetID(source) == mvp::kManagerListDragId)
+    if (dragGetID(source) == mvp::kManagerListDragId && !dragLeftButton())
+        ShowDropMenu(WORD(dragRequest(source, 0, 0)), target, reinterpret_cast<const tagDRAGSTATE*>(lParam));
+    else if (dragGetID(source) == mvp::kManagerListDragId)
         DropItem(WORD(dragRequest(source, 0, 0)), target);
     else
         DropFiles(source, target);
     ::SendMessage(source, WM_DRAGDONE, reinterpret_cast<WPARAM>(m_hWnd), 0);
     return 1;
+}
+
+void CMvpViewport::ShowDropMenu(WORD source, int target, const tagDRAGSTATE* state) {
+    if (state == nullptr) return;
+    POINT point{state->x, state->y};
+    ClientToScreen(&point);
+    mvp::dropMenuSource = source;
+    mvp::dropMenuTarget = target;
+    kpxTrackDropMenu(m_hWnd, point);
+}
+
+BOOL CMvpViewport::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const WORD source = mvp::dropMenuSource;
+    const int target = mvp::dropMenuTarget;
+    switch (LOWORD(wParam)) {
+    case mvp::kDropMenuCopy: {
+        const WORD shown = viewGetImage(target);
+        if (!imgGetProtection(shown)) imgCopy(source, shown);
+        return TRUE;
+    }
+    case mvp::kDropMenuShow: viewSetImage(target, source); return TRUE;
+    case mvp::kDropMenuImageList: monSetImageList(target, source, nullptr); return TRUE;
+    default: return CWnd::OnCommand(wParam, lParam);
+    }
 }
 
 void CMvpViewport::DropItem(WORD source, int target) {

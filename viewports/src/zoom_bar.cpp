@@ -6,7 +6,10 @@
 #include <hosa/commands.h>
 #include <kpx/monitors.h>
 #include <kpx/views.h>
+#include <afx/winapp.h>
+#include <zylutil/help.h>
 #include <zylutil/messages.h>
+#include <zylutil/property_sheets.h>
 #include <zylutil/text.h>
 
 #include <algorithm>
@@ -26,6 +29,13 @@ namespace {
 constexpr int kZoomBoxWidth = 68;
 constexpr int kZoomBoxListHeight = 190;
 constexpr int kZoomPercents[] = {10, 25, 50, 75, 100, 150, 200, 400, 1600};
+constexpr DWORD kZoomBoxHelpTopic = 30049;
+
+// The next click asks for help, by the library's or the framework's mode.
+bool contextHelpMode() {
+    const CWinApp* app = AfxGetApp();
+    return utlGetContextHelpMode() || (app != nullptr && app->m_bHelpMode);
+}
 
 // The focused viewport's zoom when it is fixed; nothing for automatic zoom.
 bool fixedFocusZoom(double* zoom) {
@@ -169,6 +179,10 @@ void CMvpZoomCombo::RelabelAuto() {
 }
 
 BOOL CMvpZoomCombo::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_LBUTTONDOWN && mvp::contextHelpMode()) {
+        ShowHelp(1, mvp::kZoomBoxHelpTopic);
+        return TRUE;
+    }
     if (msg->message != WM_KEYDOWN) return FALSE;
     const bool altOrCtrl = (GetKeyState(VK_MENU) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000);
     switch (msg->wParam) {
@@ -247,7 +261,7 @@ void CMvpZoomBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     if (window == nullptr) window = reinterpret_cast<HWND>(mvpGetProperty(-1, MVP_PROP_WINDOW));
     const bool viewport = ::IsWindow(window) && ::GetWindowLongPtr(window, 2) != 0;
     const bool locked = viewGetProp(0, KPX_VIEW_LOCKED, 0) != 0 && monGetFocus() == 1;
-    const BOOL enable = viewport && !locked;
+    const BOOL enable = mvp::contextHelpMode() || (viewport && !locked);
     if (!enable && ::GetFocus() != nullptr && (::GetFocus() == m_box.m_hWnd || ::IsChild(m_box.m_hWnd, ::GetFocus())))
         GetParent()->SetFocus();
     m_box.EnableWindow(enable);

@@ -223,4 +223,56 @@ TEST_F(ViewportTest, BufferReferencesTravelWhole) {
     imgSetProtection(5, FALSE);
 }
 
+// The frame's tracking size: free while the viewport shows nothing, from
+// 100 x 100 up to the MDI client area once it shows an image; a restore in
+// progress is let through once.
+TEST_F(ViewportTest, TrackingSizeIsLimitedToTheClientAreaWithAnImage) {
+    auto query = [&] {
+        MINMAXINFO info{};
+        info.ptMinTrackSize = POINT{1, 1};
+        info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+        SendMessage(frame, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info;
+    };
+    bmpFree(1);
+    mvpUpdateView(1, TRUE);
+    drainMessages();
+    MINMAXINFO empty = query();
+    EXPECT_NE(empty.ptMinTrackSize.x, 100);
+    makeShownImage(1, 64, 48);
+    RECT client{};
+    GetWindowRect(GetParent(frame), &client);
+    MINMAXINFO limited = query();
+    EXPECT_EQ(limited.ptMinTrackSize.x, 100);
+    EXPECT_EQ(limited.ptMinTrackSize.y, 100);
+    EXPECT_EQ(limited.ptMaxTrackSize.x, client.right - client.left);
+    EXPECT_EQ(limited.ptMaxTrackSize.y, client.bottom - client.top);
+    // Restoring: the first query is free, the next one limited again.
+    SendMessage(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    drainMessages();
+    EXPECT_NE(query().ptMinTrackSize.x, 100);
+    EXPECT_EQ(query().ptMinTrackSize.x, 100);
+}
+
+// The focus moves: the viewport that had it is drawn as an inactive one.
+TEST_F(ViewportTest, TheViewportLeavingTheFocusLosesTheActiveCaption) {
+    ASSERT_TRUE(mvpSetGrid(2, 1));
+    mvpSetActiveViewport(1);
+    drainMessages();
+    HWND grid = reinterpret_cast<HWND>(mvpGetProperty(-1, MVP_PROP_GRIDVIEW));
+    RECT first{}, second{};
+    GetWindowRect(mvpGetWindowIndex(1), &first);
+    GetWindowRect(mvpGetWindowIndex(2), &second);
+    MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&first), 2);
+    MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&second), 2);
+    // A point of each caption, left of its centred text.
+    const int above = GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2;
+    const std::vector<POINT> captions{{first.left + 3, first.top - above}, {second.left + 3, second.top - above}};
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+    ASSERT_NE(active, inactive);
+    EXPECT_EQ(pixels(grid, captions), (std::vector<COLORREF>{active, inactive}));
+    mvpSetActiveViewport(2);
+    EXPECT_EQ(pixels(grid, captions), (std::vector<COLORREF>{inactive, active}));
+}
+
 }  // namespace mvptest

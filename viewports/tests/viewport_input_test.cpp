@@ -8,6 +8,7 @@
 #include <zylbase/image_properties.h>
 #include <zylgal/gallery.h>
 #include <zylutil/drag_service.h>
+#include <zylutil/help.h>
 #include <zylutil/stock_objects.h>
 
 #include <afx/wnd.h>
@@ -72,6 +73,22 @@ TEST_F(ViewportInput, ZoomBoxTextsAndTheirZooms) {
     viewSetZoom(1, 0.5);
     drainMessages();
     EXPECT_EQ(boxText(), "50%");
+}
+
+// In context-help mode a click on the zoom box asks for its help topic and
+// goes no further; out of the mode the click is the box's own.
+TEST_F(ViewportInput, ZoomBoxClickInContextHelpModeAsksForHelp) {
+    HWND edit = GetWindow(zoomBox(), GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    for (BOOL helpMode : {TRUE, FALSE}) {
+        utlSetContextHelpMode(helpMode);
+        MSG msg{edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3), 0, {}};
+        testing::internal::CaptureStderr();
+        const BOOL swallowed = CWnd::WalkPreTranslateTree(nullptr, &msg);
+        const std::string help = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(swallowed, helpMode);
+        EXPECT_EQ(help.find("data 30049") != std::string::npos, helpMode != FALSE) << help;
+    }
 }
 
 TEST_F(ViewportInput, DraggingTheImageScrollsIt) {
@@ -164,6 +181,7 @@ std::vector<std::string> g_droppedFiles;
 DWORD g_droppedItem = 0;
 
 LRESULT CALLBACK dropSourceProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_DRAGBEGIN) return 1;
     if (m != WM_DRAGREQUEST) return DefWindowProc(w, m, wp, lp);
     auto* item = reinterpret_cast<tagDRAGITEM*>(lp);
     if (g_droppedItem != 0) {
@@ -264,6 +282,91 @@ TEST_F(ViewportInput, DroppedItemsFollowTheirModifiers) {
     EXPECT_EQ(w, 22);
     g_droppedItem = 0;
     DestroyWindow(list);
+}
+
+namespace {
+
+// The drop menu's texts, and the command the test picks from it.
+std::vector<std::string> g_dropMenuTexts;
+UINT g_dropMenuChoice = 0;
+
+UINT chooseFromDropMenu(HMENU menu, void*) {
+    g_dropMenuTexts.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "";
+        GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        g_dropMenuTexts.push_back(std::to_string(GetMenuItemID(menu, i)) + " " + text);
+    }
+    return g_dropMenuChoice;
+}
+
+// Drags with the right button from the source window to the centre of a
+// viewport, as the mouse would: press, moves past the threshold, release.
+void rightDrag(HWND source, HWND target) {
+    RECT to{};
+    GetWindowRect(target, &to);
+    POINT end{(to.left + to.right) / 2, (to.top + to.bottom) / 2};
+    ScreenToClient(source, &end);
+    SendMessage(source, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    SendMessage(source, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(20, 20));
+    SendMessage(source, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(end.x, end.y));
+    SendMessage(source, WM_RBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+}
+
+}  // namespace
+
+// An item dragged with the right button opens the engine's drop menu on
+// the viewport; its three commands copy, show, or start the image list.
+TEST_F(ViewportInput, RightButtonDropsAskThroughTheDropMenu) {
+    // The image manager tells whether the target's buffer takes drops.
+    ASSERT_TRUE(tbgInitGalleryDLL(17, 0, 0));
+    ASSERT_TRUE(monSetGrid(1, 2, 2));
+    for (WORD b = 2; b <= 6; ++b) makeGreyImage(b, 16 + b, 16);
+    drainMessages();
+    HWND list = makeDropSource(16, 0);
+    winSetPopupMenuChooser(&chooseFromDropMenu, nullptr);
+    g_droppedItem = 5;
+    // Show here.
+    g_dropMenuChoice = 40002;
+    rightDrag(list, mvpGetWindowIndex(2));
+    EXPECT_FALSE(dragLeftButton());
+    drainMessages();
+    EXPECT_EQ(g_dropMenuTexts, (std::vector<std::string>{"40001 &Copy Image Here", "40002 &Show Image Here",
+                                                          "40003 Show Images &From Here"}));
+    EXPECT_EQ(viewGetImage(2), 5);
+    // Copy here: buffer 5 (22 wide) onto the image viewport 1 shows; not
+    // onto a protected one.
+    const WORD shown = viewGetImage(1);
+    g_droppedItem = 6;
+    g_dropMenuChoice = 40001;
+    imgSetProtection(shown, TRUE);
+    rightDrag(list, mvpGetWindowIndex(1));
+    drainMessages();
+    WORD w = 0, h = 0;
+    bmpGetDimension(shown, &w, &h);
+    EXPECT_NE(w, 22);
+    imgSetProtection(shown, FALSE);
+    rightDrag(list, mvpGetWindowIndex(1));
+    drainMessages();
+    bmpGetDimension(shown, &w, &h);
+    EXPECT_EQ(w, 22);
+    // The image list from here: the item and the buffers after it.
+    g_droppedItem = 2;
+    g_dropMenuChoice = 40003;
+    rightDrag(list, mvpGetWindowIndex(3));
+    drainMessages();
+    EXPECT_EQ(viewGetImage(3), 2);
+    EXPECT_EQ(viewGetImage(4), 3);
+    // A dismissed menu changes nothing.
+    g_droppedItem = 6;
+    g_dropMenuChoice = 0;
+    rightDrag(list, mvpGetWindowIndex(2));
+    drainMessages();
+    EXPECT_EQ(viewGetImage(2), 5);
+    winSetPopupMenuChooser(nullptr, nullptr);
+    g_droppedItem = 0;
+    DestroyWindow(list);
+    tbgExitGalleryDLL();
 }
 
 // A minimised window gives its display bitmaps up at the first idle tick

@@ -28,8 +28,15 @@ class DisplayColours {
 public:
     explicit DisplayColours(const Buffer& buffer);
     uint32_t operator()(const uint8_t* pixel) const;
+    // `count` pixels of a source row, pixel x at byte `columns[x]` (without
+    // columns: the row's first `count` pixels), as colours with `alpha` in
+    // the top byte.
+    void row(const uint8_t* source, const size_t* columns, int count, uint32_t* out, uint32_t alpha) const;
 
 private:
+    template <class Offset>
+    void rowAt(const uint8_t* source, Offset offset, int count, uint32_t* out, uint32_t alpha) const;
+
     const Buffer& buffer_;
     bool indexed_ = true;
     uint32_t table_[256] = {};
@@ -43,6 +50,10 @@ private:
 // pixels, top-down rows of 0x00RRGGBB. Empty when the buffer holds no
 // image, the size is not positive or memory runs out.
 std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height);
+// The same into rows of memory `stride` bytes apart, each colour with
+// `alpha` in its top byte; false when the buffer holds no image or the size
+// is not positive.
+bool renderInto(const Buffer& buffer, int width, int height, uint32_t* out, size_t stride, uint32_t alpha);
 
 // The header of a top-down 32-bit DIB of the given size (the layout of
 // renderImage's pixels).

@@ -4,6 +4,9 @@
 #include "kpx/display.h"
 #include "kpx/lut.h"
 #include "little_endian.h"
+#include "parallel.h"
+
+#include <win/bitmap_memory.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,57 @@ uint32_t DisplayColours::operator()(const uint8_t* p) const
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
+template <class Offset>
+void DisplayColours::rowAt(const uint8_t* source, Offset offset, int count, uint32_t* out, uint32_t alpha) const
+{
+    // The common kinds without a test per pixel: 8-bit values through the
+    // table and RGB triples.
+    if (indexed_ && buffer_.bytesPerPixel == 1) {
+        for (int x = 0; x < count; ++x)
+            out[x] = table_[source[offset(x)]] | alpha;
+    } else if (!indexed_ && buffer_.type != KPX_TYPE_HSI) {
+        for (int x = 0; x < count; ++x) {
+            const uint8_t* p = source + offset(x);
+            out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | alpha;
+        }
+    } else {
+        for (int x = 0; x < count; ++x)
+            out[x] = (*this)(source + offset(x)) | alpha;
+    }
+}
+
+void DisplayColours::row(const uint8_t* source, const size_t* columns, int count, uint32_t* out,
+                         uint32_t alpha) const
+{
+    // At full size the pixels are read in order, without the table.
+    if (columns != nullptr)
+        rowAt(source, [columns](int x) { return columns[x]; }, count, out, alpha);
+    else if (buffer_.bytesPerPixel == 3)
+        rowAt(source, [](int x) { return size_t(x) * 3; }, count, out, alpha);
+    else
+        rowAt(source, [step = size_t(buffer_.bytesPerPixel)](int x) { return size_t(x) * step; }, count, out, alpha);
+}
+
+bool renderInto(const Buffer& buffer, int width, int height, uint32_t* out, size_t stride, uint32_t alpha)
+{
+    if (buffer.type == 0 || width < 1 || height < 1)
+        return false;
+    const DisplayColours colour(buffer);
+    std::vector<size_t> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
+    const bool fullWidth = width == buffer.width;
+    auto* first = reinterpret_cast<uint8_t*>(out);
+    return forEachRowBand(height, width, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
+            colour.row(row, fullWidth ? nullptr : columns.data(), width,
+                       reinterpret_cast<uint32_t*>(first + size_t(y) * stride), alpha);
+        }
+        return true;
+    });
+}
+
 std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height)
 {
     std::vector<uint32_t> out;
@@ -108,16 +162,8 @@ std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height)
     } catch (const std::bad_alloc&) {
         return {};
     }
-    DisplayColours colour(buffer);
-    std::vector<size_t> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
-        uint32_t* to = out.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x)
-            to[x] = colour(row + columns[size_t(x)]);
-    }
+    if (!renderInto(buffer, width, height, out.data(), size_t(width) * sizeof(uint32_t), 0))
+        return {};
     return out;
 }
 
@@ -179,10 +225,16 @@ bool fitBitmap(tagMDIIMG& record, LONG width, LONG height)
     return true;
 }
 
-bool putPixels(HDC dc, HBITMAP bitmap, const std::vector<uint32_t>& pixels, int width, int height)
+// Renders the buffer into the display bitmap: straight into its pixels
+// where the window system lends them, else through a DIB.
+bool renderBitmap(const Buffer& buffer, HDC dc, HBITMAP bitmap, int width, int height)
 {
+    size_t stride = 0;
+    if (uint32_t* pixels = winBitmapPixels(bitmap, &stride))
+        return renderInto(buffer, width, height, pixels, stride, 0xFF000000u);
+    std::vector<uint32_t> pixels = renderImage(buffer, width, height);
     BITMAPINFO info = topDownInfo(width, height);
-    return SetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS) == height;
+    return !pixels.empty() && SetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS) == height;
 }
 
 }  // namespace
@@ -212,8 +264,7 @@ extern "C" BOOL kpxUpdateDDB(tagMDIIMG* record, int /*flags*/)
         if (!kpx::fitBitmap(*record, width, height))
             return FALSE;
     }
-    std::vector<uint32_t> pixels = kpx::renderImage(*buffer, width, height);
-    if (pixels.empty() || !kpx::putPixels(record->memoryDC, record->bitmap, pixels, width, height))
+    if (!kpx::renderBitmap(*buffer, record->memoryDC, record->bitmap, width, height))
         return FALSE;
     record->imageWidth = width;
     record->imageHeight = height;

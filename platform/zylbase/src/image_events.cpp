@@ -57,8 +57,8 @@ void deleteDropped(HWND owner, WORD buffer) {
         deleteRefusingProtected(owner, b);
 }
 
-LRESULT CALLBACK managerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kManagerNotify) return ::DefWindowProc(window, message, wParam, lParam);
+// What the manager's lists ask (message 0x502); `owner` owns the warnings.
+LRESULT handleManagerNotification(HWND owner, WPARAM wParam, LPARAM lParam) {
     const WORD item = static_cast<WORD>(static_cast<DWORD>(lParam) >> 16);
     const WORD low = static_cast<WORD>(lParam & 0xFFFF);
     switch (wParam) {
@@ -69,10 +69,15 @@ LRESULT CALLBACK managerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         if (low == 5) assignOperand(static_cast<WORD>(item & 0xFF), static_cast<WORD>(item >> 8));
         return 0;
     case 1000:
-        if (low == 5) deleteDropped(::GetActiveWindow(), item);
+        if (low == 5) deleteDropped(owner, item);
         return 0;
     default: return 0;
     }
+}
+
+LRESULT CALLBACK managerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kManagerNotify) return ::DefWindowProc(window, message, wParam, lParam);
+    return handleManagerNotification(::GetActiveWindow(), wParam, lParam);
 }
 
 }  // namespace zylbase_image_events
@@ -91,6 +96,10 @@ extern "C" HWND baseGetManagerWindow(void) {
     ::RegisterClass(&wc);
     window = ::CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     return window;
+}
+
+extern "C" LRESULT ImgCardHandleToolbarMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+    return zylbase_image_events::handleManagerNotification(window, wParam, lParam);
 }
 
 extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {

@@ -23,7 +23,14 @@ struct DragRun {
     HWND source = nullptr;   // the running drag's source
     HWND target = nullptr;   // the registered window under the pointer
     bool refused = false;    // the target's last answer was a no-drop or locked cursor
+    bool left = true;        // the left button drags, else the right one
 };
+
+// Whether the running or last drag was made with the left button.
+bool& leftButtonDrag() {
+    static bool left = true;
+    return left;
+}
 
 std::vector<Registration>& registrations() {
     static std::vector<Registration> list;
@@ -116,9 +123,11 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     DragRun& d = run();
     switch (message) {
     case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
         if (!d.source) {
             d.pressed = window;
             d.start = screenPoint(window, lParam);
+            d.left = message == WM_LBUTTONDOWN;
         }
         break;
     case WM_MOUSEMOVE:
@@ -126,7 +135,7 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             follow(screenPoint(window, lParam));
             return 0;
         }
-        if (d.pressed == window && (wParam & MK_LBUTTON)) {
+        if (d.pressed == window && (wParam & (d.left ? MK_LBUTTON : MK_RBUTTON))) {
             const POINT p = screenPoint(window, lParam);
             if (std::abs(p.x - d.start.x) > ::GetSystemMetrics(SM_CXDRAG) ||
                 std::abs(p.y - d.start.y) > ::GetSystemMetrics(SM_CYDRAG)) {
@@ -135,6 +144,7 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 begin.hSource = window;
                 if (::SendMessage(window, WM_DRAGBEGIN, 0, reinterpret_cast<LPARAM>(&begin)) == 1) {
                     d.source = window;
+                    leftButtonDrag() = d.left;
                     ::SetCapture(window);
                     follow(p);
                     return 0;
@@ -143,8 +153,15 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if ((message == WM_LBUTTONUP) != d.left) break;
         d.pressed = nullptr;
-        if (d.source == window) finish(screenPoint(window, lParam), true);
+        if (d.source == window) {
+            finish(screenPoint(window, lParam), true);
+            // A right-button drag ends in the target's drop menu, not in
+            // the source's context menu.
+            if (message == WM_RBUTTONUP) return 0;
+        }
         break;
     case WM_CAPTURECHANGED:
         if (d.source == window && reinterpret_cast<HWND>(lParam) != window) finish({}, false);
@@ -200,3 +217,5 @@ extern "C" DWORD dragGetProps(HWND window) {
 }
 
 extern "C" HWND dragGetSource(void) { return zylutil_drag::run().source; }
+
+extern "C" BOOL dragLeftButton(void) { return zylutil_drag::leftButtonDrag() ? TRUE : FALSE; }

@@ -2,6 +2,8 @@
 
 #include "printer.h"
 
+#include <vector>
+
 namespace gdi {
 
 uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
@@ -67,6 +69,32 @@ uint32_t sample(const BlitSource& s, const QImage& image, Span cols, Span rows, 
     return v;
 }
 
+// A plain colour copy (SRCCOPY between colour images): each destination
+// pixel takes its nearest source pixel, through tables of the source
+// column of each destination column; the same pixels as `sample` picks.
+void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mirrorX, bool mirrorY,
+                 const BlitSource& source, const QImage& src) {
+    std::vector<int> columns(static_cast<size_t>(dest.width()));
+    for (int ix = 0; ix < dest.width(); ++ix) {
+        Span cols = spanOf(mirrorX ? dest.width() - 1 - ix : ix, dest.width(), source.rect.left(), source.rect.width(),
+                           src.width());
+        columns[static_cast<size_t>(ix)] = cols.empty() ? -1 : cols.lo;
+    }
+    for (const QRect& r : clip) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            int iy = y - dest.top();
+            Span rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source.rect.top(),
+                               source.rect.height(), src.height());
+            if (rows.empty()) continue;
+            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+            const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
+            const int* column = columns.data() - dest.left();
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (column[x] >= 0) row[x] = 0xFF000000u | (from[column[x]] & 0xFFFFFFu);
+        }
+    }
+}
+
 // Printers cannot read back what is on the page: copies, pattern fills and
 // constant fills are drawn, operations that combine with the page are drawn
 // as a copy of their source or pattern.
@@ -115,6 +143,15 @@ bool rasterBlit(DC& dc, const QRect& dest, bool mirrorX, bool mirrorY, const Bli
     bool monoDest = dc.monoTarget();
     uint8_t code = ropCode(rop);
     QRegion clip = dc.clipRegion().intersected(dest);
+    // Not shrinking, every destination pixel covers one source pixel, so
+    // the stretch mode changes nothing.
+    const bool onePixelEach = src && source->rect.width() <= dest.width() && source->rect.height() <= dest.height();
+    if (src && code == 0xCC && !monoDest && !source->mono &&
+        (source->shrink == BlitSource::Shrink::Nearest || onePixelEach)) {
+        copyNearest(*target, clip, dest, mirrorX, mirrorY, *source, *src);
+        dc.commit();
+        return true;
+    }
     QPoint org(dc.state.brushOrg.x, dc.state.brushOrg.y);
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {

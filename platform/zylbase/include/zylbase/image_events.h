@@ -25,6 +25,9 @@ void imgRaiseChanged(WORD buffer, DWORD flags);
 // dropped buffer, or every selected buffer when it is selected (protected
 // ones are refused with the manager's warning). Made on first use.
 HWND baseGetManagerWindow(void);
+// What the manager window does with message 0x502, for another window that
+// receives the lists' notifications (`window` owns the warnings).
+LRESULT ImgCardHandleToolbarMessage(HWND window, WPARAM wParam, LPARAM lParam);
 
 // TRUE for a file that loads into an image buffer (by its extension:
 // TIFF, PNG, JPEG, BMP, GIF, PGM, PPM). `type` and `flags` are accepted for

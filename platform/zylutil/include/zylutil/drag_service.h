@@ -1,13 +1,14 @@
 #pragma once
 // The drag service: windows register with a drag id, the ids they accept
-// and flags; the service watches a press on a registered window, starts a
-// drag once the pointer has moved beyond the drag threshold (asking the
-// window with 0x603), follows the pointer to the registered window under
-// it (0x601 enter, over and leave; the answer is the cursor), drops there
-// (0x602) unless its last answer was the no-drop or the locked cursor
-// (stock cursors 10 and 12), and tells the source that the drag ended
-// (0x604, with the window that took the drop or none). A target asks
-// the source for its objects with 0x605 and a `tagDRAGITEM`.
+// and flags; the service watches a press of the left or the right button
+// on a registered window, starts a drag once the pointer has moved beyond
+// the drag threshold (asking the window with 0x603), follows the pointer
+// to the registered window under it (0x601 enter, over and leave; the
+// answer is the cursor), drops there (0x602) unless its last answer was
+// the no-drop or the locked cursor (stock cursors 10 and 12), and tells
+// the source that the drag ended (0x604, with the window that took the
+// drop or none). A target asks the source for its objects with 0x605 and
+// a `tagDRAGITEM`.
 #include <windows.h>
 
 #define WM_DRAGFEEDBACK 0x0601  // wParam 1 enter (lParam the source), 2 leave, 3 over
@@ -58,6 +59,9 @@ DWORD dragGetID(HWND window);
 DWORD dragGetProps(HWND window);
 // The window a drag started from, while one runs (null otherwise).
 HWND dragGetSource(void);
+// TRUE when the running (or last) drag is made with the left button, FALSE
+// with the right one.
+BOOL dragLeftButton(void);
 
 }  // extern "C"
 
