@@ -131,7 +131,7 @@ TEST_F(ThresholdScript, ColourPickedFromARectangleDrawnOnTheView)
 
     // The view shows the threshold display: the blue half in the phase's
     // colour, the red half as it is.
-    orvtest::writeFile(dir / "count.py", kCountColour);
+    orvtest::writeFile(dir / "count.py", scripttest::kCountColour);
     const std::string png = (dir / "view.png").string();
     EXPECT_EQ(tool(orvtest::kPython, {(dir / "count.py").string(), png, "0", "0", "255"}), "0\n");
     EXPECT_GE(std::atoi(tool(orvtest::kPython, {(dir / "count.py").string(), png, "255", "0", "0"}).c_str()), 32 * 48);
