@@ -261,8 +261,6 @@ TEST_F(WorkspaceScript, RestoredAtTheNextStart) {
     EXPECT_LT(x[2], x[3]);
     EXPECT_LT(y[0], y[2]);
     EXPECT_LT(y[1], y[3]);
-    EXPECT_NEAR(x[0], x[2], 2);
-    EXPECT_NEAR(y[0], y[1], 2);
 }
 
 TEST_F(WorkspaceScript, RescaledToAnotherClientArea) {

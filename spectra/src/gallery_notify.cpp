@@ -3,6 +3,7 @@
 // protection) and carries out the user's actions on them (delete, activate,
 // operand roles, copy by dragging, information, selection clicks).
 #include <afx/gdi.h>
+#include <afx/mdi.h>
 #include <afx/wnd.h>
 
 #include <cstdio>
@@ -86,6 +87,15 @@ void fileItems(WORD item) {
     }
     if (!insert) return;
     forEachItem(item, [insert](WORD number) { insert(number); });
+}
+
+// The graph tab came into view: the spectrum window becomes the active
+// document window as it is (a minimised window stays minimised).
+void activateSpectrumWindow() {
+    CFrameWnd* frame = spectra::module().frame;
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (frame && ::IsWindow(frame->m_hWnd) && main && main->m_hWndMDIClient)
+        ::SendMessage(main->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame->m_hWnd), 0);
 }
 
 void activate(WORD item) {
@@ -204,9 +214,7 @@ LRESULT CALLBACK vurGalleryNotify(HWND, UINT message, WPARAM code, LPARAM argume
         r->dwResult = flag;
         return 0;
     }
-    case TBN_TABVISIBLE:
-        vurActivateFrame();
-        return 0;
+    case TBN_TABVISIBLE: sg::activateSpectrumWindow(); return 0;
     case TBN_SHOWINFO: return vurShowInfoSheet(static_cast<WORD>(argument));
     case TBN_OTHERTYPECLICK: vurOnSelectClick(static_cast<WORD>(argument)); return 0;
     case TBN_CLEARMULTISEL: return vurDeleteMultiSel() & 0xFFFF;

@@ -4,6 +4,7 @@
 #include "spectra_fixture.h"
 
 #include <afx/gdi.h>
+#include <afx/mdi.h>
 
 #include <string>
 #include <vector>
@@ -200,6 +201,23 @@ TEST_F(GalleryNotify, FilingInTheImageDatabase) {
     action(1003, 515, 1);
     const std::vector<std::pair<UINT, WORD>> sent = {{3480, 0xFFFF}, {3480, 0xFFFF}, {3479, 0xFFFF}};
     EXPECT_EQ(main->seen, sent) << "the record view files, the double click files and repeats the query";
+}
+
+TEST_F(GalleryNotify, TheGraphTabActivatesTheSpectrumWindowAsItIs) {
+    start(20, true);
+    auto* spectrumWindow = static_cast<CMDIChildWnd*>(spectra::module().frame);
+    auto* other = new CMDIChildWnd;
+    ASSERT_TRUE(other->Create(nullptr, "Other", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                              mainFrame));
+    spectrumWindow->ShowWindow(SW_MINIMIZE);
+    mainFrame->MDIActivate(other);
+    drainQueue();
+    ASSERT_EQ(mainFrame->MDIGetActive(), other);
+    vurGalleryNotify(nullptr, WM_TBNOTIFY, TBN_TABVISIBLE, TBTYPE_IMAGE);
+    drainQueue();
+    EXPECT_EQ(mainFrame->MDIGetActive(), spectrumWindow);
+    EXPECT_TRUE(spectrumWindow->IsIconic()) << "a minimised spectrum window is not brought over the others";
+    other->DestroyWindow();
 }
 
 TEST_F(GalleryNotify, DeleteSparesProtectedSelections) {
