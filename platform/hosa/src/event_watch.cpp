@@ -14,7 +14,12 @@ std::map<UINT, void (*)()>& definitionWatchers() {
 
 }  // namespace
 
-void whenEventDefined(UINT id, void (*action)()) { definitionWatchers()[id] = action; }
+void whenEventDefined(UINT id, void (*action)()) {
+    if (action)
+        definitionWatchers()[id] = action;
+    else
+        definitionWatchers().erase(id);
+}
 
 namespace detail {
 
@@ -24,7 +29,7 @@ void eventWasDefined(UINT id) {
     if (it == watchers.end()) return;
     void (*action)() = it->second;
     watchers.erase(it);
-    if (action) action();
+    action();
 }
 
 }  // namespace detail

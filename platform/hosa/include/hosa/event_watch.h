@@ -7,7 +7,8 @@
 namespace hosa {
 
 // Runs `action` once, right after `id` is next defined (menuInitHook). A
-// later call for the same event replaces an action that has not run.
+// later call for the same event replaces an action that has not run; a null
+// action withdraws it.
 void whenEventDefined(UINT id, void (*action)());
 
 }  // namespace hosa
