@@ -12,6 +12,7 @@
 #include "document.h"
 #include "hosa/arguments.h"
 #include "insert.h"
+#include "insert_vault.h"
 #include "macro_lines.h"
 #include "new_database_dialog.h"
 #include "record_files.h"
@@ -241,6 +242,7 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
     arcRecordCommand(3456, {static_cast<long>(buffer)});
     document->Requery(("[" + document->GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
+    arcRegisterInsertedRecord(document, id);
     return 1;
 }
 

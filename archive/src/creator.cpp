@@ -342,22 +342,16 @@ int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* passwor
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     HDBWORKSPACE workspace = 0;
-    if (arc::createWorkspace(&workspace)) return -1;
+    if (arc::checkWorkspace(&workspace)) return -1;
     std::string connect;
     if (password && *password) {
-        if (!arc::isAcceptablePassword(password)) {
-            dbCloseWorkspace(workspace);
-            return -2;
-        }
+        if (!arc::isAcceptablePassword(password)) return -2;
         connect = std::string(";PWD=") + password;
     }
     HDBDATABASE database = 0;
     // Read-only: a file that turns out to be no archive stays untouched.
     const int opened = dbOpenDatabase(&database, workspace, path.c_str(), 0, 1, connect.c_str());
-    if (opened) {
-        dbCloseWorkspace(workspace);
-        return opened == 3031 ? -2 : -1;
-    }
+    if (opened) return opened == 3031 ? -2 : -1;
     int answer = -3;
     HDBRECORDSET rs = 0;
     int found = 0;
@@ -387,6 +381,5 @@ int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* passwor
     }
     if (rs) dbCloseRecordset(rs);
     dbCloseDatabase(database);
-    dbCloseWorkspace(workspace);
     return answer;
 }

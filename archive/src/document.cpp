@@ -216,13 +216,7 @@ bool CArcDoc::Open(const std::string& path) {
     if (!CacheAllocate()) return finish(false);
     sortClause_ = BuildSortClause();
     if (!OpenImages("select * from [" + text(3500) + "] " + sortClause_ + ";", &images_)) return finish(false);
-    const std::string sourceId = GetFieldName(12, true);
-    if (!sourceId.empty()) {
-        int any = 0;
-        const int r = dbFindFirst(images_, ("[" + sourceId + "] <> ''").c_str(), &any);
-        if (r && r != 3021) arcUtil().ReportDbError();
-        carryArchiveId_ = r == 0 && any;
-    }
+    carryArchiveId_ = -1;
     if (dbGetRecordCount(images_, &recordCount_)) {
         arcUtil().ReportDbError();
         return finish(false);

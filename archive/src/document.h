@@ -42,7 +42,9 @@ public:
     bool IsExclusive() const { return exclusive_; }
     bool IsReadOnly() const { return readOnly_; }
     bool IsClosed() const { return closed_; }
-    bool RecordsCarryArchiveId() const { return carryArchiveId_; }
+    // Whether any record carries the id of the archive it came from (asked
+    // of the database once, when first wanted).
+    bool RecordsCarryArchiveId() const;
     void SetReadOnly(bool on) { readOnly_ = on; }
     const std::string& Password() const { return password_; }
     void SetPassword(const std::string& password) { password_ = password; }
@@ -156,7 +158,8 @@ private:
     HDBRECORDSET images_ = 0, sys_ = 0, names_ = 0;
     std::vector<HDBRECORDSET> thumbs_;
     std::map<std::string, HDBRECORDSET> namedRecordsets_;
-    bool exclusive_ = false, readOnly_ = false, closed_ = false, carryArchiveId_ = false;
+    bool exclusive_ = false, readOnly_ = false, closed_ = false;
+    mutable int carryArchiveId_ = -1;  // -1 until asked
     int ignoreRecentInput_ = 0;
     std::string archiveId_;
     int thumbDbCount_ = 0;

@@ -9,6 +9,9 @@ namespace arc {
 namespace {
 HDBENGINE g_engine = 0;
 CArcDoc* g_active = nullptr;
+// The workspace of the checks of archive files, and the user it logged in.
+HDBWORKSPACE g_checkWorkspace = 0;
+std::string g_checkUser;
 }  // namespace
 
 HDBENGINE engine() {
@@ -17,6 +20,8 @@ HDBENGINE engine() {
 }
 
 void closeEngine() {
+    if (g_checkWorkspace) dbCloseWorkspace(g_checkWorkspace);
+    g_checkWorkspace = 0;
     if (g_engine) dbCloseEngine(g_engine);
     g_engine = 0;
 }
@@ -31,6 +36,23 @@ int createWorkspace(HDBWORKSPACE* workspace) {
     const HDBENGINE e = engine();
     if (!e) return DB_ERR_HANDLE;
     return dbCreateWorkspace(workspace, e, workspaceUser().c_str(), "");
+}
+
+int checkWorkspace(HDBWORKSPACE* workspace) {
+    const std::string user = workspaceUser();
+    if (g_checkWorkspace && user != g_checkUser) {
+        dbCloseWorkspace(g_checkWorkspace);
+        g_checkWorkspace = 0;
+    }
+    if (!g_checkWorkspace) {
+        if (const int result = createWorkspace(&g_checkWorkspace)) {
+            g_checkWorkspace = 0;
+            return result;
+        }
+        g_checkUser = user;
+    }
+    *workspace = g_checkWorkspace;
+    return 0;
 }
 
 CArcDoc* activeDocument() { return g_active; }

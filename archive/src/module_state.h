@@ -17,6 +17,9 @@ void closeEngine();
 std::string workspaceUser();
 // Creates a workspace on the module's engine; 0 on success.
 int createWorkspace(HDBWORKSPACE* workspace);
+// The module's workspace for short checks of archive files, logged in once
+// and kept until the engine closes (the caller does not close it).
+int checkWorkspace(HDBWORKSPACE* workspace);
 
 // The active archive: the archive whose window was activated last.
 CArcDoc* activeDocument();

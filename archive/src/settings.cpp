@@ -78,7 +78,8 @@ void CArcDbSettings::Close() {
 }
 
 void CArcDbSettings::RereadColumn3692() {
-    if (recordset_) volumePathSwitch_ = ReadLong(3692, 0, false);
+    // Read afresh: the row may have changed since it became current.
+    if (recordset_ && dbRequery(recordset_) == 0) volumePathSwitch_ = ReadLong(3692, 0, false);
 }
 
 bool CArcDbSettings::AddColumn(UINT column, int type) {

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dao/variant.h"
 
 class CArcDoc;
+struct ARC_FIELD;
 class CArcDlgStatus;
 
 class CArcUtil {
@@ -129,6 +131,23 @@ public:
 
     // The active archive (the tracked archive window's document).
     static CArcDoc* GetActiveDoc();
+
+    // Fills combo box controlId of dialog with the pick list of a field
+    // (field, or entry fieldIndex of doc's field table when null).
+    void FillFieldCombo(HWND dialog, CArcDoc* doc, int fieldIndex, int controlId, const ARC_FIELD* field) const;
+    // Shortens text with "..." until it is narrower than width in font.
+    static void FitText(HDC dc, int width, std::string* text, HFONT font);
+    // Appends the paths of a file dialog's multiple selection (a directory,
+    // then names, each ended by a zero, the whole by an empty one), images
+    // only when asked; false for no list.
+    static bool ExpandFileList(const char* list, std::vector<std::string>* out, bool imagesOnly);
+    // Like CopyFolderFiles, but image files are saved anew with extension
+    // (".jpg" and the like) in place of theirs; "" copies them as they are.
+    static int CopyFolderFilesConverted(const std::string& src, const std::string& dst, const std::string& extension);
+    // The bytes a new record's image file takes: for an image buffer
+    // inserted, its file's size or an estimate from its pixels (and overlay);
+    // otherwise the size of the file at path (0 when unknown).
+    static int64_t GetImageFileSize(WORD buffer, const std::string& path, CArcDoc* doc);
 
 private:
     CArcDlgStatus* status_ = nullptr;

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "copy_image_file.h"
 #include "util.h"
+#include "zylbase/image_events.h"
 
 namespace arc_util_files {
 
@@ -57,13 +59,25 @@ bool CArcUtil::RemoveEmptyDirChain(const std::string& dir, bool keepSingleFile) 
 }
 
 int CArcUtil::CopyFolderFiles(const std::string& src, const std::string& dst) {
+    return CopyFolderFilesConverted(src, dst, "");
+}
+
+int CArcUtil::CopyFolderFilesConverted(const std::string& src, const std::string& dst, const std::string& extension) {
     namespace fs = std::filesystem;
     std::error_code ec;
     int copied = 0;
     for (const auto& entry : fs::directory_iterator(src, ec)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(ec) || name.rfind("~$", 0) == 0) continue;
-        if (!fs::copy_file(entry.path(), fs::path(dst) / name, fs::copy_options::overwrite_existing, ec)) return -1;
+        const std::string from = entry.path().string();
+        bool done = false;
+        if (!extension.empty() && docIsImageFile(from.c_str(), 0, 0x1000000)) {
+            const size_t dot = name.find_last_of('.');
+            done = arcCopyImageFile(from, (fs::path(dst) / (name.substr(0, dot) + extension)).string(), 0);
+        } else {
+            done = fs::copy_file(entry.path(), fs::path(dst) / name, fs::copy_options::overwrite_existing, ec);
+        }
+        if (!done) return -1;
         ++copied;
     }
     return copied;

@@ -70,6 +70,13 @@ public:
     // directory changed, 2 Cancel).
     int AskTargetDirectory(std::string* directory, const std::string& message);
 
+    // The volume for new files in directory (the one proposed for new
+    // records when empty), with the user's choices when it holds none: 1
+    // with directory, volumeId and volumeName set, 0 on failure or cancel.
+    // needed is the size of the files in bytes; with storeInRecord the
+    // volume goes into the archive's current record (fields 2 and 26).
+    int ChooseInsertVolume(CArcDoc* doc, std::string* directory, int64_t needed, bool storeInRecord,
+                           int32_t* volumeId, std::string* volumeName);
     // Where moved or copied files go: 1 when directory (made the next
     // volume when the one given is full) can take them, 2 when not or
     // cancelled. secondSize (-1 none) counts while records are copied

@@ -425,3 +425,43 @@ TEST_F(VaultSwitch, SourcesAndMissingDrive) {
 }
 
 }  // namespace
+
+TEST_F(Vault, InsertionStoresAndRegistersTheRecordData) {
+    CArcDoc& doc = active();
+    const WORD second = imgAlloc(30, 10, 1);
+    ASSERT_EQ(runCommand(&arcCmdInsertImage, {static_cast<long>(second), std::string("second")}), 1);
+    imgFree(second);
+    int found = 0;
+    ASSERT_EQ(dbFindFirst(doc.Images(), ("[" + doc.GetFieldName(10, true) + "] = 'second'").c_str(), &found), 0);
+    ASSERT_EQ(found, 1);
+    int newId = -1;
+    ASSERT_EQ(dbGetField(doc.Images(), doc.GetFieldName(1, true).c_str(), &newId), 0);
+    ArcFileRef ref;
+    ref.recordId = newId;
+    ref.kind = kArcFileData;
+    std::string data, image;
+    ASSERT_EQ(arcGetVaultPath(ref, &data), 0);
+    ref.kind = kArcFileImage;
+    ASSERT_EQ(arcGetVaultPath(ref, &image), 0);
+    // The data file holds the new record's values, read by SQLite's shell.
+    EXPECT_EQ(sqliteShell(data, "select [" + doc.GetFieldName(1, true) + "], [" + doc.GetFieldName(10, true) +
+                                    "] from images;"),
+              std::to_string(newId) + "|second\n");
+    for (const std::string& path : {data, image}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(writable(path));
+        EXPECT_EQ(vaultProperty(path, "Type"), "Bild");
+    }
+    // Without vault security nothing is made beside a new record.
+    arcSetFdaSecurity(false);
+    const WORD third = imgAlloc(30, 10, 1);
+    ASSERT_EQ(runCommand(&arcCmdInsertImage, {static_cast<long>(third), std::string("third")}), 1);
+    imgFree(third);
+    ASSERT_EQ(dbFindFirst(doc.Images(), ("[" + doc.GetFieldName(10, true) + "] = 'third'").c_str(), &found), 0);
+    ASSERT_EQ(found, 1);
+    ASSERT_EQ(dbGetField(doc.Images(), doc.GetFieldName(1, true).c_str(), &newId), 0);
+    ref.recordId = newId;
+    ref.kind = kArcFileData;
+    ASSERT_EQ(arcGetVaultPath(ref, &data), 0);
+    EXPECT_FALSE(fs::exists(data));
+}

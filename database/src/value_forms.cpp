@@ -112,7 +112,7 @@ Value valueFromVariant(const VARIANT& v) {
     }
 }
 
-void valueToVariant(const Value& value, VARIANT& v) {
+void valueToVariant(const dao::ValueView& value, VARIANT& v) {
     switch (value.kind) {
     case Value::Kind::Null: v.vt = VT_NULL; break;
     case Value::Kind::Boolean: v.vt = VT_BOOL, v.boolVal = value.integer ? VARIANT_TRUE : VARIANT_FALSE; break;

@@ -24,6 +24,6 @@ void dateToTm(double oleDate, std::tm& time);
 
 dao::Value valueFromVariant(const VARIANT& v);
 // Fills a cleared variant.
-void valueToVariant(const dao::Value& value, VARIANT& v);
+void valueToVariant(const dao::ValueView& value, VARIANT& v);
 
 }  // namespace zyldb

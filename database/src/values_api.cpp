@@ -95,7 +95,9 @@ int dbGetFieldVariant(HDBRECORDSET recordset, LPCSTR field, VARIANT* value) {
     CUtlCrtSaver guard(0, -1);
     if (!field || !value) return DB_ERR_HANDLE;
     return onRecordset(recordset, [&](CdbRecordset& r) {
-        const dao::Value v = r.GetField(field);
+        // Read where the value lies: a text is copied once, into the variant.
+        const size_t index = r.FieldIndex(field);
+        const dao::ValueView v = r.CurrentRecord()[index];
         VariantClear(value);
         valueToVariant(v, *value);
     });

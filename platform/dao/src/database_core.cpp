@@ -120,25 +120,27 @@ void DatabaseCore::loadLinks() {
 }
 
 // A linked file opens with the link's own password or, failing that, the
-// password the database itself was opened with.
+// password the database itself was opened with. Its password is read once
+// it is attached (a connection of its own would cost as much again), and a
+// file refused is detached at once.
 void DatabaseCore::attach(Link& link) {
     link.error = 0;
     try {
-        const std::string hash = [&] {
-            sqlite3* probe = openConnection(link.path, true);
-            std::string h = storedPasswordHash(probe, "main");
-            sqlite3_close_v2(probe);
-            return h;
-        }();
-        if (!hash.empty() && !verifyPassword(link.password, hash) && !verifyPassword(password, hash))
-            throw CdbException(errBadPassword);
+        // Attaching a missing file would make an empty one.
+        struct stat st {};
+        if (::stat(link.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CdbException(errFileNotFound, link.path);
         const std::string schema = "link_" + std::to_string(nextSchema++);
         Statement s(db, "ATTACH DATABASE ?1 AS " + quoteName(schema));
         s.bindText(1, link.path);
         s.run();
-        if (!tableExists(schema, link.sourceTable)) {
+        try {
+            const std::string hash = storedPasswordHash(db, schema);
+            if (!hash.empty() && !verifyPassword(link.password, hash) && !verifyPassword(password, hash))
+                throw CdbException(errBadPassword);
+            if (!tableExists(schema, link.sourceTable)) throw CdbException(errInputTableMissing, link.sourceTable);
+        } catch (...) {
             exec(db, "DETACH DATABASE " + quoteName(schema));
-            throw CdbException(errInputTableMissing, link.sourceTable);
+            throw;
         }
         link.schema = schema;
         ++linksGeneration;

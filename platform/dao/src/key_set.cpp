@@ -19,8 +19,6 @@ void KeySet::stop() {
     query_.reset();
     if (reader_) core_.giveBackReader(reader_, readerGeneration_);
     reader_ = nullptr;
-    carriesFields_ = false;
-    onRow_ = -1;
     std::erase(core_.keySetsReading, this);
 }
 
@@ -28,7 +26,7 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& schema, bool carriesFields) {
+void KeySet::start(const std::string& sql, const std::string& schema) {
     stop();
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
@@ -57,7 +55,6 @@ void KeySet::start(const std::string& sql, const std::string& schema, bool carri
         stop();
         throw;
     }
-    carriesFields_ = carriesFields;
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(0);
@@ -74,7 +71,6 @@ void KeySet::readUpTo(long position) {
             const int64_t key = query_->integer(0);
             ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
             keys_.push_back(key);
-            onRow_ = loaded() - 1;
         }
     } catch (...) {
         stop();
@@ -101,8 +97,6 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
-    if (position == onRow_) onRow_ = -1;
-    else if (position < onRow_) --onRow_;
 }
 
 void KeySet::append(int64_t key) {

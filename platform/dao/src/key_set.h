@@ -13,10 +13,8 @@
 // without a write-ahead log, every key is read at once through the
 // database's own connection.
 //
-// The query may carry the recordset's fields after the key. It is stepped
-// only as far as a position asked for, so a walk finds its current row on
-// the query itself: while the file has not changed since the open, its
-// fields are current and are read from there, without a copy.
+// Only the keys are read here, which SQLite finds in the index that orders
+// them where there is one; the rows are read by key where they are wanted.
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +34,9 @@ public:
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
 
-    // Starts over with the keys of `sql` (the key first, then, when it
-    // `carriesFields`, the recordset's fields) on the file of `schema`.
-    void start(const std::string& sql, const std::string& schema, bool carriesFields);
+    // Starts over with the keys of `sql` (one column, the key) on the file
+    // of `schema`.
+    void start(const std::string& sql, const std::string& schema);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
@@ -59,13 +57,6 @@ public:
     // ascending first.
     std::optional<long> findAscending(int64_t key);
 
-    // The query's row when it stands on the position, carries the fields
-    // (from column 1 on) and the file's stamp `now` is the one of the
-    // query's start; nullptr otherwise.
-    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
-        return onRow_ >= 0 && position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
-    }
-
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
     // Gives up reading when the database closes.
@@ -84,8 +75,6 @@ private:
     std::unique_ptr<Statement> query_;
     sqlite3* reader_ = nullptr;
     int readerGeneration_ = 0;
-    bool carriesFields_ = false;
-    long onRow_ = -1;  // the position the query stands on, while reading
     ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;

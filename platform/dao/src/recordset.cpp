@@ -3,11 +3,10 @@
 // reads each row when it becomes current, so it sees other users' changes
 // and can edit its rows; other queries are read into memory as snapshots.
 //
-// Keys are read as far as the recordset gets (see KeySet); a walk forward
-// reads the fields of its current row from the key query that stands on it
-// while the file is unchanged. Other rows are read a block at a time and
-// reused while their file is unchanged (see RowWindow), so that walking
-// costs about what SQLite's own walk costs.
+// Keys are read as far as the recordset gets (see KeySet), the key alone:
+// rows are read a block at a time and reused while their file is unchanged
+// (see RowWindow), so that walking costs about what SQLite's own walk
+// costs.
 #include <strings.h>
 
 #include <algorithm>
@@ -51,14 +50,6 @@ struct FoldedEqual {
         return true;
     }
 };
-
-// Rows of fields of these types are small enough to carry along with the
-// keys; long texts and binary values are read when needed.
-bool carriesWell(const std::vector<CdbField>& fields) {
-    for (const CdbField& f : fields)
-        if (f.Type == dbMemo || f.Type == dbBinary || f.Type == dbLongBinary || f.Type == dbGUID) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -278,10 +269,9 @@ public:
 
     void startKeys() {
         const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
-        const bool carry = carriesWell(fields);
         window.clear();
         lastRead = -1;
-        keys.start("SELECT rowid" + (carry ? ", " + selectList : std::string()) + fromTable() + order, place.schema, carry);
+        keys.start("SELECT rowid" + fromTable() + order, place.schema);
         positionsValid = false;
         cacheValid = false;
     }
@@ -357,30 +347,20 @@ public:
     }
 
     // The values of the record being added or edited, or else of the
-    // current row: kept values, or the key query standing on the row.
+    // current row.
     CdbRecordset::RecordValues currentRecord() {
         CdbRecordset::RecordValues out;
-        out.fields_ = fields.data();
-        if (editMode != dbEditNone) out.values_ = buffer.data();
-        else out.statement_ = currentRow(out.values_);
+        out.values_ = editMode != dbEditNone ? buffer.data() : currentRow();
         return out;
     }
 
-    // The current row's values: kept ones in `kept`, or the statement that
-    // stands on the row (fields from column 1 on).
-    sqlite3_stmt* currentRow(const Value*& kept) {
+    // The current row's values.
+    const Value* currentRow() {
         // Moving, editing and deleting end the validity of the row read.
-        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) {
-            kept = current;
-            return nullptr;
-        }
+        if (cacheValid && (current == cached.data() || currentGeneration == window.generation())) return current;
         requireCurrent();
-        if (!keyed) {
-            kept = rows[static_cast<size_t>(cur)].data();
-            return nullptr;
-        }
+        if (!keyed) return rows[static_cast<size_t>(cur)].data();
         const ContentStamp now = core->stamp(place.schema, file);
-        if (sqlite3_stmt* walking = keys.rowAt(cur, now)) return walking;
         if (!window.holds(cur) || !window.current(now)) readBlock(cur, now);
         lastRead = cur;
         const Value* row = window.row(cur);
@@ -388,8 +368,7 @@ public:
         current = row;
         currentGeneration = window.generation();
         cacheValid = true;
-        kept = row;
-        return nullptr;
+        return row;
     }
 
     long positionOf(int64_t key) {
@@ -896,10 +875,7 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
-ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
-    if (!statement_) return ValueView::of(values_[index]);
-    return columnView(statement_, static_cast<int>(index) + 1, fields_[index].Type);
-}
+ValueView CdbRecordset::RecordValues::operator[](size_t index) const { return ValueView::of(values_[index]); }
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }
 

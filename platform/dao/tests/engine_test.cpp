@@ -26,6 +26,15 @@ struct Opened {
         def.Fields = {{"ID", dao::dbLong, 0, dao::dbAutoIncrField, false}, {"when", dao::dbDate, 0, 0, false}};
         database->AppendTableDef(def);
     }
+    // Adds n rows to t (their dates 0, 1, ...).
+    void addRows(int n) {
+        auto writer = database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+        for (int i = 0; i < n; ++i) {
+            writer->AddNew();
+            writer->SetField("when", dao::Value::date(i));
+            writer->Update();
+        }
+    }
 };
 
 }  // namespace
@@ -176,12 +185,8 @@ TEST(Engine, RepairChecksAndCompacts) {
 // what the rolled-back transaction showed.
 TEST(Engine, ARollbackIsSeenByAnOpenWalk) {
     Opened o;
+    o.addRows(300);
     auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
-    for (int i = 0; i < 300; ++i) {
-        writer->AddNew();
-        writer->SetField("when", dao::Value::date(i));
-        writer->Update();
-    }
     auto walker = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
     walker->Move(2);
     EXPECT_EQ(walker->GetField("when"), dao::Value::date(2));
@@ -255,4 +260,26 @@ TEST(Engine, TheCountIsOfTheRowsTheWalkMeets) {
     EXPECT_EQ(walked, 299);
     walker->Requery();
     EXPECT_EQ(walker->GetRecordCount(), 304);
+}
+
+TEST(Engine, CountsOfFilteredAndLimitedQueriesAgreeWithTheirWalks) {
+    Opened o;
+    o.addRows(300);
+    struct Case {
+        const char* sql;
+        long count;
+    };
+    for (const Case& c : {Case{"SELECT * FROM t WHERE ID <= 100 ORDER BY ID", 100},
+                          Case{"SELECT TOP 7 * FROM t ORDER BY ID DESC", 7},
+                          Case{"SELECT * FROM t WHERE ID > 250 ORDER BY [when] DESC", 50},
+                          Case{"SELECT * FROM t WHERE ID = 0", 0}}) {
+        SCOPED_TRACE(c.sql);
+        auto rs = o.database->OpenRecordset(c.sql, dao::dbOpenDynaset, 0);
+        EXPECT_EQ(rs->GetRecordCount(), c.count);
+        long walked = 0;
+        if (c.count > 0)
+            for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) ++walked;
+        EXPECT_EQ(walked, c.count);
+        EXPECT_EQ(rs->GetRecordCount(), c.count);
+    }
 }

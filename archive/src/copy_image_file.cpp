@@ -1,0 +1,29 @@
+#include "copy_image_file.h"
+
+#include <filesystem>
+
+#include "kpx/buffers.h"
+#include "zylbase/image_files.h"
+
+namespace arc_copy_image_file {
+
+// The text from the last '.' of the file name ("" without one).
+std::string extensionOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\"), dot = path.find_last_of('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : path.substr(dot);
+}
+
+}  // namespace arc_copy_image_file
+
+bool arcCopyImageFile(const std::string& source, const std::string& target, unsigned flags) {
+    using arc_copy_image_file::extensionOf;
+    if (!(flags & 1) && extensionOf(source) == extensionOf(target)) {
+        std::error_code ec;
+        return std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    const WORD buffer = imgAlloc(1, 1, 1);
+    if (buffer == 0xFFFF) return false;
+    const bool copied = imgLoad(buffer, source.c_str()) && imgSave(buffer, target.c_str(), tifGetCompression());
+    imgFree(buffer);
+    return copied;
+}
