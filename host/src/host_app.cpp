@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "hosa/event_watch.h"
+#include "hosa/hooks.h"
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
@@ -31,6 +33,18 @@ constexpr UINT kHelpOnHelp = 0x0004;
 constexpr UINT kHelpFinder = 0x000B;
 
 constexpr UINT kRecentFiles = 4;
+
+// The host's handler of the core's show-main-window event: joined as soon as
+// the core defines the event, left when the core ends it.
+HHOSAHOOK g_showMainWindowHook = nullptr;
+
+LRESULT CALLBACK startWindowsBeforeShowing(LPARAM showCommand) {
+    auto* app = static_cast<CHostApp*>(AfxGetApp());
+    if (app && app->MainFrame()) app->StartWindows();
+    return menuCallNextHook(g_showMainWindowHook, showCommand);
+}
+
+void joinShowMainWindow() { g_showMainWindowHook = menuSetHook(MH_SHOWMAINWINDOW, &startWindowsBeforeShowing); }
 
 }  // namespace
 
@@ -82,12 +96,6 @@ BOOL CHostApp::InitInstance() {
     registerDicomCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
-    if (!startDiagrams(*this, error)) Tell(error);
-    if (!startViewports()) Tell("the viewport library did not start");
-    if (!startImageManager(error)) Tell(error);
-    startTwain();
-    InstallMenuBar();
-    createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
     OpenCommandLineFiles();
     return TRUE;
 }
@@ -104,14 +112,34 @@ bool CHostApp::StartCore() {
     // From here on the core has its application object, started or not:
     // mainExit ends it.
     m_started = true;
-    if (!m_core.mainInit(&m_words) || !MainFrame()) {
+    // The core shows the main window and restores the start-up workspace
+    // within mainInit: the windows that workspace fills start just before.
+    hosa::whenEventDefined(MH_SHOWMAINWINDOW, &joinShowMainWindow);
+    const bool started = m_core.mainInit(&m_words) && MainFrame() && m_windowsStarted;
+    hosa::whenEventDefined(MH_SHOWMAINWINDOW, nullptr);
+    g_showMainWindowHook = nullptr;
+    if (!started) {
         Tell("the application core did not start");
         return false;
     }
+    return true;
+}
+
+void CHostApp::StartWindows() {
+    if (m_windowsStarted) return;
+    m_windowsStarted = true;
+    std::string error;
     hosa::setMainWindow(m_pMainWnd->m_hWnd);
     updateModuleConfigurations(m_modules);
+    // Modules add their tabs to the image manager when they make their
+    // templates and windows.
+    if (!startImageManager(error)) Tell(error);
     raiseCreateTemplates();
-    return true;
+    if (!startDiagrams(*this, error)) Tell(error);
+    if (!startViewports()) Tell("the viewport library did not start");
+    startTwain();
+    InstallMenuBar();
+    createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
 }
 
 void CHostApp::InstallMenuBar() {

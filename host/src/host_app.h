@@ -38,6 +38,12 @@ public:
     LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
     void DoWaitCursor(int code) override;
 
+    // The windows of the running program once the main frame exists: the
+    // image manager, the modules' templates and windows, the diagrams, the
+    // viewport window, the menu bar and the tool bars. Runs once, before the
+    // core shows the main window and restores the start-up workspace.
+    void StartWindows();
+
     // The main frame; null before the core made it or after it closed.
     CMDIFrameWnd* MainFrame() const;
     const CoreLibrary& Core() const { return m_core; }
@@ -85,6 +91,7 @@ private:
     CoreLibrary m_core;
     std::vector<Module> m_modules;
     bool m_started = false;   // mainInit was called
+    bool m_windowsStarted = false;
     bool m_quit = false;      // WM_QUIT was taken off the queue
     int m_exitCode = 0;
 };

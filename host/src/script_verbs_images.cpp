@@ -1,5 +1,6 @@
-// Script verbs of the image manager: `items` lists the manager's items as
-// its request functions answer them; image files that `open` gets go into
+// Script verbs of the image manager: `items [TYPE]` lists the manager's
+// items of the visible tab, or of the tab of that item type, as its request
+// functions answer them; image files that `open` gets go into
 // the next free image buffer (openImageFile).
 #include <windows.h>
 
@@ -35,17 +36,28 @@ struct ManagerCalls {
     bool complete() const { return missing.empty(); }
 };
 
-bool runItems(ScriptRunner& runner, const ScriptCommand&) {
+// The tab of an item type: 1 images, 2 graphs.
+std::string checkItemType(const ScriptCommand& command) {
+    if (command.args.empty() || command.args[0] == "1" || command.args[0] == "2") return {};
+    return "the item type is 1 (images) or 2 (graphs)";
+}
+
+bool runItems(ScriptRunner& runner, const ScriptCommand& command) {
     runner.Settle();
     const ManagerCalls tb;
     if (!tb.complete()) return runner.Fail("the image manager is not running");
     const int type = tb.visibleType();
     if (type < 0) return runner.Fail("the image manager has no tabs");
-    const WORD t = static_cast<WORD>(type);
-    const WORD count = tb.itemCount(t);
     std::ostream& out = runner.Out();
-    out << "items: visible tab " << type << "/" << tb.visibleSubType() << ", " << count << " items, current "
-        << tb.item(t, 4) << "\n";
+    WORD t = static_cast<WORD>(type);
+    if (command.args.empty()) {
+        out << "items: visible tab " << type << "/" << tb.visibleSubType();
+    } else {
+        t = static_cast<WORD>(std::stoi(command.args[0]));
+        out << "items: tab " << t;
+    }
+    const WORD count = tb.itemCount(t);
+    out << ", " << count << " items, current " << tb.item(t, 4) << "\n";
     for (WORD k = 1; k <= count; ++k) {
         if (tb.empty(t, k)) continue;
         char title[40] = "", size[20] = "";
@@ -60,7 +72,7 @@ bool runItems(ScriptRunner& runner, const ScriptCommand&) {
 }
 
 const bool kImageVerbsRegistered = addScriptVerbs({
-    {"items", 0, 0, false, nullptr, &runItems},
+    {"items", 0, 1, false, &checkItemType, &runItems},
 });
 
 }  // namespace

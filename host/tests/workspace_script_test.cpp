@@ -197,7 +197,7 @@ TEST_F(WorkspaceScript, LoadedInAFreshRun) {
                        "grid 1 1\n"
                        "workspace load ws.wos\n"
                        "list\n"
-                       "items\n"
+                       "items 1\n"
                        "bars\n"
                        "render second.png\n"
                        "workspace save again.wos\n"
@@ -236,6 +236,33 @@ TEST_F(WorkspaceScript, LoadedInAFreshRun) {
                                                  std::to_string(310 * toHeight / fromHeight));
 }
 
+// The active workspace of one run comes back by itself at the next start,
+// before the script's first line: the images in their buffers and in the
+// viewports of the 2 × 2 grid, nothing reported missing.
+TEST_F(WorkspaceScript, RestoredAtTheNextStart) {
+    // Options: reopen the last active workspace at start.
+    fs::create_directories(dir / "first");
+    orvtest::writeFile(dir / "first" / "orvantix.ini", "[GUI]\nWorkSpaceOptions=2240\n");
+    saveFirstWorkspace();
+    // The text document away from the viewport window.
+    edit(dir / "ws.wos", {"MDI-Documents", "T1Pos1", "1,420,10,560,310"});
+    const auto r = run("first", "list\nitems 1\nrender start.png\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("message box"), std::string::npos) << "nothing is missing: " << r.out;
+    EXPECT_NE(r.out.find((dir / "notes.txt").string()), std::string::npos) << r.out;
+    for (const char* name : {"red", "green", "blue", "yellow"})
+        EXPECT_NE(r.out.find(std::string("\"") + name + ".tif\""), std::string::npos) << name << "\n" << r.out;
+    // Red, green, blue, yellow: left to right, then top to bottom.
+    const auto shown = centres("start.png");
+    ASSERT_EQ(shown.size(), 4u);
+    int x[4], y[4];
+    for (size_t i = 0; i < 4; ++i) ASSERT_EQ(std::sscanf(shown[i].c_str(), "%d %d", &x[i], &y[i]), 2) << r.out;
+    EXPECT_LT(x[0], x[1]);
+    EXPECT_LT(x[2], x[3]);
+    EXPECT_LT(y[0], y[2]);
+    EXPECT_LT(y[1], y[3]);
+}
+
 TEST_F(WorkspaceScript, RescaledToAnotherClientArea) {
     saveFirstWorkspace();
     auto ws = entries(dir / "ws.wos");
@@ -258,7 +285,7 @@ TEST_F(WorkspaceScript, MissingFilesAreReportedAndTheRestLoads) {
     saveFirstWorkspace();
     edit(dir / "ws.wos", {"ImageFiles", "File3", (dir / "gone.tif").string(), "MDI-Documents", "T1Path1",
                           (dir / "gone.txt").string()});
-    const auto r = run("second", "grid 2 2\nanswer ok\nworkspace load ws.wos\nitems\nquit\n");
+    const auto r = run("second", "grid 2 2\nanswer ok\nworkspace load ws.wos\nitems 1\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("The following files could not be loaded:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find((dir / "gone.tif").string() + ", 3"), std::string::npos) << r.out;

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Draws the module's graph icons beside this script: graph_empty.ico (an
 empty graph frame, icon 2000) and graph_filled.ico (the frame with a red
-spectrum curve, icon 2001), at 16 x 16 and 32 x 32 pixels."""
+spectrum curve, icon 2001), at 16 x 16 and 32 x 32 pixels; and the image
+manager tab's picture, graph_tab.bmp (bitmap 1000, the filled graph at
+16 x 16 on black) with its mask graph_tab_mask.bmp (bitmap 1010, black
+where the picture shows, white where the tab shows through)."""
 from pathlib import Path
 
 from PIL import Image, ImageDraw
@@ -23,6 +26,12 @@ def main():
     for name, filled in (("graph_empty.ico", False), ("graph_filled.ico", True)):
         target = Path(__file__).with_name(name)
         draw(32, filled).save(target, format="ICO", sizes=[(16, 16), (32, 32)], append_images=[draw(16, filled)])
+    tab = draw(16, True)
+    picture = Image.new("RGB", tab.size, (0, 0, 0))
+    picture.paste(tab, mask=tab.getchannel("A"))
+    picture.save(Path(__file__).with_name("graph_tab.bmp"))
+    mask = tab.getchannel("A").point(lambda a: 0 if a >= 128 else 255).convert("1")
+    mask.save(Path(__file__).with_name("graph_tab_mask.bmp"))
 
 
 if __name__ == "__main__":

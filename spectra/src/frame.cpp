@@ -145,7 +145,10 @@ int CVurFrm::IsModifiedSubDoc(DWORD subDoc) {
 }
 
 DWORD CVurFrm::SaveSubDoc(int saveAs, DWORD subDoc) {
-    const WORD slot = subDoc >= 1 && subDoc <= 0xFFFE ? static_cast<WORD>(subDoc) : static_cast<WORD>(vurActiveIndex() + 1);
+    const WORD forced = spectra::module().saveOverride;
+    const WORD slot = forced != 0xFFFF                  ? forced
+                      : subDoc >= 1 && subDoc <= 0xFFFE ? static_cast<WORD>(subDoc)
+                                                        : static_cast<WORD>(vurActiveIndex() + 1);
     spectra_frame::SlotScope scope(slot);
     char path[MAX_PATH] = "";
     if (!saveAs) GetSubDocPathName(path, sizeof path, slot);
@@ -154,7 +157,8 @@ DWORD CVurFrm::SaveSubDoc(int saveAs, DWORD subDoc) {
 }
 
 int CVurFrm::SaveModifiedSubDoc(DWORD subDoc) {
-    const WORD slot = spectra_frame::slotOf(subDoc);
+    const WORD forced = spectra::module().saveOverride;
+    const WORD slot = forced != 0xFFFF ? forced : spectra_frame::slotOf(subDoc);
     spectra_frame::SlotScope scope(slot);
     const tagSPCSLOT* s = vurSlot(static_cast<WORD>(slot - 1));
     if (!s || !s->modified) return 1;

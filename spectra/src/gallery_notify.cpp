@@ -2,6 +2,8 @@
 // answers the manager's questions about graph items (empty, picture, texts,
 // protection) and carries out the user's actions on them (delete, activate,
 // operand roles, copy by dragging, information, selection clicks).
+#include <afx/gdi.h>
+#include <afx/mdi.h>
 #include <afx/wnd.h>
 
 #include <cstdio>
@@ -27,15 +29,23 @@ bool graphTabExists() {
     return false;
 }
 
+constexpr WORD kOriginRecord = 513;
+constexpr UINT kCmdSaveSubDoc = 104, kCmdFileSpectrum = 3480, kCmdRepeatQuery = 3479;
+
 void postCommand(UINT id) {
     if (CWnd* main = AfxGetMainWnd()) ::PostMessage(main->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0x100), 0);
 }
 
+void sendCommand(UINT id, WORD notification) {
+    if (CWnd* main = AfxGetMainWnd()) ::SendMessage(main->m_hWnd, WM_COMMAND, MAKEWPARAM(id, notification), 0);
+}
+
 // The items an action on `item` covers: the whole selection when the item
-// is part of it, else the item alone. 0xFFFF ends the walk.
+// is part of it (or, with `anySelection`, when several spectra are
+// selected at all), else the item alone. 0xFFFF ends the walk.
 template <class Action>
-void forEachItem(WORD item, Action action) {
-    if (!vurGetSelection(item)) {
+void forEachItem(WORD item, Action action, bool anySelection = false) {
+    if (anySelection ? !vurAreMultiSelected() : !vurGetSelection(item)) {
         if (item != 0xFFFF) action(item);
         return;
     }
@@ -51,6 +61,41 @@ void deleteItems(WORD item) {
         const WORD index = static_cast<WORD>(number - 1);
         if (vurConfirmDelete(index)) vurDeleteSlot(index);
     });
+}
+
+// Each item that may serve as a source is saved by the host's save command,
+// which reaches the spectrum window's save with the item as its override.
+void saveItems(WORD item) {
+    WORD& saving = spectra::module().saveOverride;
+    forEachItem(
+        item,
+        [&](WORD number) {
+            saving = number;
+            if (vurCheckSourceSlot(number, true, true)) sendCommand(kCmdSaveSubDoc, 0);
+        },
+        true);
+    saving = 0xFFFF;
+}
+
+// Files the items as records of the image database, through its entry
+// point bound by name while the archive module is loaded.
+void fileItems(WORD item) {
+    auto& insert = spectra::module().insertSpectrumRecord;
+    if (!insert) {
+        if (HMODULE archive = ::GetModuleHandle("archive.dlx"))
+            insert = reinterpret_cast<int (*)(int)>(::GetProcAddress(archive, "dbInsertSpectrumRecord"));
+    }
+    if (!insert) return;
+    forEachItem(item, [insert](WORD number) { insert(number); });
+}
+
+// The graph tab came into view: the spectrum window becomes the active
+// document window as it is (a minimised window stays minimised).
+void activateSpectrumWindow() {
+    CFrameWnd* frame = spectra::module().frame;
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (frame && ::IsWindow(frame->m_hWnd) && main && main->m_hWndMDIClient)
+        ::SendMessage(main->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame->m_hWnd), 0);
 }
 
 void activate(WORD item) {
@@ -101,10 +146,16 @@ LRESULT onAction(WPARAM code, LPARAM argument) {
         if (origin == kOriginList) deleteItems(item);
         return 0;
     case 1001:
+        if (origin == kOriginList) saveItems(item);
         if (origin == kOriginDouble) postCommand(101);
         return 0;
     case 1002:
         if (origin == kOriginDouble) postCommand(106);
+        return 0;
+    case 1003:
+        if (origin == kOriginList) fileItems(item);
+        if (origin == kOriginRecord || origin == kOriginDouble) sendCommand(kCmdFileSpectrum, 0x100);
+        if (origin == kOriginDouble) sendCommand(kCmdRepeatQuery, 0x100);
         return 0;
     case TBN_ITEM:
         if (origin == kOriginPlain && HIWORD(packed) != 0 && HIWORD(packed) <= vurSlotCount() + 1u)
@@ -163,9 +214,7 @@ LRESULT CALLBACK vurGalleryNotify(HWND, UINT message, WPARAM code, LPARAM argume
         r->dwResult = flag;
         return 0;
     }
-    case TBN_TABVISIBLE:
-        vurActivateFrame();
-        return 0;
+    case TBN_TABVISIBLE: sg::activateSpectrumWindow(); return 0;
     case TBN_SHOWINFO: return vurShowInfoSheet(static_cast<WORD>(argument));
     case TBN_OTHERTYPECLICK: vurOnSelectClick(static_cast<WORD>(argument)); return 0;
     case TBN_CLEARMULTISEL: return vurDeleteMultiSel() & 0xFFFF;
@@ -180,7 +229,12 @@ BOOL vurAddGalleryTab() {
     std::snprintf(title, sizeof title, "%s", vurLoadString(1050));
     const bool asList = appGetProfileInt("Spectra", vurLoadString(2003), 0, 0) != 0;
     const int count = vurSlotCount();
-    if (!tbAddTabItem(asList ? 1 : 2, TBTYPE_GRAPH, asList ? 3 : 4, 31, 3, title, nullptr, nullptr, count,
+    // The tab's picture and its mask join the manager's image list, which
+    // copies them: the wrappers go when the tab is added.
+    CBitmap picture, mask;
+    picture.Attach(::LoadBitmap(vurGetModuleInstance(), MAKEINTRESOURCE(1000)));
+    mask.Attach(::LoadBitmap(vurGetModuleInstance(), MAKEINTRESOURCE(1010)));
+    if (!tbAddTabItem(asList ? 1 : 2, TBTYPE_GRAPH, asList ? 3 : 4, 31, 3, title, &picture, &mask, count,
                       &vurGalleryNotify))
         return FALSE;
     for (WORD number = 1; number <= count + 1; ++number) {

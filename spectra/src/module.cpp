@@ -211,7 +211,8 @@ void vurModuleExit() {
     if (m.resultIcon) DestroyIcon(m.resultIcon);
     m.emptyIcon = m.resultIcon = nullptr;
     m.options = m.pickAbort = m.drawTools = m.liveTracking = m.onlineKeepsY = 0;
-    m.documentSlot = 0xFFFF;
+    m.documentSlot = m.saveOverride = 0xFFFF;
+    m.insertSpectrumRecord = nullptr;
     m.instance = nullptr;
 }
 

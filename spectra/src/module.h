@@ -33,6 +33,12 @@ struct ModuleState {
     DWORD liveTracking = 0;          // property 32
     DWORD onlineKeepsY = 0;          // property 33
     WORD documentSlot = 0xFFFF;      // the slot the document works on; 0xFFFF the active one
+    // The slot the next save of the spectrum window writes, whatever slot
+    // the save names (set by the image manager's save); 0xFFFF none.
+    WORD saveOverride = 0xFFFF;
+    // The image database's dbInsertSpectrumRecord, bound once the archive
+    // module is loaded (it files a graph item as a record).
+    int (*insertSpectrumRecord)(int) = nullptr;
     DWORD metafileExport = 0;        // set while the placeable metafile export renders
     // The file the document reads or writes while it does (the framework
     // writes into a file beside it and moves that over it when complete).

@@ -240,9 +240,7 @@ TEST_F(ScriptRun, ExportsTheSpectrumToADiagramAndRendersBoth) {
 // automatic deconvolution of the same source into the one after, and the
 // result as a diagram. The results are saved and read back, the graph
 // items listed and the picture checked on its pixels.
-// Disabled until the running program lists the module's graph tab: the host
-// starts the image manager after the module's start and template events.
-TEST_F(ScriptRun, DISABLED_ProcessesTheLoadedSlotIntoTheNextOnes) {
+TEST_F(ScriptRun, ProcessesTheLoadedSlotIntoTheNextOnes) {
     const std::vector<double> original = lowLoss();
     writeEmsa("lowloss.msa", "Low loss", 0.5, -20.0, original);
     const auto r = runScript(

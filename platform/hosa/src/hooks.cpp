@@ -61,6 +61,7 @@ BOOL menuInitHook(UINT id, HOSAHOOKPROC defaultHandler) {
     Event& event = state().events[id];  // an event ended while running starts afresh
     event.defaultHandler = defaultHandler;
     event.ended = false;
+    eventWasDefined(id);
     return TRUE;
 }
 

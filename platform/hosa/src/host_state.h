@@ -72,4 +72,7 @@ bool commandBlocked(UINT id);
 // The innermost running command with that id, or null.
 RunningCommand* runningCommand(UINT id);
 
+// Runs the host's action waiting for the event's definition (event_watch).
+void eventWasDefined(UINT id);
+
 }  // namespace hosa::detail

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hosa/event_watch.h"
 #include "hosa/hooks.h"
 #include "hosa/host.h"
 
@@ -42,6 +43,12 @@ LRESULT CALLBACK endsItsEvent(LPARAM argument) {
     g_log += "E";
     menuExitHook(kEvent);
     return menuCallNextHook(g_c, argument) + 5;
+}
+
+constexpr UINT kLaterEvent = kEvent + 8;
+void joinsTheLaterEvent() {
+    g_log += "W";
+    g_a = menuSetHook(kLaterEvent, handlerA);
 }
 
 class Hooks : public ::testing::Test {
@@ -140,6 +147,27 @@ TEST_F(Hooks, JoiningNeedsADefinedEventAndAHandler) {
     ASSERT_TRUE(menuInitHook(kEvent + 7, nullptr));
     EXPECT_EQ(menuCallFirstHook(kEvent + 7, 3), 0);  // no handler at all
     EXPECT_FALSE(menuRemoveHook(nullptr));
+}
+
+// The host joins an event another library defines and raises within one
+// call, between the two.
+TEST_F(Hooks, AnActionRunsOnceWhenTheEventIsDefined) {
+    hosa::whenEventDefined(kLaterEvent, &joinsTheLaterEvent);
+    ASSERT_TRUE(menuInitHook(kLaterEvent, defaultHandler));
+    EXPECT_EQ(g_log, "W");
+    EXPECT_EQ(menuCallFirstHook(kLaterEvent, 2), 3);
+    EXPECT_EQ(g_log, "WAD");
+    menuExitHook(kLaterEvent);
+    ASSERT_TRUE(menuInitHook(kLaterEvent, defaultHandler));
+    EXPECT_EQ(g_log, "WAD") << "once only";
+    menuExitHook(kLaterEvent);
+
+    hosa::whenEventDefined(kLaterEvent, &joinsTheLaterEvent);
+    hosa::whenEventDefined(kLaterEvent, nullptr);
+    ASSERT_TRUE(menuInitHook(kLaterEvent, defaultHandler));
+    EXPECT_EQ(g_log, "WAD") << "withdrawn";
+    EXPECT_EQ(menuCallFirstHook(kLaterEvent, 2), 2);
+    menuExitHook(kLaterEvent);
 }
 
 }  // namespace

@@ -236,6 +236,56 @@ TEST_F(UserWindows, GeometryShowStatesAndActivation) {
     EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// A window made maximised or minimised is shown only with WS_VISIBLE: a main
+// window made maximised stays hidden until the program shows it, and a menu
+// set meanwhile does not show or hide it on screen.
+int g_showMessages = 0;
+LRESULT CALLBACK countShowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SHOWWINDOW) ++g_showMessages;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(UserWindows, MadeMaximisedOrMinimisedIsShownOnlyWithVisibleStyle) {
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = countShowProc;
+    wc.lpszClassName = "CountShowClass";
+    ATOM counting = RegisterClassEx(&wc);
+    ASSERT_NE(counting, 0);
+    struct Case {
+        DWORD style;
+        bool visible, zoomed, iconic;
+        int showMessages;
+    };
+    const Case cases[] = {
+        {WS_MAXIMIZE, false, true, false, 0},
+        {WS_MINIMIZE, false, false, true, 0},
+        {WS_MAXIMIZE | WS_VISIBLE, true, true, false, 1},
+        {WS_MINIMIZE | WS_VISIBLE, true, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        g_showMessages = 0;
+        HWND w = CreateWindowEx(0, "CountShowClass", "State", WS_OVERLAPPEDWINDOW | c.style, 10, 10, 200, 150, nullptr,
+                                nullptr, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(bool(IsWindowVisible(w)), c.visible);
+        EXPECT_EQ(bool(IsZoomed(w)), c.zoomed);
+        EXPECT_EQ(bool(IsIconic(w)), c.iconic);
+        EXPECT_EQ(g_showMessages, c.showMessages);
+        HMENU menu = CreateMenu();
+        AppendMenu(menu, MF_STRING, 1, "&File");
+        SetMenu(w, menu);
+        EXPECT_EQ(bool(IsWindowVisible(w)), c.visible);
+        EXPECT_EQ(g_showMessages, c.showMessages);
+        ShowWindow(w, SW_SHOW);
+        EXPECT_TRUE(IsWindowVisible(w));
+        EXPECT_EQ(bool(IsZoomed(w)), c.zoomed);
+        DestroyWindow(w);
+    }
+    UnregisterClass("CountShowClass", nullptr);
+}
+
 TEST_F(UserWindows, ClipboardDelayedRenderingAndDroppedFiles) {
     HWND w = CreateWindowEx(WS_EX_ACCEPTFILES, "WatchClass", "Clip", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
     g_watch = w;

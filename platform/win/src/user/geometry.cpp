@@ -276,12 +276,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-BOOL ShowWindow(HWND hwnd, int command) {
-    Window* w = fromHandle(hwnd);
-    if (!w) {
-        SetLastError(1400);
-        return FALSE;
-    }
+namespace {
+
+// Sets the show state `command` asks for; with `show` false only the minimised
+// or maximised state and its rectangle, leaving the window hidden, as a window
+// made with WS_MINIMIZE or WS_MAXIMIZE but without WS_VISIBLE is.
+BOOL showWindowState(Window* w, int command, bool show) {
     WindowLock lock(w);
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
     bool child = (w->style & WS_CHILD) != 0;
@@ -338,6 +338,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             break;
     }
     if (!stateChange && command != SW_HIDE) flags |= SWP_NOMOVE | SWP_NOSIZE;
+    if (!show) flags = (flags & ~static_cast<UINT>(SWP_SHOWWINDOW)) | SWP_NOACTIVATE;
     bool becomesVisible = !wasVisible && (flags & SWP_SHOWWINDOW);
     if (becomesVisible || command == SW_HIDE) {
         send(w, WM_SHOWWINDOW, command != SW_HIDE, 0);
@@ -347,6 +348,29 @@ BOOL ShowWindow(HWND hwnd, int command) {
                    flags);
     return wasVisible;
 }
+
+}  // namespace
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    Window* w = fromHandle(hwnd);
+    if (!w) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    return showWindowState(w, command, true);
+}
+
+namespace orv_user {
+
+void applyCreationShowState(Window* w, DWORD style) {
+    const bool minimize = (style & WS_MINIMIZE) != 0;
+    if (style & WS_VISIBLE)
+        showWindowState(w, minimize ? SW_SHOWMINNOACTIVE : SW_SHOWMAXIMIZED, true);
+    else
+        showWindowState(w, minimize ? SW_MINIMIZE : SW_MAXIMIZE, false);
+}
+
+}  // namespace orv_user
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = fromHandle(hwnd);

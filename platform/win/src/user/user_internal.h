@@ -210,6 +210,9 @@ POINT clientOriginOnScreen(const Window* w);
 void nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu, RECT& insets);
 bool isVisibleOnScreen(const Window* w);
 void applyWindowPos(Window* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// The minimised or maximised state of a window being made with WS_MINIMIZE or
+// WS_MAXIMIZE in `style`: shown only when `style` also has WS_VISIBLE.
+void applyCreationShowState(Window* w, DWORD style);
 void moveInZOrder(Window* w, HWND insertAfter);
 void removeFromParent(Window* w);
 

@@ -256,10 +256,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (!lock.alive()) return nullptr;
     }
     if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
-        int cmd = (style & WS_MINIMIZE) ? SW_SHOWMINNOACTIVE : SW_SHOWMAXIMIZED;
-        if (!(style & WS_VISIBLE)) cmd = (style & WS_MINIMIZE) ? SW_MINIMIZE : SW_MAXIMIZE;
-        ShowWindow(hwnd, cmd);
-        if (!(style & WS_VISIBLE) && lock.alive()) w->style &= ~WS_VISIBLE;
+        applyCreationShowState(w, style);
     } else if (style & WS_VISIBLE) {
         ShowWindow(hwnd, SW_SHOW);
     }
