@@ -31,5 +31,6 @@ BOOL tbAddTabItem(int style, int type, int subtype, DWORD iconMask, int, LPCSTR 
     std::snprintf(record.title, sizeof(record.title), "%s", title ? title : "");
     std::memcpy(record.label, record.title, sizeof(record.label));
     zylgal::addPage(record);
+    zylgal::insertAddedTabItem(zylgal::pageCount() - 1);
     return TRUE;
 }

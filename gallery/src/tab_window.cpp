@@ -36,6 +36,7 @@ struct ContainerWindowState {
     HIMAGELIST images = nullptr;  // one masked image per tab
     int defaultTabs = 3;
     int itemCount = 0;
+    bool tabItemsInserted = false;  // tabs added from now on get their item at once
 };
 ContainerWindowState g_containerWindow;
 
@@ -159,6 +160,7 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         setDisplayWindow(s.display);
         addDefaultTabs();
         for (size_t i = 0; i < pageCount(); ++i) insertTabItem(i);
+        s.tabItemsInserted = true;
         showLastUsedTab(1);
         if (TabPage* shown = visibleTab(); shown && !::IsWindowVisible(shown->window)) selectTab(visibleIndex());
         ::SendMessage(s.tabs, TCM_SETCURSEL, visibleIndex(), 0);
@@ -242,6 +244,15 @@ void refreshTabTitles() {
         item.pszText = p->title;
         ::SendMessage(g_containerWindow.tabs, TCM_SETITEM, i, reinterpret_cast<LPARAM>(&item));
     }
+}
+
+void insertAddedTabItem(size_t index) {
+    ContainerWindowState& s = g_containerWindow;
+    if (!s.tabs || !s.tabItemsInserted) return;
+    insertTabItem(index);
+    RECT client;
+    if (HWND window = ::GetParent(s.tabs); window && ::GetClientRect(window, &client))
+        layoutContainer(window, client.right, client.bottom);
 }
 
 }  // namespace zylgal

@@ -14,6 +14,10 @@ HWND createTabContainer(HWND parent, const RECT& rect, int itemCount);
 // Adds a tab's image (CBitmap pointers, the mask may be null) to the tab
 // image list; its index, or -1 without image or image list.
 int addTabImage(void* image, void* mask);
+// Gives a tab added after the container was made (a module's own tab) its
+// item in the tab control; tabs added while the container is made get theirs
+// when it is done.
+void insertAddedTabItem(size_t index);
 // The profile key of a tab's last-used flag, "Tab_<type>_<subtype>".
 std::string tabKey(WORD type, WORD subtype);
 // Loads the tab titles and the caption in the current language.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <afx/gdi.h>
+
 #include "page_kinds.h"
 #include "tab_tips.h"
 #include "tab_window.h"
@@ -167,5 +169,27 @@ TEST(OwnerDrawnTabs, ToolTipShowsTheFullTitleOverAShortenedLabel) {
     EXPECT_EQ(zylgal::tabTipTextAt(tabs, item.right + 500, y), "") << "outside every tab";
     drawFirstTab(container, dc, 190);
     EXPECT_EQ(zylgal::tabTipTextAt(tabs, x, y), "") << "the whole title is drawn";
+    DestroyWindow(container);
+}
+
+TEST(OwnerDrawnTabs, ATabAddedLaterGetsItsItemAndImage) {
+    HWND container = zylgal::createTabContainer(nullptr, {0, 0, 300, 900}, 10);
+    ASSERT_NE(container, nullptr);
+    HWND tabs = GetDlgItem(container, 4711);
+    const auto before = static_cast<size_t>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(before, zylgal::pageCount());
+    CBitmap image, mask;
+    image.CreateBitmap(16, 16, 1, 32, nullptr);
+    mask.CreateBitmap(16, 16, 1, 1, nullptr);
+    ASSERT_TRUE(tbAddTabItem(3, 2, 0, 31, static_cast<int>(before), "Graphs", &image, &mask, 4, nullptr));
+    ASSERT_EQ(static_cast<size_t>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)), before + 1);
+    char text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    ASSERT_TRUE(SendMessage(tabs, TCM_GETITEM, before, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_STREQ(text, "Graphs");
+    EXPECT_EQ(item.iImage, static_cast<int>(before)) << "its own image after the default tabs' ones";
     DestroyWindow(container);
 }
