@@ -168,6 +168,8 @@ bool createBar(CFrameWnd* frame) {
 
 COLORREF backgroundColour() { return g_manager.brush ? g_manager.colour : ::GetSysColor(COLOR_BTNFACE); }
 
+HBRUSH backgroundBrush() { return g_manager.brush ? g_manager.brush : ::GetSysColorBrush(COLOR_BTNFACE); }
+
 void refreshBarCaption() {
     if (g_manager.bar && ::IsWindow(g_manager.bar->m_hWnd))
         ::SetWindowText(g_manager.bar->m_hWnd, localString(0).c_str());

@@ -7,6 +7,8 @@ namespace zylgal {
 
 // The manager's background colour ("BkColor", else the 3D face colour).
 COLORREF backgroundColour();
+// The manager's background brush (the 3D face brush before the manager starts).
+HBRUSH backgroundBrush();
 // Sets the bar's caption to "Image Manager" in the current language.
 void refreshBarCaption();
 // The bar's docked size (tests, the bar-state event).

@@ -174,6 +174,9 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             layoutDisplay(area.right, area.bottom);
         }
         return 0;
+    case WM_CTLCOLORBTN:
+        // The tab control paints its background in the manager's colour.
+        return reinterpret_cast<LRESULT>(backgroundBrush());
     case WM_DRAWITEM:
         if (wParam == kTabControlId && lParam) drawTab(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;

@@ -9,6 +9,7 @@
 
 #include <afx/gdi.h>
 
+#include "gallery_bar.h"
 #include "page_kinds.h"
 #include "tab_tips.h"
 #include "tab_window.h"
@@ -191,5 +192,20 @@ TEST(OwnerDrawnTabs, ATabAddedLaterGetsItsItemAndImage) {
     ASSERT_TRUE(SendMessage(tabs, TCM_GETITEM, before, reinterpret_cast<LPARAM>(&item)));
     EXPECT_STREQ(text, "Graphs");
     EXPECT_EQ(item.iImage, static_cast<int>(before)) << "its own image after the default tabs' ones";
+    DestroyWindow(container);
+}
+
+TEST(OwnerDrawnTabs, TheTabControlPaintsInTheManagersBackground) {
+    HWND container = zylgal::createTabContainer(nullptr, {0, 0, 300, 900}, 10);
+    ASSERT_NE(container, nullptr);
+    HWND tabs = GetDlgItem(container, 4711);
+    HDC dc = GetDC(tabs);
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessage(container, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(tabs)));
+    ReleaseDC(tabs, dc);
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH colour{};
+    ASSERT_EQ(GetObject(brush, sizeof(colour), &colour), static_cast<int>(sizeof(colour)));
+    EXPECT_EQ(colour.lbColor, zylgal::backgroundColour());
     DestroyWindow(container);
 }

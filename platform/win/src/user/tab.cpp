@@ -132,8 +132,8 @@ void paintTabs(HWND hwnd, TabState* s) {
     ControlPaint p(hwnd, s->font, WM_CTLCOLORBTN);
     HDC dc = p.dc();
     if (!dc) return;
+    // The background is the brush the parent answered the colour message with.
     RECT client = p.client();
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RECT page = client;
     SendMessage(hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     InflateRect(&page, 2, 2);
