@@ -52,6 +52,10 @@ TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
                            "load cell1.tif 1\n"
                            "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
                            "command 3456 1 \"first\"\n"
+                           // The archive's first volume: a new one where
+                           // proposed, with the proposed name.
+                           "press 1\n"
+                           "press 1\n"
                            "command 3456 1 \"second\"\n"
                            "command 3459 \"[Record Name] <> 'none'\"\n"
                            "render " + art("archive_window.png") + "\n"
@@ -90,6 +94,10 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
                           "load cell2.tif 2\n"
                           "command 3462 \"Scripted\" \"" + db + "\" \"" + images + "\" \"\" -1\n"
                           "command 3456 1 \"first\"\n"
+                          "render " + art("archive_volume_choice.png") + "\n"
+                          "press 1\n"
+                          "render " + art("archive_volume_name.png") + "\n"
+                          "press 1\n"
                           "command 3456 2 \"second\"\n"
                           "command 3459 \"[Record Name] = 'second'\"\n"
                           "command 3476\n"

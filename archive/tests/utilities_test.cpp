@@ -143,6 +143,7 @@ TEST_F(Utilities, ImageFileCallbackAndDocumentsPath) {
     createArchive("Call");
     const WORD image = imgAlloc(20, 10, 1);
     int id = -1;
+    acceptNewVolume();
     ASSERT_EQ(arcInsertRecord(&active(), image, "one", &id), 0);
     imgFree(image);
     ASSERT_TRUE(active().Requery(nullptr, false));
