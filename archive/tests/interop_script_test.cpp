@@ -94,9 +94,9 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
                           "load cell2.tif 2\n"
                           "command 3462 \"Scripted\" \"" + db + "\" \"" + images + "\" \"\" -1\n"
                           "command 3456 1 \"first\"\n"
-                          "render " + art("archive_volume_choice.png") + "\n"
+                          "render " + art("archive_volume_choice.png") + " \"Archive Volume\"\n"
                           "press 1\n"
-                          "render " + art("archive_volume_name.png") + "\n"
+                          "render " + art("archive_volume_name.png") + " \"Volume Name\"\n"
                           "press 1\n"
                           "command 3456 2 \"second\"\n"
                           "command 3459 \"[Record Name] = 'second'\"\n"
@@ -109,6 +109,8 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     EXPECT_EQ(sqliteShell(db + "/Scripted_Records.orr", "select \"Record Name\" from images order by \"Record ID\""),
               "first\nsecond\n");
     EXPECT_EQ(sqliteShell(db + "/Scripted_Thumbs1.ort", "select count(*) from Thumbnails1"), "2\n");
+    // The first insertion made the volume the user took, with its proposed name.
+    EXPECT_EQ(sqliteShell(file, "select VolumeName from Volumes"), "Scripted Volume 1\n");
     EXPECT_EQ(sqliteShell(file, "pragma integrity_check"), "ok\n");
     EXPECT_TRUE(fs::exists(artefacts / "archive_settings.png"));
 
