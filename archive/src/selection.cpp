@@ -6,7 +6,6 @@
 #include <map>
 
 #include "document.h"
-#include "insert.h"
 #include "util.h"
 
 void CArcSelection::Init(CArcDoc* doc) {

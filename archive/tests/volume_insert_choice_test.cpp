@@ -5,7 +5,6 @@
 
 #include "archive_fixture.h"
 #include "commands.h"
-#include "insert.h"
 #include "orvtest/orvtest.h"
 #include "volumes.h"
 #include "zylutil/messages.h"
