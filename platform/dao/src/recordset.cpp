@@ -891,6 +891,13 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
 
 ValueView CdbRecordset::RecordValues::operator[](size_t index) const { return ValueView::of(values_[index]); }
 
+ValueView CdbRecordset::CurrentValue(const char* name) {
+    RecordSource& s = *source_;
+    s.requireOpen();
+    const size_t index = s.fieldIndex(name);
+    return s.currentRecord()[index];
+}
+
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }
 
 void CdbRecordset::SetFieldValue(size_t index, Value value) {

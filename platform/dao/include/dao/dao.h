@@ -237,6 +237,9 @@ public:
         const dao::Value* values_ = nullptr;
     };
     RecordValues CurrentRecord();
+    // One field of the current record by name, as CurrentRecord() gives it
+    // (3265 when the name is missing).
+    dao::ValueView CurrentValue(const char* name);
     void SetFieldValue(size_t index, dao::Value value);
 
 private:
