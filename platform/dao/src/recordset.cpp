@@ -216,7 +216,10 @@ public:
         }
         keyed = true;
         keyCount = "SELECT count(*)" + fromTable();
-        prepareKeyed();
+        // The row statements are prepared when first needed: many tables
+        // are opened to be looked at by their keys alone, or not at all.
+        fetch.reset();
+        blocks.reset();
         startKeys();
     }
 
@@ -260,8 +263,13 @@ public:
     std::string fromTable() const { return " FROM " + place.ref() + " AS " + quoteName(place.table); }
 
     void prepareKeyed() {
-        fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
+        fetchStatement();
         blocks.reset();  // prepared when rows are first read
+    }
+
+    Statement& fetchStatement() {
+        if (!fetch) fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
+        return *fetch;
     }
 
     // Field types come from the declared types of the table's columns.
@@ -327,13 +335,13 @@ public:
 
     // ---- rows -----------------------------------------------------------
     std::vector<Value> readRow(int64_t key) {
-        fetch->reset();
-        fetch->bindInt(1, key);
-        if (!fetch->step()) throw CdbException(errRecordDeleted);
+        Statement& one = fetchStatement();
+        one.reset();
+        one.bindInt(1, key);
+        if (!one.step()) throw CdbException(errRecordDeleted);
         std::vector<Value> row;
-        for (size_t c = 0; c < fields.size(); ++c)
-            row.push_back(readColumn(fetch->handle(), static_cast<int>(c), fields[c].Type));
-        fetch->reset();
+        for (size_t c = 0; c < fields.size(); ++c) row.push_back(readColumn(one.handle(), static_cast<int>(c), fields[c].Type));
+        one.reset();
         return row;
     }
 
@@ -609,8 +617,7 @@ std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& sour
     } else {
         std::string name = source;
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-        if (!core_->findLink(name) && !core_->tableExists("main", name)) throw CdbException(errInputTableMissing, name);
-        rs->openTable(name);
+        rs->openTable(name);  // 3078 for a table that is not there
     }
     rs->indexFieldNames();
     rs->cur = rs->isEmpty() ? -1 : 0;
