@@ -100,9 +100,14 @@ long KeySet::count() {
     if (!query_ || countSql_.empty()) return readAll();
     if (counted_ < 0) {
         // The unfinished key query holds the reader's view of the file: the
-        // count sees the same rows.
-        Statement rows(reader_, countSql_);
-        counted_ = rows.step() ? static_cast<long>(rows.integer(0)) : 0;
+        // count sees the same rows. A query SQLite cannot count this way
+        // is counted by reading its keys.
+        try {
+            Statement rows(reader_, countSql_);
+            counted_ = rows.step() ? static_cast<long>(rows.integer(0)) : 0;
+        } catch (const CdbException&) {
+            return readAll();
+        }
     }
     return counted_ - erased_;
 }
