@@ -57,9 +57,9 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsrc, int sr
     if (!ropUsesSource(rop)) return patternFill(*dest, d.rect, nullptr, rop) ? TRUE : FALSE;
     DC* src = dcOf(hsrc);
     if (!src) return FALSE;
-    QImage* image = src->image();
-    if (!image) return FALSE;
     DeviceSpan s = span(*src, srcX, srcY, srcWidth, srcHeight);
+    QImage* image = src->image(s.rect);
+    if (!image) return FALSE;
     if (s.rect.isEmpty()) return TRUE;
     if (dest->state.stretchMode == HALFTONE && s.rect.size() != d.rect.size() && !src->monoTarget())
         return blitImage(*dest, d, *image, s.rect, s.flipX, s.flipY, rop);
