@@ -93,6 +93,33 @@ TEST_F(KpxRender, ViewportBitmapFollowsTheScaleAndIsMadeOnlyWhenItsSizeChanges)
     EXPECT_EQ(0u, GetObjectType(first)) << "the old bitmap is deleted";
 }
 
+TEST_F(KpxRender, DisplayBitmapIsMadeAsItIsReadFromTheUpdatedImage)
+{
+    // The display bitmap is made when the window reads it: a copy of a part
+    // shows the pixels of the last update, and an image freed before the
+    // rest is read leaves that rest black instead of reading freed memory.
+    Scoped b{imgAlloc(1, 1, 1)};
+    kpxtest::makeRamp(b, 600, 400);
+    RecordCanvas canvas;
+    canvas.record.buffer = b;
+    ASSERT_TRUE(kpxUpdateDDB(&canvas.record, 0));
+    HDC screen = GetDC(nullptr);
+    HDC part = CreateCompatibleDC(screen);
+    HBITMAP partBitmap = CreateCompatibleBitmap(screen, 4, 3);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(part, partBitmap);
+    ASSERT_TRUE(BitBlt(part, 0, 0, 4, 3, canvas.dc, 300, 200, SRCCOPY));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(grey((300 + x + (200 + y) * 600) & 0xFF), GetPixel(part, x, y)) << x << "," << y;
+    SelectObject(part, old);
+    DeleteObject(partBitmap);
+    DeleteDC(part);
+    bmpFree(b);
+    EXPECT_EQ(grey((301 + 201 * 600) & 0xFF), canvas.at(301, 201)) << "made before the image was freed";
+    EXPECT_EQ(grey(0), canvas.at(590, 10)) << "read after the image was freed";
+}
+
 TEST_F(KpxRender, PictureRecordFitsTheWholeImageToItsBitmap)
 {
     Scoped b{imgAlloc(1, 1, 1)};

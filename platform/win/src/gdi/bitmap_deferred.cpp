@@ -32,6 +32,23 @@ void DeferredFill::make(QImage& image, const QRect& needed) {
     const auto stride = static_cast<size_t>(image.bytesPerLine());
     const int firstRow = area.top() / kDeferredTile, lastRow = area.bottom() / kDeferredTile;
     const int firstColumn = area.left() / kDeferredTile, lastColumn = area.right() / kDeferredTile;
+    bool allPending = true;
+    for (int row = firstRow; row <= lastRow && allPending; ++row)
+        for (int column = firstColumn; column <= lastColumn && allPending; ++column)
+            allPending = pending[static_cast<size_t>(row * columns + column)];
+    if (allPending) {
+        // The usual first read after the bitmap was deferred: one call for
+        // the tiles it covers.
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                pending[static_cast<size_t>(row * columns + column)] = false;
+        pendingCount -= (lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
+        RECT rect{firstColumn * kDeferredTile, firstRow * kDeferredTile,
+                  std::min((lastColumn + 1) * kDeferredTile, image.width()),
+                  std::min((lastRow + 1) * kDeferredTile, image.height())};
+        fill(context, &rect, pixels, stride);
+        return;
+    }
     for (int row = firstRow; row <= lastRow; ++row) {
         // Runs of pending tiles in a row are filled in one call.
         int column = firstColumn;
@@ -54,17 +71,7 @@ void DeferredFill::make(QImage& image, const QRect& needed) {
     }
 }
 
-void DeferredFill::makeAll(QImage& image) {
-    if (pendingCount == columns * rows) {
-        // Nothing made yet: one call for the whole bitmap.
-        RECT rect{0, 0, image.width(), image.height()};
-        std::fill(pending.begin(), pending.end(), false);
-        pendingCount = 0;
-        fill(context, &rect, reinterpret_cast<uint32_t*>(image.bits()), static_cast<size_t>(image.bytesPerLine()));
-        return;
-    }
-    make(image, image.rect());
-}
+void DeferredFill::makeAll(QImage& image) { make(image, image.rect()); }
 
 }  // namespace gdi
 
