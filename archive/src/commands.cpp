@@ -50,7 +50,7 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
     for (POSITION at = windows->GetFirstDocPosition(); at;) {
         auto* open = dynamic_cast<CArcDoc*>(windows->GetNextDoc(at));
         if (!open || !sameFile(open->Paths().GetDatabaseFile(false), path)) continue;
-        if (CArcMainMDI* frame = arcFrameOf(open)) frame->MDIActivate();
+        if (auto* frame = dynamic_cast<CArcMainMDI*>(CArcUtil::GetDocFrame(open))) frame->MDIActivate();
         arc::setActiveDocument(open);
         return open;
     }

@@ -64,53 +64,19 @@ HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height) {
     return dib;
 }
 
-int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, std::string* volumeName) {
-    bool fromProfile = false;
-    std::string dir = directory->empty() ? CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, -1, &fromProfile, false)
-                                         : *directory;
-    std::string name, label;
-    if (CArcVolumes::ReadMarker(dir, &name, &label)) {
-        if (!doc->Volumes().IsOwnVolume(dir) || !arcUtil().CanWriteDirectory(dir, false)) {
-            arcMessageWithText(4136, dir, MB_ICONSTOP, IDOK);
-            return 0;
-        }
-    } else {
-        // No volume here yet: the next volume of this archive is made in it.
-        if (!utlWarningsEnabled()) return 0;
-        if (!CArcUtil::IsVolumeDirOf(dir, doc->ArchiveId()))
-            dir = CArcUtil::GetVolumeDirName(dir, doc->ArchiveId(), doc->Volumes().Count() + 1);
-        if (!arcUtil().EnsureDirectory(dir, false) || !arcUtil().CanWriteDirectory(dir, true)) return 0;
-        name = doc->Volumes().MakeDefaultVolumeName(doc->Paths().DatabaseFileName(true), 0);
-        if (!doc->Volumes().WriteMarker(dir, name, doc->ArchiveId(), &label)) {
-            arcMessageBox(3923, nullptr, MB_ICONEXCLAMATION, IDOK);
-            return 0;
-        }
-        int32_t id = -1;
-        if (!doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
-        if (directory->empty() && (doc->Settings().GetImageDirectory().empty() || fromProfile))
-            doc->Settings().SetImageDirectory(dir);
-        arcAddProfileVolumePath(dir);
-    }
-    int32_t id = doc->Volumes().FindVolumeIdByLabel(label);
-    if (id < 1) {
-        doc->Volumes().Load();
-        id = doc->Volumes().FindVolumeIdByLabel(label);
-    }
-    if (id < 1 && !doc->Volumes().AddVolumeRow(name, label, &id)) return 0;
-    // The archive's path: where its next files go on this machine.
-    CArcUtil::SavePathList(dir, doc);
-    *directory = dir;
-    *volumeId = id;
-    *volumeName = name;
-    return 1;
-}
-
 int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int* newRecordId) {
     using arc_insert::text;
     if (!doc || !doc->Database() || doc->IsReadOnly() || !bmpGetType(imageBuffer)) return -1;
+    // The volume must have room for the image as it is held in memory (the
+    // saved file is no larger).
+    WORD width = 0, height = 0;
+    const int bytes = bmpGetDimension(imageBuffer, &width, &height);
+    const int64_t needed = static_cast<int64_t>(width) * height * bytes;
     std::string volumeDir, volumeName;
-    int volumeId = -1;
-    if (!arcChooseInsertVolume(doc, &volumeDir, &volumeId, &volumeName)) return -1;
+    int32_t volumeId = -1;
+    if (!doc->Volumes().ChooseInsertVolume(doc, &volumeDir, needed, false, &volumeId, &volumeName)) return -1;
+    // The archive's path: where its next files go on this machine.
+    CArcUtil::SavePathList(volumeDir, doc);
 
     HDBRECORDSET rs = 0;
     if (dbOpenRecordset(&rs, doc->Database(), text(3500).c_str(), 2, 640)) {
@@ -129,8 +95,6 @@ int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int
     if (!result) saved = CArcUtil::MakeDirectory(directory) && imgSave(imageBuffer, path.c_str(), TIF_COMPRESSION_LOSSLESS);
     struct stat st {};
     const int size = saved && ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_size) : 0;
-    WORD width = 0, height = 0;
-    const int bytes = bmpGetDimension(imageBuffer, &width, &height);
     const std::string recordName = name.empty() ? arc_insert::formatRecordName(doc->Settings().GetNameFormat(),
                                                                                doc->Paths().DatabaseFileName(true), id)
                                                 : name;

@@ -12,10 +12,6 @@ class CArcDoc;
 int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int* newRecordId);
 // A 24-bit DIB of the image fitted into width × height, or 0.
 HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height);
-// The volume for new files in directory (the archive's proposal when
-// empty): a directory without a volume gets the archive's next volume. 1
-// with the volume's directory, id and name; 0 when none could be had.
-int arcChooseInsertVolume(CArcDoc* doc, std::string* directory, int* volumeId, std::string* volumeName);
 // Makes, compresses and stores the thumbnail row of a record.
 bool arcStoreThumbnail(CArcDoc* doc, WORD imageBuffer, int id);
 // Writes the link of a record into an image (after removing an old one).

@@ -32,12 +32,6 @@ constexpr UINT kTemplateText = 5101;
 
 CArcMainMDI* arcGetArchiveFrame() { return arc_main_window::g_frame; }
 
-CArcMainMDI* arcFrameOf(CArcDoc* doc) {
-    POSITION at = doc ? doc->GetFirstViewPosition() : nullptr;
-    CView* view = at ? doc->GetNextView(at) : nullptr;
-    return view ? dynamic_cast<CArcMainMDI*>(view->GetParentFrame()) : nullptr;
-}
-
 namespace arc_main_window {
 
 // True while the application still holds the template (the core replaces

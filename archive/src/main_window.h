@@ -54,8 +54,6 @@ public:
 // The archive window that was created or activated last; none after it
 // was destroyed.
 CArcMainMDI* arcGetArchiveFrame();
-// The window that shows an archive; none for an archive without a window.
-CArcMainMDI* arcFrameOf(CArcDoc* doc);
 // The module's document template, registered with the application's
 // document manager at first use; none without an application (archives
 // then open without a window).

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "document.h"
-#include "insert.h"
 #include "util.h"
 
 void CArcSelection::Init(CArcDoc* doc) {
@@ -163,8 +162,10 @@ int CArcSelection::MoveFiles(const std::string& target) {
             return 0;
     }
     std::string volumeDir = target, volumeName;
-    int volumeId = -1;
-    if (!arcChooseInsertVolume(doc_, &volumeDir, &volumeId, &volumeName)) return 0;
+    int32_t volumeId = -1;
+    if (!doc_->Volumes().ChooseInsertVolume(doc_, &volumeDir, static_cast<int64_t>(total), false, &volumeId,
+                                            &volumeName))
+        return 0;
     // Batches of one source volume each, at most 500 records.
     std::vector<std::vector<CArcRecordFileOp*>> batches;
     std::map<long, size_t> open;

@@ -37,7 +37,7 @@ void CArcDlgDbSettings::Enable(int id, bool on) { ::EnableWindow(::GetDlgItem(m_
 
 BOOL CArcDlgDbSettings::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (!doc) doc = CArcUtil::GetActiveDoc();
+    if (!doc) doc = CArcUtil::GetValidActiveDoc();
     if (!doc) {
         EndDialog(IDCANCEL);
         return TRUE;

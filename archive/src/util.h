@@ -10,6 +10,8 @@
 #include "dao/variant.h"
 
 class CArcDoc;
+class CArcMainMDI;
+class CWnd;
 struct ARC_FIELD;
 class CArcDlgStatus;
 
@@ -131,6 +133,13 @@ public:
 
     // The active archive (the tracked archive window's document).
     static CArcDoc* GetActiveDoc();
+    // The same, but none when its tracked window no longer exists.
+    static CArcDoc* GetValidActiveDoc();
+    // The tracked archive window while it still exists as a window.
+    static CArcMainMDI* GetActiveFrame();
+    // The parent window of the archive's first view that has one; none for
+    // an archive without a window.
+    static CWnd* GetDocFrame(CArcDoc* doc);
 
     // Fills combo box controlId of dialog with the pick list of a field
     // (field, or entry fieldIndex of doc's field table when null).

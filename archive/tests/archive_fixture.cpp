@@ -43,6 +43,18 @@ std::string ArchiveTest::createArchive(const std::string& name) {
     return db + "/" + name.substr(0, 20) + ".oar";
 }
 
+void ArchiveTest::acceptNewVolume() {
+    // Radio button 1001 is "a new volume in this directory".
+    dialogs.push_back([](HWND dialog) {
+        EXPECT_EQ(::IsDlgButtonChecked(dialog, 1001), BST_CHECKED) << "the volume choice is not proposed as new";
+        return IDOK;
+    });
+    dialogs.push_back([](HWND dialog) {
+        EXPECT_FALSE(arctest::itemText(dialog, 1000).empty()) << "no volume name proposed";
+        return IDOK;
+    });
+}
+
 CArcDoc& ArchiveTest::active() {
     CArcDoc* document = CArcUtil::GetActiveDoc();
     if (!document) throw std::runtime_error("no active archive");

@@ -31,6 +31,11 @@ protected:
     static void addRecords(CArcDoc& document, int n, int firstNumber = 1);
     // The archive that is active.
     static CArcDoc& active();
+    // The user takes the new volume proposed where no volume is yet (the
+    // first insertion into an archive, a move to a fresh directory): the
+    // volume-choice dialog as it comes (a new volume here), then the
+    // proposed volume name.
+    void acceptNewVolume();
 };
 
 // SQLite's own shell on a file: its output, rows separated by newlines and

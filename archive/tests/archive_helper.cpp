@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
     if (argc < 4) return 2;
     const std::string mode = argv[1], archive = argv[2];
     arc::setResourceInstance(GetModuleHandle(nullptr));
-    // Every question is answered yes (no one watches this process).
+    // Every question is answered yes and every dialog taken as it is
+    // proposed (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);
-    winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDYES); }, nullptr);
+    winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) return 3;
     if (mode == "insert") {

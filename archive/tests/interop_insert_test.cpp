@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         ArchiveTest::SetUp();
         file = createArchive("Photos");
+        // Each test inserts into the new archive: its first volume.
+        acceptNewVolume();
     }
     void TearDown() override {
         for (WORD b : buffers) imgFree(b);

@@ -52,6 +52,10 @@ TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
                            "load cell1.tif 1\n"
                            "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
                            "command 3456 1 \"first\"\n"
+                           // The archive's first volume: a new one where
+                           // proposed, with the proposed name.
+                           "press 1\n"
+                           "press 1\n"
                            "command 3456 1 \"second\"\n"
                            "command 3459 \"[Record Name] <> 'none'\"\n"
                            "render " + art("archive_window.png") + "\n"
@@ -90,6 +94,10 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
                           "load cell2.tif 2\n"
                           "command 3462 \"Scripted\" \"" + db + "\" \"" + images + "\" \"\" -1\n"
                           "command 3456 1 \"first\"\n"
+                          "render " + art("archive_volume_choice.png") + " \"Archive Volume\"\n"
+                          "press 1\n"
+                          "render " + art("archive_volume_name.png") + " \"Volume Name\"\n"
+                          "press 1\n"
                           "command 3456 2 \"second\"\n"
                           "command 3459 \"[Record Name] = 'second'\"\n"
                           "command 3476\n"
@@ -101,6 +109,8 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     EXPECT_EQ(sqliteShell(db + "/Scripted_Records.orr", "select \"Record Name\" from images order by \"Record ID\""),
               "first\nsecond\n");
     EXPECT_EQ(sqliteShell(db + "/Scripted_Thumbs1.ort", "select count(*) from Thumbnails1"), "2\n");
+    // The first insertion made the volume the user took, with its proposed name.
+    EXPECT_EQ(sqliteShell(file, "select VolumeName from Volumes"), "Scripted Volume 1\n");
     EXPECT_EQ(sqliteShell(file, "pragma integrity_check"), "ok\n");
     EXPECT_TRUE(fs::exists(artefacts / "archive_settings.png"));
 

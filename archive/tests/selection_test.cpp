@@ -33,6 +33,7 @@ protected:
         ArchiveTest::TearDown();
     }
     void insert(int n) {
+        if (active().Volumes().Count() == 0) acceptNewVolume();
         for (int i = 0; i < n; ++i) {
             bmpWritePixel(image, i % 24, 3, 100 + i, 1);
             int id = -1;
@@ -141,11 +142,15 @@ TEST_F(Selection, MoveToANewVolumeKeepsEveryRecordWithItsFiles) {
     CArcDoc& doc = active();
     selectAll();
     answerByText = [](const std::string&) { return IDOK; };
-    // The question about record 4's missing image: yes, nothing to move.
-    dialogs = {[](HWND question) {
+    // The new volume in the target (shared, the archive makes volumes only
+    // in directories that exist), then the question about record 4's
+    // missing image: yes, nothing to move.
+    fs::create_directories(folder("target"));
+    acceptNewVolume();
+    dialogs.push_back([](HWND question) {
         EXPECT_NE(arctest::itemText(question, 1000).find("is missing"), std::string::npos);
         return IDYES;
-    }};
+    });
     EXPECT_EQ(dbMoveFiles(folder("target").c_str()), 1);
     orvtest::writeFile(release, "");
     pclose(locker);
@@ -174,6 +179,7 @@ TEST_F(Selection, BatchesHoldAtMost500Records) {
     ASSERT_TRUE(doc.Requery(nullptr, false));
     selectAll();
     doc.Selection().Questions().AddFlags(CArcFileOpQuestions::kMissingSkip);
+    acceptNewVolume();
     EXPECT_EQ(doc.Selection().MoveFiles(folder("target")), 1);
     EXPECT_EQ(doc.Selection().LastBatchSizes(), (std::vector<size_t>{500, 1}));
 }
@@ -181,6 +187,9 @@ TEST_F(Selection, BatchesHoldAtMost500Records) {
 TEST_F(Selection, MoveKilledAtAnyMomentLosesNothing) {
     insert(40);
     arcCloseAllArchives();
+    // Shared, the archive makes volumes only in directories that exist.
+    for (const char* target : {"first", "target20", "target45", "target65", "target80", "target95"})
+        fs::create_directories(folder(target));
     // A whole move first, to learn how long one takes.
     const auto start = std::chrono::steady_clock::now();
     const auto full = orvtest::runTool(helper(), {"move", file, folder("first")});

@@ -143,6 +143,7 @@ TEST_F(Utilities, ImageFileCallbackAndDocumentsPath) {
     createArchive("Call");
     const WORD image = imgAlloc(20, 10, 1);
     int id = -1;
+    acceptNewVolume();
     ASSERT_EQ(arcInsertRecord(&active(), image, "one", &id), 0);
     imgFree(image);
     ASSERT_TRUE(active().Requery(nullptr, false));
@@ -225,3 +226,19 @@ TEST_F(Utilities, FreeImageBufferFoundWrappingAround) {
 }
 
 }  // namespace
+
+// An archive opened by a macro without the workbench has no window: it is
+// still the valid active archive (the settings dialog works on it), and no
+// archive window is active.
+TEST_F(Utilities, AnArchiveWithoutAWindowStaysTheValidActiveOne) {
+    EXPECT_EQ(CArcUtil::GetValidActiveDoc(), nullptr);
+    createArchive("Windowless");
+    CArcDoc* doc = CArcUtil::GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CArcUtil::GetValidActiveDoc(), doc);
+    EXPECT_EQ(CArcUtil::GetActiveFrame(), nullptr);
+    EXPECT_EQ(CArcUtil::GetDocFrame(doc), nullptr);
+    EXPECT_EQ(CArcUtil::GetDocFrame(nullptr), nullptr);
+    arcCloseAllArchives();
+    EXPECT_EQ(CArcUtil::GetValidActiveDoc(), nullptr);
+}

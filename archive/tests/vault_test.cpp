@@ -79,6 +79,7 @@ protected:
         ASSERT_TRUE(vaultSetRoot(folder("images").c_str()));
         createArchive("Vaulted");
         image = imgAlloc(40, 20, 1);
+        acceptNewVolume();
         ASSERT_EQ(arcInsertRecord(&active(), image, "first", &id), 0);
         ASSERT_TRUE(active().Requery(nullptr, false));
         ArcFileRef ref;

@@ -32,12 +32,13 @@ protected:
         createArchive("Vol");
         image = imgAlloc(24, 16, 1);
         int id = -1;
+        acceptNewVolume();
         ASSERT_EQ(arcInsertRecord(&active(), image, "", &id), 0);
         ASSERT_TRUE(active().Requery(nullptr, false));
         // The first volume: where the archive's files go now.
         std::string name;
-        int volumeId = -1;
-        ASSERT_EQ(arcChooseInsertVolume(&active(), &first, &volumeId, &name), 1);
+        int32_t volumeId = -1;
+        ASSERT_EQ(active().Volumes().ChooseInsertVolume(&active(), &first, 0, false, &volumeId, &name), 1);
         ASSERT_TRUE(active().Settings().SetImageDirectory(first));
     }
     void TearDown() override {
@@ -160,8 +161,10 @@ TEST_F(VolumeChoice, AMoveContinuesOnTheNextVolume) {
     ASSERT_TRUE(doc.Requery(nullptr, false));
     // The target volume is full.
     std::string target = folder("target"), name;
-    int targetId = -1;
-    ASSERT_EQ(arcChooseInsertVolume(&doc, &target, &targetId, &name), 1);
+    int32_t targetId = -1;
+    fs::create_directories(target);
+    acceptNewVolume();
+    ASSERT_EQ(doc.Volumes().ChooseInsertVolume(&doc, &target, 0, false, &targetId, &name), 1);
     ASSERT_TRUE(doc.Settings().SetImageDirectory(target));
     ASSERT_TRUE(doc.Settings().SetVolumeSize(2));
     fill(target, 2 * kMB);

@@ -5,7 +5,6 @@
 
 #include "archive_fixture.h"
 #include "commands.h"
-#include "insert.h"
 #include "orvtest/orvtest.h"
 #include "volumes.h"
 #include "zylutil/messages.h"
@@ -155,8 +154,12 @@ TEST_F(InsertVolume, TheChosenVolumeIsStoredInTheCurrentRecord) {
     CArcDoc& doc = active();
     // The archive's first volume, made as an insertion makes it.
     std::string first, firstName;
-    int firstId = -1;
-    ASSERT_EQ(arcChooseInsertVolume(&doc, &first, &firstId, &firstName), 1);
+    int32_t firstId = -1;
+    // Shared, the archive makes its volume only in a directory that exists.
+    std::filesystem::create_directories(folder("images"));
+    acceptNewVolume();
+    ASSERT_EQ(doc.Volumes().ChooseInsertVolume(&doc, &first, 0, false, &firstId, &firstName), 1);
+    CArcUtil::SavePathList(first, &doc);
     addRecords(doc, 1);
     ASSERT_TRUE(doc.Requery(nullptr, false));
     ASSERT_EQ(dbMoveFirst(doc.Images()), 0);

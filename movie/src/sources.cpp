@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <zylbase/image_buffers.h>
 #include <zylbase/file_filters.h>
+#include <zylbase/file_preview.h>
 #include <zylbase/file_types.h>
 #include <zylbase/image_events.h>
 #include <zylbase/image_files.h>
@@ -221,15 +222,23 @@ std::string imageFileFilter() {
 // selection; false when the choice was cancelled.
 bool chooseImageFiles(LPCSTR directory, std::vector<std::string>& files) {
     const std::string filter = imageFileFilter();
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+    CFileDialog dialog(TRUE, nullptr, nullptr,
+                       OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
+                           OFN_ENABLETEMPLATE | OFN_ENABLEHOOK,
                        filter.c_str());
     const std::string title = text(704), okText = text(705);
     dialog.m_strTitle = title.c_str();
-    dialog.m_strOkText = okText.c_str();
+    // The base library's preview beside the files; its hook labels OK.
+    dialog.m_ofn.hInstance = dlgGetPreviewInstance();
+    dialog.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FILE_PREVIEW);
+    dialog.m_ofn.lpfnHook = &dlgPreviewHookProc;
+    prvSetOKButtonText(okText.c_str());
     char remembered[MAX_PATH] = "";
     if (!directory) sysGetDlgDir(kMovieFolderSlot, 0, remembered, sizeof remembered);
     dialog.m_strInitialDir = directory ? directory : remembered;
-    if (dialog.DoModal() != IDOK) return false;
+    const INT_PTR answer = dialog.DoModal();
+    prvSetOKButtonText(nullptr);
+    if (answer != IDOK) return false;
     POSITION position = dialog.GetStartPosition();
     while (position) {
         const std::string path = static_cast<LPCSTR>(dialog.GetNextPathName(position));

@@ -3,14 +3,20 @@
 #include "movie_fixture.h"
 #include "option_dialogs.h"
 
+#include <afx/commdlg.h>
 #include <kpx/buffers.h>
+#include <orvtest/orvtest.h>
 #include <windows.h>
 #include <win/animate.h>
+#include <zylbase/file_preview.h>
 #include <zylbase/image_buffers.h>
+#include <zylbase/image_files.h>
 #include <zylutil/profile.h>
 #include <zylutil/progress_man.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -210,3 +216,87 @@ TEST_F(MovieDialogs, CompressionOptionsAreStoredOnOk) {
 }
 
 }  // namespace
+
+namespace movie_file_choice_test {
+
+// The file choice's chooser window, looked at before and after the user
+// selects an image: the preview beside the list shows it.
+struct FileChoiceLook {
+    std::string pictureFile;  // the selected image
+    std::string before, after;  // the rendered chooser
+    RECT picture{};             // the preview control within the chooser's window
+    std::string okText;
+};
+
+void lookAtFileChoice(HWND chooser, FileChoiceLook& look) {
+    ASSERT_TRUE(winRenderWindowToImage(chooser, look.before.c_str()));
+    HWND list = ::GetDlgItem(chooser, AFX_IDC_FILE_LIST);
+    LVFINDINFO find{};
+    find.flags = LVFI_STRING;
+    const std::string name = std::filesystem::path(look.pictureFile).filename().string();
+    find.psz = name.c_str();
+    const int item = int(::SendMessage(list, LVM_FINDITEM, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+    EXPECT_GE(item, 0);
+    LVITEM state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&state));
+    ASSERT_TRUE(winRenderWindowToImage(chooser, look.after.c_str()));
+    HWND picture = nullptr;
+    for (HWND c = ::GetWindow(chooser, GW_CHILD); c && !picture; c = ::GetWindow(c, GW_HWNDNEXT))
+        picture = ::GetDlgItem(c, IDC_FILE_PREVIEW_PICTURE);
+    EXPECT_NE(picture, nullptr);
+    RECT frame{};
+    ::GetWindowRect(chooser, &frame);
+    if (picture) ::GetWindowRect(picture, &look.picture);
+    ::OffsetRect(&look.picture, -frame.left, -frame.top);
+    ::InflateRect(&look.picture, -3, -3);  // inside the sunken edge
+    char ok[64] = "";
+    ::GetDlgItemText(chooser, IDOK, ok, sizeof ok);
+    look.okText = ok;
+}
+
+// Dark and light pixels inside the rectangle of the PNG, read by Pillow.
+std::pair<int, int> darkAndLightPixels(const std::string& png, const RECT& r) {
+    const std::string count =
+        "import sys\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('L')\n"
+        "l, t, r, b = (int(v) for v in sys.argv[2:6])\n"
+        "values = [im.getpixel((x, y)) for x in range(l, r) for y in range(t, b)]\n"
+        "print(sum(1 for v in values if v < 40), sum(1 for v in values if v > 250))\n";
+    const auto pixels = orvtest::runTool("/usr/bin/python3", {"-c", count, png, std::to_string(r.left), std::to_string(r.top),
+                                                              std::to_string(r.right), std::to_string(r.bottom)});
+    EXPECT_EQ(pixels.exitCode, 0) << pixels.err;
+    int dark = -1, light = -1;
+    EXPECT_EQ(std::sscanf(pixels.out.c_str(), "%d %d", &dark, &light), 2) << pixels.out;
+    return {dark, light};
+}
+
+TEST_F(MovieDialogs, FileChoicePreviewsTheSelectedImageAndSaysContinue) {
+    // Left half black, right half white.
+    const WORD image = makeImage(32, 16, 1, [](int x, int) { return x < 16 ? 0u : 255u; });
+    FileChoiceLook look;
+    look.pictureFile = moviePath("halves.tif");
+    ASSERT_TRUE(imgSave(image, look.pictureFile.c_str(), 0));
+    imgFree(image);
+    look.before = artefact("file_choice_before.png");
+    look.after = artefact("file_choice_preview.png");
+    answer.onDialog = [&look](HWND chooser) { lookAtFileChoice(chooser, look); };
+    answer.button = IDCANCEL;
+    const std::string folder = std::filesystem::path(look.pictureFile).parent_path().string();
+    EXPECT_EQ(imgWriteAVIFromFileSelection(folder.c_str()), DWORD(AMV_CANCELLED));
+    EXPECT_EQ(answer.dialogsSeen, 1);
+
+    EXPECT_EQ(look.okText, "Continue");
+    ASSERT_GT(look.picture.right - look.picture.left, 40);
+    const auto [darkBefore, lightBefore] = darkAndLightPixels(look.before, look.picture);
+    EXPECT_EQ(darkBefore, 0) << "nothing previewed before a selection";
+    EXPECT_EQ(lightBefore, 0);
+    // The 32 x 16 image fitted into the preview: two squares of about 48 x 48.
+    const auto [dark, light] = darkAndLightPixels(look.after, look.picture);
+    EXPECT_GT(dark, 1500);
+    EXPECT_GT(light, 1500);
+    EXPECT_NEAR(dark, light, 200);
+}
+
+}  // namespace movie_file_choice_test

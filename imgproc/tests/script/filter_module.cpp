@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "hosa/commands.h"
-#include "hosa/hooks.h"
 #include "imgproc/filters.h"
 #include "kpx/buffers.h"
 #include "module_support.h"
@@ -28,7 +27,6 @@ constexpr UINT kGammaCommand = 40213;
 constexpr UINT kGammaRgbCommand = 40214;
 constexpr DWORD kGammaApplyOnOk = 2;
 
-HHOSAHOOK g_funcs = nullptr;
 
 // What the image holds after the dialog: its original pixels, the
 // reference computed from the original, or something else.
@@ -107,26 +105,23 @@ LRESULT CALLBACK onCommand(tagHOSACMD* command)
     return 1;
 }
 
-LRESULT CALLBACK onRegisterFuncs(LPARAM argument)
-{
-    static const tagHOSAFUNC table[] = {{kRankCommand, 0, 0, 0, 0x7A10, onCommand},
-                                        {kSigmaCommand, 0, 0, 0, 0x7A10, onCommand},
-                                        {kDceCommand, 0, 0, 0, 0x7A10, onCommand},
-                                        {kGammaCommand, 0, 0, 0, 0x7A10, onCommand},
-                                        {kGammaRgbCommand, 0, 0, 0, 0x7A10, onCommand}};
-    HOSARegisterFuncs(nullptr, table, 5, 0);
-    return menuCallNextHook(g_funcs, argument);
-}
-
-BOOL entry(HINSTANCE, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        g_funcs = menuSetHook(14005, onRegisterFuncs);
-    else if (g_funcs != nullptr)
-        menuRemoveHook(g_funcs);
-    return TRUE;
-}
-
 }  // namespace
 
-DLL_ENTRY_POINT(entry)
+namespace scriptmodule {
+
+const tagHOSAFUNC* commandTable(int* count)
+{
+    static const tagHOSAFUNC table[] = {{kRankCommand, 0, 0, 0, 0x7A10, onCommand},
+                                       {kSigmaCommand, 0, 0, 0, 0x7A10, onCommand},
+                                       {kDceCommand, 0, 0, 0, 0x7A10, onCommand},
+                                       {kGammaCommand, 0, 0, 0, 0x7A10, onCommand},
+                                       {kGammaRgbCommand, 0, 0, 0, 0x7A10, onCommand}};
+    *count = int(sizeof(table) / sizeof(table[0]));
+    return table;
+}
+
+void releaseModule()
+{
+}
+
+}  // namespace scriptmodule

@@ -1,15 +1,22 @@
 #pragma once
 // What the scripted runs' test modules share: their output lines, the image
 // argument of a command and the pixels of an image. Each module also links
-// module_exports.cpp, the exports the host asks every module for.
+// module_exports.cpp, the exports the host asks every module for and the
+// registration of the module's commands.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "hosa/arguments.h"
+#include "hosa/commands.h"
 #include "kpx/buffers.h"
 
 namespace scriptmodule {
+
+// Defined by each module: its command table (registered when the host asks
+// for functions) and what it frees when it is unloaded.
+const tagHOSAFUNC* commandTable(int* count);
+void releaseModule();
 
 // A line "module: TEXT" on the standard output, which the script's run shows.
 inline void say(const std::string& text)

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "hosa/commands.h"
-#include "hosa/hooks.h"
 #include "imgproc/separator.h"
 #include "kpx/buffers.h"
 #include "module_support.h"
@@ -22,7 +21,6 @@ using scriptmodule::say;
 
 constexpr UINT kSeparatorCommand = 40220;
 
-HHOSAHOOK g_funcs = nullptr;
 
 WORD argument(tagHOSACMD* command, int index)
 {
@@ -58,22 +56,19 @@ LRESULT CALLBACK onSeparator(tagHOSACMD* command)
     return 1;
 }
 
-LRESULT CALLBACK onRegisterFuncs(LPARAM argument)
-{
-    static const tagHOSAFUNC table[] = {{kSeparatorCommand, 0, 0, 0, 0x7A10, onSeparator}};
-    HOSARegisterFuncs(nullptr, table, 1, 0);
-    return menuCallNextHook(g_funcs, argument);
-}
-
-BOOL entry(HINSTANCE, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        g_funcs = menuSetHook(14005, onRegisterFuncs);
-    else if (g_funcs != nullptr)
-        menuRemoveHook(g_funcs);
-    return TRUE;
-}
-
 }  // namespace
 
-DLL_ENTRY_POINT(entry)
+namespace scriptmodule {
+
+const tagHOSAFUNC* commandTable(int* count)
+{
+    static const tagHOSAFUNC table[] = {{kSeparatorCommand, 0, 0, 0, 0x7A10, onSeparator}};
+    *count = int(sizeof(table) / sizeof(table[0]));
+    return table;
+}
+
+void releaseModule()
+{
+}
+
+}  // namespace scriptmodule

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "hosa/commands.h"
-#include "hosa/hooks.h"
 #include "imgproc/colour.h"
 #include "imgproc/thresholds.h"
 #include "kpx/buffers.h"
@@ -24,7 +23,6 @@ using scriptmodule::say;
 constexpr UINT kGreyCommand = 40200;
 constexpr UINT kColourCommand = 40201;
 
-HHOSAHOOK g_funcs = nullptr;
 HTHRESHOLD g_grey = nullptr;
 HTHRESHOLD g_colour = nullptr;
 
@@ -68,27 +66,22 @@ LRESULT CALLBACK onColour(tagHOSACMD* command)
     return 1;
 }
 
-LRESULT CALLBACK onRegisterFuncs(LPARAM argument)
-{
-    static const tagHOSAFUNC table[] = {{kGreyCommand, 0, 0, 0, 0x7A10, onGrey},
-                                        {kColourCommand, 0, 0, 0, 0x7A10, onColour}};
-    HOSARegisterFuncs(nullptr, table, 2, 0);
-    return menuCallNextHook(g_funcs, argument);
-}
-
-BOOL entry(HINSTANCE, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_funcs = menuSetHook(14005, onRegisterFuncs);
-    } else {
-        if (g_funcs != nullptr)
-            menuRemoveHook(g_funcs);
-        cthrDestroy(&g_grey);
-        cthrDestroy(&g_colour);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
-DLL_ENTRY_POINT(entry)
+namespace scriptmodule {
+
+const tagHOSAFUNC* commandTable(int* count)
+{
+    static const tagHOSAFUNC table[] = {{kGreyCommand, 0, 0, 0, 0x7A10, onGrey},
+                                       {kColourCommand, 0, 0, 0, 0x7A10, onColour}};
+    *count = int(sizeof(table) / sizeof(table[0]));
+    return table;
+}
+
+void releaseModule()
+{
+    cthrDestroy(&g_grey);
+    cthrDestroy(&g_colour);
+}
+
+}  // namespace scriptmodule

@@ -13,3 +13,4 @@
 #include "zylbase/macro_commands.h"
 #include "zylbase/macros.h"
 #include "zylbase/status.h"
+#include "zylbase/file_preview.h"

@@ -22,6 +22,37 @@
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
 
+// A file dialog's extension (OFN_ENABLETEMPLATE, OFN_ENABLEHOOK): the
+// template's dialog is a child beside the chooser's own controls, run by the
+// hook, which gets WM_INITDIALOG (lParam: the OPENFILENAME) and WM_NOTIFY
+// with an OFNOTIFY; it asks its parent, the chooser, with CDM_ messages.
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETFILEPATH (CDM_FIRST + 0x0001)     // wParam: buffer size, lParam: buffer; answers the length with '\0'
+#define CDM_SETCONTROLTEXT (CDM_FIRST + 0x0004)  // wParam: control id, lParam: text
+#define CDN_FIRST (0U - 601U)
+#define CDN_SELCHANGE (CDN_FIRST - 0x0001)  // the selected file changed
+
+typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// What a file dialog passes its extension; the chooser reads the template,
+// its instance, the hook and the caller's data, and fills in the rest.
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;  // the template's module
+    DWORD Flags;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+typedef OPENFILENAME* LPOPENFILENAME;
+
+struct OFNOTIFY {
+    NMHDR hdr;
+    LPOPENFILENAME lpOFN;
+    LPSTR pszFile;
+};
+
 // Controls of the file chooser window.
 #define AFX_IDC_FILE_FOLDER 0x0440  // edit: the folder shown
 #define AFX_IDC_FILE_PLACES 0x0450  // list view: home, recent folders, volumes
@@ -80,6 +111,8 @@ public:
     int m_nFilterIndex = 1;
     // The chooser window's result in the buffer form (see SetResultFromBuffer).
     std::string m_fileBuffer;
+    // Template, its instance, hook and caller's data of the extension.
+    OPENFILENAME m_ofn{};
 
 protected:
     // The desktop's file dialog when there is one and no template or hook

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "afx/commdlg.h"
 #include "afx/dialog.h"
 #include "afx/file_places.h"
+#include "file_dialog_extension.h"
 
 namespace {
 
@@ -195,6 +197,7 @@ public:
         SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_SETCURSEL, WPARAM(index));
         fillList();
         fillPlaces();
+        m_extension.attach(m_hWnd, m_owner);
         // Typing starts in the name.
         ::SetFocus(::GetDlgItem(m_hWnd, AFX_IDC_FILE_NAME));
         return FALSE;
@@ -210,7 +213,10 @@ public:
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->idFrom == AFX_IDC_FILE_LIST && header->code == LVN_ITEMCHANGED) {
             auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-            if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) nameFromListSelection();
+            if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) {
+                nameFromListSelection();
+                m_extension.selectionChanged();
+            }
         } else if (header->idFrom == AFX_IDC_FILE_LIST && header->code == LVN_ITEMACTIVATE) {
             activate(reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
         } else if (header->idFrom == AFX_IDC_FILE_PLACES && header->code == LVN_ITEMCHANGED) {
@@ -220,6 +226,25 @@ public:
                 enterFolder(m_places[size_t(change->iItem)].path);
         }
         return CDialog::OnNotify(wParam, lParam, result);
+    }
+
+    // The extension's questions: the selected file's path, and a control's
+    // new text.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == CDM_GETFILEPATH) {
+            std::string path = selectedFilePath();
+            if (lParam && wParam > 0) {
+                size_t copied = std::min(path.size(), size_t(wParam) - 1);
+                std::memcpy(reinterpret_cast<char*>(lParam), path.data(), copied);
+                reinterpret_cast<char*>(lParam)[copied] = '\0';
+            }
+            return LRESULT(path.size() + 1);
+        }
+        if (message == CDM_SETCONTROLTEXT) {
+            ::SetDlgItemText(m_hWnd, int(wParam), reinterpret_cast<LPCSTR>(lParam));
+            return 0;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
     }
 
     void OnOK() override {
@@ -413,6 +438,16 @@ private:
         ::InvalidateRect(list, nullptr, TRUE);
     }
 
+    // The file of the focused selected entry (the one last clicked), else of
+    // the first selected; empty when no file is selected.
+    std::string selectedFilePath() const {
+        HWND list = ::GetDlgItem(m_hWnd, AFX_IDC_FILE_LIST);
+        int item = int(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED | LVNI_SELECTED));
+        if (item < 0) item = int(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+        if (item < 0 || entryOf(item).folder) return {};
+        return (fs::path(text(AFX_IDC_FILE_FOLDER)) / entryOf(item).name).lexically_normal().string();
+    }
+
     // The selected files go to the name edit, quoted when there are several.
     void nameFromListSelection() {
         std::vector<std::string> names;
@@ -431,6 +466,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<AfxFilePlace> m_places;
     HIMAGELIST m_images = nullptr;
+    FileDialogExtension m_extension;
 };
 
 }  // namespace

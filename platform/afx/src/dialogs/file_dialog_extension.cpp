@@ -1,0 +1,76 @@
+// The child dialog of a file dialog's template and hook. The hook's return
+// type is not a dialog procedure's, so the child runs a procedure of ours
+// that passes each message on to the hook.
+#include "file_dialog_extension.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "afx/commdlg.h"
+
+namespace file_dialog_extension {
+
+constexpr const char* kHookProperty = "AfxFileDialogHook";
+// The hook of the child being created: its first messages come before the
+// window has the property.
+thread_local LPOFNHOOKPROC t_creatingHook = nullptr;
+
+INT_PTR CALLBACK childProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto hook = reinterpret_cast<LPOFNHOOKPROC>(::GetProp(child, kHookProperty));
+    if (!hook) hook = t_creatingHook;
+    return hook ? INT_PTR(hook(child, message, wParam, lParam)) : FALSE;
+}
+
+// An empty child dialog for a hook without a template.
+std::vector<WORD> emptyChildTemplate() {
+    std::vector<WORD> t(13, 0);
+    const DWORD style = WS_CHILD | DS_CONTROL;
+    std::memcpy(t.data(), &style, sizeof style);
+    return t;  // style, no extended style, no items, empty frame, no menu, default class, no title
+}
+
+}  // namespace file_dialog_extension
+
+void FileDialogExtension::attach(HWND chooser, CFileDialog& dialog) {
+    namespace ext = file_dialog_extension;
+    OPENFILENAME& ofn = dialog.m_ofn;
+    if (!(dialog.m_dwFlags & (OFN_ENABLETEMPLATE | OFN_ENABLEHOOK))) return;
+    m_chooser = chooser;
+    m_dialog = &dialog;
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dialog.m_pParentWnd ? dialog.m_pParentWnd->m_hWnd : nullptr;
+    ofn.Flags = dialog.m_dwFlags;
+    LPOFNHOOKPROC hook = (dialog.m_dwFlags & OFN_ENABLEHOOK) ? ofn.lpfnHook : nullptr;
+    ext::t_creatingHook = hook;
+    if ((dialog.m_dwFlags & OFN_ENABLETEMPLATE) && ofn.lpTemplateName) {
+        m_child = ::CreateDialogParam(ofn.hInstance, ofn.lpTemplateName, chooser, &ext::childProc, LPARAM(&ofn));
+    } else {
+        std::vector<WORD> empty = ext::emptyChildTemplate();
+        m_child = ::CreateDialogIndirectParam(ofn.hInstance, empty.data(), chooser, &ext::childProc, LPARAM(&ofn));
+    }
+    ext::t_creatingHook = nullptr;
+    if (!m_child) return;
+    if (hook) ::SetProp(m_child, ext::kHookProperty, reinterpret_cast<HANDLE>(hook));
+    // Beside the chooser's controls, as tall as the taller of the two.
+    RECT client, child, frame;
+    ::GetClientRect(chooser, &client);
+    ::GetWindowRect(m_child, &child);
+    ::GetWindowRect(chooser, &frame);
+    const int width = child.right - child.left, height = child.bottom - child.top;
+    ::SetWindowPos(m_child, nullptr, client.right, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int grow = std::max(0, int(height - client.bottom));
+    ::SetWindowPos(chooser, nullptr, 0, 0, frame.right - frame.left + width, frame.bottom - frame.top + grow,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(m_child, SW_SHOWNA);
+}
+
+void FileDialogExtension::selectionChanged() {
+    if (!m_child) return;
+    OFNOTIFY notify{};
+    notify.hdr.hwndFrom = m_chooser;
+    notify.hdr.idFrom = 0;
+    notify.hdr.code = CDN_SELCHANGE;
+    notify.lpOFN = &m_dialog->m_ofn;
+    ::SendMessage(m_child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The preview of the open dialogs: the template IDD_FILE_PREVIEW (in the
+// module dlgGetPreviewInstance gives) beside the file dialog, run by
+// dlgPreviewHookProc, shows a small picture of the selected image file.
+#include <windows.h>
+
+#include "zylbase/file_preview_ids.h"
+
+extern "C" {
+
+// The file dialog hook of the preview template: sets the OK button's text
+// (prvSetOKButtonText) when the dialog starts and draws the selected file's
+// picture whenever the selection changes.
+UINT_PTR CALLBACK dlgPreviewHookProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
+// The text of the OK button of the next dialogs the hook runs; null or
+// empty keeps the dialog's own.
+void prvSetOKButtonText(LPCSTR text);
+// The module holding the preview template.
+HINSTANCE dlgGetPreviewInstance(void);
+
+}
