@@ -64,6 +64,40 @@ TEST(GdiBitmapDeferred, BlitsMakeOnlyWhatTheyReadAndOtherUsesMakeTheRest) {
     EXPECT_EQ(GetPixel(source.dc, 150, 252), deferredColour(150, 252));
 }
 
+TEST(GdiBitmapDeferred, ClippedBlitsMakeOnlyWhatTheClippedPartReads) {
+    // A 512 x 512 bitmap halved onto 256 x 256, clipped to 20 x 10 pixels:
+    // one tile of the source is read, the top left one or, mirrored across,
+    // the top right one.
+    struct Case {
+        const char* name;
+        int x, width;  // of the destination
+        LONG tileLeft;
+        int sourceX0;  // source column of destination column 0
+        int step;
+    };
+    const Case cases[] = {{"in order", 0, 256, 0, 0, 2}, {"mirrored", 255, -256, 384, 510, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas source(512, 512, RGB(9, 9, 9));
+        FillLog log;
+        ASSERT_TRUE(winBitmapDefer(source.bitmap, &fillLogged, &log, &releaseLogged));
+        Canvas dest(256, 256, RGB(1, 2, 3));
+        IntersectClipRect(dest.dc, 0, 0, 20, 10);
+        SetStretchBltMode(dest.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(dest.dc, c.x, 0, c.width, 256, source.dc, 0, 0, 512, 512, SRCCOPY));
+        ASSERT_EQ(log.rects.size(), 1u);
+        EXPECT_EQ(log.rects[0].left, c.tileLeft);
+        EXPECT_EQ(log.rects[0].top, 0);
+        EXPECT_EQ(filledArea(log), 128L * 128);
+        SelectClipRgn(dest.dc, nullptr);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 22; ++x)
+                ASSERT_EQ(GetPixel(dest.dc, x, y),
+                          x < 20 && y < 10 ? deferredColour(c.sourceX0 + c.step * x, 2 * y) : RGB(1, 2, 3))
+                    << x << "," << y;
+    }
+}
+
 TEST(GdiBitmapDeferred, DrawingMakesThePixelsAroundIt) {
     Canvas canvas(200, 150, RGB(9, 9, 9));
     FillLog log;
