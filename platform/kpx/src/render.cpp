@@ -9,7 +9,9 @@
 #include <win/bitmap_deferred.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace kpx {
@@ -110,7 +112,19 @@ void DisplayColours::rowAt(const uint8_t* source, Offset offset, int count, uint
         for (int x = 0; x < count; ++x)
             out[x] = table_[source[offset(x)]] | alpha;
     } else if (!indexed_ && buffer_.type != KPX_TYPE_HSI) {
-        for (int x = 0; x < count; ++x) {
+        // Each pixel is read as four bytes (blue in the low byte, the fourth
+        // masked off), except those that read the last pixel of the row,
+        // which may end the frame. Source offsets never decrease along a row.
+        static_assert(std::endian::native == std::endian::little);
+        int wide = count;
+        while (wide > 0 && offset(wide - 1) == offset(count - 1))
+            --wide;
+        for (int x = 0; x < wide; ++x) {
+            uint32_t bgr = 0;
+            std::memcpy(&bgr, source + offset(x), sizeof bgr);
+            out[x] = (bgr & 0xFFFFFFu) | alpha;
+        }
+        for (int x = wide; x < count; ++x) {
             const uint8_t* p = source + offset(x);
             out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | alpha;
         }

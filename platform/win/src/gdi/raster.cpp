@@ -92,7 +92,7 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
     const bool inOrder = !mirrorX && source.rect.width() == dest.width() && source.rect.left() >= 0 &&
                          source.rect.left() + source.rect.width() <= src.width();
     for (const QRect& r : clip) {
-        const int left = r.left(), right = r.right(), width = r.width();
+        const int left = r.left(), width = r.width();
         const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
         const QRgb* previous = nullptr;  // the row above within `r`, and its source row
         int previousSource = -1;
@@ -112,8 +112,13 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
                 for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[i];
             } else {
                 const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
-                for (int x = left; x <= right; ++x)
-                    if (column[x] >= 0) row[x - left] = 0xFF000000u | (from[column[x]] & 0xFFFFFFu);
+                const int* rowColumns = column + left;
+                if (everyColumn) {
+                    for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[rowColumns[i]];
+                } else {
+                    for (int i = 0; i < width; ++i)
+                        if (rowColumns[i] >= 0) row[i] = 0xFF000000u | from[rowColumns[i]];
+                }
             }
             previous = row;
             previousSource = rows.lo;
