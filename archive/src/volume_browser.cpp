@@ -8,6 +8,7 @@
 #include "volumes.h"
 #include "zylutil/dialog_store.h"
 #include "zylutil/directory_dialog_hook.h"
+#include "zylutil/system.h"
 
 namespace arc_volume_browser {
 
@@ -49,6 +50,17 @@ void searchBelow(HWND dialog) {
     ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }
 
+// What was typed becomes a full path ending in a separator.
+void completeTypedPath(HWND dialog) {
+    char typed[MAX_PATH] = {};
+    ::GetDlgItemText(dialog, DLGDIR_PATHEDIT, typed, sizeof typed);
+    char full[MAX_PATH] = {};
+    const DWORD length = sysCvtToLongFileName(typed, full, sizeof full);
+    if (length == 0) return;
+    if (full[length - 1] != '/' && length + 1 < sizeof full) full[length] = '/';
+    ::SetDlgItemText(dialog, DLGDIR_PATHEDIT, full);
+}
+
 UINT_PTR CALLBACK hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
@@ -62,6 +74,10 @@ UINT_PTR CALLBACK hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         onSelection(dialog, reinterpret_cast<const char*>(lParam));
         return 1;
     case WM_COMMAND:
+        if (LOWORD(wParam) == DLGDIR_PATHLEFT) {
+            completeTypedPath(dialog);
+            return 1;
+        }
         if (LOWORD(wParam) != 1000) return 0;
         searchBelow(dialog);
         return 1;

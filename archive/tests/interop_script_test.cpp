@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 class ArchiveScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         artefacts = orvtest::binDir() / "test-artefacts";
         fs::create_directories(dir);

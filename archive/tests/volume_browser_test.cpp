@@ -67,7 +67,8 @@ TEST_F(VolumeBrowser, SaysWhatEachDirectoryHoldsAndFindsTheWantedVolumeBelow) {
                    // The search below the root finds the volume and takes it.
                    typeInto(browser, 1161, root);
                    SendDlgItemMessage(browser, 1000, BM_CLICK, 0, 0);
-                   EXPECT_EQ(itemText(browser, 1161), wanted);
+                   // (completed to a full path as the closing edit lost the focus)
+                   EXPECT_EQ(itemText(browser, 1161), wanted + "/");
                    return 0;
                }};
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -85,13 +86,21 @@ TEST_F(VolumeBrowser, WithoutAWantedVolumeAnyDirectoryMayBeChosen) {
         typeInto(browser, 1161, root + "/vol");
         EXPECT_EQ(itemText(browser, 1281), "A volume is in this directory: 'Some vol'");
         EXPECT_TRUE(enabled(browser, IDOK));
+        // Leaving the edit turns what was typed into a full path.
+        const fs::path current = fs::current_path();
+        fs::current_path(root);
+        typeInto(browser, 1161, "vol/../vol");
+        SetFocus(GetDlgItem(browser, 1161));
+        SetFocus(GetDlgItem(browser, IDOK));
+        fs::current_path(current);
+        EXPECT_EQ(itemText(browser, 1161), root + "/vol/");
         return IDOK;
     }};
     EXPECT_EQ(arcBrowseVolumeDirectory(nullptr, &directory, "", "", &found), 1);
-    EXPECT_EQ(directory, root + "/vol");
+    EXPECT_EQ(directory, root + "/vol/");
     EXPECT_FALSE(found);
     // Cancel keeps the directory.
     dialogs = {[](HWND) { return IDCANCEL; }};
     EXPECT_EQ(arcBrowseVolumeDirectory(nullptr, &directory, "", "", &found), 2);
-    EXPECT_EQ(directory, root + "/vol");
+    EXPECT_EQ(directory, root + "/vol/");
 }

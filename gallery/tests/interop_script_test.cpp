@@ -27,8 +27,6 @@ long jsonNumber(const std::string& json, const std::string& key, int n = 0) {
 class ManagerScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         const auto written = orvtest::runTool(orvtest::kPython, {helper(), "write", dir.string()});

@@ -20,8 +20,6 @@ int pages(const std::string& info) {
 class DiagramScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         // The printer writes into the work folder.

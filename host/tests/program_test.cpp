@@ -23,10 +23,6 @@ struct Rect {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program's sanitizer reports Qt's and fontconfig's caches as
-        // the test run does for itself.
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         orvtest::writeFile(dir / "first.txt", "Cell counts\n12 18 25\n");

@@ -13,8 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TwainScript, SelectSourceAndAcquire) {
-    const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-    setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
     const fs::path dir = orvtest::tempDir();
     orvtest::writeFile(dir / "source.ini", "[Test Source]\nWidth=40\nHeight=30\n");
     setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);

@@ -52,8 +52,6 @@ print('%d %d %d' % im.getpixel((origin[0] + 64 * zoom + 3, origin[1] + 5)))
 class ViewportScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         orvtest::writeFile(dir / "write.py", kWriteImage);

@@ -77,8 +77,6 @@ const char* kSpectrum =
 class WorkspaceScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         orvtest::writeFile(dir / "write.py", kWriteImages);

@@ -54,8 +54,6 @@ class ScriptRun : public SpectraFixture {
 protected:
     void SetUp() override {
         SpectraFixture::SetUp();
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         // The spectrum window starts shown, not minimised.

@@ -1,3 +1,4 @@
+#include "leak_options.h"
 #include "orvtest/orvtest.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ struct Registrar {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("ORVANTIX_SOURCE_DIR", ORVANTIX_SOURCE_DIR, 0);
         setenv("ORVANTIX_BIN_DIR", binDir().c_str(), 0);
+        // The workbench a test starts reports leaks as the test does.
+        setenv("LSAN_OPTIONS", ORVTEST_LEAK_OPTIONS, 0);
         ::testing::UnitTest::GetInstance()->listeners().Append(new TempHomeListener);
     }
 };

@@ -4,6 +4,7 @@
 
 #include <hosa/arguments.h>
 #include <hosa/commands.h>
+#include <kpx/camera.h>
 #include <kpx/monitors.h>
 #include <kpx/properties.h>
 
@@ -43,7 +44,27 @@ void select(WORD buffer, bool on) {
     kpxSetProperty(buffer, KPX_PROPERTY_SELECTED, KPX_PROP_INTEGER, &value, sizeof value);
 }
 
-using ViewportCommands = ViewportRecordingTest;
+UINT greyedItemsOf(HMENU menu) {
+    UINT greyed = 0;
+    for (int item = 0; item < GetMenuItemCount(menu); ++item)
+        if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_GRAYED) ++greyed;
+    return greyed;
+}
+
+class ViewportCommands : public ViewportRecordingTest {
+protected:
+    // An 800 x 600 image at zoom 1 in a smaller window, scrolled a page
+    // right and down.
+    void showScrolledImage() {
+        makeShownImage(1, 800, 600);
+        sizeFrame(300, 250);
+        viewSetZoom(1, 1.0);
+        drainMessages();
+        SendMessage(viewport, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+        SendMessage(viewport, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+        drainMessages();
+    }
+};
 
 }  // namespace
 
@@ -182,13 +203,7 @@ TEST_F(ViewportCommands, SeveralSelectedViewsZoomEachWithItsOwnLine) {
 }
 
 TEST_F(ViewportCommands, SetOriginScrollsBackToTheTopLeftCorner) {
-    makeShownImage(1, 800, 600);
-    sizeFrame(300, 250);
-    viewSetZoom(1, 1.0);
-    drainMessages();
-    SendMessage(viewport, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-    SendMessage(viewport, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-    drainMessages();
+    showScrolledImage();
     tagMDIIMG* record = mvpGetViewport(1);
     ASSERT_EQ(record->scrollX, 50);
     ASSERT_EQ(record->scrollY, 50);
@@ -220,6 +235,53 @@ TEST_F(ViewportCommands, AdjustWindowFitsTheFrameToTheImage) {
     EXPECT_EQ(client.bottom, 150);
     // Fitted already: nothing to do.
     EXPECT_EQ(run(kAdjustWindow), 2);
+}
+
+// While the camera shows live in the focused view, the window may be neither
+// moved, sized nor minimised, and the commands that move or replace its
+// display are off; the window's activation realises the live palette.
+TEST_F(ViewportCommands, LiveDisplayInTheFocusLocksTheWindow) {
+    showScrolledImage();
+    HMENU systemMenu = GetSystemMenu(frame, FALSE);
+    ASSERT_NE(systemMenu, nullptr);
+    const int items = GetMenuItemCount(systemMenu);
+    ASSERT_GT(items, 0);
+    auto greyedItems = [&] {
+        SendMessage(frame, WM_INITMENUPOPUP, WPARAM(systemMenu), MAKELPARAM(0, TRUE));
+        return greyedItemsOf(systemMenu);
+    };
+    // The child's own activation message, as the client sends it when the
+    // window comes to the front.
+    auto activatedPaletteType = [&] {
+        SendMessage(frame, WM_MDIACTIVATE, 0, LPARAM(frame));
+        drainMessages();
+        return palGetActivPaletteType();
+    };
+    struct Case {
+        const char* what;
+        BOOL running;
+        int view;
+        bool locked;
+    } cases[] = {{"no acquisition", FALSE, 0, false},
+                 {"live in the focused view", TRUE, int(viewGetFocus()), true},
+                 {"live in another view", TRUE, int(viewGetFocus()) + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kpxSimulateAcquisition(c.running, 1, c.view);
+        EXPECT_EQ(greyedItems() == UINT(items), c.locked);
+        EXPECT_EQ((GetMenuState(systemMenu, SC_MOVE, MF_BYCOMMAND) & MF_GRAYED) != 0, c.locked);
+        EXPECT_EQ(state(kSetOrigin), c.locked ? 2 : 1);
+        EXPECT_EQ(state(kViewImage), c.locked ? 2 : 1);
+        EXPECT_EQ(state(kImageBar), c.locked ? 2 : 1);
+        EXPECT_EQ(activatedPaletteType(), c.running ? DWORD(PAL_TYPE_LIVE) : DWORD(PAL_TYPE_FULL));
+        GetSystemMenu(frame, TRUE);
+        systemMenu = GetSystemMenu(frame, FALSE);
+    }
+    kpxSimulateAcquisition(FALSE, 0, 0);
+    // A grid of several viewports realises the tile palette.
+    ASSERT_TRUE(monSetGrid(1, 2, 2));
+    drainMessages();
+    EXPECT_EQ(activatedPaletteType(), DWORD(PAL_TYPE_TILE));
 }
 
 }  // namespace mvptest

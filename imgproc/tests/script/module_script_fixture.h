@@ -31,8 +31,6 @@ protected:
     // is the file name of the test module in testmodules.
     void prepare(const char* writeImages, const std::string& module)
     {
-        const std::string suppressions = (orvtest::sourceDir() / "scripts/lsan.supp").string();
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 0);
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
         orvtest::writeFile(dir / "write.py", writeImages);

@@ -52,6 +52,8 @@ INT_PTR CALLBACK hookedDirectoryProc(HWND dialog, UINT message, WPARAM wParam, L
     case DLGDIR_PATHEDIT:
         if (HIWORD(wParam) == EN_CHANGE)
             tellSelection(dialog, *request);
+        else if (HIWORD(wParam) == EN_KILLFOCUS)
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(DLGDIR_PATHLEFT, 0), lParam);
         return FALSE;
     case IDOK:
         if (directory_dialog::takeTypedFolder(dialog, request->folder, MAX_PATH))

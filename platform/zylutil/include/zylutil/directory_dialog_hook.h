@@ -12,6 +12,9 @@ typedef UINT_PTR(CALLBACK* DLGDIRHOOKPROC)(HWND dialog, UINT message, WPARAM wPa
 // folder the path edit names): this message with the folder's path
 // (const char*) in lParam.
 #define DLGDIR_SELCHANGED 1346
+// ... and that the focus left the path edit: WM_COMMAND with this id, so
+// that the hook may tidy what was typed.
+#define DLGDIR_PATHLEFT 1033
 // The path edit of the template.
 #define DLGDIR_PATHEDIT 1161
 
