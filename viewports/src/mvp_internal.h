@@ -290,7 +290,12 @@ private:
     void paintFullScreen(HWND window);
     void scrollBy(int bar, UINT code, UINT pos);
     void fillBackground(HDC dc, const RECT& rect);
+    // The offscreen bitmap of a paint, `width` × `height`: the one kept
+    // from the last paint when it has that size.
+    HBITMAP OffscreenBitmap(HDC paintDC, int width, int height);
+    void ReleaseOffscreenBitmap();
     bool m_layoutRunning = false;
+    HBITMAP m_offscreenBitmap = nullptr;
 };
 
 // The zoom box of the zoom bar: "Auto" and percent entries; the typed or

@@ -94,6 +94,7 @@ int CMvpViewport::OnCreate(LPCREATESTRUCT cs) {
 void CMvpViewport::OnDestroy() {
     CWnd::OnDestroy();
     m_paletteHandler.Unregister(this);
+    ReleaseOffscreenBitmap();
     if (tagMDIIMG* r = m_pRecord) {
         if (r->windowDC) ::ReleaseDC(m_hWnd, r->windowDC);
         if (r->memoryDC) ::DeleteDC(r->memoryDC);
@@ -143,6 +144,7 @@ int CMvpViewport::ReleaseBitmap(int state) {
         r->bitmap = placeholder;
         r->bitmapWidth = 10;
         r->bitmapHeight = 10;
+        ReleaseOffscreenBitmap();
     } else if (viewGetProp(EngineView(), KPX_VIEW_BITMAP_PRESENT, 0) == 0) {
         viewSetProp(EngineView(), KPX_VIEW_BITMAP_PRESENT, state);
         Refresh(FALSE);

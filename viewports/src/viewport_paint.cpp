@@ -1,6 +1,8 @@
 // Painting a viewport: the display bitmap (stretched where the zoom asks)
 // is composed with the engine's overlays in an offscreen bitmap and copied
 // to the window in one go; only the strips outside the image are filled.
+// The offscreen bitmap is kept from one paint to the next while the image
+// area keeps its size: every paint covers what it shows anew.
 #include "mvp_internal.h"
 
 #include <kpx/buffers.h>
@@ -30,6 +32,21 @@ void CMvpViewport::fillBackground(HDC dc, const RECT& rect) {
     ::SetBkColor(dc, oldBk);
     ::SelectObject(dc, oldBrush);
     ::DeleteObject(brush);
+}
+
+HBITMAP CMvpViewport::OffscreenBitmap(HDC paintDC, int width, int height) {
+    BITMAP kept{};
+    if (m_offscreenBitmap != nullptr && ::GetObject(m_offscreenBitmap, sizeof kept, &kept) != 0 &&
+        kept.bmWidth == width && kept.bmHeight == height)
+        return m_offscreenBitmap;
+    ReleaseOffscreenBitmap();
+    m_offscreenBitmap = ::CreateCompatibleBitmap(paintDC, width, height);
+    return m_offscreenBitmap;
+}
+
+void CMvpViewport::ReleaseOffscreenBitmap() {
+    if (m_offscreenBitmap != nullptr) ::DeleteObject(m_offscreenBitmap);
+    m_offscreenBitmap = nullptr;
 }
 
 void CMvpViewport::OnPaint() {
@@ -74,7 +91,7 @@ void CMvpViewport::OnPaint() {
     }
     int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
     HDC offscreen = ::CreateCompatibleDC(paintDC);
-    HBITMAP offscreenBitmap = offscreen ? ::CreateCompatibleBitmap(paintDC, areaWidth, areaHeight) : nullptr;
+    HBITMAP offscreenBitmap = offscreen ? OffscreenBitmap(paintDC, areaWidth, areaHeight) : nullptr;
     HGDIOBJ oldBitmap = nullptr;
     if (offscreenBitmap == nullptr && offscreen != nullptr) {
         ::DeleteDC(offscreen);
@@ -86,6 +103,10 @@ void CMvpViewport::OnPaint() {
             ::SelectPalette(offscreen, r->palette, FALSE);
             ::RealizePalette(offscreen);
         }
+        // Only what the window shows again is composed: the copy to the
+        // window is clipped to the paint rectangle anyway.
+        if (!::IsRectEmpty(&ps.rcPaint))
+            ::IntersectClipRect(offscreen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
     }
     HDC target = offscreen ? offscreen : paintDC;
     BOOL copied;
@@ -112,7 +133,6 @@ void CMvpViewport::OnPaint() {
         dspNotifyMVP(5, 0, reinterpret_cast<LPARAM>(&record));
         if (copied) ::BitBlt(paintDC, 0, 0, areaWidth, areaHeight, offscreen, 0, 0, SRCCOPY);
         ::SelectObject(offscreen, oldBitmap);
-        ::DeleteObject(offscreenBitmap);
         ::DeleteDC(offscreen);
     }
     // The phase that follows names the window's own context: the offscreen

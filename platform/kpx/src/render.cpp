@@ -6,10 +6,12 @@
 #include "little_endian.h"
 #include "parallel.h"
 
-#include <win/bitmap_memory.h>
+#include <win/bitmap_deferred.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace kpx {
@@ -110,7 +112,19 @@ void DisplayColours::rowAt(const uint8_t* source, Offset offset, int count, uint
         for (int x = 0; x < count; ++x)
             out[x] = table_[source[offset(x)]] | alpha;
     } else if (!indexed_ && buffer_.type != KPX_TYPE_HSI) {
-        for (int x = 0; x < count; ++x) {
+        // Each pixel is read as four bytes (blue in the low byte, the fourth
+        // masked off), except those that read the last pixel of the row,
+        // which may end the frame. Source offsets never decrease along a row.
+        static_assert(std::endian::native == std::endian::little);
+        int wide = count;
+        while (wide > 0 && offset(wide - 1) == offset(count - 1))
+            --wide;
+        for (int x = 0; x < wide; ++x) {
+            uint32_t bgr = 0;
+            std::memcpy(&bgr, source + offset(x), sizeof bgr);
+            out[x] = (bgr & 0xFFFFFFu) | alpha;
+        }
+        for (int x = wide; x < count; ++x) {
             const uint8_t* p = source + offset(x);
             out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | alpha;
         }
@@ -132,24 +146,52 @@ void DisplayColours::row(const uint8_t* source, const size_t* columns, int count
         rowAt(source, [step = size_t(buffer_.bytesPerPixel)](int x) { return size_t(x) * step; }, count, out, alpha);
 }
 
+namespace {
+
+// The source byte offset of each display column when the buffer's rows are
+// shown `width` pixels wide; empty at full width, where rows are read in
+// order.
+std::vector<size_t> displayColumns(const Buffer& buffer, int width)
+{
+    std::vector<size_t> columns;
+    if (width == buffer.width)
+        return columns;
+    columns.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
+    return columns;
+}
+
+// Renders `rect` of the display image `width` × `height` (`columns` from
+// displayColumns) into `out`, the image's top left pixel.
+bool renderRect(const Buffer& buffer, const DisplayColours& colour, const std::vector<size_t>& columns,
+                int height, const RECT& rect, uint32_t* out, size_t stride, uint32_t alpha)
+{
+    const int left = rect.left;
+    const int count = rect.right - rect.left;
+    auto* first = reinterpret_cast<uint8_t*>(out) + size_t(left) * sizeof(uint32_t);
+    return forEachRowBand(rect.bottom - rect.top, count, [&](int begin, int end) {
+        for (int y = rect.top + begin; y < rect.top + end; ++y) {
+            const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
+            auto* target = reinterpret_cast<uint32_t*>(first + size_t(y) * stride);
+            if (columns.empty())
+                colour.row(row + size_t(left) * size_t(buffer.bytesPerPixel), nullptr, count, target, alpha);
+            else
+                colour.row(row, columns.data() + left, count, target, alpha);
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
 bool renderInto(const Buffer& buffer, int width, int height, uint32_t* out, size_t stride, uint32_t alpha)
 {
     if (buffer.type == 0 || width < 1 || height < 1)
         return false;
     const DisplayColours colour(buffer);
-    std::vector<size_t> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[size_t(x)] = size_t(sourceIndex(x, buffer.width, width)) * size_t(buffer.bytesPerPixel);
-    const bool fullWidth = width == buffer.width;
-    auto* first = reinterpret_cast<uint8_t*>(out);
-    return forEachRowBand(height, width, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const uint8_t* row = buffer.row(sourceIndex(y, buffer.height, height));
-            colour.row(row, fullWidth ? nullptr : columns.data(), width,
-                       reinterpret_cast<uint32_t*>(first + size_t(y) * stride), alpha);
-        }
-        return true;
-    });
+    return renderRect(buffer, colour, displayColumns(buffer, width), height, RECT{0, 0, width, height}, out,
+                      stride, alpha);
 }
 
 std::vector<uint32_t> renderImage(const Buffer& buffer, int width, int height)
@@ -225,13 +267,63 @@ bool fitBitmap(tagMDIIMG& record, LONG width, LONG height)
     return true;
 }
 
-// Renders the buffer into the display bitmap: straight into its pixels
-// where the window system lends them, else through a DIB.
+// A display bitmap made as the window reads it: the buffer, its size and
+// its colours as they were when the bitmap was brought up to date.
+struct DeferredRender {
+    DeferredRender(const Buffer& source, int displayWidth, int displayHeight)
+        : buffer(source), width(source.width), height(source.height), bytesPerPixel(source.bytesPerPixel),
+          type(source.type), displayHeight(displayHeight), colours(source),
+          columns(displayColumns(source, displayWidth))
+    {
+    }
+    // The buffer still holds an image of the same size and kind.
+    bool current() const
+    {
+        return buffer.type == type && buffer.width == width && buffer.height == height &&
+               buffer.bytesPerPixel == bytesPerPixel;
+    }
+
+    const Buffer& buffer;
+    int width;
+    int height;
+    int bytesPerPixel;
+    int type;
+    int displayHeight;
+    DisplayColours colours;
+    std::vector<size_t> columns;
+};
+
+void fillDeferred(void* context, const RECT* rect, uint32_t* pixels, size_t stride)
+{
+    const auto& deferred = *static_cast<const DeferredRender*>(context);
+    if (deferred.current() &&
+        renderRect(deferred.buffer, deferred.colours, deferred.columns, deferred.displayHeight, *rect, pixels,
+                   stride, 0xFF000000u))
+        return;
+    // The image was freed or replaced before it was shown: black, as a new
+    // bitmap is.
+    auto* first = reinterpret_cast<uint8_t*>(pixels);
+    for (LONG y = rect->top; y < rect->bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(first + size_t(y) * stride);
+        std::fill(row + rect->left, row + rect->right, 0xFF000000u);
+    }
+}
+
+void releaseDeferred(void* context)
+{
+    delete static_cast<DeferredRender*>(context);
+}
+
+// Renders the buffer into the display bitmap: on demand, straight into its
+// pixels, where the window system lends them, else at once through a DIB.
 bool renderBitmap(const Buffer& buffer, HDC dc, HBITMAP bitmap, int width, int height)
 {
-    size_t stride = 0;
-    if (uint32_t* pixels = winBitmapPixels(bitmap, &stride))
-        return renderInto(buffer, width, height, pixels, stride, 0xFF000000u);
+    auto* deferred = new (std::nothrow) DeferredRender(buffer, width, height);
+    if (deferred != nullptr) {
+        if (winBitmapDefer(bitmap, &fillDeferred, deferred, &releaseDeferred))
+            return true;
+        delete deferred;
+    }
     std::vector<uint32_t> pixels = renderImage(buffer, width, height);
     BITMAPINFO info = topDownInfo(width, height);
     return !pixels.empty() && SetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS) == height;

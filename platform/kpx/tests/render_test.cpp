@@ -40,6 +40,31 @@ public:
     tagMDIIMG record{};
 };
 
+// A 4 x 3 colour bitmap that parts of a display bitmap are copied into.
+class PartCanvas {
+public:
+    PartCanvas()
+    {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 4, 3);
+        ReleaseDC(nullptr, screen);
+        original = SelectObject(dc, bitmap);
+    }
+    ~PartCanvas()
+    {
+        SelectObject(dc, original);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    PartCanvas(const PartCanvas&) = delete;
+    PartCanvas& operator=(const PartCanvas&) = delete;
+
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ original;
+};
+
 class KpxRender : public kpxtest::DisplayTest {};
 
 TEST_F(KpxRender, RecordsThatCannotBeRendered)
@@ -91,6 +116,42 @@ TEST_F(KpxRender, ViewportBitmapFollowsTheScaleAndIsMadeOnlyWhenItsSizeChanges)
     EXPECT_NE(first, canvas.record.bitmap);
     EXPECT_EQ(OBJ_BITMAP, GetObjectType(canvas.record.bitmap));
     EXPECT_EQ(0u, GetObjectType(first)) << "the old bitmap is deleted";
+}
+
+TEST_F(KpxRender, DisplayBitmapIsMadeAsItIsReadFromTheUpdatedImage)
+{
+    // The display bitmap is made part by part as the window reads it, from
+    // the image as it is at that moment: a part read before the image
+    // changed keeps what it showed, a part read later shows the change, the
+    // next update shows every change, and an image freed before the rest is
+    // read leaves that rest black instead of reading freed memory.
+    Scoped b{imgAlloc(1, 1, 1)};
+    kpxtest::makeRamp(b, 600, 400);
+    RecordCanvas canvas;
+    canvas.record.buffer = b;
+    ASSERT_TRUE(kpxUpdateDDB(&canvas.record, 0));
+    PartCanvas part;
+    ASSERT_TRUE(BitBlt(part.dc, 0, 0, 4, 3, canvas.dc, 300, 200, SRCCOPY));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(grey((300 + x + (200 + y) * 600) & 0xFF), GetPixel(part.dc, x, y)) << x << "," << y;
+
+    bmpWritePixel(b, 301, 201, 7, 1);
+    bmpWritePixel(b, 590, 10, 9, 1);
+    ASSERT_TRUE(BitBlt(part.dc, 0, 0, 4, 3, canvas.dc, 300, 200, SRCCOPY));
+    EXPECT_EQ(grey((301 + 201 * 600) & 0xFF), GetPixel(part.dc, 1, 1)) << "read before the change";
+    EXPECT_EQ(grey(9), canvas.at(590, 10)) << "first read after the change";
+    EXPECT_EQ(grey((301 + 201 * 600) & 0xFF), canvas.at(301, 201));
+    ASSERT_TRUE(kpxUpdateDDB(&canvas.record, 0));
+    EXPECT_EQ(grey(7), canvas.at(301, 201)) << "after the next update";
+    EXPECT_EQ(grey(9), canvas.at(590, 10));
+    EXPECT_EQ(grey((302 + 201 * 600) & 0xFF), canvas.at(302, 201));
+
+    ASSERT_TRUE(kpxUpdateDDB(&canvas.record, 0));
+    ASSERT_TRUE(BitBlt(part.dc, 0, 0, 4, 3, canvas.dc, 300, 200, SRCCOPY));
+    bmpFree(b);
+    EXPECT_EQ(grey(7), canvas.at(301, 201)) << "made before the image was freed";
+    EXPECT_EQ(grey(0), canvas.at(590, 10)) << "read after the image was freed";
 }
 
 TEST_F(KpxRender, PictureRecordFitsTheWholeImageToItsBitmap)

@@ -54,7 +54,19 @@ bool monoDC(HDC hdc) {
 
 Bitmap::~Bitmap() { delete[] bits; }
 
+QImage& Bitmap::pixels(const QRect& needed) {
+    if (!deferred) return pixels();
+    // Made on demand: never a DIB section, so nothing else to refresh.
+    deferred->make(image, needed);
+    if (deferred->done()) deferred.reset();
+    return image;
+}
+
 QImage& Bitmap::pixels() {
+    if (deferred) {
+        deferred->makeAll(image);
+        deferred.reset();
+    }
     // Decoded again only when the caller changed the memory since.
     if (dibSection && (bitsSeen.size() != bitsSize || std::memcmp(bitsSeen.data(), bits, bitsSize) != 0)) {
         DibFormat f = sectionFormat(*this);

@@ -3,7 +3,10 @@
 #include "dib_codec.h"
 #include "raster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 using namespace gdi;
 
@@ -41,6 +44,29 @@ BOOL blitImage(DC& dc, const DeviceSpan& dest, QImage image, QRect srcRect, bool
     return rasterBlit(dc, dest.rect, dest.flipX != flipX, dest.flipY != flipY, &s, rop) ? TRUE : FALSE;
 }
 
+// The part of the source that a blit from `s` onto `d` reads for the
+// destination pixels inside the clip: each destination pixel reads the
+// source pixels `spanOf` gives it (raster.cpp), in order along each axis.
+QRect sourceRead(DC& dest, const DeviceSpan& d, const DeviceSpan& s) {
+    const QRect shown = dest.clipRegion().boundingRect().intersected(d.rect);
+    if (shown.isEmpty()) return QRect();
+    auto range = [](int first, int last, int n, int start, int m, bool mirror) {
+        if (mirror) {
+            const int turned = n - 1 - last;
+            last = n - 1 - first;
+            first = turned;
+        }
+        const int lo = static_cast<int>(static_cast<int64_t>(first) * m / n);
+        const int hi = std::max(lo + 1, static_cast<int>(static_cast<int64_t>(last + 1) * m / n));
+        return std::pair<int, int>(start + lo, start + hi);
+    };
+    const auto [left, right] = range(shown.left() - d.rect.left(), shown.right() - d.rect.left(), d.rect.width(),
+                                     s.rect.left(), s.rect.width(), d.flipX != s.flipX);
+    const auto [top, bottom] = range(shown.top() - d.rect.top(), shown.bottom() - d.rect.top(), d.rect.height(),
+                                     s.rect.top(), s.rect.height(), d.flipY != s.flipY);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 }  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -57,12 +83,15 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsrc, int sr
     if (!ropUsesSource(rop)) return patternFill(*dest, d.rect, nullptr, rop) ? TRUE : FALSE;
     DC* src = dcOf(hsrc);
     if (!src) return FALSE;
-    QImage* image = src->image();
-    if (!image) return FALSE;
     DeviceSpan s = span(*src, srcX, srcY, srcWidth, srcHeight);
+    // A smooth reduction reads the whole source; printers have no clip to
+    // read back.
+    const bool halftone = dest->state.stretchMode == HALFTONE && s.rect.size() != d.rect.size() && !src->monoTarget();
+    const bool wholeSource = halftone || dest->painterTarget() || s.rect.isEmpty() || d.rect.isEmpty();
+    QImage* image = src->image(wholeSource ? s.rect : sourceRead(*dest, d, s));
+    if (!image) return FALSE;
     if (s.rect.isEmpty()) return TRUE;
-    if (dest->state.stretchMode == HALFTONE && s.rect.size() != d.rect.size() && !src->monoTarget())
-        return blitImage(*dest, d, *image, s.rect, s.flipX, s.flipY, rop);
+    if (halftone) return blitImage(*dest, d, *image, s.rect, s.flipX, s.flipY, rop);
     BlitSource bs;
     bs.image = image;
     bs.rect = s.rect;

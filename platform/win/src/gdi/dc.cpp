@@ -130,6 +130,11 @@ QImage* DC::image() {
     return nullptr;
 }
 
+QImage* DC::image(const QRect& needed) {
+    if (kind == Kind::Memory && state.bitmap) return &state.bitmap->pixels(needed);
+    return image();
+}
+
 void DC::commit() {
     if (kind == Kind::Memory && state.bitmap) state.bitmap->commit();
 }

@@ -59,6 +59,9 @@ struct DC {
     // The image drawn on (the window surface or the selected bitmap), null
     // for printers. Call commit() after changing its pixels.
     QImage* image();
+    // The image read by a blit of `needed` (device pixels): of a bitmap
+    // made on demand only that part is made.
+    QImage* image(const QRect& needed);
     void commit();
     // Printers and metafiles: drawn through a painter, no pixels to read.
     bool painterTarget() const { return kind == Kind::Printer || kind == Kind::Metafile; }

@@ -2,12 +2,14 @@
 // GDI objects as this library keeps them. A handle is the object's address;
 // every live object is registered so that a stale or foreign handle is
 // refused instead of dereferenced.
+#include "deferred_fill.h"
 #include "win/gdi.h"
 
 #include <QImage>
 #include <QRegion>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gdi {
@@ -66,6 +68,9 @@ struct Bitmap : Object {
     // Pixels as a 32-bit image (Format_RGB32). For a DIB section the image
     // is first refreshed from the caller's memory.
     QImage& pixels();
+    // The same where only `needed` (device pixels) is read: of a bitmap
+    // made on demand only that part is made.
+    QImage& pixels(const QRect& needed);
     // After drawing: keeps monochrome bitmaps black and white and writes
     // changed pixels back into a DIB section's memory.
     void commit();
@@ -75,6 +80,7 @@ struct Bitmap : Object {
     bool mono() const { return bitsPixel == 1; }
 
     QImage image;
+    std::unique_ptr<DeferredFill> deferred;  // pixels still to be made (win/bitmap_deferred.h)
     int bitsPixel = 32;  // 1 for monochrome, else the colour depth reported
     DC* selectedInto = nullptr;
 

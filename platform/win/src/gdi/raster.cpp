@@ -2,6 +2,8 @@
 
 #include "printer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace gdi {
@@ -72,6 +74,9 @@ uint32_t sample(const BlitSource& s, const QImage& image, Span cols, Span rows, 
 // A plain colour copy (SRCCOPY between colour images): each destination
 // pixel takes its nearest source pixel, through tables of the source
 // column of each destination column; the same pixels as `sample` picks.
+// A row whose source row is the one of the row above (an enlargement) is a
+// copy of that row, and an unmirrored copy at the same width reads the
+// source row in order.
 void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mirrorX, bool mirrorY,
                  const BlitSource& source, const QImage& src) {
     std::vector<int> columns(static_cast<size_t>(dest.width()));
@@ -80,17 +85,43 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
                            src.width());
         columns[static_cast<size_t>(ix)] = cols.empty() ? -1 : cols.lo;
     }
+    const int* column = columns.data() - dest.left();
+    // Columns without a source pixel keep what the destination had, row by
+    // row, so rows are copied from the row above only when there are none.
+    const bool everyColumn = std::find(columns.begin(), columns.end(), -1) == columns.end();
+    const bool inOrder = !mirrorX && source.rect.width() == dest.width() && source.rect.left() >= 0 &&
+                         source.rect.left() + source.rect.width() <= src.width();
     for (const QRect& r : clip) {
+        const int left = r.left(), width = r.width();
+        const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+        const QRgb* previous = nullptr;  // the row above within `r`, and its source row
+        int previousSource = -1;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             int iy = y - dest.top();
             Span rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source.rect.top(),
                                source.rect.height(), src.height());
-            if (rows.empty()) continue;
-            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-            const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
-            const int* column = columns.data() - dest.left();
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (column[x] >= 0) row[x] = 0xFF000000u | (from[column[x]] & 0xFFFFFFu);
+            if (rows.empty()) {
+                previous = nullptr;
+                continue;
+            }
+            QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
+            if (everyColumn && previous != nullptr && rows.lo == previousSource) {
+                std::memcpy(row, previous, rowBytes);
+            } else if (inOrder) {
+                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo)) + column[left];
+                for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[i];
+            } else {
+                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
+                const int* rowColumns = column + left;
+                if (everyColumn) {
+                    for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[rowColumns[i]];
+                } else {
+                    for (int i = 0; i < width; ++i)
+                        if (rowColumns[i] >= 0) row[i] = 0xFF000000u | from[rowColumns[i]];
+                }
+            }
+            previous = row;
+            previousSource = rows.lo;
         }
     }
 }
