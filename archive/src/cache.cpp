@@ -7,6 +7,7 @@
 #include "document.h"
 #include "thumbnails.h"
 #include "util.h"
+#include "zylutil/crt_saver.h"
 #include "zylutil/profile.h"
 
 namespace arc_cache {
@@ -95,26 +96,36 @@ void CArcDoc::FreeThumbnail(int row) {
 
 void CArcDoc::ClearRowCells(int row) {
     const size_t f = fields_.size();
-    for (size_t i = 0; i < f; ++i) {
-        VariantClear(&values_[static_cast<size_t>(row) * f + i]);
-        cellFlags_[static_cast<size_t>(row) * f + i] = 0;
-    }
+    VARIANT* cells = &values_[static_cast<size_t>(row) * f];
+    for (size_t i = 0; i < f; ++i)
+        if (cells[i].vt != VT_EMPTY) VariantClear(&cells[i]);
+    std::memset(&cellFlags_[static_cast<size_t>(row) * f], 0, f);
 }
 
-void CArcDoc::MoveRow(int from, int to) {
+void CArcDoc::MoveRows(int from, int to, int count) {
+    if (count <= 0 || from == to) return;
     const size_t f = fields_.size();
-    for (size_t i = 0; i < f; ++i) {
-        VARIANT& target = values_[static_cast<size_t>(to) * f + i];
-        VARIANT& source = values_[static_cast<size_t>(from) * f + i];
-        VariantClear(&target);
-        target = source;  // the cell's ownership moves with it
-        VariantInit(&source);
-        cellFlags_[static_cast<size_t>(to) * f + i] = cellFlags_[static_cast<size_t>(from) * f + i];
-        cellFlags_[static_cast<size_t>(from) * f + i] = 0;
+    // What the rows outside the moved ones held goes first.
+    for (int row = to; row < to + count; ++row) {
+        if (row >= from && row < from + count) continue;
+        ClearRowCells(row);
+        FreeThumbnail(row);
     }
-    FreeThumbnail(to);
-    thumbnails_[to] = thumbnails_[from];
-    thumbnails_[from] = nullptr;
+    // A cell's contents move with it (no copies): the rows left behind are
+    // made empty without being freed.
+    const auto first = [&](int row) { return static_cast<size_t>(row) * f; };
+    std::memmove(&values_[first(to)], &values_[first(from)], first(count) * sizeof(VARIANT));
+    std::memmove(&cellFlags_[first(to)], &cellFlags_[first(from)], first(count));
+    std::memmove(&thumbnails_[to], &thumbnails_[from], static_cast<size_t>(count) * sizeof(HGLOBAL));
+    const int leftFirst = from < to ? from : std::max(from, to + count);
+    const int leftEnd = from < to ? std::min(from + count, to) : from + count;
+    if (leftFirst < leftEnd) {
+        static_assert(VT_EMPTY == 0, "an empty cell is all zero bytes");
+        const size_t rows = static_cast<size_t>(leftEnd - leftFirst);
+        std::memset(&values_[first(leftFirst)], 0, first(static_cast<int>(rows)) * sizeof(VARIANT));
+        std::memset(&cellFlags_[first(leftFirst)], 0, first(static_cast<int>(rows)));
+        std::fill_n(&thumbnails_[leftFirst], rows, nullptr);
+    }
 }
 
 bool CArcDoc::ReadThumbnailOf(int32_t id, HGLOBAL* dib) {
@@ -196,6 +207,9 @@ bool CArcDoc::CacheLoadWindow(int first, int last, bool noCentre) {
 }
 
 bool CArcDoc::CacheReadForward(int rows) {
+    // One guard around the engine calls of all rows: the guards of the
+    // single calls inside it leave their work to it.
+    CUtlCrtSaver guard(0, -1);
     int eof = 0;
     for (int read = 0; read < rows && cachedRows_ < kCacheRows; ++read) {
         if (dbGetEOF(images_, &eof)) {
@@ -224,7 +238,7 @@ bool CArcDoc::CacheScrollForward() {
             ClearRowCells(row);
             FreeThumbnail(row);
         }
-        for (int row = 0; row < keep; ++row) MoveRow(drop + row, row);
+        MoveRows(drop, 0, keep);
     }
     cachedRows_ = keep;
     if (dbMoveTo(images_, cacheTop_ + drop + keep)) {
@@ -245,11 +259,12 @@ bool CArcDoc::CacheScrollBackward() {
             ClearRowCells(row);
             FreeThumbnail(row);
         }
-        for (int row = keep - 1; row >= 0; --row) MoveRow(row, row + want);
+        MoveRows(0, want, keep);
     }
     cachedRows_ = keep;
     const int oldTop = cacheTop_;
     int read = 0;
+    CUtlCrtSaver guard(0, -1);  // for all rows' engine calls, as in CacheReadForward
     if (want > 0) {
         if (dbMoveTo(images_, oldTop - 1)) {
             arcUtil().ReportDbError();

@@ -69,10 +69,10 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
 
 }  // namespace arc_commands
 
-bool arcPreOpenCheck(const std::string& path) {
+bool arcPreOpenCheck(const std::string& path, HDBDATABASE* keepOpen) {
     CArcDoc::SetCheckDone(true);
     CArcDbCreator creator;
-    int result = creator.CheckArchiveFile(path, nullptr);
+    int result = creator.CheckArchiveFile(path, nullptr, keepOpen);
     const std::string file = std::filesystem::path(path).filename().string();
     if (result == -5) return arcMessageBox(3937, nullptr, MB_ICONSTOP, IDOK), false;
     if (result == -4) return arcMessageBox(3936, nullptr, MB_ICONSTOP, IDOK), false;
@@ -80,7 +80,7 @@ bool arcPreOpenCheck(const std::string& path) {
     if (result != -2) return true;
     // A password handed over with the open is tried first.
     if (CArcDoc::PendingPassword()[0]) {
-        result = creator.CheckArchiveFile(path, CArcDoc::PendingPassword());
+        result = creator.CheckArchiveFile(path, CArcDoc::PendingPassword(), keepOpen);
         if (result != -2) return true;
         arcUtil().ReportDbError();
     } else {
@@ -92,7 +92,7 @@ bool arcPreOpenCheck(const std::string& path) {
             CArcDoc::SetPendingPassword(nullptr);
             return false;
         }
-        result = creator.CheckArchiveFile(path, typed);
+        result = creator.CheckArchiveFile(path, typed, keepOpen);
         if (result == -2) arcUtil().ReportDbError();
     }
     CArcDoc::SetPendingPassword(typed);

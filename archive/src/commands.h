@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hosa/records.h"
+#include "zyldb.h"
 
 class CArcDoc;
 
@@ -29,8 +30,9 @@ LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command);
 LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command);
 
 // Checks an archive before it opens and asks for its password; true when
-// the open may go on.
-bool arcPreOpenCheck(const std::string& path);
+// the open may go on. With keepOpen the checked database stays open for the
+// caller (see CArcDbCreator::CheckArchiveFile).
+bool arcPreOpenCheck(const std::string& path, HDBDATABASE* keepOpen = nullptr);
 // Opens an archive as a document (or activates it when open): the open
 // document or none.
 CArcDoc* arcOpenArchive(const std::string& path);

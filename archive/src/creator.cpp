@@ -396,7 +396,7 @@ void CArcDbCreator::WriteProfileEntries() {
                        arcUserSettings().galleryThumbnailSize, 1);
 }
 
-int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* password) {
+int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* password, HDBDATABASE* keepOpen) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     HDBWORKSPACE workspace = 0;
@@ -438,6 +438,7 @@ int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* passwor
         }
     }
     if (rs) dbCloseRecordset(rs);
-    dbCloseDatabase(database);
+    if (keepOpen && answer == 0) *keepOpen = database;
+    else dbCloseDatabase(database);
     return answer;
 }

@@ -16,8 +16,10 @@ public:
     // 0 created, -1203 exists already (with acceptExisting), -1 failure.
     int CreateThumbnailDatabase(int k, bool acceptExisting);
     // 0 usable, -1 missing or not openable, -2 password refused, -3 no
-    // version or field table, -4 too old, -5 too new.
-    int CheckArchiveFile(const std::string& path, const char* password);
+    // version or field table, -4 too old, -5 too new. With keepOpen, a
+    // usable archive's database (opened read-only) stays open for the
+    // caller, who closes it.
+    int CheckArchiveFile(const std::string& path, const char* password, HDBDATABASE* keepOpen = nullptr);
     std::string GetDatabaseFileName() const;
 
     std::string name, databaseDirectory, imageDirectory, structureSource;

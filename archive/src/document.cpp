@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "commands.h"
 #include "creator.h"
 #include "module_state.h"
 #include "util.h"
@@ -127,7 +128,15 @@ bool CArcDoc::Open(const std::string& path) {
     using arc_document::text;
     const bool justCreated = arc_document::g_justCreated;
     arc_document::g_justCreated = false;
+    // The pre-open check's database stays open until the archive's own is:
+    // the files are then not closed and opened again in between.
+    HDBDATABASE checked = 0;
+    const auto releaseChecked = [&] {
+        if (checked) dbCloseDatabase(checked);
+        checked = 0;
+    };
     const auto finish = [&](bool ok) {
+        releaseChecked();
         if (!ok) Close();
         arc_document::g_checkDone = false;
         std::memset(arc_document::g_pendingPassword, 0, sizeof arc_document::g_pendingPassword);
@@ -144,8 +153,8 @@ bool CArcDoc::Open(const std::string& path) {
     }
     ::close(fd);
     if (!arc_document::g_checkDone) {
-        extern bool arcPreOpenCheck(const std::string& path);
-        if (!arcPreOpenCheck(path)) return finish(false);
+        // An exclusive open could not share the file with the check.
+        if (!arcPreOpenCheck(path, arc_document::g_exclusiveRequest ? nullptr : &checked)) return finish(false);
     }
     std::string copyDirectory;
     if (!ReadOnlyCopy(path, false, &copyDirectory)) return finish(false);
@@ -188,6 +197,7 @@ bool CArcDoc::Open(const std::string& path) {
         }
         std::memset(typed, 0, sizeof typed);
     }
+    releaseChecked();
     if (result) {
         database_ = 0;
         password_.clear();

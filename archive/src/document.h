@@ -106,6 +106,9 @@ public:
     std::string BuildSortClause() const;
     const std::string& Filter() const { return filter_; }
     const std::string& SortClause() const { return sortClause_; }
+    // The order of the images recordset from its next query on (empty, or
+    // a clause beginning "order by ").
+    void SetSortClause(const std::string& clause) { sortClause_ = clause; }
     bool Requery(const char* findClause, bool ensureOnly);
     int RequeryKeepCurrent();
     int ApplyFilter(const std::string& where);
@@ -132,7 +135,9 @@ private:
     bool CacheReadForward(int rows);
     void FreeThumbnail(int row);
     void ClearRowCells(int row);
-    void MoveRow(int from, int to);
+    // Moves count rows from row `from` on to row `to` on, with their cells,
+    // flags and thumbnails; the rows left behind are empty.
+    void MoveRows(int from, int to, int count);
     bool ReadThumbnailOf(int32_t id, HGLOBAL* dib);
     bool EnsurePrimaryKey();
     bool ReadOnlyCopy(const std::string& path, bool quiet, std::string* copyDirectory);

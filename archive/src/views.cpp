@@ -67,30 +67,25 @@ bool CArcDoc::LoadViewArrangement() {
         arcUtil().ReportDbError();
         return false;
     }
-    bool ok = true;
-    for (int v = 0; v < kViewCount && ok; ++v) {
-        viewMaps_[v].clear();
-        for (ARC_FIELD& f : fields_) f.viewBits &= ~(1u << v);
-        const std::string criteria = "[" + text(3630) + "] = " + std::to_string(v);
-        int found = 0;
-        int result = dbFindFirst(rs, criteria.c_str(), &found);
-        while (!result && found) {
-            int id = -1;
-            if ((result = dbGetField(rs, text(3631).c_str(), &id)) != 0) break;
-            const int index = FindFieldIndex(id);
-            if (index >= 0 && !(v == 5 && (fields_[static_cast<size_t>(index)].attributes & kFieldNotInEntry))) {
-                viewMaps_[v].push_back(index);
-                fields_[static_cast<size_t>(index)].viewBits |= 1u << v;
-            }
-            result = dbFindNext(rs, criteria.c_str(), &found);
+    for (int v = 0; v < kViewCount; ++v) viewMaps_[v].clear();
+    for (ARC_FIELD& f : fields_) f.viewBits &= ~((1u << kViewCount) - 1);
+    // One pass in table order gives each view its rows in that order.
+    const std::string viewColumn = text(3630), fieldColumn = text(3631);
+    int eof = 0;
+    int result = dbGetEOF(rs, &eof);
+    while (!result && !eof) {
+        int v = -1, id = -1;
+        if ((result = dbGetFields(rs, viewColumn.c_str(), &v, fieldColumn.c_str(), &id, nullptr)) != 0) break;
+        const int index = v >= 0 && v < kViewCount ? FindFieldIndex(id) : -1;
+        if (index >= 0 && !(v == 5 && (fields_[static_cast<size_t>(index)].attributes & kFieldNotInEntry))) {
+            viewMaps_[v].push_back(index);
+            fields_[static_cast<size_t>(index)].viewBits |= 1u << v;
         }
-        if (result) {
-            arcUtil().ReportDbError();
-            ok = false;
-        }
+        if (!(result = dbMoveNext(rs))) result = dbGetEOF(rs, &eof);
     }
+    if (result) arcUtil().ReportDbError();
     dbCloseRecordset(rs);
-    return ok;
+    return result == 0;
 }
 
 void CArcDoc::BuildViewFieldMaps() {

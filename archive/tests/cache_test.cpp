@@ -110,3 +110,45 @@ TEST_F(RecordCache, FilterWithoutMatchKeepsTheRecords) {
     answers = {IDOK};
     EXPECT_EQ(doc.ApplyFilter("[Record Name] = 'a;b' or [Title] = ')'"), -1401) << "quoted texts may hold both";
 }
+
+// Records added and changed through another connection of the record
+// database are seen once the records are queried again (the record count
+// read at the open holds till then), in the sort order set since.
+TEST_F(RecordCache, ChangesOfAnotherConnectionAreSeenAfterARequery) {
+    CArcDoc& doc = active();
+    HDBDATABASE other = 0;
+    ASSERT_EQ(dbOpenDatabase(&other, doc.Workspace(), doc.Paths().GetRecordDbFile().c_str(), 0, 0, ";PWD="), 0);
+    HDBRECORDSET rs = 0;
+    ASSERT_EQ(dbOpenRecordset(&rs, other, "images", 2, 640), 0);
+    const std::string name = doc.GetFieldName(10, true), size = doc.GetFieldName(15, true);
+    for (int i = 421; i <= 425; ++i)
+        ASSERT_EQ(dbSetFields(rs, 1, name.c_str(), ("record " + std::to_string(i)).c_str(), size.c_str(), 100 + i,
+                              nullptr),
+                  0);
+    int found = 0;
+    ASSERT_EQ(dbFindFirst(rs, "[Record ID] = 2", &found), 0);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(dbSetFields(rs, 0, name.c_str(), "renamed elsewhere", nullptr), 0);
+    dbCloseRecordset(rs);
+    dbCloseDatabase(other);
+    EXPECT_EQ(doc.RecordCount(), 420);
+
+    ASSERT_EQ(doc.RequeryKeepCurrent(), 0);
+    EXPECT_EQ(doc.RecordCount(), 425);
+    const VARIANT& renamed = doc.CacheValue(1, doc.FindFieldIndex(10));
+    ASSERT_EQ(renamed.vt, VT_BSTR);
+    EXPECT_STREQ(renamed.bstrVal, "renamed elsewhere");
+
+    // Largest file first: the records added elsewhere (sizes 525 down to
+    // 521; their ids are the other connection's counter numbers).
+    const std::string section = "Archive " + doc.ArchiveId();
+    appWriteProfileString(section.c_str(), "SortOrder", "15,0", 1);
+    doc.SetSortClause(doc.BuildSortClause());
+    ASSERT_TRUE(doc.Requery(nullptr, false));
+    EXPECT_EQ(doc.RecordCount(), 425);
+    for (int row = 0; row < 5; ++row) {
+        const VARIANT& size = doc.CacheValue(row, doc.FindFieldIndex(15));
+        EXPECT_EQ(size.vt == VT_I4 ? size.lVal : -1, 525 - row) << row;
+    }
+    appWriteProfileString(section.c_str(), "SortOrder", "", 1);
+}

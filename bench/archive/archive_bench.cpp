@@ -2,6 +2,8 @@
 // the record cache from the first record to the last, filtered, sorted and
 // searched; the same statements run on the same files through SQLite's C
 // interface in the same run (the record database, where the records are).
+// The sort orders the records by file size, largest first (as a user's
+// sort profile does), and the search then finds a record in that order.
 // Every step runs at least five times, ours and SQLite alternately; the
 // medians of each side and their ratio are printed. ARCHIVE_BENCH_RECORDS
 // overrides the record count, BENCH_RUNS the number of runs.
@@ -116,6 +118,7 @@ long countRows(sqlite3* s, const std::string& sql) {
 }
 
 const char* kOrder = " ORDER BY \"Record ID\"";
+const char* kSizeOrder = " ORDER BY \"Image File Size\" DESC";
 
 void BM_Archive(benchmark::State& state) {
     makeArchive();
@@ -133,15 +136,21 @@ void BM_Archive(benchmark::State& state) {
             }
         });
         measure("ours", "3 filter", [&] { doc->ApplyFilter("[Title] = 'c'"); });
+        // The user orders the records by another field, largest file first:
+        // the sort profile is written and the records are queried again in
+        // that order.
+        const std::string section = "Archive " + doc->ArchiveId();
         measure("ours", "4 sort", [&] {
-            const std::string section = "Archive " + doc->ArchiveId();
             appWriteProfileString(section.c_str(), "SortOrder", "15,0", 1);
+            doc->SetSortClause(doc->BuildSortClause());
             doc->Requery(nullptr, false);
-            appWriteProfileString(section.c_str(), "SortOrder", "", 1);
         });
+        long position = -1;
         measure("ours", "5 find", [&] {
             if (doc->GotoRecord("[Record ID] = " + std::to_string(recordCount() * 7 / 10)) != 1) fail("find");
+            position = doc->CurrentPosition();
         });
+        appWriteProfileString(section.c_str(), "SortOrder", "", 1);
         arcCloseAllArchives();
 
         sqlite3* s = nullptr;
@@ -157,13 +166,18 @@ void BM_Archive(benchmark::State& state) {
         });
         measure("sqlite", "4 sort", [&] {
             benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images"));
-            readRows(s, "SELECT * FROM images ORDER BY \"Image File Size\" DESC", 72);
+            readRows(s, std::string("SELECT * FROM images") + kSizeOrder, 72);
         });
+        long sqlitePosition = -1;
         measure("sqlite", "5 find", [&] {
+            // The record's place in the size order: the records with larger
+            // files (the sizes differ) come before it.
             const std::string id = std::to_string(recordCount() * 7 / 10);
-            benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images WHERE \"Record ID\" < " + id));
+            sqlitePosition = countRows(s, "SELECT count(*) FROM images WHERE \"Image File Size\" > (SELECT \"Image File "
+                                          "Size\" FROM images WHERE \"Record ID\" = " + id + ")");
             readRows(s, "SELECT * FROM images WHERE \"Record ID\" = " + id, 1);
         });
+        if (position != sqlitePosition) fail("the found record is not where SQLite puts it");
         sqlite3_close(s);
     }
     state.counters["records"] = recordCount();

@@ -11,9 +11,14 @@ DWORD nextHandle() {
 
 template <class T>
 T* HandleList<T>::find(DWORD handle) const {
+    if (handle != 0 && handle == lastHandle_) return lastObject_;
     CUtlCrtSaver guard(0, -1);
-    for (const auto& [h, object] : entries_)
-        if (h == handle) return object.get();
+    for (const auto& [h, object] : entries_) {
+        if (h != handle) continue;
+        lastHandle_ = handle;
+        lastObject_ = object.get();
+        return lastObject_;
+    }
     return nullptr;
 }
 

@@ -24,12 +24,19 @@ public:
         return handle;
     }
     void remove(DWORD handle) {
+        if (handle == lastHandle_) lastHandle_ = 0;
         std::erase_if(entries_, [&](const auto& e) { return e.first == handle; });
     }
-    void clear() { entries_.clear(); }
+    void clear() {
+        lastHandle_ = 0;
+        entries_.clear();
+    }
 
 private:
     std::vector<std::pair<DWORD, std::unique_ptr<T>>> entries_;
+    // The object found last: callers ask for one handle many times in a row.
+    mutable DWORD lastHandle_ = 0;
+    mutable T* lastObject_ = nullptr;
 };
 
 struct Objects {

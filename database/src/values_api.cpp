@@ -96,8 +96,7 @@ int dbGetFieldVariant(HDBRECORDSET recordset, LPCSTR field, VARIANT* value) {
     if (!field || !value) return DB_ERR_HANDLE;
     return onRecordset(recordset, [&](CdbRecordset& r) {
         // Read where the value lies: a text is copied once, into the variant.
-        const size_t index = r.FieldIndex(field);
-        const dao::ValueView v = r.CurrentRecord()[index];
+        const dao::ValueView v = r.CurrentValue(field);
         VariantClear(value);
         valueToVariant(v, *value);
     });

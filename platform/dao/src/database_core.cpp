@@ -65,7 +65,7 @@ void DatabaseCore::giveBackReader(sqlite3* reader, int generation) {
 
 void DatabaseCore::settleChangedKeySets() {
     for (size_t i = keySetsReading.size(); i-- > 0;)
-        if (i < keySetsReading.size() && keySetsReading[i]->fileChanged()) keySetsReading[i]->count();
+        if (i < keySetsReading.size() && keySetsReading[i]->fileChanged()) keySetsReading[i]->readAll();
 }
 
 const Link* DatabaseCore::findLink(const std::string& name) const {

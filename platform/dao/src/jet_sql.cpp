@@ -463,6 +463,8 @@ JetStatement translateSelect(const Translator& tr, JetStatement st) {
     const std::string fromText = from < n ? " FROM " + tr.emit(from + 1, fromEnd) : "";
     st.tail = tr.emit(fromEnd, n);
     if (!st.tail.empty()) st.tail = " " + st.tail;
+    const size_t whereEnd = findTop(t, fromEnd, n, {"GROUP", "ORDER", "HAVING", "UNION"});
+    if (whereEnd > fromEnd) st.where = " " + tr.emit(fromEnd, whereEnd);
     st.sql = "SELECT " + distinct + st.selectList + fromText + st.tail + st.limit;
     st.singleTable = single && st.externalConnect.empty() && distinct.empty() && !grouped && !aggregate &&
                      st.kind == JetStatement::Kind::Select;

@@ -34,6 +34,7 @@ struct JetStatement {
     std::string tableRef;    // its SQLite reference
     std::string selectList;  // SQLite text
     std::string tail;        // WHERE / ORDER BY clauses, SQLite text
+    std::string where;       // the WHERE clause of tail alone (empty without one)
     std::string limit;       // " LIMIT n" from TOP n, or empty
 };
 

@@ -26,27 +26,38 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& schema) {
+void KeySet::start(const std::string& sql, const std::string& countSql, const std::string& schema) {
     stop();
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
     ascending_ = true;
+    countSql_ = countSql;
+    counted_ = -1;
+    erased_ = 0;
     schema_ = schema;
     file_ = {};
     const ContentStamp now = core_.stamp(schema, file_);
     // Inside a transaction only the database's own connection sees the
-    // transaction's changes.
-    if (now.valid() && sqlite3_get_autocommit(core_.db)) {
-        readerGeneration_ = core_.linksGeneration;
-        reader_ = core_.takeReader();
+    // transaction's changes; a small set is read there whole too, for a
+    // reader connection (with every linked file attached) costs more than
+    // reading it.
+    const bool mayRead = now.valid() && sqlite3_get_autocommit(core_.db);
+    {
+        Statement all(core_.db, sql);
+        bool more = false;
+        while (!more && all.step()) {
+            more = mayRead && loaded() == kReadAtOnce;
+            if (!more) push(all.integer(0));
+        }
+        if (!more) return;
     }
+    keys_.clear();
+    ascending_ = true;
+    readerGeneration_ = core_.linksGeneration;
+    reader_ = core_.takeReader();
     if (!reader_) {
         Statement all(core_.db, sql);
-        while (all.step()) {
-            const int64_t key = all.integer(0);
-            ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
-            keys_.push_back(key);
-        }
+        while (all.step()) push(all.integer(0));
         return;
     }
     try {
@@ -58,6 +69,10 @@ void KeySet::start(const std::string& sql, const std::string& schema) {
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(0);
+    // A query that had to sort has every key at hand once its first is
+    // read: they are read at once, while that costs least, and the reader
+    // is free again.
+    if (query_ && sqlite3_stmt_status(query_->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) readAll();
 }
 
 // Reads no further than the position, so that the query stands on it.
@@ -68,9 +83,7 @@ void KeySet::readUpTo(long position) {
                 stop();
                 break;
             }
-            const int64_t key = query_->integer(0);
-            ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
-            keys_.push_back(key);
+            push(query_->integer(0));
         }
     } catch (...) {
         stop();
@@ -84,6 +97,22 @@ bool KeySet::readFurther(long position) {
 }
 
 long KeySet::count() {
+    if (!query_ || countSql_.empty()) return readAll();
+    if (counted_ < 0) {
+        // The unfinished key query holds the reader's view of the file: the
+        // count sees the same rows. A query SQLite cannot count this way
+        // is counted by reading its keys.
+        try {
+            Statement rows(reader_, countSql_);
+            counted_ = rows.step() ? static_cast<long>(rows.integer(0)) : 0;
+        } catch (const CdbException&) {
+            return readAll();
+        }
+    }
+    return counted_ - erased_;
+}
+
+long KeySet::readAll() {
     readUpTo(std::numeric_limits<long>::max() - 1);
     return loaded();
 }
@@ -97,12 +126,12 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
+    ++erased_;
 }
 
 void KeySet::append(int64_t key) {
-    count();
-    ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
-    keys_.push_back(key);
+    readAll();
+    push(key);
 }
 
 }  // namespace dao

@@ -13,6 +13,11 @@
 // without a write-ahead log, every key is read at once through the
 // database's own connection.
 //
+// The number of keys is counted by SQLite on the reader connection, in the
+// same view of the file as the keys, so that opening a large table reads
+// no more keys than the rows shown first. A set of a few keys is read whole
+// at the start, through the database's own connection.
+//
 // Only the keys are read here, which SQLite finds in the index that orders
 // them where there is one; the rows are read by key where they are wanted.
 #include <memory>
@@ -35,15 +40,18 @@ public:
     KeySet& operator=(const KeySet&) = delete;
 
     // Starts over with the keys of `sql` (one column, the key) on the file
-    // of `schema`.
-    void start(const std::string& sql, const std::string& schema);
+    // of `schema`; `countSql` counts the rows of `sql` (empty: count them by
+    // reading them).
+    void start(const std::string& sql, const std::string& countSql, const std::string& schema);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
         return position >= 0 && readFurther(position);
     }
-    // Every key read; their number.
+    // The number of keys (counted while keys are still to be read).
     long count();
+    // Every key read; their number.
+    long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
     int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
     const int64_t* data() const { return keys_.data(); }
@@ -63,6 +71,13 @@ public:
     void abandon();
 
 private:
+    // Sets of up to this many keys are read at once.
+    static constexpr long kReadAtOnce = 256;
+
+    void push(int64_t key) {
+        ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+        keys_.push_back(key);
+    }
     bool readFurther(long position);
     void readUpTo(long position);
     void stop();
@@ -75,6 +90,9 @@ private:
     std::unique_ptr<Statement> query_;
     sqlite3* reader_ = nullptr;
     int readerGeneration_ = 0;
+    std::string countSql_;
+    long counted_ = -1;  // the count, once asked for while reading
+    long erased_ = 0;    // keys erased since the start
     ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;

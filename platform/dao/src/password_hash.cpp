@@ -4,12 +4,17 @@
 // derivation below needs; OpenSSL 3 keeps these calls as deprecated.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -110,16 +115,71 @@ bool verifyDerived(const std::string& password, const std::string& stored) {
     return key.size() == expected.size() && CRYPTO_memcmp(key.data(), expected.data(), key.size()) == 0;
 }
 
+// Passwords found to match a stored hash, remembered for the process so
+// that opening the same database or workspace again does not pay the whole
+// derivation. No password is kept: an entry holds the stored hash and a
+// digest of the password keyed with a random key of this process, which
+// matches only the same password for the same stored hash (a password
+// change makes a new salt, so a new stored hash). Passwords that did not
+// match are worked through again every time.
+class MatchedPasswords {
+public:
+    bool remembers(const std::string& password, const std::string& stored) {
+        const Digest digest = digestOf(password, stored);
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_)
+            if (e.stored == stored && CRYPTO_memcmp(e.digest.data(), digest.data(), digest.size()) == 0) return true;
+        return false;
+    }
+    void remember(const std::string& password, const std::string& stored) {
+        const Digest digest = digestOf(password, stored);
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const Entry& e) { return e.stored == stored; });
+        if (entries_.size() == kMostEntries) entries_.pop_front();
+        entries_.push_back({stored, digest});
+    }
+
+private:
+    using Digest = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
+    struct Entry {
+        std::string stored;
+        Digest digest;
+    };
+    static constexpr size_t kMostEntries = 64;
+
+    Digest digestOf(const std::string& password, const std::string& stored) {
+        std::call_once(keyMade_, [&] {
+            if (RAND_bytes(key_.data(), static_cast<int>(key_.size())) != 1) throw std::runtime_error("no random key");
+        });
+        std::string message = stored;
+        message.push_back('\0');
+        message += password;
+        Digest digest{};
+        unsigned int size = 0;
+        HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()), reinterpret_cast<const unsigned char*>(message.data()),
+             message.size(), digest.data(), &size);
+        OPENSSL_cleanse(message.data(), message.size());
+        return digest;
+    }
+
+    std::once_flag keyMade_;
+    std::array<unsigned char, 32> key_{};
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+};
+
+MatchedPasswords& matchedPasswords() {
+    static auto* matched = new MatchedPasswords;  // lives to the process's end
+    return *matched;
+}
+
 }  // namespace
 
 bool verifyPassword(const std::string& password, const std::string& stored) {
-    // The empty password is everyone's default and no secret: a stored hash
-    // once found to match it is not worked through again (each workspace
-    // opened for the default user would otherwise pay the full derivation).
-    thread_local std::string emptyPasswordMatch;
-    if (password.empty() && !stored.empty() && stored == emptyPasswordMatch) return true;
+    if (stored.empty()) return false;
+    if (matchedPasswords().remembers(password, stored)) return true;
     const bool matches = verifyDerived(password, stored);
-    if (matches && password.empty()) emptyPasswordMatch = stored;
+    if (matches) matchedPasswords().remember(password, stored);
     return matches;
 }
 

@@ -3,10 +3,10 @@
 // reads each row when it becomes current, so it sees other users' changes
 // and can edit its rows; other queries are read into memory as snapshots.
 //
-// Keys are read as far as the recordset gets (see KeySet), the key alone:
-// rows are read a block at a time and reused while their file is unchanged
-// (see RowWindow), so that walking costs about what SQLite's own walk
-// costs.
+// Keys are read as far as the recordset gets and counted by SQLite (see
+// KeySet), the key alone: rows are read a block at a time and reused while
+// their file is unchanged (see RowWindow), so that walking costs about what
+// SQLite's own walk costs.
 #include <strings.h>
 
 #include <algorithm>
@@ -66,6 +66,7 @@ public:
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
+    std::string keyCount;     // keyed: the query that counts the keys
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
     std::string indexField;   // table type: the current index's field
@@ -161,6 +162,13 @@ public:
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
+        // The name found last may be asked for again at once (a key read
+        // before the row's other fields).
+        if (recentCount > 0) {
+            const size_t last = expectedRecent == 0 ? recentCount - 1 : expectedRecent - 1;
+            const RecentName& r = recentNames[last];
+            if (r.text == name && sameText(r.copy, name)) return r.index;
+        }
         for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
             const RecentName& r = recentNames[at];
             if (r.text == name && sameText(r.copy, name)) {
@@ -207,7 +215,11 @@ public:
             origins.push_back(f.Name);
         }
         keyed = true;
-        prepareKeyed();
+        keyCount = "SELECT count(*)" + fromTable();
+        // The row statements are prepared when first needed: many tables
+        // are opened to be looked at by their keys alone, or not at all.
+        fetch.reset();
+        blocks.reset();
         startKeys();
     }
 
@@ -225,6 +237,9 @@ public:
                 place = core->place(st.tableName);
                 selectList = st.selectList;
                 keyTail = st.tail + st.limit;
+                // Counted without sorting; a limit counts what it leaves.
+                keyCount = st.limit.empty() ? "SELECT count(*)" + fromTable() + st.where
+                                            : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
@@ -248,8 +263,13 @@ public:
     std::string fromTable() const { return " FROM " + place.ref() + " AS " + quoteName(place.table); }
 
     void prepareKeyed() {
-        fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
-        blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
+        fetchStatement();
+        blocks.reset();  // prepared when rows are first read
+    }
+
+    Statement& fetchStatement() {
+        if (!fetch) fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
+        return *fetch;
     }
 
     // Field types come from the declared types of the table's columns.
@@ -271,7 +291,7 @@ public:
         const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
         window.clear();
         lastRead = -1;
-        keys.start("SELECT rowid" + fromTable() + order, place.schema);
+        keys.start("SELECT rowid" + fromTable() + order, keyCount, place.schema);
         positionsValid = false;
         cacheValid = false;
     }
@@ -315,13 +335,13 @@ public:
 
     // ---- rows -----------------------------------------------------------
     std::vector<Value> readRow(int64_t key) {
-        fetch->reset();
-        fetch->bindInt(1, key);
-        if (!fetch->step()) throw CdbException(errRecordDeleted);
+        Statement& one = fetchStatement();
+        one.reset();
+        one.bindInt(1, key);
+        if (!one.step()) throw CdbException(errRecordDeleted);
         std::vector<Value> row;
-        for (size_t c = 0; c < fields.size(); ++c)
-            row.push_back(readColumn(fetch->handle(), static_cast<int>(c), fields[c].Type));
-        fetch->reset();
+        for (size_t c = 0; c < fields.size(); ++c) row.push_back(readColumn(one.handle(), static_cast<int>(c), fields[c].Type));
+        one.reset();
         return row;
     }
 
@@ -340,9 +360,11 @@ public:
                 first = std::max(0L, position - static_cast<long>(blockSize) + 1);
                 n = static_cast<size_t>(position - first + 1);
             } else {
+                keys.reach(position + static_cast<long>(blockSize) - 1);  // the keys of the whole block
                 n = std::min(blockSize, static_cast<size_t>(keys.loaded() - position));
             }
         }
+        if (!blocks) blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
         blocks->read(window, first, keys.data() + first, n, now);
     }
 
@@ -377,7 +399,7 @@ public:
             if (const std::optional<long> position = keys.findAscending(key)) return *position;
         if (!positionsValid) {
             positions.clear();
-            const long n = count();
+            const long n = keys.readAll();
             for (long i = 0; i < n; ++i) positions[keys[i]] = i;
             positionsValid = true;
         }
@@ -595,8 +617,7 @@ std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& sour
     } else {
         std::string name = source;
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-        if (!core_->findLink(name) && !core_->tableExists("main", name)) throw CdbException(errInputTableMissing, name);
-        rs->openTable(name);
+        rs->openTable(name);  // 3078 for a table that is not there
     }
     rs->indexFieldNames();
     rs->cur = rs->isEmpty() ? -1 : 0;
@@ -876,6 +897,13 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
 }
 
 ValueView CdbRecordset::RecordValues::operator[](size_t index) const { return ValueView::of(values_[index]); }
+
+ValueView CdbRecordset::CurrentValue(const char* name) {
+    RecordSource& s = *source_;
+    s.requireOpen();
+    const size_t index = s.fieldIndex(name);
+    return s.currentRecord()[index];
+}
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }
 

@@ -39,7 +39,7 @@ const Value* RowWindow::row(long position) const {
 }
 
 BlockReader::BlockReader(sqlite3* db, const std::string& selectFrom)
-    : range_(db, selectFrom + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"), list_(db, listQuery(selectFrom)) {}
+    : db_(db), selectFrom_(selectFrom), range_(db, selectFrom + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid") {}
 
 void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_t count, const ContentStamp& stamp) {
     window.begin(first, count, stamp);
@@ -63,14 +63,16 @@ void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_
     std::array<std::pair<int64_t, size_t>, kBlock> slots;
     for (size_t i = 0; i < count; ++i) slots[i] = {keys[i], i};
     std::sort(slots.begin(), slots.begin() + static_cast<long>(count));
-    list_.reset();
-    for (size_t i = 0; i < count; ++i) list_.bindInt(static_cast<int>(i + 1), keys[i]);
-    while (list_.step()) {
-        const int64_t key = list_.integer(0);
+    if (!list_) list_ = std::make_unique<Statement>(db_, listQuery(selectFrom_));
+    Statement& list = *list_;
+    list.reset();
+    for (size_t i = 0; i < count; ++i) list.bindInt(static_cast<int>(i + 1), keys[i]);
+    while (list.step()) {
+        const int64_t key = list.integer(0);
         auto at = std::lower_bound(slots.begin(), slots.begin() + static_cast<long>(count), std::make_pair(key, size_t(0)));
-        if (at != slots.begin() + static_cast<long>(count) && at->first == key) window.store(at->second, list_.handle(), 1);
+        if (at != slots.begin() + static_cast<long>(count) && at->first == key) window.store(at->second, list.handle(), 1);
     }
-    list_.reset();
+    list.reset();
 }
 
 }  // namespace dao

@@ -60,9 +60,11 @@ public:
 
 private:
     // Keys in ascending order and close together are read as one range of
-    // the table, others through a list.
+    // the table, others through a list (prepared when first needed).
+    sqlite3* db_;
+    std::string selectFrom_;
     Statement range_;
-    Statement list_;
+    std::unique_ptr<Statement> list_;
 };
 
 }  // namespace dao

@@ -41,18 +41,18 @@ struct StoredIndex {
     bool unique = false;
 };
 
-std::vector<StoredIndex> tableIndexes(sqlite3* db, const std::string& table) {
+std::vector<StoredIndex> tableIndexes(sqlite3* db, const std::string& table, const std::string& schema = "main") {
     std::vector<StoredIndex> out;
-    Statement s(db, "SELECT name, \"unique\" FROM pragma_index_list(?1, 'main') WHERE origin = 'c'");
-    s.bindText(1, table);
+    Statement s(db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) WHERE origin = 'c'");
+    s.bindText(1, table).bindText(2, schema);
     while (s.step()) out.push_back({s.text(0), s.integer(1) != 0});
     return out;
 }
 
-std::vector<std::string> indexFields(sqlite3* db, const std::string& storedName) {
+std::vector<std::string> indexFields(sqlite3* db, const std::string& storedName, const std::string& schema = "main") {
     std::vector<std::string> out;
-    Statement s(db, "SELECT name FROM pragma_index_info(?1, 'main') ORDER BY seqno");
-    s.bindText(1, storedName);
+    Statement s(db, "SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno");
+    s.bindText(1, storedName).bindText(2, schema);
     while (s.step()) out.push_back(s.text(0));
     return out;
 }
@@ -234,12 +234,19 @@ void CdbDatabase::AppendIndex(const std::string& tableName, const CdbIndex& inde
 
 CdbIndex CdbDatabase::Index(const std::string& tableName, const std::string& name) const {
     core_->requireOpen();
-    if (core_->findLink(tableName)) throw CdbException(errItemNotFound);
-    const std::string table = ownTable(*core_, tableName);
-    for (const StoredIndex& ix : tableIndexes(core_->db, table)) {
+    // A linked table shows the indexes of its source table in its own file.
+    std::string schema = "main", table;
+    if (const Link* link = core_->findLink(tableName)) {
+        if (link->error) throw CdbException(errItemNotFound);
+        schema = link->schema;
+        table = link->sourceTable;
+    } else {
+        table = ownTable(*core_, tableName);
+    }
+    for (const StoredIndex& ix : tableIndexes(core_->db, table, schema)) {
         const std::string ixName = indexName(ix.storedName);
         if (strcasecmp(ixName.c_str(), name.c_str()) == 0)
-            return {ixName, indexFields(core_->db, ix.storedName), ix.unique && ixName == kPrimaryKeyName};
+            return {ixName, indexFields(core_->db, ix.storedName, schema), ix.unique && ixName == kPrimaryKeyName};
     }
     throw CdbException(errItemNotFound);
 }

@@ -15,21 +15,24 @@ CdbDBEngine::CdbDBEngine(int type, bool privateEngine) : private_(privateEngine)
     if (type != dbUseJet) throw CdbException(errInvalidArgument);
 }
 
-void CdbDBEngine::SetSystemDB(const std::string& path) { systemDb_ = path; }
+void CdbDBEngine::SetSystemDB(const std::string& path) {
+    systemDb_ = path;
+    workgroup_.reset();
+    started_ = false;
+}
 
 void CdbDBEngine::Start() {
     if (systemDb_.empty()) throw CdbException(errWorkgroupUnusable, systemDb_);
     systemDb_ = workgroupFilePath(systemDb_);
-    Workgroup check(systemDb_);
+    workgroup_ = std::make_shared<Workgroup>(systemDb_);
     started_ = true;
 }
 
 std::unique_ptr<CdbWorkspace> CdbDBEngine::CreateWorkspace(const std::string& name, const std::string& user,
                                                            const std::string& password) {
     if (!started_) Start();
-    Workgroup workgroup(systemDb_);
-    const std::string account = workgroup.account(user, true, false);
-    if (account.empty() || !workgroup.checkPassword(account, password)) throw CdbException(errBadAccount);
+    const std::string account = workgroup_->account(user, true, false);
+    if (account.empty() || !workgroup_->checkPassword(account, password)) throw CdbException(errBadAccount);
     auto state = std::make_shared<WorkspaceState>();
     state->user = account;
     state->workgroupPath = systemDb_;

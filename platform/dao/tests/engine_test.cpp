@@ -117,6 +117,56 @@ TEST(Passwords, TheDerivationIsStandardPbkdf2) {
     EXPECT_FALSE(dao::verifyPassword("passwd", stored(2000000000, "salt", std::string(64, '0'))));
 }
 
+// A password found to match is remembered for its stored hash only: other
+// passwords of that hash, and the same password against other hashes (a
+// changed password has a new salt), are still worked through.
+TEST(Passwords, AMatchIsRememberedForItsOwnPasswordAndHashOnly) {
+    const std::string alpha = dao::hashPassword("alpha"), beta = dao::hashPassword("beta"),
+                      alphaAgain = dao::hashPassword("alpha");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(dao::verifyPassword("alpha", alpha));
+        EXPECT_FALSE(dao::verifyPassword("beta", alpha));
+        EXPECT_FALSE(dao::verifyPassword("alph", alpha));
+        EXPECT_FALSE(dao::verifyPassword("alpha", beta));
+        EXPECT_TRUE(dao::verifyPassword("beta", beta));
+        EXPECT_TRUE(dao::verifyPassword("alpha", alphaAgain));
+        EXPECT_FALSE(dao::verifyPassword("beta", alphaAgain));
+    }
+}
+
+// Database passwords through the engine: after a change only the new one
+// opens the file, and a second database with its own password does not
+// open with the first one's.
+TEST(Passwords, AChangedOrOtherDatabasePasswordIsNotServedFromAnEarlierOpen) {
+    Opened o;
+    const std::string first = o.database->Name(), second = (orvtest::tempDir() / "second.zdb").string();
+    o.database->Close();
+    const auto openWith = [&](const std::string& path, const std::string& password, bool exclusive) {
+        return o.workspace->OpenDatabase(path, exclusive, false, ";PWD=" + password);
+    };
+    const auto refused = [&](const std::string& path, const std::string& password) {
+        try {
+            openWith(path, password, false);
+        } catch (const CdbException& e) {
+            return e.number() == 3031;
+        }
+        return false;
+    };
+    openWith(first, "", true)->NewPassword("", "alpha");
+    EXPECT_NO_THROW(openWith(first, "alpha", false));
+    EXPECT_NO_THROW(openWith(first, "alpha", false)) << "asked again";
+    openWith(first, "alpha", true)->NewPassword("alpha", "beta");
+    EXPECT_TRUE(refused(first, "alpha"));
+    EXPECT_NO_THROW(openWith(first, "beta", false));
+    o.workspace->CreateDatabase(second, dao::dbLangGeneral, 0)->Close();
+    openWith(second, "", true)->NewPassword("", "gamma");
+    EXPECT_TRUE(refused(second, "beta"));
+    EXPECT_TRUE(refused(second, "alpha"));
+    EXPECT_NO_THROW(openWith(second, "gamma", false));
+    EXPECT_TRUE(refused(first, "gamma"));
+}
+
 TEST(Engine, TheWorkgroupFileLivesInTheConfigurationFolderWithTheDefaultAccount) {
     Opened o;
     EXPECT_TRUE(std::filesystem::exists(orvtest::homeDir() / "system.mdw"));
@@ -282,4 +332,61 @@ TEST(Engine, CountsOfFilteredAndLimitedQueriesAgreeWithTheirWalks) {
         EXPECT_EQ(walked, c.count);
         EXPECT_EQ(rs->GetRecordCount(), c.count);
     }
+}
+
+// Keys read as far as the walk gets and counted ahead: a row deleted before
+// the count was asked for is not counted, rows another connection adds
+// after the open are neither counted nor met, and a requery sees them.
+TEST(Engine, ALazyCountHoldsToTheOpenAndARequerySeesOtherConnections) {
+    Opened o;
+    o.addRows(1000);
+    auto walker = o.database->OpenRecordset("SELECT * FROM t ORDER BY ID", dao::dbOpenDynaset, 0);
+    walker->MoveFirst();
+    walker->Delete();
+    auto other = o.workspace->OpenDatabase(o.database->Name(), false, false, "");
+    {
+        auto writer = other->OpenRecordset("t", dao::dbOpenDynaset, 0);
+        for (int i = 0; i < 7; ++i) {
+            writer->AddNew();
+            writer->SetField("when", dao::Value::date(5000 + i));
+            writer->Update();
+        }
+        writer->MoveFirst();
+        writer->Move(500);
+        writer->Edit();
+        writer->SetField("when", dao::Value::date(-1));
+        writer->Update();
+    }
+    EXPECT_EQ(walker->GetRecordCount(), 999);
+    long walked = 0;
+    bool sawEdit = false;
+    for (walker->MoveNext(); !walker->IsEOF(); walker->MoveNext()) {
+        ++walked;
+        sawEdit = sawEdit || walker->GetField("when") == dao::Value::date(-1);
+    }
+    EXPECT_EQ(walked, 999);
+    EXPECT_TRUE(sawEdit) << "rows are read as they stand now";
+    EXPECT_EQ(walker->GetRecordCount(), 999);
+    walker->Requery();
+    EXPECT_EQ(walker->GetRecordCount(), 1006);
+    walker->MoveLast();
+    EXPECT_EQ(walker->GetField("when"), dao::Value::date(5006));
+}
+
+// A linked table shows the indexes of its source table.
+TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
+    Opened o;
+    o.database->AppendIndex("t", CdbIndex{dao::kPrimaryKeyName, {"ID"}, true});
+    const std::string source = o.database->Name();
+    o.database->Close();
+    auto linking = o.workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
+    CdbTableDef link;
+    link.Name = "linked";
+    link.Connect = ";DATABASE=" + source;
+    link.SourceTableName = "t";
+    linking->AppendTableDef(link);
+    const CdbIndex index = linking->Index("linked", dao::kPrimaryKeyName);
+    EXPECT_TRUE(index.Primary);
+    EXPECT_EQ(index.Fields, std::vector<std::string>{"ID"});
+    EXPECT_THROW(linking->Index("linked", "other"), CdbException);
 }

@@ -32,6 +32,7 @@ inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 inline constexpr const char* kPrimaryKeyName = "PrimaryKey";
 
 struct WorkspaceState;
+class Workgroup;
 struct DatabaseCore;
 class RecordSource;
 
@@ -85,6 +86,9 @@ private:
     bool private_;
     bool started_ = false;
     std::string systemDb_;
+    // The workgroup stays open while the engine is started: each workspace
+    // reads its account there without opening the file again.
+    std::shared_ptr<dao::Workgroup> workgroup_;
 };
 
 class CdbWorkspace {
@@ -233,6 +237,9 @@ public:
         const dao::Value* values_ = nullptr;
     };
     RecordValues CurrentRecord();
+    // One field of the current record by name, as CurrentRecord() gives it
+    // (3265 when the name is missing).
+    dao::ValueView CurrentValue(const char* name);
     void SetFieldValue(size_t index, dao::Value value);
 
 private:
