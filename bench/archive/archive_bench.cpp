@@ -1,7 +1,8 @@
 // An archive of 100,000 records made by the module, opened, walked through
 // the record cache from the first record to the last, filtered, sorted and
 // searched; the same statements run on the same files through SQLite's C
-// interface in the same run (the record database, where the records are).
+// interface in the same run (the archive file and the databases it links;
+// the open reads what the archive's open reads, its check included).
 // The sort orders the records by file size, largest first (as a user's
 // sort profile does), and the search then finds a record in that order.
 // Every step runs at least five times, ours and SQLite alternately; the
@@ -52,6 +53,7 @@ void measure(const std::string& side, const std::string& step, F&& work) {
 
 std::string archiveFile() { return (workFolder() / "db" / "Bench.oar").string(); }
 std::string recordFile() { return (workFolder() / "db" / "Bench_Records.orr").string(); }
+std::string thumbnailFile() { return (workFolder() / "db" / "Bench_Thumbs1.ort").string(); }
 
 // The archive, made once by command 3462; its records are written in one
 // transaction through SQLite (the module's own insertion stores images,
@@ -108,6 +110,15 @@ long readRows(sqlite3* s, const std::string& sql, long most) {
     return rows;
 }
 
+void attach(sqlite3* s, const std::string& file, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(s, "ATTACH DATABASE ?1 AS ?2", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) != SQLITE_DONE) fail("a linked database did not attach");
+    sqlite3_finalize(st);
+}
+
 long countRows(sqlite3* s, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(s, sql.c_str(), -1, &st, nullptr);
@@ -155,7 +166,22 @@ void BM_Archive(benchmark::State& state) {
 
         sqlite3* s = nullptr;
         measure("sqlite", "1 open", [&] {
-            sqlite3_open_v2(recordFile().c_str(), &s, SQLITE_OPEN_READWRITE, nullptr);
+            // What an open reads: the check of the archive file first (its
+            // version and its field table, read-only, on a connection of
+            // its own that is closed once the archive is open), then the
+            // archive file with the record and thumbnail databases it
+            // links, its own small tables whole, the record count and the
+            // first window of records.
+            sqlite3* check = nullptr;
+            sqlite3_open_v2(archiveFile().c_str(), &check, SQLITE_OPEN_READONLY, nullptr);
+            if (readRows(check, "SELECT Version FROM sys WHERE Version <> ''", 1) != 1) fail("no version");
+            readRows(check, "SELECT * FROM fields", recordCount());
+            sqlite3_open_v2(archiveFile().c_str(), &s, SQLITE_OPEN_READWRITE, nullptr);
+            attach(s, recordFile(), "records");
+            attach(s, thumbnailFile(), "thumbnails");
+            sqlite3_close(check);
+            for (const char* table : {"sys", "fields", "ViewFields", "settings", "Names"})
+                readRows(s, std::string("SELECT * FROM main.") + table, recordCount());
             benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images"));
             readRows(s, std::string("SELECT * FROM images") + kOrder, 72);
         });
