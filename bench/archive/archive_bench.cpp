@@ -180,7 +180,7 @@ void BM_Archive(benchmark::State& state) {
             attach(s, recordFile(), "records");
             attach(s, thumbnailFile(), "thumbnails");
             sqlite3_close(check);
-            for (const char* table : {"sys", "fields", "ViewFields", "settings", "Names"})
+            for (const char* table : {"sys", "fields", "ViewFields", "settings", "Names", "Volumes"})
                 readRows(s, std::string("SELECT * FROM main.") + table, recordCount());
             benchmark::DoNotOptimize(countRows(s, "SELECT count(*) FROM images"));
             readRows(s, std::string("SELECT * FROM images") + kOrder, 72);
