@@ -208,8 +208,10 @@ public:
     // ---- loading --------------------------------------------------------
     void openTable(const std::string& name) {
         place = core->place(name);
-        if (!core->tableExists(place.schema, place.table)) throw CdbException(errInputTableMissing, name);
-        for (const CdbField& f : tableColumns()) {
+        const std::vector<CdbField> columns = tableColumns();
+        // A table that is not there has no columns.
+        if (columns.empty()) throw CdbException(errInputTableMissing, name);
+        for (const CdbField& f : columns) {
             selectList += (selectList.empty() ? "" : ", ") + quoteName(f.Name);
             fields.push_back(f);
             origins.push_back(f.Name);
