@@ -96,7 +96,7 @@ bool IniDocument::load(const fs::path& file) {
     return true;
 }
 
-bool IniDocument::save(const fs::path& file) const {
+bool IniDocument::save(const fs::path& file, struct stat* written) const {
     // Through a symbolic link the file it points to is replaced.
     struct stat link {};
     std::error_code ec;
@@ -117,7 +117,7 @@ bool IniDocument::save(const fs::path& file) const {
     }
     struct stat old {};
     mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = writeAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0 && (!written || ::fstat(fd, written) == 0);
     int saved = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) return true;

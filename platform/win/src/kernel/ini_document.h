@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace orv_win_detail {
 
 bool iniNamesEqual(std::string_view a, std::string_view b);
@@ -24,8 +26,9 @@ public:
     bool load(const std::filesystem::path& file);
     // Writes a temporary file beside the target and renames it over the
     // target, so the file is always either the old or the new text.
-    // False on failure with errno set.
-    bool save(const std::filesystem::path& file) const;
+    // False on failure with errno set. `written`, when given, receives the
+    // status of the new file as written (before the rename).
+    bool save(const std::filesystem::path& file, struct stat* written = nullptr) const;
 
     // Every section header in file order (duplicates included).
     std::vector<std::string> sectionNames() const;

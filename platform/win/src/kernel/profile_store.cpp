@@ -5,6 +5,7 @@
 
 #include "kernel/config_folder.h"
 #include "kernel/file_facts.h"
+#include "kernel/profile_cache.h"
 #include "win/kernel.h"
 #include "win/profile.h"
 
@@ -20,21 +21,24 @@ bool failWithErrno(const std::filesystem::path& file) {
 
 bool readProfile(const char* fileName, const std::function<void(const IniDocument&)>& reader) {
     std::lock_guard lock(g_profileMutex);
-    IniDocument doc;
     std::filesystem::path file = profileLocation(fileName).path;
-    if (!doc.load(file)) return failWithErrno(file);
-    reader(doc);
+    std::shared_ptr<const IniDocument> doc = loadProfileDocument(file);
+    if (!doc) return failWithErrno(file);
+    reader(*doc);
     return true;
 }
 
 bool editProfile(const char* fileName, const std::function<bool(IniDocument&)>& editor) {
     std::lock_guard lock(g_profileMutex);
     ProfileLocation where = profileLocation(fileName);
-    IniDocument doc;
-    if (!doc.load(where.path)) return failWithErrno(where.path);
+    std::shared_ptr<const IniDocument> loaded = loadProfileDocument(where.path);
+    if (!loaded) return failWithErrno(where.path);
+    IniDocument doc = *loaded;
     if (!editor(doc)) return true;
     if (where.inConfigFolder && !ensureConfigFolder()) return failWithErrno(winConfigFolder());
-    if (!doc.save(where.path)) return failWithErrno(where.path);
+    struct stat written {};
+    if (!doc.save(where.path, &written)) return failWithErrno(where.path);
+    keepSavedProfileDocument(where.path, std::move(doc), written);
     return true;
 }
 
