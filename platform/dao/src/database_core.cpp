@@ -103,8 +103,8 @@ int64_t DatabaseCore::dataVersion() const {
 }
 
 bool DatabaseCore::tableExists(const std::string& schema, const std::string& table) const {
-    Statement s(db, "SELECT 1 FROM " + quoteName(schema) +
-                        ".sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    if (hasTable(db, schema, table)) return true;
+    Statement s(db, "SELECT 1 FROM " + quoteName(schema) + ".sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE");
     s.bindText(1, table);
     return s.step();
 }
@@ -171,9 +171,15 @@ std::string connectValue(const std::string& connect, const std::string& key) {
     return {};
 }
 
+// Looked up in the schema the connection has loaded: no statement to
+// prepare, which matters for the many checks of an open.
+bool hasTable(sqlite3* db, const std::string& schema, const std::string& table) {
+    return sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+}
+
 std::string storedPasswordHash(sqlite3* db, const std::string& schema) {
-    Statement exists(db, "SELECT 1 FROM " + quoteName(schema) + ".sqlite_master WHERE name = 'MSysDatabase'");
-    if (!exists.step()) return {};
+    if (!hasTable(db, schema, "MSysDatabase")) return {};
     Statement s(db, "SELECT Value FROM " + quoteName(schema) + ".MSysDatabase WHERE Property = 'Password'");
     return s.step() ? s.text(0) : std::string();
 }

@@ -118,6 +118,8 @@ sqlite3* openConnection(const std::string& path, bool readOnly);
 void useWriteAheadLog(sqlite3* db);
 // The stored password hash of an open database, empty without a password.
 std::string storedPasswordHash(sqlite3* db, const std::string& schema);
+// Whether the schema holds a table (not a view) of that name, in any case.
+bool hasTable(sqlite3* db, const std::string& schema, const std::string& table);
 
 // Parses ";DATABASE=…;PWD=…" connect texts (keys in any case).
 std::string connectValue(const std::string& connect, const std::string& key);
