@@ -1,5 +1,7 @@
 #include "database_core.h"
 
+#include <algorithm>
+
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -23,7 +25,7 @@ void DatabaseCore::requireWritable() const {
 void DatabaseCore::close() {
     if (!db) return;
     while (!keySetsReading.empty()) keySetsReading.back()->abandon();
-    for (const auto& [reader, generation] : idleReaders) sqlite3_close_v2(reader);
+    for (const ReaderConnection& reader : idleReaders) sqlite3_close_v2(reader.db);
     idleReaders.clear();
     counters.giveBack(db);
     watch.forget();
@@ -34,33 +36,45 @@ void DatabaseCore::close() {
     lockFile.close();
 }
 
-sqlite3* DatabaseCore::takeReader() {
+// A reader attaches only the linked files its query names: opening one
+// costs as much as a query on a small table.
+ReaderConnection DatabaseCore::takeReader(const std::string& sql) {
+    std::vector<std::string> needed;
+    for (const Link& link : links)
+        if (!link.schema.empty() && sql.find(quoteName(link.schema) + ".") != std::string::npos)
+            needed.push_back(link.schema);
+    const auto covers = [&](const ReaderConnection& reader) {
+        return std::all_of(needed.begin(), needed.end(), [&](const std::string& schema) {
+            return std::find(reader.schemas.begin(), reader.schemas.end(), schema) != reader.schemas.end();
+        });
+    };
     while (!idleReaders.empty()) {
-        const auto [reader, generation] = idleReaders.back();
+        ReaderConnection reader = std::move(idleReaders.back());
         idleReaders.pop_back();
-        if (generation == linksGeneration) return reader;
-        sqlite3_close_v2(reader);  // attached what the links were before
+        if (reader.generation == linksGeneration && covers(reader)) return reader;
+        sqlite3_close_v2(reader.db);  // attached what the links were before, or too little
     }
-    sqlite3* reader = nullptr;
+    ReaderConnection reader{nullptr, linksGeneration, {}};
     try {
-        reader = openConnection(path, true);
+        reader.db = openConnection(path, true);
         for (const Link& link : links) {
-            if (link.schema.empty()) continue;
-            Statement s(reader, "ATTACH DATABASE ?1 AS " + quoteName(link.schema));
+            if (std::find(needed.begin(), needed.end(), link.schema) == needed.end()) continue;
+            Statement s(reader.db, "ATTACH DATABASE ?1 AS " + quoteName(link.schema));
             s.bindText(1, link.path);
             s.run();
+            reader.schemas.push_back(link.schema);
         }
     } catch (const CdbException&) {
-        if (reader) sqlite3_close_v2(reader);
-        return nullptr;
+        if (reader.db) sqlite3_close_v2(reader.db);
+        reader.db = nullptr;
     }
     return reader;
 }
 
-void DatabaseCore::giveBackReader(sqlite3* reader, int generation) {
+void DatabaseCore::giveBackReader(ReaderConnection reader) {
     // One idle reader is enough for recordsets opened one after another.
-    if (db && generation == linksGeneration && idleReaders.empty()) idleReaders.emplace_back(reader, generation);
-    else sqlite3_close_v2(reader);
+    if (db && reader.generation == linksGeneration && idleReaders.empty()) idleReaders.push_back(std::move(reader));
+    else sqlite3_close_v2(reader.db);
 }
 
 void DatabaseCore::settleChangedKeySets() {
@@ -68,13 +82,20 @@ void DatabaseCore::settleChangedKeySets() {
         if (i < keySetsReading.size() && keySetsReading[i]->fileChanged()) keySetsReading[i]->readAll();
 }
 
-const Link* DatabaseCore::findLink(const std::string& name) const {
-    for (const Link& l : links)
-        if (strcasecmp(l.name.c_str(), name.c_str()) == 0) return &l;
+// A linked file is attached when its table is first looked up, as the
+// engine opens a linked table at its first use: a session that reads only
+// the database's own tables (the check before an archive opens) opens no
+// linked file.
+const Link* DatabaseCore::findLink(const std::string& name) {
+    for (Link& l : links) {
+        if (strcasecmp(l.name.c_str(), name.c_str()) != 0) continue;
+        if (l.schema.empty() && l.error == 0) attach(l);
+        return &l;
+    }
     return nullptr;
 }
 
-TableResolver DatabaseCore::resolver() const {
+TableResolver DatabaseCore::resolver() {
     return [this](const std::string& name) -> std::optional<std::string> {
         const Link* link = findLink(name);
         if (!link) return std::nullopt;
@@ -116,7 +137,6 @@ void DatabaseCore::loadLinks() {
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
-    for (Link& l : links) attach(l);
 }
 
 // A linked file opens with the link's own password or, failing that, the

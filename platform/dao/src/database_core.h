@@ -15,6 +15,7 @@
 #include "dao/dao.h"
 #include "edit_locks.h"
 #include "jet_sql.h"
+#include "reader_connection.h"
 
 namespace dao {
 
@@ -47,6 +48,7 @@ struct TablePlace {
 
 class KeySet;
 
+
 struct DatabaseCore {
     ~DatabaseCore();
     sqlite3* db = nullptr;
@@ -68,7 +70,7 @@ struct DatabaseCore {
     // Read-only connections of the same file for key sets that are read as
     // they are walked, kept for reuse while the database is open, and the
     // key sets reading on one now.
-    std::vector<std::pair<sqlite3*, int>> idleReaders;  // with the links generation they attached
+    std::vector<ReaderConnection> idleReaders;
     std::vector<KeySet*> keySetsReading;
     int linksGeneration = 0;
     // The memory of a closed recordset's keys, for the next one: large key
@@ -86,10 +88,10 @@ struct DatabaseCore {
     ContentStamp stamp(const std::string& schema, ChangeWatch::File& file) {
         return watch.stamp(db, schema, file, changes + sqlite3_total_changes64(db));
     }
-    // A reader connection with the links attached under their schemas, or
-    // nullptr when none can be opened.
-    sqlite3* takeReader();
-    void giveBackReader(sqlite3* reader, int generation);
+    // A reader connection for `sql`, with the links it names attached under
+    // their schemas (db null when none can be opened); given back when done.
+    ReaderConnection takeReader(const std::string& sql);
+    void giveBackReader(ReaderConnection reader);
     // Key sets whose file changed are read to their end; looked at on every
     // 64th call, which is soon enough.
     void settleKeySets() {
@@ -98,8 +100,9 @@ struct DatabaseCore {
     void settleChangedKeySets();
     unsigned settleCalls = 0;
 
-    const Link* findLink(const std::string& name) const;
-    TableResolver resolver() const;
+    // The link of that name, attached at its first lookup; null when none.
+    const Link* findLink(const std::string& name);
+    TableResolver resolver();
     TablePlace place(const std::string& table);
     int64_t dataVersion() const;
 

@@ -17,8 +17,8 @@ KeySet::~KeySet() {
 
 void KeySet::stop() {
     query_.reset();
-    if (reader_) core_.giveBackReader(reader_, readerGeneration_);
-    reader_ = nullptr;
+    if (reader_.db) core_.giveBackReader(std::move(reader_));
+    reader_ = {};
     std::erase(core_.keySetsReading, this);
 }
 
@@ -53,15 +53,14 @@ void KeySet::start(const std::string& sql, const std::string& countSql, const st
     }
     keys_.clear();
     ascending_ = true;
-    readerGeneration_ = core_.linksGeneration;
-    reader_ = core_.takeReader();
-    if (!reader_) {
+    reader_ = core_.takeReader(sql);
+    if (!reader_.db) {
         Statement all(core_.db, sql);
         while (all.step()) push(all.integer(0));
         return;
     }
     try {
-        query_ = std::make_unique<Statement>(reader_, sql);
+        query_ = std::make_unique<Statement>(reader_.db, sql);
     } catch (...) {
         stop();
         throw;
@@ -103,7 +102,7 @@ long KeySet::count() {
         // count sees the same rows. A query SQLite cannot count this way
         // is counted by reading its keys.
         try {
-            Statement rows(reader_, countSql_);
+            Statement rows(reader_.db, countSql_);
             counted_ = rows.step() ? static_cast<long>(rows.integer(0)) : 0;
         } catch (const CdbException&) {
             return readAll();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "content_stamp.h"
+#include "reader_connection.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -88,8 +89,7 @@ private:
     // While reading: the query, its connection and the stamp of the file
     // just before the query began.
     std::unique_ptr<Statement> query_;
-    sqlite3* reader_ = nullptr;
-    int readerGeneration_ = 0;
+    ReaderConnection reader_;
     std::string countSql_;
     long counted_ = -1;  // the count, once asked for while reading
     long erased_ = 0;    // keys erased since the start

@@ -390,3 +390,40 @@ TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
     EXPECT_EQ(index.Fields, std::vector<std::string>{"ID"});
     EXPECT_THROW(linking->Index("linked", "other"), CdbException);
 }
+
+// Linked files are attached at their table's first use, also inside a
+// transaction, for a database opened before it and one opened while it
+// runs; the transaction's changes to a linked table roll back.
+TEST(Engine, LinkedTablesWorkInTransactionsBegunBeforeTheirFirstUse) {
+    Opened o;
+    o.addRows(3);
+    const std::string source = o.database->Name();
+    o.database->Close();
+    const std::string linksFile = (orvtest::tempDir() / "links.zdb").string();
+    {
+        auto linking = o.workspace->CreateDatabase(linksFile, dao::dbLangGeneral, 0);
+        CdbTableDef link;
+        link.Name = "linked";
+        link.Connect = ";DATABASE=" + source;
+        link.SourceTableName = "t";
+        linking->AppendTableDef(link);
+    }
+    auto before = o.workspace->OpenDatabase(linksFile, false, false, "");
+    o.workspace->BeginTrans();
+    auto during = o.workspace->OpenDatabase(linksFile, false, false, "");
+    for (CdbDatabase* database : {before.get(), during.get()}) {
+        auto rows = database->OpenRecordset("linked", dao::dbOpenDynaset, 0);
+        rows->MoveLast();
+        EXPECT_EQ(rows->GetRecordCount(), 3);
+    }
+    {
+        auto writer = before->OpenRecordset("linked", dao::dbOpenDynaset, 0);
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(9));
+        writer->Update();
+    }
+    o.workspace->Rollback();
+    auto rows = during->OpenRecordset("linked", dao::dbOpenDynaset, 0);
+    rows->MoveLast();
+    EXPECT_EQ(rows->GetRecordCount(), 3);
+}

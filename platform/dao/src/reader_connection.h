@@ -1,0 +1,17 @@
+#pragma once
+// A read-only connection of a database's file for reading keys, with the
+// linked files it attached and the links generation they belong to.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace dao {
+
+struct ReaderConnection {
+    sqlite3* db = nullptr;
+    int generation = 0;
+    std::vector<std::string> schemas;
+};
+
+}  // namespace dao
