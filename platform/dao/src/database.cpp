@@ -27,7 +27,7 @@ namespace {
 void makeTable(DatabaseCore& core, const JetStatement& st) {
     core.requireWritable();
     ExternalDatabase external(core, st.externalConnect);
-    if (core.tableExists("main", st.targetTable) || core.findLink(st.targetTable))
+    if (core.tableExists("main", st.targetTable) || core.linkNamed(st.targetTable))
         throw CdbException(errTableExists, st.targetTable);
     std::string columns;
     {

@@ -87,11 +87,14 @@ void DatabaseCore::settleChangedKeySets() {
 // the database's own tables (the check before an archive opens) opens no
 // linked file.
 const Link* DatabaseCore::findLink(const std::string& name) {
-    for (Link& l : links) {
-        if (strcasecmp(l.name.c_str(), name.c_str()) != 0) continue;
-        if (l.schema.empty() && l.error == 0) attach(l);
-        return &l;
-    }
+    Link* link = linkNamed(name);
+    if (link && link->schema.empty() && link->error == 0) attach(*link);
+    return link;
+}
+
+Link* DatabaseCore::linkNamed(const std::string& name) {
+    for (Link& l : links)
+        if (strcasecmp(l.name.c_str(), name.c_str()) == 0) return &l;
     return nullptr;
 }
 

@@ -102,6 +102,8 @@ struct DatabaseCore {
 
     // The link of that name, attached at its first lookup; null when none.
     const Link* findLink(const std::string& name);
+    // The same without attaching, for asking whether a name is a link.
+    Link* linkNamed(const std::string& name);
     TableResolver resolver();
     TablePlace place(const std::string& table);
     int64_t dataVersion() const;

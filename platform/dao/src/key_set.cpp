@@ -39,8 +39,8 @@ void KeySet::start(const std::string& sql, const std::string& countSql, const st
     const ContentStamp now = core_.stamp(schema, file_);
     // Inside a transaction only the database's own connection sees the
     // transaction's changes; a small set is read there whole too, for a
-    // reader connection (with every linked file attached) costs more than
-    // reading it.
+    // reader connection costs more than reading it. So is a set whose
+    // reader cannot be opened.
     const bool mayRead = now.valid() && sqlite3_get_autocommit(core_.db);
     {
         Statement all(core_.db, sql);
@@ -50,15 +50,15 @@ void KeySet::start(const std::string& sql, const std::string& countSql, const st
             if (!more) push(all.integer(0));
         }
         if (!more) return;
+        reader_ = core_.takeReader(sql);
+        if (!reader_.db) {
+            do push(all.integer(0));
+            while (all.step());
+            return;
+        }
     }
     keys_.clear();
     ascending_ = true;
-    reader_ = core_.takeReader(sql);
-    if (!reader_.db) {
-        Statement all(core_.db, sql);
-        while (all.step()) push(all.integer(0));
-        return;
-    }
     try {
         query_ = std::make_unique<Statement>(reader_.db, sql);
     } catch (...) {

@@ -901,10 +901,8 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
 ValueView CdbRecordset::RecordValues::operator[](size_t index) const { return ValueView::of(values_[index]); }
 
 ValueView CdbRecordset::CurrentValue(const char* name) {
-    RecordSource& s = *source_;
-    s.requireOpen();
-    const size_t index = s.fieldIndex(name);
-    return s.currentRecord()[index];
+    const size_t index = FieldIndex(name);
+    return CurrentRecord()[index];
 }
 
 void CdbRecordset::SetField(const std::string& name, const Value& value) { SetFieldValue(FieldIndex(name), value); }

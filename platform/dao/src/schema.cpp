@@ -70,8 +70,7 @@ void ensureLinkTable(sqlite3* db) {
 }
 
 Link& linkOf(DatabaseCore& core, const std::string& name) {
-    for (Link& l : core.links)
-        if (strcasecmp(l.name.c_str(), name.c_str()) == 0) return l;
+    if (Link* link = core.linkNamed(name)) return *link;
     throw CdbException(errItemNotFound);
 }
 
@@ -104,7 +103,7 @@ std::vector<std::string> CdbDatabase::TableNames() const {
 
 void CdbDatabase::AppendTableDef(const CdbTableDef& def) {
     core_->requireWritable();
-    if (core_->tableExists("main", def.Name) || core_->findLink(def.Name)) throw CdbException(errTableExists, def.Name);
+    if (core_->tableExists("main", def.Name) || core_->linkNamed(def.Name)) throw CdbException(errTableExists, def.Name);
     if (!def.Connect.empty() && !def.SourceTableName.empty()) {
         Link link{def.Name, def.SourceTableName, connectValue(def.Connect, "DATABASE"),
                   connectValue(def.Connect, "PWD"), {}, 0};
@@ -130,7 +129,7 @@ void CdbDatabase::AppendTableDef(const CdbTableDef& def) {
 
 void CdbDatabase::DeleteTableDef(const std::string& name) {
     core_->requireWritable();
-    if (core_->findLink(name)) {
+    if (core_->linkNamed(name)) {
         Link& link = linkOf(*core_, name);
         Statement s(core_->db, "DELETE FROM MSysLinks WHERE Name = ?1");
         s.bindText(1, link.name).run();
@@ -152,8 +151,8 @@ void CdbDatabase::DeleteTableDef(const std::string& name) {
 
 void CdbDatabase::RenameTableDef(const std::string& oldName, const std::string& newName) {
     core_->requireWritable();
-    if (core_->tableExists("main", newName) || core_->findLink(newName)) throw CdbException(errTableExists, newName);
-    if (core_->findLink(oldName)) {
+    if (core_->tableExists("main", newName) || core_->linkNamed(newName)) throw CdbException(errTableExists, newName);
+    if (core_->linkNamed(oldName)) {
         Link& link = linkOf(*core_, oldName);
         Statement s(core_->db, "UPDATE MSysLinks SET Name = ?1 WHERE Name = ?2");
         s.bindText(1, newName).bindText(2, link.name).run();
@@ -180,7 +179,7 @@ void CdbDatabase::RenameTableDef(const std::string& oldName, const std::string& 
 
 void CdbDatabase::AppendField(const std::string& tableName, const CdbField& field) {
     core_->requireWritable();
-    if (core_->findLink(tableName)) throw CdbException(errNotSupported);  // the source file owns its structure
+    if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);  // the source file owns its structure
     const std::string table = ownTable(*core_, tableName);
     if (hasField(tableFields(core_->db, "main", table), field.Name)) throw CdbException(errFieldExists, field.Name);
     WriteScope write(core_->db);
@@ -197,7 +196,7 @@ void CdbDatabase::AppendField(const std::string& tableName, const CdbField& fiel
 
 void CdbDatabase::DeleteField(const std::string& tableName, const std::string& field) {
     core_->requireWritable();
-    if (core_->findLink(tableName)) throw CdbException(errNotSupported);
+    if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);
     const std::string table = ownTable(*core_, tableName);
     if (!hasField(tableFields(core_->db, "main", table), field)) throw CdbException(errItemNotFound);
     exec(core_->db, "ALTER TABLE main." + quoteName(table) + " DROP COLUMN " + quoteName(field));
@@ -206,7 +205,7 @@ void CdbDatabase::DeleteField(const std::string& tableName, const std::string& f
 
 void CdbDatabase::RenameField(const std::string& tableName, const std::string& oldName, const std::string& newName) {
     core_->requireWritable();
-    if (core_->findLink(tableName)) throw CdbException(errNotSupported);
+    if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);
     const std::string table = ownTable(*core_, tableName);
     const auto fields = tableFields(core_->db, "main", table);
     if (!hasField(fields, oldName)) throw CdbException(errItemNotFound);
@@ -219,7 +218,7 @@ void CdbDatabase::RenameField(const std::string& tableName, const std::string& o
 
 void CdbDatabase::AppendIndex(const std::string& tableName, const CdbIndex& index) {
     core_->requireWritable();
-    if (core_->findLink(tableName)) throw CdbException(errNotSupported);
+    if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);
     const std::string table = ownTable(*core_, tableName);
     if (index.Fields.empty()) throw CdbException(errNoFields);
     for (const StoredIndex& ix : tableIndexes(core_->db, table))
@@ -253,7 +252,7 @@ CdbIndex CdbDatabase::Index(const std::string& tableName, const std::string& nam
 
 void CdbDatabase::DeleteIndex(const std::string& tableName, const std::string& name) {
     core_->requireWritable();
-    if (core_->findLink(tableName)) throw CdbException(errItemNotFound);
+    if (core_->linkNamed(tableName)) throw CdbException(errItemNotFound);
     const std::string table = ownTable(*core_, tableName);
     for (const StoredIndex& ix : tableIndexes(core_->db, table)) {
         if (strcasecmp(indexName(ix.storedName).c_str(), name.c_str()) == 0) {

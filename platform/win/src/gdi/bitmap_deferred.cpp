@@ -77,8 +77,7 @@ void DeferredFill::makeAll(QImage& image) { make(image, image.rect()); }
 
 extern "C" BOOL winBitmapDefer(HBITMAP bitmap, WINBITMAPFILL fill, void* context, void (*release)(void*)) {
     gdi::Bitmap* b = gdi::bitmapOf(bitmap);
-    if (b == nullptr || fill == nullptr || b->mono() || b->dibSection || b->image.format() != QImage::Format_RGB32)
-        return FALSE;
+    if (b == nullptr || fill == nullptr || !b->lendsMemory()) return FALSE;
     b->deferred = std::make_unique<gdi::DeferredFill>(b->width(), b->height(), fill, context, release);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -46,7 +47,7 @@ BOOL blitImage(DC& dc, const DeviceSpan& dest, QImage image, QRect srcRect, bool
 
 // The part of the source that a blit from `s` onto `d` reads for the
 // destination pixels inside the clip: each destination pixel reads the
-// source pixels `spanOf` gives it (raster.cpp), in order along each axis.
+// source pixels `spanOf` gives it, in order along each axis.
 QRect sourceRead(DC& dest, const DeviceSpan& d, const DeviceSpan& s) {
     const QRect shown = dest.clipRegion().boundingRect().intersected(d.rect);
     if (shown.isEmpty()) return QRect();
@@ -56,9 +57,7 @@ QRect sourceRead(DC& dest, const DeviceSpan& d, const DeviceSpan& s) {
             last = n - 1 - first;
             first = turned;
         }
-        const int lo = static_cast<int>(static_cast<int64_t>(first) * m / n);
-        const int hi = std::max(lo + 1, static_cast<int>(static_cast<int64_t>(last + 1) * m / n));
-        return std::pair<int, int>(start + lo, start + hi);
+        return std::pair<int, int>(spanOf(first, n, start, m, INT_MAX).lo, spanOf(last, n, start, m, INT_MAX).hi);
     };
     const auto [left, right] = range(shown.left() - d.rect.left(), shown.right() - d.rect.left(), d.rect.width(),
                                      s.rect.left(), s.rect.width(), d.flipX != s.flipX);

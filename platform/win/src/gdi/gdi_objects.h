@@ -78,6 +78,9 @@ struct Bitmap : Object {
     int width() const { return image.width(); }
     int height() const { return image.height(); }
     bool mono() const { return bitsPixel == 1; }
+    // Whether its pixels may be lent to an owner that writes them directly
+    // (win/bitmap_memory.h) or made on demand (win/bitmap_deferred.h).
+    bool lendsMemory() const { return !mono() && !dibSection && image.format() == QImage::Format_RGB32; }
 
     QImage image;
     std::unique_ptr<DeferredFill> deferred;  // pixels still to be made (win/bitmap_deferred.h)

@@ -8,6 +8,12 @@
 
 namespace gdi {
 
+Span spanOf(int i, int n, int start, int m, int limit) {
+    int lo = static_cast<int>(static_cast<int64_t>(i) * m / n);
+    int hi = std::max(lo + 1, static_cast<int>(static_cast<int64_t>(i + 1) * m / n));
+    return {std::max(start + lo, 0), std::min(start + hi, limit)};
+}
+
 uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
     switch (code) {  // the common ones directly
     case 0x00: return 0;
@@ -42,19 +48,6 @@ uint32_t sourceValue(const BlitSource& s, QRgb pixel, DC& dc, bool monoDest) {
         return qGray(pixel) >= 128 ? 0xFFFFFF : 0;
     }
     return pixel;
-}
-
-// The source pixels [lo, hi) that destination pixel i of n covers.
-struct Span {
-    int lo = 0;
-    int hi = 0;
-    bool empty() const { return hi <= lo; }
-};
-
-Span spanOf(int i, int n, int start, int m, int limit) {
-    int lo = static_cast<int>(static_cast<int64_t>(i) * m / n);
-    int hi = std::max(lo + 1, static_cast<int>(static_cast<int64_t>(i + 1) * m / n));
-    return {std::max(start + lo, 0), std::min(start + hi, limit)};
 }
 
 // One source value for a destination pixel: the nearest pixel, or when

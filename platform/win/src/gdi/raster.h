@@ -11,6 +11,15 @@ inline uint8_t ropCode(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
 inline bool ropUsesSource(DWORD rop) { return (((ropCode(rop) >> 2) ^ ropCode(rop)) & 0x33) != 0; }
 inline bool ropUsesPattern(DWORD rop) { return (((ropCode(rop) >> 4) ^ ropCode(rop)) & 0x0F) != 0; }
 
+// The source pixels [lo, hi) that destination pixel i of n covers, of a
+// source span of m pixels from `start`, cut to [0, limit).
+struct Span {
+    int lo = 0;
+    int hi = 0;
+    bool empty() const { return hi <= lo; }
+};
+Span spanOf(int i, int n, int start, int m, int limit);
+
 struct BlitSource {
     const QImage* image = nullptr;  // RGB32
     QRect rect;                     // device units within the image
