@@ -9,6 +9,7 @@
 
 #include <afx/gdi.h>
 
+#include "gdi_fixture.h"
 #include "gallery_bar.h"
 #include "page_kinds.h"
 #include "tab_tips.h"
@@ -101,23 +102,9 @@ TEST(OwnerDrawnTabs, TitlesShortenedToTheRoomRightOfTheImage) {
 
 namespace {
 
-// A 200 x 23 memory bitmap to draw tabs into.
-struct TabCanvas {
-    TabCanvas() {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 200, 23);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-    }
-    ~TabCanvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
+// A 200 x 23 memory bitmap to draw tabs into (black, as a new bitmap is).
+struct TabCanvas : gditest::Canvas {
+    TabCanvas() : Canvas(200, 23, RGB(0, 0, 0)) {}
 };
 
 // Draws tab 0 of the container `width` pixels wide.

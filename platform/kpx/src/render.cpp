@@ -269,25 +269,27 @@ bool fitBitmap(tagMDIIMG& record, LONG width, LONG height)
 
 // A display bitmap made as the window reads it: the buffer, its size and
 // its colours as they were when the bitmap was brought up to date.
-struct DeferredRender {
-    DeferredRender(const Buffer& source, int displayWidth, int displayHeight)
-        : buffer(source), width(source.width), height(source.height), bytesPerPixel(source.bytesPerPixel),
-          type(source.type), displayHeight(displayHeight), colours(source),
-          columns(displayColumns(source, displayWidth))
-    {
-    }
-    // The buffer still holds an image of the same size and kind.
-    bool current() const
-    {
-        return buffer.type == type && buffer.width == width && buffer.height == height &&
-               buffer.bytesPerPixel == bytesPerPixel;
-    }
-
-    const Buffer& buffer;
+// What makes a buffer's image the one a deferred render was made for.
+struct ImageShape {
+    explicit ImageShape(const Buffer& b) : width(b.width), height(b.height), bytesPerPixel(b.bytesPerPixel), type(b.type) {}
+    bool operator==(const ImageShape&) const = default;
     int width;
     int height;
     int bytesPerPixel;
     int type;
+};
+
+struct DeferredRender {
+    DeferredRender(const Buffer& source, int displayWidth, int displayHeight)
+        : buffer(source), shape(source), displayHeight(displayHeight), colours(source),
+          columns(displayColumns(source, displayWidth))
+    {
+    }
+    // The buffer still holds an image of the same size and kind.
+    bool current() const { return ImageShape(buffer) == shape; }
+
+    const Buffer& buffer;
+    ImageShape shape;
     int displayHeight;
     DisplayColours colours;
     std::vector<size_t> columns;

@@ -1,6 +1,7 @@
 // Display bitmaps of viewport and picture records, the display's lookup
 // table, 16-bit tables and automatic contrast, and colour DIBs reduced to
 // the display's 256 colours.
+#include "gdi_fixture.h"
 #include "display_fixture.h"
 
 #include <kpx/dib.h>
@@ -38,31 +39,6 @@ public:
     HDC dc;
     HGDIOBJ original;
     tagMDIIMG record{};
-};
-
-// A 4 x 3 colour bitmap that parts of a display bitmap are copied into.
-class PartCanvas {
-public:
-    PartCanvas()
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 4, 3);
-        ReleaseDC(nullptr, screen);
-        original = SelectObject(dc, bitmap);
-    }
-    ~PartCanvas()
-    {
-        SelectObject(dc, original);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    PartCanvas(const PartCanvas&) = delete;
-    PartCanvas& operator=(const PartCanvas&) = delete;
-
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ original;
 };
 
 class KpxRender : public kpxtest::DisplayTest {};
@@ -130,7 +106,8 @@ TEST_F(KpxRender, DisplayBitmapIsMadeAsItIsReadFromTheUpdatedImage)
     RecordCanvas canvas;
     canvas.record.buffer = b;
     ASSERT_TRUE(kpxUpdateDDB(&canvas.record, 0));
-    PartCanvas part;
+    // A 4 x 3 colour bitmap that parts of the display bitmap are copied into.
+    gditest::Canvas part(4, 3, RGB(0, 0, 0));
     ASSERT_TRUE(BitBlt(part.dc, 0, 0, 4, 3, canvas.dc, 300, 200, SRCCOPY));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
