@@ -340,7 +340,10 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
     SpcFileReader in(file);
     std::vector<char> raw;
     if (!in.readAll(raw)) return vurFileMessage(SPCMSG_SHORTREAD, file);
-    const std::string text = winUtf8FromCodePage(1252, std::string_view(raw.data(), std::strlen(raw.data())));
+    std::string_view bytes(raw.data(), std::strlen(raw.data()));
+    // Editors on other systems may start the file with a UTF-8 byte-order mark.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const std::string text = winUtf8FromCodePage(1252, bytes);
     auto fail = [&]() {
         vurClearSlot(s);
         return vurFileMessage(SPCMSG_BADFORMAT, file);

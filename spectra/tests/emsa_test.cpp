@@ -106,6 +106,7 @@ TEST_F(Emsa, QuirksOtherProgramsWrite) {
         {headWith("#NPOINTS", "#NPOINTS     : 5") + "#SPECTRUM    :\r\n1.000000, \r\n2.000000, \r\n3.000000, \r\n"
                                                   "4.000000, \r\n5.000000, \r\n#ENDOFDATA   : End Of Data and File",
          "a whole NPOINTS and one value a line", 0},
+        {"\xEF\xBB\xBF" + std::string(kHead) + data, "a UTF-8 byte-order mark", 0},
     };
     for (const auto& c : cases) {
         messages.clear();
