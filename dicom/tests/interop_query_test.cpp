@@ -133,6 +133,22 @@ protected:
         EXPECT_EQ(got, orvtest::readFile(seeds / (image.file + ".raw"))) << image.file;
     }
 
+    // Sends the seed image (without the check) to a storescp of its own;
+    // the file storescp keeps it in.
+    std::filesystem::path SendToStorescp(const SeedImage& image) {
+        auto storePort = FreePort();
+        auto received = orvtest::tempDir() / "received";
+        std::filesystem::create_directories(received);
+        BackgroundTool storescp("storescp", {"-aet", "STORESCP", "-od", received.string(), storePort},
+                                orvtest::tempDir());
+        EXPECT_TRUE(storescp.WaitForPort(storePort)) << storescp.Output();
+        auto file = seeds / (image.file + ".dcm");
+        EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", storePort.c_str(), "ORVANTIX", "STORESCP", 0, 0),
+                  0)
+            << storescp.Output();
+        return received / ("SC." + image.sop);
+    }
+
     int ImagesOnServer(const std::string& study, const std::string& series) {
         MemoryRowLists other;
         DicomQuerySession query;
@@ -252,18 +268,11 @@ TEST_F(DicomServerInterop, ReceiverTakesOnlyTheConfiguredServer) {
 }
 
 TEST_F(DicomServerInterop, SendCaseTable) {
-    auto storePort = FreePort();
-    auto received = orvtest::tempDir() / "received";
-    std::filesystem::create_directories(received);
-    BackgroundTool storescp("storescp", {"-aet", "STORESCP", "-od", received.string(), storePort}, orvtest::tempDir());
-    ASSERT_TRUE(storescp.WaitForPort(storePort)) << storescp.Output();
-
     // Stored on storescp: the received data set equals the file's.
     const SeedImage& image = images[7];
     auto file = seeds / (image.file + ".dcm");
-    EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", storePort.c_str(), "ORVANTIX", "STORESCP", 0, 0), 0);
-    auto copy = received / ("SC." + image.sop);
-    ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output();
+    auto copy = SendToStorescp(image);
+    ASSERT_TRUE(std::filesystem::exists(copy));
     // dcmtk reads it, and it holds the file's elements with their values.
     // (It went in the file's explicit VR little endian, so 8-bit pixel data stays OB.)
     auto dump = orvtest::runTool("dcmdump", {"+L", copy.string()});
@@ -417,20 +426,14 @@ TEST_F(DicomLongUidInterop, ImagesAreRetrievedByTheirWholeUids) {
 }
 
 TEST_F(DicomLongUidInterop, SentFilesKeepTheirWholeUids) {
-    auto storePort = FreePort();
-    auto received = orvtest::tempDir() / "received";
-    std::filesystem::create_directories(received);
-    BackgroundTool storescp("storescp", {"-aet", "STORESCP", "-od", received.string(), storePort}, orvtest::tempDir());
-    ASSERT_TRUE(storescp.WaitForPort(storePort)) << storescp.Output();
     const SeedImage& image = images[7];
-    auto file = seeds / (image.file + ".dcm");
-    EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", storePort.c_str(), "ORVANTIX", "STORESCP", 0, 0), 0);
-    auto copy = received / ("SC." + image.sop);
-    ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output();
+    auto copy = SendToStorescp(image);
+    ASSERT_TRUE(std::filesystem::exists(copy));
     ExpectWholeUidsIn(copy, image);
 
     // The check asks the server about the file's whole study and series
     // UIDs, and finds its Instance Number there: nothing is stored.
+    auto file = seeds / (image.file + ".dcm");
     EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", "QRSCP", 0, 1), -5);
 }
 
