@@ -16,6 +16,7 @@
 
 #include "script_runner.h"
 #include "script_verbs.h"
+#include "script_verbs_call.h"
 
 namespace host {
 namespace {
@@ -97,9 +98,9 @@ bool runCall(ScriptRunner& runner, const ScriptCommand& command) {
             case Kind::Whole: w.push_back(static_cast<intptr_t>(*parseScriptNumber(word, INT32_MIN, UINT32_MAX))); break;
             case Kind::Decimal: d.push_back(*parseDecimal(word)); break;
             case Kind::Result: {
-                const auto earlier = g_results.find(word);
-                if (earlier == g_results.end()) return runner.Fail(describe(command, i) + " names no function called before");
-                w.push_back(earlier->second);
+                const auto earlier = callResult(word);
+                if (!earlier) return runner.Fail(describe(command, i) + " names no function called before");
+                w.push_back(*earlier);
                 break;
             }
             default: w.push_back(0); break;
@@ -121,4 +122,10 @@ const bool kCallVerbRegistered = addScriptVerbs({
 });
 
 }  // namespace
+
+std::optional<intptr_t> callResult(const std::string& function) {
+    const auto found = g_results.find(function);
+    if (found == g_results.end()) return std::nullopt;
+    return found->second;
+}
 }  // namespace host

@@ -1,5 +1,6 @@
 // The call verb: exports of loaded modules called by name from a script,
-// with whole numbers, decimals, texts, null and earlier results.
+// with whole numbers, decimals, texts, null and earlier results, which the
+// echo verb shows.
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
@@ -54,11 +55,13 @@ TEST_F(CallScript, ArgumentsReachTheExportAndResultsPassOn) {
                        "call kpx dtcCreate 1025 1 100 0\n"
                        "call kpx orvDetect 3 null dtcCreate 0\n"
                        "call kpx dtcDestroy dtcCreate\n"
+                       "echo found \"{orvDetect} particles\" in {bmpCreate} image\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* line : {"call bmpCreate = 1\n", "  3 \"stained section\"", "call fltRank = 1\n",
                              "call fltRank = 0\ncall fltRank = 0\n", "call orvDetect = -1\n",
-                             "call orvDetect = 0\ncall dtcDestroy = 1\n"})
+                             "call orvDetect = 0\ncall dtcDestroy = 1\n",
+                             "\nfound 0 particles in 1 image\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
@@ -70,6 +73,7 @@ TEST_F(CallScript, UnknownModulesFunctionsAndResultsStopTheScript) {
         {"call nosuchmodule f\n", "the module nosuchmodule is not loaded"},
         {"call kpx noSuchExport\n", "the module kpx exports no noSuchExport"},
         {"call kpx orvDetect 3 null dtcCreate 0\n", "argument 3 'dtcCreate' names no function called before"},
+        {"echo {orvDetect} particles\n", "{orvDetect} names no function called before"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.script);
