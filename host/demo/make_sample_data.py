@@ -8,6 +8,8 @@ end-to-end test checks against:
                  between frames in the ImageJ description
   tissue.tif     8-bit RGB section: pale background, pink stroma, purple
                  nuclei and red blood cells, with salt-and-pepper noise
+  tissue_stains.tif  which stain each pixel of the section shows (the index
+                 of the stain in truth.json's list)
   spectrum.msa   EMSA/MAS spectrum of 1024 channels with two Gaussian peaks
   truth.json     what was drawn: discs, the particles that touching discs
                  form, the tissue's stains and areas, the spectrum's peaks
@@ -171,6 +173,7 @@ def main():
 
     tissue, kind = make_tissue(rng)
     tifffile.imwrite(out / "tissue.tif", tissue, photometric="rgb")
+    tifffile.imwrite(out / "tissue_stains.tif", kind)
 
     (out / "spectrum.msa").write_bytes(make_spectrum(rng).encode("ascii"))
 
@@ -187,7 +190,9 @@ def main():
         },
         "tissue": {
             "file": "tissue.tif", "width": int(tissue.shape[1]), "height": int(tissue.shape[0]),
-            "stains": {n: {"rgb": list(STAINS[n]), "pixels": int((kind == i).sum())} for i, n in enumerate(names)},
+            "stains": [{"name": n, "rgb": list(STAINS[n]), "pixels": int((kind == i).sum())}
+                       for i, n in enumerate(names)],
+            "map": "tissue_stains.tif",
         },
         "spectrum": {
             "file": "spectrum.msa", "channels": CHANNELS, "ev_per_channel": EV_PER_CHANNEL, "offset_ev": OFFSET_EV,
