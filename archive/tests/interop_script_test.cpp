@@ -5,6 +5,7 @@
 // pictures stay as test artefacts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,17 @@ protected:
                                 {"--offscreen", "--script", (dir / name).string()});
     }
     std::string art(const std::string& name) { return "\"" + (artefacts / name).string() + "\""; }
+    // Where a render listed the archive window of that file: x, y, width
+    // and height in the picture; all 0 when it listed none.
+    static std::array<int, 4> archiveWindow(const std::string& out, const std::string& file) {
+        // An archive window is of type 12.
+        const size_t line = out.find("\"" + file + "\" (type 12");
+        std::array<int, 4> place{};
+        if (line != std::string::npos)
+            std::sscanf(out.c_str() + out.find(" at ", line), " at %d,%d size %dx%d", &place[0], &place[1], &place[2],
+                        &place[3]);
+        return place;
+    }
     fs::path dir, artefacts;
 };
 
@@ -59,13 +71,9 @@ TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
                            "render " + art("archive_window.png") + "\n"
                            "quit\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
-    // The render lists the document windows: the archive's is among them,
-    // an archive window (type 12).
-    const size_t line = shown.out.find("\"Windowed.oar\" (type 12");
-    ASSERT_NE(line, std::string::npos) << shown.out;
-    int x = 0, y = 0, w = 0, h = 0;
-    const size_t at = shown.out.find(" at ", line);
-    ASSERT_EQ(std::sscanf(shown.out.c_str() + at, " at %d,%d size %dx%d", &x, &y, &w, &h), 4) << shown.out;
+    // The render lists the document windows: the archive's is among them.
+    const auto [x, y, w, h] = archiveWindow(shown.out, "Windowed.oar");
+    ASSERT_GT(w, 0) << shown.out;
     // The two record lines are dark text at the top of the list; below
     // them the list is empty.
     const std::string count =
@@ -129,6 +137,59 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     EXPECT_EQ(left, 0u) << "the records' image files went with the archive";
 }
 
+// The query last run on the archive runs again through command 3479 and
+// through the archive window's context menu: the filter dialog comes back
+// with the filter in force, and the window shows the records it lets
+// through. The records are counted as the lines of text in the window's
+// picture.
+TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
+    const std::string db = (dir / "repeat").string();
+    const auto run1 = run("repeat.orvs",
+                          "load cell1.tif 1\n"
+                          "load cell2.tif 2\n"
+                          "command 3462 \"Repeat\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+                          "command 3456 1 \"first\"\n"
+                          "press 1\n"
+                          "press 1\n"
+                          "command 3456 2 \"second\"\n"
+                          "command 3456 1 \"third\"\n"
+                          "command 3459 \"[Record Name] <> 'second'\"\n"
+                          "render " + art("archive_filtered.png") + "\n"
+                          "command 3479\n"
+                          "render " + art("archive_repeat_dialog.png") + " \"Filter\"\n"
+                          "type 1004 \"[Record Name] = 'second'\"\n"
+                          "press 1\n"
+                          "render " + art("archive_repeated.png") + "\n"
+                          "menu \"Repeat Last Query\"\n"
+                          "click 440 380 right\n"
+                          "type 1004 \"[Record Name] <> 'first'\"\n"
+                          "press 1\n"
+                          "render " + art("archive_repeated_from_menu.png") + "\n"
+                          "quit\n");
+    ASSERT_EQ(run1.exitCode, 0) << run1.out << run1.err;
+    EXPECT_NE(run1.out.find("command 3479: carried out (result 1)"), std::string::npos) << run1.out;
+    const auto [x, y, w, h] = archiveWindow(run1.out, "Repeat.oar");
+    // The right click lands in the window's list, below its records.
+    ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << run1.out;
+    // The lines of dark text between the window's caption and status bar.
+    const std::string count =
+        "import sys\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('L')\n"
+        "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
+        "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
+        "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
+    const auto lines = [&](const std::string& picture) {
+        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", count, (artefacts / picture).string(), std::to_string(x),
+                                                             std::to_string(y), std::to_string(w), std::to_string(h)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    EXPECT_EQ(lines("archive_filtered.png"), "2\n") << "first and third";
+    EXPECT_EQ(lines("archive_repeated.png"), "1\n") << "second";
+    EXPECT_EQ(lines("archive_repeated_from_menu.png"), "2\n") << "second and third";
+}
+
 }  // namespace
 
 namespace {
@@ -140,6 +201,26 @@ TEST(ArchiveExports, VolumeDirectoryUnderItsCppName) {
     ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
     EXPECT_NE(symbols.out.find(" T _Z18GetVolumeDirectoryPcmm\n"), std::string::npos);
     EXPECT_EQ(symbols.out.find(" T GetVolumeDirectory\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that other modules bind by their C names.
+TEST(ArchiveExports, EntriesBoundByName) {
+    const auto symbols = orvtest::runTool("nm", {"-D", "--defined-only", (orvtest::binDir() / "libArchive.so").string()});
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
+    const auto address = [&](const std::string& name) {
+        const size_t at = symbols.out.find(" T " + name + "\n");
+        if (at == std::string::npos) return std::string();
+        return symbols.out.substr(symbols.out.rfind('\n', at) + 1, at - symbols.out.rfind('\n', at) - 1);
+    };
+    for (const char* name : {"dbGetHandles", "dbGetSafeFileName", "dbGetSafeDocDirectory", "dbExportThumbnail",
+                             "dbGetActiveDatabase", "dbCreateReportSource", "dbCreateReportSourceEx",
+                             "arcLockedRecordOp", "dbInsertionRecord"})
+        EXPECT_FALSE(address(name).empty()) << name;
+    EXPECT_EQ(address("dbGetSafeFileName"), address("dbGetSafeDocDirectory")) << "one function under two names";
 }
 
 }  // namespace
