@@ -1,3 +1,5 @@
+// Report sources: new archives holding copies of the active archive's
+// selected records.
 #include <sys/stat.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "creator.h"
 #include "document.h"
 #include "record_files.h"
-#include "settings.h"
 #include "util.h"
 
 int dbCreateReportSource(const char* name, const char* directory, int, int) {
@@ -18,10 +19,11 @@ int dbCreateReportSource(const char* name, const char* directory, int, int) {
 int dbCreateReportSourceEx(const char* name, const char* directory, int flags, int, int) {
     CArcDoc* source = CArcUtil::GetValidActiveDoc();
     if (!name || !*name || !directory || !*directory || !source) return -1;
-    arcUserSettings().Load();
     CArcDbCreator creator;
     creator.name = name;
     creator.databaseDirectory = creator.imageDirectory = directory;
+    // Its tables come through the archive's open database: an archive
+    // opened exclusively refuses a second opening of its file.
     creator.structureDatabase = source->Database();
     if (!creator.Create(false)) return -1;
     const std::string path = CArcUtil::JoinPath(creator.databaseDirectory, creator.GetDatabaseFileName().c_str());

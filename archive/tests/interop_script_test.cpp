@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "archive_fixture.h"
 #include "kpx/buffers.h"
@@ -53,44 +54,49 @@ protected:
                         &place[3]);
         return place;
     }
+    // The number of lines of dark text in a picture of the artefacts
+    // between the caption and the status bar of a window placed there: the
+    // records the archive window shows.
+    std::string recordLines(const std::string& picture, const std::array<int, 4>& window) {
+        const std::string count =
+            "import sys\n"
+            "from PIL import Image\n"
+            "im = Image.open(sys.argv[1]).convert('L')\n"
+            "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
+            "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
+            "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
+        std::vector<std::string> args{"-c", count, (artefacts / picture).string()};
+        for (int value : window) args.push_back(std::to_string(value));
+        const auto r = orvtest::runTool("/usr/bin/python3", args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+    // Script lines that make the archive name in folder db and insert
+    // image buffer 1 (cell1.tif) into it as its record "first".
+    static std::string newArchiveWithFirstRecord(const std::string& name, const std::string& db) {
+        return "load cell1.tif 1\n"
+               "command 3462 \"" + name + "\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+               "command 3456 1 \"first\"\n"
+               // The archive's first volume: a new one where proposed,
+               // with the proposed name.
+               "press 1\n"
+               "press 1\n";
+    }
     fs::path dir, artefacts;
 };
 
 TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
     const std::string db = (dir / "windowed").string();
-    const auto shown = run("window.orvs",
-                           "load cell1.tif 1\n"
-                           "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
-                           "command 3456 1 \"first\"\n"
-                           // The archive's first volume: a new one where
-                           // proposed, with the proposed name.
-                           "press 1\n"
-                           "press 1\n"
-                           "command 3456 1 \"second\"\n"
-                           "command 3459 \"[Record Name] <> 'none'\"\n"
-                           "render " + art("archive_window.png") + "\n"
-                           "quit\n");
+    const auto shown = run("window.orvs", newArchiveWithFirstRecord("Windowed", db) +
+                                              "command 3456 1 \"second\"\n"
+                                              "command 3459 \"[Record Name] <> 'none'\"\n"
+                                              "render " + art("archive_window.png") + "\n"
+                                              "quit\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
     // The render lists the document windows: the archive's is among them.
-    const auto [x, y, w, h] = archiveWindow(shown.out, "Windowed.oar");
-    ASSERT_GT(w, 0) << shown.out;
-    // The two record lines are dark text at the top of the list; below
-    // them the list is empty.
-    const std::string count =
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1]).convert('L')\n"
-        "x, y, w = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])\n"
-        "def dark(top, bottom):\n"
-        "    return sum(1 for i in range(x + 8, x + w - 8) for j in range(y + top, y + bottom) if im.getpixel((i, j)) < 80)\n"
-        "print(dark(28, 70), dark(90, 200))\n";
-    const auto pixels = orvtest::runTool("/usr/bin/python3", {"-c", count, (artefacts / "archive_window.png").string(),
-                                                              std::to_string(x), std::to_string(y), std::to_string(w)});
-    ASSERT_EQ(pixels.exitCode, 0) << pixels.err;
-    int text = 0, below = -1;
-    ASSERT_EQ(std::sscanf(pixels.out.c_str(), "%d %d", &text, &below), 2) << pixels.out;
-    EXPECT_GT(text, 60) << "the record names are drawn";
-    EXPECT_EQ(below, 0) << "only two records";
+    const auto window = archiveWindow(shown.out, "Windowed.oar");
+    ASSERT_GT(window[2], 0) << shown.out;
+    EXPECT_EQ(recordLines("archive_window.png", window), "2\n") << "the two records' names";
 }
 
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
@@ -143,51 +149,32 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
 // through. The records are counted as the lines of text in the window's
 // picture.
 TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
-    const std::string db = (dir / "repeat").string();
-    const auto run1 = run("repeat.orvs",
-                          "load cell1.tif 1\n"
-                          "load cell2.tif 2\n"
-                          "command 3462 \"Repeat\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
-                          "command 3456 1 \"first\"\n"
-                          "press 1\n"
-                          "press 1\n"
-                          "command 3456 2 \"second\"\n"
-                          "command 3456 1 \"third\"\n"
-                          "command 3459 \"[Record Name] <> 'second'\"\n"
-                          "render " + art("archive_filtered.png") + "\n"
-                          "command 3479\n"
-                          "render " + art("archive_repeat_dialog.png") + " \"Filter\"\n"
-                          "type 1004 \"[Record Name] = 'second'\"\n"
-                          "press 1\n"
-                          "render " + art("archive_repeated.png") + "\n"
-                          "menu \"Repeat Last Query\"\n"
-                          "click 440 380 right\n"
-                          "type 1004 \"[Record Name] <> 'first'\"\n"
-                          "press 1\n"
-                          "render " + art("archive_repeated_from_menu.png") + "\n"
-                          "quit\n");
-    ASSERT_EQ(run1.exitCode, 0) << run1.out << run1.err;
-    EXPECT_NE(run1.out.find("command 3479: carried out (result 1)"), std::string::npos) << run1.out;
-    const auto [x, y, w, h] = archiveWindow(run1.out, "Repeat.oar");
+    const auto repeated = run("repeat.orvs", "load cell2.tif 2\n" +
+                                                 newArchiveWithFirstRecord("Repeat", (dir / "repeat").string()) +
+                                                 "command 3456 2 \"second\"\n"
+                                                 "command 3456 1 \"third\"\n"
+                                                 "command 3459 \"[Record Name] <> 'second'\"\n"
+                                                 "render " + art("archive_filtered.png") + "\n"
+                                                 "command 3479\n"
+                                                 "render " + art("archive_repeat_dialog.png") + " \"Filter\"\n"
+                                                 "type 1004 \"[Record Name] = 'second'\"\n"
+                                                 "press 1\n"
+                                                 "render " + art("archive_repeated.png") + "\n"
+                                                 "menu \"Repeat Last Query\"\n"
+                                                 "click 440 380 right\n"
+                                                 "type 1004 \"[Record Name] <> 'first'\"\n"
+                                                 "press 1\n"
+                                                 "render " + art("archive_repeated_from_menu.png") + "\n"
+                                                 "quit\n");
+    ASSERT_EQ(repeated.exitCode, 0) << repeated.out << repeated.err;
+    EXPECT_NE(repeated.out.find("command 3479: carried out (result 1)"), std::string::npos) << repeated.out;
+    const auto window = archiveWindow(repeated.out, "Repeat.oar");
+    const auto [x, y, w, h] = window;
     // The right click lands in the window's list, below its records.
-    ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << run1.out;
-    // The lines of dark text between the window's caption and status bar.
-    const std::string count =
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1]).convert('L')\n"
-        "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
-        "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
-        "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
-    const auto lines = [&](const std::string& picture) {
-        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", count, (artefacts / picture).string(), std::to_string(x),
-                                                             std::to_string(y), std::to_string(w), std::to_string(h)});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r.out;
-    };
-    EXPECT_EQ(lines("archive_filtered.png"), "2\n") << "first and third";
-    EXPECT_EQ(lines("archive_repeated.png"), "1\n") << "second";
-    EXPECT_EQ(lines("archive_repeated_from_menu.png"), "2\n") << "second and third";
+    ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << repeated.out;
+    EXPECT_EQ(recordLines("archive_filtered.png", window), "2\n") << "first and third";
+    EXPECT_EQ(recordLines("archive_repeated.png", window), "1\n") << "second";
+    EXPECT_EQ(recordLines("archive_repeated_from_menu.png", window), "2\n") << "second and third";
 }
 
 }  // namespace
