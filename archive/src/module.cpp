@@ -57,7 +57,8 @@ LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
 
 LRESULT CALLBACK onRegisterUI(LPARAM argument) {
     if (!menuCallNextHook(g_ui, argument)) return 0;
-    return HOSARegisterMenus(arc::resourceInstance(), &kContextMenu, 1);
+    HOSARegisterMenus(arc::resourceInstance(), &kContextMenu, 1);
+    return 1;
 }
 
 }  // namespace arc_module
