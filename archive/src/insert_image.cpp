@@ -19,13 +19,13 @@ int CArcDoc::InsertImage(WORD imageBuffer, const std::string& name, bool direct,
     using arc_insert_image::raiseHook;
     tagARCINSERTHOOK hook{};
     hook.phase = 1;
-    // An insertion no handler takes needs the record-entry dialog, which
-    // this module does not have: nothing is inserted.
-    if (!direct && !raiseHook(hook)) return -1;
+    // An insertion no handler takes belongs to the record-entry dialog; the
+    // module has none yet, so it inserts the record with its default values.
+    const bool taken = !direct && raiseHook(hook);
     int id = -1;
     if (arcInsertRecord(this, imageBuffer, name, &id) != 0) return -1;
     bool kept = true;
-    if (!direct) {
+    if (taken) {
         hook = tagARCINSERTHOOK{};
         hook.recordId = id;
         raiseHook(hook);
