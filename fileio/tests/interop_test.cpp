@@ -274,8 +274,8 @@ TEST_F(Files, RawFilesFromNumpyForEachDescriptionFlag)
     }
 }
 
-// Files the tools write, loaded with the Part's image types.
-TEST_F(Files, FilesToolsWriteLoadWithThePartsTypes)
+// Files the tools write, loaded as the image types their pixels call for.
+TEST_F(Files, FilesToolsWriteLoadAsTheImageTypesTheirPixelsCallFor)
 {
     struct Case {
         const char* file;
