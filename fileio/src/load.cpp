@@ -120,14 +120,23 @@ WORD loadBitmap(LPCSTR path, const BYTE* memory, DWORD memorySize, const std::st
     return mapKitResult(result);
 }
 
+// Whether an existing buffer takes the file as it is: the file's own width,
+// height and whole bytes per pixel, not those of the bitmap decoded at the
+// buffer's depth (which always fit).
+bool fitsExistingBuffer(WORD buffer, const KITFILEINFO& file)
+{
+    WORD width = 0, height = 0;
+    int dimension = bmpGetDimension(buffer, &width, &height);
+    return dimension == file.bitsPerPixel / 8 && width == file.width && height == file.height;
+}
+
 // Makes or checks the target buffer for a loaded bitmap.
-WORD prepareBuffer(WORD buffer, int targetFrame, LPCSTR path, bool fromMemory, DWORD flags, const KITBITMAP& bitmap,
-                   const Classification& c)
+WORD prepareBuffer(WORD buffer, int targetFrame, LPCSTR path, bool fromMemory, DWORD flags, const KITFILEINFO& file,
+                   const KITBITMAP& bitmap, const Classification& c)
 {
     int dimension = bitmap.bitsPerPixel > 8 ? 3 : 1;
     if (flags & CVT_LOAD_INTO_EXISTING) {
-        WORD width = 0, height = 0;
-        if (bmpGetDimension(buffer, &width, &height) != dimension || width != bitmap.width || height != bitmap.height)
+        if (!fitsExistingBuffer(buffer, file))
             return CVT_UNSUITABLE_TARGET;
         if (c.type == KPX_TYPE_PALETTE) {
             if (bmpGetType(buffer) != KPX_TYPE_PALETTE)
@@ -203,7 +212,7 @@ extern "C" WORD cvtLoadImageEx(WORD buffer, int targetFrame, LPCSTR path, HGLOBA
     WORD code = loadBitmap(path, image, memorySize, extension, pageIndex, flags, buffer, bitmap, info);
     if (code == CVT_OK) {
         Classification c = classify(bitmap.bitmap, info.bitsPerPixel);
-        code = prepareBuffer(buffer, targetFrame, path, memory != nullptr, flags, bitmap.bitmap, c);
+        code = prepareBuffer(buffer, targetFrame, path, memory != nullptr, flags, info, bitmap.bitmap, c);
         if (code == CVT_OK)
             code = writeRows(buffer, bitmap.bitmap, c);
     }

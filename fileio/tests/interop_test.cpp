@@ -32,6 +32,24 @@ std::vector<uint8_t> shown(WORD buffer)
     return rgb;
 }
 
+// The buffer's pixels as R, G, B, whatever its kind.
+std::vector<uint8_t> rgbOf(WORD buffer)
+{
+    if (bmpGetType(buffer) == KPX_TYPE_PALETTE)
+        return shown(buffer);
+    WORD width = 0, height = 0;
+    if (bmpGetDimension(buffer, &width, &height) == 3) {
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            bmpReadRow(buffer, 0, y, width, rgb.data() + size_t(y) * width * 3, 1);
+        return rgb;
+    }
+    std::vector<uint8_t> rgb;
+    for (uint8_t v : kpxtest::readImage(buffer))
+        rgb.insert(rgb.end(), 3, v);
+    return rgb;
+}
+
 std::vector<uint8_t> python(const std::string& script, const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"-c", script};
@@ -256,8 +274,8 @@ TEST_F(Files, RawFilesFromNumpyForEachDescriptionFlag)
     }
 }
 
-// Files the tools write, loaded with the Part's image types.
-TEST_F(Files, FilesToolsWriteLoadWithThePartsTypes)
+// Files the tools write, loaded as the image types their pixels call for.
+TEST_F(Files, FilesToolsWriteLoadAsTheImageTypesTheirPixelsCallFor)
 {
     struct Case {
         const char* file;
@@ -281,19 +299,7 @@ TEST_F(Files, FilesToolsWriteLoadWithThePartsTypes)
         ASSERT_EQ(CVT_OK, cvtLoadImage(buffer, file.c_str(), nullptr));
         EXPECT_EQ(c.type, bmpGetType(buffer));
         EXPECT_EQ(c.bytes, bmpGetDimension(buffer, nullptr, nullptr));
-        kittest::Pixels theirs = kittest::decodeWith("pillow", file);
-        std::vector<uint8_t> ours;
-        if (c.type == KPX_TYPE_RGB) {
-            ours.resize(35 * 21 * 3);
-            for (int y = 0; y < 21; ++y)
-                bmpReadRow(buffer, 0, y, 35, ours.data() + 35 * 3 * y, 1);
-        } else if (c.type == KPX_TYPE_PALETTE) {
-            ours = shown(buffer);
-        } else {
-            for (uint8_t v : kpxtest::readImage(buffer))
-                ours.insert(ours.end(), 3, v);
-        }
-        EXPECT_EQ(theirs.rgb, ours);
+        EXPECT_EQ(kittest::decodeWith("pillow", file).rgb, rgbOf(buffer));
     }
     // A Photo CD of ImageMagick: an RGB buffer at Base resolution unless
     // another one is asked for.
@@ -309,6 +315,52 @@ TEST_F(Files, FilesToolsWriteLoadWithThePartsTypes)
     bmpGetDimension(buffer, &width, &height);
     EXPECT_EQ(384, width);
     EXPECT_EQ(256, height);
+}
+
+// Loading into an existing buffer: it takes only a file of its own width,
+// height and bytes per pixel; any other file is refused with 12 and the
+// buffer keeps its pixels, kind and table.
+TEST_F(Files, ExistingBuffersTakeOnlyFilesOfTheirSizeAndDepth)
+{
+    std::string grey = path("grey.png"), colour = path("colour.png"), deep = path("deep.tif");
+    kittest::writeWithPillow("Image.fromarray((np.arange(35 * 21).reshape(21, 35) % 251).astype(np.uint8), 'L')", grey);
+    kittest::writeWithPillow(
+        "Image.fromarray((np.arange(35 * 21 * 3).reshape(21, 35, 3) % 253).astype(np.uint8), 'RGB')", colour);
+    python("import sys\nimport numpy as np\nimport tifffile\n"
+           "tifffile.imwrite(sys.argv[1], (np.arange(35 * 21).reshape(21, 35) * 61).astype(np.uint16))",
+           {deep});
+    struct Case {
+        const char* name;
+        const std::string& file;
+        int width, height, type, bytes;  // the buffer's
+        WORD expected;
+    };
+    const Case cases[] = {
+        {"grey into grey", grey, 35, 21, KPX_TYPE_MONO, 1, CVT_OK},
+        {"colour into colour", colour, 35, 21, KPX_TYPE_RGB, 3, CVT_OK},
+        {"grey into colour", grey, 35, 21, KPX_TYPE_RGB, 3, CVT_UNSUITABLE_TARGET},
+        {"colour into grey", colour, 35, 21, KPX_TYPE_MONO, 1, CVT_UNSUITABLE_TARGET},
+        {"colour into palette", colour, 35, 21, KPX_TYPE_PALETTE, 1, CVT_UNSUITABLE_TARGET},
+        {"16 bits into grey", deep, 35, 21, KPX_TYPE_MONO, 1, CVT_UNSUITABLE_TARGET},
+        {"16 bits into colour", deep, 35, 21, KPX_TYPE_RGB, 3, CVT_UNSUITABLE_TARGET},
+        {"grey into another width", grey, 36, 21, KPX_TYPE_MONO, 1, CVT_UNSUITABLE_TARGET},
+        {"grey into another height", grey, 35, 20, KPX_TYPE_MONO, 1, CVT_UNSUITABLE_TARGET},
+    };
+    kpxtest::Scoped buffer(imgAlloc(1, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> pixels = kpxtest::makeImage(buffer, c.width, c.height, c.type, c.bytes, 7);
+        const std::vector<uint8_t> table = lutOf(buffer);
+        EXPECT_EQ(c.expected, cvtLoadImageEx(buffer, -1, c.file.c_str(), nullptr, 0, 0, nullptr,
+                                             CVT_LOAD_INTO_EXISTING));
+        EXPECT_EQ(c.type, bmpGetType(buffer));
+        if (c.expected != CVT_OK) {
+            EXPECT_EQ(pixels, kpxtest::readImage(buffer));
+            EXPECT_EQ(table, lutOf(buffer));
+            continue;
+        }
+        EXPECT_EQ(kittest::decodeWith("pillow", c.file).rgb, rgbOf(buffer));
+    }
 }
 
 }  // namespace

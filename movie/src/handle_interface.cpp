@@ -59,12 +59,12 @@ extern "C" int aviOpen(LPCSTR path, DWORD width, DWORD height, DWORD bytesPerPix
     return handle;
 }
 
-extern "C" int aviAppendDIB(int handle, HGLOBAL dib) {
+int aviAppend(int handle, HGLOBAL dib) {
     avimaker::OpenMovie* movie = avimaker::movieOf(handle);
     return movie && amvDIBIntoStream(movie->stream, dib, &movie->frame, 0, nullptr) == AMV_OK;
 }
 
-extern "C" int aviAppendFB(int handle, WORD buffer) {
+int aviAppend(int handle, WORD buffer) {
     avimaker::OpenMovie* movie = avimaker::movieOf(handle);
     return movie && amvFBIntoStream(buffer, movie->stream, &movie->frame, 0, 0, nullptr) == AMV_OK;
 }

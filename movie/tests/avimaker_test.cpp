@@ -12,6 +12,8 @@
 #include <zylbase/image_files.h>
 #include <zylutil/profile.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +135,19 @@ TEST_F(AvimakerMovies, SettingsFillTheRecordsAndLongTitlesStayInTheirField) {
 }
 
 // ---- the handle interface ----------------------------------------------
+
+// Other libraries link the frame writers from the movie library, so both
+// overloads must be the library's own exported functions, not copies made
+// in each caller.
+TEST(AvimakerHandleInterface, BothFrameWritersLiveInTheLibrary) {
+    const void* writers[] = {reinterpret_cast<const void*>(static_cast<int (*)(int, HGLOBAL)>(&aviAppend)),
+                             reinterpret_cast<const void*>(static_cast<int (*)(int, WORD)>(&aviAppend))};
+    for (const void* writer : writers) {
+        Dl_info found{};
+        ASSERT_NE(dladdr(writer, &found), 0);
+        EXPECT_EQ(std::filesystem::path(found.dli_fname).filename(), "libavimaker.so");
+    }
+}
 
 TEST_F(AvimakerMovies, TimePerFrameGivesTheFrameRate) {
     const struct {

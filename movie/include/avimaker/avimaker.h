@@ -143,8 +143,6 @@ int aviOptions(DWORD bytesPerPixel, DWORD imageType);
 int aviGetSaveOptions(LPCSTR title, DWORD width, DWORD height, DWORD bytesPerPixel, DWORD imageType, DWORD images);
 int aviOpen(LPCSTR path, DWORD width, DWORD height, DWORD bytesPerPixel, DWORD imageType, DWORD timePerFrame,
             DWORD images, DWORD flags);
-int aviAppendDIB(int handle, HGLOBAL dib);
-int aviAppendFB(int handle, WORD buffer);
 int aviClose(int handle);
 int aviWriteFileInfo(LPCSTR path, DWORD chunk, const void* data, WORD length, BOOL showError);
 
@@ -157,6 +155,8 @@ int imgWriteAVIFromStack(WORD buffer, LPCSTR path);
 
 }  // extern "C"
 
-// The two overloads of the handle interface.
-inline int aviAppend(int handle, HGLOBAL dib) { return aviAppendDIB(handle, dib); }
-inline int aviAppend(int handle, WORD buffer) { return aviAppendFB(handle, buffer); }
+// The frame writing of the handle interface, one overload for a DIB and
+// one for an image buffer (C++ names, being overloads): 1 when the frame
+// was written, else 0.
+int aviAppend(int handle, HGLOBAL dib);
+int aviAppend(int handle, WORD buffer);

@@ -3,6 +3,7 @@
 // image has few enough colours, else median cut), a fixed colour cube and
 // error diffusion.
 #include "color_res.h"
+#include "nearest_colour.h"
 
 #include <algorithm>
 #include <array>
@@ -75,20 +76,6 @@ std::vector<RGBQUAD> medianCut(const std::vector<uint32_t>& histogram, int maxCo
     return palette;
 }
 
-int nearest(const std::vector<RGBQUAD>& palette, int r, int g, int b)
-{
-    int best = 0, bestDistance = 1 << 30;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        int dr = palette[i].rgbRed - r, dg = palette[i].rgbGreen - g, db = palette[i].rgbBlue - b;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = int(i);
-        }
-    }
-    return best;
-}
-
 std::vector<RGBQUAD> colorCube()
 {
     std::vector<RGBQUAD> palette;
@@ -99,26 +86,14 @@ std::vector<RGBQUAD> colorCube()
     return palette;
 }
 
-// Maps RGB pixels onto `palette`, optionally with Floyd-Steinberg error
-// diffusion. Nearest colours are cached per 15-bit colour.
+// Maps RGB pixels onto the nearest entries of `palette`, optionally with
+// Floyd-Steinberg error diffusion.
 Raster mapToPalette(const Raster& source, const std::vector<RGBQUAD>& palette, bool dither)
 {
     Raster out;
     out.allocate(source.width, source.height, false);
     out.palette = palette;
-    std::unordered_map<uint32_t, int> exact;
-    for (size_t i = palette.size(); i-- > 0;)
-        exact[uint32_t(palette[i].rgbRed) << 16 | uint32_t(palette[i].rgbGreen) << 8 | palette[i].rgbBlue] = int(i);
-    std::vector<int16_t> cache(32768, -1);
-    auto lookup = [&](int r, int g, int b) {
-        auto found = exact.find(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
-        if (found != exact.end())
-            return found->second;
-        uint32_t key = uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | uint32_t(b >> 3);
-        if (cache[key] < 0)
-            cache[key] = int16_t(nearest(palette, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4));
-        return int(cache[key]);
-    };
+    NearestColour lookup(palette);
     std::vector<int> error(size_t(source.width + 2) * 3 * 2, 0);
     for (int y = 0; y < source.height; ++y) {
         const uint8_t* in = source.row(y);

@@ -7,6 +7,7 @@
 #include "zylbase/image_properties.h"
 
 #include <kpx/buffers.h>
+#include <kpx/overlays.h>
 
 namespace zylbase {
 
@@ -68,6 +69,11 @@ extern "C" BOOL imgDelete(WORD buffer)
         return FALSE;
     imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
     return TRUE;
+}
+
+extern "C" BOOL imgDeleteOverlay(WORD buffer)
+{
+    return ovlFree(buffer);
 }
 
 extern "C" WORD imgGetNextUnprotected(WORD after, int /*flags*/)

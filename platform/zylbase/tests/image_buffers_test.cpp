@@ -3,6 +3,7 @@
 #include "zylbase/image_properties.h"
 
 #include <kpx/kpx.h>
+#include <kpx/overlays.h>
 #include <win/profile.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,29 @@ TEST(ZylbaseImageBuffers, CopyTakesEveryFrameAndTheProperties)
     EXPECT_TRUE(imgIsEmpty(5));
     EXPECT_STREQ("", imgGetName(5));
     EXPECT_FALSE(imgDelete(5));
+}
+
+TEST(ZylbaseImageBuffers, DeletingTheOverlayKeepsThePixels)
+{
+    CleanBuffers clean;
+    ASSERT_TRUE(bmpCreate(4, 6, 5, 8, KPX_TYPE_MONO));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            bmpWritePixel(4, x, y, DWORD(10 * y + x), 1);
+    for (int plane : {0, 8, 15}) {
+        HOVRDC dc = ovrGetDC(4, plane, 0);
+        ASSERT_NE(nullptr, dc);
+        ovrLine(dc, 0, 0, 5, 4);
+        ovrReleaseDC(dc);
+    }
+    ASSERT_GT(ovlGetSize(4), 0u);
+    ASSERT_TRUE(imgDeleteOverlay(0x0C04));  // a region selector does not matter
+    EXPECT_EQ(0u, ovlGetSize(4));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(DWORD(10 * y + x), bmpReadPixel(4, x, y, 1)) << x << ", " << y;
+    EXPECT_EQ(KPX_TYPE_MONO, bmpGetType(4));
+    EXPECT_FALSE(imgDeleteOverlay(6));  // no image
 }
 
 TEST(ZylbaseImageBuffers, SelectionWalk)

@@ -98,7 +98,9 @@ int kitChangeFromDIB(KITBITMAP* bitmap, HGLOBAL dib);
 // 1, 4, 8 or 24 bits per pixel. For 8 bits or less the palette is the
 // optimised one with KIT_CRF_OPTIMIZEDPALETTE, the cube with
 // KIT_CRF_FIXEDPALETTE, else `palette` (`colors` entries) when given, else
-// a grey ramp.
+// a grey ramp. Without error diffusion each colour takes its nearest entry
+// (least squared distance in red, green and blue; the lowest index among
+// equally near ones).
 int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination, int bitsPerPixel, DWORD flags,
                       const RGBQUAD* palette, int colors);
 

@@ -28,6 +28,9 @@ BOOL imgCopy(WORD source, WORD destination);
 // Empties a buffer and drops its properties. FALSE when it is protected or
 // holds nothing.
 BOOL imgDelete(WORD buffer);
+// Deletes the buffer's whole overlay, every plane, and repaints its views;
+// the pixels stay. FALSE when the buffer holds no image.
+BOOL imgDeleteOverlay(WORD buffer);
 // The next buffer after `after` (wrapping from the image count to 1) that is
 // not protected; 0xFFFF when every one is. `flags` is accepted for the
 // callers' sake.
