@@ -153,8 +153,8 @@ public:
     }
 
     // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the names found last are tried first, the
-    // one after the last hit before all others. A name is known by where
+    // with the same name texts: the names found before are tried in turn,
+    // from the one after the last hit on. A name is known by where
     // its text lies and what it said then (names of up to 64 characters,
     // as many as a row of a wide table has fields).
     struct RecentName {
@@ -172,13 +172,6 @@ public:
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
-        // The name found last may be asked for again at once (a key read
-        // before the row's other fields).
-        if (recentCount > 0) {
-            const size_t last = expectedRecent == 0 ? recentCount - 1 : expectedRecent - 1;
-            const RecentName& r = recentNames[last];
-            if (r.text == name && sameText(r.copy, name)) return r.index;
-        }
         for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
             const RecentName& r = recentNames[at];
             if (r.text == name && sameText(r.copy, name)) {
@@ -233,6 +226,12 @@ public:
         fetch.reset();
         blocks.reset();
         startKeys();
+    }
+
+    bool hasIndexes() const {
+        Statement s(core->db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
+        s.bindText(1, place.table).bindText(2, place.schema);
+        return s.step();
     }
 
     std::vector<CdbField> tableColumns() const {
@@ -306,10 +305,14 @@ public:
         lastRead = -1;
         KeySet::Query query;
         query.keys = "SELECT rowid" + fromTable() + order;
-        if (carriesWell(fields)) query.rows = "SELECT rowid, " + selectList + fromTable() + order;
         query.count = keyCount;
         query.schema = place.schema;
         query.ordered = keyOrdered || !indexField.empty();
+        // SQLite may read keys alone from an index that holds them and the
+        // rows from the table, in another order (rows of equal sort keys
+        // too): only a table without indexes gives both in one order.
+        if (carriesWell(fields) && !hasIndexes())
+            query.rows = "SELECT rowid, " + selectList + fromTable() + order;
         keys.start(query);
         positionsValid = false;
         cacheValid = false;
