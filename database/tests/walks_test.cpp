@@ -84,6 +84,34 @@ protected:
     }
 
     static int changedCount(int id) { return id == 5 || id == 400 ? 7 : id * 10; }
+
+    // Walks `rs` from the first record to the end; at the record of ID 350
+    // `other` deletes the record `deleted` and sets the count of `changing`
+    // to 7, which joins `changed`. The IDs met, kDeleted for a record
+    // reported deleted; each count is checked against the changes so far.
+    std::vector<int> walkChangingMidway(HDBRECORDSET rs, HDBRECORDSET other, int deleted, int changing,
+                                        std::set<int>& changed) {
+        std::vector<int> ids;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0, id = 0, count = 0;
+            EXPECT_EQ(dbGetEOF(rs, &eof), 0);
+            if (eof) break;
+            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
+            if (result == 3167) {
+                ids.push_back(kDeleted);
+                continue;
+            }
+            EXPECT_EQ(result, 0) << lastErrorText();
+            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
+            ids.push_back(id);
+            if (id == 350) {
+                remove(other, deleted);
+                setCount(other, changing, 7);
+                changed.insert(changing);
+            }
+        }
+        return ids;
+    }
 };
 
 TEST_F(Walks, AnotherRecordsetOfTheDatabaseDeletesAndAdds) {
@@ -139,25 +167,7 @@ TEST_F(Walks, ChangesInTheMiddleOfAWalkShowAtOnce) {
     for (const Case& c : {Case{database, 500, 400}, Case{second, 600, 450}}) {
         SCOPED_TRACE(c.changer == database ? "the same database" : "another connection");
         const HDBRECORDSET rs = open("r"), other = open("r", c.changer);
-        std::vector<int> ids;
-        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
-            int eof = 0, id = 0, count = 0;
-            ASSERT_EQ(dbGetEOF(rs, &eof), 0);
-            if (eof) break;
-            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
-            if (result == 3167) {
-                ids.push_back(kDeleted);
-                continue;
-            }
-            ASSERT_EQ(result, 0) << lastErrorText();
-            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
-            ids.push_back(id);
-            if (id == 350) {
-                remove(other, c.deleted);
-                setCount(other, c.changed, 7);
-                changed.insert(c.changed);
-            }
-        }
+        const std::vector<int> ids = walkChangingMidway(rs, other, c.deleted, c.changed, changed);
         std::vector<int> expected;
         for (int id = 1; id <= kRows; ++id)
             if (!deleted.count(id)) expected.push_back(id == c.deleted ? kDeleted : id);
@@ -189,25 +199,7 @@ TEST_F(Walks, ChangesInTheMiddleOfASortedWalkShowAtOnce) {
         const std::set<int> changedBefore = changed;
         const HDBRECORDSET rs = open("select * from [r] order by [count] desc");
         const HDBRECORDSET other = open("r");
-        std::vector<int> ids;
-        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
-            int eof = 0, id = 0, count = 0;
-            ASSERT_EQ(dbGetEOF(rs, &eof), 0);
-            if (eof) break;
-            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
-            if (result == 3167) {
-                ids.push_back(kDeleted);
-                continue;
-            }
-            ASSERT_EQ(result, 0) << lastErrorText();
-            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
-            ids.push_back(id);
-            if (id == 350) {
-                remove(other, c.deleted);
-                setCount(other, c.changed, 7);
-                changed.insert(c.changed);
-            }
-        }
+        const std::vector<int> ids = walkChangingMidway(rs, other, c.deleted, c.changed, changed);
         // A record changed by an earlier case counts 7 and sorts last.
         std::vector<int> expected;
         for (int id = kRows; id >= 1; --id)
