@@ -179,6 +179,12 @@ public:
                 return r.index;
             }
         }
+        return rememberedFieldIndex(name);
+    }
+
+    // A name met for the first time, found by its text and remembered; out
+    // of line, so that the search above needs no stack frame.
+    [[gnu::noinline]] size_t rememberedFieldIndex(const char* name) const {
         const std::string_view text(name);
         const size_t index = fieldIndex(text);
         if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
