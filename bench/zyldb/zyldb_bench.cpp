@@ -151,17 +151,22 @@ void zyldbOpenWalkFindSort() {
     measure("zyldb", "sort and walk", [&] {
         HDBRECORDSET sorted = 0;
         dbOpenRecordset(&sorted, db.database, "select [name], [value] from [records] order by [name] desc", 2, 640);
+        // Both fields are read, as SQLite's side reads both columns.
         char name[48], previous[48] = "\x7f";
+        double value = 0, sortedSum = 0;
         int walked = 0;
         for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
             int eof = 0;
             dbGetEOF(sorted, &eof);
             if (eof) break;
-            if (dbGetField(sorted, "name", name, 48) != 0 || std::strcmp(name, previous) > 0) std::abort();
+            if (dbGetFields(sorted, "name", name, 48, "value", &value, nullptr) != 0 || std::strcmp(name, previous) > 0)
+                std::abort();
             std::memcpy(previous, name, sizeof name);
+            sortedSum += value;
             ++walked;
         }
         if (walked != recordCount()) std::abort();
+        benchmark::DoNotOptimize(sortedSum);
         dbCloseRecordset(sorted);
     });
 }

@@ -10,8 +10,7 @@ DWORD nextHandle() {
 }
 
 template <class T>
-T* HandleList<T>::find(DWORD handle) const {
-    if (handle != 0 && handle == lastHandle_) return lastObject_;
+T* HandleList<T>::findListed(DWORD handle) const {
     CUtlCrtSaver guard(0, -1);
     for (const auto& [h, object] : entries_) {
         if (h != handle) continue;

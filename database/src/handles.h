@@ -17,7 +17,12 @@ DWORD nextHandle();
 template <class T>
 class HandleList {
 public:
-    T* find(DWORD handle) const;
+    // The object found last is answered in line: callers ask for one handle
+    // many times in a row.
+    T* find(DWORD handle) const {
+        if (handle != 0 && handle == lastHandle_) return lastObject_;
+        return findListed(handle);
+    }
     DWORD add(std::unique_ptr<T> object) {
         const DWORD handle = nextHandle();
         entries_.emplace_back(handle, std::move(object));
@@ -33,8 +38,9 @@ public:
     }
 
 private:
+    T* findListed(DWORD handle) const;
+
     std::vector<std::pair<DWORD, std::unique_ptr<T>>> entries_;
-    // The object found last: callers ask for one handle many times in a row.
     mutable DWORD lastHandle_ = 0;
     mutable T* lastObject_ = nullptr;
 };

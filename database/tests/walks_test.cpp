@@ -6,6 +6,7 @@
 // engine's text order. The tables are larger than the blocks in which
 // keys and rows are read.
 #include <algorithm>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,34 @@ protected:
     }
 
     static int changedCount(int id) { return id == 5 || id == 400 ? 7 : id * 10; }
+
+    // Walks `rs` from the first record to the end; at the record of ID 350
+    // `other` deletes the record `deleted` and sets the count of `changing`
+    // to 7, which joins `changed`. The IDs met, kDeleted for a record
+    // reported deleted; each count is checked against the changes so far.
+    std::vector<int> walkChangingMidway(HDBRECORDSET rs, HDBRECORDSET other, int deleted, int changing,
+                                        std::set<int>& changed) {
+        std::vector<int> ids;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0, id = 0, count = 0;
+            EXPECT_EQ(dbGetEOF(rs, &eof), 0);
+            if (eof) break;
+            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
+            if (result == 3167) {
+                ids.push_back(kDeleted);
+                continue;
+            }
+            EXPECT_EQ(result, 0) << lastErrorText();
+            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
+            ids.push_back(id);
+            if (id == 350) {
+                remove(other, deleted);
+                setCount(other, changing, 7);
+                changed.insert(changing);
+            }
+        }
+        return ids;
+    }
 };
 
 TEST_F(Walks, AnotherRecordsetOfTheDatabaseDeletesAndAdds) {
@@ -138,31 +167,107 @@ TEST_F(Walks, ChangesInTheMiddleOfAWalkShowAtOnce) {
     for (const Case& c : {Case{database, 500, 400}, Case{second, 600, 450}}) {
         SCOPED_TRACE(c.changer == database ? "the same database" : "another connection");
         const HDBRECORDSET rs = open("r"), other = open("r", c.changer);
-        std::vector<int> ids;
-        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
-            int eof = 0, id = 0, count = 0;
-            ASSERT_EQ(dbGetEOF(rs, &eof), 0);
-            if (eof) break;
-            const int result = dbGetFields(rs, "ID", &id, "count", &count, nullptr);
-            if (result == 3167) {
-                ids.push_back(kDeleted);
-                continue;
-            }
-            ASSERT_EQ(result, 0) << lastErrorText();
-            EXPECT_EQ(count, changed.count(id) ? 7 : id * 10) << "ID " << id;
-            ids.push_back(id);
-            if (id == 350) {
-                remove(other, c.deleted);
-                setCount(other, c.changed, 7);
-                changed.insert(c.changed);
-            }
-        }
+        const std::vector<int> ids = walkChangingMidway(rs, other, c.deleted, c.changed, changed);
         std::vector<int> expected;
         for (int id = 1; id <= kRows; ++id)
             if (!deleted.count(id)) expected.push_back(id == c.deleted ? kDeleted : id);
         EXPECT_EQ(ids, expected);
         deleted.insert(c.deleted);
         dbCloseRecordset(other);
+        dbCloseRecordset(rs);
+    }
+}
+
+// A sorted walk forward, whose records come straight from the sorted query
+// while nothing changes, sees changes made in its middle from the next
+// record on, whether the query was sorted on a reader connection (one is
+// idle once an earlier walk has ended) or on the database's own.
+TEST_F(Walks, ChangesInTheMiddleOfASortedWalkShowAtOnce) {
+    fill(kRows);
+    struct Case {
+        bool readerIdle;
+        int deleted, changed;
+    };
+    std::set<int> deleted, changed;
+    for (const Case& c : {Case{false, 100, 200}, Case{true, 101, 201}}) {
+        SCOPED_TRACE(c.readerIdle ? "sorted on an idle reader" : "sorted on the database's own connection");
+        if (c.readerIdle) {
+            const HDBRECORDSET earlier = open("r");
+            walk(earlier);
+            dbCloseRecordset(earlier);
+        }
+        const std::set<int> changedBefore = changed;
+        const HDBRECORDSET rs = open("select * from [r] order by [count] desc");
+        const HDBRECORDSET other = open("r");
+        const std::vector<int> ids = walkChangingMidway(rs, other, c.deleted, c.changed, changed);
+        // A record changed by an earlier case counts 7 and sorts last.
+        std::vector<int> expected;
+        for (int id = kRows; id >= 1; --id)
+            if (!deleted.count(id) && !changedBefore.count(id)) expected.push_back(id == c.deleted ? kDeleted : id);
+        expected.insert(expected.end(), changedBefore.begin(), changedBefore.end());
+        EXPECT_EQ(ids, expected);
+        deleted.insert(c.deleted);
+        dbCloseRecordset(other);
+        dbCloseRecordset(rs);
+    }
+}
+
+// Every field type reads the same on a walk forward, where records come
+// from the query that reads the keys, as on a walk backward, where they are
+// read by key; nulls stay null (the destination keeps what it held).
+TEST_F(Walks, AWalkForwardReadsWhatAWalkBackwardReads) {
+    createTable(database, "t", {"flag:1", "count:4", "ratio:7", "taken:8", "name:10:30"});
+    HDBRECORDSET rs = open("t");
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(dbAddNewRec(rs), 0);
+        if (i % 7 != 3) {
+            std::tm taken{};
+            taken.tm_year = 100 + i % 20, taken.tm_mon = i % 12, taken.tm_mday = 1 + i % 28, taken.tm_hour = i % 24;
+            const std::string name = "Name " + std::to_string(i * 37 % 101);
+            dbSetField(rs, "flag", i % 2);
+            dbSetField(rs, "count", i * 3 - 500);
+            dbSetField(rs, "ratio", i / 8.0);
+            dbSetField(rs, "taken", &taken);
+            dbSetField(rs, "name", name.c_str());
+        }
+        ASSERT_EQ(dbUpdateRec(rs), 0) << lastErrorText();
+    }
+    dbCloseRecordset(rs);
+    // One record's fields as text; "-" for a null.
+    const auto read = [](HDBRECORDSET r) {
+        int id = 0, flag = -1, count = -1;
+        double ratio = -1;
+        std::tm taken{};
+        taken.tm_year = -1;
+        char name[32] = "-";
+        EXPECT_EQ(dbGetFields(r, "ID", &id, "flag", &flag, "count", &count, "ratio", &ratio, "taken", &taken, "name",
+                              name, 32, nullptr),
+                  0);
+        return std::to_string(id) + "|" + std::to_string(flag) + "|" + std::to_string(count) + "|" +
+               std::to_string(ratio) + "|" + std::to_string(taken.tm_year) + "-" + std::to_string(taken.tm_mon) +
+               "-" + std::to_string(taken.tm_mday) + " " + std::to_string(taken.tm_hour) + "|" + name;
+    };
+    for (const char* source : {"t", "select * from [t] order by [name] desc, [ID]"}) {
+        SCOPED_TRACE(source);
+        rs = open(source);
+        std::vector<std::string> forward, backward;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0;
+            dbGetEOF(rs, &eof);
+            if (eof) break;
+            forward.push_back(read(rs));
+        }
+        for (int r = dbMoveLast(rs); r == 0; r = dbMovePrevious(rs)) {
+            int bof = 0;
+            dbGetBOF(rs, &bof);
+            if (bof) break;
+            backward.push_back(read(rs));
+        }
+        std::reverse(backward.begin(), backward.end());
+        ASSERT_EQ(forward.size(), static_cast<size_t>(kRows));
+        EXPECT_EQ(forward, backward);
+        const auto isNull = [](const std::string& row) { return row.ends_with("|-1|-1|-1.000000|-1-0-0 0|-"); };
+        EXPECT_EQ(std::count_if(forward.begin(), forward.end(), isNull), kRows / 7) << "the records left empty";
         dbCloseRecordset(rs);
     }
 }

@@ -17,6 +17,8 @@ KeySet::~KeySet() {
 
 void KeySet::stop() {
     query_.reset();
+    carriesFields_ = false;
+    onRow_ = -1;
     if (reader_.db) core_.giveBackReader(std::move(reader_));
     reader_ = {};
     std::erase(core_.keySetsReading, this);
@@ -26,52 +28,64 @@ void KeySet::abandon() { stop(); }
 
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
-void KeySet::start(const std::string& sql, const std::string& countSql, const std::string& schema) {
+void KeySet::start(const Query& query) {
     stop();
     if (keys_.capacity() < core_.spareKeys.capacity()) keys_.swap(core_.spareKeys);
     keys_.clear();
     ascending_ = true;
-    countSql_ = countSql;
+    countSql_ = query.count;
     counted_ = -1;
     erased_ = 0;
-    schema_ = schema;
+    schema_ = query.schema;
     file_ = {};
-    const ContentStamp now = core_.stamp(schema, file_);
+    const ContentStamp now = core_.stamp(query.schema, file_);
     // Inside a transaction only the database's own connection sees the
     // transaction's changes; a small set is read there whole too, for a
     // reader connection costs more than reading it. So is a set whose
     // reader cannot be opened.
     const bool mayRead = now.valid() && sqlite3_get_autocommit(core_.db);
-    {
-        Statement all(core_.db, sql);
-        bool more = false;
-        while (!more && all.step()) {
-            more = mayRead && loaded() == kReadAtOnce;
-            if (!more) push(all.integer(0));
-        }
-        if (!more) return;
-        reader_ = core_.takeReader(sql);
-        if (!reader_.db) {
-            do push(all.integer(0));
-            while (all.step());
-            return;
-        }
+    // An ordered query goes to an idle reader at once: if it sorts, a look
+    // at its first keys here would cost the whole sort. The reader reads as
+    // many keys as a look here would.
+    if (mayRead && query.ordered && !core_.idleReaders.empty()) {
+        reader_ = core_.takeReader(query.keys);
+        if (reader_.db) return readOnReader(query, now, kReadAtOnce);
     }
+    Statement all(core_.db, query.keys);
+    bool more = false;
+    while (!more && all.step()) {
+        more = mayRead && loaded() == kReadAtOnce;
+        if (!more) push(all.integer(0));
+    }
+    if (!more) return;
+    // A query that sorted has every key at hand: it is not sorted again.
+    if (sqlite3_stmt_status(all.handle(), SQLITE_STMTSTATUS_SORT, 0) == 0) reader_ = core_.takeReader(query.keys);
+    if (!reader_.db) {
+        do push(all.integer(0));
+        while (all.step());
+        return;
+    }
+    all.reset();
+    readOnReader(query, now, 0);
+}
+
+void KeySet::readOnReader(const Query& query, const ContentStamp& now, long position) {
     keys_.clear();
     ascending_ = true;
     try {
-        query_ = std::make_unique<Statement>(reader_.db, sql);
+        query_ = std::make_unique<Statement>(reader_.db, query.rows.empty() ? query.keys : query.rows);
     } catch (...) {
         stop();
         throw;
     }
+    carriesFields_ = !query.rows.empty();
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
-    readUpTo(0);
+    readUpTo(position);
     // A query that had to sort has every key at hand once its first is
-    // read: they are read at once, while that costs least, and the reader
-    // is free again.
-    if (query_ && sqlite3_stmt_status(query_->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) readAll();
+    // read: keys alone are read at once, while that costs least, and the
+    // reader is free again. Rows are read as the walk goes.
+    if (query_ && !carriesFields_ && sqlite3_stmt_status(query_->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) readAll();
 }
 
 // Reads no further than the position, so that the query stands on it.
@@ -83,6 +97,7 @@ void KeySet::readUpTo(long position) {
                 break;
             }
             push(query_->integer(0));
+            onRow_ = loaded() - 1;
         }
     } catch (...) {
         stop();
@@ -126,6 +141,8 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
     ++erased_;
+    if (position == onRow_) onRow_ = -1;
+    else if (position < onRow_) --onRow_;
 }
 
 void KeySet::append(int64_t key) {

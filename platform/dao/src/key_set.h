@@ -18,8 +18,16 @@
 // no more keys than the rows shown first. A set of a few keys is read whole
 // at the start, through the database's own connection.
 //
-// Only the keys are read here, which SQLite finds in the index that orders
-// them where there is one; the rows are read by key where they are wanted.
+// The query on the reader may carry the recordset's fields after the key.
+// It is read only as far as a position asked for, so a walk forward finds
+// its current row on the query itself: while the file is unchanged since
+// the query began, those fields are current and are read from there, and
+// the walk costs one pass over the table, as SQLite's own walk does. Other
+// rows are read by key where they are wanted.
+//
+// An ordered query that has to sort has every key at hand once its first is
+// read. It is sorted once: on an idle reader straight away, or else on the
+// database's own connection, where its keys are then read at once.
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +48,17 @@ public:
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
 
-    // Starts over with the keys of `sql` (one column, the key) on the file
-    // of `schema`; `countSql` counts the rows of `sql` (empty: count them by
-    // reading them).
-    void start(const std::string& sql, const std::string& countSql, const std::string& schema);
+    // What a key set reads: the keys, then their count; all on the file of
+    // a schema.
+    struct Query {
+        std::string keys;      // one column, the key
+        std::string rows;      // the same rows with the fields after the key; empty: keys alone
+        std::string count;     // counts the rows (empty: count them by reading them)
+        std::string schema;
+        bool ordered = false;  // with an ORDER BY, which may sort
+    };
+    // Starts over with the keys of the query.
+    void start(const Query& query);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
         if (position >= 0 && position < loaded()) return true;
@@ -66,6 +81,16 @@ public:
     // ascending first.
     std::optional<long> findAscending(int64_t key);
 
+    // The query's row at the position when the query stands on it, carries
+    // the fields (from column 1 on) and the file's stamp `now` is the one of
+    // the query's start; nullptr otherwise.
+    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
+        return position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
+    }
+    // Whether the query gives the rows of the positions it reads (see
+    // rowAt): reading keys ahead would then pass them over.
+    bool givesRows(const ContentStamp& now) const { return carriesFields_ && now == snapshot_; }
+
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
     // Gives up reading when the database closes.
@@ -81,6 +106,8 @@ private:
     }
     bool readFurther(long position);
     void readUpTo(long position);
+    // Reads on the reader connection taken, from the start.
+    void readOnReader(const Query& query, const ContentStamp& now, long position);
     void stop();
 
     DatabaseCore& core_;
@@ -89,6 +116,8 @@ private:
     // While reading: the query, its connection and the stamp of the file
     // just before the query began.
     std::unique_ptr<Statement> query_;
+    bool carriesFields_ = false;
+    long onRow_ = -1;  // the position the query stands on
     ReaderConnection reader_;
     std::string countSql_;
     long counted_ = -1;  // the count, once asked for while reading

@@ -4,9 +4,10 @@
 // and can edit its rows; other queries are read into memory as snapshots.
 //
 // Keys are read as far as the recordset gets and counted by SQLite (see
-// KeySet), the key alone: rows are read a block at a time and reused while
-// their file is unchanged (see RowWindow), so that walking costs about what
-// SQLite's own walk costs.
+// KeySet). A walk forward reads the fields of its current row from the key
+// query that stands on it while the file is unchanged; other rows are read
+// a block at a time and reused while their file is unchanged (see
+// RowWindow), so that walking costs about what SQLite's own walk costs.
 #include <strings.h>
 
 #include <algorithm>
@@ -51,6 +52,14 @@ struct FoldedEqual {
     }
 };
 
+// Rows of fields of these types are small enough to carry along with the
+// keys; long texts and binary values are read when needed.
+bool carriesWell(const std::vector<CdbField>& fields) {
+    for (const CdbField& f : fields)
+        if (f.Type == dbMemo || f.Type == dbBinary || f.Type == dbLongBinary || f.Type == dbGUID) return false;
+    return true;
+}
+
 }  // namespace
 
 class RecordSource {
@@ -67,6 +76,7 @@ public:
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
     std::string keyCount;     // keyed: the query that counts the keys
+    bool keyOrdered = false;  // keyed: the query has an ORDER BY
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
     std::string indexField;   // table type: the current index's field
@@ -143,8 +153,8 @@ public:
     }
 
     // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the names found last are tried first, the
-    // one after the last hit before all others. A name is known by where
+    // with the same name texts: the names found before are tried in turn,
+    // from the one after the last hit on. A name is known by where
     // its text lies and what it said then (names of up to 64 characters,
     // as many as a row of a wide table has fields).
     struct RecentName {
@@ -162,13 +172,6 @@ public:
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
-        // The name found last may be asked for again at once (a key read
-        // before the row's other fields).
-        if (recentCount > 0) {
-            const size_t last = expectedRecent == 0 ? recentCount - 1 : expectedRecent - 1;
-            const RecentName& r = recentNames[last];
-            if (r.text == name && sameText(r.copy, name)) return r.index;
-        }
         for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
             const RecentName& r = recentNames[at];
             if (r.text == name && sameText(r.copy, name)) {
@@ -176,6 +179,12 @@ public:
                 return r.index;
             }
         }
+        return rememberedFieldIndex(name);
+    }
+
+    // A name met for the first time, found by its text and remembered; out
+    // of line, so that the search above needs no stack frame.
+    [[gnu::noinline]] size_t rememberedFieldIndex(const char* name) const {
         const std::string_view text(name);
         const size_t index = fieldIndex(text);
         if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
@@ -225,6 +234,12 @@ public:
         startKeys();
     }
 
+    bool hasIndexes() const {
+        Statement s(core->db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
+        s.bindText(1, place.table).bindText(2, place.schema);
+        return s.step();
+    }
+
     std::vector<CdbField> tableColumns() const {
         std::vector<CdbField> out;
         Statement s(core->db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
@@ -239,6 +254,7 @@ public:
                 place = core->place(st.tableName);
                 selectList = st.selectList;
                 keyTail = st.tail + st.limit;
+                keyOrdered = st.tail.size() > st.where.size();
                 // Counted without sorting; a limit counts what it leaves.
                 keyCount = st.limit.empty() ? "SELECT count(*)" + fromTable() + st.where
                                             : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
@@ -293,7 +309,17 @@ public:
         const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
         window.clear();
         lastRead = -1;
-        keys.start("SELECT rowid" + fromTable() + order, keyCount, place.schema);
+        KeySet::Query query;
+        query.keys = "SELECT rowid" + fromTable() + order;
+        query.count = keyCount;
+        query.schema = place.schema;
+        query.ordered = keyOrdered || !indexField.empty();
+        // SQLite may read keys alone from an index that holds them and the
+        // rows from the table, in another order (rows of equal sort keys
+        // too): only a table without indexes gives both in one order.
+        if (carriesWell(fields) && !hasIndexes())
+            query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+        keys.start(query);
         positionsValid = false;
         cacheValid = false;
     }
@@ -362,7 +388,9 @@ public:
                 first = std::max(0L, position - static_cast<long>(blockSize) + 1);
                 n = static_cast<size_t>(position - first + 1);
             } else {
-                keys.reach(position + static_cast<long>(blockSize) - 1);  // the keys of the whole block
+                // The keys of the whole block, unless the key query gives
+                // the rows from the next key on.
+                if (!keys.givesRows(now)) keys.reach(position + static_cast<long>(blockSize) - 1);
                 n = std::min(blockSize, static_cast<size_t>(keys.loaded() - position));
             }
         }
@@ -371,11 +399,19 @@ public:
     }
 
     // The values of the record being added or edited, or else of the
-    // current row.
+    // current row: kept values, or the key query standing on the row.
     CdbRecordset::RecordValues currentRecord() {
         CdbRecordset::RecordValues out;
-        out.values_ = editMode != dbEditNone ? buffer.data() : currentRow();
+        if (editMode != dbEditNone) out.values_ = buffer.data();
+        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking, out.fields_ = fields.data();
+        else out.values_ = currentRow();
         return out;
+    }
+
+    // The key query when it stands on the current row and gives its values.
+    sqlite3_stmt* walkingRow() {
+        if (!keyed || currentDeleted) return nullptr;
+        return keys.rowAt(cur, core->stamp(place.schema, file));
     }
 
     // The current row's values.
@@ -898,7 +934,10 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
-ValueView CdbRecordset::RecordValues::operator[](size_t index) const { return ValueView::of(values_[index]); }
+ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
+    if (statement_) return columnView(statement_, static_cast<int>(index) + 1, fields_[index].Type);
+    return ValueView::of(values_[index]);
+}
 
 ValueView CdbRecordset::CurrentValue(const char* name) {
     const size_t index = FieldIndex(name);

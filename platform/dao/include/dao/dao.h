@@ -226,7 +226,8 @@ public:
     size_t FieldIndex(std::string_view name) const;  // 3265 when missing
     size_t FieldIndex(const char* name) const;
     // The values of the current record (or of the record being added or
-    // edited), by field index, read where they are kept. Valid until the
+    // edited), by field index, read where they lie: kept values, or the
+    // columns of the statement that stands on the record. Valid until the
     // recordset is next used.
     class RecordValues {
     public:
@@ -235,6 +236,8 @@ public:
     private:
         friend class dao::RecordSource;
         const dao::Value* values_ = nullptr;
+        sqlite3_stmt* statement_ = nullptr;  // else: fields from column 1 on
+        const CdbField* fields_ = nullptr;
     };
     RecordValues CurrentRecord();
     // One field of the current record by name, as CurrentRecord() gives it
