@@ -24,8 +24,9 @@ int32_t matLeastSquareCircle(const double* xy, uint32_t count, VEC4* centre, dou
 // the direction of a from the x axis, counter-clockwise, in [0, 180) or
 // [0, π) when `normalize` is non-zero and in (-90, 90] or (-π/2, π/2]
 // otherwise; degrees when `unit` is non-zero, radians when it is 0.
-// Fewer than five points, scales that are not above 0, or points that no
-// real ellipse fits (on a line, on a hyperbola) are degenerate. `options`
+// Points of any other conic get the ellipse nearest to them. Fewer than
+// five points, scales that are not above 0, or points that determine no
+// ellipse (all on one line) are degenerate. `options`
 // selects nothing yet; pass 0.
 int32_t matFitArbitraryEllipse(const double* xy, uint32_t count, VEC4* centre, double* a, double* b, double* angle,
                                int32_t normalize, int32_t unit, double scaleX, double scaleY, uint32_t options);
