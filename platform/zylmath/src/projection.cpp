@@ -22,11 +22,23 @@ struct Volume {
     void*** frames;
     std::array<int, 3> size;  // columns, rows, frames
 
-    double at(const std::array<int, 3>& i, int channel) const
+    const T* voxel(int x, int y, int z) const
     {
-        const auto* row = static_cast<const T*>(frames[i[2]][i[1]]);
-        return row[i[0] * Channels + channel];
+        return static_cast<const T*>(frames[z][y]) + x * Channels;
     }
+    // The voxel at k across slices of the axis A, u and v along the two
+    // axes after it (in the order x, y, z, x, y).
+    template <int A>
+    const T* inSlice(int k, int u, int v) const
+    {
+        if constexpr (A == 0)
+            return voxel(k, u, v);
+        else if constexpr (A == 1)
+            return voxel(v, k, u);
+        else
+            return voxel(u, v, k);
+    }
+    double at(const std::array<int, 3>& i, int channel) const { return voxel(i[0], i[1], i[2])[channel]; }
     // Outside the volume every voxel is 0.
     double atOrZero(std::array<int, 3> i, int channel) const
     {
@@ -44,11 +56,19 @@ struct Volume {
     }
 };
 
+// floor for the coordinates of a volume (well within the range of int),
+// without a call into the maths library.
+inline int floorOf(double x)
+{
+    const int i = int(x);
+    return i - (x < i);
+}
+
 // The lower of the two voxels around `position` (voxel centres at whole
 // numbers), clamped to 0..count - 1, and the weight of the upper one.
-void cellOf(double position, int count, int& lower, int& upper, double& weight)
+inline void cellOf(double position, int count, int& lower, int& upper, double& weight)
 {
-    lower = int(std::floor(position));
+    lower = floorOf(position);
     weight = position - lower;
     if (weight < 1e-9) {
         weight = 0.0;
@@ -66,12 +86,14 @@ struct Ray {
 };
 
 // One canvas pixel's results: one value a channel, or none when the ray
-// meets no sample.
-template <typename T, int Channels>
+// meets no sample. The kind of projection and the axis the samples step
+// along are template arguments, so that the loop over the samples holds
+// no choices but the ones the voxels make.
+template <typename T, int Channels, uint32_t Kind>
 class RayCaster {
 public:
-    RayCaster(const Volume<T, Channels>& volume, uint32_t kind, double threshold, const Vec3& physicalScale)
-        : m_volume(volume), m_kind(kind), m_threshold(threshold), m_scale(physicalScale)
+    RayCaster(const Volume<T, Channels>& volume, double threshold, const Vec3& physicalScale)
+        : m_volume(volume), m_threshold(threshold), m_scale(physicalScale)
     {
     }
 
@@ -96,68 +118,109 @@ public:
         for (int axis = 1; axis < 3; ++axis)
             if (std::fabs(ray.direction[axis]) > std::fabs(ray.direction[a]))
                 a = axis;
-        const int b = (a + 1) % 3, c = (a + 2) % 3;
-        const double from = ray.origin[a] + enter * ray.direction[a];
-        const double to = ray.origin[a] + leave * ray.direction[a];
-        const int first = std::max(0, int(std::ceil(std::min(from, to) - 0.5)));
-        const int last = std::min(m_volume.size[a] - 1, int(std::floor(std::max(from, to) - 0.5)));
-        const int stride = ray.direction[a] > 0.0 ? 1 : -1;  // from the viewer onwards
-        bool any = false;
-        for (int n = 0; n <= last - first; ++n) {
-            const int k = stride > 0 ? first + n : last - n;
-            const double t = (k + 0.5 - ray.origin[a]) / ray.direction[a];
-            const double u = ray.origin[b] + t * ray.direction[b];
-            const double v = ray.origin[c] + t * ray.direction[c];
-            if (u < 0.0 || u >= m_volume.size[b] || v < 0.0 || v >= m_volume.size[c])
-                continue;
-            int u0, u1, v0, v1;
-            double fu, fv;
-            cellOf(u - 0.5, m_volume.size[b], u0, u1, fu);
-            cellOf(v - 0.5, m_volume.size[c], v0, v1, fv);
-            std::array<int, 3> i00{}, i10{}, i01{}, i11{};
-            i00[a] = i10[a] = i01[a] = i11[a] = k;
-            i00[b] = i01[b] = u0;
-            i10[b] = i11[b] = u1;
-            i00[c] = i10[c] = v0;
-            i01[c] = i11[c] = v1;
-            std::array<double, Channels> sample;
-            for (int ch = 0; ch < Channels; ++ch) {
-                const double near = m_volume.at(i00, ch) * (1.0 - fu) + m_volume.at(i10, ch) * fu;
-                const double far = m_volume.at(i01, ch) * (1.0 - fu) + m_volume.at(i11, ch) * fu;
-                sample[ch] = near * (1.0 - fv) + far * fv;
-            }
-            if (m_kind == MAT_PROJECT_ISOSURFACE) {
-                double grey = 0.0;
-                for (double value : sample)
-                    grey += value;
-                if (grey / Channels < m_threshold)
-                    continue;
-                std::array<int, 3> nearest{};
-                nearest[a] = k;
-                nearest[b] = fu < 0.5 ? u0 : u1;
-                nearest[c] = fv < 0.5 ? v0 : v1;
-                result.fill(shade(nearest, ray.direction));
-                return true;
-            }
-            accumulate(sample, result, !any);
-            any = true;
+        switch (a) {
+        case 0: return march<0>(ray, enter, leave, result);
+        case 1: return march<1>(ray, enter, leave, result);
+        default: return march<2>(ray, enter, leave, result);
         }
-        return any && m_kind != MAT_PROJECT_ISOSURFACE;
     }
 
 private:
-    void accumulate(const std::array<double, Channels>& sample, std::array<double, Channels>& result,
-                    bool first) const
+    // The voxels around a sample within its slice and the weights of the
+    // upper ones.
+    struct Cells {
+        int uLow, uHigh, vLow, vHigh;
+        double fu, fv;
+    };
+
+    template <int A>
+    bool march(const Ray& ray, double enter, double leave, std::array<double, Channels>& result) const
     {
+        constexpr int B = (A + 1) % 3, C = (A + 2) % 3;
+        const int sizeA = m_volume.size[A], sizeB = m_volume.size[B], sizeC = m_volume.size[C];
+        const double from = ray.origin[A] + enter * ray.direction[A];
+        const double to = ray.origin[A] + leave * ray.direction[A];
+        const int first = std::max(0, int(std::ceil(std::min(from, to) - 0.5)));
+        const int last = std::min(sizeA - 1, int(std::floor(std::max(from, to) - 0.5)));
+        // Slice k's sample lies at (k + 0.5 - origin) / direction along the
+        // ray; u and v in the slice with voxel centres at whole numbers.
+        const double du = ray.direction[B] / ray.direction[A], dv = ray.direction[C] / ray.direction[A];
+        const double u0 = ray.origin[B] + (0.5 - ray.origin[A]) * du - 0.5;
+        const double v0 = ray.origin[C] + (0.5 - ray.origin[A]) * dv - 0.5;
+        const bool forward = ray.direction[A] > 0.0;  // slices in the order the viewer meets them
+        auto outside = [&](double u, double v) { return u < -0.5 || u >= sizeB - 0.5 || v < -0.5 || v >= sizeC - 0.5; };
+        Cells cells;
+        cellOf(u0 + first * du, sizeB, cells.uLow, cells.uHigh, cells.fu);
+        cellOf(v0 + first * dv, sizeC, cells.vLow, cells.vHigh, cells.fv);
+        bool any = false;
+        // Along an axis in which the ray drifts less than 1e-12 voxels across
+        // the volume it keeps its place in every slice: that cell is found
+        // once.
+        const bool uFixed = std::fabs(du) * sizeA < 1e-12, vFixed = std::fabs(dv) * sizeA < 1e-12;
+        if (uFixed && vFixed) {
+            if (outside(u0 + first * du, v0 + first * dv))
+                return false;
+            for (int n = 0; n <= last - first; ++n)
+                if (take<A>(forward ? first + n : last - n, cells, ray.direction, any, result))
+                    return true;
+            return any && Kind != MAT_PROJECT_ISOSURFACE;
+        }
+        for (int n = 0; n <= last - first; ++n) {
+            const int k = forward ? first + n : last - n;
+            const double u = u0 + k * du, v = v0 + k * dv;
+            if (outside(u, v))
+                continue;
+            if (!uFixed)
+                cellOf(u, sizeB, cells.uLow, cells.uHigh, cells.fu);
+            if (!vFixed)
+                cellOf(v, sizeC, cells.vLow, cells.vHigh, cells.fv);
+            if (take<A>(k, cells, ray.direction, any, result))
+                return true;
+        }
+        return any && Kind != MAT_PROJECT_ISOSURFACE;
+    }
+
+    // Takes the sample of slice k into the result; true when the ray ends
+    // there (it met the iso-surface).
+    template <int A>
+    bool take(int k, const Cells& c, const Vec3& direction, bool& any, std::array<double, Channels>& result) const
+    {
+        // Voxels of weight 0 are not read: along an axis, one read a sample.
+        const T* p00 = m_volume.template inSlice<A>(k, c.uLow, c.vLow);
+        const T* p10 = c.fu == 0.0 ? p00 : m_volume.template inSlice<A>(k, c.uHigh, c.vLow);
+        const T* p01 = c.fv == 0.0 ? p00 : m_volume.template inSlice<A>(k, c.uLow, c.vHigh);
+        const T* p11 = c.fu == 0.0 ? p01 : c.fv == 0.0 ? p10 : m_volume.template inSlice<A>(k, c.uHigh, c.vHigh);
+        std::array<double, Channels> sample;
         for (int ch = 0; ch < Channels; ++ch) {
-            if (first)
-                result[ch] = sample[ch];
-            else if (m_kind == MAT_PROJECT_SUM)
-                result[ch] += sample[ch];
-            else if (m_kind == MAT_PROJECT_MINIMUM)
-                result[ch] = std::min(result[ch], sample[ch]);
-            else
-                result[ch] = std::max(result[ch], sample[ch]);
+            const double near = c.fu == 0.0 ? p00[ch] : p00[ch] * (1.0 - c.fu) + p10[ch] * c.fu;
+            const double far = c.fu == 0.0 ? p01[ch] : p01[ch] * (1.0 - c.fu) + p11[ch] * c.fu;
+            sample[ch] = c.fv == 0.0 ? near : near * (1.0 - c.fv) + far * c.fv;
+        }
+        if constexpr (Kind == MAT_PROJECT_ISOSURFACE) {
+            double grey = 0.0;
+            for (double value : sample)
+                grey += value;
+            if (grey / Channels < m_threshold)
+                return false;
+            std::array<int, 3> nearest{};
+            nearest[A] = k;
+            nearest[(A + 1) % 3] = c.fu < 0.5 ? c.uLow : c.uHigh;
+            nearest[(A + 2) % 3] = c.fv < 0.5 ? c.vLow : c.vHigh;
+            result.fill(shade(nearest, direction));
+            return true;
+        } else {
+            for (int ch = 0; ch < Channels; ++ch) {
+                if (!any)
+                    result[ch] = sample[ch];
+                else if constexpr (Kind == MAT_PROJECT_SUM)
+                    result[ch] += sample[ch];
+                else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+                    result[ch] = std::min(result[ch], sample[ch]);
+                else
+                    result[ch] = std::max(result[ch], sample[ch]);
+            }
+            any = true;
+            return false;
         }
     }
 
@@ -184,7 +247,6 @@ private:
     }
 
     const Volume<T, Channels>& m_volume;
-    uint32_t m_kind;
     double m_threshold;
     Vec3 m_scale;
 };
@@ -234,6 +296,22 @@ double thresholdOf(const Volume<T, Channels>& volume, const uint32_t* parameter)
     return (low + high) / 2.0;
 }
 
+// Casts every canvas pixel's ray into `values`, rows in parallel.
+template <typename T, int Channels, uint32_t Kind>
+void castRays(const Volume<T, Channels>& volume, const View& view, double threshold, const Vec3& scale, int width,
+              int height, std::vector<double>& values)
+{
+    const RayCaster<T, Channels, Kind> caster(volume, threshold, scale);
+#pragma omp parallel for schedule(dynamic, 4)
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            std::array<double, Channels> result{};
+            if (caster.cast(rayOf(view, column, row), result))
+                std::copy(result.begin(), result.end(),
+                          values.begin() + (ptrdiff_t(row) * width + column) * Channels);
+        }
+}
+
 template <typename T, int Channels>
 void project(const Volume<T, Channels>& volume, const View& view, uint32_t kind, const Vec3& scale,
              const image_arrays::Plane& canvas, uint32_t* parameter)
@@ -244,15 +322,20 @@ void project(const Volume<T, Channels>& volume, const View& view, uint32_t kind,
     const double full = sizeof(T) == 1 ? 255.0 : 65535.0;
     const int width = canvas.area.width, height = canvas.area.height;
     std::vector<double> values(size_t(width) * size_t(height) * Channels, 0.0);
-    const RayCaster<T, Channels> caster(volume, kind, threshold, scale);
-#pragma omp parallel for schedule(dynamic, 4)
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            std::array<double, Channels> result{};
-            if (caster.cast(rayOf(view, column, row), result))
-                std::copy(result.begin(), result.end(),
-                          values.begin() + (ptrdiff_t(row) * width + column) * Channels);
-        }
+    switch (kind) {
+    case MAT_PROJECT_SUM:
+        castRays<T, Channels, MAT_PROJECT_SUM>(volume, view, threshold, scale, width, height, values);
+        break;
+    case MAT_PROJECT_MINIMUM:
+        castRays<T, Channels, MAT_PROJECT_MINIMUM>(volume, view, threshold, scale, width, height, values);
+        break;
+    case MAT_PROJECT_MAXIMUM:
+        castRays<T, Channels, MAT_PROJECT_MAXIMUM>(volume, view, threshold, scale, width, height, values);
+        break;
+    default:
+        castRays<T, Channels, MAT_PROJECT_ISOSURFACE>(volume, view, threshold, scale, width, height, values);
+        break;
+    }
     // Sums are scaled so that the largest fills the pixel range; shades of
     // the iso-surface run from 0 to 1.
     const double largest = values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
