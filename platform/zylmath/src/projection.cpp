@@ -133,6 +133,15 @@ private:
         double fu, fv;
     };
 
+    // What a ray has met so far: whether any sample, and the last sample
+    // below the iso-surface's threshold (its grey value and position).
+    struct Walk {
+        bool any = false;
+        bool below = false;
+        double belowGrey = 0.0;
+        Vec3 belowAt{};
+    };
+
     template <int A>
     bool march(const Ray& ray, double enter, double leave, std::array<double, Channels>& result) const
     {
@@ -152,18 +161,19 @@ private:
         Cells cells;
         cellOf(u0 + first * du, sizeB, cells.uLow, cells.uHigh, cells.fu);
         cellOf(v0 + first * dv, sizeC, cells.vLow, cells.vHigh, cells.fv);
-        bool any = false;
+        Walk walk;
         // Along an axis in which the ray drifts less than 1e-12 voxels across
         // the volume it keeps its place in every slice: that cell is found
         // once.
         const bool uFixed = std::fabs(du) * sizeA < 1e-12, vFixed = std::fabs(dv) * sizeA < 1e-12;
         if (uFixed && vFixed) {
-            if (outside(u0 + first * du, v0 + first * dv))
+            const double u = u0 + first * du, v = v0 + first * dv;
+            if (outside(u, v))
                 return false;
             for (int n = 0; n <= last - first; ++n)
-                if (take<A>(forward ? first + n : last - n, cells, ray.direction, any, result))
+                if (take<A>(forward ? first + n : last - n, u, v, cells, ray.direction, walk, result))
                     return true;
-            return any && Kind != MAT_PROJECT_ISOSURFACE;
+            return walk.any && Kind != MAT_PROJECT_ISOSURFACE;
         }
         for (int n = 0; n <= last - first; ++n) {
             const int k = forward ? first + n : last - n;
@@ -174,16 +184,17 @@ private:
                 cellOf(u, sizeB, cells.uLow, cells.uHigh, cells.fu);
             if (!vFixed)
                 cellOf(v, sizeC, cells.vLow, cells.vHigh, cells.fv);
-            if (take<A>(k, cells, ray.direction, any, result))
+            if (take<A>(k, u, v, cells, ray.direction, walk, result))
                 return true;
         }
-        return any && Kind != MAT_PROJECT_ISOSURFACE;
+        return walk.any && Kind != MAT_PROJECT_ISOSURFACE;
     }
 
-    // Takes the sample of slice k into the result; true when the ray ends
-    // there (it met the iso-surface).
+    // Takes the sample of slice k at (u, v) in the slice into the result;
+    // true when the ray ends there (it met the iso-surface).
     template <int A>
-    bool take(int k, const Cells& c, const Vec3& direction, bool& any, std::array<double, Channels>& result) const
+    bool take(int k, double u, double v, const Cells& c, const Vec3& direction, Walk& walk,
+              std::array<double, Channels>& result) const
     {
         // Voxels of weight 0 are not read: along an axis, one read a sample.
         const T* p00 = m_volume.template inSlice<A>(k, c.uLow, c.vLow);
@@ -200,17 +211,27 @@ private:
             double grey = 0.0;
             for (double value : sample)
                 grey += value;
-            if (grey / Channels < m_threshold)
+            grey /= Channels;
+            Vec3 here{};
+            here[A] = k;
+            here[(A + 1) % 3] = u;
+            here[(A + 2) % 3] = v;
+            if (grey < m_threshold) {
+                walk = {false, true, grey, here};
                 return false;
-            std::array<int, 3> nearest{};
-            nearest[A] = k;
-            nearest[(A + 1) % 3] = c.fu < 0.5 ? c.uLow : c.uHigh;
-            nearest[(A + 2) % 3] = c.fv < 0.5 ? c.vLow : c.vHigh;
-            result.fill(shade(nearest, direction));
+            }
+            // The crossing between the last sample below and this one.
+            Vec3 hit = here;
+            if (walk.below) {
+                const double f = (m_threshold - walk.belowGrey) / (grey - walk.belowGrey);
+                for (int axis = 0; axis < 3; ++axis)
+                    hit[axis] = walk.belowAt[axis] + f * (here[axis] - walk.belowAt[axis]);
+            }
+            result.fill(shade(hit, direction));
             return true;
         } else {
             for (int ch = 0; ch < Channels; ++ch) {
-                if (!any)
+                if (!walk.any)
                     result[ch] = sample[ch];
                 else if constexpr (Kind == MAT_PROJECT_SUM)
                     result[ch] += sample[ch];
@@ -219,24 +240,23 @@ private:
                 else
                     result[ch] = std::max(result[ch], sample[ch]);
             }
-            any = true;
+            walk.any = true;
             return false;
         }
     }
 
-    // The share of full brightness at a surface voxel: |cos| of the angle
-    // between the ray and the grey-value gradient, in physical units.
-    double shade(const std::array<int, 3>& voxel, const Vec3& direction) const
+    // The share of full brightness where the ray meets the surface: |cos|
+    // of the angle between the ray and the grey-value gradient in physical
+    // units, the gradient from trilinear values a voxel to either side, so
+    // that it turns smoothly from voxel to voxel.
+    double shade(const Vec3& hit, const Vec3& direction) const
     {
         Vec3 gradient{}, ray{};
         for (int axis = 0; axis < 3; ++axis) {
-            std::array<int, 3> before = voxel, after = voxel;
-            --before[axis];
-            ++after[axis];
-            double difference = 0.0;
-            for (int ch = 0; ch < Channels; ++ch)
-                difference += m_volume.atOrZero(after, ch) - m_volume.atOrZero(before, ch);
-            gradient[axis] = difference / m_scale[axis];
+            Vec3 before = hit, after = hit;
+            before[axis] -= 1.0;
+            after[axis] += 1.0;
+            gradient[axis] = (trilinear(after) - trilinear(before)) / m_scale[axis];
             ray[axis] = direction[axis] * m_scale[axis];
         }
         const double g = std::hypot(gradient[0], gradient[1], gradient[2]);
@@ -244,6 +264,33 @@ private:
         if (!(g > 0.0) || !(r > 0.0))
             return 1.0;
         return std::fabs(gradient[0] * ray[0] + gradient[1] * ray[1] + gradient[2] * ray[2]) / (g * r);
+    }
+
+    // The grey value at a position (voxel centres at whole numbers), the
+    // voxels outside the volume counting as 0.
+    double trilinear(const Vec3& position) const
+    {
+        std::array<int, 3> low{};
+        Vec3 weight{};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = floorOf(position[axis]);
+            weight[axis] = position[axis] - low[axis];
+        }
+        double sum = 0.0;
+        for (int corner = 0; corner < 8; ++corner) {
+            std::array<int, 3> at = low;
+            double w = 1.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const bool upper = (corner >> axis) & 1;
+                at[axis] += upper;
+                w *= upper ? weight[axis] : 1.0 - weight[axis];
+            }
+            if (w == 0.0)
+                continue;
+            for (int ch = 0; ch < Channels; ++ch)
+                sum += w * m_volume.atOrZero(at, ch) / Channels;
+        }
+        return sum;
     }
 
     const Volume<T, Channels>& m_volume;

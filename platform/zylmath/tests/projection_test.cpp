@@ -69,7 +69,9 @@ TEST(MatGeneralProjection, KindsSeenAlongTheFrames)
     uint32_t threshold = 100;
     ASSERT_NE(0, project(cube.stack, canvas, MAT_PROJECT_ISOSURFACE, view(3.0), &threshold));
     EXPECT_EQ(255, canvas.byte(2, 2));
-    EXPECT_EQ(180, canvas.byte(2, 1));  // 255 / √2: the gradient leans out by 45 degrees
+    // At the edge the surface lies half way between frames 5 and 4, where
+    // the gradient is (0, 100, -200) a voxel: 255 · 2 / √5.
+    EXPECT_EQ(228, canvas.byte(2, 1));
     EXPECT_EQ(0, canvas.byte(5, 5));
     EXPECT_EQ(100u, threshold);
     // Threshold 0 takes the middle of the volume's range and reports it.
@@ -120,6 +122,31 @@ TEST(MatGeneralProjection, PerspectiveAndTurns)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(straight.byte(x, y), turned.byte(5 - x, y));
+}
+
+// Colour stacks are projected one colour byte at a time.
+TEST(MatGeneralProjection, ColourBytesOnTheirOwn)
+{
+    RowStack stack(2, 1, 3, 3);
+    const uint8_t bytes[3][2][3] = {{{10, 200, 0}, {1, 2, 3}}, {{90, 20, 5}, {4, 5, 6}}, {{30, 40, 250}, {7, 8, 9}}};
+    for (int f = 0; f < 3; ++f)
+        for (int x = 0; x < 2; ++x)
+            for (int b = 0; b < 3; ++b)
+                stack[f].byte(x, 0, b) = bytes[f][x][b];
+    RowImage canvas(2, 1, 3);
+    const Matrix m = view(1.5);
+    ASSERT_NE(0, matGeneralProjection(2, 1, 3, stack.table(), 9, kVoxel, 0, 0, 2, 1, canvas.table(), kPixel, m.data(),
+                                      MAT_PROJECT_MAXIMUM, nullptr));
+    EXPECT_EQ(90, canvas.byte(0, 0, 0));
+    EXPECT_EQ(200, canvas.byte(0, 0, 1));
+    EXPECT_EQ(250, canvas.byte(0, 0, 2));
+    EXPECT_EQ(7, canvas.byte(1, 0, 0));
+    EXPECT_EQ(9, canvas.byte(1, 0, 2));
+    ASSERT_NE(0, matGeneralProjection(2, 1, 3, stack.table(), 9, kVoxel, 0, 0, 2, 1, canvas.table(), kPixel, m.data(),
+                                      MAT_PROJECT_MINIMUM, nullptr));
+    EXPECT_EQ(10, canvas.byte(0, 0, 0));
+    EXPECT_EQ(20, canvas.byte(0, 0, 1));
+    EXPECT_EQ(0, canvas.byte(0, 0, 2));
 }
 
 TEST(MatGeneralProjection, RefusalsLeaveTheCanvas)

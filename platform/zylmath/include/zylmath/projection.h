@@ -39,11 +39,13 @@ enum : uint32_t {
 //   MAT_PROJECT_SUM: the sum of the samples, the canvas scaled so that its
 //     largest sum gets the greatest pixel value (255 or 65535), rounded;
 //   MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM: the least or greatest sample;
-//   MAT_PROJECT_ISOSURFACE: the first sample from the viewer whose value
-//     (for element kind 9 the mean of its three bytes) reaches the
-//     threshold, shaded in grey by the cosine between the ray and the
-//     value's gradient there (voxels outside the volume count as 0): the
-//     greatest pixel value where the ray meets the surface head on.
+//   MAT_PROJECT_ISOSURFACE: where the value (for element kind 9 the mean
+//     of its three bytes) first reaches the threshold on the way from the
+//     viewer, found between the first sample that reaches it and the one
+//     before by linear interpolation, shaded in grey by the cosine between
+//     the ray and the gradient of the trilinearly interpolated values there
+//     (voxels outside the volume count as 0): the greatest pixel value where
+//     the ray meets the surface head on.
 // A pixel whose ray meets no sample gets 0.
 //
 // `parameter` (may be null, read as 0) is the iso-surface's threshold; 0
