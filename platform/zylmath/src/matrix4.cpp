@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -22,9 +24,11 @@ double radians(double angle, int32_t unit)
     return unit != 0 ? angle * std::numbers::pi / 180.0 : angle;
 }
 
-// matrix = step · matrix.
-void applyStep(double* matrix, const Matrix& step)
+// matrix = step · matrix, for a matrix that is given.
+uint16_t applyStep(double* matrix, const Matrix& step)
 {
+    if (matrix == nullptr)
+        return MAT_BAD_ARGUMENT;
     Matrix result{};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -34,6 +38,16 @@ void applyStep(double* matrix, const Matrix& step)
             result[r * 4 + c] = sum;
         }
     std::copy(result.begin(), result.end(), matrix);
+    return MAT_OK;
+}
+
+// applyStep with the identity changed at the given (index, value) places.
+uint16_t applyEntries(double* matrix, std::initializer_list<std::pair<int, double>> entries)
+{
+    Matrix step = identity();
+    for (const auto& [index, value] : entries)
+        step[size_t(index)] = value;
+    return applyStep(matrix, step);
 }
 
 }  // namespace
@@ -49,72 +63,38 @@ extern "C" uint16_t matLoadIdentityMatrix4(double matrix[16])
 
 extern "C" uint16_t matTranslateMatrix4(double matrix[16], double x, double y, double z)
 {
-    if (matrix == nullptr)
-        return MAT_BAD_ARGUMENT;
-    Matrix step = identity();
-    step[3] = x;
-    step[7] = y;
-    step[11] = z;
-    applyStep(matrix, step);
-    return MAT_OK;
+    return applyEntries(matrix, {{3, x}, {7, y}, {11, z}});
 }
 
 extern "C" uint16_t matRotateMatrix4(double matrix[16], double angle, int32_t unit, int32_t axis)
 {
-    if (matrix == nullptr || axis < 0 || axis > 2)
+    if (axis < 0 || axis > 2)
         return MAT_BAD_ARGUMENT;
     const double c = std::cos(radians(angle, unit));
     const double s = std::sin(radians(angle, unit));
     // The two axes that turn, in right-hand order: y→z about x, z→x about y, x→y about z.
     const int a = (axis + 1) % 3;
     const int b = (axis + 2) % 3;
-    Matrix step = identity();
-    step[a * 4 + a] = c;
-    step[a * 4 + b] = -s;
-    step[b * 4 + a] = s;
-    step[b * 4 + b] = c;
-    applyStep(matrix, step);
-    return MAT_OK;
+    return applyEntries(matrix, {{a * 4 + a, c}, {a * 4 + b, -s}, {b * 4 + a, s}, {b * 4 + b, c}});
 }
 
 extern "C" uint16_t matSizeMatrix4(double matrix[16], double x, double y, double z)
 {
-    if (matrix == nullptr)
-        return MAT_BAD_ARGUMENT;
-    Matrix step = identity();
-    step[0] = x;
-    step[5] = y;
-    step[10] = z;
-    applyStep(matrix, step);
-    return MAT_OK;
+    return applyEntries(matrix, {{0, x}, {5, y}, {10, z}});
 }
 
 extern "C" uint16_t matShearMatrix4(double matrix[16], double shearX, double shearY, int32_t unit)
 {
-    if (matrix == nullptr)
-        return MAT_BAD_ARGUMENT;
-    Matrix step = identity();
-    step[1] = std::tan(radians(shearX, unit));
-    step[4] = std::tan(radians(shearY, unit));
-    applyStep(matrix, step);
-    return MAT_OK;
+    return applyEntries(matrix, {{1, std::tan(radians(shearX, unit))}, {4, std::tan(radians(shearY, unit))}});
 }
 
 extern "C" uint16_t matDecompressMatrix4(double matrix[16], double direction, int32_t unit, double factor)
 {
-    if (matrix == nullptr)
-        return MAT_BAD_ARGUMENT;
     // R(direction) · diag(factor, 1) · R(-direction) in the x-y plane.
     const double c = std::cos(radians(direction, unit));
     const double s = std::sin(radians(direction, unit));
     const double k = factor - 1.0;
-    Matrix step = identity();
-    step[0] = 1.0 + k * c * c;
-    step[1] = k * c * s;
-    step[4] = k * c * s;
-    step[5] = 1.0 + k * s * s;
-    applyStep(matrix, step);
-    return MAT_OK;
+    return applyEntries(matrix, {{0, 1.0 + k * c * c}, {1, k * c * s}, {4, k * c * s}, {5, 1.0 + k * s * s}});
 }
 
 extern "C" uint16_t matInvertMatrix4(double destination[16], const double source[16])

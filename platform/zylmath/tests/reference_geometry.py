@@ -44,18 +44,12 @@ modes, their parameters and inputs:
   range      H:W:C             INPUT the H × W × C image: each channel's
                                minimum, then each channel's maximum
 """
-import sys
-
 import numpy as np
 from scipy.ndimage import affine_transform
 from scipy.spatial.transform import Rotation
 from skimage.measure import CircleModel, EllipseModel
 
-
-def emit(*blocks):
-    for block in blocks:
-        print("\n".join(repr(float(v)) for v in np.ravel(block)))
-        print("end")
+from reference_filters import emit, run
 
 
 def homogeneous(linear, shift=(0.0, 0.0, 0.0)):
@@ -70,11 +64,15 @@ def in_plane(angle, degrees):
 
 
 class Matrix:
+    """The steps of one job's items, each applied after the earlier ones."""
+
     def __init__(self):
+        self.start = None
         self.current = None
 
     def __call__(self, values, code, *args):
-        if self.current is None:
+        if values is not self.start:  # the first item of a job
+            self.start = values
             self.current = values.reshape(4, 4)
         code = int(code)
         if code == 1:
@@ -178,17 +176,4 @@ MODES = {
 }
 
 
-def main():
-    with open(sys.argv[1]) as jobs:
-        lines = jobs.read().splitlines()
-    for header, numbers in zip(lines[0::2], lines[1::2]):
-        mode, *parameters = header.split()
-        values = np.array([float(v) for v in numbers.split()])
-        if mode == "matrix":
-            MODES["matrix"] = Matrix()
-        for spec in parameters:
-            MODES[mode](values, *(float(part) for part in spec.split(":")))
-        print("job")
-
-
-main()
+run(MODES)
