@@ -65,11 +65,11 @@ int32_t matAffinTransformArray2v(uint32_t sourceWidth, uint32_t sourceHeight, vo
 
 // The same for stacks of frames (one row-pointer table a frame, frame f at
 // depth f to f + 1): `matrix` takes source positions (x, y, frame depth) to
-// target positions. `mode` holds the interpolation in its low byte, 1 the
-// nearest voxel or 2 trilinear, and with its bit 0x80000000 the source
-// volume is first stretched onto the target volume (each axis by target
-// size / source size), so that the matrix then acts in target positions
-// (with the identity, a plain resize). Fill, sharing and `options` as for
+// target positions. `mode` is the interpolation, 1 the nearest voxel or 2
+// trilinear, plus 0x80000000 to stretch the source volume onto the target
+// volume first (each axis by target size / source size), so that the
+// matrix then acts in target positions (with the identity, a plain
+// resize); other modes are refused. Fill, sharing and `options` as for
 // matAffinTransformArray2v. Non-zero on success; 0 for bad arguments or a
 // map without inverse.
 int32_t matAffinTransformArray3v(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t sourceFrames,
