@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -343,20 +344,81 @@ double thresholdOf(const Volume<T, Channels>& volume, const uint32_t* parameter)
     return (low + high) / 2.0;
 }
 
+// The axis, y (1) or z (2), that a parallel view looks straight along
+// while the canvas's columns step one voxel along x; none otherwise. Such
+// a view reads each canvas row's voxels slice by slice, along the rows of
+// the frames in memory.
+std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size)
+{
+    if (view.perspective)
+        return std::nullopt;
+    const double* m = view.toIndex.data();
+    const Vec3 along{-m[2], -m[6], -m[10]};  // the ray (0, 0, -1)
+    const Vec3 column{m[0] * view.pixelX, m[4] * view.pixelX, m[8] * view.pixelX};
+    for (int a : {1, 2}) {
+        const int other = 3 - a;
+        const double drift = size[a] / std::fabs(along[a]);
+        if (std::fabs(along[0]) * drift < 1e-12 && std::fabs(along[other]) * drift < 1e-12 &&
+            std::fabs(column[0] - 1.0) * size[0] < 1e-12 && std::fabs(column[a]) * size[0] < 1e-12 &&
+            std::fabs(column[other]) * size[0] < 1e-12)
+            return a;
+    }
+    return std::nullopt;
+}
+
+// One canvas row of a view straight along axis A (see slicedAxis) taken
+// slice by slice into `out`; false, with nothing done, when the row's rays
+// do not pass through voxel centres, so that they must be cast one by one.
+template <typename T, int Channels, uint32_t Kind>
+bool sliceRow(const Volume<T, Channels>& volume, const View& view, int a, int row, int width, double* out)
+{
+    const int other = 3 - a;
+    const Ray ray = rayOf(view, 0, row);
+    const double x = ray.origin[0] - 0.5, across = ray.origin[other] - 0.5;  // voxel centres at whole numbers
+    const double firstX = std::round(x), place = std::round(across);
+    if (std::fabs(x - firstX) > 1e-9 || std::fabs(across - place) > 1e-9)
+        return false;
+    const int from = std::max(0, -int(firstX)), to = std::min(width, volume.size[0] - int(firstX));
+    if (place < 0 || place >= volume.size[other] || from >= to)
+        return true;  // the row's rays miss the volume
+    const int count = (to - from) * Channels;
+    double* acc = out + ptrdiff_t(from) * Channels;
+    for (int k = 0; k < volume.size[a]; ++k) {
+        const T* voxels = a == 2 ? volume.voxel(int(firstX) + from, int(place), k)
+                                 : volume.voxel(int(firstX) + from, k, int(place));
+        for (int i = 0; i < count; ++i) {
+            const double v = voxels[i];
+            if (k == 0)
+                acc[i] = v;
+            else if constexpr (Kind == MAT_PROJECT_SUM)
+                acc[i] += v;
+            else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+                acc[i] = std::min(acc[i], v);
+            else
+                acc[i] = std::max(acc[i], v);
+        }
+    }
+    return true;
+}
+
 // Casts every canvas pixel's ray into `values`, rows in parallel.
 template <typename T, int Channels, uint32_t Kind>
 void castRays(const Volume<T, Channels>& volume, const View& view, double threshold, const Vec3& scale, int width,
               int height, std::vector<double>& values)
 {
     const RayCaster<T, Channels, Kind> caster(volume, threshold, scale);
+    const std::optional<int> sliced = Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size);
 #pragma omp parallel for schedule(dynamic, 4)
-    for (int row = 0; row < height; ++row)
+    for (int row = 0; row < height; ++row) {
+        double* out = values.data() + ptrdiff_t(row) * width * Channels;
+        if (sliced && sliceRow<T, Channels, Kind>(volume, view, *sliced, row, width, out))
+            continue;
         for (int column = 0; column < width; ++column) {
             std::array<double, Channels> result{};
             if (caster.cast(rayOf(view, column, row), result))
-                std::copy(result.begin(), result.end(),
-                          values.begin() + (ptrdiff_t(row) * width + column) * Channels);
+                std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
         }
+    }
 }
 
 template <typename T, int Channels>
