@@ -173,8 +173,8 @@ def run(modes):
     for header, numbers in zip(lines[0::2], lines[1::2]):
         mode, *parameters = header.split()
         values = np.array([float(v) for v in numbers.split()])
-        for spec in parameters:
-            modes[mode](values, *(float(part) for part in spec.split(":")))
+        for item in parameters:
+            modes[mode](values, *(float(part) for part in item.split(":")))
         print("job")
 
 
