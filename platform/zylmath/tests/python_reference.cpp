@@ -25,7 +25,7 @@ Series noisyProfile(size_t n, unsigned seed)
     return v;
 }
 
-std::vector<std::vector<Series>> references(const std::vector<Job>& jobs)
+std::vector<std::vector<Series>> references(const std::vector<Job>& jobs, const std::string& script)
 {
     std::string text;
     char number[40];
@@ -42,8 +42,8 @@ std::vector<std::vector<Series>> references(const std::vector<Job>& jobs)
     }
     auto path = orvtest::tempDir() / "jobs.txt";
     orvtest::writeFile(path, text);
-    auto script = orvtest::sourceDir() / "platform/zylmath/tests/reference_filters.py";
-    auto result = orvtest::runTool(orvtest::kPython, {script.string(), path.string()});
+    auto scriptPath = orvtest::sourceDir() / "platform/zylmath/tests" / script;
+    auto result = orvtest::runTool(orvtest::kPython, {scriptPath.string(), path.string()});
     EXPECT_EQ(0, result.exitCode) << result.err;
     std::vector<std::vector<Series>> out(1);
     Series block;
@@ -66,9 +66,9 @@ std::vector<std::vector<Series>> references(const std::vector<Job>& jobs)
 }
 
 std::vector<Series> reference(const Series& input, const std::string& mode,
-                              const std::vector<std::string>& parameters)
+                              const std::vector<std::string>& parameters, const std::string& script)
 {
-    return references({{mode, input, parameters}})[0];
+    return references({{mode, input, parameters}}, script)[0];
 }
 
 void expectClose(const Series& expected, const Series& actual, double relative)

@@ -1,6 +1,7 @@
 #pragma once
-// Reference results from tests/reference_filters.py (NumPy and SciPy run by
-// Debian's Python), and the comparisons the interop tests make with them.
+// Reference results from the scripts in tests/ (reference_filters.py by
+// default; NumPy, SciPy and scikit-image run by Debian's Python), and the
+// comparisons the interop tests make with them.
 
 #include <string>
 #include <vector>
@@ -21,11 +22,13 @@ struct Job {
 };
 
 // The result blocks of each job, in order; one start of Python for all.
-std::vector<std::vector<Series>> references(const std::vector<Job>& jobs);
+std::vector<std::vector<Series>> references(const std::vector<Job>& jobs,
+                                            const std::string& script = "reference_filters.py");
 
 // The result blocks of one job.
 std::vector<Series> reference(const Series& input, const std::string& mode,
-                              const std::vector<std::string>& parameters);
+                              const std::vector<std::string>& parameters,
+                              const std::string& script = "reference_filters.py");
 
 // Every |expected - actual| within `relative` times the largest magnitude
 // among the expected values.

@@ -166,15 +166,17 @@ MODES = {
 }
 
 
-def main():
+def run(modes):
+    """Runs the jobs of the file named on the command line with the modes given."""
     with open(sys.argv[1]) as jobs:
         lines = jobs.read().splitlines()
     for header, numbers in zip(lines[0::2], lines[1::2]):
         mode, *parameters = header.split()
         values = np.array([float(v) for v in numbers.split()])
-        for spec in parameters:
-            MODES[mode](values, *(float(part) for part in spec.split(":")))
+        for item in parameters:
+            modes[mode](values, *(float(part) for part in item.split(":")))
         print("job")
 
 
-main()
+if __name__ == "__main__":
+    run(MODES)

@@ -30,6 +30,20 @@ struct tagVEC4 {
 };
 using VEC4 = tagVEC4;
 
+// An inclusive rectangle of pixels: left, top, right, bottom.
+struct MAT_AREA {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// A pixel position.
+struct MAT_POINT {
+    int32_t x;
+    int32_t y;
+};
+
 // Least and greatest value of values[0..n); `range` receives max - min.
 // Any output may be null. n = 0 is MAT_BAD_ARGUMENT.
 uint16_t matGetRange(const double* values, uint32_t n, double* minimum, double* maximum,

@@ -1,0 +1,66 @@
+#pragma once
+// Ray casting of a stack of frames (one row-pointer table a frame, element
+// kinds as in image_arrays.h) into a canvas image of the same kind.
+
+#include <cstdint>
+
+extern "C" {
+
+enum : uint32_t {
+    MAT_PROJECT_SUM = 1,
+    MAT_PROJECT_MINIMUM = 2,
+    MAT_PROJECT_MAXIMUM = 4,
+    MAT_PROJECT_ISOSURFACE = 16,
+    MAT_PROJECT_PERSPECTIVE = 64,  // added to one of the kinds above
+};
+
+// Projects the width × height × frames volume onto the canvas.
+//
+// Volume space: x along the frames' columns, y along their rows, z along
+// the frames; a voxel is voxelSize[0] × voxelSize[1] × voxelSize[2] large,
+// the volume's centre lies at the origin and its first voxel (column 0,
+// row 0, frame 0) in the corner of the smallest x, y and z.
+// Viewing space: x along the canvas's columns and y along its rows, (0, 0)
+// at the canvas's centre, a canvas pixel pixelSize[0] × pixelSize[1]
+// large; z the depth, the viewer looking along -z. `matrix` (4 × 4, see
+// matrix4.h; its bottom row taken as 0, 0, 0, 1) takes viewing positions
+// to volume positions, so that turning the matrix turns the view about
+// whatever the matrix takes to the volume's centre.
+//
+// Each canvas pixel casts one ray: parallel to the viewing z axis, or with
+// MAT_PROJECT_PERSPECTIVE from an eye on the viewing z axis, three times
+// the volume's half diagonal in front of the volume's centre, through the
+// pixel's place on the plane through the volume's centre (where both
+// projections agree). The ray samples the volume once in each slice of
+// voxels it crosses along the volume axis it runs most along, at that
+// slice's centre, interpolating bilinearly within the slice (a position
+// within 1e-9 voxels of a voxel's centre takes the voxel's value, so views
+// along an axis reproduce the voxel values exactly). Per colour channel:
+//   MAT_PROJECT_SUM: the sum of the samples, the canvas scaled so that its
+//     largest sum gets the greatest pixel value (255 or 65535), rounded;
+//   MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM: the least or greatest sample;
+//   MAT_PROJECT_ISOSURFACE: where the value (for element kind 9 the mean
+//     of its three bytes) first reaches the threshold on the way from the
+//     viewer, found between the first sample that reaches it and the one
+//     before by linear interpolation, shaded in grey by the cosine between
+//     the ray and the gradient of the trilinearly interpolated values there
+//     (voxels outside the volume count as 0): the greatest pixel value where
+//     the ray meets the surface head on.
+// A pixel whose ray meets no sample gets 0.
+//
+// `parameter` (may be null, read as 0) is the iso-surface's threshold; 0
+// takes the middle between the volume's least and greatest value, and the
+// threshold used (rounded) is written back. The other kinds neither read
+// nor write it. `reserved1` and `reserved2` are not read; pass 0.
+//
+// The volume is read in place and never copied; rows of the canvas are
+// computed in parallel. Non-zero on success; 0, with the canvas untouched,
+// for a null table or frame, an unknown element kind or mode, sizes or
+// scales that are not above 0 and finite, or a matrix without inverse.
+int32_t matGeneralProjection(uint32_t width, uint32_t height, uint32_t frames, void*** frameRows,
+                             int32_t elementKind, const double voxelSize[3], uint32_t reserved1, uint32_t reserved2,
+                             uint32_t canvasWidth, uint32_t canvasHeight, void** canvasRows,
+                             const double pixelSize[2], const double matrix[16], uint32_t mode,
+                             uint32_t* parameter);
+
+}  // extern "C"
