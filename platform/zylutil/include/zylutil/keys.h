@@ -8,4 +8,13 @@ extern "C" {
 // now); each call clears what it reported.
 BOOL utlKeyPressed(int virtualKey);
 
+// A long operation watches the key (Escape, mostly) with utlKeyPressed
+// between the two calls, and the key's presses belong to it: the start
+// forgets the presses before it, the end takes the key's messages still
+// queued, so that the press that stopped the operation does not reach a
+// window (and close a dialog) afterwards. Keyboard messages of other keys
+// stay queued, in their order.
+void utlEatKeyStart(int virtualKey);
+void utlEatKeyEnd(int virtualKey);
+
 }  // extern "C"
