@@ -208,3 +208,16 @@ TEST(ZylutilLanguage, LanguageComesFromTheUserProfileWithEnglishAsDefault) {
     appWriteProfileInt("System", "Language", 4, 1);
     EXPECT_EQ(locGetOrvLang(), 4u);
 }
+
+TEST(ZylutilKeys, AScopeEatsTheKeyFromStartToEnd) {
+    HWND window = CreateWindowEx(0, "STATIC", "Run", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG message;
+    {
+        const CUtlEatKey escape(VK_ESCAPE);
+        EXPECT_FALSE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+        PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    EXPECT_FALSE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    DestroyWindow(window);
+}

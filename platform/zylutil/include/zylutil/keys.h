@@ -18,3 +18,16 @@ void utlEatKeyStart(int virtualKey);
 void utlEatKeyEnd(int virtualKey);
 
 }  // extern "C"
+
+// The key's presses belong to the scope: utlEatKeyStart at its beginning,
+// utlEatKeyEnd at its end.
+class CUtlEatKey {
+public:
+    explicit CUtlEatKey(int virtualKey) : m_key(virtualKey) { utlEatKeyStart(m_key); }
+    ~CUtlEatKey() { utlEatKeyEnd(m_key); }
+    CUtlEatKey(const CUtlEatKey&) = delete;
+    CUtlEatKey& operator=(const CUtlEatKey&) = delete;
+
+private:
+    int m_key;
+};
