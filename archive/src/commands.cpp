@@ -21,6 +21,7 @@
 #include "texts.h"
 #include "util.h"
 #include "zylgal/requests.h"
+#include "zylutil/paths.h"
 #include "zylutil/profile.h"
 
 namespace arc_commands {
@@ -226,17 +227,15 @@ LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command) {
     if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
     CArcDoc::SetExclusiveRequest(false);
     const std::string path = arc_commands::argText(command, 0);
-    if (path.empty() || path.size() >= MAX_PATH || (command->nArgFlags & 1)) {
-        std::error_code ec;
-        const std::string directory =
-            path.empty() ? std::string() : std::filesystem::absolute(path, ec).parent_path().string();
+    char absolute[MAX_PATH] = "";
+    if (path.size() < MAX_PATH) sysCvtToAbsPath(path.c_str(), absolute, sizeof absolute);
+    if (!absolute[0] || (command->nArgFlags & 1)) {
+        const std::string directory = absolute[0] ? std::filesystem::path(absolute).parent_path().string() : "";
         return arcRunOpenDialog(directory);
     }
     LONG_PTR exclusive = -1;
     if (HOSAGetArgInt(command, 1, &exclusive) && exclusive != -1) CArcDoc::SetExclusiveRequest(exclusive != 0);
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(path, ec).string();
-    return arcOpenArchive(ec ? path : absolute) ? 1 : 0;
+    return arcOpenArchive(absolute) ? 1 : 0;
 }
 
 LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command) {

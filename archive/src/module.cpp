@@ -70,7 +70,7 @@ BOOL arcRegisterCommands() {
 }
 
 DWORD arcModuleInit(HINSTANCE instance) {
-    arc::setResourceInstance(instance);
+    arc::setModuleInstance(instance);
     arcInitFdaSecurity(true);
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
     arc_module::g_ui = menuSetHook(MH_REGISTERUI, &arc_module::onRegisterUI);

@@ -1,12 +1,12 @@
 #include "selection.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <map>
 
 #include "document.h"
 #include "util.h"
+#include "zylutil/files.h"
+#include "zylutil/keys.h"
 
 void CArcSelection::Init(CArcDoc* doc) {
     doc_ = doc;
@@ -122,8 +122,9 @@ int CArcSelection::RunBatch(std::vector<CArcRecordFileOp*>& batch, std::string* 
     // Copy, then point the records to the copies (committed), then remove
     // the originals: an interruption at any moment leaves every record
     // with its files.
+    const CUtlEatKey escape(VK_ESCAPE);
     for (CArcRecordFileOp* item : batch) {
-        if ((::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) return -2;
+        if (utlKeyPressed(VK_ESCAPE)) return -2;
         // Each record's files must fit the target; a full volume is
         // followed by the next one.
         std::string target = *volumeDir;
@@ -153,9 +154,7 @@ int CArcSelection::MoveFiles(const std::string& target) {
     if (!doc_ || target.empty()) return 0;
     uint64_t total = 0;
     TotalSize(&total);
-    struct statvfs fsInfo {};
-    if (::statvfs(target.c_str(), &fsInfo) == 0) {
-        const uint64_t free = static_cast<uint64_t>(fsInfo.f_bavail) * fsInfo.f_frsize;
+    if (const uint64_t free = sysGetDiskFreeSpace(target.c_str())) {
         if (total > free && arcMessageBox(0, arcUtil().Format(3986, static_cast<unsigned long long>(total),
                                                               static_cast<unsigned long long>(free)).c_str(),
                                           MB_YESNOCANCEL | MB_ICONQUESTION, IDNO) != IDYES)

@@ -2,14 +2,16 @@
 
 #include <afx/module_state.h>
 
+#include "zylutil/resources.h"
+
 namespace arc {
 namespace {
-HINSTANCE g_resourceInstance = nullptr;
+HINSTANCE g_moduleInstance = nullptr;
 }
 
-HINSTANCE resourceInstance() { return g_resourceInstance ? g_resourceInstance : GetModuleHandle(nullptr); }
+HINSTANCE resourceInstance() { return g_moduleInstance ? locGetInst(g_moduleInstance) : GetModuleHandle(nullptr); }
 
-void setResourceInstance(HINSTANCE instance) { g_resourceInstance = instance; }
+void setModuleInstance(HINSTANCE instance) { g_moduleInstance = instance; }
 
 ResourceScope::ResourceScope() : CAfxResourceScope(resourceInstance()) {}
 

@@ -1,5 +1,6 @@
 #pragma once
-// The instance whose resources hold the module's texts and dialogs.
+// The instance whose resources hold the module's texts and dialogs: the
+// language library of the module's instance.
 #include <windows.h>
 
 #include <afx/module_state.h>
@@ -7,7 +8,7 @@
 namespace arc {
 
 HINSTANCE resourceInstance();
-void setResourceInstance(HINSTANCE instance);
+void setModuleInstance(HINSTANCE instance);
 
 // Makes the module's resources current while it lives.
 class ResourceScope : public CAfxResourceScope {

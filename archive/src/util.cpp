@@ -15,6 +15,7 @@
 
 #include "texts.h"
 #include "zyldb.h"
+#include "zylutil/files.h"
 #include "zylutil/help.h"
 #include "zylutil/messages.h"
 
@@ -123,9 +124,13 @@ std::string CArcUtil::GetVolumeDirName(const std::string& path, const std::strin
 bool CArcUtil::IsPathLengthOk(const std::string& dir) { return dir.size() + 88 <= MAX_PATH; }
 
 bool CArcUtil::MakeDirectory(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path), ec);
-    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+    if (sysMakeDir(path.c_str())) return true;
+    std::string parent = path;
+    if (!parent.empty() && arc_util::isSeparator(parent.back())) parent.pop_back();
+    const size_t cut = parent.find_last_of("/\\");
+    if (cut == std::string::npos || cut == 0) return false;
+    parent.erase(cut);
+    return MakeDirectory(parent) && sysMakeDir(path.c_str());
 }
 
 bool CArcUtil::CanWriteDirectory(const std::string& dir, bool showMessage) const {

@@ -1,6 +1,5 @@
 // The size a new record's image file will take, for the room tests of the
 // volume that receives it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document.h"
@@ -9,6 +8,7 @@
 #include "kpx/overlays.h"
 #include "util.h"
 #include "zylbase/image_properties.h"
+#include "zylutil/files.h"
 
 namespace arc_util_image_size {
 
@@ -18,9 +18,9 @@ int g_sourceKind = 0;
 constexpr int kFileTypeWithOverlay = 14;
 
 bool fileSize(const std::string& path, int64_t* size) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    *size = static_cast<int64_t>(st.st_size);
+    tagSYSFILESTATUS status{};
+    if (!sysFileStatus(path.c_str(), &status) || (status.dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    *size = static_cast<int64_t>(status.ullSize);
     return true;
 }
 

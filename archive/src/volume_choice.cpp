@@ -10,6 +10,7 @@
 #include "record_files.h"
 #include "util.h"
 #include "volumes.h"
+#include "zylutil/files.h"
 #include "zylutil/messages.h"
 #include "zylutil/profile.h"
 
@@ -18,12 +19,6 @@ namespace arc_volume_choice {
 constexpr uint64_t kMegabyte = 1048576;
 
 bool g_copyingRecords = false;
-
-uint64_t freeSpace(const std::string& directory) {
-    ULARGE_INTEGER available{};
-    if (!GetDiskFreeSpaceEx(directory.c_str(), &available, nullptr, nullptr)) return 0;
-    return available.QuadPart;
-}
 
 // Full, as the later tests count it: the used megabytes with their
 // fraction plus the files reach the volume size.
@@ -87,7 +82,7 @@ int CArcVolumes::ChooseTargetVolume(std::string* directory, int64_t firstSize, C
     const double usedMegabytes = CArcFolderSize(*directory).GetSizeMB();
     // 3. Room and fullness of the directory given.
     const uint64_t needed = arcIsCopyingRecords() && secondSize >= 0 ? second : first;
-    const bool noRoom = freeSpace(*directory) <= needed;
+    const bool noRoom = sysGetDiskFreeSpace(directory->c_str()) <= needed;
     const bool full = volumeBytes && static_cast<uint64_t>(std::trunc(usedMegabytes)) * kMegabyte + needed >= volumeBytes;
     if (!noRoom && !full) return 1;
     if (!utlWarningsEnabled()) return 2;
@@ -103,7 +98,7 @@ int CArcVolumes::ChooseTargetVolume(std::string* directory, int64_t firstSize, C
         if (AskTargetDirectory(&chosen, arcUtil().Format(message, chosen.c_str())) != IDOK) return 2;
         if (!arcUtil().EnsureDirectory(chosen, false)) message = 3816;
         else if (!arcUtil().CanWriteDirectory(chosen, false)) message = 3815;
-        else if (freeSpace(chosen) < needed) message = 3814;
+        else if (sysGetDiskFreeSpace(chosen.c_str()) < needed) message = 3814;
         else if (fullExactly(chosen, needed, volumeBytes)) message = 3608;
         else break;
     }
@@ -138,7 +133,7 @@ int CArcVolumes::CreateNextVolume(std::string* directory, int64_t neededSize, CA
         reason = 0;
         if (candidate.empty() || !arcUtil().EnsureDirectory(candidate, false)) reason = 4132;
         else if (!arcUtil().CanWriteDirectory(candidate, false)) reason = 4130;
-        else if (freeSpace(candidate) < needed) reason = 4131;
+        else if (sysGetDiskFreeSpace(candidate.c_str()) < needed) reason = 4131;
         else if (fullExactly(candidate, needed, volumeBytes)) {
             if (switched) {
                 from = setting;  // a second round from the setting

@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "util.h"
 #include "volumes.h"
+#include "zylutil/files.h"
 #include "zylutil/messages.h"
 #include "zylutil/profile.h"
 
@@ -20,9 +21,8 @@ bool exists(const std::string& path) {
 
 // Room: a free disk space of at least the needed size.
 bool hasRoom(const std::string& directory, int64_t needed) {
-    ULARGE_INTEGER available{};
-    if (!GetDiskFreeSpaceEx(directory.c_str(), &available, nullptr, nullptr)) return false;
-    return available.QuadPart >= static_cast<uint64_t>(std::max<int64_t>(0, needed));
+    const ULONGLONG available = sysGetDiskFreeSpace(directory.c_str());
+    return available > 0 && available >= static_cast<uint64_t>(std::max<int64_t>(0, needed));
 }
 
 // What a choice leads to within its round.

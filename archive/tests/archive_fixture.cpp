@@ -10,7 +10,7 @@
 #include "zylutil/profile.h"
 
 void ArchiveTest::SetUp() {
-    arc::setResourceInstance(GetModuleHandle(nullptr));
+    arc::setModuleInstance(GetModuleHandle(nullptr));
     arc::setLastQueryKind(0);
     // New archives go straight into the image directory given.
     appWriteProfileInt("Database", "VolumeSize", 0, 1);

@@ -20,7 +20,7 @@
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     const std::string mode = argv[1], archive = argv[2];
-    arc::setResourceInstance(GetModuleHandle(nullptr));
+    arc::setModuleInstance(GetModuleHandle(nullptr));
     // Every question is answered yes and every dialog taken as it is
     // proposed (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);

@@ -205,8 +205,8 @@ void WorkSpaceDocumentsLoad::place(MissingFiles& missing) {
         if (type == DOCTYPE_ARCHIVE) requestArchiveRepaint();
         const WorkspaceDocument& record = s.records[r];
         if (type == DOCTYPE_TEXT && record.hasTextInfo) {
-            if (HWND edit = txtGetControl(window)) {
-                ::SendMessage(edit, EM_SETSEL, record.textInfo[2], record.textInfo[3]);
+            if (txtSetSel(window, record.textInfo[2], record.textInfo[3])) {
+                HWND edit = txtGetControl(window);
                 const auto first = LONG(::SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
                 ::SendMessage(edit, EM_LINESCROLL, 0, LPARAM(LONG(record.textInfo[1]) - first));
             }

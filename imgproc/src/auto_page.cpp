@@ -18,6 +18,7 @@
 #include <kpx/regions.h>
 #include <kpx/views.h>
 #include <zylbase/interactive_roi.h>
+#include <zylutil/keys.h>
 #include <zylutil/messages.h>
 #include <zylutil/numeric_fields.h>
 
@@ -289,6 +290,7 @@ void CAutoThr::syncToRecord()
 BOOL CAutoThr::Compute(HTHRESHOLD* slot)
 {
     syncToRecord();
+    const CUtlEatKey escape(VK_ESCAPE);
     const WaitCursor wait;
     ATHR_PARAM& p = *m_params;
     const ATHR_PARAM& last = m_histogramParams;

@@ -7,6 +7,7 @@
 
 #include <zylbase/properties.h>
 #include <zylutil/macro_recording.h>
+#include <zylutil/resources.h>
 
 #include <cstdio>
 
@@ -14,10 +15,23 @@ namespace macro_text_local {
 
 constexpr size_t kTextLimit = 999;
 
+// The macro texts are the library's own strings, not its language
+// library's: they are loaded with the library's resources made current.
+class OwnResources {
+public:
+    OwnResources() : m_previous(utlSetResourceHandle(imgproc::moduleInstance())) {}
+    ~OwnResources() { utlSetResourceHandle(m_previous); }
+    OwnResources(const OwnResources&) = delete;
+    OwnResources& operator=(const OwnResources&) = delete;
+
+private:
+    HINSTANCE m_previous;
+};
+
 std::string text(UINT id)
 {
     char buffer[256] = "";
-    imgproc::loadLanguageString(id, buffer, sizeof buffer);
+    recLoadString(nullptr, id, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -55,6 +69,7 @@ namespace imgproc {
 std::string thresholdMacroText(const char* first, const char* second, bool colour)
 {
     namespace local = macro_text_local;
+    const local::OwnResources resources;
     const char* prefix = colour ? "cthr" : "thr";
     const std::string end = local::text(IDS_MACRO_LINE_END);
     const std::string close = local::text(IDS_MACRO_CLOSE);
@@ -78,7 +93,7 @@ void thrRecordMacro(const char* first, const char* second, bool colour)
         return;
     std::string text = thresholdMacroText(first, second, colour);
     if (!text.empty())
-        recPrintf("%s", text.c_str());
+        recText(text.c_str());
 }
 
 }  // namespace imgproc

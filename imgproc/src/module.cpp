@@ -8,12 +8,17 @@ HINSTANCE moduleInstance()
     return instance;
 }
 
+HINSTANCE languageInstance()
+{
+    return locGetInst(moduleInstance());
+}
+
 int loadLanguageString(UINT id, char* buffer, int size)
 {
     if (buffer == nullptr || size <= 0)
         return 0;
     buffer[0] = 0;
-    return LoadString(moduleInstance(), id, buffer, size);
+    return LoadString(languageInstance(), id, buffer, size);
 }
 
 }  // namespace imgproc

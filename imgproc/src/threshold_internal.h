@@ -33,9 +33,10 @@ UINT cthrRecordCount(HTHRESHOLD threshold);
 // phases (modes 2, 3, 4 as the manual page uses them); 1 without overlap.
 int thrFitPhaseRange(HTHRESHOLD threshold, THR_RANGE* range, int phase, double minimum, double maximum, int mode);
 
-// The library's own instance, and a string of its resources ("" when
-// missing).
+// The library's own instance, its language library (the utility library's
+// locGetInst of it) and a string of the language library ("" when missing).
 HINSTANCE moduleInstance();
+HINSTANCE languageInstance();
 int loadLanguageString(UINT id, char* buffer, int size);
 
 }  // namespace imgproc

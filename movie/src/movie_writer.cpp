@@ -7,11 +7,11 @@
 #include <windows.h>
 #include <zylbase/image_properties.h>
 #include <zylmain/documents.h>
+#include <zylutil/files.h>
 #include <zylutil/messages.h>
 #include <zylutil/progress_man.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace avimaker {
 namespace {
@@ -129,7 +129,7 @@ DWORD writeMovieFrom(MovieSource& source, LPCSTR path) {
     }
     source.finish();
     amvExitLibrary();
-    if (result != AMV_OK && fileMayGo) unlink(dialog.fileName);
+    if (result != AMV_OK && fileMayGo) sysDeleteFileEx(dialog.fileName);
     if (result == AMV_OK && (dialog.flags & AMV_DLG_START_PLAYER)) docLoad(dialog.fileName, 0);
     amvCleanUpDlgInfo(&dialog);
     return amvShowError(result, FALSE);

@@ -27,7 +27,7 @@ char g_copyright[200];
 POINT g_parked{0, 0};
 
 int box(HWND owner, const std::string& text, UINT flags) {
-    return utlWarningEx(0, owner ? owner : utlGetActiveFrameChild(), text.c_str(), kCaption, flags, 0);
+    return owner ? dlgMessageBox(owner, text.c_str(), kCaption, flags) : dlgOutput(text.c_str(), kCaption, flags);
 }
 
 // The version block of the module's file; empty on any failure.

@@ -120,18 +120,16 @@ public:
         HWND width = ::GetDlgItem(m_hWnd, 800);
         nedInit(width, &g_kept.rankWidth, 3, 21);
         nedSetPropDouble(width, NED_PROP_INCREMENT, 2.0);
-        bindRank();
+        HWND rank = ::GetDlgItem(m_hWnd, 806);
+        nedInit(rank, &g_kept.rank, 1, 21);
+        nedSetPropPtr(rank, NED_PROP_MAXIMUM_FROM, &g_kept.rankWidth);  // the rank's upper limit follows the width
+        nedSetPropDouble(rank, NED_PROP_INCREMENT, 1.0);
         showWidth();
         SetDlgItemText(804, g_work.unit.c_str());
         RestoreData();
         return TRUE;
     }
-    // The rank's upper limit follows the width.
-    void bindRank() {
-        HWND rank = ::GetDlgItem(m_hWnd, 806);
-        nedInit(rank, &g_kept.rank, 1, std::max<WORD>(1, g_kept.rankWidth));
-        nedSetPropDouble(rank, NED_PROP_INCREMENT, 1.0);
-    }
+    void showRank() { nedUpdate(::GetDlgItem(m_hWnd, 806)); }
     void showWidth() { vurSetDlgItemNumber(m_hWnd, 803, g_kept.rankWidth * g_work.step, 2); }
     void widthChanged() {
         showWidth();
@@ -139,7 +137,7 @@ public:
             g_kept.rank = static_cast<WORD>((g_kept.rankWidth + 1) / 2);
         else if (g_kept.rank > g_kept.rankWidth)
             g_kept.rank = g_kept.rankWidth;
-        bindRank();
+        showRank();
     }
     void OnFieldChanged(int id, bool taken) override {
         if (id == 800 && taken) widthChanged();
@@ -154,7 +152,7 @@ public:
             median = IsDlgButtonChecked(805) ? 1 : 0;
             if (median) {
                 g_kept.rank = static_cast<WORD>((g_kept.rankWidth + 1) / 2);
-                bindRank();
+                showRank();
             }
             return TRUE;
         }

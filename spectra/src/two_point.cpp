@@ -10,6 +10,8 @@
 #include "spc_dialog.h"
 #include "zylutil/numeric_fields.h"
 
+#include <initializer_list>
+
 namespace spectra_two_point {
 
 LONG g_c1 = 0, g_c2 = -1;  // the reference channels, kept between runs
@@ -54,28 +56,39 @@ private:
         l_.e2Less = g_e2 - 2 * newStep();
         l_.e1More = g_e1 + 2 * newStep();
     }
-    // The limits that follow other values are set anew with the binding.
+    // The limits that depend on the other field follow their variables.
     void bindFields() {
         valueLimits();
         guard_ = true;
         HWND f1 = ::GetDlgItem(m_hWnd, 1600), f2 = ::GetDlgItem(m_hWnd, 1601);
         nedInit(f1, &l_.x1, l_.xFirst, l_.below2);
         nedInit(f2, &l_.x2, l_.above1, l_.xLast);
+        nedSetPropPtr(f1, NED_PROP_MAXIMUM_FROM, &l_.below2);
+        nedSetPropPtr(f2, NED_PROP_MINIMUM_FROM, &l_.above1);
         nedSetPropDouble(f1, NED_PROP_INCREMENT, s_.header.xStep);
         nedSetPropDouble(f2, NED_PROP_INCREMENT, s_.header.xStep);
         HWND e1 = ::GetDlgItem(m_hWnd, 1606), e2 = ::GetDlgItem(m_hWnd, 1607);
         nedInit(e1, &g_e1, -1e10, l_.e2Less);
         nedInit(e2, &g_e2, l_.e1More, 1e10);
+        nedSetPropPtr(e1, NED_PROP_MAXIMUM_FROM, &l_.e2Less);
+        nedSetPropPtr(e2, NED_PROP_MINIMUM_FROM, &l_.e1More);
         for (HWND e : {e1, e2}) {
             nedSetPropDouble(e, NED_PROP_INCREMENT, 1.0);
             nedSetPropWord(e, NED_PROP_DIGITS, 10);
         }
         guard_ = false;
     }
+    // Shows the variables again (their limits follow by themselves).
+    void showFields(std::initializer_list<int> ids) {
+        guard_ = true;
+        for (int id : ids) nedUpdate(::GetDlgItem(m_hWnd, id));
+        guard_ = false;
+    }
     void showStep() { vurSetDlgItemNumber(m_hWnd, 1611, newStep(), 4); }
     void channelsChanged() {
         channelLimits();
-        bindFields();
+        valueLimits();
+        showFields({1600, 1601});
         showStep();
         vurSetRangeMarker(1, g_c1, g_c2, 1);
     }
@@ -92,10 +105,7 @@ private:
         } else if (id == 1606 || id == 1607) {
             showStep();
             valueLimits();
-            guard_ = true;
-            nedInit(::GetDlgItem(m_hWnd, id == 1606 ? 1607 : 1606), id == 1606 ? &g_e2 : &g_e1,
-                    id == 1606 ? l_.e1More : -1e10, id == 1606 ? 1e10 : l_.e2Less);
-            guard_ = false;
+            showFields({id == 1606 ? 1607 : 1606});
         }
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {

@@ -6,6 +6,7 @@
 #include <kpx/buffers.h>
 #include <kpx/lut.h>
 #include <zylbase/image_properties.h>
+#include <zylbase/row_buffers.h>
 #include <zylbase/status.h>
 
 #include <algorithm>
@@ -116,10 +117,9 @@ BOOL CZylTwain::DIBtoFB(HWND window, const BITMAPINFOHEADER* dib, SIZE_T size, W
             const BYTE* row = pixels + size_t(height - 1 - i) * rowLength;
             switch (bits) {
             case 1:
-                for (int x = 0; x < width; ++x) {
-                    bool set = (row[x / 8] >> (7 - x % 8)) & 1;
-                    out[size_t(x)] = set != invert ? 255 : 0;
-                }
+                bufDecompress1(row, out.data(), DWORD(width));
+                if (invert)
+                    for (BYTE& pixel : out) pixel = BYTE(~pixel);
                 break;
             case 4:
                 for (int x = 0; x < width; ++x)

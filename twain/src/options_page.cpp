@@ -168,7 +168,7 @@ extern "C" LRESULT CALLBACK stwOptionPropSheetHook(LPARAM hookRecord)
         return answer;
     if (record->nPhase == OPTIONSHEET_OPEN && twain->m_bLibraryLoaded && !optionsPage()) {
         optionsPage() = std::make_unique<CTwainOptionsPage>(*twain);
-        dlgInsertPageAt(record->pSheet, optionsPage().get(), 0x7FFF);
+        dlgAddPage(record->pSheet, optionsPage().get());
     } else if (record->nPhase == OPTIONSHEET_CLOSE && optionsPage()) {
         dlgRemovePage(record->pSheet, optionsPage().get());
         optionsPage().reset();

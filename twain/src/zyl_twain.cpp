@@ -117,7 +117,7 @@ int CZylTwain::Warning(HWND, UINT messageId, UINT flags)
     char text[512];
     if (LoadStringA(messageId, text, sizeof text) == 0)
         return 1;
-    utlWarningEx(0, utlGetActiveFrameChild(), text, nullptr, MB_OK | flags, 0);
+    dlgMessageBox(utlGetActiveFrameChild(), text, nullptr, MB_OK | flags);
     return 1;
 }
 

@@ -12,5 +12,7 @@
 #include "zylbase/image_properties.h"
 #include "zylbase/macro_commands.h"
 #include "zylbase/macros.h"
+#include "zylbase/row_buffers.h"
 #include "zylbase/status.h"
+#include "zylbase/system_facts.h"
 #include "zylbase/file_preview.h"

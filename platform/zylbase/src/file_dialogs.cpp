@@ -24,8 +24,19 @@ DWORD sysGetDlgDir(WORD fileType, DWORD, LPSTR folder, DWORD size) {
     return static_cast<DWORD>(std::strlen(folder));
 }
 
+namespace {
+bool g_dialogDirsFixed = false;  // sysDisableSetDlgDir
+}  // namespace
+
+BOOL sysDisableSetDlgDir(BOOL disable) {
+    const BOOL previous = g_dialogDirsFixed ? TRUE : FALSE;
+    g_dialogDirsFixed = disable != FALSE;
+    return previous;
+}
+
 BOOL sysSetDlgDir(WORD fileType, DWORD, LPCSTR folder) {
     if (!folder) return FALSE;
+    if (g_dialogDirsFixed) return TRUE;
     return appWriteProfileString("FileDialogs", zylbase_dialogs::keyOf(fileType).c_str(), folder, 1);
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 bool gPreview = false;
 bool gFileMenu = true;
+bool gEnabled = true;   // statusEnable
+bool gProgress = true;  // statusEnableProgress
 
 HWND statusBar()
 {
@@ -21,15 +23,31 @@ HWND statusBar()
 
 }  // namespace
 
+extern "C" BOOL statusEnable(BOOL on)
+{
+    const BOOL previous = gEnabled ? TRUE : FALSE;
+    gEnabled = on != FALSE;
+    return previous;
+}
+
+extern "C" BOOL statusEnableProgress(BOOL on)
+{
+    const BOOL previous = gProgress ? TRUE : FALSE;
+    gProgress = on != FALSE;
+    return previous;
+}
+
 extern "C" void statusSetText(LPCSTR text)
 {
+    if (!gEnabled)
+        return;
     if (HWND bar = statusBar())
         ::SetWindowText(bar, text != nullptr ? text : "");
 }
 
 extern "C" void statusSetProgress(DWORD position, DWORD range)
 {
-    if (range == 0)
+    if (range == 0 || !gProgress)
         return;
     char text[64];
     std::snprintf(text, sizeof text, "%u %%", unsigned(uint64_t(position) * 100 / range));

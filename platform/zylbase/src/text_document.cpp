@@ -154,6 +154,13 @@ bool isTextDocTemplate(CDocTemplate* docTemplate) {
 
 }  // namespace zylbase
 
+BOOL txtSetSel(HWND window, DWORD start, DWORD end) {
+    HWND edit = txtGetControl(window);
+    if (!edit) return FALSE;
+    ::SendMessage(edit, EM_SETSEL, start, end);
+    return TRUE;
+}
+
 HWND txtGetControl(HWND window) {
     CWnd* frame = CWnd::FromHandlePermanent(window);
     if (!frame || !frame->IsKindOf(RUNTIME_CLASS(CTextDoc))) return nullptr;

@@ -77,6 +77,21 @@ TEST_F(BaseApplication, FrameGetsAStatusBarAtTheBottomUntilItIsDestroyed) {
     ::GetWindowText(barWindow, shown, sizeof shown);
     EXPECT_STREQ(shown, "Loading cells.tif");
 
+    // A silenced status bar takes no text; silenced progress shows nothing.
+    EXPECT_TRUE(statusEnableProgress(FALSE));
+    statusSetProgress(1, 4);
+    ::GetWindowText(barWindow, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Loading cells.tif");
+    EXPECT_TRUE(statusEnable(FALSE));
+    statusSetText("Hidden");
+    ::GetWindowText(barWindow, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Loading cells.tif");
+    EXPECT_FALSE(statusEnable(TRUE));
+    EXPECT_FALSE(statusEnableProgress(TRUE));
+    statusSetProgress(1, 4);
+    ::GetWindowText(barWindow, shown, sizeof shown);
+    EXPECT_STREQ(shown, "25 %");
+
     baseFrameOnDestroy(mainFrame->m_hWnd);
     EXPECT_FALSE(::IsWindow(barWindow));
     EXPECT_EQ(::GetDlgItem(mainFrame->m_hWnd, 0xE801), nullptr);

@@ -70,6 +70,14 @@ TEST_F(BaseDocuments, TextFileOpensIsEditedSavedAndReopened) {
     EXPECT_EQ(editRect.right - editRect.left, frameClient.right);
     EXPECT_EQ(editRect.bottom - editRect.top, frameClient.bottom);
 
+    // The selection is set through the window of the document.
+    ASSERT_TRUE(txtSetSel(frame->m_hWnd, 7, 14));
+    DWORD start = 0, end = 0;
+    ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 7u);
+    EXPECT_EQ(end, 14u);
+    EXPECT_FALSE(txtSetSel(mainFrame->m_hWnd, 0, 1)) << "no text document";
+
     // Typing modifies the document; saving writes the file as UTF-8 with
     // its own line ends and clears the flag.
     typeAtEnd(edit, "Größe: 12 µm\r\n");

@@ -128,6 +128,12 @@ TEST(DialogFolders, KeptPerTypeAndMadeFit) {
     ASSERT_TRUE(sysSetDlgDir(200, 0x2000080, "/data/spectra"));
     EXPECT_EQ(sysGetDlgDir(200, 0x1000080, folder, sizeof folder), 13u);
     EXPECT_STREQ(folder, "/data/spectra");
+    // Loads that no user chose leave the folders as they are.
+    EXPECT_FALSE(sysDisableSetDlgDir(TRUE));
+    ASSERT_TRUE(sysSetDlgDir(200, 0x2000080, "/tmp/scratch"));
+    sysGetDlgDir(200, 0x1000080, folder, sizeof folder);
+    EXPECT_STREQ(folder, "/data/spectra");
+    EXPECT_TRUE(sysDisableSetDlgDir(FALSE));
     char other[MAX_PATH] = "C:\\data\\x\\";
     EXPECT_STREQ(sysMakeCommdlgDir(other), "C:/data/x");
 }

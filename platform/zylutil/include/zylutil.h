@@ -20,3 +20,6 @@
 #include "zylutil/profile_struct.h"
 #include "zylutil/units.h"
 #include "zylutil/profile_arrays.h"
+#include "zylutil/files.h"
+#include "zylutil/paths.h"
+#include "zylutil/resources.h"

@@ -2,6 +2,8 @@
 // command as recorded.
 #include "zylutil/macro_recording.h"
 
+#include "afx/module_state.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -52,8 +54,14 @@ int recPrintf(LPCSTR format, ...) {
     std::vector<char> line(size_t(length) + 1);
     std::vsnprintf(line.data(), line.size(), format, args);
     va_end(args);
-    r.text.append(line.data(), size_t(length));
-    return length;
+    return recText(line.data());
+}
+
+int recText(LPCSTR text) {
+    MacroRecording& r = macroRecording();
+    if (!r.on || !text) return 0;
+    r.text += text;
+    return static_cast<int>(std::strlen(text));
 }
 
 BOOL recApiFunction(UINT, UINT id, DWORD argument) {
@@ -72,7 +80,7 @@ BOOL recIsMarkedAsRecorded(void) { return macroRecording().marked; }
 int recLoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = '\0';
-    return LoadString(instance, id, buffer, size);
+    return LoadString(instance ? instance : AfxGetResourceHandle(), id, buffer, size);
 }
 
 BOOL recType2String(int type, const void* value, LPSTR buffer, int size) {

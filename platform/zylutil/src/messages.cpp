@@ -9,6 +9,7 @@
 
 #include "afx/winapp.h"
 #include "afx/wnd.h"
+#include "zylutil/windows.h"
 
 namespace {
 
@@ -69,6 +70,24 @@ BOOL appAllowAlert(BOOL allow) {
     const BOOL previous = g_alertsAllowed;
     g_alertsAllowed = allow != FALSE;
     return previous;
+}
+
+int dlgMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    return utlWarningEx(0, owner, text, caption, style, 0);
+}
+
+int dlgOutput(LPCSTR text, LPCSTR caption, UINT style) {
+    return dlgMessageBox(utlGetActiveFrameChild(), text, caption, style);
+}
+
+void utlDisplayErrorMsg(DWORD error) {
+    char text[96];
+    std::snprintf(text, sizeof text, "The operation failed: system error %lu.", static_cast<unsigned long>(error));
+    utlWarningEx(0, nullptr, text, nullptr, MB_OK | MB_ICONSTOP, 0);
+}
+
+void utlFunctionNotImplemented(void) {
+    utlWarningEx(0, nullptr, "This function is not available.", nullptr, MB_OK | MB_ICONINFORMATION, 0);
 }
 
 void OutOfMemoryError(void) {

@@ -16,6 +16,10 @@ struct Binding {
     WORD* word = nullptr;
     DWORD* dword = nullptr;
     double minimum = 0, maximum = 0;
+    // Variables of the field's own type that the limits follow
+    // (NED_PROP_MINIMUM_FROM, NED_PROP_MAXIMUM_FROM).
+    const void* minimumFrom = nullptr;
+    const void* maximumFrom = nullptr;
     int digits = 10;
     double increment = 1, page = 10;
     double grain = 0;  // stepped values are rounded to multiples of it (0: not)
@@ -24,6 +28,16 @@ struct Binding {
 };
 
 constexpr int kRadixOfBase[] = {16, 10, 8, 2};
+
+// A variable of the field's type as a number.
+double valueAt(const Binding& b, const void* variable) {
+    if (b.number) return *static_cast<const double*>(variable);
+    if (b.word) return *static_cast<const WORD*>(variable);
+    return *static_cast<const DWORD*>(variable);
+}
+
+double lowest(const Binding& b) { return b.minimumFrom ? valueAt(b, b.minimumFrom) : b.minimum; }
+double highest(const Binding& b) { return b.maximumFrom ? valueAt(b, b.maximumFrom) : b.maximum; }
 
 std::string wordInRadix(unsigned value, int radix) {
     if (value == 0) return "0";
@@ -61,7 +75,7 @@ bool parseValue(const Binding& b, const std::string& text, double* value) {
         errno = 0;
         const unsigned long v = std::strtoul(text.c_str(), &end, kRadixOfBase[b.base]);
         while (end && *end == ' ') ++end;
-        if (text.empty() || text[0] == '-' || !end || *end || errno || v < b.minimum || v > b.maximum) return false;
+        if (text.empty() || text[0] == '-' || !end || *end || errno || v < lowest(b) || v > highest(b)) return false;
         *value = double(v);
         return true;
     }
@@ -72,7 +86,7 @@ bool parseValue(const Binding& b, const std::string& text, double* value) {
     errno = 0;
     const double v = std::strtod(s.c_str(), &end);
     while (end && *end == ' ') ++end;
-    if (s.empty() || !end || *end || errno || !std::isfinite(v) || v < b.minimum || v > b.maximum) return false;
+    if (s.empty() || !end || *end || errno || !std::isfinite(v) || v < lowest(b) || v > highest(b)) return false;
     if (!b.number && (v != std::floor(v) || v < 0 || v > (b.word ? 65535.0 : double(UINT32_MAX)))) return false;
     *value = v;
     return true;
@@ -117,7 +131,7 @@ void stepField(HWND field, double step) {
     value += step;
     if (b->grain > 0) value = std::round(value / b->grain) * b->grain;
     if (!b->number) value = std::round(value);
-    value = std::fmin(std::fmax(value, b->minimum), b->maximum);
+    value = std::fmin(std::fmax(value, lowest(*b)), highest(*b));
     if (!b->number && value != std::floor(value)) value = step > 0 ? std::floor(value) : std::ceil(value);
     const double before = variableOf(*b);
     store(*b, value);
@@ -225,6 +239,18 @@ BOOL nedSetPropDouble(HWND field, int property, double value) {
         b->increment = value;
     else if (property == NED_PROP_PAGE)
         b->page = value;
+    else
+        return FALSE;
+    return TRUE;
+}
+
+BOOL nedSetPropPtr(HWND field, int property, const void* variable) {
+    Binding* b = bindingOf(field);
+    if (!b) return FALSE;
+    if (property == NED_PROP_MINIMUM_FROM)
+        b->minimumFrom = variable;
+    else if (property == NED_PROP_MAXIMUM_FROM)
+        b->maximumFrom = variable;
     else
         return FALSE;
     return TRUE;

@@ -1,6 +1,8 @@
 // Splitting paths.
 #include "zylutil/paths.h"
 
+#include "zylutil/system.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -27,5 +29,29 @@ BOOL sysSplitPathEx(LPCSTR path, LPSTR folder, DWORD folderSize, LPSTR name, DWO
     copyPart(text.substr(0, nameAt), folder, folderSize);
     copyPart(text.substr(nameAt, extensionAt - nameAt), name, nameSize);
     copyPart(text.substr(extensionAt), extension, extensionSize);
+    return TRUE;
+}
+
+DWORD sysCvtToAbsPath(LPCSTR path, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    std::string full = path ? path : "";
+    if (!full.empty() && full[0] != '/' && full[0] != '\\') {
+        char program[MAX_PATH];
+        if (!utlGetModuleFileName(nullptr, program, sizeof program)) full.clear();
+        else {
+            const char* slash = std::strrchr(program, '/');
+            full = std::string(program, slash ? size_t(slash - program) : 0) + "/" + full;
+        }
+    }
+    return sysCvtToLongFileName(full.c_str(), buffer, size);
+}
+
+BOOL sysAppendBackslash(LPSTR path, DWORD size) {
+    if (!path) return FALSE;
+    const size_t length = std::strlen(path);
+    if (length == 0 || path[length - 1] == '/' || path[length - 1] == '\\') return TRUE;
+    if (length + 2 > size) return FALSE;
+    path[length] = '/';
+    path[length + 1] = '\0';
     return TRUE;
 }

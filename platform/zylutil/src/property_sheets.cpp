@@ -54,6 +54,12 @@ BOOL dlgInsertPageAt(CPropertySheet* sheet, CPropertyPage* page, int position) {
     return TRUE;
 }
 
+BOOL dlgAddPage(CPropertySheet* sheet, CPropertyPage* page) {
+    if (!sheet || !page) return FALSE;
+    sheet->AddPage(page);
+    return TRUE;
+}
+
 BOOL dlgRemovePage(CPropertySheet* sheet, CPropertyPage* page) {
     if (!sheet || !page || sheet->GetPageIndex(page) < 0) return FALSE;
     sheet->RemovePage(page);

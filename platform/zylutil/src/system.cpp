@@ -57,3 +57,13 @@ BOOL appThemed = FALSE;
 
 BOOL sysIsAppThemed() { return appThemed; }
 void sysSetAppThemed(BOOL themed) { appThemed = themed; }
+
+DWORD utlGetModuleFileName(HINSTANCE instance, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const DWORD length = GetModuleFileName(instance, buffer, size);
+    if (length == 0 || length >= size) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return length;
+}

@@ -15,6 +15,13 @@ HWND utlGetActiveFrameChild(void) {
     return main->m_hWnd;
 }
 
+BOOL dlgCenter(HWND dialog, HWND over, DWORD) {
+    CWnd* window = CWnd::FromHandle(dialog);
+    if (!window || !::IsWindow(dialog)) return FALSE;
+    window->CenterWindow(over ? CWnd::FromHandle(over) : nullptr);
+    return TRUE;
+}
+
 INT_PTR DialogBoxNew(HINSTANCE instance, UINT templateId, HWND parent, DLGPROC proc, LPARAM param) {
     if (!parent) parent = utlGetActiveFrameChild();
     return ::DialogBoxParam(instance, MAKEINTRESOURCE(templateId), parent, proc, param);

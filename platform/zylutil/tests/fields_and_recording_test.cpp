@@ -98,4 +98,17 @@ TEST(MacroRecording, LinesOnlyWhileRecording) {
     recClearRecordedText();
 }
 
+TEST(MacroRecording, TextGoesInAsItIs) {
+    recClearRecordedText();
+    EXPECT_EQ(recText("{\r\n"), 0) << "not recording";
+    recEnable(TRUE);
+    EXPECT_EQ(recText("{\r\n"), 3);
+    EXPECT_EQ(recText("  thrLoad(\"100%.th\");\r\n"), 23);
+    char text[64] = "";
+    recGetRecordedText(text, sizeof text);
+    EXPECT_STREQ(text, "{\r\n  thrLoad(\"100%.th\");\r\n") << "no formatting of the text";
+    recEnable(FALSE);
+    recClearRecordedText();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "afx/frame.h"
+#include "afx/module_state.h"
 #include "afx/winapp.h"
 #include "zylutil.h"
 
@@ -124,6 +125,79 @@ TEST_F(ZylutilMessages, AlertsBeepWithTheBoxWhileAllowed) {
     EXPECT_EQ(boxes[1].text, "All images were saved.");
 }
 
+TEST_F(ZylutilMessages, OutputGoesOverTheActiveWindowUnderTheWarningsSwitch) {
+    CWinApp app("Orvantix Lab");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Main"));
+    app.m_pMainWnd = frame;
+    HWND other = CreateWindowEx(0, "STATIC", "Dialog", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+
+    nextAnswer = IDNO;
+    EXPECT_EQ(dlgOutput("Stop the run?", "Tracing", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(dlgMessageBox(other, "Cannot open the source.", nullptr, MB_OK), IDNO);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].owner, frame->m_hWnd) << "no document window: the main window";
+    EXPECT_EQ(boxes[0].caption, "Tracing");
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(boxes[1].owner, other);
+    EXPECT_EQ(boxes[1].caption, "Orvantix Lab");
+
+    utlEnableWarnings(FALSE);
+    EXPECT_EQ(dlgOutput("Stop the run?", nullptr, MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(boxes.size(), 2u);
+
+    DestroyWindow(other);
+    frame->DestroyWindow();
+}
+
+TEST_F(ZylutilMessages, SystemErrorsAndMissingFunctionsAreTold) {
+    utlDisplayErrorMsg(ERROR_ACCESS_DENIED);
+    utlFunctionNotImplemented();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("system error 5"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(boxes[1].text, "This function is not available.");
+    EXPECT_EQ(boxes[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST(ZylutilResources, ModulesAreTheirOwnLanguageLibraries) {
+    const HINSTANCE program = GetModuleHandle(nullptr);
+    EXPECT_EQ(locGetInst(program), program);
+    const HINSTANCE own = winModuleFromAddress(reinterpret_cast<const void*>(&locGetInst));
+    EXPECT_EQ(locGetInst(nullptr), own);
+    EXPECT_NE(own, program);
+}
+
+TEST(ZylutilResources, TheResourceSwitchChoosesWhereNamelessStringsComeFrom) {
+    const HINSTANCE program = GetModuleHandle(nullptr);
+    const HINSTANCE own = locGetInst(nullptr);
+    const HINSTANCE before = utlSetResourceHandle(program);
+    char text[64];
+    EXPECT_GT(recLoadString(nullptr, 103, text, sizeof text), 0);
+    EXPECT_STREQ(text, "All images were saved.");
+    EXPECT_EQ(utlSetResourceHandle(own), program);
+    EXPECT_EQ(recLoadString(nullptr, 103, text, sizeof text), 0) << "the library has no such string";
+    EXPECT_EQ(AfxGetResourceHandle(), own);
+    utlSetResourceHandle(before);
+}
+
+TEST(ZylutilKeys, EatingAKeyTakesItsQueuedMessagesOnly) {
+    HWND window = CreateWindowEx(0, "STATIC", "Run", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    utlEatKeyStart(VK_ESCAPE);
+    MSG message;
+    EXPECT_FALSE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "a press before the run";
+    PostMessage(window, WM_KEYDOWN, 'A', 0);
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessage(window, WM_KEYUP, VK_ESCAPE, 0);
+    PostMessage(window, WM_KEYDOWN, 'B', 0);
+    utlEatKeyEnd(VK_ESCAPE);
+    std::vector<WPARAM> left;
+    while (PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) left.push_back(message.wParam);
+    EXPECT_EQ(left, (std::vector<WPARAM>{'A', 'B'}));
+    DestroyWindow(window);
+}
+
 TEST(ZylutilLanguage, LanguageComesFromTheUserProfileWithEnglishAsDefault) {
     EXPECT_EQ(locGetOrvLang(), 1u);
     // The machine-wide profile does not choose the user's language.
@@ -133,4 +207,17 @@ TEST(ZylutilLanguage, LanguageComesFromTheUserProfileWithEnglishAsDefault) {
     EXPECT_EQ(locGetOrvLang(), 0u);
     appWriteProfileInt("System", "Language", 4, 1);
     EXPECT_EQ(locGetOrvLang(), 4u);
+}
+
+TEST(ZylutilKeys, AScopeEatsTheKeyFromStartToEnd) {
+    HWND window = CreateWindowEx(0, "STATIC", "Run", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG message;
+    {
+        const CUtlEatKey escape(VK_ESCAPE);
+        EXPECT_FALSE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+        PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    EXPECT_FALSE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    DestroyWindow(window);
 }

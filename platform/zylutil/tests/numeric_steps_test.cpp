@@ -150,3 +150,57 @@ TEST(DialogCaptions, NameGoesAfterTheTitle) {
 TEST(DialogBoxNew, MissingTemplateEndsWithMinusOne) {
     EXPECT_EQ(DialogBoxNew(nullptr, 54321, nullptr, nullptr, 0), -1);
 }
+
+TEST(DialogCenter, CentresOverTheOwnerOrTheGivenWindow) {
+    HWND owner = CreateWindowEx(0, "Static", "Main", WS_POPUP, 100, 50, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "Static", "Other", WS_POPUP, 600, 400, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowEx(0, "Static", "Dialog", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr, nullptr);
+    RECT at{};
+    ASSERT_TRUE(dlgCenter(dialog, nullptr, 0));
+    GetWindowRect(dialog, &at);
+    EXPECT_EQ(at.left, 200);
+    EXPECT_EQ(at.top, 150);
+    EXPECT_EQ(at.right - at.left, 200) << "the size stays";
+    ASSERT_TRUE(dlgCenter(dialog, other, 0));
+    GetWindowRect(dialog, &at);
+    EXPECT_EQ(at.left, 550);
+    EXPECT_EQ(at.top, 400);
+    for (HWND window : {dialog, other, owner}) DestroyWindow(window);
+    EXPECT_FALSE(dlgCenter(dialog, nullptr, 0));
+}
+
+TEST_F(NumericSteps, LimitsFollowTheirVariables) {
+    double value = 5.0, upper = 8.0, lower = 2.0;
+    ASSERT_TRUE(nedInit(field, &value, 0.0, 100.0));
+    ASSERT_TRUE(nedSetPropPtr(field, NED_PROP_MAXIMUM_FROM, &upper));
+    ASSERT_TRUE(nedSetPropPtr(field, NED_PROP_MINIMUM_FROM, &lower));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_PAGE, 10.0));
+    press(VK_PRIOR);
+    EXPECT_EQ(value, 8.0);
+    upper = 20.0;  // the limit moves with its variable, without binding again
+    press(VK_PRIOR);
+    EXPECT_EQ(value, 18.0);
+    SetWindowText(field, "19");
+    EXPECT_TRUE(nedUpdate(field, TRUE));
+    EXPECT_EQ(value, 19.0);
+    lower = 19.5;
+    SetWindowText(field, "19");
+    EXPECT_FALSE(nedUpdate(field, TRUE)) << "below the followed lower limit";
+    press(VK_NEXT);
+    EXPECT_EQ(value, 19.5);
+    // A null variable gives the limit of the binding back; other ids are refused.
+    ASSERT_TRUE(nedSetPropPtr(field, NED_PROP_MINIMUM_FROM, nullptr));
+    press(VK_NEXT);
+    press(VK_NEXT);
+    EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(nedSetPropPtr(field, NED_PROP_PAGE, &upper));
+}
+
+TEST_F(NumericSteps, WordLimitsFollowWordVariables) {
+    WORD rank = 3, width = 5;
+    ASSERT_TRUE(nedInit(field, &rank, WORD(1), WORD(21)));
+    ASSERT_TRUE(nedSetPropPtr(field, NED_PROP_MAXIMUM_FROM, &width));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_PAGE, 10.0));
+    press(VK_PRIOR);
+    EXPECT_EQ(rank, 5);
+}

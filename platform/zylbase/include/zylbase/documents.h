@@ -35,6 +35,9 @@ void menuAddToRecentFileList(LPCSTR path, DWORD reserved);
 // The text control (an edit window) of a text document window; NULL for
 // any other window.
 HWND txtGetControl(HWND window);
+// Selects the characters from `start` to `end` in the text of a text
+// document window. FALSE for any other window.
+BOOL txtSetSel(HWND window, DWORD start, DWORD end);
 
 }  // extern "C"
 

@@ -71,6 +71,10 @@ DWORD sysSaveFileType(LPCSTR path, HWND window, DWORD subDoc, DWORD flags, DWORD
 // Its length.
 DWORD sysGetDlgDir(WORD fileType, DWORD flags, LPSTR folder, DWORD size);
 BOOL sysSetDlgDir(WORD fileType, DWORD flags, LPCSTR folder);
+// While disabled, sysSetDlgDir keeps the folders as they are (loads and
+// saves that no user chose do not move the dialogs' folders); the previous
+// state.
+BOOL sysDisableSetDlgDir(BOOL disable);
 // Makes a folder fit for a file dialog in place: "\" become "/", no
 // trailing "/" (but the root). The text.
 LPSTR sysMakeCommdlgDir(LPSTR folder);

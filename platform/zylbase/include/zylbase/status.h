@@ -6,6 +6,11 @@
 extern "C" {
 
 void statusSetText(LPCSTR text);
+// The status bar takes texts (and progress) only while enabled; progress
+// only while its progress is enabled too. Both on at start; each call
+// answers the previous state.
+BOOL statusEnable(BOOL on);
+BOOL statusEnableProgress(BOOL on);
 // Progress `position` of `range`, shown in the status bar's text.
 void statusSetProgress(DWORD position, DWORD range);
 void statusEndProgress(void);

@@ -21,6 +21,9 @@ void recEnable(BOOL on);
 // Appends a printf-formatted line while recording is on; the characters
 // added (0 while off).
 int recPrintf(LPCSTR format, ...);
+// Appends the text as it is while recording is on; the characters added
+// (0 while off).
+int recText(LPCSTR text);
 // Records a command of the programming interface as the line
 // "ApiCommand(ID, ARGUMENT);" (the argument is left out when it is
 // 0xFFFFFFFF). FALSE while recording is off.
@@ -29,7 +32,8 @@ BOOL recApiFunction(UINT kind, UINT id, DWORD argument);
 // of its own for it).
 void recMarkAsRecorded(BOOL recorded);
 BOOL recIsMarkedAsRecorded(void);
-// A string of a library (a macro name); its length, 0 when missing.
+// A string of a library (a macro name; instance NULL: of the resources
+// that utlSetResourceHandle made current); its length, 0 when missing.
 int recLoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 // A value as the macro language writes it: text as it is, a boolean as 0
 // or 1, a word or colour index as a number. FALSE for an unknown type or a

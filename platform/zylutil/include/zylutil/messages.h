@@ -23,6 +23,19 @@ void utlEnableWarnings(BOOL on);
 // Alerts (beeps that go with messages) allowed or not; the previous value.
 BOOL appAllowAlert(BOOL allow);
 
+// A message box over `owner` with the text and caption (caption null: as
+// utlWarningEx), under the warnings switch; its answer.
+int dlgMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+// The same over the window the utility library chooses: the active
+// document window, else the main window.
+int dlgOutput(LPCSTR text, LPCSTR caption, UINT style);
+// Tells the user that an operation of the system failed, with its error
+// number (a GetLastError value), in a stop box.
+void utlDisplayErrorMsg(DWORD error);
+// Tells the user that the command asked for is not available yet (an
+// information box).
+void utlFunctionNotImplemented(void);
+
 // Tells the user that memory ran out (a stop box; nothing when warnings
 // are off).
 void OutOfMemoryError(void);

@@ -13,8 +13,10 @@
 // The notification code of a changed value.
 #define NEDN_CHANGED 0x301
 
-// Properties of nedSetPropWord / nedSetPropDouble.
+// Properties of nedSetPropWord / nedSetPropDouble / nedSetPropPtr.
 #define NED_PROP_DIGITS 2        // significant digits shown (default 10)
+#define NED_PROP_MINIMUM_FROM 4  // the lower limit is the value of a variable
+#define NED_PROP_MAXIMUM_FROM 5  // the upper limit is the value of a variable
 #define NED_PROP_INCREMENT 8     // step of the arrow keys
 #define NED_PROP_PAGE 9          // step of the page keys
 #define NED_PROP_BASE 16         // word fields: 0 hexadecimal, 1 decimal (default), 2 octal, 3 binary
@@ -24,6 +26,10 @@ BOOL nedInit(HWND field, double* value, double minimum, double maximum);
 BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum);
 BOOL nedSetPropWord(HWND field, int property, WORD value);
 BOOL nedSetPropDouble(HWND field, int property, double value);
+// Makes a limit follow a variable of the field's own type (double, WORD or
+// DWORD), read whenever a value is checked; a null variable gives the limit
+// of nedInit back. FALSE for another property or no field.
+BOOL nedSetPropPtr(HWND field, int property, const void* variable);
 // save FALSE shows the variable; TRUE takes the text into the variable:
 // FALSE (the variable unchanged) when it is no number in the range.
 BOOL nedUpdate(HWND field, BOOL save = FALSE);

@@ -52,6 +52,8 @@ extern "C" {
 // the position; others append). FALSE without a sheet or page.
 BOOL dlgInsertPageAt(CPropertySheet* sheet, CPropertyPage* page, int position);
 BOOL dlgRemovePage(CPropertySheet* sheet, CPropertyPage* page);
+// Appends a page to a sheet. FALSE without a sheet or page.
+BOOL dlgAddPage(CPropertySheet* sheet, CPropertyPage* page);
 // Help on a dialog's topic (no help viewer: logged, FALSE).
 BOOL ShowHelp(int kind, DWORD context);
 

@@ -10,6 +10,10 @@ extern "C" {
 // reported in a stop box. NULL when it does not load.
 #define APPLIB_SILENT 0x8000
 HMODULE appLoadLibrary(LPCSTR name, DWORD flags, DWORD reserved1, DWORD reserved2);
+// The full path of a module's file (NULL: the program's) into the buffer.
+// Its length; 0 and an empty buffer when it does not fit or there is no
+// such module.
+DWORD utlGetModuleFileName(HINSTANCE instance, LPSTR buffer, DWORD size);
 
 // Converts a path to its long, absolute form: relative paths are taken
 // from the current folder, "." and ".." resolved, "\" read as "/". The

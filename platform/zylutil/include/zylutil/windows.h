@@ -8,6 +8,9 @@ extern "C" {
 // document is open; NULL without a main window.
 HWND utlGetActiveFrameChild(void);
 
+// Centres a dialog over `over` (null: its parent or owner, else the
+// screen), keeping its size. FALSE for no window.
+BOOL dlgCenter(HWND dialog, HWND over, DWORD reserved);
 // Runs the modal dialog of template `templateId` in `instance` over
 // `parent` (null: the active frame child) and returns its end code; -1 when
 // the template is missing or the dialog cannot be made.
