@@ -3,12 +3,12 @@
 #include "zylmath/progress.h"
 #include "zylmath/projection.h"
 
+#include "matrices.h"
 #include "row_images.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,8 +41,7 @@ void project()
 {
     RowStack stack(40, 30, 5, 1, 9);
     RowImage canvas(40, 30, 1);
-    std::array<double, 16> m{};
-    matLoadIdentityMatrix4(m.data());
+    zylmathtest::Matrix m = zylmathtest::identityMatrix();
     matTranslateMatrix4(m.data(), 0.0, 0.0, 10.0);
     const double voxel[3] = {1.0, 1.0, 1.0}, pixel[2] = {1.0, 1.0};
     ASSERT_EQ(1, matGeneralProjection(40, 30, 5, stack.table(), 2, voxel, 0, 0, 40, 30, canvas.table(), pixel,

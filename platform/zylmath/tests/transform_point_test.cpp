@@ -2,6 +2,7 @@
 #include "zylmath/matrix4.h"
 #include "zylmath/transform_point.h"
 
+#include "matrices.h"
 #include "row_images.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,8 @@
 namespace transform_point_test {
 
 using zylmathtest::RowImage;
-using Matrix = std::array<double, 16>;
-
-Matrix identity()
-{
-    Matrix m{};
-    matLoadIdentityMatrix4(m.data());
-    return m;
-}
+using zylmathtest::identityMatrix;
+using zylmathtest::Matrix;
 
 // 4 × 3 images whose pixel (x, y) holds a + b·x + c·y, in each element kind.
 struct Images {
@@ -54,7 +49,7 @@ const Linear kLinear[] = {{2, 0, 10, 50}, {4, 0, 1000, 20000}, {CMatAffineTransf
 TEST(CMatAffineTransformPoint, BilinearInsideTheImage)
 {
     Images images;
-    const Matrix m = identity();
+    const Matrix m = identityMatrix();
     const std::array<std::array<double, 2>, 6> points{{{0, 0}, {1.5, 0.5}, {2.25, 1.75}, {3, 2}, {0, 2}, {3, 0.1}}};
     for (const Linear& image : kLinear) {
         SCOPED_TRACE(image.kind);
@@ -76,7 +71,7 @@ TEST(CMatAffineTransformPoint, BilinearInsideTheImage)
 TEST(CMatAffineTransformPoint, PointsMappedByTheMatrix)
 {
     Images images;
-    Matrix m = identity();
+    Matrix m = identityMatrix();
     matRotateMatrix4(m.data(), 90.0, 1, 2);   // (x, y) -> (-y, x)
     matTranslateMatrix4(m.data(), 2.0, 0.5, 0.0);
     CMatAffineTransformPoint lookup;
@@ -93,7 +88,7 @@ TEST(CMatAffineTransformPoint, PointsMappedByTheMatrix)
 TEST(CMatAffineTransformPoint, NearestPixel)
 {
     Images images;
-    const Matrix m = identity();
+    const Matrix m = identityMatrix();
     CMatAffineTransformPoint lookup;
     ASSERT_EQ(1, lookup.InitTransformation(images.bytes.table(), 4, 3, 2, m.data(), 1));
     struct Case {
@@ -112,7 +107,7 @@ TEST(CMatAffineTransformPoint, NearestPixel)
 TEST(CMatAffineTransformPoint, OutsideTheImage)
 {
     Images images;
-    const Matrix m = identity();
+    const Matrix m = identityMatrix();
     CMatAffineTransformPoint lookup;
     ASSERT_EQ(1, lookup.InitTransformation(images.bytes.table(), 4, 3, 2, m.data(), 2));
     const std::array<std::array<double, 2>, 5> points{{{-1e-9, 0}, {3.000001, 1}, {1, 2.01}, {1, -0.5}, {1e300, 1}}};
@@ -131,7 +126,7 @@ TEST(CMatAffineTransformPoint, OutsideTheImage)
 TEST(CMatAffineTransformPoint, RefusedSetUps)
 {
     Images images;
-    const Matrix m = identity();
+    const Matrix m = identityMatrix();
     struct Case {
         const char* name;
         void** rows;
