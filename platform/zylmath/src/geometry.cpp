@@ -1,3 +1,4 @@
+#include "zylmath/geometry2d.h"
 #include "zylmath/zylmath.h"
 
 #include <cmath>
@@ -25,4 +26,9 @@ extern "C" double matCalcDistanceToLine2D(const VEC4* p0, const VEC4* p1, const 
     if (parameter != nullptr)
         *parameter = t;
     return distance;
+}
+
+extern "C" double matCalcDistanceToLine(const VEC4* p0, const VEC4* p1, const VEC4* q, VEC4* foot)
+{
+    return matCalcDistanceToLine2D(p0, p1, q, 0, foot, nullptr);
 }

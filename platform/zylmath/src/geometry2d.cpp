@@ -122,3 +122,18 @@ extern "C" double matCalcDistanceToSegment2D(const VEC4* p0, const VEC4* p1, con
         *parameter = t;
     return std::hypot(q->x - x, q->y - y);
 }
+
+extern "C" int32_t matComputeArrow(const VEC4* from, const VEC4* tip, double halfAngle, int32_t unit, double length,
+                                   VEC4* corner1, VEC4* corner2)
+{
+    VEC4 back{from->x - tip->x, from->y - tip->y, 0.0, 1.0};
+    if (matNormalizeVector2D(&back) == 0)
+        return 0;
+    const double c = std::cos(toRadians(halfAngle, unit));
+    const double s = std::sin(toRadians(halfAngle, unit));
+    corner1->x = tip->x + length * (c * back.x - s * back.y);
+    corner1->y = tip->y + length * (s * back.x + c * back.y);
+    corner2->x = tip->x + length * (c * back.x + s * back.y);
+    corner2->y = tip->y + length * (-s * back.x + c * back.y);
+    return 1;
+}

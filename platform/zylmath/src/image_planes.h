@@ -77,26 +77,34 @@ inline double cubicWeight(double t)
     return 0;
 }
 
-// The value at (x, y), pixel centres at whole numbers: interpolation 0 the
-// nearest pixel, 1 bilinear, 2 bicubic.
-inline double sample(const Plane& p, double x, double y, int channel, uint32_t interpolation)
+// The value at (x, y) of an image whose pixel (i, j) is `at(i, j)` (the
+// accessor keeps i and j within the image), pixel centres at whole numbers:
+// interpolation 0 the nearest pixel, 1 bilinear, 2 bicubic.
+template <typename At>
+double interpolate(const At& at, double x, double y, uint32_t interpolation)
 {
-    if (interpolation == 0) return p.at(int(std::floor(x + 0.5)), int(std::floor(y + 0.5)), channel);
+    if (interpolation == 0) return at(int(std::floor(x + 0.5)), int(std::floor(y + 0.5)));
     const int x0 = int(std::floor(x));
     const int y0 = int(std::floor(y));
     const double fx = x - x0, fy = y - y0;
     if (interpolation == 1) {
-        const double top = p.at(x0, y0, channel) * (1 - fx) + p.at(x0 + 1, y0, channel) * fx;
-        const double bottom = p.at(x0, y0 + 1, channel) * (1 - fx) + p.at(x0 + 1, y0 + 1, channel) * fx;
+        const double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+        const double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
         return top * (1 - fy) + bottom * fy;
     }
     double sum = 0;
     for (int j = -1; j <= 2; ++j) {
         double row = 0;
-        for (int i = -1; i <= 2; ++i) row += p.at(x0 + i, y0 + j, channel) * cubicWeight(fx - i);
+        for (int i = -1; i <= 2; ++i) row += at(x0 + i, y0 + j) * cubicWeight(fx - i);
         sum += row * cubicWeight(fy - j);
     }
     return sum;
+}
+
+// One channel of a plane at (x, y), as interpolate does.
+inline double sample(const Plane& p, double x, double y, int channel, uint32_t interpolation)
+{
+    return interpolate([&](int i, int j) { return p.at(i, j, channel); }, x, y, interpolation);
 }
 
 }  // namespace image_arrays

@@ -175,3 +175,21 @@ extern "C" uint16_t matCalcAffinImageSize(uint32_t width, uint32_t height, const
         *maximumY = highY;
     return MAT_OK;
 }
+
+extern "C" uint16_t matCalcAffinImageScale(double scaleX, double scaleY, const double matrix[16], double* targetScaleX,
+                                           double* targetScaleY)
+{
+    if (matrix == nullptr)
+        return MAT_BAD_ARGUMENT;
+    const double a = matrix[0], b = matrix[1], c = matrix[4], d = matrix[5];
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12 * std::fmax(std::fabs(a * d), std::fabs(b * c))))
+        return MAT_SINGULAR;
+    // The inverse's columns, (d, -c) / det and (-b, a) / det, are the source
+    // steps of one target pixel along x and along y.
+    if (targetScaleX != nullptr)
+        *targetScaleX = std::hypot(d * scaleX, c * scaleY) / std::fabs(det);
+    if (targetScaleY != nullptr)
+        *targetScaleY = std::hypot(b * scaleX, a * scaleY) / std::fabs(det);
+    return MAT_OK;
+}

@@ -4,9 +4,13 @@
 #include "zylmath/matrix4.h"
 
 #include "image_planes.h"
+#include "progress_report.h"
+
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -408,17 +412,25 @@ void castRays(const Volume<T, Channels>& volume, const View& view, double thresh
 {
     const RayCaster<T, Channels, Kind> caster(volume, threshold, scale);
     const std::optional<int> sliced = Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size);
+    const bool reporting = zylmath_progress::enabled();
+    std::atomic<uint32_t> finished{0};
 #pragma omp parallel for schedule(dynamic, 4)
     for (int row = 0; row < height; ++row) {
         double* out = values.data() + ptrdiff_t(row) * width * Channels;
-        if (sliced && sliceRow<T, Channels, Kind>(volume, view, *sliced, row, width, out))
-            continue;
-        for (int column = 0; column < width; ++column) {
-            std::array<double, Channels> result{};
-            if (caster.cast(rayOf(view, column, row), result))
-                std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
-        }
+        if (!sliced || !sliceRow<T, Channels, Kind>(volume, view, *sliced, row, width, out))
+            for (int column = 0; column < width; ++column) {
+                std::array<double, Channels> result{};
+                if (caster.cast(rayOf(view, column, row), result))
+                    std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
+            }
+        // Only the calling thread (the team's first) reports, so that the
+        // handler runs on the thread that asked for the progress.
+        const uint32_t done = ++finished;
+        if (reporting && omp_get_thread_num() == 0 && done < uint32_t(height))
+            zylmath_progress::report(done, uint32_t(height));
     }
+    if (reporting)
+        zylmath_progress::report(uint32_t(height), uint32_t(height));
 }
 
 template <typename T, int Channels>

@@ -4,25 +4,19 @@
 #include "zylmath/matrix4.h"
 #include "zylmath/row_pointers.h"
 
+#include "matrices.h"
 #include "row_images.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cfloat>
 
 namespace affine_arrays_test {
 
 using zylmathtest::RowImage;
 using zylmathtest::RowStack;
-using Matrix = std::array<double, 16>;
-
-Matrix identity()
-{
-    Matrix m{};
-    matLoadIdentityMatrix4(m.data());
-    return m;
-}
+using zylmathtest::identityMatrix;
+using zylmathtest::Matrix;
 
 void ramp(RowImage& image)
 {
@@ -37,7 +31,7 @@ TEST(MatAffinTransformArray2v, IdentityCopiesInEveryInterpolation)
     for (uint32_t interpolation : {1u, 2u, 4u}) {
         RowImage source(7, 5, 3), target(7, 5, 3);
         ramp(source);
-        Matrix m = identity();
+        Matrix m = identityMatrix();
         ASSERT_NE(0, matAffinTransformArray2v(7, 5, source.table(), 7, 5, target.table(), 9, m.data(), interpolation,
                                               0.0));
         EXPECT_EQ(source.data, target.data) << interpolation;
@@ -52,7 +46,7 @@ TEST(MatAffinTransformArray2v, QuarterTurnMovesPixelsExactly)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             source.setWord(x, y, uint16_t(1000 * y + x));
-    Matrix m = identity();
+    Matrix m = identityMatrix();
     matTranslateMatrix4(m.data(), -2.0, -1.5, 0.0);
     matRotateMatrix4(m.data(), 90.0, 1, 2);
     matTranslateMatrix4(m.data(), 1.5, 2.0, 0.0);
@@ -70,7 +64,7 @@ TEST(MatAffinTransformArray2v, QuarterTurnMovesPixelsExactly)
 TEST(MatAffinTransformArray2v, OutsideTheSourceFillsOrKeeps)
 {
     RowImage source(4, 4, 3, 9);
-    Matrix m = identity();
+    Matrix m = identityMatrix();
     matTranslateMatrix4(m.data(), 2.0, 0.0, 0.0);
     RowImage filled(6, 4, 3, 77);
     ASSERT_NE(0, matAffinTransformArray2v(4, 4, source.table(), 6, 4, filled.table(), 9, m.data(), 2, 0x00332211));
@@ -94,8 +88,8 @@ TEST(MatAffinTransformArray2v, OutsideTheSourceFillsOrKeeps)
 TEST(MatAffinTransformArray2v, BadArgumentsChangeNothing)
 {
     RowImage source(4, 4, 1, 9), target(4, 4, 1, 1);
-    Matrix m = identity();
-    Matrix flat = identity();
+    Matrix m = identityMatrix();
+    Matrix flat = identityMatrix();
     matSizeMatrix4(flat.data(), 1.0, 0.0, 1.0);
     EXPECT_EQ(0, matAffinTransformArray2v(4, 4, source.table(), 4, 4, target.table(), 3, m.data(), 1, 0.0));
     EXPECT_EQ(0, matAffinTransformArray2v(4, 4, source.table(), 4, 4, target.table(), 2, m.data(), 3, 0.0));
@@ -115,7 +109,7 @@ TEST(MatAffinTransformArray3v, StretchWithIdentityResizes)
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
                 source[f].byte(x, y) = uint8_t(100 * f + 10 * y + x);
-    Matrix m = identity();
+    Matrix m = identityMatrix();
     ASSERT_NE(0, matAffinTransformArray3v(3, 2, 2, source.table(), 6, 4, 4, target.table(), 2, m.data(), 0x80000001u,
                                           0.0));
     for (int f = 0; f < 4; ++f)

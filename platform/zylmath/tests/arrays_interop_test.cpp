@@ -22,14 +22,6 @@ using namespace zylmathtest;
 
 const std::string kScript = "reference_geometry.py";
 
-std::string joined(std::initializer_list<double> numbers)
-{
-    std::string text;
-    for (double n : numbers)
-        text += (text.empty() ? "" : ":") + std::to_string(n);
-    return text;
-}
-
 // Our rounded pixels lie within half a grey level of SciPy's bilinear values
 // wherever the target pixel's centre maps into the source.
 TEST(MatAffinTransformArray2vInterop, BilinearAgreesWithNdimage)

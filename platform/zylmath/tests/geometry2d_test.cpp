@@ -168,6 +168,66 @@ TEST(MatCalcDistanceToSegment2D, NearestPointOfTheSegment)
     EXPECT_DOUBLE_EQ(5.0, matCalcDistanceToSegment2D(&p0, &p0, &q, nullptr, nullptr));
 }
 
+// The plain distance from the infinite line: the same on either side and
+// beyond the ends, the foot where the perpendicular meets the line.
+TEST(MatCalcDistanceToLine, UnsignedDistanceAndFoot)
+{
+    struct Case {
+        VEC4 q;
+        double distance, footX, footY;
+    };
+    const VEC4 p0 = point(1, 1), p1 = point(4, 5);  // direction (3, 4) / 5
+    const Case cases[] = {
+        {point(5, -2), 5.0, 1.0, 1.0},
+        {point(-3, 4), 5.0, 1.0, 1.0},
+        {point(11, 11), 2.0, 9.4, 12.2},
+        {point(7, 9), 0.0, 7.0, 9.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.q.x << "," << c.q.y);
+        VEC4 foot{};
+        EXPECT_NEAR(c.distance, matCalcDistanceToLine(&p0, &p1, &c.q, &foot), 1e-12);
+        EXPECT_NEAR(c.footX, foot.x, 1e-12);
+        EXPECT_NEAR(c.footY, foot.y, 1e-12);
+    }
+    const VEC4 q = point(4, 5);
+    EXPECT_DOUBLE_EQ(5.0, matCalcDistanceToLine(&p0, &p0, &q, nullptr));
+}
+
+// The back corners of an arrow head lie `length` from the tip, turned
+// from the shaft by the half-angle: counter-clockwise first.
+TEST(MatComputeArrow, BackCornersOfTheHead)
+{
+    struct Case {
+        VEC4 from, tip;
+        double halfAngle;
+        int unit;
+        double length;
+        VEC4 corner1, corner2;
+    };
+    const double s26 = 15 * std::sin(26 * kPi / 180), c26 = 15 * std::cos(26 * kPi / 180);
+    const Case cases[] = {
+        {point(0, 0), point(100, 0), 26.0, 1, 15.0, point(100 - c26, -s26), point(100 - c26, s26)},
+        {point(5, 50), point(5, 10), 26.0, 1, 15.0, point(5 - s26, 10 + c26), point(5 + s26, 10 + c26)},
+        {point(0, 0), point(10, 0), 90.0, 1, 8.0, point(10, -8), point(10, 8)},  // a bar across the tip
+        {point(3, 4), point(0, 0), kPi / 4, 0, std::sqrt(2.0), point(-0.2, 1.4), point(1.4, 0.2)},
+        {point(0, 0), point(10, 0), 0.0, 1, 4.0, point(6, 0), point(6, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.tip.x << "," << c.tip.y);
+        VEC4 corner1{}, corner2{};
+        ASSERT_EQ(1, matComputeArrow(&c.from, &c.tip, c.halfAngle, c.unit, c.length, &corner1, &corner2));
+        EXPECT_NEAR(c.corner1.x, corner1.x, 1e-12);
+        EXPECT_NEAR(c.corner1.y, corner1.y, 1e-12);
+        EXPECT_NEAR(c.corner2.x, corner2.x, 1e-12);
+        EXPECT_NEAR(c.corner2.y, corner2.y, 1e-12);
+    }
+    VEC4 untouched = point(-7, -7);
+    const VEC4 tip = point(2, 2);
+    EXPECT_EQ(0, matComputeArrow(&tip, &tip, 26.0, 1, 15.0, &untouched, &untouched));
+    EXPECT_EQ(-7.0, untouched.x);
+}
+
 TEST(MatClipLine, CutToTheRectangle)
 {
     struct Case {

@@ -145,4 +145,51 @@ TEST(MatCalcAffinImageSize, OutlineOfTheTransformedImage)
     EXPECT_EQ(MAT_BAD_ARGUMENT, matCalcAffinImageSize(100, 60, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
+// The pixel size after the matrix: what one target pixel spans in the
+// source, in calibrated units.
+TEST(MatCalcAffinImageScale, PixelSizesAfterTheMatrix)
+{
+    struct Case {
+        const char* name;
+        void (*steps)(double*);
+        double x, y;
+    };
+    const Case cases[] = {
+        {"identity", [](double*) {}, 0.5, 2.0},
+        {"moved", [](double* m) { matTranslateMatrix4(m, 30.0, -7.0, 5.0); }, 0.5, 2.0},
+        {"enlarged", [](double* m) { matSizeMatrix4(m, 2.0, 4.0, 1.0); }, 0.25, 0.5},
+        {"quarter turn", [](double* m) { matRotateMatrix4(m, 90.0, 1, 2); }, 2.0, 0.5},
+        {"half turn", [](double* m) { matRotateMatrix4(m, 180.0, 1, 2); }, 0.5, 2.0},
+        {"mirrored", [](double* m) { matSizeMatrix4(m, -1.0, 1.0, 1.0); }, 0.5, 2.0},
+        {"stretched along y", [](double* m) { matDecompressMatrix4(m, 90.0, 1, 0.5); }, 0.5, 4.0},
+        // 30 degrees: a target step along x goes back by (cos 30, -sin 30).
+        {"turned", [](double* m) { matRotateMatrix4(m, 30.0, 1, 2); }, std::hypot(0.5 * std::sqrt(0.75), 2.0 * 0.5),
+         std::hypot(0.5 * 0.5, 2.0 * std::sqrt(0.75))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix m = identity();
+        c.steps(m.data());
+        double x = 0, y = 0;
+        ASSERT_EQ(MAT_OK, matCalcAffinImageScale(0.5, 2.0, m.data(), &x, &y));
+        EXPECT_NEAR(c.x, x, 1e-12);
+        EXPECT_NEAR(c.y, y, 1e-12);
+    }
+    // Equal scales survive any turn.
+    Matrix m = identity();
+    matRotateMatrix4(m.data(), 33.0, 1, 2);
+    double x = 0, y = 0;
+    ASSERT_EQ(MAT_OK, matCalcAffinImageScale(3.0, 3.0, m.data(), &x, &y));
+    EXPECT_NEAR(3.0, x, 1e-12);
+    EXPECT_NEAR(3.0, y, 1e-12);
+
+    EXPECT_EQ(MAT_OK, matCalcAffinImageScale(3.0, 3.0, m.data(), nullptr, nullptr));
+    x = y = -1;
+    matSizeMatrix4(m.data(), 1.0, 0.0, 1.0);
+    EXPECT_EQ(MAT_SINGULAR, matCalcAffinImageScale(3.0, 3.0, m.data(), &x, &y));
+    EXPECT_EQ(-1.0, x);
+    EXPECT_EQ(-1.0, y);
+    EXPECT_EQ(MAT_BAD_ARGUMENT, matCalcAffinImageScale(3.0, 3.0, nullptr, &x, &y));
+}
+
 }  // namespace matrix4_test

@@ -25,6 +25,17 @@ Series noisyProfile(size_t n, unsigned seed)
     return v;
 }
 
+std::string joined(std::initializer_list<double> numbers)
+{
+    std::string text;
+    char number[40];
+    for (double n : numbers) {
+        std::snprintf(number, sizeof number, "%.17g", n);
+        text += (text.empty() ? "" : ":") + std::string(number);
+    }
+    return text;
+}
+
 std::vector<std::vector<Series>> references(const std::vector<Job>& jobs, const std::string& script)
 {
     std::string text;

@@ -3,6 +3,7 @@
 // default; NumPy, SciPy and scikit-image run by Debian's Python), and the
 // comparisons the interop tests make with them.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Job {
     Series input;
     std::vector<std::string> parameters;
 };
+
+// A parameter list of a job: the numbers, exact, joined by ':'.
+std::string joined(std::initializer_list<double> numbers);
 
 // The result blocks of each job, in order; one start of Python for all.
 std::vector<std::vector<Series>> references(const std::vector<Job>& jobs,

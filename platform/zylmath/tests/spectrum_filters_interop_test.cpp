@@ -35,19 +35,6 @@ std::vector<Series> inputsOfLength(size_t n)
     return {randomSeries(n, unsigned(n) + 7), noisyProfile(n, unsigned(n))};
 }
 
-std::string join(std::initializer_list<double> numbers)
-{
-    std::string text;
-    for (double number : numbers) {
-        if (!text.empty())
-            text += ":";
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", number);
-        text += buffer;
-    }
-    return text;
-}
-
 // The inputs of every length, each with its job for the reference script.
 struct Batch {
     std::vector<Series> inputs;
@@ -137,7 +124,7 @@ TEST(MatSavitzkyGolayInterop, ValuesAndDerivativesOfQuadraticAndQuarticFits)
         for (uint16_t derivative : {0, 1, 2})
             for (uint32_t quartic : {0u, 1u}) {
                 cases.push_back({half, derivative, quartic});
-                parameters.push_back(join({double(half), double(derivative), double(quartic)}));
+                parameters.push_back(joined({double(half), double(derivative), double(quartic)}));
             }
     Batch({3, 4, 5, 6, 9, 11, 12, 64, 257}, "savgol", parameters)
         .compare([&](const Series& input, size_t c, const Series& expected) {
@@ -155,7 +142,7 @@ TEST(MatBSplineInterop, LeastSquaresSplineAgreesWithScipy)
     for (uint16_t k : {2, 3, 4, 6})
         for (uint32_t count : {2u, 7u, 1u, 100u}) {
             cases.emplace_back(k, count);
-            parameters.push_back(join({double(k), double(count)}));
+            parameters.push_back(joined({double(k), double(count)}));
         }
     Batch({2, 3, 4, 5, 7, 10, 31, 256, 1000}, "bspline", parameters)
         .compare([&](const Series& input, size_t c, const Series& expected) {
@@ -171,7 +158,7 @@ TEST(MatMeanValueInterop, WindowsCutAtTheEnds)
     const std::vector<uint16_t> widths{1, 2, 3, 4, 15, 99};
     std::vector<std::string> parameters;
     for (uint16_t w : widths)
-        parameters.push_back(join({double(w)}));
+        parameters.push_back(joined({double(w)}));
     Batch({1, 2, 5, 10, 100, 1024, 1001}, "mean", parameters)
         .compare([&](const Series& input, size_t c, const Series& expected) {
             Series out(input.size());
@@ -187,7 +174,7 @@ TEST(MatRankInterop, EndValuesRepeatedAsScipyNearest)
     for (uint16_t width : {1, 2, 3, 4, 9, 21})
         for (uint16_t rank : {uint16_t(1), uint16_t((width + 1) / 2), width}) {
             cases.emplace_back(width, rank);
-            parameters.push_back(join({double(width), double(rank)}));
+            parameters.push_back(joined({double(width), double(rank)}));
         }
     Batch({1, 2, 5, 10, 100, 1024, 1001}, "rank", parameters)
         .compare([&](const Series& input, size_t c, const Series& expected) {
@@ -222,7 +209,7 @@ TEST(MatIntegrationAndLinearCorrectionInterop, AgreeWithNumpy)
         spans.push_back({{0, last, 0.5}, {last, 0, 2.0}, {last / 3, last / 2, 0.1}, {last, last, 1.0}});
         std::vector<std::string> parameters;
         for (const Span& span : spans.back())
-            parameters.push_back(join({double(span.from), double(span.to), span.step}));
+            parameters.push_back(joined({double(span.from), double(span.to), span.step}));
         jobs.push_back({"trapz", noisyProfile(n), parameters});
         jobs.push_back({"linear", noisyProfile(n), {"2.5:-7"}});
     }
@@ -274,7 +261,7 @@ TEST(MatEdgeStrippingInterop, BackgroundsWithAnEdgeAgreeWithPolyfit)
             double jump = i >= edge ? 40.0 * std::exp(-(x - 250.0) / 30.0) : 0.0;
             values[i] = model.background(x) * (1.0 + noise(random)) + jump;
         }
-        jobs.push_back({"edge", values, {join({double(lower), double(upper), x0, step, double(model.mode)})}});
+        jobs.push_back({"edge", values, {joined({double(lower), double(upper), x0, step, double(model.mode)})}});
     }
     auto results = references(jobs);
     for (size_t m = 0; m < jobs.size(); ++m) {
@@ -317,7 +304,7 @@ TEST(MatDeconvolutionInterop, FourierLogGivesTheSingleScatteringBack)
             double tail = loss > 20.0 ? 0.3 * std::exp(-(loss - 20.0) / 80.0) * (1 - std::exp(-(loss - 20.0) / 5.0)) : 0.0;
             single[i] = i < c.n / 2 ? plasmon + tail : 0.0;
         }
-        jobs.push_back({"lowloss", single, {join({double(c.peak), c.fwhm, c.thickness, c.width})}});
+        jobs.push_back({"lowloss", single, {joined({double(c.peak), c.fwhm, c.thickness, c.width})}});
     }
     auto results = references(jobs);
     for (size_t k = 0; k < jobs.size(); ++k) {

@@ -52,6 +52,19 @@ int32_t matIntersectLines2D(const VEC4* a0, const VEC4* a1, const VEC4* b0, cons
 // ends coincide is the point p0.
 double matCalcDistanceToSegment2D(const VEC4* p0, const VEC4* p1, const VEC4* q, VEC4* foot, double* parameter);
 
+// The distance of q from the infinite line through p0 and p1 (never
+// negative); `foot` (may be null) receives the foot of the perpendicular.
+// matCalcDistanceToLine2D without the sign and the parameter.
+double matCalcDistanceToLine(const VEC4* p0, const VEC4* p1, const VEC4* q, VEC4* foot);
+
+// The two back corners of an arrow head whose tip is `tip` and whose shaft
+// comes from `from`: each lies `length` away from the tip, on the shaft
+// turned about the tip by `halfAngle`, corner1 counter-clockwise and
+// corner2 clockwise (so a half-angle of 90 gives a bar across the tip).
+// 1 on success; 0, with the corners untouched, when from and tip coincide.
+int32_t matComputeArrow(const VEC4* from, const VEC4* tip, double halfAngle, int32_t unit, double length,
+                        VEC4* corner1, VEC4* corner2);
+
 // Cuts the line from *start to *end to the part inside `rectangle` (both
 // bounds included) and moves the ends there, rounded to the nearest pixel.
 // 1 when some of the line lies inside; 0, with the ends unchanged, when

@@ -49,4 +49,14 @@ uint16_t matTransformVector4(VEC4* result, const double matrix[16], const VEC4* 
 uint16_t matCalcAffinImageSize(uint32_t width, uint32_t height, const double matrix[16], double* minimumX,
                                double* minimumY, double* maximumX, double* maximumY);
 
+// The pixel sizes (scaleX, scaleY: calibrated units a source pixel) of an
+// image after the matrix moved it: a step of one pixel along the target's
+// x or y axis, taken back through the inverse of the matrix's x-y part,
+// measured in the source's calibrated units. Rotations by quarter turns
+// exchange the scales, a size factor divides them. MAT_SINGULAR, with the
+// outputs untouched, when the x-y part has no inverse (see
+// matAffinTransformArray2v). Either output may be null.
+uint16_t matCalcAffinImageScale(double scaleX, double scaleY, const double matrix[16], double* targetScaleX,
+                                double* targetScaleY);
+
 }  // extern "C"

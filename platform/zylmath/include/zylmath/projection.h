@@ -54,9 +54,11 @@ enum : uint32_t {
 // nor write it. `reserved1` and `reserved2` are not read; pass 0.
 //
 // The volume is read in place and never copied; rows of the canvas are
-// computed in parallel. Non-zero on success; 0, with the canvas untouched,
-// for a null table or frame, an unknown element kind or mode, sizes or
-// scales that are not above 0 and finite, or a matrix without inverse.
+// computed in parallel, and the rows done are reported as progress where
+// reporting is switched on (progress.h). Non-zero on success; 0, with the
+// canvas untouched, for a null table or frame, an unknown element kind or
+// mode, sizes or scales that are not above 0 and finite, or a matrix
+// without inverse.
 int32_t matGeneralProjection(uint32_t width, uint32_t height, uint32_t frames, void*** frameRows,
                              int32_t elementKind, const double voxelSize[3], uint32_t reserved1, uint32_t reserved2,
                              uint32_t canvasWidth, uint32_t canvasHeight, void** canvasRows,
