@@ -102,8 +102,10 @@ FilterLine stringLine(HINSTANCE resources, UINT id) {
 // files" and "All files" come round them.
 std::vector<FilterLine> kindLines(CWinApp& app) {
     std::vector<FilterLine> lines = imageLines();
-    for (const std::vector<FilterLine>& more : {spectrumLines(), templateLines(app, lines)})
-        lines.insert(lines.end(), more.begin(), more.end());
+    const std::vector<FilterLine> spectra = spectrumLines();
+    lines.insert(lines.end(), spectra.begin(), spectra.end());
+    const std::vector<FilterLine> documents = templateLines(app, lines);
+    lines.insert(lines.end(), documents.begin(), documents.end());
     lines.push_back(stringLine(app.m_hInstance, IDS_OPEN_WORKSPACES));
     lines.push_back(stringLine(app.m_hInstance, IDS_OPEN_IMAGE_DATABASES));
     return lines;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,36 @@ std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
         },
         timeoutMs);
     return found;
+}
+
+std::vector<std::string> newWindows(const std::vector<std::string>& before) {
+    std::vector<std::string> added;
+    for (const std::string& w : visibleWindows(""))
+        if (std::find(before.begin(), before.end(), w) == before.end()) added.push_back(w);
+    return added;
+}
+
+std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs) {
+    std::string found;
+    waitFor(
+        [&] {
+            auto added = newWindows(before);
+            if (!added.empty()) found = added.back();
+            return !found.empty();
+        },
+        timeoutMs);
+    return found;
+}
+
+std::string openWithKeys(const std::vector<std::string>& names) {
+    std::vector<std::string> before = visibleWindows("");
+    keys(names);
+    std::string opened = waitForNewWindow(before, 5000);
+    if (opened.empty()) {
+        keys(names);
+        opened = waitForNewWindow(before);
+    }
+    return opened;
 }
 
 Geometry windowGeometry(const std::string& window) {
