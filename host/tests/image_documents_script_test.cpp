@@ -221,9 +221,14 @@ TEST_F(ImageDocumentsScript, ActivatedBufferIsTheOneAcquisitionFills) {
     setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);
     fs::create_directories(orvtest::homeDir());
     orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
+    // Both opened as File > Open opens them: the one opened last is displayed.
     const auto r = run(
-        "open grey.png\n"
-        "open deep.tif\n"
+        "command 57601\n"
+        "type 1152 " + (dir / "grey.png").string() + "\n"
+        "press 1\n"
+        "command 57601\n"
+        "type 1152 " + (dir / "deep.tif").string() + "\n"
+        "press 1\n"
         "activate grey.png\n"
         "command 32773\n"
         "items\n"

@@ -231,8 +231,10 @@ TEST_F(ImagesOnDesktop, ExitAsksOnceAboutAChangedTextAndAnAcquiredImage) {
     desktop::keys({"Escape", "Escape", "ctrl+End", "x", "alt+f", "q"});
     const std::vector<std::string> windows = desktop::visibleWindows("");
     desktop::keys({"alt+F4"});
-    // Each question is answered No until the workbench ends.
-    int questions = 0;
+    // Each question is answered No until the workbench ends: first the
+    // image's (a question mark, blue), then the text's (an exclamation
+    // mark, yellow).
+    std::vector<std::string> marks;
     for (;;) {
         std::string box;
         ASSERT_TRUE(desktop::waitFor([&] {
@@ -241,15 +243,20 @@ TEST_F(ImagesOnDesktop, ExitAsksOnceAboutAChangedTextAndAnAcquiredImage) {
             return !box.empty() || !app->running();
         })) << app->errors();
         if (box.empty()) break;
-        ++questions;
-        desktop::screenshot("question " + std::to_string(questions));
+        const fs::path shot = desktop::screenshot("question " + std::to_string(marks.size() + 1));
+        const Geometry g = desktop::windowGeometry(box);
+        for (const char* colour : {"0000FF", "FFFF00"}) {
+            const auto seen = images({"count", shot.string(), std::to_string(g.x), std::to_string(g.y),
+                                      std::to_string(g.width), std::to_string(g.height), colour});
+            if (std::atoi(seen.out.c_str()) > 20) marks.push_back(colour);
+        }
         desktop::focus(box);
         desktop::keys({"alt+n"});
         ASSERT_TRUE(desktop::waitFor([&] { return !app->running() || desktop::newWindows(windows).empty() ||
                                                   desktop::newWindows(windows).front() != box; }));
     }
     EXPECT_EQ(app->wait(30000), 0) << app->errors();
-    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(marks, (std::vector<std::string>{"0000FF", "FFFF00"}));
 }
 
 }  // namespace
