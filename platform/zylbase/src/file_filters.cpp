@@ -33,8 +33,10 @@ std::string imagePatterns(const ImageFormat& format) {
 // Loading: every format together, then each; saving: each format written.
 std::string imageFilter(bool saving) {
     std::string all, filter;
-    for (const ImageFormat& format : kImageFormats)
-        all += (all.empty() ? "" : ";") + imagePatterns(format);
+    for (const ImageFormat& format : kImageFormats) {
+        if (!all.empty()) all += ';';
+        all += imagePatterns(format);
+    }
     if (!saving) appendLine(filter, "Image files", all);
     for (const ImageFormat& format : kImageFormats)
         if (!saving || format.written) appendLine(filter, format.description, imagePatterns(format));

@@ -315,7 +315,6 @@ void writeColourRow(WORD buffer, int y, int width, const uint8_t* rgb, int bytes
 // One page's pixels into the current frame of the buffer.
 bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
 {
-    bool simple = !p.tiled && (p.planar == PLANARCONFIG_CONTIG || p.samples == 1);
     int width = int(p.width), height = int(p.height);
     if (t.type == KPX_TYPE_RGB && !rgbRowByRow(p)) {
         std::vector<uint32_t> rgba(size_t(width) * size_t(height));
