@@ -51,11 +51,7 @@ std::vector<FilterLine> linesOf(const char* text, char separator, size_t limit) 
 
 // The image formats the engine loads, DICOM among them (without "All files").
 std::vector<FilterLine> imageLines() {
-    LPSTR text = sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES);
-    std::string bars;
-    for (const char* c = text; c && (*c || c[1]); ++c) bars.push_back(*c ? *c : '|');
-    sysFileFilterFree(text);
-    std::vector<FilterLine> lines = linesOf((bars + "|").c_str(), '|', SIZE_MAX);
+    std::vector<FilterLine> lines = linesOf(sysGetDialogFilter(SYSFF_IMAGE_FILES).c_str(), '|', SIZE_MAX);
     if (!lines.empty()) lines.pop_back();
     return lines;
 }

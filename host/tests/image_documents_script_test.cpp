@@ -52,6 +52,16 @@ protected:
         return images({"find", (dir / png).string(), std::to_string(zoom)}).out;
     }
 
+    // Acquisition from the test source, without its user interface, by
+    // native transfer; the environment is the program's while `run` runs.
+    void useTestSource() {
+        orvtest::writeFile(dir / "source.ini", "[Test Source]\nWidth=40\nHeight=30\n");
+        setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);
+        fs::create_directories(orvtest::homeDir());
+        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
+    }
+    void TearDown() override { unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS"); }
+
     static size_t count(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -217,10 +227,7 @@ TEST_F(ImageDocumentsScript, ZoomBoxTakesATypedPercentage) {
 // The buffer activated in the viewport window is the displayed image, the
 // one the acquisition fills.
 TEST_F(ImageDocumentsScript, ActivatedBufferIsTheOneAcquisitionFills) {
-    orvtest::writeFile(dir / "source.ini", "[Test Source]\nWidth=40\nHeight=30\n");
-    setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);
-    fs::create_directories(orvtest::homeDir());
-    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
+    useTestSource();
     // Both opened as File > Open opens them: the one opened last is displayed.
     const auto r = run(
         "command 57601\n"
@@ -234,18 +241,14 @@ TEST_F(ImageDocumentsScript, ActivatedBufferIsTheOneAcquisitionFills) {
         "items\n"
         "answer no\n"
         "quit\n");
-    unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("\n  1 \"TWAIN1\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n  2 \"deep.tif\""), std::string::npos) << r.out;
 }
 
 TEST_F(ImageDocumentsScript, ExitAsksOnceAboutEachChangedDocument) {
-    orvtest::writeFile(dir / "source.ini", "[Test Source]\nWidth=40\nHeight=30\n");
+    useTestSource();
     orvtest::writeFile(dir / "notes.txt", "notes\n");
-    setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);
-    fs::create_directories(orvtest::homeDir());
-    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
     const auto r = run(
         "command 32773\n"
         "open grey.png\n"
@@ -253,7 +256,6 @@ TEST_F(ImageDocumentsScript, ExitAsksOnceAboutEachChangedDocument) {
         "key X\n"
         "answer no\n"
         "quit\n");
-    unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(count(r.out, "message box \"Save changes to notes.txt?\" -> no"), 1u) << r.out;
     EXPECT_EQ(count(r.out, "message box \"Save image buffer 1? / 'TWAIN1'\" -> no"), 1u) << r.out;

@@ -184,16 +184,25 @@ std::vector<std::string> visibleWindows(const std::string& namePattern) {
     return windows;
 }
 
-std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
+namespace {
+
+// Waits until `find` gives a window; the last it gives, or "".
+std::string waitForLast(const std::function<std::vector<std::string>()>& find, int timeoutMs) {
     std::string found;
     waitFor(
         [&] {
-            auto windows = visibleWindows(namePattern);
+            auto windows = find();
             if (!windows.empty()) found = windows.back();
             return !found.empty();
         },
         timeoutMs);
     return found;
+}
+
+}  // namespace
+
+std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
+    return waitForLast([&] { return visibleWindows(namePattern); }, timeoutMs);
 }
 
 std::vector<std::string> newWindows(const std::vector<std::string>& before) {
@@ -204,15 +213,7 @@ std::vector<std::string> newWindows(const std::vector<std::string>& before) {
 }
 
 std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs) {
-    std::string found;
-    waitFor(
-        [&] {
-            auto added = newWindows(before);
-            if (!added.empty()) found = added.back();
-            return !found.empty();
-        },
-        timeoutMs);
-    return found;
+    return waitForLast([&] { return newWindows(before); }, timeoutMs);
 }
 
 std::string openWithKeys(const std::vector<std::string>& names) {

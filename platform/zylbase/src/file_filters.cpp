@@ -93,3 +93,12 @@ LPSTR sysGetFileFilterString(const WORD* types, int count, DWORD kind) {
 }
 
 void sysFileFilterFree(LPSTR filter) { std::free(filter); }
+
+std::string sysGetDialogFilter(DWORD kind) {
+    LPSTR zeroSeparated = sysGetFileFilterString(nullptr, 0, kind);
+    if (!zeroSeparated) return {};
+    std::string filter;
+    for (const char* c = zeroSeparated; *c || c[1]; ++c) filter.push_back(*c ? *c : '|');
+    sysFileFilterFree(zeroSeparated);
+    return filter + "||";
+}

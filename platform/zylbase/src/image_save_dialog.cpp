@@ -30,16 +30,6 @@ constexpr WORD kModifiedProperty = 17;
 constexpr UINT kTitleProperty = 1;
 constexpr int kCompression = 4;  // TIFF: the compression set; other formats: quality
 
-// The image types for saving in the dialog's "|"-separated form.
-std::string saveFilter() {
-    LPSTR zeroSeparated = sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_SAVE_FILES);
-    std::string filter;
-    if (zeroSeparated)
-        for (const char* c = zeroSeparated; *c || c[1]; ++c) filter.push_back(*c ? *c : '|');
-    sysFileFilterFree(zeroSeparated);
-    return filter + "||";
-}
-
 std::string textOf(WORD buffer, bool fileName) {
     char text[MAX_PATH] = "";
     if (fileName)
@@ -94,7 +84,7 @@ void becomeFile(WORD buffer, const std::string& path) {
 
 extern "C" WORD imgSaveDialog(WORD buffer) {
     if (bmpGetType(buffer) == 0) return 0;
-    const std::string filter = saveFilter(), proposed = proposedName(buffer);
+    const std::string filter = sysGetDialogFilter(SYSFF_IMAGE_SAVE_FILES), proposed = proposedName(buffer);
     const int type = proposedType(proposed);
     const ImageFormat* format = zylbase_image_formats::writtenFormat(type);
     CWinApp* app = AfxGetApp();

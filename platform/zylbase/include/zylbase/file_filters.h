@@ -21,3 +21,10 @@ LPSTR sysGetFileFilterString(const WORD* types, int count, DWORD kind);
 void sysFileFilterFree(LPSTR filter);
 
 }  // extern "C"
+
+#include <string>
+
+// The filter of `kind` (no list) in the "|"-separated form of the file
+// dialog class: "Description (*.ext)|*.ext|...||"; empty when nothing
+// matches.
+std::string sysGetDialogFilter(DWORD kind);
