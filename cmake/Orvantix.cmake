@@ -15,20 +15,39 @@ function(orv_test_code target)
   endif()
 endfunction()
 
-# orv_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# orv_test(<name> SOURCES ... LIBS ... [LABELS ...] [SHARDS <n>])
 # One GoogleTest executable per library, run by ctest as one test: a
 # process start under the sanitizers (and the leak check at its end) costs
 # more than most test cases, so the cases of a program share one process.
 # Each test case still runs in its own fresh configuration folder (see
 # testsupport); a case that needs a fresh process starts one itself.
+# A program whose cases start the workbench many times is split into
+# SHARDS tests (<name>.1 …, GoogleTest's own sharding), so that its cases
+# run in parallel and no one test comes near the time limit on a busy
+# machine.
 function(orv_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orvtest ${T_LIBS} GTest::gtest_main GTest::gmock)
   orv_test_code(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  set(tests ${name})
+  if(T_SHARDS GREATER 1)
+    set(tests "")
+    foreach(shard RANGE 1 ${T_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}.${shard} COMMAND ${name})
+      set_tests_properties(${name}.${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}.${shard})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the seed corpus of the dicom_image fuzz target: small DICOM
-images of every kind the loader takes, and the two it refuses, as the DICOM
-tests make them. Run from the fuzz folder:
+images of every kind the loader takes (one with a window of rescaled
+values), and the two it refuses, as the DICOM tests make them. Run from the fuzz folder:
     /usr/bin/python3 make_dicom_image_corpus.py
 """
 import os
@@ -13,8 +13,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'dicom', 'tests'))
 import make_images  # noqa: E402
 
-SEEDS = ['mono8_implicit', 'mono16_big', 'mono12_implicit', 'signed12_big', 'rgb_interleaved', 'rgb_planar_big',
-         'short', 'encapsulated']
+SEEDS = ['mono8_implicit', 'mono16_big', 'mono12_implicit', 'signed12_big', 'windowed_explicit', 'rgb_interleaved',
+         'rgb_planar_big', 'short', 'encapsulated']
 
 with tempfile.TemporaryDirectory() as folder:
     make_images.main(folder)

@@ -179,6 +179,9 @@ def main():
     tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'own.tif'),
                      (np.arange(2 * 12 * 16).reshape(2, 12, 16) * 40).astype(np.uint16),
                      extratags=[(65000, 7, len(blob), blob, True)])
+    # Samples the reader refuses, saying so.
+    tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'float.tif'), np.linspace(0, 1, 48, dtype=np.float32).reshape(6, 8))
+    tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'signed.tif'), np.arange(-24, 24, dtype=np.int16).reshape(6, 8))
 
 
 if __name__ == '__main__':

@@ -3,13 +3,17 @@
 
 #include "data/DicomFile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace dicom_image {
 
 constexpr DicomTag kSamplesPerPixel = 0x00280002, kPhotometric = 0x00280004, kPlanarConfiguration = 0x00280006,
                    kRows = 0x00280010, kColumns = 0x00280011, kBitsAllocated = 0x00280100,
-                   kBitsStored = 0x00280101, kPixelRepresentation = 0x00280103;
+                   kBitsStored = 0x00280101, kPixelRepresentation = 0x00280103, kWindowCenter = 0x00281050,
+                   kWindowWidth = 0x00281051, kRescaleIntercept = 0x00281052, kRescaleSlope = 0x00281053;
 
 bool fail(std::string& error, const char* why) {
     error = why;
@@ -75,6 +79,51 @@ bool DicomDecodePixels(const CDicomDataSet& set, DicomImagePixels& out, std::str
             out.data[2 * i] = uint8_t(v & 0xFF);
             out.data[2 * i + 1] = uint8_t(v >> 8);
         }
+    }
+    return true;
+}
+
+bool DicomDisplayRange(const CDicomDataSet& set, const DicomImagePixels& pixels, uint16_t& low, uint16_t& high) {
+    using namespace dicom_image;
+    if (pixels.bytesPerPixel != 2 || pixels.data.empty()) return false;
+    std::string centreText, widthText;
+    const bool window = set.GetStringValue(centreText, kWindowCenter, 0, dicomvr::DS) &&
+                        set.GetStringValue(widthText, kWindowWidth, 0, dicomvr::DS);
+    const double centre = window ? std::strtod(centreText.c_str(), nullptr) : 0.0;
+    const double width = window ? std::strtod(widthText.c_str(), nullptr) : 0.0;
+    if (window && std::isfinite(centre) && std::isfinite(width) && width >= 1.0) {
+        std::string slopeText, interceptText;
+        double slope = set.GetStringValue(slopeText, kRescaleSlope, 0, dicomvr::DS) ? std::strtod(slopeText.c_str(), nullptr)
+                                                                                    : 1.0;
+        const double intercept =
+            set.GetStringValue(interceptText, kRescaleIntercept, 0, dicomvr::DS) ? std::strtod(interceptText.c_str(), nullptr)
+                                                                                 : 0.0;
+        if (!std::isfinite(slope) || slope == 0.0) slope = 1.0;
+        uint16_t stored = set.GetUS(kBitsAllocated);
+        set.GetUS(stored, kBitsStored);
+        // Signed values were shifted up by half the stored range.
+        const double shift = set.GetUS(kPixelRepresentation) == 1 && stored > 0 ? std::ldexp(1.0, stored - 1) : 0.0;
+        // The linear window of the standard: below c - 0.5 - (w - 1) / 2 black,
+        // above c - 0.5 + (w - 1) / 2 white.
+        double first = ((centre - 0.5 - (width - 1) / 2) - intercept) / slope + shift;
+        double last = ((centre - 0.5 + (width - 1) / 2) - intercept) / slope + shift;
+        if (first > last) std::swap(first, last);
+        low = uint16_t(std::clamp(std::round(first), 0.0, 65534.0));
+        high = uint16_t(std::clamp(std::round(last), double(low) + 1, 65535.0));
+        return true;
+    }
+    low = 0xFFFF;
+    high = 0;
+    for (size_t i = 0; i + 1 < pixels.data.size(); i += 2) {
+        const uint16_t v = uint16_t(pixels.data[i] | (pixels.data[i + 1] << 8));
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (high <= low) {  // one value throughout
+        if (low < 0xFFFF)
+            high = uint16_t(low + 1);
+        else
+            low = 0xFFFE;
     }
     return true;
 }

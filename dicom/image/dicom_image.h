@@ -23,6 +23,13 @@ struct DicomImagePixels {
 // than rows × columns × samples × bytes, or a kind the engine cannot hold.
 bool DicomDecodePixels(const CDicomDataSet& dataSet, DicomImagePixels& out, std::string& error);
 
+// The values of decoded grey pixels of two bytes shown as black and as
+// white: the data set's first window (Window Center and Window Width, in
+// the values Rescale Slope and Rescale Intercept make of the stored ones)
+// when it has one, else the smallest and largest value of the pixels.
+// False for pixels of another kind.
+bool DicomDisplayRange(const CDicomDataSet& dataSet, const DicomImagePixels& pixels, uint16_t& low, uint16_t& high);
+
 // Reads a Part 10 file in one of the uncompressed transfer syntaxes and
 // decodes its pixels; false for any other file.
 bool DicomReadImageFile(const char* path, CDicomDataSet& dataSet, DicomImagePixels& out, std::string& error);

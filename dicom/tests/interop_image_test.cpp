@@ -1,6 +1,7 @@
 // DICOM images loaded into image buffers through the base library's imgLoad,
 // against the pixels pydicom decodes from the same files.
 #include <kpx/buffers.h>
+#include <kpx/lut.h>
 #include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 
@@ -151,4 +152,64 @@ TEST(DicomImageInterop, SavingAnEmptyBufferWritesNothing) {
     const auto path = orvtest::tempDir() / "empty.dcm";
     EXPECT_FALSE(imgSave(7, path.c_str(), 0));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Images of two bytes a pixel get the display map of the data set's first
+// window (in rescaled values, for signed pixels too), or of their range of
+// values without one.
+TEST(DicomImageInterop, DeepImagesAreShownThroughTheirWindow) {
+    const auto folder = orvtest::tempDir();
+    const char* write = R"(
+import sys
+import numpy as np
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.uid import ExplicitVRLittleEndian
+
+def save(name, values, stored, signed, **window):
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+    meta.MediaStorageSOPInstanceUID = "1.2.826.0.1.3680043.2.1125.9.77"
+    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds = Dataset()
+    ds.file_meta, ds.preamble = meta, b"\0" * 128
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    ds.SOPClassUID, ds.SOPInstanceUID = meta.MediaStorageSOPClassUID, meta.MediaStorageSOPInstanceUID
+    ds.Rows, ds.Columns = values.shape
+    ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit = 16, stored, stored - 1
+    ds.PixelRepresentation = 1 if signed else 0
+    for key, value in window.items():
+        setattr(ds, key, value)
+    ds.PixelData = values.astype("<i2" if signed else "<u2").tobytes()
+    ds.save_as(sys.argv[1] + "/" + name + ".dcm", write_like_original=False)
+
+ramp = np.arange(100, 901, 100).reshape(3, 3)
+save("window", ramp, 12, False, WindowCenter=1160, WindowWidth=2064)
+save("rescaled", ramp, 12, False, WindowCenter=40, WindowWidth=400, RescaleIntercept=-1024, RescaleSlope=1)
+save("signed", ramp - 500, 16, True, WindowCenter=0, WindowWidth=1000)
+save("several", ramp, 12, False, WindowCenter=[1160, 40], WindowWidth=[2064, 400])
+save("range", ramp, 12, False)
+)";
+    const auto made = orvtest::runTool(orvtest::kPython, {"-c", write, folder.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const struct {
+        const char* name;
+        WORD low, high;
+    } cases[] = {
+        {"window", 128, 2191},  // c - 0.5 - (w - 1) / 2 to c - 0.5 + (w - 1) / 2
+        {"rescaled", 864, 1263},  // -160 to 239 after the intercept of -1024
+        {"signed", 32268, 33267},  // signed values are kept shifted up by 32768
+        {"several", 128, 2191},  // the first window
+        {"range", 100, 900},
+    };
+    const WORD buffer = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(imgLoad(buffer, (folder / (std::string(c.name) + ".dcm")).c_str()));
+        WORD low = 0, high = 0;
+        ASSERT_TRUE(bmpGetDisplayMap(buffer, &low, &high));
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+    }
+    imgFree(buffer);
 }

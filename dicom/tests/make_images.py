@@ -52,6 +52,14 @@ def grey(ds, values, allocated, stored, signed, monochrome="MONOCHROME2"):
         ds["PixelData"].VR = "OW"
 
 
+def windowed(ds, values):
+    """Unsigned 12-bit values shown through a window of rescaled values,
+    the way CT images come."""
+    grey(ds, values, 16, 12, False)
+    ds.RescaleIntercept, ds.RescaleSlope = -1024, 1
+    ds.WindowCenter, ds.WindowWidth = [40, 400], [400, 2000]
+
+
 def rgb(ds, values, planar):
     ds.SamplesPerPixel = 3
     ds.PhotometricInterpretation = "RGB"
@@ -93,6 +101,7 @@ def main(folder):
         "mono1_explicit": (ExplicitVRLittleEndian, lambda d: grey(d, ramp8, 8, 8, False, "MONOCHROME1")),
         "signed16_implicit": (ImplicitVRLittleEndian, lambda d: grey(d, signed16, 16, 16, True)),
         "signed12_big": (ExplicitVRBigEndian, lambda d: grey(d, signed12 & 0xFFFF, 16, 12, True)),
+        "windowed_explicit": (ExplicitVRLittleEndian, lambda d: windowed(d, twelve)),
         "rgb_interleaved": (ExplicitVRLittleEndian, lambda d: rgb(d, colour, False)),
         "rgb_planar_big": (ExplicitVRBigEndian, lambda d: rgb(d, colour, True)),
         "rgb_planar_implicit": (ImplicitVRLittleEndian, lambda d: rgb(d, colour, True)),

@@ -58,7 +58,8 @@ TEST_F(ManagerScript, OpenedShownClickedAndDeleted) {
     const auto first = run(std::string(kOpen) + "render one.png\nitems\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("open colour.tif: loaded into image buffer 2\n"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("items: visible tab 1/1, 16 items, current 1\n"
+    // The image opened last is the current one.
+    EXPECT_NE(first.out.find("items: visible tab 1/1, 16 items, current 3\n"
                              "  1 \"grey.tif\" \"200 x 100 x 8\"\n"
                              "  2 \"colour.tif\" \"60 x 120 x 24\"\n"
                              "  3 \"deep.tif\" \"80 x 80 x 16\"\n"),
@@ -78,10 +79,10 @@ TEST_F(ManagerScript, OpenedShownClickedAndDeleted) {
     EXPECT_EQ(jsonNumber(seen, "black", 1), 26) << seen;
     EXPECT_EQ(jsonNumber(seen, "black", 0), jsonNumber(seen, "white", 0) + 26) << "white above black";
     EXPECT_LT(jsonNumber(seen, "black", 0) + 26, top) << "the grey image's row is above";
-    // The role column: the current item's badge in the first row, the RGB
-    // mark in the colour image's row, the two-byte mark in the row below.
+    // The role column: the current item's badge and the two-byte mark in
+    // the row below the colour image's, the RGB mark in the colour image's.
     EXPECT_EQ(jsonNumber(seen, "current_badge", 2) - jsonNumber(seen, "current_badge", 0) + 1, 25 - 2) << seen;
-    EXPECT_LT(jsonNumber(seen, "current_badge", 3), top) << seen;
+    EXPECT_GT(jsonNumber(seen, "current_badge", 1), bottom) << seen;
     EXPECT_GT(jsonNumber(seen, "rgb_mark", 1), top - 40) << seen;
     EXPECT_LT(jsonNumber(seen, "rgb_mark", 3), bottom) << seen;
     EXPECT_GT(jsonNumber(seen, "two_mark", 1), bottom) << seen;

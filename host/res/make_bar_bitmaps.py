@@ -3,8 +3,10 @@
 18 x 16 images and one of 27 x 21 images: simple glyphs in black, greys,
 white and a few colours on the light grey button face (which the bars show
 in the button face colour). bar_general is the fallback set (image 21 is
-the fallback image), bar_file and bar_view the main tool bar's images,
-bar_back and bar_hide the top-most command's two states (images 25 and 1)."""
+the fallback image), bar_file and bar_view the main tool bar's images
+(bar_view's images 3 and 4, zoom in and out, serve the viewport window's
+bar), bar_back and bar_hide the top-most command's two states (images 25
+and 1)."""
 from pathlib import Path
 
 from PIL import Image, ImageDraw
@@ -54,6 +56,22 @@ def tile(d, b):
         d.line([b(x + 1, 4), b(x + 5, 4)], fill=BLUE)
 
 
+def magnifier(d, b, plus):
+    d.ellipse([b(2, 2), b(11, 11)], fill=WHITE, outline=BLACK)
+    d.line([b(10, 10), b(15, 14)], fill=BLACK, width=2)
+    d.line([b(4, 6), b(9, 6)], fill=BLUE)
+    if plus:
+        d.line([b(6, 4), b(6, 9)], fill=BLUE)
+
+
+def zoom_in(d, b):
+    magnifier(d, b, True)
+
+
+def zoom_out(d, b):
+    magnifier(d, b, False)
+
+
 def question(d, b):
     d.ellipse([b(3, 2), b(14, 14)], fill=GREEN, outline=BLACK)
     d.text(b(7, 3), "?", fill=WHITE)
@@ -84,7 +102,7 @@ def fallback(d, b):
 SETS = {
     "bar_general": [number(n) for n in range(21)] + [fallback, question, document],
     "bar_file": [folder, disk, printer, document],
-    "bar_view": [expand, cascade, tile, question],
+    "bar_view": [expand, cascade, tile, zoom_in, zoom_out, question],
     "bar_back": [number(n) for n in range(25)] + [back],
     "bar_hide": [expand, hide],
 }

@@ -39,3 +39,9 @@
 #define ID_FILE_DICOM_SEND 4111
 #define IDS_DICOM_QUERY 4220
 #define IDS_DICOM_SEND 4221
+
+// File > Open: the filter's lines of the host's own
+#define IDS_OPEN_ALL_SUPPORTED 4240
+#define IDS_OPEN_WORKSPACES 4241
+#define IDS_OPEN_IMAGE_DATABASES 4242
+#define IDS_OPEN_ALL_FILES 4243

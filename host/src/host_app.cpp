@@ -17,11 +17,13 @@
 #include "host_words.h"
 #include "menu_bar.h"
 #include "movie_command.h"
+#include "open_command.h"
 #include "options_sheet.h"
 #include "printer.h"
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
+#include "zylmain/documents.h"
 #include "zylmain/workspaces.h"
 
 namespace host {
@@ -50,7 +52,7 @@ void joinShowMainWindow() { g_showMainWindowHook = menuSetHook(MH_SHOWMAINWINDOW
 
 BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_OPEN, &CHostApp::OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CHostApp::OnFilePrintSetup)
     ON_COMMAND(ID_HELP_FINDER, &CHostApp::OnHelpFinder)
@@ -270,10 +272,12 @@ void CHostApp::AddToRecentFileList(LPCSTR path) {
 }
 
 BOOL CHostApp::SaveAllModified() {
-    auto fn = Word<MAINSAVEALLMODIFIEDPROC>(MAININIT_SAVEALLMODIFIED);
-    if (!(fn ? fn() : CWinApp::SaveAllModified())) return FALSE;
-    // The application ends: the active workspace and the bar layout are
-    // kept while the frame lives.
+    // Changed images without a file are asked about first, unless the
+    // documents' walk takes in the viewport windows itself.
+    if (!(docGetSaveAllOptions() & DOCSAVE_VIEWPORTS) && !askAboutChangedImages()) return FALSE;
+    // The application ends: the workspace's end asks about every changed
+    // document once, and keeps the active workspace and the bar layout
+    // while the frame lives.
     return appExitWorkSpace() == 1;
 }
 
@@ -293,6 +297,8 @@ void CHostApp::DoWaitCursor(int code) {
 }
 
 // ---- the standard framework commands -------------------------------------------
+
+void CHostApp::OnFileOpen() { runFileOpenDialog(*this); }
 
 void CHostApp::OnFilePrintSetup() {
     ::MessageBox(MainFrame() ? MainFrame()->m_hWnd : nullptr, ("Printer: " + printerDescription()).c_str(),

@@ -55,6 +55,8 @@ public:
     void SetExitCode(int code) { m_exitCode = code; }
 
     // ---- the standard framework commands (word 0) ---------------------------
+    // Every kind of file the workbench opens, in one dialog.
+    afx_msg void OnFileOpen();
     afx_msg void OnFilePrintSetup();
     afx_msg void OnHelpFinder();
     afx_msg void OnHelpIndex();

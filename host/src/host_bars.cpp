@@ -110,7 +110,7 @@ void registerHostBars(HINSTANCE resources) {
     static tagHOSABUTTON mainButtons[] = {
         {IDB_BAR_FILE, 0, kFileOpen}, {IDB_BAR_FILE, 1, kFileSave}, {0, 0, 0},       {IDB_BAR_FILE, 2, kPrintSetup},
         {0, 0, 0},                    {IDB_BAR_VIEW, 0, ID_VIEW_FULLSCREEN},         {IDB_BAR_HIDE, 1, ID_VIEW_TOPMOST},
-        {IDB_BAR_VIEW, 1, kCascade},  {IDB_BAR_VIEW, 2, kTile},  {0, 0, 0},          {IDB_BAR_VIEW, 3, kHelpTopics}};
+        {IDB_BAR_VIEW, 1, kCascade},  {IDB_BAR_VIEW, 2, kTile},  {0, 0, 0},          {IDB_BAR_VIEW, 5, kHelpTopics}};
     static tagHOSABUTTON topMostButtons[] = {{IDB_BAR_HIDE, 1, ID_VIEW_TOPMOST}, {IDB_BAR_VIEW, 0, ID_VIEW_FULLSCREEN}};
     const tagHOSABAR own[] = {
         {IDW_MAIN_BAR, IDS_MAIN_BAR, HOSABAR_SHOWN, IDW_MAIN_BAR, UINT(std::size(mainButtons)), mainButtons},

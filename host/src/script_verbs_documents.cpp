@@ -4,26 +4,28 @@
 #include "afx/document.h"
 #include "script_runner.h"
 #include "script_verbs.h"
-#include "script_verbs_images.h"
+#include "zylbase/image_events.h"
 
 namespace host {
 namespace {
 namespace fs = std::filesystem;
 
+// Opens the file as File > Open does; an image file goes into the next
+// free image buffer, which becomes the active one.
 bool runOpen(ScriptRunner& runner, const ScriptCommand& command) {
     const fs::path path = runner.Resolve(command.args[0]);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return runner.Fail("no such file: " + path.string());
-    bool image = false;
-    const bool loaded = openImageFile(runner, command, path, image);
-    if (image) return loaded;
     CDocument* document = runner.App().OpenDocumentFile(path.c_str());
     if (!runner.Settle()) return runner.Fail("the application quit");
     if (!document) return runner.Fail("cannot open " + path.string());
     HWND window = nullptr;
     DWORD subDoc = 0;
     if (!runner.ActiveDocument(window, subDoc)) return false;
-    runner.Out() << command.text << ": opened " << runner.Describe(window, subDoc) << "\n";
+    if (docIsImageFile(path.c_str(), 0, 0))
+        runner.Out() << command.text << ": loaded into image buffer " << subDoc << "\n";
+    else
+        runner.Out() << command.text << ": opened " << runner.Describe(window, subDoc) << "\n";
     return true;
 }
 

@@ -1,7 +1,6 @@
 // Script verbs of the image manager: `items [TYPE]` lists the manager's
 // items of the visible tab, or of the tab of that item type, as its request
-// functions answer them; image files that `open` gets go into
-// the next free image buffer (openImageFile).
+// functions answer them.
 #include <windows.h>
 
 #include <string>
@@ -9,7 +8,6 @@
 #include "named_exports.h"
 #include "script_runner.h"
 #include "script_verbs.h"
-#include "script_verbs_images.h"
 
 namespace host {
 namespace {
@@ -76,22 +74,5 @@ const bool kImageVerbsRegistered = addScriptVerbs({
 });
 
 }  // namespace
-
-bool openImageFile(ScriptRunner& runner, const ScriptCommand& command, const std::filesystem::path& path,
-                   bool& handled) {
-    HMODULE base = ::GetModuleHandle("zylbase.dll");
-    std::string missing;
-    BOOL (*isImage)(LPCSTR, int, DWORD) = nullptr;
-    WORD (*load)(LPCSTR) = nullptr;
-    bindExport(base, "docIsImageFile", isImage, missing);
-    bindExport(base, "imgLoadIntoFreeBuffer", load, missing);
-    handled = isImage && load && isImage(path.c_str(), 0, 0);
-    if (!handled) return false;
-    const WORD buffer = load(path.c_str());
-    if (!runner.Settle()) return runner.Fail("the application quit");
-    if (buffer == 0xFFFF) return runner.Fail("cannot load " + path.string() + " into a free image buffer");
-    runner.Out() << command.text << ": loaded into image buffer " << buffer << "\n";
-    return true;
-}
 
 }  // namespace host

@@ -5,6 +5,7 @@
 // switches to PATH and, given the active workspace, back.
 #include <windows.h>
 
+#include "open_command.h"
 #include "script_runner.h"
 #include "script_verbs.h"
 #include "zylmain/workspaces.h"
@@ -39,12 +40,8 @@ bool runSave(ScriptRunner& runner, const ScriptCommand& command) {
 
 bool runLoad(ScriptRunner& runner, const ScriptCommand& command) {
     const std::string path = runner.Resolve(command.args[1]).string();
-    const DWORD closed = appCloseActiveWorkSpace(path.c_str(), 0);
-    if (closed != 0 && closed != 1) return runner.Fail("the active workspace stayed open (" + std::to_string(closed) + ")");
-    runner.Settle();
-    const DWORD loaded = appLoadWorkSpace(path.c_str(), 0, 0);
+    const unsigned long loaded = loadWorkspaceFile(path);
     if (loaded != 1) return runner.Fail("the workspace was not loaded (" + std::to_string(loaded) + ")");
-    appSetActiveWorkSpace(path.c_str(), TRUE);
     runner.Settle();
     runner.Out() << command.text << ": loaded " << path << "\n";
     return true;

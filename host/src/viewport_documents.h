@@ -9,6 +9,10 @@ namespace host {
 bool startViewports();
 // Opens the viewport window unless one is open; false when none opens.
 bool openViewportWindow();
+// Asks about each changed image of the viewport window that has no file
+// (as its window asks: saved by the save dialog, or not); false when the
+// user cancelled.
+bool askAboutChangedImages();
 // Ends both (after the core has closed the windows).
 void endViewports();
 

@@ -207,21 +207,10 @@ private:
 // The folder slot the movie's file choice remembers.
 constexpr WORD kMovieFolderSlot = 14;
 
-// The base library's image file filter in the "|"-separated form of the
-// file dialog class.
-std::string imageFileFilter() {
-    LPSTR zeroSeparated = sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES);
-    std::string filter;
-    if (zeroSeparated)
-        for (const char* c = zeroSeparated; *c || c[1]; ++c) filter.push_back(*c ? *c : '|');
-    sysFileFilterFree(zeroSeparated);
-    return filter + "||";
-}
-
 // The image files the user chooses, in the order of the dialog's
 // selection; false when the choice was cancelled.
 bool chooseImageFiles(LPCSTR directory, std::vector<std::string>& files) {
-    const std::string filter = imageFileFilter();
+    const std::string filter = sysGetDialogFilter(SYSFF_IMAGE_FILES);
     CFileDialog dialog(TRUE, nullptr, nullptr,
                        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST |
                            OFN_ENABLETEMPLATE | OFN_ENABLEHOOK,

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMvpWnd, CZylMDI)
     ON_WM_GETMINMAXINFO()
     ON_WM_MDIACTIVATE()
     ON_WM_INITMENUPOPUP()
+    ON_UPDATE_COMMAND_UI(mvp::CMD_ZOOMBOX, &CMvpWnd::OnUpdateZoomBox)
 END_MESSAGE_MAP()
 
 namespace mvp {
@@ -189,3 +190,5 @@ void CMvpWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu) {
     const int count = ::GetMenuItemCount(popup->m_hMenu);
     for (int item = 0; item < count; ++item) ::EnableMenuItem(popup->m_hMenu, UINT(item), MF_BYPOSITION | MF_GRAYED);
 }
+
+void CMvpWnd::OnUpdateZoomBox(CCmdUI* cmdUI) { m_zoomBar.UpdateBox(cmdUI); }

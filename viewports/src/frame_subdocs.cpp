@@ -21,6 +21,7 @@ namespace {
 constexpr UINT kModifiedProperty = 17;
 constexpr UINT kTitleProperty = 1;
 constexpr UINT STR_SAVE_BUFFER = 196;
+constexpr UINT STR_NOT_SAVED = 301;
 
 WORD bufferOf(DWORD subDoc) {
     if (subDoc == 0 || subDoc >= 0xFFFF) return tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT);
@@ -77,8 +78,14 @@ int CMvpWnd::IsModifiedSubDoc(DWORD subDoc) { return imgGetPropWord(mvp::bufferO
 DWORD CMvpWnd::SaveSubDoc(int saveAs, DWORD subDoc) {
     WORD buffer = mvp::bufferOf(subDoc);
     char path[MAX_PATH];
-    if (!saveAs && GetSubDocPathName(path, sizeof path, buffer)) return imgSave(buffer, path, 4) ? 1 : 0;
-    return 0;  // the save dialog of the base library is not available here
+    if (saveAs || !GetSubDocPathName(path, sizeof path, buffer)) return imgSaveDialog(buffer);
+    if (!imgSave(buffer, path, 4)) {
+        utlWarning(mvp::state().instance, nullptr, mvp::language(mvp::STR_NOT_SAVED), MB_ICONSTOP, path,
+                   imgGetFileProblem());
+        return 0;
+    }
+    SetModifiedSubDocFlag(FALSE, buffer);
+    return 1;
 }
 
 int CMvpWnd::SaveModifiedSubDoc(DWORD subDoc) {
@@ -90,14 +97,14 @@ int CMvpWnd::SaveModifiedSubDoc(DWORD subDoc) {
     int answer = utlWarning(mvp::state().instance, nullptr, mvp::language(mvp::STR_SAVE_BUFFER), 0x23, UINT(buffer),
                             title);
     if (answer == IDNO) return 1;
-    if (answer == IDYES) return SaveSubDoc(TRUE, buffer) != 0 ? 1 : 0;
+    if (answer == IDYES) return imgSaveDialog(buffer) != 2 ? 1 : 0;
     return 0;
 }
 
 int CMvpWnd::SetActiveSubDoc(DWORD subDoc) {
     if (subDoc == 0) return 1;
     WORD buffer = mvp::bufferOf(subDoc);
-    tbSetItem(TBTYPE_IMAGE, TBROLE_CURRENT, buffer);
+    imgSetDisplay(buffer);
     bmpUpdateView(buffer);
     return 1;
 }

@@ -139,6 +139,14 @@ public:
     void SetModifiedFlag(BOOL modified = TRUE) override { m_bModified = modified; }
     BOOL OnNewDocument() override;
     void OnCloseDocument() override;
+
+    // File Save and Save As save the current image buffer, the window's
+    // active sub-document; there is nothing to save without an image.
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+    afx_msg void OnUpdateFileSave(CCmdUI* cmdUI);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // One viewport of the table.
@@ -326,7 +334,10 @@ public:
     CMvpZoomCombo m_box;
     // Puts the box on the place of its button.
     void PlaceBox();
-    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    // The box's state (command 4855): enabled for the menu window's or the
+    // focused viewport unless the engine locks the view; a box that loses
+    // its state hands the keyboard focus on.
+    void UpdateBox(CCmdUI* cmdUI);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -380,5 +391,6 @@ protected:
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    afx_msg void OnUpdateZoomBox(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 };

@@ -254,8 +254,7 @@ void CMvpZoomBar::PlaceBox() {
     }
 }
 
-void CMvpZoomBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    CZylToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+void CMvpZoomBar::UpdateBox(CCmdUI* cmdUI) {
     if (!::IsWindow(m_box.m_hWnd)) return;
     HWND window = mvpGetMenuWnd();
     if (window == nullptr) window = reinterpret_cast<HWND>(mvpGetProperty(-1, MVP_PROP_WINDOW));
@@ -264,7 +263,7 @@ void CMvpZoomBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     const BOOL enable = mvp::contextHelpMode() || (viewport && !locked);
     if (!enable && ::GetFocus() != nullptr && (::GetFocus() == m_box.m_hWnd || ::IsChild(m_box.m_hWnd, ::GetFocus())))
         GetParent()->SetFocus();
-    m_box.EnableWindow(enable);
+    cmdUI->Enable(enable);
 }
 
 BOOL CMvpZoomBar::OnCommand(WPARAM wParam, LPARAM lParam) {

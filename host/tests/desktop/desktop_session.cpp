@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -183,16 +184,47 @@ std::vector<std::string> visibleWindows(const std::string& namePattern) {
     return windows;
 }
 
-std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
+namespace {
+
+// Waits until `find` gives a window; the last it gives, or "".
+std::string waitForLast(const std::function<std::vector<std::string>()>& find, int timeoutMs) {
     std::string found;
     waitFor(
         [&] {
-            auto windows = visibleWindows(namePattern);
+            auto windows = find();
             if (!windows.empty()) found = windows.back();
             return !found.empty();
         },
         timeoutMs);
     return found;
+}
+
+}  // namespace
+
+std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
+    return waitForLast([&] { return visibleWindows(namePattern); }, timeoutMs);
+}
+
+std::vector<std::string> newWindows(const std::vector<std::string>& before) {
+    std::vector<std::string> added;
+    for (const std::string& w : visibleWindows(""))
+        if (std::find(before.begin(), before.end(), w) == before.end()) added.push_back(w);
+    return added;
+}
+
+std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs) {
+    return waitForLast([&] { return newWindows(before); }, timeoutMs);
+}
+
+std::string openWithKeys(const std::vector<std::string>& names) {
+    std::vector<std::string> before = visibleWindows("");
+    keys(names);
+    std::string opened = waitForNewWindow(before, 5000);
+    if (opened.empty()) {
+        keys(names);
+        opened = waitForNewWindow(before);
+    }
+    return opened;
 }
 
 Geometry windowGeometry(const std::string& window) {

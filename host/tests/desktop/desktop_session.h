@@ -72,6 +72,14 @@ std::vector<std::string> visibleWindows(const std::string& namePattern);
 // Waits for a visible window with the name; its id, or "" after the deadline.
 std::string waitForWindow(const std::string& namePattern, int timeoutMs = 20000);
 
+// The visible windows that showed up since `before` (visibleWindows("")).
+std::vector<std::string> newWindows(const std::vector<std::string>& before);
+// Waits for one; the last of them, or "" after the deadline.
+std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs = 20000);
+// Presses keys that open a window; once more if no window came (a key
+// pressed before the program listened). The window, or "".
+std::string openWithKeys(const std::vector<std::string>& names);
+
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }

@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using desktop::Geometry;
+using desktop::newWindows;
+using desktop::openWithKeys;
+using desktop::waitForNewWindow;
 
 // Colours of the window system's drawing (the system colours).
 constexpr unsigned kActiveCaption = 0x0A246A;
@@ -64,37 +67,6 @@ protected:
         desktop::focus(main);
         desktop::keys({"alt+F4"});
         EXPECT_EQ(app->wait(30000), 0) << app->errors();
-    }
-
-    // The windows that showed up since `before`.
-    static std::vector<std::string> newWindows(const std::vector<std::string>& before) {
-        std::vector<std::string> now = desktop::visibleWindows(""), added;
-        for (const std::string& w : now)
-            if (std::find(before.begin(), before.end(), w) == before.end()) added.push_back(w);
-        return added;
-    }
-    static std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs = 20000) {
-        std::string found;
-        desktop::waitFor(
-            [&] {
-                auto added = newWindows(before);
-                if (!added.empty()) found = added.back();
-                return !found.empty();
-            },
-            timeoutMs);
-        return found;
-    }
-    // Presses keys that open a window; once more if no window came (a key
-    // pressed before the program listened).
-    static std::string openWithKeys(const std::vector<std::string>& names) {
-        std::vector<std::string> before = desktop::visibleWindows("");
-        desktop::keys(names);
-        std::string opened = waitForNewWindow(before, 5000);
-        if (opened.empty()) {
-            desktop::keys(names);
-            opened = waitForNewWindow(before);
-        }
-        return opened;
     }
 
     // The window a window belongs to for the window manager (its

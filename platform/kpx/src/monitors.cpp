@@ -111,6 +111,8 @@ void hostViewportLibrary(std::unique_ptr<MonitorHost> host, int columns, int row
     m.rows = rows;
     m.views = std::move(views);
     m.focus = focus >= 1 && focus <= m.count() ? focus : 1;
+    // The library's window takes the engine's focus.
+    m.host->setFocus(m.focus);
     invalidateViews(KPX_NO_BUFFER, KPX_INVALIDATE_ALL);
 }
 

@@ -12,6 +12,9 @@
 
 namespace zylbase_filters {
 
+using zylbase_image_formats::ImageFormat;
+using zylbase_image_formats::kImageFormats;
+
 // "Description (patterns)\0patterns\0".
 void appendLine(std::string& filter, const std::string& description, const std::string& patterns) {
     filter += description + " (" + patterns + ")";
@@ -20,20 +23,23 @@ void appendLine(std::string& filter, const std::string& description, const std::
     filter.push_back('\0');
 }
 
-std::string imagePatterns(const zylbase_image_formats::ImageFormat& format) {
+std::string imagePatterns(const ImageFormat& format) {
     std::string patterns;
     for (const char* e : format.extensions)
         if (e) patterns += (patterns.empty() ? "*" : ";*") + std::string(e);
     return patterns;
 }
 
-std::string imageFilter() {
+// Loading: every format together, then each; saving: each format written.
+std::string imageFilter(bool saving) {
     std::string all, filter;
-    for (const auto& format : zylbase_image_formats::kImageFormats)
-        all += (all.empty() ? "" : ";") + imagePatterns(format);
-    appendLine(filter, "Image files", all);
-    for (const auto& format : zylbase_image_formats::kImageFormats)
-        appendLine(filter, format.description, imagePatterns(format));
+    for (const ImageFormat& format : kImageFormats) {
+        if (!all.empty()) all += ';';
+        all += imagePatterns(format);
+    }
+    if (!saving) appendLine(filter, "Image files", all);
+    for (const ImageFormat& format : kImageFormats)
+        if (!saving || format.written) appendLine(filter, format.description, imagePatterns(format));
     return filter;
 }
 
@@ -41,14 +47,28 @@ std::string imageFilter() {
 
 namespace zylbase_image_formats {
 
-bool isImageFileName(const char* path) {
+const ImageFormat* formatOfFileName(const char* path) {
     const size_t length = path ? std::strlen(path) : 0;
     for (const ImageFormat& format : kImageFormats)
         for (const char* e : format.extensions) {
             const size_t n = e ? std::strlen(e) : 0;
-            if (n && length > n && strcasecmp(path + length - n, e) == 0) return true;
+            if (n && length > n && path[length - n - 1] != '/' && strcasecmp(path + length - n, e) == 0)
+                return &format;
         }
-    return false;
+    return nullptr;
+}
+
+const ImageFormat* writtenFormat(int index) {
+    for (const ImageFormat& format : kImageFormats)
+        if (format.written && --index == 0) return &format;
+    return nullptr;
+}
+
+int indexOfWritten(const ImageFormat* format) {
+    int index = 0;
+    for (const ImageFormat& written : kImageFormats)
+        if (written.written && (++index, &written == format)) return index;
+    return 0;
 }
 
 }  // namespace zylbase_image_formats
@@ -61,11 +81,11 @@ LPSTR sysGetFileFilterString(const WORD* types, int count, DWORD kind) {
             if (zylbase_types::fileTypeFilterLine(types[i], description, patterns))
                 zylbase_filters::appendLine(filter, description, patterns);
         }
-    } else if (kind == SYSFF_IMAGE_FILES) {
-        filter = zylbase_filters::imageFilter();
+    } else if (kind == SYSFF_IMAGE_FILES || kind == SYSFF_IMAGE_SAVE_FILES) {
+        filter = zylbase_filters::imageFilter(kind == SYSFF_IMAGE_SAVE_FILES);
     }
     if (filter.empty()) return nullptr;
-    zylbase_filters::appendLine(filter, "All files", "*.*");
+    if (kind != SYSFF_IMAGE_SAVE_FILES) zylbase_filters::appendLine(filter, "All files", "*.*");
     filter.push_back('\0');
     char* text = static_cast<char*>(std::malloc(filter.size()));
     if (text) std::memcpy(text, filter.data(), filter.size());
@@ -73,3 +93,12 @@ LPSTR sysGetFileFilterString(const WORD* types, int count, DWORD kind) {
 }
 
 void sysFileFilterFree(LPSTR filter) { std::free(filter); }
+
+std::string sysGetDialogFilter(DWORD kind) {
+    LPSTR zeroSeparated = sysGetFileFilterString(nullptr, 0, kind);
+    if (!zeroSeparated) return {};
+    std::string filter;
+    for (const char* c = zeroSeparated; *c || c[1]; ++c) filter.push_back(*c ? *c : '|');
+    sysFileFilterFree(zeroSeparated);
+    return filter + "||";
+}

@@ -5,6 +5,7 @@
 
 #include "hosa/hooks.h"
 #include "image_formats.h"
+#include "manager_calls.h"
 #include "kpx/buffers.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
@@ -17,20 +18,13 @@ constexpr UINT kImageChanged = 14033;
 constexpr UINT kManagerNotify = 0x502;
 constexpr const char* kManagerWindowClass = "OrvBaseManagerWindow";
 
-// The manager's functions, found in its library when it is loaded.
-template <class Proc>
-Proc managerFunction(const char* name) {
-    HMODULE manager = ::GetModuleHandle("zylgal.dll");
-    return manager ? reinterpret_cast<Proc>(::GetProcAddress(manager, name)) : nullptr;
-}
-
 void setActive(WORD buffer) {
-    if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, 4, buffer);
+    zylbase::setManagerCurrentImage(buffer);
     opSetDisplay(buffer);
 }
 
 void assignOperand(WORD role, WORD buffer) {
-    if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, role, buffer);
+    if (auto setItem = zylbase::managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, role, buffer);
     switch (role) {
     case 1: opSetSource(buffer); break;
     case 2: opSetSource2(buffer); break;
@@ -42,7 +36,7 @@ void assignOperand(WORD role, WORD buffer) {
 void deleteRefusingProtected(HWND owner, WORD buffer) {
     if (imgIsEmpty(buffer)) return;
     if (imgGetProtection(buffer)) {
-        if (auto warn = managerFunction<int (*)(HWND, WORD, WORD)>("tbIsProtectedWarning")) warn(owner, 1, buffer);
+        if (auto warn = zylbase::managerFunction<int (*)(HWND, WORD, WORD)>("tbIsProtectedWarning")) warn(owner, 1, buffer);
         return;
     }
     imgDelete(buffer);
@@ -103,7 +97,7 @@ extern "C" LRESULT ImgCardHandleToolbarMessage(HWND window, WPARAM wParam, LPARA
 }
 
 extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
-    return zylbase_image_formats::isImageFileName(path) ? TRUE : FALSE;
+    return zylbase_image_formats::formatOfFileName(path) || zylbase_image_formats::isDicomFile(path) ? TRUE : FALSE;
 }
 
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
@@ -125,5 +119,6 @@ extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {
         if (!imgIsEmpty(buffer) || imgGetProtection(buffer)) continue;
         return imgLoadTitled(buffer, path) ? buffer : KPX_NO_BUFFER;
     }
+    imgSetFileProblem("every image buffer holds an image");
     return KPX_NO_BUFFER;
 }

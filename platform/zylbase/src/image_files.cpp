@@ -1,5 +1,7 @@
 // The base library's image files: TIFF itself, every other extension
 // through zylfile (bound by name).
+#include "file_replace.h"
+#include "image_formats.h"
 #include "tiff_files.h"
 
 #include "zylbase/image_events.h"
@@ -24,17 +26,17 @@ namespace {
 
 int gCompression = TIF_COMPRESSION_NONE;
 
-// The extension of a path with its dot ("" for none).
-const char* extensionOf(LPCSTR path)
+// Whether the file name of `path` ends in `extension` (".tif"), in any case.
+bool hasExtension(LPCSTR path, const char* extension)
 {
     const char* dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
     const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
-    return dot != nullptr && (slash == nullptr || dot > slash) ? dot : "";
+    return dot != nullptr && (slash == nullptr || dot > slash) && strcasecmp(dot, extension) == 0;
 }
 
 bool isTiffPath(LPCSTR path)
 {
-    return strcasecmp(extensionOf(path), ".tif") == 0 || strcasecmp(extensionOf(path), ".tiff") == 0;
+    return hasExtension(path, ".tif") || hasExtension(path, ".tiff");
 }
 
 // Name and time of a file loaded into a buffer.
@@ -52,8 +54,10 @@ void nameAfterFile(WORD buffer, LPCSTR path)
 bool readTiffFile(WORD buffer, LPCSTR path, int firstPage, int pageCount)
 {
     TIFF* tiff = path != nullptr ? imgkit::tiffOpenFile(path, "rm") : nullptr;
-    if (tiff == nullptr)
+    if (tiff == nullptr) {
+        imgSetFileProblem("it is no TIFF file that can be read");
         return false;
+    }
     bool ok = zylbase::readTiff(tiff, buffer, firstPage, pageCount);
     TIFFClose(tiff);
     if (ok)
@@ -79,21 +83,8 @@ Function zylfileExport(LPCSTR name)
     return module != nullptr ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
 }
 
-// DICOM Part 10 files ("DICM" after the 128-byte preamble) go to the DICOM
-// library, bound by name, which decodes them with its own data-set classes.
-bool isDicomFile(LPCSTR path)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    char magic[4] = {};
-    bool found = std::fseek(file, 128, SEEK_SET) == 0 && std::fread(magic, 1, 4, file) == 4 &&
-                 std::memcmp(magic, "DICM", 4) == 0;
-    std::fclose(file);
-    return found;
-}
-
-// The DICOM library's image exports (a buffer and a path), bound by name.
+// The DICOM library's image exports (a buffer and a path), bound by name:
+// DICOM files are read and written with its own data-set classes.
 using DicomImageFunction = BOOL (*)(WORD, LPCSTR);
 DicomImageFunction dicomExport(LPCSTR name)
 {
@@ -114,7 +105,11 @@ bool readDicomFile(WORD buffer, LPCSTR path)
 bool writeDicomFile(WORD buffer, LPCSTR path)
 {
     DicomImageFunction save = dicomExport("DicomSaveImage");
-    return save != nullptr && save(buffer, path);
+    if (save == nullptr) {
+        imgSetFileProblem("the DICOM library is missing");
+        return false;
+    }
+    return save(buffer, path) != FALSE;
 }
 
 int compressionOf(int code)
@@ -124,17 +119,74 @@ int compressionOf(int code)
 
 }  // namespace
 
+bool zylbase_image_formats::isDicomFile(const char* path)
+{
+    FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr)
+        return false;
+    char magic[4] = {};
+    bool found = std::fseek(file, 128, SEEK_SET) == 0 && std::fread(magic, 1, 4, file) == 4 &&
+                 std::memcmp(magic, "DICM", 4) == 0;
+    std::fclose(file);
+    return found;
+}
+
 namespace {
+
+// What zylfile's result codes mean to the user.
+std::string zylfileProblem(WORD code)
+{
+    switch (code) {
+    case 1: return "there is not enough memory for the image";
+    case 2: return "the file cannot be read";
+    case 3: return "its data are in no format the imaging kit reads";
+    case 11: return "writing the file failed";
+    case 18: return "images of this kind cannot be written in that format";
+    case 19: return "images are not written in files of that extension";
+    default: return "the imaging kit cannot read it";
+    }
+}
 
 bool loadImageFileByKind(WORD buffer, LPCSTR path)
 {
     if (isTiffPath(path))
         return readTiffFile(buffer, path, 0, -1);
-    if (isDicomFile(path))
+    if (zylbase_image_formats::isDicomFile(path))
         return readDicomFile(buffer, path);
     using Load = WORD (*)(WORD, int, LPCSTR, HGLOBAL, DWORD, int, WORD*, DWORD);
     Load load = zylfileExport<Load>("cvtLoadImageEx");
-    return load != nullptr && load(buffer, -1, path, nullptr, 0, 0, nullptr, 0) == 0;
+    if (load == nullptr) {
+        imgSetFileProblem("the image file library is missing");
+        return false;
+    }
+    const WORD code = load(buffer, -1, path, nullptr, 0, 0, nullptr, 0);
+    if (code != 0)
+        imgSetFileProblem(zylfileProblem(code).c_str());
+    return code == 0;
+}
+
+bool writeImageFile(WORD buffer, LPCSTR path, int compression)
+{
+    if (hasExtension(path, ".dcm"))
+        return writeDicomFile(buffer, path);
+    if (!isTiffPath(path)) {
+        using Save = WORD (*)(WORD, LPCSTR, int);
+        Save save = zylfileExport<Save>("cvtSaveImage");
+        if (save == nullptr) {
+            imgSetFileProblem("the image file library is missing");
+            return false;
+        }
+        const WORD code = save(buffer, path, compression);
+        if (code != 0)
+            imgSetFileProblem(zylfileProblem(code).c_str());
+        return code == 0;
+    }
+    TIFF* tiff = imgkit::tiffOpenFile(path, "w");
+    if (tiff == nullptr)
+        return false;
+    bool ok = zylbase::writeTiff(tiff, buffer, compressionOf(compression), true);
+    TIFFClose(tiff);
+    return ok;
 }
 
 }  // namespace
@@ -143,31 +195,31 @@ bool loadImageFileByKind(WORD buffer, LPCSTR path)
 // size and kind.
 extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
 {
-    if (path == nullptr || !loadImageFileByKind(buffer, path))
+    imgSetFileProblem(nullptr);
+    const bool hadImage = bmpGetType(buffer) != 0;
+    if (path == nullptr || !loadImageFileByKind(buffer, path)) {
+        // A reader that gave up half-way leaves nothing behind.
+        if (!hadImage && bmpGetType(buffer) != 0)
+            imgFree(buffer);
+        if (*imgGetFileProblem() == '\0')
+            imgSetFileProblem("its data cannot be read");
         return FALSE;
+    }
+    bmpInvalidateView(buffer, KPX_INVALIDATE_ALL, 0);
     imgRaiseChanged(buffer, IMGCHANGE_SIZE | IMGCHANGE_TYPE);
     return TRUE;
 }
 
 extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
 {
-    if (path == nullptr || bmpGetType(buffer) == 0)
+    imgSetFileProblem(nullptr);
+    if (path == nullptr || bmpGetType(buffer) == 0) {
+        imgSetFileProblem("the image buffer holds no image");
         return FALSE;
-    if (strcasecmp(extensionOf(path), ".dcm") == 0)
-        return writeDicomFile(buffer, path) ? TRUE : FALSE;
-    if (!isTiffPath(path)) {
-        using Save = WORD (*)(WORD, LPCSTR, int);
-        Save save = zylfileExport<Save>("cvtSaveImage");
-        return save != nullptr && save(buffer, path, compression) == 0 ? TRUE : FALSE;
     }
-    TIFF* tiff = imgkit::tiffOpenFile(path, "w");
-    if (tiff == nullptr)
-        return FALSE;
-    bool ok = zylbase::writeTiff(tiff, buffer, compressionOf(compression), true);
-    TIFFClose(tiff);
-    if (!ok)
-        std::remove(path);
-    return ok ? TRUE : FALSE;
+    const bool saved = zylbase::replaceFile(
+        path, [buffer, compression](const char* temporary) { return writeImageFile(buffer, temporary, compression); });
+    return saved ? TRUE : FALSE;
 }
 
 extern "C" BOOL imgLoadTIFData(WORD buffer, LPCSTR path)

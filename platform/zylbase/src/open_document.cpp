@@ -41,9 +41,8 @@ CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId) {
         return nullptr;
     }
     const bool templateTakes = someTemplateTakes(*app->m_pDocManager, full.data());
-    if (!templateTakes && docIsImageFile(full.data(), 0, 0)) {
-        if (CDocument* images = openImageDocument(full.data(), subDocId)) return images;
-    }
+    // An image that does not load has told the user why.
+    if (!templateTakes && docIsImageFile(full.data(), 0, 0)) return openImageDocument(full.data(), subDocId);
     if (!templateTakes) {
         utlWarning(baseInstance(), nullptr, IDS_NO_DOCUMENT_TYPE, MB_OK | MB_ICONSTOP, full.data());
         return nullptr;

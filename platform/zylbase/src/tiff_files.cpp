@@ -268,6 +268,14 @@ struct Target {
     int bytes = 0;
 };
 
+// Colour pages of 8 or 16 bits a sample read row by row; other colour
+// pages go through libtiff's RGBA reader.
+bool rgbRowByRow(const Page& p)
+{
+    return !p.tiled && (p.planar == PLANARCONFIG_CONTIG || p.samples == 1) && p.photometric == PHOTOMETRIC_RGB &&
+           (p.bits == 8 || p.bits == 16);
+}
+
 Target targetOf(const Page& p)
 {
     bool simple = !p.tiled && (p.planar == PLANARCONFIG_CONTIG || p.samples == 1) && p.format == SAMPLEFORMAT_UINT;
@@ -307,9 +315,8 @@ void writeColourRow(WORD buffer, int y, int width, const uint8_t* rgb, int bytes
 // One page's pixels into the current frame of the buffer.
 bool readPageInto(TIFF* tiff, const Page& p, const Target& t, WORD buffer)
 {
-    bool simple = !p.tiled && (p.planar == PLANARCONFIG_CONTIG || p.samples == 1);
     int width = int(p.width), height = int(p.height);
-    if (t.type == KPX_TYPE_RGB && !(simple && p.photometric == PHOTOMETRIC_RGB && (p.bits == 8 || p.bits == 16))) {
+    if (t.type == KPX_TYPE_RGB && !rgbRowByRow(p)) {
         std::vector<uint32_t> rgba(size_t(width) * size_t(height));
         if (!TIFFReadRGBAImageOriented(tiff, p.width, p.height, rgba.data(), ORIENTATION_TOPLEFT, 0))
             return false;
@@ -421,6 +428,32 @@ void readPrivate(TIFF* tiff, WORD buffer)
     }
 }
 
+// The feature of the current page that the reader lacks, in words for the
+// user; empty when it reads the page.
+std::string unsupportedFeature(TIFF* tiff, const Page& page, const Target& target)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsCODECConfigured(compression)) {
+        const TIFFCodec* codec = TIFFFindCODEC(compression);
+        return "the TIFF compression " + (codec != nullptr ? std::string(codec->name) : std::to_string(compression)) +
+               " is not supported";
+    }
+    switch (page.format) {
+    case SAMPLEFORMAT_IEEEFP: return "TIFF images of floating-point samples are not supported";
+    case SAMPLEFORMAT_INT: return "TIFF images of signed samples are not supported";
+    case SAMPLEFORMAT_COMPLEXINT:
+    case SAMPLEFORMAT_COMPLEXIEEEFP: return "TIFF images of complex samples are not supported";
+    default: break;
+    }
+    char why[1024] = {};
+    if (target.type != KPX_TYPE_RGB || rgbRowByRow(page) || TIFFRGBAImageOK(tiff, why))
+        return {};
+    // libtiff says "Sorry, can not handle images with ...".
+    const std::string said = why, apology = "Sorry, can not handle ";
+    return "the TIFF reader cannot handle " + (said.rfind(apology, 0) == 0 ? said.substr(apology.size()) : said);
+}
+
 // The kind the private tag gives, when it gives one that fits the page.
 Target privateKind(TIFF* tiff, const Target& fallback, const Page& page)
 {
@@ -472,8 +505,16 @@ bool readTiff(TIFF* tiff, WORD buffer, int firstPage, int pageCount)
             break;
         ++frames;
     }
-    if (!bmpCreateStack(buffer, int(first.width), int(first.height), frames, target.bytes * 8, target.type))
+    TIFFSetDirectory(tiff, tdir_t(firstPage));
+    const std::string unsupported = unsupportedFeature(tiff, first, target);
+    if (!unsupported.empty()) {
+        imgSetFileProblem(unsupported.c_str());
         return false;
+    }
+    if (!bmpCreateStack(buffer, int(first.width), int(first.height), frames, target.bytes * 8, target.type)) {
+        imgSetFileProblem("the image is too large for an image buffer");
+        return false;
+    }
     for (int f = 0; f < frames; ++f) {
         if (!TIFFSetDirectory(tiff, tdir_t(firstPage + f)))
             return false;

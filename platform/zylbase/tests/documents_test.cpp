@@ -146,7 +146,7 @@ TEST_F(BaseDocuments, FilesThatCannotOpenGiveNullAndTellTheUser) {
     EXPECT_EQ(baseOpenDocumentFile(image.c_str(), 0), nullptr);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "The file '" + missing + "' could not be found.");
-    EXPECT_EQ(boxes[1], "The file '" + image + "' is of no document type that Orvantix opens.");
+    EXPECT_EQ(boxes[1], "The image '" + image + "' could not be opened: there is no image window.");
     const std::string folder = makeFile("folder.txt", "");
     std::filesystem::remove(folder);
     std::filesystem::create_directory(folder);

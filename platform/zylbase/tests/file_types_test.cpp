@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "orvtest/orvtest.h"
 #include "zylbase/file_filters.h"
 #include "zylbase/file_types.h"
 #include "zylbase/image_events.h"
@@ -101,12 +103,12 @@ TEST_F(FileTypes, FilterOfAListOfTypesInTheListsOrder) {
 
 TEST(ImageFileFilter, OffersWhatDocIsImageFileAccepts) {
     const std::string filter = zeroFilter(sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES));
-    EXPECT_EQ(filter.rfind("Image files (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.pgm;*.ppm)|"
-                           "*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.pgm;*.ppm|TIFF images (*.tif;*.tiff)|",
-                           0),
-              0u)
+    EXPECT_EQ(filter.rfind("Image files (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.jpe;*.jp2;*.j2k;*.bmp;*.gif;*.dcm;", 0), 0u)
         << filter;
-    EXPECT_TRUE(filter.ends_with("|Portable pixel maps (*.ppm)|*.ppm|All files (*.*)|*.*||")) << filter;
+    EXPECT_NE(filter.find("|TIFF images (*.tif;*.tiff)|*.tif;*.tiff|PNG images (*.png)|*.png|"), std::string::npos)
+        << filter;
+    EXPECT_NE(filter.find("|DICOM files (*.dcm)|*.dcm|"), std::string::npos) << filter;
+    EXPECT_TRUE(filter.ends_with("|Photo CD images (*.pcd)|*.pcd|All files (*.*)|*.*||")) << filter;
     // Every pattern of the filter's first line names a file docIsImageFile takes.
     const size_t from = filter.find('|') + 1;
     std::string patterns = filter.substr(from, filter.find('|', from) - from) + ";";
@@ -119,8 +121,27 @@ TEST(ImageFileFilter, OffersWhatDocIsImageFileAccepts) {
     const struct {
         const char* path;
         BOOL image;
-    } cases[] = {{"a.TIF", TRUE}, {"a.Jpeg", TRUE}, {".png", FALSE}, {"a.tif.txt", FALSE}, {"", FALSE}, {nullptr, FALSE}};
+    } cases[] = {{"a.TIF", TRUE},      {"a.Jpeg", TRUE}, {".png", FALSE},   {"/data/.png", FALSE},
+                 {"a.tif.txt", FALSE}, {"", FALSE},      {nullptr, FALSE}};
     for (const auto& c : cases) EXPECT_EQ(docIsImageFile(c.path, 0, 0), c.image) << (c.path ? c.path : "(null)");
+}
+
+TEST(ImageFileFilter, SavingOffersTheFormatsWrittenWithoutAllFiles) {
+    const std::string filter = zeroFilter(sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_SAVE_FILES));
+    EXPECT_EQ(filter.rfind("TIFF images (*.tif;*.tiff)|*.tif;*.tiff|PNG images (*.png)|*.png|", 0), 0u) << filter;
+    EXPECT_EQ(filter.find("DICOM"), std::string::npos) << filter;
+    EXPECT_EQ(filter.find("All files"), std::string::npos) << filter;
+    EXPECT_TRUE(filter.ends_with("|Enhanced metafiles (*.emf)|*.emf||")) << filter;
+}
+
+TEST(ImageFileFilter, DicomFilesAreImagesByTheirContentWhateverTheirName) {
+    std::string part10(128, '\0');
+    part10 += "DICM";
+    const std::filesystem::path dicom = orvtest::tempDir() / "IM0001", other = orvtest::tempDir() / "notes";
+    orvtest::writeFile(dicom, part10);
+    orvtest::writeFile(other, std::string(128, '\0') + "DICX");
+    EXPECT_TRUE(docIsImageFile(dicom.c_str(), 0, 0));
+    EXPECT_FALSE(docIsImageFile(other.c_str(), 0, 0));
 }
 
 TEST(DialogFolders, KeptPerTypeAndMadeFit) {

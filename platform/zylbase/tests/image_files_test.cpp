@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,6 +206,63 @@ TEST(ZylbaseTiffFiles, BrokenFilesAreRefused)
     EXPECT_FALSE(imgLoadTIFFromMemory(loaded, "II*\0garbage", 11));
     EXPECT_FALSE(imgLoadTIFFromMemory(loaded, nullptr, 0));
     EXPECT_FALSE(imgLoad(loaded, path("missing.tif").c_str()));
+}
+
+// A save writes beside its file and puts the new one in its place: a save
+// that fails says why and leaves what was there; a replaced file keeps its
+// mode.
+TEST(ZylbaseImageSave, FailedSavesSayWhyAndChangeNothing)
+{
+    Buffer image, empty;
+    fill(image, 12, 8, KPX_TYPE_MONO, 1, 1, 3);
+    imgFree(empty);  // a number that holds nothing
+    const std::string folder = path("saves");
+    std::filesystem::create_directory(folder);
+    const std::string blocker = folder + "/plain.txt";
+    orvtest::writeFile(blocker, "a file, not a folder");
+    const struct {
+        std::string target;
+        WORD buffer;
+        std::string problem;
+    } cases[] = {
+        {blocker + "/image.tif", image, "no file can be made in " + blocker + ": Not a directory"},
+        {folder + "/missing/image.tif", image, "no file can be made in " + folder + "/missing: No such file or directory"},
+        {folder + "/empty.tif", empty, "the image buffer holds no image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_FALSE(imgSave(c.buffer, c.target.c_str(), TIF_COMPRESSION_NONE));
+        EXPECT_EQ(std::string(imgGetFileProblem()), c.problem);
+    }
+    // A folder where the file would go: the new file is not moved there.
+    std::filesystem::create_directory(folder + "/taken.tif");
+    EXPECT_FALSE(imgSave(image, (folder + "/taken.tif").c_str(), TIF_COMPRESSION_NONE));
+    EXPECT_EQ(std::string(imgGetFileProblem()).rfind("the new file cannot take the place of " + folder + "/taken.tif: ", 0),
+              0u)
+        << imgGetFileProblem();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"plain.txt", "taken.tif"})) << "no file left half-written";
+    EXPECT_EQ(orvtest::readFile(blocker), "a file, not a folder");
+
+    // A replaced file keeps its mode; a new one gets what the mask leaves.
+    const std::string kept = folder + "/kept.tif";
+    orvtest::writeFile(kept, "old");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(imgSave(image, kept.c_str(), TIF_COMPRESSION_NONE)) << imgGetFileProblem();
+    EXPECT_EQ(imgGetFileProblem(), std::string());
+    EXPECT_EQ(std::filesystem::status(kept).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(imgSave(image, (folder + "/new.tif").c_str(), TIF_COMPRESSION_NONE));
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(folder + "/new.tif").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    Buffer loaded;
+    ASSERT_TRUE(imgLoad(loaded, kept.c_str()));
+    EXPECT_EQ(pixelsOf(loaded), pixelsOf(image));
 }
 
 }  // namespace image_files_test

@@ -18,6 +18,7 @@
 #include "afx/dialog.h"
 #include "afx/file_places.h"
 #include "file_dialog_extension.h"
+#include "win/desktop_file_dialog.h"
 
 namespace {
 
@@ -270,8 +271,7 @@ public:
                 enterFolder(chosen.string());
                 return;
             }
-            if (!chosen.has_extension() && !m_owner.m_strDefExt.IsEmpty())
-                chosen += "." + std::string(m_owner.m_strDefExt.GetString());
+            if (!chosen.has_extension() && !m_owner.m_strDefExt.IsEmpty()) chosen += "." + addedExtension();
             if (!acceptable(chosen)) return;
             m_owner.m_fileBuffer = chosen.lexically_normal().string() + '\0';
             folder = chosen.parent_path();
@@ -385,6 +385,15 @@ private:
             enterFolder((fs::path(text(AFX_IDC_FILE_FOLDER)) / entry.name).string());
         else
             OnOK();
+    }
+
+    // The extension a name typed without one gets: the chosen type's, else
+    // the default one.
+    std::string addedExtension() {
+        int typeIndex = int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL));
+        const std::string ofType =
+            typeIndex >= 0 && typeIndex < int(m_types.size()) ? winFilterExtension(m_types[typeIndex].patterns) : "";
+        return ofType.empty() ? std::string(m_owner.m_strDefExt.GetString()) : ofType;
     }
 
     // Folders first, then the files the chosen type takes, each by name.

@@ -16,11 +16,17 @@ struct WinFileDialogRequest {
     int filterIndex = 1;                // 1-based; the chosen type on return
     const char* initialFolder = nullptr;
     const char* fileName = nullptr;     // initial name, or a path
-    const char* defaultExtension = nullptr;  // added to a typed name without one
+    const char* defaultExtension = nullptr;  // added to a typed name without one (the chosen type's first)
     bool multiSelect = false;
     bool mustExist = false;
     bool overwritePrompt = false;
 };
+
+// The extension (without its dot) of a filter line's first pattern when it
+// names one ("*.png;*.PNG" gives "png"); empty for "*.*", "*" or a pattern
+// with wildcards after the dot. A name typed without an extension gets the
+// one of the chosen type, as the desktop's dialogs do it.
+std::string winFilterExtension(const std::string& patterns);
 
 // Whether the desktop's dialog would be shown.
 bool winDesktopFileDialogAvailable();

@@ -2,9 +2,10 @@
 // the simple and drop-down styles) with a list (combo_list.cpp) that drops
 // down as a pop-up window of its own. The window is as high as the field;
 // the height it was made with (less the field) is the dropped list's.
-// Keyboard: Alt+Down, Alt+Up and F4 open and close the list, the arrows
-// move through the items, letters typed in a short while find an item by
-// its beginning, Enter takes the marked item and Escape closes the list.
+// Keyboard: Alt+Down, Alt+Up and F4 (not Alt+F4, which closes the window)
+// open and close the list, the arrows move through the items, letters typed
+// in a short while find an item by its beginning, Enter takes the marked
+// item and Escape closes the list.
 #include "user/combo_internal.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ int typeAhead(State* s, char letter) {
 // Keys of the field (and of the drop-down style's edit, which passes them on).
 bool handleKey(HWND hwnd, State* s, WPARAM key, bool alt) {
     int count = s->list.count();
-    if ((alt && (key == VK_DOWN || key == VK_UP)) || key == VK_F4) {
+    if ((alt && (key == VK_DOWN || key == VK_UP)) || (!alt && key == VK_F4)) {
         if (s->dropped)
             closeList(hwnd, true);
         else

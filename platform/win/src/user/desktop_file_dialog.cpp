@@ -40,6 +40,14 @@ QStringList nameFilters(const char* filter) {
 
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
+// The patterns of each line of a "description|patterns|..." filter.
+QStringList patternsOf(const char* filter) {
+    QStringList patterns;
+    const QStringList parts = QString::fromUtf8(filter ? filter : "").split('|');
+    for (int i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) patterns << parts[i + 1];
+    return patterns;
+}
+
 // One path, or the folder and each name (all in one folder, as the
 // dialog chooses them).
 std::string bufferForm(const QStringList& files) {
@@ -54,6 +62,13 @@ std::string bufferForm(const QStringList& files) {
 }
 
 }  // namespace desktop_file_dialog
+
+std::string winFilterExtension(const std::string& patterns) {
+    const std::string first = patterns.substr(0, patterns.find(';'));
+    if (first.rfind("*.", 0) != 0 || first.size() == 2) return {};
+    const std::string extension = first.substr(2);
+    return extension.find_first_of("*?") == std::string::npos ? extension : std::string();
+}
 
 bool winDesktopFileDialogAvailable() {
     const char* choice = std::getenv("ORVANTIX_FILE_DIALOG");
@@ -78,8 +93,18 @@ int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::max(0, request.filterIndex - 1), filters.front()));
     }
-    if (request.defaultExtension && *request.defaultExtension)
-        dialog.setDefaultSuffix(QString::fromUtf8(request.defaultExtension));
+    if (request.defaultExtension && *request.defaultExtension) {
+        // The suffix follows the chosen type.
+        const QStringList patterns = desktop_file_dialog::patternsOf(request.filter);
+        const QString fallback = QString::fromUtf8(request.defaultExtension);
+        auto follow = [&dialog, &filters, patterns, fallback](const QString& chosen) {
+            const std::string extension =
+                winFilterExtension(desktop_file_dialog::utf8(patterns.value(filters.indexOf(chosen))));
+            dialog.setDefaultSuffix(extension.empty() ? fallback : QString::fromStdString(extension));
+        };
+        follow(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    }
     QFileInfo initial(QString::fromUtf8(request.fileName ? request.fileName : ""));
     if (request.initialFolder && *request.initialFolder)
         dialog.setDirectory(QString::fromUtf8(request.initialFolder));

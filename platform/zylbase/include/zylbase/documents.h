@@ -14,12 +14,13 @@ extern "C" {
 // or the open document of that file, which is brought forward. Text files
 // (".txt") open as text documents of the base library. Image files that
 // no template takes load into image buffer `subDocId` (0: the first free
-// one) and answer the viewport window's document; without that window, or
-// when the image does not load, they are of no document type. Other types
+// one, which the focused viewport then shows, and the file joins the
+// recent files) and answer the viewport window's document. Other types
 // of the base library do not use the sub-document. Never goes through
 // the application's OpenDocumentFile (which may lead back here). NULL when
 // the file cannot be opened: it does not exist or no template takes it
-// (a stop box says so) or it does not load (its document says why).
+// (a stop box says so) or it does not load (its document, or for an image
+// a stop box, says why).
 CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId);
 
 // The message procedure of every document window: the base library's own

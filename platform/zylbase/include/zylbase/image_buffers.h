@@ -54,6 +54,13 @@ BOOL imgDeleteMultiSel(void);
 // into a buffer number to name the region of that image.
 WORD imgGetUserROI(void);
 
+// Makes a buffer the displayed image: the view that shows it, or else the
+// focused view (which then shows it), gets the focus, and the image
+// manager's current image and the display operand become the buffer.
+// Without a view only the latter two. FALSE for a buffer outside 1 to the
+// image count.
+BOOL imgSetDisplay(WORD buffer);
+
 // Operands of image operations (0xFFFF: none set).
 WORD opGetDisplay(void);
 BOOL opSetDisplay(WORD buffer);

@@ -29,15 +29,16 @@ HWND baseGetManagerWindow(void);
 // receives the lists' notifications (`window` owns the warnings).
 LRESULT ImgCardHandleToolbarMessage(HWND window, WPARAM wParam, LPARAM lParam);
 
-// TRUE for a file that loads into an image buffer (by its extension:
-// TIFF, PNG, JPEG, BMP, GIF, PGM, PPM). `type` and `flags` are accepted for
-// the callers' sake.
+// TRUE for a file that loads into an image buffer: by its extension, one
+// of the image file filter's (sysGetFileFilterString), or by its content,
+// a DICOM Part 10 file. `type` and `flags` are accepted for the callers'
+// sake.
 BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
 
 // Loads an image file into the first buffer that holds no image and is not
 // protected (1 to the image count); its title becomes the file name. The
-// buffer, or 0xFFFF when none is free or the file does not load. As
-// imgLoadTitled.
+// buffer, or 0xFFFF when none is free or the file does not load
+// (imgGetFileProblem says why). As imgLoadTitled.
 WORD imgLoadIntoFreeBuffer(LPCSTR path);
 // Loads an image file into a given buffer as a document: its title becomes
 // the file's name and its file name the file's path.

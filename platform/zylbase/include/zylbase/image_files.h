@@ -17,13 +17,29 @@ extern "C" {
 #define TIF_TAG_PROPERTIES 65000
 
 // Loads a file into `buffer` (created anew); TRUE on success. DICOM Part 10
-// files go to the DICOM library (uncompressed grey and RGB images).
+// files go to the DICOM library (uncompressed grey and RGB images). A
+// buffer that held no image holds none after a failure either.
 BOOL imgLoad(WORD buffer, LPCSTR path);
 // Saves a buffer; ".tif" files with the compression code, ".dcm" files (the
 // current frame as a DICOM Part 10 file) through the DICOM library, other
-// extensions through zylfile with `compression` as the quality. TRUE on
-// success.
+// extensions through zylfile with `compression` as the quality. The file is
+// written beside its place and takes it only when complete: a failed save
+// leaves what was there. TRUE on success.
 BOOL imgSave(WORD buffer, LPCSTR path, int compression);
+// Why the last imgLoad or imgSave failed, in words for the user ("the TIFF
+// reader cannot handle images with IEEE floating-point samples"); empty
+// after a success. Readers in other libraries set it when they fail.
+LPCSTR imgGetFileProblem(void);
+void imgSetFileProblem(LPCSTR text);
+// Asks where to save a buffer, offering the image types imgSave writes
+// and the buffer's file, or its title, as the name, and saves it there in
+// the format of the name's extension, or of the chosen type (whose
+// extension a name without one gets); a failed save says why and changes
+// nothing. 1 saved (the buffer then stands for the file: its file name,
+// its title the file's name, not modified; the file joins the recent
+// files), 2 not saved (cancelled or failed), 0 when the buffer holds no
+// image.
+WORD imgSaveDialog(WORD buffer);
 // Loads the workbench's TIFF data (all pages, properties) of a file.
 BOOL imgLoadTIFData(WORD buffer, LPCSTR path);
 // The same from a TIFF file image in memory.

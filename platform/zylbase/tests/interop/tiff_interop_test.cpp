@@ -85,4 +85,41 @@ TEST(ZylbaseTiffInterop, MultiPageFilesOfTifffileLoadAsStacks)
     imgFree(image);
 }
 
+// Files tifffile writes that the reader does not take: each says why, and
+// a buffer that held no image holds none afterwards, also when the reader
+// gave up after making the image.
+TEST(ZylbaseTiffInterop, FilesNotReadSayWhyAndLeaveNoImage)
+{
+    const std::string folder = orvtest::tempDir().string();
+    python("tifffile.imwrite(sys.argv[1] + '/float.tif', np.zeros((8, 8), np.float32))\n"
+           "tifffile.imwrite(sys.argv[1] + '/signed.tif', np.zeros((8, 8), np.int16))\n"
+           "tifffile.imwrite(sys.argv[1] + '/short.tif', np.arange(4096, dtype=np.uint16).reshape(64, 64))\n"
+           "data = open(sys.argv[1] + '/short.tif', 'rb').read()\n"
+           "open(sys.argv[1] + '/short.tif', 'wb').write(data[:-4000])\n"
+           "tifffile.imwrite(sys.argv[1] + '/odd.tif', np.zeros((8, 8), np.uint8))\n"
+           "with tifffile.TiffFile(sys.argv[1] + '/odd.tif') as t:\n"
+           "    at = t.pages[0].tags['Compression'].valueoffset\n"
+           "with open(sys.argv[1] + '/odd.tif', 'r+b') as f:\n"
+           "    f.seek(at)\n"
+           "    f.write((65000).to_bytes(2, 'little'))\n",
+           {folder});
+    const struct {
+        const char* file;
+        const char* problem;
+    } cases[] = {
+        {"float.tif", "TIFF images of floating-point samples are not supported"},
+        {"signed.tif", "TIFF images of signed samples are not supported"},
+        {"odd.tif", "the TIFF compression 65000 is not supported"},
+        {"short.tif", "its data cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WORD buffer = imgAlloc(1, 1, 1);
+        imgFree(buffer);  // a number that holds nothing
+        EXPECT_FALSE(imgLoad(buffer, (folder + "/" + c.file).c_str()));
+        EXPECT_STREQ(imgGetFileProblem(), c.problem);
+        EXPECT_EQ(bmpGetType(buffer), 0);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,265 @@
+// Image files as documents through the whole workbench, on files that
+// Pillow, tifffile and pydicom wrote: opened, shown at once at automatic
+// zoom with a display map that shows their data, saved by the save dialog
+// in the chosen format (read back by tifffile and Pillow), a save that
+// fails and a file that no reader takes; File > Open's types; the zoom box
+// typed into; the activated buffer as the displayed one; the questions at
+// exit. The rendered pictures are read with Python (host/tests/image_files.py).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "orvtest/orvtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImageDocumentsScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = orvtest::tempDir() / "work";
+        fs::create_directories(dir);
+        const auto written = images({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult images(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/image_files.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
+
+    orvtest::ToolResult run(const std::string& script) {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+    }
+
+    // The line of the rendered viewport window: its picture's rectangle.
+    static bool viewportRectangle(const std::string& out, int& x, int& y, int& width, int& height) {
+        std::smatch found;
+        static const std::regex line(R"(viewport window, part \d+\)[^\n]* at (\d+),(\d+) size (\d+)x(\d+))");
+        if (!std::regex_search(out, found, line)) return false;
+        x = std::stoi(found[1]), y = std::stoi(found[2]), width = std::stoi(found[3]), height = std::stoi(found[4]);
+        return true;
+    }
+
+    std::string find(const std::string& png, int zoom = 1) {
+        return images({"find", (dir / png).string(), std::to_string(zoom)}).out;
+    }
+
+    // Acquisition from the test source, without its user interface, by
+    // native transfer; the environment is the program's while `run` runs.
+    void useTestSource() {
+        orvtest::writeFile(dir / "source.ini", "[Test Source]\nWidth=40\nHeight=30\n");
+        setenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS", (dir / "source.ini").c_str(), 1);
+        fs::create_directories(orvtest::homeDir());
+        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
+    }
+    void TearDown() override { unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS"); }
+
+    static size_t count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ImageDocumentsScript, OpenedImageShowsAtOnceWithItsCaption) {
+    const auto r = run("open grey.png\nrender shown.png\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("open grey.png: loaded into image buffer 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"grey.png\" (type 0, viewport window, part 1) " + (dir / "grey.png").string()),
+              std::string::npos)
+        << r.out;
+    // At automatic zoom a small image shows at its size, pixel for pixel.
+    EXPECT_NE(find("shown.png"), "none\n");
+    // The window's bar shows magnifiers for zoom in and out, not the green
+    // help sign and the red cross of the missing picture.
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(viewportRectangle(r.out, x, y, width, height)) << r.out;
+    for (const char* colour : {"28963C", "BE2828"}) {
+        const auto seen = images({"count", (dir / "shown.png").string(), std::to_string(x), std::to_string(y),
+                                  std::to_string(width), "60", colour});
+        EXPECT_EQ(seen.out, "0\n") << colour << seen.err;
+    }
+    // It joined the recent files.
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("File1=" + (dir / "grey.png").string()),
+              std::string::npos);
+}
+
+// Images of two bytes a pixel show a ramp of their values 128 to 2191 as a
+// ramp of greys, not as a flat grey: by their own range, or the DICOM
+// window when the file has one.
+TEST_F(ImageDocumentsScript, DeepImagesShowTheirData) {
+    for (const char* file : {"deep.tif", "ct.dcm", "plain.dcm"}) {
+        SCOPED_TRACE(file);
+        const auto r = run(std::string("open ") + file + "\nrender shown.png\nquit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(viewportRectangle(r.out, x, y, width, height)) << r.out;
+        const auto levels =
+            images({"spread", (dir / "shown.png").string(), std::to_string(x), std::to_string(y), std::to_string(width),
+                    std::to_string(height)});
+        EXPECT_GE(std::stoi(levels.out), 60) << levels.err;
+    }
+}
+
+TEST_F(ImageDocumentsScript, FileOpenOffersEveryKindAndKeepsTheChoice) {
+    const auto r = run(
+        "command 57601\n"
+        "pick 1136 \"All supported files\"\n"
+        "pick 1136 \"TIFF images (*.tif;*.tiff)\"\n"
+        "pick 1136 \"JPEG 2000 images (*.jp2;*.j2k)\"\n"
+        "pick 1136 \"DICOM files (*.dcm)\"\n"
+        "pick 1136 \"Diagrams (*.dgm)\"\n"
+        "pick 1136 \"Workspaces (*.wos)\"\n"
+        "pick 1136 \"Image databases (*.oar)\"\n"
+        "pick 1136 \"Text files (*.txt)\"\n"
+        "pick 1136 \"All files (*.*)\"\n"
+        "pick 1136 \"PNG images (*.png)\"\n"
+        "type 1152 " + (dir / "grey.png").string() + "\n"
+        "press 1\n"
+        "items\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("pick 1136 \"All supported files\": picked row 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  1 \"grey.png\" \"48 x 32 x 8\""), std::string::npos) << r.out;
+    // The spectrum module's types, as one line of the group.
+    const auto spectra = run("command 57601\npick 1136 \"Spectra (*.ovs;*.ovo;*.ovt;*.msa;*.ems;*.dtx)\"\npress 2\nquit\n");
+    EXPECT_EQ(spectra.exitCode, 0) << spectra.out << spectra.err;
+    // The type chosen last is offered again: PNG, the fourth.
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("[Host]\nOpenFileType=4\n"),
+              std::string::npos)
+        << orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
+}
+
+TEST_F(ImageDocumentsScript, SaveAsWritesTheChosenFormat) {
+    const auto r = run(
+        "open grey.png\n"
+        "command 57604\n"
+        "render save.png \"Save Image As\"\n"
+        "pick 1136 \"TIFF images (*.tif;*.tiff)\"\n"
+        "type 1152 copy\n"
+        "press 1\n"
+        "command 57604\n"
+        "pick 1136 \"PNG images (*.png)\"\n"
+        "type 1152 again\n"
+        "press 1\n"
+        "list\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(images({"same", "tiff", (dir / "copy.tif").string()}).out, "same\n");
+    EXPECT_EQ(images({"same", "png", (dir / "again.png").string()}).out, "same\n");
+    // The buffer now stands for the file saved last.
+    EXPECT_NE(r.out.find("\"again.png\" (type 0, viewport window, part 1) " + (dir / "again.png").string()),
+              std::string::npos)
+        << r.out;
+    const std::string profile = orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
+    EXPECT_NE(profile.find("File1=" + (dir / "again.png").string()), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File2=" + (dir / "copy.tif").string()), std::string::npos) << profile;
+}
+
+// A path under a regular file fails for every user, root too.
+TEST_F(ImageDocumentsScript, FailedSaveSaysWhyAndChangesNothing) {
+    const auto files = [this] {
+        std::set<std::string> names{"run.orvs"};
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    const auto r = run(
+        "open grey.png\n"
+        "command 57604\n"
+        "type 1152 grey.png/copy.tif\n"
+        "press 1\n"
+        "list\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string folder = (dir / "grey.png").string();
+    EXPECT_NE(r.out.find("message box \"The image could not be saved as '" + folder + "/copy.tif': no file can be made in " +
+                         folder + ": Not a directory.\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"grey.png\" (type 0, viewport window, part 1) " + folder), std::string::npos) << r.out;
+    const std::string profile = orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
+    EXPECT_EQ(profile.find("copy.tif"), std::string::npos) << profile;
+    EXPECT_EQ(files(), before) << "a file was left";
+}
+
+TEST_F(ImageDocumentsScript, FileNoReaderTakesLeavesNoBufferAndSaysWhy) {
+    const auto r = run(
+        "command 57601\n"
+        "pick 1136 \"All files (*.*)\"\n"
+        "type 1152 " + (dir / "float.tif").string() + "\n"
+        "press 1\n"
+        "items\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("message box \"The image '" + (dir / "float.tif").string() +
+                         "' could not be opened: TIFF images of floating-point samples are not supported.\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\nquit"), std::string::npos) << r.out;
+}
+
+TEST_F(ImageDocumentsScript, ZoomBoxTakesATypedPercentage) {
+    const auto shown = run("open grey.png\nrender shown.png\nquit\n");
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(viewportRectangle(shown.out, x, y, width, height)) << shown.out;
+    // The box on the window's bar, right of its first two buttons.
+    const std::string box = std::to_string(x + 89) + " " + std::to_string(y + 36);
+    const auto r = run("open grey.png\nrender shown.png\nclick " + box +
+                       "\nkey A ctrl\nkey 2\nkey 0\nkey 0\nkey Enter\nrender zoomed.png\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("left click on Edit #1001 \"Auto\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("key 2: pressed in Edit"), std::string::npos) << "the box lost the focus: " << r.out;
+    EXPECT_EQ(find("zoomed.png", 1), "none\n");
+    EXPECT_NE(find("zoomed.png", 2), "none\n");
+}
+
+// The buffer activated in the viewport window is the displayed image, the
+// one the acquisition fills.
+TEST_F(ImageDocumentsScript, ActivatedBufferIsTheOneAcquisitionFills) {
+    useTestSource();
+    // Both opened as File > Open opens them: the one opened last is displayed.
+    const auto r = run(
+        "command 57601\n"
+        "type 1152 " + (dir / "grey.png").string() + "\n"
+        "press 1\n"
+        "command 57601\n"
+        "type 1152 " + (dir / "deep.tif").string() + "\n"
+        "press 1\n"
+        "activate grey.png\n"
+        "command 32773\n"
+        "items\n"
+        "answer no\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\n  1 \"TWAIN1\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  2 \"deep.tif\""), std::string::npos) << r.out;
+}
+
+TEST_F(ImageDocumentsScript, ExitAsksOnceAboutEachChangedDocument) {
+    useTestSource();
+    orvtest::writeFile(dir / "notes.txt", "notes\n");
+    const auto r = run(
+        "command 32773\n"
+        "open grey.png\n"
+        "open notes.txt\n"
+        "key X\n"
+        "answer no\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(count(r.out, "message box \"Save changes to notes.txt?\" -> no"), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "message box \"Save image buffer 1? / 'TWAIN1'\" -> no"), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "message box "), 2u) << "the image opened from its file is not asked about: " << r.out;
+}
+
+}  // namespace
