@@ -62,7 +62,7 @@ void makeArchive() {
     static bool made = false;
     if (made) return;
     made = true;
-    arc::setResourceInstance(GetModuleHandle(nullptr));
+    arc::setModuleInstance(GetModuleHandle(nullptr));
     utlEnableWarnings(FALSE);
     appWriteProfileInt("Database", "VolumeSize", 0, 1);
     const std::string db = (workFolder() / "db").string(), images = (workFolder() / "images").string();
