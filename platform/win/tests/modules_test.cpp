@@ -92,3 +92,19 @@ TEST(Modules, ProgramHandleAndFileName) {
     EXPECT_EQ(winModuleFromAddress(reinterpret_cast<const void*>(&GetLastError)),
               winModuleFromAddress(reinterpret_cast<const void*>(&SetLastError)));
 }
+
+TEST(Modules, DataFileLoadServesResourcesWithoutRunningCode) {
+    unsetenv("SOMENAME_ENTRY_LOG");
+    HMODULE h = LoadLibraryEx("SomeName.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(entryLog(), "");  // the entry function did not run
+    EXPECT_EQ(GetProcAddress(h, "someNameAnswer"), nullptr);
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_FALSE(FreeLibrary(h));
+    HMODULE resources = LoadLibraryEx("ResFixture.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    EXPECT_NE(FindResource(resources, MAKEINTRESOURCE(104), RT_DIALOG), nullptr);
+    EXPECT_TRUE(FreeLibrary(resources));
+    EXPECT_EQ(LoadLibraryEx("NoSuchModule.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+}

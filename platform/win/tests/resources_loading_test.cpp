@@ -210,6 +210,28 @@ TEST_F(ResourceLoading, DialogIsTheStandardTemplate) {
     EXPECT_EQ(ex.dword(), 77u);  // help id
 }
 
+BOOL collectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR names) {
+    auto* list = reinterpret_cast<std::vector<std::string>*>(names);
+    list->push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name);
+    return list->size() < 2;
+}
+
+TEST_F(ResourceLoading, NamesAreEnumeratedOncePerTypeUntilTheCallbackStops) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(EnumResourceNames(module, RT_DIALOG, &collectName, reinterpret_cast<LONG_PTR>(&names)));
+    EXPECT_EQ(names, (std::vector<std::string>{"#104", "#105"}));
+    names.clear();
+    ASSERT_TRUE(EnumResourceNames(module, RT_MENU, &collectName, reinterpret_cast<LONG_PTR>(&names)));
+    // Named ones first, as Windows keeps them; the second stopped it.
+    EXPECT_EQ(names, (std::vector<std::string>{"ZYLOPMASK_USA", "#200"}));
+    names.clear();
+    // The first string block is there in English and German: one name.
+    EXPECT_TRUE(EnumResourceNames(module, RT_STRING, &collectName, reinterpret_cast<LONG_PTR>(&names)));
+    EXPECT_EQ(names, (std::vector<std::string>{"#1", "#2"}));
+    EXPECT_FALSE(EnumResourceNames(module, MAKEINTRESOURCE(777), &collectName, reinterpret_cast<LONG_PTR>(&names)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+}
+
 TEST_F(ResourceLoading, FailuresSetTheLastError) {
     EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(999), RT_MENU), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));

@@ -51,6 +51,12 @@ DWORD winErrorFromErrno(int err);
 
 HMODULE LoadLibrary(LPCSTR moduleName);
 HMODULE LoadLibraryA(LPCSTR moduleName);
+// With LOAD_LIBRARY_AS_DATAFILE the library is not loaded: only its
+// resources are served (its code does not run and GetProcAddress finds
+// nothing). Other flags load it as LoadLibrary does.
+#define LOAD_LIBRARY_AS_DATAFILE 0x00000002
+HMODULE LoadLibraryEx(LPCSTR moduleName, HANDLE file, DWORD flags);
+HMODULE LoadLibraryExA(LPCSTR moduleName, HANDLE file, DWORD flags);
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // NULL gives the main program. A name finds an already loaded module only.

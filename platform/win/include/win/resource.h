@@ -54,6 +54,13 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resourceData);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL resourceData);
+// Calls `callback` once for each name of a resource of the type (in the
+// order of the module's resources) until it answers FALSE. A number comes
+// as MAKEINTRESOURCE(n); a string name is valid during the call only.
+// FALSE with ERROR_RESOURCE_TYPE_NOT_FOUND when the module has none.
+using ENUMRESNAMEPROC = BOOL (*)(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param);
+BOOL EnumResourceNames(HMODULE module, LPCSTR type, ENUMRESNAMEPROC callback, LONG_PTR param);
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROC callback, LONG_PTR param);
 
 // Copies string `id` of the module's string tables into the buffer as UTF-8,
 // cut to bufferMax - 1 bytes (never inside a character) and terminated.

@@ -23,6 +23,7 @@ struct Module {
     std::string path;
     void* dl = nullptr;  // handle of our own dlopen calls
     int loadCount = 0;   // LoadLibrary calls not yet matched by FreeLibrary
+    int dataCount = 0;   // the same for loads as a data file
 };
 
 struct ModuleTable {
@@ -131,9 +132,36 @@ HMODULE LoadLibrary(LPCSTR moduleName) {
 
 HMODULE LoadLibraryA(LPCSTR moduleName) { return LoadLibrary(moduleName); }
 
+HMODULE LoadLibraryEx(LPCSTR moduleName, HANDLE, DWORD flags) {
+    if (!(flags & LOAD_LIBRARY_AS_DATAFILE)) return LoadLibrary(moduleName);
+    if (!moduleName || !*moduleName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::string path = resolveModuleName(moduleName);
+    if (path.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    Module* m = recordFor(path);
+    std::lock_guard guard(table().lock);
+    ++m->dataCount;
+    return reinterpret_cast<HMODULE>(m);
+}
+
+HMODULE LoadLibraryExA(LPCSTR moduleName, HANDLE file, DWORD flags) {
+    return LoadLibraryEx(moduleName, file, flags);
+}
+
 BOOL FreeLibrary(HMODULE module) {
     Module* m = moduleFromHandle(module);
     std::unique_lock guard(table().lock);
+    // The same handle serves both kinds of load: a data-file load is given
+    // back first, so that code still in use stays loaded.
+    if (m && m->dataCount > 0) {
+        --m->dataCount;
+        return TRUE;
+    }
     if (!m || m->loadCount == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -1,7 +1,12 @@
 // FindResource, LoadResource and the rest over the modules' cached resources.
 #include "module_resources.h"
 #include "resource_data.h"
+#include "win/codepage.h"
 #include "win/resource.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orv_win_res {
 
@@ -68,3 +73,31 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+BOOL EnumResourceNames(HMODULE module, LPCSTR type, ENUMRESNAMEPROC callback, LONG_PTR param) {
+    auto typeName = nameFromArgument(type);
+    if (!typeName || !callback) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const ResourceList* list = moduleResources(module);
+    if (!list) return FALSE;
+    std::vector<ResourceName> names;
+    for (const ResourceEntry& entry : *list)
+        if (entry.type == *typeName && std::find(names.begin(), names.end(), entry.name) == names.end())
+            names.push_back(entry.name);
+    if (names.empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    for (const ResourceName& name : names) {
+        std::string text = name.named ? winUtf8FromUtf16(name.text) : std::string();
+        LPSTR argument = name.named ? text.data() : MAKEINTRESOURCE(name.number);
+        if (!callback(module, type, argument, param)) break;
+    }
+    return TRUE;
+}
+
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROC callback, LONG_PTR param) {
+    return EnumResourceNames(module, type, callback, param);
+}
