@@ -2,7 +2,9 @@
 // DoDataExchange, apply, modified pages, sibling queries, modal use.
 #include <gtest/gtest.h>
 
+#include "afx/module_state.h"
 #include "afx/propsheet.h"
+#include "afx_tests_ids.h"
 #include "dialog_template.h"
 
 namespace {
@@ -56,6 +58,11 @@ class NamePage : public CPropertyPage {
 public:
     CString m_name = "plain";
     int m_applied = 0;
+    int m_activated = 0;
+    BOOL OnSetActive() override {
+        ++m_activated;
+        return CPropertyPage::OnSetActive();
+    }
     void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kPageName, m_name); }
     BOOL OnApply() override {
         ++m_applied;
@@ -166,6 +173,102 @@ TEST_F(PropertySheetTest, ModalOkRefusedByAnInvalidPageThenCancelled) {
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(first.m_applied, 0);
+}
+
+// Keys as the user types them, to the window with the focus.
+void typeKey(int key, bool control = false, bool shift = false) {
+    if (control) winQueueKeyState(VK_CONTROL, TRUE);
+    if (shift) winQueueKeyState(VK_SHIFT, TRUE);
+    winQueueKeyInput(key, TRUE, FALSE);
+    winQueueKeyInput(key, FALSE, FALSE);
+    if (shift) winQueueKeyState(VK_SHIFT, FALSE);
+    if (control) winQueueKeyState(VK_CONTROL, FALSE);
+}
+
+TEST_F(PropertySheetTest, CtrlTabTurnsThePagesAndEscapeCancels) {
+    first.m_onInit = [](NumberPage& page) {
+        page.SetDlgItemText(kPageValue, "4");
+        typeKey(VK_TAB, true);          // on to the names
+        typeKey(VK_TAB, true, true);    // and back
+        typeKey(VK_NEXT, true);         // on again
+        typeKey(VK_ESCAPE);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(first.m_activated, 2);
+    EXPECT_EQ(second.m_activated, 2);
+    EXPECT_EQ(first.m_value, 4);  // taken when the page went, not applied
+    EXPECT_EQ(first.m_applied, 0);
+    EXPECT_EQ(second.m_applied, 0);
+}
+
+TEST_F(PropertySheetTest, TabGoesFromThePageToTheButtonsAndEnterPressesOk) {
+    first.m_onInit = [](NumberPage& page) {
+        page.SetDlgItemText(kPageValue, "8");
+        // The value, the flag, then OK: Tab leaves the page for the sheet's buttons.
+        typeKey(VK_TAB);
+        typeKey(VK_TAB);
+        typeKey(VK_RETURN);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(first.m_value, 8);
+    EXPECT_EQ(first.m_applied, 1);
+}
+
+// Pages of different sizes made from templates only: each tab is labelled
+// with its template's caption, and the page area holds the largest page.
+TEST(PropertySheetLayout, TabsTakeTheTemplatesCaptionsAndTheAreaTheLargestPage) {
+    afxtest::DialogTemplate small(WS_CHILD | WS_CAPTION, 100, 40, "Small");
+    small.item(afxtest::kButton, 300, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 5, 80, 10, "Option");
+    afxtest::DialogTemplate large(WS_CHILD | WS_CAPTION, 220, 150, "Large page");
+    large.item(afxtest::kEdit, 301, WS_TABSTOP | WS_BORDER, 150, 130, 65, 12);
+    CPropertyPage first, second;
+    first.ConstructIndirect(small.bytes());
+    second.ConstructIndirect(large.bytes());
+    CPropertySheet sheet("Sizes");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ASSERT_TRUE(sheet.Create());
+    HWND tab = sheet.GetTabControl();
+    for (int i = 0; i < 2; ++i) {
+        char text[64] = "";
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ASSERT_TRUE(::SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_STREQ(text, i ? "Large page" : "Small");
+    }
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    CRect wanted(0, 0, 220, 150);
+    ::MapDialogRect(first.m_hWnd, &wanted);
+    CRect page;
+    second.GetClientRect(&page);
+    EXPECT_EQ(page.Size(), wanted.Size());
+    // The page's last control, at its far corner, shows whole in the sheet.
+    CRect edit, client;
+    ::GetWindowRect(::GetDlgItem(second.m_hWnd, 301), &edit);
+    sheet.ScreenToClient(&edit);
+    sheet.GetClientRect(&client);
+    EXPECT_EQ(edit & client, edit);
+    sheet.DestroyWindow();
+}
+
+// A module's page is made while that module's resources are current; the
+// sheet opens later, under whatever resources are current then.
+TEST(PropertySheetResources, APageTakesItsTemplateFromTheModuleThatMadeIt) {
+    CPropertyPage page(IDD_PAGE);
+    HMODULE other = LoadLibraryEx("afx", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(other, nullptr);
+    {
+        CAfxResourceScope elsewhere(other);
+        CPropertySheet sheet("Elsewhere");
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create());
+        EXPECT_NE(::GetDlgItem(page.m_hWnd, IDC_COUNT), nullptr);
+        EXPECT_EQ(page.m_strCaption, "Counting");
+        sheet.DestroyWindow();
+    }
+    FreeLibrary(other);
 }
 
 }  // namespace

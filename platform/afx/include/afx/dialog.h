@@ -79,10 +79,17 @@ protected:
     const void* m_lpDialogTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
     BOOL m_bModal = FALSE;
+    // The module whose resources hold the template (null: searched for when
+    // the dialog is made, in the framework's chain of resource modules).
+    HINSTANCE m_hTemplateModule = nullptr;
 
     // Template bytes to create from: the indirect ones or the resource.
     const void* FindTemplate() const;
+    HINSTANCE TemplateModule() const;
     HWND ParentHandle() const;
+    // The window a modal dialog belongs to and disables: the parent's, or
+    // the main window when none was given.
+    HWND OwnerHandle() const;
     // Makes this object the one DialogProc attaches the next dialog to.
     void PrepareAttach();
 

@@ -49,6 +49,8 @@ public:
     void SetModified(BOOL changed = TRUE);
     // Asks the other pages; the first nonzero answer.
     LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
+    // The sheet handles the keys of its pages (Escape, Enter, Tab, mnemonics).
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     CString m_strCaption;
     BOOL m_bModified = FALSE;
@@ -59,6 +61,9 @@ protected:
     BOOL m_bFirstSetActive = TRUE;
     UINT m_nCaptionId = 0;
     const void* TemplateBytes() { return FindTemplate(); }
+    // The tab's label: the caption given, else the string of the caption
+    // id, else the template's own caption.
+    void LoadCaption();
 };
 
 class CPropertySheet : public CWnd {
@@ -92,12 +97,19 @@ public:
     CString m_strCaption;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The dialog keys of the sheet and its current page: Escape cancels,
+    // Enter presses the default button, Tab and mnemonics move through the
+    // controls, Ctrl+Tab and Ctrl+Page Down (with Shift, or Ctrl+Page Up)
+    // turn the pages.
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     afx_msg LRESULT OnPageChanged(WPARAM wParam, LPARAM);
     afx_msg LRESULT OnPageUnchanged(WPARAM wParam, LPARAM);
     afx_msg LRESULT OnQuerySiblings(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
+    afx_msg LRESULT OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDefId(WPARAM, LPARAM);
 
 protected:
     std::vector<CPropertyPage*> m_pages;
@@ -110,6 +122,9 @@ protected:
     CRect m_rectPage;
 
     BOOL BuildWindow(CWnd* parent, DWORD style, DWORD exStyle);
+    // The page area (as large as the largest page), the tabs around it and
+    // the button row below, measured in the first page's font.
+    void Layout(CPropertyPage* first);
     BOOL EnsurePage(int index);
     // OK and Apply: the current page lets go, then every made page applies.
     BOOL ApplyAll();

@@ -1,7 +1,9 @@
 // Dialog boxes from templates, modal and modeless.
 #include "afx/dialog.h"
 
+#include "afx/extension.h"
 #include "afx/gdi.h"
+#include "afx/winapp.h"
 #include "afx/module_state.h"
 
 namespace {
@@ -40,10 +42,16 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 
 void CDialog::PrepareAttach() { g_dialogBeingCreated = this; }
 
+HINSTANCE CDialog::TemplateModule() const {
+    if (m_hTemplateModule) return m_hTemplateModule;
+    if (m_lpDialogTemplate || !m_lpszTemplateName) return AfxGetResourceHandle();
+    return AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
+}
+
 const void* CDialog::FindTemplate() const {
     if (m_lpDialogTemplate) return m_lpDialogTemplate;
     if (!m_lpszTemplateName) return nullptr;
-    HINSTANCE instance = AfxGetResourceHandle();
+    HINSTANCE instance = TemplateModule();
     HRSRC found = ::FindResource(instance, m_lpszTemplateName, RT_DIALOG);
     return found ? ::LockResource(::LoadResource(instance, found)) : nullptr;
 }
@@ -51,6 +59,12 @@ const void* CDialog::FindTemplate() const {
 HWND CDialog::ParentHandle() const {
     if (m_pParentWnd) return m_pParentWnd->m_hWnd;
     return nullptr;
+}
+
+HWND CDialog::OwnerHandle() const {
+    if (m_pParentWnd) return m_pParentWnd->m_hWnd;
+    CWnd* main = AfxGetMainWnd();
+    return main && main != this ? main->m_hWnd : nullptr;
 }
 
 BOOL CDialog::Create(LPCSTR templateName, CWnd* parent) {
@@ -68,7 +82,7 @@ BOOL CDialog::CreateIndirect(const void* templateBytes, CWnd* parent) {
     if (parent) m_pParentWnd = parent;
     m_bModal = FALSE;
     PrepareAttach();
-    HWND hwnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), templateBytes, ParentHandle(), DialogProc, 0);
+    HWND hwnd = ::CreateDialogIndirectParam(TemplateModule(), templateBytes, ParentHandle(), DialogProc, 0);
     g_dialogBeingCreated = nullptr;
     if (!hwnd) {
         if (m_hWnd) Detach();
@@ -88,7 +102,7 @@ INT_PTR CDialog::DoModal() {
     if (!bytes) return -1;
     m_bModal = TRUE;
     PrepareAttach();
-    INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), bytes, ParentHandle(), DialogProc, 0);
+    INT_PTR result = ::DialogBoxIndirectParam(TemplateModule(), bytes, OwnerHandle(), DialogProc, 0);
     g_dialogBeingCreated = nullptr;
     m_bModal = FALSE;
     return result;

@@ -414,7 +414,9 @@ int CWnd::RunModalLoop(DWORD) {
             ::PostQuitMessage(int(msg.wParam));
             break;
         }
-        if (!AfxPreTranslateMessage(&msg)) {
+        // The modal window's own keys (a sheet's dialog keys) come first.
+        const bool own = msg.hwnd == hwnd || ::IsChild(hwnd, msg.hwnd);
+        if (!(own && WalkPreTranslateTree(hwnd, &msg)) && !AfxPreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }

@@ -215,16 +215,23 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 }
 void CWnd::CenterWindow(CWnd* alternateOwner) {
     HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
-    RECT area{};
+    RECT area{}, screen{};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
     if (owner)
         ::GetWindowRect(owner, &area);
     else
-        ::SetRect(&area, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        area = screen;
     RECT self{};
     ::GetWindowRect(m_hWnd, &self);
     int width = self.right - self.left, height = self.bottom - self.top;
     POINT at{(area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2};
-    if (GetStyle() & WS_CHILD) ::ScreenToClient(::GetParent(m_hWnd), &at);
+    if (GetStyle() & WS_CHILD) {
+        ::ScreenToClient(::GetParent(m_hWnd), &at);
+    } else {
+        // A window of its own stays on the screen, its caption first.
+        at.x = std::max<LONG>(screen.left, std::min<LONG>(at.x, screen.right - width));
+        at.y = std::max<LONG>(screen.top, std::min<LONG>(at.y, screen.bottom - height));
+    }
     ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 BOOL CWnd::BringWindowToTop() { return ::BringWindowToTop(m_hWnd); }

@@ -1286,6 +1286,11 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const void* templateBytes, HW
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const void* templateBytes, HWND parent, DLGPROC proc,
                                 LPARAM param);
 INT_PTR DialogBoxIndirect(HINSTANCE instance, const void* templateBytes, HWND parent, DLGPROC proc);
+// What a template says of the dialog itself: its style, its size in dialog
+// units and its caption (UTF-8, cut to captionSize - 1 bytes); FALSE for a
+// malformed template. A property sheet labels a page's tab with the
+// caption and makes room for its largest page.
+BOOL winDialogTemplateFacts(const void* templateBytes, DWORD* style, SIZE* size, LPSTR caption, int captionSize);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

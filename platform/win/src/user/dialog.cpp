@@ -114,14 +114,24 @@ HWND createFromTemplate(HINSTANCE instance, const void* bytes, HWND parent, DLGP
     int height = frame.bottom - frame.top;
     int x = r.left;
     int y = r.top;
-    if (style & DS_CENTER) {
-        RECT area{};
-        if (Window* p = fromHandle(parent); p && !(style & WS_CHILD))
-            GetWindowRect(topLevelOf(p)->handle, &area);
-        else if (parent)
-            GetClientRect(parent, &area);
+    Window* parentWindow = fromHandle(parent);
+    Window* ownerWindow = parentWindow && !(style & WS_CHILD) ? topLevelOf(parentWindow) : nullptr;
+    if (!(style & WS_CHILD) && !(style & DS_ABSALIGN) && ((style & DS_CENTER) || (t.x == 0 && t.y == 0))) {
+        // A dialog without a place of its own opens over the middle of the
+        // window it belongs to (the active one, or the screen, when none),
+        // all of it on the screen.
+        RECT screen{}, area{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+        HWND over = ownerWindow ? ownerWindow->handle : GetActiveWindow();
+        if (over)
+            GetWindowRect(over, &area);
         else
-            SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+            area = screen;
+        x = std::max<int>(screen.left, std::min<int>(area.left + (area.right - area.left - width) / 2, screen.right - width));
+        y = std::max<int>(screen.top, std::min<int>(area.top + (area.bottom - area.top - height) / 2, screen.bottom - height));
+    } else if ((style & DS_CENTER) && parent) {
+        RECT area{};
+        GetClientRect(parent, &area);
         x = area.left + (area.right - area.left - width) / 2;
         y = area.top + (area.bottom - area.top - height) / 2;
     } else if (parent && !(style & WS_CHILD) && !(style & DS_ABSALIGN)) {

@@ -3,6 +3,8 @@
 #include "user/dialog_internal.h"
 #include "user/template_reader.h"
 
+#include <algorithm>
+
 namespace orv_user {
 
 namespace {
@@ -98,3 +100,17 @@ bool parseDialogTemplate(const void* bytes, DialogTemplate& out) {
 }
 
 }  // namespace orv_user
+
+BOOL winDialogTemplateFacts(const void* templateBytes, DWORD* style, SIZE* size, LPSTR caption, int captionSize) {
+    orv_user::DialogTemplate t;
+    if (!orv_user::parseDialogTemplate(templateBytes, t)) return FALSE;
+    if (style) *style = t.style;
+    if (size) *size = {t.cx, t.cy};
+    if (caption && captionSize > 0) {
+        size_t n = std::min(t.title.size(), static_cast<size_t>(captionSize - 1));
+        while (n > 0 && n < t.title.size() && (static_cast<unsigned char>(t.title[n]) & 0xC0) == 0x80) --n;
+        t.title.copy(caption, n);
+        caption[n] = '\0';
+    }
+    return TRUE;
+}
