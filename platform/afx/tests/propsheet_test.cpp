@@ -15,7 +15,7 @@ constexpr UINT kAskSiblings = 77;
 afxtest::DialogTemplate numberPage() {
     afxtest::DialogTemplate t(WS_CHILD | WS_CAPTION, 150, 80, "Numbers");
     t.item(afxtest::kEdit, kPageValue, WS_TABSTOP | WS_BORDER, 5, 5, 50, 12)
-        .item(afxtest::kButton, kPageFlag, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10, "Flag");
+        .item(afxtest::kButton, kPageFlag, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 20, 50, 10, "&Flag");
     return t;
 }
 
@@ -212,6 +212,21 @@ TEST_F(PropertySheetTest, TabGoesFromThePageToTheButtonsAndEnterPressesOk) {
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(first.m_value, 8);
     EXPECT_EQ(first.m_applied, 1);
+}
+
+TEST_F(PropertySheetTest, MnemonicsReachThePagesControls) {
+    first.m_onInit = [](NumberPage& page) {
+        ::SetFocus(::GetDlgItem(page.m_pSheet->m_hWnd, IDCANCEL));
+        // Alt+F clicks the page's "&Flag" box; Escape then cancels.
+        winQueueKeyState(VK_MENU, TRUE);
+        winQueueKeyInput('F', TRUE, TRUE);
+        winQueueKeyInput('F', FALSE, TRUE);
+        winQueueKeyState(VK_MENU, FALSE);
+        typeKey(VK_TAB, true);  // leaving the page takes its values
+        typeKey(VK_ESCAPE);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(first.m_flag, 0);
 }
 
 // Pages of different sizes made from templates only: each tab is labelled

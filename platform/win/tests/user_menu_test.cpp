@@ -201,6 +201,12 @@ TEST(UserMenu, PopupMenusAcceleratorsAndSystemMenu) {
     std::vector<std::string> accelerators = {"INITMENU", "INITMENUPOPUP 3", "COMMAND 100/1", "INITMENU",
                                              "INITMENUPOPUP 3", "COMMAND 500/1"};
     EXPECT_EQ(g_seen, accelerators);
+    // A window that a modal dialog disabled takes no accelerator: the key goes on.
+    EnableWindow(hwnd, FALSE);
+    g_seen.clear();
+    EXPECT_EQ(TranslateAccelerator(hwnd, accel, &key), 0);
+    EXPECT_TRUE(g_seen.empty());
+    EnableWindow(hwnd, TRUE);
     ACCEL copy[3];
     EXPECT_EQ(CopyAcceleratorTable(accel, copy, 3), 3);
     EXPECT_EQ(copy[1].cmd, 500);

@@ -99,9 +99,12 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg) {
         if (virt != keyDown || a.key != static_cast<WORD>(msg->wParam)) continue;
         if (virt && !modifiersMatch(a.fVirt)) continue;
         if (!virt && (a.fVirt & FALT) && !(GetKeyState(VK_MENU) & 0x8000)) continue;
+        // A window that a modal dialog disabled takes no commands; the key
+        // goes on to the dialog.
+        Window* top = topLevelOf(fromHandle(hwnd));
+        if (top && (top->style & WS_DISABLED)) return 0;
         // Let the window update its menu first; a disabled menu command is
         // eaten without WM_COMMAND.
-        Window* top = topLevelOf(fromHandle(hwnd));
         HMENU menu = top ? top->menu : nullptr;
         bool enabled = true;
         if (menu && menuCommandFromAccelerator(menu, a.cmd, enabled)) {

@@ -50,8 +50,12 @@ struct DialogState : ControlState {
 
 DialogState* dialogState(const Window* w);
 
-// Moves to, or presses, the control whose text marks `letter` with '&';
-// false when no control does.
+// The controls of a dialog in tab order (z-order), with those of the
+// shown child dialogs and control parents in it (a property sheet's page).
+void collectControls(Window* parent, std::vector<Window*>& out);
+
+// Moves to, or presses, the control whose text marks `letter` with '&'
+// (among the controls of collectControls); false when no control does.
 bool dialogMnemonic(HWND dialog, char letter);
 
 }  // namespace orv_user

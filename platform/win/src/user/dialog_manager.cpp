@@ -8,10 +8,8 @@
 
 using namespace orv_user;
 
-namespace {
+namespace orv_user {
 
-// Controls of a dialog in tab order (z-order), descending into child
-// dialogs and control parents.
 void collectControls(Window* parent, std::vector<Window*>& out) {
     for (Window* c : parent->children) {
         if ((c->exStyle & WS_EX_CONTROLPARENT) || (isDialog(c) && (c->style & DS_CONTROL))) {
@@ -21,6 +19,10 @@ void collectControls(Window* parent, std::vector<Window*>& out) {
         out.push_back(c);
     }
 }
+
+}  // namespace orv_user
+
+namespace {
 
 bool usable(const Window* w) { return (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED); }
 

@@ -54,8 +54,10 @@ bool dialogMnemonic(HWND dialog, char letter) {
     Window* d = fromHandle(dialog);
     if (!d || !letter) return false;
     letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    std::vector<Window*> windows;
+    collectControls(d, windows);
     std::vector<HWND> controls;
-    for (Window* c : d->children) controls.push_back(c->handle);
+    for (Window* c : windows) controls.push_back(c->handle);
     size_t n = controls.size();
     // Start after the control with the focus (or its ancestor among the controls).
     size_t start = 0;
