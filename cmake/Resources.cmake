@@ -11,6 +11,8 @@
 #   ORV_VERSION_PATCH and ORV_VERSION_STRING ("3.0.0"); relative file names
 #   and includes are looked up beside the script and in the target's source
 #   folder; <orvres.h> holds the usual style, key and version constants.
+#   The libraries whose script is the product's own (not a test's) are
+#   listed in the global property ORVANTIX_PRODUCT_RESOURCE_LIBRARIES.
 function(orv_add_resources target)
   if(ARGC GREATER 2)
     message(FATAL_ERROR "orv_add_resources(${target} [<rc file>]): too many arguments")
@@ -100,4 +102,8 @@ __asm__(\".section .rsrc,\\\"a\\\"\\n\"
   set_source_files_properties(${embed_source} PROPERTIES
     OBJECT_DEPENDS ${res} SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${embed_source} ${res})
+
+  if(ARGC EQUAL 2 AND type STREQUAL "SHARED_LIBRARY" AND NOT script MATCHES "/tests/")
+    set_property(GLOBAL APPEND PROPERTY ORVANTIX_PRODUCT_RESOURCE_LIBRARIES ${target})
+  endif()
 endfunction()
