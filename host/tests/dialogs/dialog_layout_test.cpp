@@ -5,9 +5,10 @@
 // within its control as the dialog's font measures it, no control keeping
 // Escape from the dialog, and Escape ending the dialog as Cancel. A property
 // page is checked inside a property sheet, where its caption labels its tab.
-// A template without a caption that is part of another window (a bar, the
-// file dialog's preview) is checked inside a window of its own; Escape is
-// that window's business. Set ORVANTIX_KEEP_TEST_FILES to keep the pictures.
+// A template without a caption is part of another window (a bar, the file
+// dialog's preview): those are listed with what they are, and checked
+// inside a window of their own. The pictures are kept in test-artefacts/dialogs
+// beside the test programs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +18,8 @@
 #include <zylutil/colour_dropdown.h>
 #include <zylutil/palette16.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +31,19 @@ namespace {
 constexpr UINT kProbeEscape = WM_APP + 1;
 constexpr UINT kEscapeMissed = WM_APP + 2;
 constexpr INT_PTR kNotEnded = -2;
+
+// Templates that are parts of other windows, not dialogs of their own:
+// checked inside a window of their own, without Escape, which belongs to
+// the window they are part of.
+struct PartOfAnotherWindow {
+    const char* library;
+    WORD id;
+    const char* why;
+};
+constexpr PartOfAnotherWindow kPartsOfOtherWindows[] = {
+    {"zylbase", 3012, "the preview beside the controls of the file dialog"},
+    {"zylgal", 104, "the image manager bar's template, which the bar fills with its own windows"},
+};
 
 struct DialogResource {
     std::string library;
@@ -208,8 +224,11 @@ void dropProbeMessages() {
     }
 }
 
+// Kept beside the tests' other pictures for a look.
 void render(HWND window, const DialogResource& dialog) {
-    const auto picture = orvtest::tempDir() / (dialog.label() + ".png");
+    const auto folder = orvtest::binDir() / "test-artefacts" / "dialogs";
+    std::filesystem::create_directories(folder);
+    const auto picture = folder / (dialog.label() + ".png");
     EXPECT_TRUE(winRenderWindowToImage(window, picture.c_str())) << picture;
 }
 
@@ -327,6 +346,11 @@ TEST_P(ProductDialog, ShowsEveryControlAndTextWholeAndEscapeCancels) {
         return;
     }
     if (style & WS_CHILD) {
+        const auto* listed = std::find_if(std::begin(kPartsOfOtherWindows), std::end(kPartsOfOtherWindows),
+                                        [&](const PartOfAnotherWindow& p) { return dialog.library == p.library && dialog.id == p.id; });
+        ASSERT_NE(listed, std::end(kPartsOfOtherWindows))
+            << "a child template without a caption: a page needs one for its tab, a part of another window is listed";
+        SCOPED_TRACE(listed->why);
         HWND frame = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
         HWND part = CreateDialogIndirectParam(dialog.module, bytes, frame, nullptr, 0);
         ASSERT_NE(part, nullptr) << "the template does not make a window";

@@ -371,6 +371,33 @@ TEST_F(UserControls, EditShowsItsSelectionAndCaretWhileFocused) {
     EXPECT_EQ(countAcross("no caret", ink), withCaret - 1);
 }
 
+// A check box or radio button with the focus marks its label, so that the
+// keyboard's place shows; without the focus it shows no mark.
+TEST_F(UserControls, FocusedCheckBoxAndRadioButtonMarkTheirLabel) {
+    HWND other = make("Button", BS_PUSHBUTTON, 620, 20, 100, 80, 24, "Other");
+    for (DWORD kind : {DWORD(BS_AUTOCHECKBOX), DWORD(BS_AUTORADIOBUTTON)}) {
+        HWND box = make("Button", kind | WS_TABSTOP, 621, 20, 20, 160, 20, "Calibrate");
+        ASSERT_TRUE(box && other);
+        auto picture = [&](const std::string& name, HWND focus) {
+            SetFocus(focus);
+            const auto png = orvtest::tempDir() / (name + std::to_string(kind) + ".png");
+            EXPECT_TRUE(winRenderWindowToImage(box, png.c_str()));
+            return png;
+        };
+        const auto focused = picture("focused", box), plain = picture("plain", other);
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image, ImageChops\n"
+             "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
+             "print(sum(1 for p in ImageChops.difference(a, b).getdata() if p != (0, 0, 0)))\n",
+             focused.string(), plain.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_GT(std::atoi(r.out.c_str()), 20) << "kind " << kind;
+        DestroyWindow(box);
+    }
+}
+
 TEST_F(UserControls, WindowTreeRendersToPng) {
     HWND group = make("Button", BS_GROUPBOX, 600, 10, 10, 300, 200, "Measurement");
     ASSERT_TRUE(group);

@@ -120,6 +120,10 @@ protected:
     HWND m_hWndTab = nullptr;
     BOOL m_bModal = FALSE;
     CRect m_rectPage;
+    HWND m_hWndDisabledOwner = nullptr;  // the window a modal sheet disabled
+
+    // Enables the window the modal sheet disabled, once.
+    void EnableOwner();
 
     BOOL BuildWindow(CWnd* parent, DWORD style, DWORD exStyle);
     // The page area (as large as the largest page), the tabs around it and

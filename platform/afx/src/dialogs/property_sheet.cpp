@@ -303,11 +303,13 @@ INT_PTR CPropertySheet::DoModal() {
         return -1;
     }
     HWND ownerWindow = ::GetWindow(m_hWnd, GW_OWNER);
-    BOOL ownerWasEnabled = ownerWindow && ::IsWindowEnabled(ownerWindow);
-    if (ownerWasEnabled) ::EnableWindow(ownerWindow, FALSE);
+    if (ownerWindow && ::IsWindowEnabled(ownerWindow)) {
+        m_hWndDisabledOwner = ownerWindow;
+        ::EnableWindow(ownerWindow, FALSE);
+    }
     ShowWindow(SW_SHOW);
     int result = RunModalLoop();
-    if (ownerWasEnabled) ::EnableWindow(ownerWindow, TRUE);
+    EnableOwner();
     if (m_hWnd) DestroyWindow();
     if (ownerWindow && ::IsWindow(ownerWindow)) ::SetActiveWindow(ownerWindow);
     m_nCurPage = -1;
@@ -317,10 +319,20 @@ INT_PTR CPropertySheet::DoModal() {
 }
 
 void CPropertySheet::EndDialog(int result) {
-    if (m_bModal)
-        EndModalLoop(result);
-    else
+    if (!m_bModal) {
         DestroyWindow();
+        return;
+    }
+    EndModalLoop(result);
+    // Gone from the screen at once, as a dialog box ends; the owner is
+    // enabled first, so that the activation returns to it.
+    EnableOwner();
+    ShowWindow(SW_HIDE);
+}
+
+void CPropertySheet::EnableOwner() {
+    if (m_hWndDisabledOwner && ::IsWindow(m_hWndDisabledOwner)) ::EnableWindow(m_hWndDisabledOwner, TRUE);
+    m_hWndDisabledOwner = nullptr;
 }
 
 BOOL CPropertySheet::ApplyAll() {

@@ -106,6 +106,17 @@ void paintButton(HWND hwnd, ButtonState* s) {
         }
         RECT label = {b.right + 4, r.top, r.right, r.bottom};
         drawTextLine(dc, w->text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        if (s->focused && !w->text.empty()) {
+            // The focus mark goes round the label, so the keyboard's place shows.
+            RECT text = label;
+            DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+            const int lineHeight = text.bottom - text.top;
+            text.top = label.top + (label.bottom - label.top - lineHeight) / 2;
+            text.bottom = text.top + lineHeight;
+            InflateRect(&text, 1, 0);
+            IntersectRect(&text, &text, &r);
+            DrawFocusRect(dc, &text);
+        }
     }
     if (s->focused && isPush(k)) {
         RECT f = r;
