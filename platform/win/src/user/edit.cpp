@@ -1,12 +1,14 @@
 // The edit control: single- and multi-line text with selection, limits,
 // the modify flag, one level of undo and the clipboard.
 #include "user/control_common.h"
+#include "win/edit_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 using namespace orv_user;
+using namespace orv_win_detail::edit_text;
 
 namespace {
 
@@ -22,22 +24,49 @@ struct EditState : FontHolder {
     int firstLine = 0;
     bool focused = false;
     bool scrolls = false;  // a multi-line edit made with WS_VSCROLL
+    int scrollX = 0;       // pixels of the lines scrolled off at the left
+    int goalX = -1;        // where Up and Down keep the caret across lines (-1: at the caret)
+    bool selecting = false;  // the mouse button is down in the text
 };
 
+// The control's font on a memory DC, to measure its text with.
+class TextMeasure {
+public:
+    explicit TextMeasure(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+        old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    }
+    ~TextMeasure() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+    int width(const std::string& text, size_t from, size_t to) const {
+        SIZE size{};
+        GetTextExtentPoint32(dc_, text.c_str() + from, static_cast<int>(to - from), &size);
+        return static_cast<int>(size.cx);
+    }
 
-std::vector<size_t> lineStarts(const std::string& text) {
-    std::vector<size_t> starts{0};
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') starts.push_back(i + 1);
-    return starts;
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+std::string shownText(const EditState* s) {
+    return s->passwordChar ? std::string(s->text.size(), s->passwordChar) : s->text;
 }
 
-size_t lineLength(const std::string& text, size_t start) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    return end - start;
+// Where the text is drawn: the client area less a small margin.
+RECT textArea(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    InflateRect(&r, -2, -1);
+    return r;
 }
+
+bool leftAligned(HWND hwnd) { return (styleOf(hwnd) & ES_MULTILINE) || !(styleOf(hwnd) & (ES_RIGHT | ES_CENTER)); }
+
+void showCaret(HWND hwnd, EditState* s);
 
 // Replaces the selection with `insert` as typing or EM_REPLACESEL does;
 // false when the limit leaves no room at all.
@@ -61,6 +90,8 @@ bool replaceSelection(HWND hwnd, EditState* s, std::string insert, bool notifyCh
     s->text.replace(a, b - a, insert);
     s->selStart = s->selEnd = a + insert.size();
     s->modified = true;
+    s->goalX = -1;
+    showCaret(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (notifyChange) {
         notifyParentCommand(hwnd, EN_UPDATE);
@@ -90,6 +121,65 @@ void scrollLines(HWND hwnd, EditState* s, int first) {
     int lines = static_cast<int>(lineStarts(s->text).size());
     s->firstLine = std::clamp(first, 0, std::max(0, lines - visibleLines(hwnd, s)));
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The caret's distance from the start of its line, in pixels.
+int caretX(const EditState* s, const TextMeasure& measure) {
+    const std::string shown = shownText(s);
+    const auto starts = lineStarts(shown);
+    const size_t start = starts[lineOf(starts, s->selEnd)];
+    return measure.width(shown, start, s->selEnd);
+}
+
+// The position in the line that starts at `start` nearest to `x` pixels
+// from the line's start.
+size_t positionAtX(const EditState* s, size_t start, int x, const TextMeasure& measure) {
+    const std::string shown = shownText(s);
+    const size_t end = start + lineLength(shown, start);
+    size_t best = start;
+    int bestDistance = std::abs(x);
+    for (size_t at = nextPosition(shown, start); at <= end && at > start; at = nextPosition(shown, at)) {
+        const int distance = std::abs(measure.width(shown, start, at) - x);
+        if (distance < bestDistance) {
+            best = at;
+            bestDistance = distance;
+        }
+        if (at == end) break;
+    }
+    return best;
+}
+
+// Scrolls the text so that the caret shows: by lines, and sideways by a
+// part of the width when it runs past either edge.
+void showCaret(HWND hwnd, EditState* s) {
+    const bool multiline = (styleOf(hwnd) & ES_MULTILINE) != 0;
+    if (multiline) {
+        const int line = static_cast<int>(lineOf(lineStarts(s->text), s->selEnd));
+        const int visible = visibleLines(hwnd, s);
+        if (line < s->firstLine) s->firstLine = line;
+        if (line >= s->firstLine + visible) s->firstLine = line - visible + 1;
+    }
+    if (!leftAligned(hwnd)) {
+        s->scrollX = 0;
+        return;
+    }
+    const RECT area = textArea(hwnd);
+    const int width = std::max<int>(1, area.right - area.left);
+    const int x = caretX(s, TextMeasure(s->font));
+    if (x < s->scrollX) s->scrollX = std::max(0, x - width / 4);
+    if (x >= s->scrollX + width) s->scrollX = x - width + width / 4;
+}
+
+// The position under a point of the client area.
+size_t positionAtPoint(HWND hwnd, EditState* s, int x, int y) {
+    const RECT area = textArea(hwnd);
+    const auto starts = lineStarts(s->text);
+    size_t line = 0;
+    if (styleOf(hwnd) & ES_MULTILINE) {
+        const int row = (y - area.top) / std::max(1, fontLineHeight(s->font));
+        line = static_cast<size_t>(std::clamp(s->firstLine + (y < area.top ? -1 : row), 0, static_cast<int>(starts.size()) - 1));
+    }
+    return positionAtX(s, starts[line], x - area.left + s->scrollX, TextMeasure(s->font));
 }
 
 // Over a line drawn in `r` (its first character is the text's `start`):
@@ -137,7 +227,9 @@ void paintEdit(HWND hwnd, EditState* s) {
     if (!dc) return;
     RECT r = p.client();
     InflateRect(&r, -2, -1);
-    std::string shown = s->passwordChar ? std::string(s->text.size(), s->passwordChar) : s->text;
+    const std::string shown = shownText(s);
+    // Lines scrolled sideways start left of the text area.
+    const int left = r.left - s->scrollX;
     SetTextColor(dc, GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     const bool showSelection = s->focused || (w->style & ES_NOHIDESEL);
     if (w->style & ES_MULTILINE) {
@@ -145,15 +237,16 @@ void paintEdit(HWND hwnd, EditState* s) {
         int h = fontLineHeight(s->font);
         int y = r.top;
         for (size_t i = static_cast<size_t>(std::max(0, s->firstLine)); i < starts.size() && y < r.bottom; ++i, y += h) {
-            RECT line{r.left, y, r.right, y + h};
+            RECT line{left, y, r.right, y + h};
             std::string text = shown.substr(starts[i], lineLength(shown, starts[i]));
             drawTextLine(dc, text, line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
             drawSelectionOfLine(dc, s, text, starts[i], line, DT_LEFT, showSelection);
         }
     } else {
         UINT align = (w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT;
-        drawTextLine(dc, shown, r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        drawSelectionOfLine(dc, s, shown, 0, r, align | DT_VCENTER, showSelection);
+        RECT line{left, r.top, r.right, r.bottom};
+        drawTextLine(dc, shown, line, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        drawSelectionOfLine(dc, s, shown, 0, line, align | DT_VCENTER, showSelection);
     }
 }
 
@@ -190,43 +283,92 @@ void moveCaret(EditState* s, size_t pos, bool extend) {
     if (!extend) s->selStart = pos;
 }
 
+bool hasSelection(const EditState* s) { return s->selStart != s->selEnd; }
+
+// The caret `lines` lines up (negative) or down, as near as the lines allow
+// to the column where it started going up or down.
+size_t verticalMove(HWND hwnd, EditState* s, int lines) {
+    const TextMeasure measure(s->font);
+    if (s->goalX < 0) s->goalX = caretX(s, measure);
+    const auto starts = lineStarts(s->text);
+    const int line = static_cast<int>(lineOf(starts, s->selEnd));
+    const int target = std::clamp(line + lines, 0, static_cast<int>(starts.size()) - 1);
+    if (target == line) return lines < 0 ? starts[0] : s->text.size();  // past the first or last line
+    if (std::abs(lines) > 1) scrollLines(hwnd, s, s->firstLine + (target - line));
+    return positionAtX(s, starts[static_cast<size_t>(target)], s->goalX, measure);
+}
+
+// The keys of a text field, as on a desktop: arrows by character (with
+// Ctrl by word) and by line, Home and End to the ends of the line (with
+// Ctrl of the text), Page Up and Page Down by a window's height; Shift
+// extends the selection. Deleting, the clipboard and undo by Ctrl and a letter.
 LRESULT keyDown(HWND hwnd, EditState* s, WPARAM vk) {
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    size_t caret = s->selEnd;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool multiline = (styleOf(hwnd) & ES_MULTILINE) != 0;
+    const std::string& text = s->text;
+    const size_t caret = s->selEnd;
+    const auto lineStart = [&] { return lineStarts(text)[lineOf(lineStarts(text), caret)]; };
+    bool keepGoal = false;
+    size_t to = caret;
     switch (vk) {
-        case VK_LEFT: moveCaret(s, caret > 0 ? caret - 1 : 0, shift); break;
-        case VK_RIGHT: moveCaret(s, std::min(caret + 1, s->text.size()), shift); break;
-        case VK_HOME: moveCaret(s, 0, shift); break;
-        case VK_END: moveCaret(s, s->text.size(), shift); break;
+        case VK_LEFT:
+            to = !shift && hasSelection(s) ? std::min(s->selStart, s->selEnd)
+                 : ctrl                    ? previousWord(text, caret)
+                                           : previousPosition(text, caret);
+            break;
+        case VK_RIGHT:
+            to = !shift && hasSelection(s) ? std::max(s->selStart, s->selEnd)
+                 : ctrl                    ? nextWord(text, caret)
+                                           : nextPosition(text, caret);
+            break;
+        case VK_UP:
+        case VK_DOWN:
+            if (!multiline) return 0;
+            to = verticalMove(hwnd, s, vk == VK_UP ? -1 : 1);
+            keepGoal = true;
+            break;
+        case VK_PRIOR:
+        case VK_NEXT:
+            if (!multiline) return 0;
+            to = verticalMove(hwnd, s, (vk == VK_PRIOR ? -1 : 1) * std::max(1, visibleLines(hwnd, s) - 1));
+            keepGoal = true;
+            break;
+        case VK_HOME: to = ctrl || !multiline ? 0 : lineStart(); break;
+        case VK_END: to = ctrl || !multiline ? text.size() : lineStart() + lineLength(text, lineStart()); break;
         case VK_DELETE:
             if (styleOf(hwnd) & ES_READONLY) return 0;
-            if (s->selStart == s->selEnd) {
-                if (caret >= s->text.size()) return 0;
-                s->selEnd = caret + 1;
+            if (!hasSelection(s)) {
+                if (caret >= text.size()) return 0;
+                s->selEnd = ctrl ? nextWord(text, caret) : nextPosition(text, caret);
             }
             replaceSelection(hwnd, s, "", true);
             return 0;
         case 'A':
-            if (ctrl) {
-                s->selStart = 0;
-                s->selEnd = s->text.size();
-            }
+            if (!ctrl) return 0;
+            s->selStart = 0;
+            to = text.size();
             break;
         case 'C':
             if (ctrl) copySelection(s);
-            break;
+            return 0;
         case 'V':
             if (ctrl) paste(hwnd, s);
-            break;
+            return 0;
         case 'X':
             if (ctrl && !(styleOf(hwnd) & ES_READONLY)) {
                 copySelection(s);
                 replaceSelection(hwnd, s, "", true);
             }
-            break;
+            return 0;
+        case 'Z':
+            if (ctrl) SendMessage(hwnd, EM_UNDO, 0, 0);
+            return 0;
         default: return 0;
     }
+    moveCaret(s, to, shift || vk == 'A');
+    if (!keepGoal) s->goalX = -1;
+    showCaret(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
     return 0;
 }
@@ -237,7 +379,7 @@ LRESULT character(HWND hwnd, EditState* s, WPARAM ch) {
     if (ch == '\b') {
         if (s->selStart == s->selEnd) {
             if (s->selEnd == 0) return 0;
-            s->selStart = s->selEnd - 1;
+            s->selStart = previousPosition(s->text, s->selEnd);
         }
         replaceSelection(hwnd, s, "", true);
         return 0;
@@ -293,6 +435,8 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->modified = false;
             s->canUndo = false;
             s->firstLine = 0;
+            s->scrollX = 0;
+            s->goalX = -1;
             InvalidateRect(hwnd, nullptr, TRUE);
             notifyParentCommand(hwnd, EN_UPDATE);
             if (IsWindow(hwnd)) notifyParentCommand(hwnd, EN_CHANGE);
@@ -302,7 +446,39 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
         case WM_CHAR: return character(hwnd, s, wParam);
         case WM_KEYDOWN: return keyDown(hwnd, s, wParam);
-        case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+        case WM_LBUTTONDOWN: {
+            // The caret goes where the text was clicked (Shift: the selection
+            // reaches there); dragging selects.
+            SetFocus(hwnd);
+            const bool shift = (wParam & MK_SHIFT) != 0;
+            moveCaret(s, positionAtPoint(hwnd, s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), shift);
+            s->goalX = -1;
+            s->selecting = true;
+            SetCapture(hwnd);
+            showCaret(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (!s->selecting) return 0;
+            moveCaret(s, positionAtPoint(hwnd, s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), true);
+            showCaret(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_LBUTTONUP:
+            if (s->selecting) ReleaseCapture();
+            s->selecting = false;
+            return 0;
+        case WM_CAPTURECHANGED: s->selecting = false; return 0;
+        case WM_LBUTTONDBLCLK: {
+            // A double click selects the word.
+            const auto [start, end] = wordAround(s->text, positionAtPoint(hwnd, s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            s->selStart = start;
+            s->selEnd = end;
+            showCaret(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
         case WM_SETFOCUS:
             s->focused = true;
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -330,6 +506,8 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 s->selStart = std::min<size_t>(static_cast<size_t>(start), size);
                 s->selEnd = end < 0 ? size : std::min<size_t>(static_cast<size_t>(end), size);
             }
+            s->goalX = -1;
+            showCaret(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         }
@@ -347,6 +525,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!s->canUndo) return FALSE;
             std::swap(s->text, s->undoText);
             s->selStart = s->selEnd = s->text.size();
+            showCaret(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
             notifyParentCommand(hwnd, EN_CHANGE);
             return TRUE;
@@ -416,7 +595,10 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case EM_GETFIRSTVISIBLELINE: return s->firstLine;
-        case EM_SCROLLCARET: return TRUE;
+        case EM_SCROLLCARET:
+            showCaret(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
         case EM_GETRECT: {
             if (lParam) {
                 GetClientRect(hwnd, reinterpret_cast<RECT*>(lParam));
