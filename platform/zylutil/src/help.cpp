@@ -1,6 +1,7 @@
 // Help requests and the context-help mode. There is no help viewer on this
 // platform: requests are written to the debug output and answered FALSE, so
-// callers know that nothing was shown.
+// callers know that nothing was shown; a request to show help tells the
+// user that no help is installed.
 #include "zylutil/help.h"
 
 #include <cstdio>
@@ -9,6 +10,18 @@ namespace {
 
 bool g_contextHelpMode = false;
 
+// Help commands that set the viewer up or end it, and show nothing.
+bool showsNothing(UINT command) {
+    switch (command) {
+        case 0x0002:  // HELP_QUIT
+        case 0x0005:  // HELP_SETCONTENTS
+        case 0x000D:  // HELP_SETPOPUP_POS
+        case 0x0203:  // HELP_SETWINPOS
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD) {
@@ -16,6 +29,8 @@ BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD) {
     std::snprintf(note, sizeof note, "Help requested (command 0x%X, data %zu, file \"%s\"): no help viewer\n", command,
                   static_cast<size_t>(data), helpFile ? helpFile : "");
     OutputDebugString(note);
+    if (!showsNothing(command))
+        MessageBox(GetActiveWindow(), "No help is installed.", "Help", MB_OK | MB_ICONINFORMATION);
     return FALSE;
 }
 

@@ -6,7 +6,8 @@ extern "C" {
 
 // Shows help: `command` a help command (HELP_CONTEXT, HELP_FINDER, ...),
 // `data` its value, `helpFile` the help file. Without a help viewer the
-// request is logged and FALSE answered.
+// request is logged, the user is told that no help is installed (unless
+// the command only sets the viewer up or ends it) and FALSE answered.
 BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD reserved);
 
 // Context-help mode (the next click asks for help on what it hits).
