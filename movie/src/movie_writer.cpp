@@ -6,7 +6,6 @@
 #include <kpx/overlays.h>
 #include <windows.h>
 #include <zylbase/image_properties.h>
-#include <zylmain/documents.h>
 #include <zylutil/files.h>
 #include <zylutil/messages.h>
 #include <zylutil/progress_man.h>
@@ -73,6 +72,14 @@ DWORD writeFrames(MovieSource& source, const tagAMV_INFO& info, tagAMV_DLGINFO& 
     return result;
 }
 
+// The desktop's movie player shows the new movie (the program it opens
+// movies with); the user hears when there is none.
+void startPlayer(LPCSTR movie) {
+    if (reinterpret_cast<LONG_PTR>(ShellExecute(nullptr, "open", movie, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
+    MessageBox(GetActiveWindow(), "The movie was written, but no movie player could be started (xdg-open).",
+               "Write Movie", MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 DWORD writeMovieFrom(MovieSource& source, LPCSTR path) {
@@ -130,7 +137,7 @@ DWORD writeMovieFrom(MovieSource& source, LPCSTR path) {
     source.finish();
     amvExitLibrary();
     if (result != AMV_OK && fileMayGo) sysDeleteFileEx(dialog.fileName);
-    if (result == AMV_OK && (dialog.flags & AMV_DLG_START_PLAYER)) docLoad(dialog.fileName, 0);
+    if (result == AMV_OK && (dialog.flags & AMV_DLG_START_PLAYER)) startPlayer(dialog.fileName);
     amvCleanUpDlgInfo(&dialog);
     return amvShowError(result, FALSE);
 }

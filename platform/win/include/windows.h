@@ -16,3 +16,4 @@
 #include "win/metafile.h"
 #include "win/modal_answers.h"
 #include "win/print_dialog.h"
+#include "win/shell.h"
