@@ -1,6 +1,7 @@
 // The desktop's file dialog: the caller's request mapped onto QFileDialog
 // and its answer handed back in the Windows buffer form.
 #include "win/desktop_file_dialog.h"
+#include "win/profile.h"
 
 #include "user/user_internal.h"
 #include "user/user_qt.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -80,6 +82,9 @@ int winDesktopFileDialog(WinFileDialogRequest& request, std::string& buffer) {
     if (!winDesktopFileDialogAvailable()) return -1;
     orv_user::Window* owner = request.owner ? orv_user::topLevelOf(orv_user::fromHandle(request.owner)) : nullptr;
     HWND ownerHandle = owner ? owner->handle : nullptr;
+    // The dialog keeps its state (folders, sizes, the last view) with Qt's
+    // settings: in our configuration folder, as everything we keep.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(winConfigFolder()));
     QFileDialog dialog(owner ? orv_user::peerWidget(owner) : nullptr);
     dialog.setWindowTitle(QString::fromUtf8(request.title ? request.title : request.save ? "Save As" : "Open"));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
