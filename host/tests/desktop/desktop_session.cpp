@@ -162,6 +162,22 @@ std::map<std::string, std::string> programEnvironment() {
             {"LSAN_OPTIONS", "suppressions=" + (scripts / "lsan.supp").string() + ":print_suppressions=0"}};
 }
 
+std::string startWorkbench(std::unique_ptr<Child>& app, const fs::path& folder, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& extra) {
+    std::map<std::string, std::string> env = programEnvironment();
+    env.insert(extra.begin(), extra.end());
+    app = std::make_unique<Child>((orvtest::binDir() / "orvantix").string(), args, env, folder);
+    std::string main = waitForWindow("^Orvantix$");
+    if (!main.empty()) focus(main);
+    return main;
+}
+
+int quitWorkbench(Child& app, const std::string& main) {
+    focus(main);
+    keys({"alt+F4"});
+    return app.wait(30000);
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& between) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -60,6 +60,15 @@ private:
 // (including reports in the X libraries that are no faults).
 std::map<std::string, std::string> programEnvironment();
 
+// The workbench (orvantix) started in `folder` with the environment of
+// programEnvironment and `extra`; its main window is waited for and
+// focused. Returns the main window's id, "" when it did not show.
+std::string startWorkbench(std::unique_ptr<Child>& app, const std::filesystem::path& folder,
+                           const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {});
+// Ends the workbench by keyboard (Alt+F4 on its main window); its exit code,
+// -1 when it did not end in time.
+int quitWorkbench(Child& app, const std::string& main);
+
 // Polls `done` until it holds or `timeoutMs` passed; `between` runs between
 // polls (pumping a message loop, for one).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000, const std::function<void()>& between = {});

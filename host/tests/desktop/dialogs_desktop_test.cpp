@@ -33,20 +33,12 @@ protected:
 
     // The workbench on the X server, its main window focused.
     std::string start(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {}) {
-        std::map<std::string, std::string> env = desktop::programEnvironment();
-        env.insert(extra.begin(), extra.end());
-        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(), args, env, dir);
-        std::string main = desktop::waitForWindow("^Orvantix$");
+        std::string main = desktop::startWorkbench(app, dir, args, extra);
         EXPECT_FALSE(main.empty()) << app->errors();
-        if (!main.empty()) desktop::focus(main);
         return main;
     }
 
-    void quit(const std::string& main) {
-        desktop::focus(main);
-        desktop::keys({"alt+F4"});
-        EXPECT_EQ(app->wait(30000), 0) << app->errors();
-    }
+    void quit(const std::string& main) { EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors(); }
 
     // Presses keys that open a window with that name; once more when none
     // came (keys pressed before the program listened).

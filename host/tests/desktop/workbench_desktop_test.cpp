@@ -53,21 +53,13 @@ protected:
 
     // The workbench on the X server, in the test's work folder.
     std::string start(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {}) {
-        std::map<std::string, std::string> env = desktop::programEnvironment();
-        env.insert(extra.begin(), extra.end());
-        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(), args, env, dir);
-        std::string main = desktop::waitForWindow("^Orvantix$");
+        std::string main = desktop::startWorkbench(app, dir, args, extra);
         EXPECT_FALSE(main.empty()) << app->errors();
-        if (!main.empty()) desktop::focus(main);
         return main;
     }
 
     // Ends the workbench by keyboard (Alt+F4) and checks that it ended well.
-    void quit(const std::string& main) {
-        desktop::focus(main);
-        desktop::keys({"alt+F4"});
-        EXPECT_EQ(app->wait(30000), 0) << app->errors();
-    }
+    void quit(const std::string& main) { EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors(); }
 
     // The window a window belongs to for the window manager (its
     // WM_TRANSIENT_FOR), in xprop's form, and a window id in that form.

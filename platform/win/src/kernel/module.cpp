@@ -84,6 +84,18 @@ std::string resolveModuleName(LPCSTR name) {
     return {};
 }
 
+// The file of the library a module name stands for; empty, with the
+// error set, for no name or no such library.
+std::string libraryPath(LPCSTR moduleName) {
+    if (!moduleName || !*moduleName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+    std::string path = resolveModuleName(moduleName);
+    if (path.empty()) SetLastError(ERROR_MOD_NOT_FOUND);
+    return path;
+}
+
 }  // namespace
 
 const char* winLibraryFolder() {
@@ -107,15 +119,8 @@ const char* winModulePath(HMODULE module) {
 }
 
 HMODULE LoadLibrary(LPCSTR moduleName) {
-    if (!moduleName || !*moduleName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    std::string path = resolveModuleName(moduleName);
-    if (path.empty()) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
+    const std::string path = libraryPath(moduleName);
+    if (path.empty()) return nullptr;
     // The record must exist before dlopen runs the library's entry function,
     // which asks for its own handle.
     Module* m = recordFor(path);
@@ -134,15 +139,8 @@ HMODULE LoadLibraryA(LPCSTR moduleName) { return LoadLibrary(moduleName); }
 
 HMODULE LoadLibraryEx(LPCSTR moduleName, HANDLE, DWORD flags) {
     if (!(flags & LOAD_LIBRARY_AS_DATAFILE)) return LoadLibrary(moduleName);
-    if (!moduleName || !*moduleName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    std::string path = resolveModuleName(moduleName);
-    if (path.empty()) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
+    const std::string path = libraryPath(moduleName);
+    if (path.empty()) return nullptr;
     Module* m = recordFor(path);
     std::lock_guard guard(table().lock);
     ++m->dataCount;
