@@ -40,9 +40,9 @@ protected:
 
     void quit(const std::string& main) { EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors(); }
 
-    // Presses keys that open a window with that name; once more when none
-    // came (keys pressed before the program listened).
-    std::string openWithKeys(const std::vector<std::string>& names, const std::string& windowName) {
+    // Presses keys that open a window with that name (a pattern); once more
+    // when none came (keys pressed before the program listened).
+    static std::string openWithKeys(const std::vector<std::string>& names, const std::string& windowName) {
         desktop::keys(names);
         std::string opened = desktop::waitForWindow(windowName, 5000);
         if (opened.empty()) {

@@ -7,12 +7,15 @@
 // page is checked inside a property sheet, where its caption labels its tab.
 // A template without a caption is part of another window (a bar, the file
 // dialog's preview): those are listed with what they are, and checked
-// inside a window of their own. The pictures are kept in test-artefacts/dialogs
+// inside a window of their own. The dialogs the window system and the
+// framework make in code (the file chooser, the print dialog) are checked
+// the same way as they open. The pictures are kept in test-artefacts/dialogs
 // beside the test programs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <afx/commdlg.h>
 #include <afx/propsheet.h>
 #include <orvtest/orvtest.h>
 #include <zylutil/colour_dropdown.h>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,10 +229,10 @@ void dropProbeMessages() {
 }
 
 // Kept beside the tests' other pictures for a look.
-void render(HWND window, const DialogResource& dialog) {
+void render(HWND window, const std::string& name) {
     const auto folder = orvtest::binDir() / "test-artefacts" / "dialogs";
     std::filesystem::create_directories(folder);
-    const auto picture = folder / (dialog.label() + ".png");
+    const auto picture = folder / (name + ".png");
     EXPECT_TRUE(winRenderWindowToImage(window, picture.c_str())) << picture;
 }
 
@@ -251,7 +255,7 @@ INT_PTR CALLBACK probeDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         case kProbeEscape: {
             probe->faults += layoutFaults(dialog) + escapeTakers(dialog);
-            render(dialog, *probe->dialog);
+            render(dialog, probe->dialog->label());
             HWND focus = GetFocus();
             PostMessage(focus && IsChild(dialog, focus) ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
             PostMessage(dialog, kEscapeMissed, 0, 0);  // comes after the key
@@ -281,7 +285,7 @@ public:
     afx_msg LRESULT OnProbeEscape(WPARAM, LPARAM) {
         CWnd* sheet = GetParent();
         faults += layoutFaults(m_hWnd) + layoutFaults(sheet->m_hWnd) + escapeTakers(m_hWnd) + tabFaults(sheet);
-        render(sheet->m_hWnd, *dialog);
+        render(sheet->m_hWnd, dialog->label());
         HWND focus = ::GetFocus();
         ::PostMessage(focus ? focus : m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
         sheet->PostMessage(WM_COMMAND, IDOK);  // ends the sheet unless Escape did
@@ -355,7 +359,7 @@ TEST_P(ProductDialog, ShowsEveryControlAndTextWholeAndEscapeCancels) {
         HWND part = CreateDialogIndirectParam(dialog.module, bytes, frame, nullptr, 0);
         ASSERT_NE(part, nullptr) << "the template does not make a window";
         EXPECT_EQ(layoutFaults(part), "");
-        render(part, dialog);
+        render(part, dialog.label());
         DestroyWindow(frame);
         return;
     }
@@ -368,6 +372,77 @@ TEST_P(ProductDialog, ShowsEveryControlAndTextWholeAndEscapeCancels) {
     EXPECT_TRUE(probe.cancelled);
     EXPECT_EQ(probe.faults, "");
 }
+
+// ---- the dialogs the window system and the framework make in code --------------------
+
+struct CodeDialog {
+    const char* name;
+    std::function<void()> open;  // opens it modally
+};
+
+void PrintTo(const CodeDialog& dialog, std::ostream* out) { *out << dialog.name; }
+
+struct ModalProbe {
+    std::string name;
+    std::string faults;
+    HWND dialog = nullptr;
+    HWND stopper = nullptr;  // ends a dialog that Escape did not end
+    bool escapeMissed = false;
+};
+
+LRESULT CALLBACK stopperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kEscapeMissed) return DefWindowProc(hwnd, message, wParam, lParam);
+    auto* probe = reinterpret_cast<ModalProbe*>(lParam);
+    if (IsWindow(probe->dialog) && IsWindowVisible(probe->dialog)) {
+        probe->escapeMissed = true;
+        EndDialog(probe->dialog, kNotEnded);
+    }
+    return 0;
+}
+
+// Called as the modal dialog starts: checks and pictures it, then presses
+// Escape on the control with the focus.
+int probeModal(HWND dialog, void* context) {
+    auto* probe = static_cast<ModalProbe*>(context);
+    probe->dialog = dialog;
+    probe->faults = layoutFaults(dialog) + escapeTakers(dialog);
+    render(dialog, probe->name);
+    HWND focus = GetFocus();
+    PostMessage(focus && IsChild(dialog, focus) ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessage(probe->stopper, kEscapeMissed, 0, reinterpret_cast<LPARAM>(probe));  // comes after the key
+    return 0;
+}
+
+class CodeMadeDialog : public ::testing::TestWithParam<CodeDialog> {};
+
+TEST_P(CodeMadeDialog, ShowsEveryControlAndTextWholeAndEscapeCancels) {
+    WNDCLASS stopperClass{};
+    stopperClass.lpfnWndProc = stopperProc;
+    stopperClass.lpszClassName = "DialogStopper";
+    RegisterClass(&stopperClass);
+    ModalProbe probe{GetParam().name};
+    probe.stopper = CreateWindowEx(0, "DialogStopper", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    winSetModalDialogHandler(&probeModal, &probe);
+    GetParam().open();
+    winSetModalDialogHandler(nullptr, nullptr);
+    dropProbeMessages();
+    DestroyWindow(probe.stopper);
+    ASSERT_NE(probe.dialog, nullptr) << "no dialog opened";
+    EXPECT_FALSE(probe.escapeMissed) << "Escape did not cancel the dialog";
+    EXPECT_EQ(probe.faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MadeInCode, CodeMadeDialog,
+    ::testing::Values(CodeDialog{"file_open", [] { CFileDialog(TRUE).DoModal(); }},
+                      CodeDialog{"file_save_as", [] { CFileDialog(FALSE).DoModal(); }},
+                      CodeDialog{"print",
+                                 [] {
+                                     PRINTDLG record{};
+                                     record.lStructSize = sizeof record;
+                                     PrintDlg(&record);
+                                 }}),
+    [](const ::testing::TestParamInfo<CodeDialog>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, ProductDialog, ::testing::ValuesIn(productDialogs()),
                          [](const ::testing::TestParamInfo<DialogResource>& info) { return info.param.label(); });
