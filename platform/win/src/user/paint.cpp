@@ -109,7 +109,7 @@ void drawSystemFrame(QPainter& p, Window* w, QPoint windowOrigin) {
         int captionHeight = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
                                                              : GetSystemMetrics(SM_CYCAPTION);
         QRect caption(windowOrigin + QPoint(edge, edge), QSize(frame.width() - 2 * edge, captionHeight - 1));
-        bool active = state().active == w->handle || (w->parent && isMdiChild(w));
+        bool active = isMdiChild(w) ? w->captionActive : state().active == w->handle;
         p.fillRect(caption, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
         p.setPen(Qt::white);
         p.drawText(caption.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(w->text.c_str()));
