@@ -6,6 +6,7 @@
 
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "host_state.h"
 
 namespace hosa_module_calls {
 
@@ -41,8 +42,16 @@ UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD fl
         if (!popup) return 0;
         HWND target = owner ? owner : hosa::mainWindow();
         const UINT trackFlags = flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN |
-                                         TPM_BOTTOMALIGN | TPM_RETURNCMD);
-        return static_cast<UINT>(TrackPopupMenu(popup, trackFlags, x, y, 0, target, nullptr));
+                                         TPM_BOTTOMALIGN);
+        const UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, trackFlags | TPM_RETURNCMD, x, y, 0, target, nullptr));
+        if (chosen == 0 || (flags & TPM_RETURNCMD)) return chosen;
+        // The chosen command runs as the host runs it from its own menus:
+        // by its registered handler, else through the window's routing.
+        tagHOSACMD command{};
+        command.nSize = sizeof command;
+        command.nID = chosen;
+        hosa::detail::runCommand(command, target);
+        return chosen;
     }
     return 0;
 }

@@ -82,6 +82,14 @@ extern "C" WORD imgGetNextUnprotected(WORD after, int /*flags*/)
     return KPX_NO_BUFFER;
 }
 
+extern "C" WORD imgGetFirstFree(void)
+{
+    for (int b = 1; b <= opGetImageCount(); ++b)
+        if (imgIsEmpty(WORD(b)) && !imgGetProtection(WORD(b)))
+            return WORD(b);
+    return KPX_NO_BUFFER;
+}
+
 extern "C" BOOL imgGetSelection(WORD buffer)
 {
     return zylbase::storedInteger(buffer, zylbase::kSelectedState, 0) != 0 ? TRUE : FALSE;

@@ -8,3 +8,8 @@
 // Messages.
 #define IDS_FILE_NOT_FOUND 29101
 #define IDS_NO_DOCUMENT_TYPE 29102
+
+// The title of an image pasted from the clipboard.
+#define IDS_CLIPBOARD_TITLE 29103
+// The image information box: buffer, title, size, kind, file.
+#define IDS_IMAGE_INFORMATION 29104
