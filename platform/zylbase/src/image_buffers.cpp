@@ -66,7 +66,8 @@ extern "C" BOOL imgDelete(WORD buffer)
         return FALSE;
     if (!imgFree(kpxBufferOf(buffer)))
         return FALSE;
-    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    // The selection went with the properties.
+    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE | IMGCHANGE_SELECTION);
     return TRUE;
 }
 
