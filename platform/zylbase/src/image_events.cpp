@@ -52,8 +52,8 @@ LRESULT handleManagerNotification(HWND owner, WPARAM wParam, LPARAM lParam) {
         return 0;
     case 1001:
         // The view icon shows the dropped or the current buffer.
-        if (low == 5) setActive(item);
-        if (low == WM_LBUTTONUP) setActive(currentBuffer());
+        if (low == 5) showInImageWindow(item);
+        if (low == WM_LBUTTONUP) showInImageWindow(currentBuffer());
         return 0;
     case 1002:
         // The copy icon copies the dropped or the current buffer into a free one.

@@ -7,6 +7,7 @@
 #include "manager_link.h"
 #include "resource.h"
 #include "zylbase/image_buffers.h"
+#include "zylbase/image_events.h"
 #include "zylbase/image_properties.h"
 #include "zylutil/messages.h"
 
@@ -16,12 +17,12 @@ namespace {
 
 constexpr UINT kTitleProperty = 1;
 
-// The core's document functions, found by name: the core builds on the base
-// library.
+// Functions of the core and of the viewport library, found by name: both
+// build on the base library.
 template <class Proc>
-Proc coreFunction(const char* name) {
-    HMODULE core = ::GetModuleHandle("zylmain");
-    return core ? reinterpret_cast<Proc>(::GetProcAddress(core, name)) : nullptr;
+Proc functionOf(const char* module, const char* name) {
+    HMODULE library = ::GetModuleHandle(module);
+    return library ? reinterpret_cast<Proc>(::GetProcAddress(library, name)) : nullptr;
 }
 
 // Closes the buffer as a sub-document of the image window, which asks
@@ -30,8 +31,8 @@ Proc coreFunction(const char* name) {
 bool closeAsDocument(WORD buffer) {
     using FirstWindow = HWND (*)(WORD);
     using Close = DWORD (*)(HWND, BOOL, DWORD, DWORD);
-    auto first = coreFunction<FirstWindow>("docGetFirstWindow");
-    auto close = coreFunction<Close>("docClose");
+    auto first = functionOf<FirstWindow>("zylmain", "docGetFirstWindow");
+    auto close = functionOf<Close>("zylmain", "docClose");
     HWND images = first ? first(0) : nullptr;
     if (!images || !close) return imgDelete(buffer) != FALSE;
     return close(images, TRUE, 0, buffer) != 2;
@@ -71,10 +72,19 @@ void deleteWithQuestion(HWND owner, WORD buffer) {
         if (!deleteOne(owner, b)) return;
 }
 
+void showInImageWindow(WORD buffer) {
+    if (imgIsEmpty(buffer)) return;
+    setActive(buffer);
+    auto focus = functionOf<int (*)()>("multiview", "mvpGetFocusIndex");
+    auto link = functionOf<BOOL (*)(int, WORD)>("multiview", "mvpSetLinkIndex");
+    if (focus && link) link(focus(), buffer);
+}
+
 void duplicateIntoFreeBuffer(WORD buffer) {
     const WORD copy = imgGetFirstFree();
     if (imgIsEmpty(buffer) || copy == KPX_NO_BUFFER || !imgCopy(buffer, copy)) return;
     imgSetFileName(copy, "");
+    imgRaiseChanged(copy, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
     setActive(copy);
 }
 

@@ -13,6 +13,9 @@ WORD currentBuffer();
 // Cancel keeps it and the ones after it; a protected buffer is refused with
 // the manager's warning.
 void deleteWithQuestion(HWND owner, WORD buffer);
+// Makes the buffer the current one and shows it in the focused viewport of
+// the image window.
+void showInImageWindow(WORD buffer);
 // Copies the buffer into the first free buffer, which becomes the current
 // one; the copy has no file of its own.
 void duplicateIntoFreeBuffer(WORD buffer);

@@ -26,7 +26,7 @@ void imgRaiseChanged(WORD buffer, DWORD flags);
 // buffer): 1000 deletes the buffer, or every selected buffer when it is
 // selected, asking about each buffer without a file whether to save it
 // first (protected ones are refused with the manager's warning); 1001 shows
-// it; 1002 copies it into the first free buffer. 1281 with the buffer tells
+// it in the image window's focused viewport; 1002 copies it into the first free buffer. 1281 with the buffer tells
 // its information in a message box. Made on first use.
 HWND baseGetManagerWindow(void);
 // What the manager window does with message 0x502, for another window that
