@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <orvtest/orvtest.h>
@@ -121,7 +122,20 @@ protected:
     unsigned pixel(const fs::path& shot, int x, int y) const {
         return desktop::pixels(shot, {{frame.x + x, frame.y + y}}).at(0);
     }
-    int rowTwoInk(const std::string& name) { return desktop::darkPixels(desktop::screenshot(name), at(kRowTwoText)); }
+    // The pixels of row 2's texts that differ from the row's background
+    // (white, or the highlight of a selected row).
+    int rowTwoInk(const std::string& name) {
+        const Geometry area = at(kRowTwoText);
+        auto r = orvtest::runTool(orvtest::kPython,
+                                  {"-c",
+                                   "import sys\nfrom collections import Counter\nfrom PIL import Image\n"
+                                   "x, y, w, h = map(int, sys.argv[2:6])\n"
+                                   "colours = list(Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h)).getdata())\n"
+                                   "print(len(colours) - Counter(colours).most_common(1)[0][1])\n",
+                                   desktop::screenshot(name).string(), std::to_string(area.x), std::to_string(area.y),
+                                   std::to_string(area.width), std::to_string(area.height)});
+        return std::atoi(r.out.c_str());
+    }
 
     // Opens the manager's context menu on a row and chooses the item with
     // the mnemonic; once more when the menu did not take the key.
