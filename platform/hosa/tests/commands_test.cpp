@@ -7,6 +7,7 @@
 #include "afx/string.h"
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "hosa/module_calls.h"
 #include "hosa/routing.h"
 
 namespace {
@@ -156,6 +157,39 @@ TEST_F(Commands, SendCommandWithoutHandlerGoesToTheWindow) {
     send.nID = 3464;                       // a command nobody registered goes to the window too
     EXPECT_EQ(HOSASendCommand(&send), 9);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"window 102", "window 3464"}));
+    DestroyWindow(frame);
+}
+
+namespace {
+UINT g_menuChoice = 0;
+UINT chooseItem(HMENU, void*) { return g_menuChoice; }
+}  // namespace
+
+// The command chosen in a tracked menu runs as the host runs it: by its
+// handler, else as a command of the main window; with TPM_RETURNCMD it is
+// only returned.
+TEST_F(Commands, CommandChosenInATrackedMenuRuns) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = frameProc;
+    wc.lpszClassName = "HosaFrame";
+    RegisterClass(&wc);
+    HWND frame = CreateWindowEx(0, "HosaFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    hosa::setMainWindow(frame);
+    const tagHOSAMENU menu[] = {{300, -1, 0, 5251}};
+    ASSERT_TRUE(HOSARegisterMenus(winModuleFromAddress(reinterpret_cast<const void*>(&chooseItem)), menu, 1));
+    winSetPopupMenuChooser(&chooseItem, nullptr);
+    g_menuChoice = 100;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 100u);
+    g_menuChoice = 102;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 102u);
+    g_menuChoice = 100;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000 | TPM_RETURNCMD), 100u);
+    g_menuChoice = 0;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 0u) << "dismissed";
+    EXPECT_EQ(HOSATrackMenu(301, nullptr, 10, 10, 0, 0, 0x4000), 0u) << "nobody registered it";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"run 100", "window 102"}));
+    winSetPopupMenuChooser(nullptr, nullptr);
     DestroyWindow(frame);
 }
 
