@@ -9,6 +9,7 @@
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
+#include "context_menus.h"
 #include "host_bars.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -97,6 +98,7 @@ BOOL CHostApp::InitInstance() {
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
+    startContextMenus();
     registerDicomCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;

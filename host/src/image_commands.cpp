@@ -1,12 +1,12 @@
 #include "image_commands.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "afx/winapp.h"
 #include "hosa/commands.h"
 #include "hosa/records.h"
 #include "host_app.h"
+#include "host_commands.h"
 #include "multiview/multiview.h"
 #include "named_exports.h"
 #include "zylbase/image_buffers.h"
@@ -155,20 +155,10 @@ LRESULT CALLBACK onProtectImage(tagHOSACMD* command) {
     return imgSetProtection(buffer, protectedNow ? FALSE : TRUE) ? 1 : 0;
 }
 
-// Kind 0 asks for the label, any other kind for the description.
 LRESULT CALLBACK imageCommandTexts(tagHOSASTRREQ* request) {
     if (request->nRequest != HOSA_REQ_TEXT) return 0;
-    auto* buffer = reinterpret_cast<char*>(request->params[2]);
-    const size_t size = request->params[3];
-    if (!buffer || size == 0) return 0;
-    for (const CommandText& t : kTexts) {
-        if (t.id != request->params[0]) continue;
-        const char* split = std::strchr(t.text, '\n');
-        const std::string part = request->params[1] == 0 ? std::string(t.text, split) : std::string(split + 1);
-        std::strncpy(buffer, part.c_str(), size - 1);
-        buffer[size - 1] = '\0';
-        return 1;
-    }
+    for (const CommandText& t : kTexts)
+        if (t.id == request->params[0]) return answerCommandText(request, t.text);
     return 0;
 }
 

@@ -86,3 +86,39 @@ TEST_F(ImageCommandsScript, ContextMenuCommandsOnTheCurrentBuffer) {
     const std::string last = out.substr(out.rfind("items:"));
     EXPECT_EQ(last.find("  2 "), std::string::npos) << "deleted after No\n" << out;
 }
+
+// The context menu from a right click on the list: its commands act on the
+// row under the pointer. Define Context Menu hides the commands the user
+// does not select, in every later run.
+TEST_F(ImageCommandsScript, ContextMenuOfTheListAndItsDefinition) {
+    const std::string byMouse =
+        "open cells.png\n"
+        "render main.png\n"
+        "menu \"Delete Image\"\n"
+        "click 110 165 right\n"   // row 1 of the list
+        "menu \"Copy Image\"\n"
+        "click 110 165 right\n"
+        "items\n"
+        "quit\n";
+    auto r = run(byMouse);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\nquit"), std::string::npos)
+        << "deleted, and nothing left to copy\n" << r.out;
+
+    r = run(
+        "command 7201\n"
+        "pick 1001 \"Delete Image\" \"Protect Image\"\n"   // a click each: no longer shown
+        "press 1\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("[ContextMenus]\nMenu5251=119,800\n"),
+              std::string::npos);
+
+    r = run(byMouse);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 2\n"
+                         "  1 \"cells.png\" \"64 x 48 x 24\"\n"
+                         "  2 \"cells.png\" \"64 x 48 x 24\"\n"),
+              std::string::npos)
+        << "Delete Image is not offered any more; Copy Image is\n" << r.out;
+}
