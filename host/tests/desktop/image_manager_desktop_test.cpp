@@ -3,7 +3,8 @@
 // with the image's pixels; a PNG that xclip offers is pasted into a buffer
 // from the manager's context menu and copied out again unchanged; the
 // manager's buttons act on a click, the trash asking first about an image
-// without a file; the manager's dialogs open from its menu; and of the
+// without a file, clicked or with the image dragged onto it; the manager's
+// dialogs open from its menu; and of the
 // document windows only the active one's caption is drawn active.
 #include <gtest/gtest.h>
 
@@ -119,6 +120,14 @@ protected:
     void rightClick(int x, int y) {
         desktop::xdotool({"mousemove", std::to_string(frame.x + x), std::to_string(frame.y + y), "click", "3"});
     }
+    // Presses the left button at one point, moves past the drag threshold
+    // and on, and lets go at the other.
+    void drag(int x1, int y1, int x2, int y2) {
+        auto at = [this](int v, int origin) { return std::to_string(origin + v); };
+        desktop::xdotool({"mousemove", at(x1, frame.x), at(y1, frame.y), "mousedown", "1", "mousemove",
+                          at(x1 + 10, frame.x), at(y1 + 12, frame.y), "mousemove", at(x2, frame.x), at(y2, frame.y),
+                          "mouseup", "1"});
+    }
     unsigned pixel(const fs::path& shot, int x, int y) const {
         return desktop::pixels(shot, {{frame.x + x, frame.y + y}}).at(0);
     }
@@ -212,9 +221,9 @@ TEST_F(ImageManagerOnDesktop, ButtonsActOnAClickAndTheTrashAsksFirst) {
     EXPECT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }));
     EXPECT_GT(rowTwoInk("kept"), 20);
 
-    // Asked again, No: the image goes without being saved and its row is
-    // empty again (no size text is left behind).
-    click(kTrashX, kIconsY);
+    // Row 2 dragged onto the trash asks again; No: the image goes without
+    // being saved and its row is empty again (no size text is left behind).
+    drag(kRowX, rowY(2), kTrashX, kIconsY);
     EXPECT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() > before.size(); }));
     desktop::keys({"n"});
     EXPECT_TRUE(desktop::waitFor([&] { return rowTwoInk("deleted") == 0; })) << "row 2 still shows texts";
