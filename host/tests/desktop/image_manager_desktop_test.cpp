@@ -270,9 +270,13 @@ TEST_F(ImageManagerOnDesktop, ContextMenuOpensTheInformationAndTheProperties) {
 TEST_F(ImageManagerOnDesktop, OnlyTheActiveDocumentWindowsCaptionIsActive) {
     start();
     // The image window is active; the spectrum window waits minimised.
-    const fs::path shot = desktop::screenshot("captions");
-    EXPECT_EQ(pixel(shot, kImagesCaptionX, kImagesCaptionY), kActiveCaption);
-    EXPECT_EQ(pixel(shot, kSpectrumCaptionX, kSpectrumCaptionY), kInactiveCaption);
+    unsigned images = 0, spectrum = 0;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        const fs::path shot = desktop::screenshot("captions");
+        images = pixel(shot, kImagesCaptionX, kImagesCaptionY);
+        spectrum = pixel(shot, kSpectrumCaptionX, kSpectrumCaptionY);
+        return images == kActiveCaption && spectrum == kInactiveCaption;
+    })) << std::hex << "image window " << images << ", spectrum window " << spectrum;
     quit();
 }
 
