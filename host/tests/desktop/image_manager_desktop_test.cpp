@@ -146,14 +146,30 @@ protected:
         return std::atoi(r.out.c_str());
     }
 
-    // Opens the manager's context menu on a row and chooses the item with
-    // the mnemonic; once more when the menu did not take the key.
+    // A window that showed up since `before`, or "" when none did in time.
+    static std::string newWindow(const std::vector<std::string>& before, int timeoutMs) {
+        std::string found;
+        desktop::waitFor(
+            [&] {
+                for (const std::string& w : desktop::visibleWindows(""))
+                    if (std::find(before.begin(), before.end(), w) == before.end()) found = w;
+                return !found.empty();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    // Opens the manager's context menu on a row (once more when no menu
+    // came: a click before the program listened) and chooses the item with
+    // the mnemonic.
     void menuOnRow(int item, const std::string& mnemonic, const std::function<bool()>& done) {
+        const std::vector<std::string> before = desktop::visibleWindows("");
         EXPECT_TRUE(desktop::waitFor([&] {
             rightClick(kRowX, rowY(item));
-            desktop::keys({mnemonic});
-            return desktop::waitFor(done, 3000);
-        })) << "menu key " << mnemonic << " on row " << item;
+            return !newWindow(before, 5000).empty();
+        })) << "no context menu on row " << item;
+        desktop::keys({mnemonic});
+        EXPECT_TRUE(desktop::waitFor(done)) << "menu key " << mnemonic << " on row " << item;
     }
 
     // The clipboard's image as a PNG file.
@@ -210,12 +226,8 @@ TEST_F(ImageManagerOnDesktop, ButtonsActOnAClickAndTheTrashAsksFirst) {
     click(kRowX, rowY(2));
     std::vector<std::string> before = desktop::visibleWindows("");
     click(kTrashX, kIconsY);
-    std::string question;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        for (const std::string& w : desktop::visibleWindows(""))
-            if (std::find(before.begin(), before.end(), w) == before.end()) question = w;
-        return !question.empty();
-    })) << "the trash did not ask";
+    const std::string question = newWindow(before, 20000);
+    ASSERT_FALSE(question.empty()) << "the trash did not ask";
     desktop::focus(question);
     desktop::keys({"Escape"});
     EXPECT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }));
