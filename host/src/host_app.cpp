@@ -9,12 +9,14 @@
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
+#include "context_menus.h"
 #include "host_bars.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
 #include "host_twain.h"
 #include "host_words.h"
+#include "image_commands.h"
 #include "menu_bar.h"
 #include "movie_command.h"
 #include "open_command.h"
@@ -64,7 +66,9 @@ BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_EDIT_COPY, &CHostApp::OnEditCopy)
     ON_COMMAND(ID_DIAGRAM_PROPERTIES, &CHostApp::OnDiagramProperties)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateDiagramCommand)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, &CHostApp::OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CHostApp::OnUpdateEditPaste)
     ON_UPDATE_COMMAND_UI(ID_DIAGRAM_PROPERTIES, &CHostApp::OnUpdateDiagramCommand)
     ON_COMMAND(ID_TOOLS_OPTIONS, &CHostApp::OnToolsOptions)
 END_MESSAGE_MAP()
@@ -95,6 +99,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
+    registerImageCommands();
+    startContextMenus();
     registerDicomCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
@@ -313,7 +319,17 @@ void CHostApp::OnHelp() { WinHelp(0, kHelpContents); }
 void CHostApp::OnContextHelp() { m_bHelpMode = !m_bHelpMode; }
 
 void CHostApp::OnFilePrint() { printDiagram(); }
-void CHostApp::OnEditCopy() { copyDiagram(); }
+// Copy takes the active diagram, or the active image; Paste puts the
+// clipboard's image into a free image buffer.
+void CHostApp::OnEditCopy() {
+    if (isDiagramActive())
+        copyDiagram();
+    else
+        copyActiveImage();
+}
+void CHostApp::OnUpdateEditCopy(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive() || canCopyActiveImage()); }
+void CHostApp::OnEditPaste() { pasteImage(); }
+void CHostApp::OnUpdateEditPaste(CCmdUI* cmdUI) { cmdUI->Enable(canPasteImage()); }
 void CHostApp::OnDiagramProperties() { editDiagramProperties(); }
 void CHostApp::OnUpdateDiagramCommand(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive()); }
 void CHostApp::OnToolsOptions() { showOptionsSheet(MainFrame() ? MainFrame()->m_hWnd : nullptr); }

@@ -140,8 +140,12 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
         ASSERT_GT(window.width, 50) << lines[line];
         ASSERT_LE(window.x + window.width, frame.width);
         ASSERT_LE(window.y + window.height, frame.height);
-        // Only the shadow lines of the view's scroll bars share the workspace's grey.
-        EXPECT_LT(countColour(png, window, workspace), window.width * window.height / 200) << lines[line];
+        // Below the caption (an inactive window's caption has the
+        // workspace's grey), only the shadow lines of the view's scroll bars
+        // share the workspace's grey.
+        const int caption = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+        const Rect below{window.x, window.y + caption, window.width, window.height - caption};
+        EXPECT_LT(countColour(png, below, workspace), window.width * window.height / 200) << lines[line];
     }
     EXPECT_NE(lines[6].find("second.txt"), std::string::npos);
     EXPECT_NE(lines[7].find("first.txt"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file_type_lines.h"
+#include "zylbase/image_events.h"
 
 namespace zylbase_types {
 
@@ -116,6 +117,16 @@ WORD sysGetFileType(LPCSTR path) {
     for (const auto& e : zylbase_types::registry())
         if (!e.group && strcasecmp(e.extension.c_str(), extension.c_str()) == 0) return e.record.wType;
     return 0;
+}
+
+WORD sysFileToMDIType(int, LPCSTR path, DWORD) {
+    constexpr WORD kImageWindow = 0, kNoDocument = 11;
+    if (docIsImageFile(path, 0, 0)) return kImageWindow;
+    const WORD type = sysGetFileType(path);
+    if (type == 0) return kNoDocument;
+    for (const auto& e : zylbase_types::registry())
+        if (!e.group && e.record.wType == type) return e.record.wKind;
+    return kNoDocument;
 }
 
 DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {

@@ -11,3 +11,8 @@
 #define IDS_IMAGE_NOT_OPENED 29103
 #define IDS_IMAGE_NOT_SAVED 29104
 #define IDS_SAVE_IMAGE_TITLE 29105
+
+// The title of an image pasted from the clipboard.
+#define IDS_CLIPBOARD_TITLE 29106
+// The image information box: buffer, title, size, kind, file.
+#define IDS_IMAGE_INFORMATION 29107

@@ -67,6 +67,15 @@ TEST_F(FileTypes, IndexTypeAndSaving) {
     EXPECT_EQ(sysSaveFileType("x.csv", nullptr, 0, 0x2000080, 0), 5u);
 }
 
+TEST_F(FileTypes, DocumentTypeOfAFile) {
+    const struct {
+        const char* path;
+        WORD type;
+    } cases[] = {{"/data/a.msa", SYSFT_KIND_SPECTRUM}, {"/data/b.OVS", SYSFT_KIND_SPECTRUM}, {"/data/c.png", 0},
+                 {"/data/d.tif", 0},                   {"/data/e.txt", 11},                  {"/data/noext", 11}};
+    for (const auto& c : cases) EXPECT_EQ(sysFileToMDIType(1, c.path, 0), c.type) << c.path;
+}
+
 TEST_F(FileTypes, RegistrationNeedsItsStrings) {
     auto missing = type(240, SYSFT_LOAD, 99, 20);
     EXPECT_FALSE(sysRegisterFileType(&missing, -1));

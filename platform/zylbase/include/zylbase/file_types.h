@@ -62,6 +62,11 @@ int sysGetFilterIndexOfFile(DWORD flags, LPCSTR path);
 // The file type id of a path by its extension (case ignored); 0 when no
 // type has it.
 WORD sysGetFileType(LPCSTR path);
+// The document type code a file opens as: 0 for an image file, else the
+// kind of its registered file type (4 spectra, 12 image databases), 11 for
+// a file of no registered type. `flags` and `reserved` are accepted for
+// the callers' sake.
+WORD sysFileToMDIType(int flags, LPCSTR path, DWORD reserved);
 // Asked before a module saves a file: 5, the module saves the file itself
 // (the base library has no writers of its own for the modules' types).
 DWORD sysSaveFileType(LPCSTR path, HWND window, DWORD subDoc, DWORD flags, DWORD reserved);
