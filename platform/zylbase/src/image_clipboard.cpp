@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr UINT kTitleProperty = 1;
-constexpr UINT kModifiedProperty = 17;
 
 // The image as it was copied; the clipboard asks for it when someone pastes.
 HGLOBAL g_copied = nullptr;
@@ -69,8 +67,8 @@ extern "C" WORD imgPasteFromClipboard(WORD buffer) {
     char title[64] = "";
     ::LoadString(zylbase::baseInstance(), IDS_CLIPBOARD_TITLE, title, sizeof title);
     imgSetFileName(buffer, "");
-    imgSetPropStr(buffer, kTitleProperty, title);
-    imgSetPropWord(buffer, kModifiedProperty, 1);
+    imgSetPropStr(buffer, IMGPROP_TITLE, title);
+    imgSetPropWord(buffer, IMGPROP_MODIFIED, 1);
     imgRaiseChanged(buffer, IMGCHANGE_SIZE | IMGCHANGE_TYPE);
     zylbase_image_events::setActive(buffer);
     return buffer;

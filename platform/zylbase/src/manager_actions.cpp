@@ -15,7 +15,6 @@ namespace zylbase_image_events {
 
 namespace {
 
-constexpr UINT kTitleProperty = 1;
 
 // Functions of the core and of the viewport library, found by name: both
 // build on the base library.
@@ -91,7 +90,7 @@ void duplicateIntoFreeBuffer(WORD buffer) {
 void showInformation(HWND owner, WORD buffer) {
     if (imgIsEmpty(buffer)) return;
     char title[256] = "", file[MAX_PATH] = "";
-    imgGetPropStr(buffer, kTitleProperty, title, sizeof title);
+    imgGetPropStr(buffer, IMGPROP_TITLE, title, sizeof title);
     imgGetFileName(buffer, file, sizeof file);
     WORD width = 0, height = 0;
     bmpGetDimension(buffer, &width, &height);
