@@ -8,7 +8,6 @@
 #include <string>
 
 #include "file_type_lines.h"
-#include "image_formats.h"
 
 namespace zylbase_filters {
 
@@ -20,38 +19,25 @@ void appendLine(std::string& filter, const std::string& description, const std::
     filter.push_back('\0');
 }
 
-std::string imagePatterns(const zylbase_image_formats::ImageFormat& format) {
-    std::string patterns;
-    for (const char* e : format.extensions)
-        if (e) patterns += (patterns.empty() ? "*" : ";*") + std::string(e);
-    return patterns;
-}
-
+// The image files the base library loads: all together, then each type.
 std::string imageFilter() {
+    const auto types = zylbase_types::typesOf(SYSFT_IMAGE | SYSFT_LOAD);
     std::string all, filter;
-    for (const auto& format : zylbase_image_formats::kImageFormats)
-        all += (all.empty() ? "" : ";") + imagePatterns(format);
+    for (const auto* t : types) all += (all.empty() ? "" : ";") + zylbase_types::patternsOf(*t);
     appendLine(filter, "Image files", all);
-    for (const auto& format : zylbase_image_formats::kImageFormats)
-        appendLine(filter, format.description, imagePatterns(format));
+    for (const auto* t : types) appendLine(filter, t->description, zylbase_types::patternsOf(*t));
     return filter;
 }
 
 }  // namespace zylbase_filters
 
-namespace zylbase_image_formats {
-
-bool isImageFileName(const char* path) {
+bool zylbase_types::isImageFileName(const char* path) {
     const size_t length = path ? std::strlen(path) : 0;
-    for (const ImageFormat& format : kImageFormats)
-        for (const char* e : format.extensions) {
-            const size_t n = e ? std::strlen(e) : 0;
-            if (n && length > n && strcasecmp(path + length - n, e) == 0) return true;
-        }
+    for (const Entry* t : typesOf(SYSFT_IMAGE | SYSFT_LOAD))
+        for (const std::string& x : t->extensions)
+            if (length > x.size() && strcasecmp(path + length - x.size(), x.c_str()) == 0) return true;
     return false;
 }
-
-}  // namespace zylbase_image_formats
 
 LPSTR sysGetFileFilterString(const WORD* types, int count, DWORD kind) {
     std::string filter;

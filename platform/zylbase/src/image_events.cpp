@@ -4,7 +4,7 @@
 #include <string>
 
 #include "hosa/hooks.h"
-#include "image_formats.h"
+#include "file_type_lines.h"
 #include "kpx/buffers.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
@@ -12,6 +12,10 @@
 #include "zylutil/system.h"
 
 namespace zylbase_image_events {
+
+// Images loaded as documents are marked as not to be saved back to their
+// files while this is on.
+bool g_invalidFileNames = false;
 
 constexpr UINT kImageChanged = 14033;
 constexpr UINT kManagerNotify = 0x502;
@@ -103,7 +107,13 @@ extern "C" LRESULT ImgCardHandleToolbarMessage(HWND window, WPARAM wParam, LPARA
 }
 
 extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
-    return zylbase_image_formats::isImageFileName(path) ? TRUE : FALSE;
+    return zylbase_types::isImageFileName(path) ? TRUE : FALSE;
+}
+
+extern "C" BOOL imgSetInvalidFileNameMode(BOOL on) {
+    const BOOL previous = zylbase_image_events::g_invalidFileNames ? TRUE : FALSE;
+    zylbase_image_events::g_invalidFileNames = on != FALSE;
+    return previous;
 }
 
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
@@ -112,6 +122,7 @@ extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     char longPath[MAX_PATH];
     const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
     imgSetFileName(buffer, full.c_str());
+    imgSetInvalidPath(buffer, zylbase_image_events::g_invalidFileNames ? TRUE : FALSE);
     const size_t slash = full.find_last_of("/\\");
     // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());

@@ -1,6 +1,7 @@
 // The base library's image files: TIFF itself, every other extension
 // through zylfile (bound by name).
 #include "tiff_files.h"
+#include "zylfile_binding.h"
 
 #include "zylbase/image_events.h"
 #include "zylbase/image_files.h"
@@ -71,14 +72,6 @@ bool readTiffMemory(WORD buffer, const void* data, DWORD size, int firstPage, in
     return ok;
 }
 
-// zylfile's exports, bound by name on first use.
-template <typename Function>
-Function zylfileExport(LPCSTR name)
-{
-    static HMODULE module = LoadLibrary("zylfile.dll");
-    return module != nullptr ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
-}
-
 // DICOM Part 10 files ("DICM" after the 128-byte preamble) go to the DICOM
 // library, bound by name, which decodes them with its own data-set classes.
 bool isDicomFile(LPCSTR path)
@@ -133,7 +126,7 @@ bool loadImageFileByKind(WORD buffer, LPCSTR path)
     if (isDicomFile(path))
         return readDicomFile(buffer, path);
     using Load = WORD (*)(WORD, int, LPCSTR, HGLOBAL, DWORD, int, WORD*, DWORD);
-    Load load = zylfileExport<Load>("cvtLoadImageEx");
+    Load load = zylbase::zylfileExport<Load>("cvtLoadImageEx");
     return load != nullptr && load(buffer, -1, path, nullptr, 0, 0, nullptr, 0) == 0;
 }
 
@@ -157,7 +150,7 @@ extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
         return writeDicomFile(buffer, path) ? TRUE : FALSE;
     if (!isTiffPath(path)) {
         using Save = WORD (*)(WORD, LPCSTR, int);
-        Save save = zylfileExport<Save>("cvtSaveImage");
+        Save save = zylbase::zylfileExport<Save>("cvtSaveImage");
         return save != nullptr && save(buffer, path, compression) == 0 ? TRUE : FALSE;
     }
     TIFF* tiff = imgkit::tiffOpenFile(path, "w");

@@ -8,3 +8,13 @@
 // Messages.
 #define IDS_FILE_NOT_FOUND 29101
 #define IDS_NO_DOCUMENT_TYPE 29102
+#define IDS_ROI_ONLY 29103
+#define IDS_ROI_OUTSIDE 29104
+
+// The TIFF options dialog and its first radio button (one for each
+// compression code, in code order).
+#define IDD_TIFF_OPTIONS 29201
+#define IDC_TIFF_NONE 1001
+#define IDC_TIFF_JPEG 1002
+#define IDC_TIFF_PACKBITS 1003
+#define IDC_TIFF_LOSSLESS 1004
