@@ -57,8 +57,7 @@ TEST(ZylbaseColourTables, LutFilesAndTablesWrittenIntoBuffers)
     EXPECT_EQ(rgb[0], 200);
     EXPECT_EQ(rgb[1], 55);
     EXPECT_EQ(rgb[2], 7);
-    Buffer empty;
-    EXPECT_FALSE(imgWriteRGBQuad(empty, table));
+    EXPECT_FALSE(imgWriteRGBQuad(KPX_NO_BUFFER, table));
 }
 
 TEST(ZylbaseTiffOptions, NamedSetsPushedAndPopped)
@@ -141,7 +140,7 @@ protected:
         ovrReleaseDC(dc);
         return figures;
     }
-    Buffer image, small, empty;
+    Buffer image, small;
 };
 
 TEST_F(ZylbaseRegions, DrawnAsAnOutlineUnlessTheRegionIsTheWholeImage)
@@ -152,7 +151,7 @@ TEST_F(ZylbaseRegions, DrawnAsAnOutlineUnlessTheRegionIsTheWholeImage)
     region(0, 0, 65535, 65535);
     ASSERT_TRUE(roiDraw(image));
     EXPECT_EQ(figuresInPlane14(), 0) << "the plane is erased";
-    EXPECT_FALSE(roiDraw(empty));
+    EXPECT_FALSE(roiDraw(KPX_NO_BUFFER));
 }
 
 TEST_F(ZylbaseRegions, ThePartUsedIsToldAndMayStop)
@@ -176,7 +175,7 @@ TEST_F(ZylbaseRegions, ThePartUsedIsToldAndMayStop)
     EXPECT_NE(boxes.back().find("second image"), std::string::npos);
     region(2, 2, 10, 10);
     EXPECT_EQ(imgROIWarning(image, small, 0), 1);
-    EXPECT_EQ(imgROIWarning(empty, 0xFFFF, 1), 0);
+    EXPECT_EQ(imgROIWarning(KPX_NO_BUFFER, 0xFFFF, 1), 0);
 }
 
 TEST(ZylbaseInvalidFileNames, ImagesLoadedSilentlyAreMarked)
