@@ -67,6 +67,21 @@ TEST_F(FileTypes, IndexTypeAndSaving) {
     EXPECT_EQ(sysSaveFileType("x.csv", nullptr, 0, 0x2000080, 0), 5u);
 }
 
+TEST_F(FileTypes, CategoriesNotDocumentKindsChooseTheTypes) {
+    // A report type and its group beside the spectra: the report dialogs'
+    // open mask names the reports' category.
+    auto report = type(211, 0x0A002000 | SYSFT_LOAD, 14, 24);
+    report.wKind = 13;
+    report.dwFlags = 0x0B002000;
+    auto reports = type(213, 0, 0, 25);
+    reports.wKind = 13;
+    reports.dwFlags = 0x21002040;
+    ASSERT_TRUE(sysRegisterFileType(&report, -1));
+    ASSERT_TRUE(sysRegisterFileType(&reports, 13));
+    EXPECT_EQ(filter(0x1402040), "All report files (*.zrd)|*.zrd|Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||");
+    EXPECT_EQ(filter(0x2402040), "Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||") << "no group when saving";
+}
+
 TEST_F(FileTypes, RegistrationNeedsItsStrings) {
     auto missing = type(240, SYSFT_LOAD, 99, 20);
     EXPECT_FALSE(sysRegisterFileType(&missing, -1));
