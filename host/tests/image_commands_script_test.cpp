@@ -42,6 +42,7 @@ TEST_F(ImageCommandsScript, EditCopyAndPasteNeedAnImage) {
         "command 57634\n"   // Edit > Copy of the active image
         "command 57637\n"   // Edit > Paste into the first free buffer
         "items\n"
+        "answer no\n"      // the pasted image is not saved at the end
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 2\n"

@@ -15,6 +15,10 @@
 
 namespace zylbase_image_events {
 
+// Images loaded as documents are marked as not to be saved back to their
+// files while this is on.
+bool g_invalidFileNames = false;
+
 constexpr UINT kImageChanged = 14033;
 constexpr UINT kManagerNotify = 0x502;
 constexpr const char* kManagerWindowClass = "OrvBaseManagerWindow";
@@ -98,12 +102,19 @@ extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
     return zylbase_image_formats::formatOfFileName(path) || zylbase_image_formats::isDicomFile(path) ? TRUE : FALSE;
 }
 
+extern "C" BOOL imgSetInvalidFileNameMode(BOOL on) {
+    const BOOL previous = zylbase_image_events::g_invalidFileNames ? TRUE : FALSE;
+    zylbase_image_events::g_invalidFileNames = on != FALSE;
+    return previous;
+}
+
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     if (!path || !imgLoad(buffer, path)) return FALSE;
     // The buffer now shows that file: saving and workspaces find it there.
     char longPath[MAX_PATH];
     const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
     imgSetFileName(buffer, full.c_str());
+    imgSetInvalidPath(buffer, zylbase_image_events::g_invalidFileNames ? TRUE : FALSE);
     const size_t slash = full.find_last_of("/\\");
     // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());

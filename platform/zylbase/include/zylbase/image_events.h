@@ -45,7 +45,14 @@ BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
 // (imgGetFileProblem says why). As imgLoadTitled.
 WORD imgLoadIntoFreeBuffer(LPCSTR path);
 // Loads an image file into a given buffer as a document: its title becomes
-// the file's name and its file name the file's path.
+// the file's name and its file name the file's path, marked as a path the
+// image cannot be saved to (imgHasInvalidPath) while the invalid-file-name
+// mode is on.
 BOOL imgLoadTitled(WORD buffer, LPCSTR path);
+// The invalid-file-name mode (off at start): while it is on, images loaded
+// as documents are marked so that nothing saves back to a file that was
+// loaded silently (a temporary copy, an image database's record file).
+// The previous mode.
+BOOL imgSetInvalidFileNameMode(BOOL on);
 
 }  // extern "C"
