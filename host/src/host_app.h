@@ -65,6 +65,7 @@ public:
     afx_msg void OnFilePrint();
     afx_msg void OnEditCopy();
     afx_msg void OnDiagramProperties();
+    afx_msg void OnDiagramArrange();
     afx_msg void OnUpdateDiagramCommand(CCmdUI* cmdUI);
     afx_msg void OnToolsOptions();
 
