@@ -67,6 +67,15 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
     return document;
 }
 
+// The image manager's current image buffer (0xFFFF: none); the manager is
+// bound by name, as the module keeps it loaded.
+WORD currentImage() {
+    using ItemProc = WORD (*)(WORD type, WORD role);
+    static const auto item = reinterpret_cast<ItemProc>(GetProcAddress(LoadLibrary("zylgal.dll"), "tbGetItem"));
+    constexpr WORD kImages = 1, kCurrent = 4;
+    return item ? item(kImages, kCurrent) : 0xFFFF;
+}
+
 }  // namespace arc_commands
 
 bool arcPreOpenCheck(const std::string& path, HDBDATABASE* keepOpen) {
@@ -259,12 +268,16 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
 
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
+    const WORD current = arc_commands::currentImage();
     if (arc_commands::queryState(command))
-        return document && !document->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    // With arguments: the image buffer and the record's name; the
-    // record-entry dialog answers "not inserted" for now.
-    LONG_PTR buffer = -1;
-    if (!document || !HOSAGetArgInt(command, 0, &buffer) || buffer < 1 || buffer >= 0xFFFF) return 0;
+        return document && !document->IsReadOnly() && current != 0xFFFF && bmpGetType(current) ? HOSASTATE_ENABLED
+                                                                                                : HOSASTATE_DISABLED;
+    // The image manager's current image, or the buffer a macro names (-1:
+    // the current one too), and the record's name.
+    LONG_PTR buffer = current;
+    if (HOSAGetArgCount(command) > 0 && !HOSAGetArgInt(command, 0, &buffer)) return 0;
+    if (buffer == -1) buffer = current;
+    if (!document || buffer < 1 || buffer >= 0xFFFF) return 0;
     int id = -1;
     if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
     arcRecordCommand(3456, {static_cast<long>(buffer)});

@@ -4,8 +4,12 @@
 // click on it does and says what came of it.
 #include <windows.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "afx/frame.h"
@@ -137,8 +141,24 @@ std::string pixelsOf(WORD buffer) {
     return text.str();
 }
 
+// A fingerprint of the main window's picture (what the windows show, such
+// as the records of a database window).
+std::string pictureOf(HWND window) {
+    const std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("orvantix-choose-" + std::to_string(::getpid()) + ".png");
+    if (!winRenderWindowToImage(window, png.c_str())) return "none";
+    std::ifstream file(png, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::error_code ec;
+    std::filesystem::remove(png, ec);
+    std::ostringstream text;
+    text << std::hex << std::hash<std::string>{}(bytes);
+    return text.str();
+}
+
 // What a user can see change: documents and their windows, shown windows,
-// images, the window modes, the bars and the item's check mark.
+// images, the window modes, the bars, the item's check mark and the main
+// window's picture.
 std::map<std::string, std::string> stateOf(ScriptRunner& runner, CFrameWnd* frame, UINT id) {
     std::map<std::string, std::string> state;
     for (const auto& [window, subDoc] : runner.Documents()) {
@@ -160,6 +180,7 @@ std::map<std::string, std::string> stateOf(ScriptRunner& runner, CFrameWnd* fram
     for (const std::string& bar : describeBars()) state["bar " + bar.substr(0, bar.find(' '))] = bar;
     for (const BarItem& item : barItems(frame))
         if (item.id == id) state["check mark"] = item.state & MF_CHECKED ? "on" : "off";
+    state["picture of the main window"] = pictureOf(frame->m_hWnd);
     return state;
 }
 
@@ -179,7 +200,8 @@ void reportChanges(std::ostream& out, const std::map<std::string, std::string>& 
 bool runChoose(ScriptRunner& runner, const ScriptCommand& command) {
     CMDIFrameWnd* frame = runner.App().MainFrame();
     if (!frame) return runner.Fail("there is no main window");
-    runner.Settle();
+    // Nothing is taken off the queue before the item runs: mouse input
+    // queued with viewmouse waits there for the tool the item starts.
     const std::string& wanted = command.args[0];
     const std::vector<BarItem> items = barItems(frame);
     const BarItem* chosen = nullptr;
