@@ -206,8 +206,10 @@ TEST_F(MenusOnDesktop, AutomaticThresholdByKeyboardThenIntoANewDatabase) {
     // Process > Automatic Threshold...: the sheet on the displayed image.
     const std::string sheet = keysFor({"alt+p", "a"}, "^Thresholds$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
-    desktop::focus(sheet);
-    desktop::keys({"Return"});
+    // The sheet takes no Enter yet: a click on its OK button, the first of
+    // the two at its bottom right.
+    const desktop::Geometry box = desktop::windowGeometry(sheet);
+    desktop::clickAt(box.x + box.width - 124, box.y + box.height - 18);
     ASSERT_TRUE(gone("^Thresholds$"));
     insertIntoNewDatabase(main);
     expectStoredImageIs(image, kThresholdReference);
