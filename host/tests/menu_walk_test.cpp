@@ -169,15 +169,18 @@ TEST_F(MenuWalk, EveryItemOpensADialogChangesWhatTheUserSeesOrIsGreyed) {
         {"Database > Filter...", "without its expression dialog (not built) it applies the filter again"},
         {"Database > Move Files...", "it is enabled with no record selected"},
     };
-    // The Measure items start mouse tools that take profiles until the user
-    // stops them; the script's queued mouse input does not reach them yet.
-    const std::set<std::string> mouseTools = {"Measure"};
+    // The measurements start mouse tools that take points or profiles until
+    // the user stops them; the script's queued mouse input does not reach
+    // them yet.
+    const auto mouseTool = [](const std::string& path) {
+        return topMenu(path) == "Measure" || parentOf(path) == "Spectrum > Measure";
+    };
     // The items that end what the others need come last, each in a run of its own.
     const std::set<std::string> last = {"File > Close", "File > Exit"};
     std::map<std::string, std::vector<const Item*>> byMenu;
     for (const Item& item : bar.items)
         if (!item.greyed && !listsDocuments(item.id) && item.id != kFirstRecentFile && !last.count(item.path) &&
-            !mouseTools.count(topMenu(item.path)))
+            !mouseTool(item.path))
             byMenu[topMenu(item.path)].push_back(&item);
     ASSERT_GE(byMenu.size(), 8u);
 
