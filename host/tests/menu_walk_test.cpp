@@ -187,7 +187,8 @@ TEST_F(MenuWalk, EveryItemOpensADialogChangesWhatTheUserSeesOrIsGreyed) {
     for (const auto& [menu, items] : byMenu) {
         std::string script;
         for (const Item* item : items) script += "choose \"" + item->path + "\"\n";
-        const auto r = run(script + "quit\n");
+        // Documents the items made (a diagram, a table) are not saved.
+        const auto r = run(script + "answer no\nquit\n");
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         for (const Item* item : items) {
             const std::string head = "choose \"" + item->path + "\": ";
