@@ -19,6 +19,17 @@ EMSA = ("#FORMAT      : EMSA/MAS Spectral Data File\r\n#VERSION     : 1.0\r\n#TI
         "#COMMENT     : seed file\r\n#SPECTRUM    : Spectral Data Starts Here\r\n"
         "  1.0,  2.0,  3.0,  4.0,  5.0,\r\n  6.0,\r\n#ENDOFDATA   : \r\n")
 
+# x, y pairs, a whole NPOINTS, a user keyword and a title holding "#".
+EMSA_XY = ("#FORMAT      : EMSA/MAS Spectral Data File\r\n#VERSION     : 1.0\r\n#TITLE       : Sample #3\r\n"
+           "#NPOINTS     : 4\r\n#NCOLUMNS    : 1\r\n#XUNITS      : eV\r\n#DATATYPE    : XY\r\n"
+           "#XPERCHAN    : 0.2\r\n#OFFSET      : -3.5\r\n##OPERATOR  : shift #2\r\n"
+           "#SPECTRUM    : Spectral Data Starts Here\r\n-3.5, 0\r\n-3.3\t0.25\r\n-3.1 1\r\n-2.9,2.25\r\n"
+           "#ENDOFDATA   : End Of Data and File")
+# Keywords in lower case, the format name in capitals, y values one a line.
+EMSA_OTHER_CASE = ("#format      : EMSA/MAS SPECTRAL DATA FILE\n#npoints     : 3\n#datatype    : y\n"
+                   "#xperchan-eV : 1.5\n#offset      : 10\n#spectrum    :\n1.000000, \n2.000000, \n3.000000, \n"
+                   "#endofdata   :\n")
+
 
 def put(target, name, data):
     folder = root / "corpus" / target
@@ -39,6 +50,8 @@ def main():
     put("spectrum_emsa", "crlf.msa", EMSA.encode())
     put("spectrum_emsa", "lf.msa", EMSA.replace("\r\n", "\n").encode())
     put("spectrum_emsa", "cr.msa", EMSA.replace("\r\n", "\r").encode())
+    put("spectrum_emsa", "xy.msa", EMSA_XY.encode())
+    put("spectrum_emsa", "other_case.msa", EMSA_OTHER_CASE.encode())
     put("spectrum_dated", "short.dtx", b"DtxVersion i 1\r1\rDtxXStep f 8\r1\rDtxData f 2\r1 2\r")
 
 

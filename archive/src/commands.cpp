@@ -11,8 +11,6 @@
 #include "delete_archive_dialog.h"
 #include "document.h"
 #include "hosa/arguments.h"
-#include "insert.h"
-#include "insert_vault.h"
 #include "main_window.h"
 #include "macro_lines.h"
 #include "new_database_dialog.h"
@@ -22,6 +20,7 @@
 #include "module_state.h"
 #include "texts.h"
 #include "util.h"
+#include "zylgal/requests.h"
 #include "zylutil/profile.h"
 
 namespace arc_commands {
@@ -255,17 +254,6 @@ LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command) {
     return document && document->RequeryKeepCurrent() == 0 ? 1 : 0;
 }
 
-LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
-    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
-    CArcDoc* document = CArcUtil::GetActiveDoc();
-    if (!document || HOSAGetArgCount(command) == 0) return 0;
-    const char* given = HOSAGetArgText(command, 0);
-    const std::string expression = given && *given ? given : document->Filter();
-    if (document->ApplyFilter(expression) != 0) return 0;
-    arcRecordCommand(3459, {expression});
-    return 1;
-}
-
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
     const WORD current = arc_commands::currentImage();
@@ -278,12 +266,12 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     if (HOSAGetArgCount(command) > 0 && !HOSAGetArgInt(command, 0, &buffer)) return 0;
     if (buffer == -1) buffer = current;
     if (!document || buffer < 1 || buffer >= 0xFFFF) return 0;
-    int id = -1;
-    if (arcInsertRecord(document, static_cast<WORD>(buffer), arc_commands::argText(command, 1), &id) != 0) return 0;
-    arcRecordCommand(3456, {static_cast<long>(buffer)});
-    document->Requery(("[" + document->GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
-    arcRegisterInsertedRecord(document, id);
-    return 1;
+    // A macro that gives the values inserts without asking.
+    const bool direct = HOSAGetArgCount(command) > 0 && !(command->nArgFlags & 1);
+    const int inserted =
+        document->InsertImage(static_cast<WORD>(buffer), arc_commands::argText(command, 1), direct, nullptr);
+    if (inserted == 0) arcRecordCommand(3456, {static_cast<long>(buffer)});
+    return inserted == 0 ? 1 : inserted == 2 ? 2 : 0;
 }
 
 LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {

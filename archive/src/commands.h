@@ -14,10 +14,16 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command);
 LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command);
 // Command 3504: requery keeping the current record.
 LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command);
-// Command 3459: filter expression from the macro argument.
+// Command 3459: the filter expression of a macro argument, or asked in
+// its dialog (without arguments, or with the dialog flag).
 LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command);
+// Command 3479: runs the command of the last query again (query form 3469,
+// search 3468, filter expression 3459) with the flags of this call.
+LRESULT CALLBACK arcCmdRepeatQuery(tagHOSACMD* command);
 
-// Command 3456: inserts the image buffer the macro names as a new record.
+// Command 3456: inserts an image buffer as a new record: the one the macro
+// names (its name the second argument), else the image manager's current
+// source.
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command);
 // Command 3510: goes to the record linked to the image buffer the macro
 // names (0 after following a link, 1 when nothing was followed).

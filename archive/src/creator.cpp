@@ -113,7 +113,8 @@ bool CArcDbCreator::Create(bool fromActiveArchive) {
 
 bool CArcDbCreator::BuildTables() {
     using arc_creator::text;
-    if (!structureSource.empty() && !OpenStructureSource()) return false;
+    if (structureDatabase) source_ = structureDatabase;
+    else if (!structureSource.empty() && !OpenStructureSource()) return false;
     const bool built = CreateSys() && (source_ ? CopyFromSource(text(3506)) : CreateSettings()) &&
                        (source_ ? CopyFromSource(text(3507)) : CreateViewTable()) &&
                        (source_ ? CopyFieldsAndPicklists() : CreateFieldsTable()) &&
@@ -144,7 +145,7 @@ bool CArcDbCreator::OpenStructureSource() {
 }
 
 void CArcDbCreator::CloseStructureSource() {
-    if (source_) dbCloseDatabase(source_);
+    if (source_ && source_ != structureDatabase) dbCloseDatabase(source_);
     source_ = 0;
     if (!sourceCopyDirectory_.empty()) CArcUtil::DeleteTree(sourceCopyDirectory_, false);
     sourceCopyDirectory_.clear();

@@ -23,6 +23,10 @@ public:
     std::string GetDatabaseFileName() const;
 
     std::string name, databaseDirectory, imageDirectory, structureSource;
+    // An open archive database as the structure source in place of the
+    // file structureSource (its opener keeps it open): an archive opened
+    // exclusively lends its tables this way.
+    HDBDATABASE structureDatabase = 0;
     // The structure source's password, wiped as soon as the source is open.
     std::string structurePassword;
     std::string archiveId;

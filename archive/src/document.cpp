@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "creator.h"
 #include "module_state.h"
+#include "record_lock.h"
 #include "util.h"
 #include "zylutil/profile.h"
 
@@ -358,7 +359,9 @@ bool CArcDoc::CreateThumbnailDatabase(int n) {
     if (made == 0) {
         int found = 0;
         int result = dbFindFirst(sys_, "Version NOT LIKE ''", &found);
-        if (!result) result = dbSetFields(sys_, 0, arc_document::text(3522).c_str(), n, nullptr);
+        if (!result) result = arcLockedRecordOp(sys_, kRecordEdit, 3000);
+        if (!result) result = dbSetField(sys_, arc_document::text(3522).c_str(), n);
+        if (!result) result = arcLockedRecordOp(sys_, kRecordUpdate, 3000);
         if (result) {
             dbCancelUpdate(sys_);
             arcUtil().ReportDbError();

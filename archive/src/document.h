@@ -117,6 +117,15 @@ public:
     // matches, 0 a bad condition or a database error.
     int GotoRecord(const std::string& where);
 
+    // ---- inserting images ------------------------------------------------------
+    // Inserts an image buffer as a new record named name (made from the
+    // archive's name format when empty) and makes it current: directly when
+    // direct (a macro gave the values); otherwise only when a handler of
+    // host hook 14062 takes the insertion (see archive/insertion.h). 0 with
+    // the id in newRecordId, 2 when a handler refused the new record again,
+    // -1 when nothing was inserted.
+    int InsertImage(WORD imageBuffer, const std::string& name, bool direct, int* newRecordId);
+
     // ---- module-wide values handed to the next open ---------------------------
     static void SetPendingPassword(const char* password);
     static const char* PendingPassword();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "archive/insertion.h"
 #include "document.h"
 #include "kpx/buffers.h"
 #include "kpx/colour.h"
@@ -12,6 +13,7 @@
 #include "kpx/lut.h"
 #include "kpx/types.h"
 #include "record_files.h"
+#include "record_lock.h"
 #include "thumbnails.h"
 #include "util.h"
 #include "zylbase/image_files.h"
@@ -19,6 +21,9 @@
 #include "zylutil/profile.h"
 
 namespace arc_insert {
+
+// The record being inserted, -1 while none is.
+int g_insertionRecord = -1;
 
 std::string text(UINT id) { return arcUtil().GetString(id); }
 
@@ -40,6 +45,12 @@ std::string formatRecordName(const std::string& format, const std::string& archi
 }
 
 }  // namespace arc_insert
+
+int dbInsertionRecord(int value) {
+    const int current = arc_insert::g_insertionRecord;
+    if (value >= -1) arc_insert::g_insertionRecord = value;
+    return current;
+}
 
 HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height) {
     WORD imageWidth = 0, imageHeight = 0;
@@ -84,8 +95,9 @@ int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int
         return -1;
     }
     int id = -1;
-    int result = dbAddNewRec(rs);
+    int result = arcLockedRecordOp(rs, kRecordAdd, 3000);
     if (!result) result = dbGetField(rs, doc->GetFieldName(1, true).c_str(), &id);
+    if (!result) dbInsertionRecord(id);
     // The image file first: a row is saved only with its file in place.
     const std::string directory = CArcUtil::JoinPath(
         volumeDir, CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, id, nullptr, true).c_str());
@@ -117,7 +129,8 @@ int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int
         localtime_r(&now, &local);
         set(18, &local);
     }
-    if (!result && saved) result = dbUpdateRec(rs);
+    if (!result && saved) result = arcLockedRecordOp(rs, kRecordUpdate, 3000);
+    dbInsertionRecord(-1);
     if (result || !saved) {
         dbCancelUpdate(rs);
         dbCloseRecordset(rs);

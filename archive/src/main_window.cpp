@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "document.h"
+#include "hosa/module_calls.h"
 #include "module_state.h"
 #include "texts.h"
 #include "util.h"
@@ -16,6 +17,7 @@ BEGIN_MESSAGE_MAP(CArcMainMDI, CZylMDI)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_MDIACTIVATE()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 namespace arc_main_window {
@@ -91,6 +93,8 @@ void CArcMainMDI::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactiva
     arc_main_window::g_frame = this;
     if (CArcDoc* doc = Archive()) arc::setActiveDocument(doc);
 }
+
+void CArcMainMDI::OnContextMenu(CWnd*, CPoint point) { HOSATrackMenu(20100, nullptr, point.x, point.y, 0, 0, 0x4000); }
 
 CArcDoc* CArcMainMDI::Archive() { return dynamic_cast<CArcDoc*>(GetActiveDocument()); }
 

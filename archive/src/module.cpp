@@ -4,11 +4,13 @@
 
 #include <iterator>
 
+#include "archive/insertion.h"
 #include "change_password.h"
 #include "commands.h"
 #include "hosa/commands.h"
 #include "hosa/string_table_texts.h"
 #include "hosa/hooks.h"
+#include "hosa/ui.h"
 #include "module_state.h"
 #include "main_window.h"
 #include "move_dialog.h"
@@ -22,9 +24,10 @@
 namespace arc_module {
 
 constexpr WORD kTag = 0x4152;  // the module's command group
-constexpr UINT kInsertionHook = 14062;
+// The archive window's context menu; its target keeps it out of the menu bar.
+constexpr tagHOSAMENU kContextMenu{20100, -1, 0, 20100};
 
-HHOSAHOOK g_funcs = nullptr;
+HHOSAHOOK g_funcs = nullptr, g_ui = nullptr;
 
 const tagHOSAFUNC kCommands[] = {
     {3459, 32059, 0x1001000, 5000, kTag, &arcCmdFilter},
@@ -40,6 +43,7 @@ const tagHOSAFUNC kCommands[] = {
     {3501, 32101, 0x1001000, 5030, kTag, &arcCmdMoveFiles},
     {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
     {3470, 32070, 0x1001000, 5093, kTag, &arcCmdOpenDocuments},
+    {3479, 32079, 0x1001000, 5033, kTag, &arcCmdRepeatQuery},
 };
 
 // A command's texts follow its menu string: the kind asked for is the
@@ -57,10 +61,15 @@ LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
     return menuCallNextHook(g_funcs, argument);
 }
 
+LRESULT CALLBACK onRegisterUI(LPARAM argument) {
+    if (!menuCallNextHook(g_ui, argument)) return 0;
+    HOSARegisterMenus(arc::resourceInstance(), &kContextMenu, 1);
+    return 1;
+}
+
 }  // namespace arc_module
 
-// Registers the module's commands directly (for hosts already past their
-// registration events, and for tests).
+// Directly, for hosts already past their registration events, and for tests.
 BOOL arcRegisterCommands() {
     return HOSARegisterFuncs(&arc_module::commandCallback, arc_module::kCommands,
                              static_cast<UINT>(std::size(arc_module::kCommands)), 0);
@@ -70,9 +79,10 @@ DWORD arcModuleInit(HINSTANCE instance) {
     arc::setResourceInstance(instance);
     arcInitFdaSecurity(true);
     arc_module::g_funcs = menuSetHook(MH_REGISTERFUNCS, &arc_module::onRegisterFuncs);
-    menuInitHook(arc_module::kInsertionHook, nullptr);
+    arc_module::g_ui = menuSetHook(MH_REGISTERUI, &arc_module::onRegisterUI);
+    menuInitHook(ARC_HOOK_INSERTION, nullptr);
     arcInitOptionsPage();
-    return arc_module::g_funcs ? 1 : 0;
+    return arc_module::g_funcs && arc_module::g_ui ? 1 : 0;
 }
 
 void arcModuleExit() {
@@ -80,9 +90,11 @@ void arcModuleExit() {
     arcExitOptionsPage();
     // The template and its windows are the application's.
     arcForgetDocTemplate();
-    if (arc_module::g_funcs) menuRemoveHook(arc_module::g_funcs);
-    arc_module::g_funcs = nullptr;
-    menuExitHook(arc_module::kInsertionHook);
+    for (HHOSAHOOK* hook : {&arc_module::g_funcs, &arc_module::g_ui}) {
+        if (*hook) menuRemoveHook(*hook);
+        *hook = nullptr;
+    }
+    menuExitHook(ARC_HOOK_INSERTION);
     arcFreeCompression();
     arc::closeEngine();
 }

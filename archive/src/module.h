@@ -4,3 +4,5 @@
 
 DWORD arcModuleInit(HINSTANCE instance);
 void arcModuleExit();
+// Registers the module's command table with the host.
+BOOL arcRegisterCommands();

@@ -12,6 +12,7 @@ CArcDoc* g_active = nullptr;
 // The workspace of the checks of archive files, and the user it logged in.
 HDBWORKSPACE g_checkWorkspace = 0;
 std::string g_checkUser;
+int g_lastQueryKind = 0;
 }  // namespace
 
 HDBENGINE engine() {
@@ -62,6 +63,10 @@ void setActiveDocument(CArcDoc* document) { g_active = document; }
 void forgetDocument(CArcDoc* document) {
     if (g_active == document) g_active = nullptr;
 }
+
+int lastQueryKind() { return g_lastQueryKind; }
+
+void setLastQueryKind(int kind) { g_lastQueryKind = kind; }
 
 bool isAcceptablePassword(const char* password) {
     if (!password) return true;

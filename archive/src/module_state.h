@@ -27,6 +27,12 @@ void setActiveDocument(CArcDoc* document);
 // Forgets document where it is remembered as active.
 void forgetDocument(CArcDoc* document);
 
+// The kind of query last run on an archive, which command 3479 repeats:
+// 0 none yet, 1 query form, 2 search, 3 filter expression.
+constexpr int kQueryForm = 1, kQuerySearch = 2, kQueryFilter = 3;
+int lastQueryKind();
+void setLastQueryKind(int kind);
+
 // True for a password the connect text can carry safely: at most 14
 // characters, no ';' and no control characters.
 bool isAcceptablePassword(const char* password);

@@ -11,6 +11,7 @@
 
 void ArchiveTest::SetUp() {
     arc::setResourceInstance(GetModuleHandle(nullptr));
+    arc::setLastQueryKind(0);
     // New archives go straight into the image directory given.
     appWriteProfileInt("Database", "VolumeSize", 0, 1);
 }

@@ -5,9 +5,11 @@
 // pictures stay as test artefacts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "archive_fixture.h"
 #include "kpx/buffers.h"
@@ -41,48 +43,60 @@ protected:
                                 {"--offscreen", "--script", (dir / name).string()});
     }
     std::string art(const std::string& name) { return "\"" + (artefacts / name).string() + "\""; }
+    // Where a render listed the archive window of that file: x, y, width
+    // and height in the picture; all 0 when it listed none.
+    static std::array<int, 4> archiveWindow(const std::string& out, const std::string& file) {
+        // An archive window is of type 12.
+        const size_t line = out.find("\"" + file + "\" (type 12");
+        std::array<int, 4> place{};
+        if (line != std::string::npos)
+            std::sscanf(out.c_str() + out.find(" at ", line), " at %d,%d size %dx%d", &place[0], &place[1], &place[2],
+                        &place[3]);
+        return place;
+    }
+    // The number of lines of dark text in a picture of the artefacts
+    // between the caption and the status bar of a window placed there: the
+    // records the archive window shows.
+    std::string recordLines(const std::string& picture, const std::array<int, 4>& window) {
+        const std::string count =
+            "import sys\n"
+            "from PIL import Image\n"
+            "im = Image.open(sys.argv[1]).convert('L')\n"
+            "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
+            "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
+            "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
+        std::vector<std::string> args{"-c", count, (artefacts / picture).string()};
+        for (int value : window) args.push_back(std::to_string(value));
+        const auto r = orvtest::runTool("/usr/bin/python3", args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+    // Script lines that make the archive name in folder db and insert
+    // image buffer 1 (cell1.tif) into it as its record "first".
+    static std::string newArchiveWithFirstRecord(const std::string& name, const std::string& db) {
+        return "load cell1.tif 1\n"
+               "command 3462 \"" + name + "\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+               "command 3456 1 \"first\"\n"
+               // The archive's first volume: a new one where proposed,
+               // with the proposed name.
+               "press 1\n"
+               "press 1\n";
+    }
     fs::path dir, artefacts;
 };
 
 TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
     const std::string db = (dir / "windowed").string();
-    const auto shown = run("window.orvs",
-                           "load cell1.tif 1\n"
-                           "command 3462 \"Windowed\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
-                           "command 3456 1 \"first\"\n"
-                           // The archive's first volume: a new one where
-                           // proposed, with the proposed name.
-                           "press 1\n"
-                           "press 1\n"
-                           "command 3456 1 \"second\"\n"
-                           "command 3459 \"[Record Name] <> 'none'\"\n"
-                           "render " + art("archive_window.png") + "\n"
-                           "quit\n");
+    const auto shown = run("window.orvs", newArchiveWithFirstRecord("Windowed", db) +
+                                              "command 3456 1 \"second\"\n"
+                                              "command 3459 \"[Record Name] <> 'none'\"\n"
+                                              "render " + art("archive_window.png") + "\n"
+                                              "quit\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
-    // The render lists the document windows: the archive's is among them,
-    // an archive window (type 12).
-    const size_t line = shown.out.find("\"Windowed.oar\" (type 12");
-    ASSERT_NE(line, std::string::npos) << shown.out;
-    int x = 0, y = 0, w = 0, h = 0;
-    const size_t at = shown.out.find(" at ", line);
-    ASSERT_EQ(std::sscanf(shown.out.c_str() + at, " at %d,%d size %dx%d", &x, &y, &w, &h), 4) << shown.out;
-    // The two record lines are dark text at the top of the list; below
-    // them the list is empty.
-    const std::string count =
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1]).convert('L')\n"
-        "x, y, w = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])\n"
-        "def dark(top, bottom):\n"
-        "    return sum(1 for i in range(x + 8, x + w - 8) for j in range(y + top, y + bottom) if im.getpixel((i, j)) < 80)\n"
-        "print(dark(28, 70), dark(90, 200))\n";
-    const auto pixels = orvtest::runTool("/usr/bin/python3", {"-c", count, (artefacts / "archive_window.png").string(),
-                                                              std::to_string(x), std::to_string(y), std::to_string(w)});
-    ASSERT_EQ(pixels.exitCode, 0) << pixels.err;
-    int text = 0, below = -1;
-    ASSERT_EQ(std::sscanf(pixels.out.c_str(), "%d %d", &text, &below), 2) << pixels.out;
-    EXPECT_GT(text, 60) << "the record names are drawn";
-    EXPECT_EQ(below, 0) << "only two records";
+    // The render lists the document windows: the archive's is among them.
+    const auto window = archiveWindow(shown.out, "Windowed.oar");
+    ASSERT_GT(window[2], 0) << shown.out;
+    EXPECT_EQ(recordLines("archive_window.png", window), "2\n") << "the two records' names";
 }
 
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
@@ -129,6 +143,40 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
     EXPECT_EQ(left, 0u) << "the records' image files went with the archive";
 }
 
+// The query last run on the archive runs again through command 3479 and
+// through the archive window's context menu: the filter dialog comes back
+// with the filter in force, and the window shows the records it lets
+// through. The records are counted as the lines of text in the window's
+// picture.
+TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
+    const auto repeated = run("repeat.orvs", "load cell2.tif 2\n" +
+                                                 newArchiveWithFirstRecord("Repeat", (dir / "repeat").string()) +
+                                                 "command 3456 2 \"second\"\n"
+                                                 "command 3456 1 \"third\"\n"
+                                                 "command 3459 \"[Record Name] <> 'second'\"\n"
+                                                 "render " + art("archive_filtered.png") + "\n"
+                                                 "command 3479\n"
+                                                 "render " + art("archive_repeat_dialog.png") + " \"Filter\"\n"
+                                                 "type 1004 \"[Record Name] = 'second'\"\n"
+                                                 "press 1\n"
+                                                 "render " + art("archive_repeated.png") + "\n"
+                                                 "menu \"Repeat Last Query\"\n"
+                                                 "click 440 380 right\n"
+                                                 "type 1004 \"[Record Name] <> 'first'\"\n"
+                                                 "press 1\n"
+                                                 "render " + art("archive_repeated_from_menu.png") + "\n"
+                                                 "quit\n");
+    ASSERT_EQ(repeated.exitCode, 0) << repeated.out << repeated.err;
+    EXPECT_NE(repeated.out.find("command 3479: carried out (result 1)"), std::string::npos) << repeated.out;
+    const auto window = archiveWindow(repeated.out, "Repeat.oar");
+    const auto [x, y, w, h] = window;
+    // The right click lands in the window's list, below its records.
+    ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << repeated.out;
+    EXPECT_EQ(recordLines("archive_filtered.png", window), "2\n") << "first and third";
+    EXPECT_EQ(recordLines("archive_repeated.png", window), "1\n") << "second";
+    EXPECT_EQ(recordLines("archive_repeated_from_menu.png", window), "2\n") << "second and third";
+}
+
 }  // namespace
 
 namespace {
@@ -140,6 +188,26 @@ TEST(ArchiveExports, VolumeDirectoryUnderItsCppName) {
     ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
     EXPECT_NE(symbols.out.find(" T _Z18GetVolumeDirectoryPcmm\n"), std::string::npos);
     EXPECT_EQ(symbols.out.find(" T GetVolumeDirectory\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that other modules bind by their C names.
+TEST(ArchiveExports, EntriesBoundByName) {
+    const auto symbols = orvtest::runTool("nm", {"-D", "--defined-only", (orvtest::binDir() / "libArchive.so").string()});
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
+    const auto address = [&](const std::string& name) {
+        const size_t at = symbols.out.find(" T " + name + "\n");
+        if (at == std::string::npos) return std::string();
+        return symbols.out.substr(symbols.out.rfind('\n', at) + 1, at - symbols.out.rfind('\n', at) - 1);
+    };
+    for (const char* name : {"dbGetHandles", "dbGetSafeFileName", "dbGetSafeDocDirectory", "dbExportThumbnail",
+                             "dbGetActiveDatabase", "dbCreateReportSource", "dbCreateReportSourceEx",
+                             "arcLockedRecordOp", "dbInsertionRecord"})
+        EXPECT_FALSE(address(name).empty()) << name;
+    EXPECT_EQ(address("dbGetSafeFileName"), address("dbGetSafeDocDirectory")) << "one function under two names";
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 // The records that C-FIND matches become, and the texts shown for person
 // names and dates.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 class CDicomDataSet;
 
-// Each record begins with its own size in bytes; text fields hold a
-// zero-terminated copy of the value as received (with its padding), cut
-// to the field.
+// Each record begins with its own size in bytes; text fields hold the
+// value as received (with its padding), cut to the field. A value may fill
+// its field (a UI, LO or PN value may have 64 characters), and then has no
+// terminator: read the fields through DicomFieldText only.
 struct DicomStudyRecord {
     uint32_t size = 340;
     char patientName[64] = {};
@@ -41,13 +43,20 @@ static_assert(sizeof(DicomStudyRecord) == 340);
 static_assert(sizeof(DicomSeriesRecord) == 260);
 static_assert(sizeof(DicomImageRecord) == 260);
 
-// Copies a value into a record field: at most the field's size less one
-// byte, always terminated.
+// Copies a value into a record field: the whole value when it fits, else
+// as much as fills the field; the bytes after it are zeroed.
 template <size_t N>
 void DicomCopyField(char (&field)[N], std::string_view value) {
-    const size_t n = value.size() < N - 1 ? value.size() : N - 1;
+    const size_t n = std::min(value.size(), N);
     value.copy(field, n);
-    field[n] = '\0';
+    std::fill(field + n, field + N, '\0');
+}
+
+// The text of a record field: up to its first zero byte, or the whole field
+// when the value fills it.
+template <size_t N>
+std::string_view DicomFieldText(const char (&field)[N]) {
+    return std::string_view(field, size_t(std::find(field, field + N, '\0') - field));
 }
 
 // Records filled from a match's identifier: the elements of the record's

@@ -41,7 +41,10 @@ std::string dateKey(const char* key) {
     return out;
 }
 
-std::string text(const char* field) { return std::string(field); }
+template <size_t N>
+std::string text(const char (&field)[N]) {
+    return std::string(DicomFieldText(field));
+}
 
 }  // namespace dicom_query_session
 
@@ -139,6 +142,16 @@ int DicomQuerySession::Find(int level, const char* key1, const char* key2, Dicom
     }
 }
 
+int DicomQuerySession::FindSeriesOf(const DicomStudyRecord& study) {
+    using dicom_query_session::text;
+    return Find(dqSeries, text(study.studyUid).c_str(), nullptr);
+}
+
+int DicomQuerySession::FindImagesOf(const DicomSeriesRecord& series) {
+    using dicom_query_session::text;
+    return Find(dqImage, text(series.studyUid).c_str(), text(series.seriesUid).c_str());
+}
+
 void DicomQuerySession::OnFindMatch(int level, const CDicomDataSet& identifier) {
     using dicom_query_session::text;
     if (level == dqStudy) {
@@ -162,25 +175,28 @@ void DicomQuerySession::OnFindMatch(int level, const CDicomDataSet& identifier) 
 // the studies of the first match's patient (raw name, case counting) are
 // listed at once.
 void DicomQuerySession::AddPatientRow(const DicomStudyRecord& record) {
+    using dicom_query_session::text;
     const size_t index = m_studies.size() - 1;
-    if (!m_firstPatient) m_firstPatient = std::string(record.patientName);
-    const std::string name = FormatPersonName(record.patientName);
+    if (!m_firstPatient) m_firstPatient = text(record.patientName);
+    const std::string name = FormatPersonName(DicomFieldText(record.patientName));
     if (m_lists.patients != nullptr && m_lists.patients->FindText(name) < 0) {
         int row = m_lists.patients->Count();
-        m_lists.patients->Insert(row, row, {name, record.patientId, FormatDicomDate(record.birthDate)});
+        m_lists.patients->Insert(row, row,
+                                 {name, text(record.patientId), FormatDicomDate(DicomFieldText(record.birthDate))});
     }
-    if (*m_firstPatient == record.patientName) AddStudyRow(record, index);
+    if (*m_firstPatient == DicomFieldText(record.patientName)) AddStudyRow(record, index);
 }
 
 void DicomQuerySession::AddStudyRow(const DicomStudyRecord& record, size_t index) {
+    using dicom_query_session::text;
     if (m_lists.studies == nullptr) return;
     m_lists.studies->Insert(m_lists.studies->Count(), intptr_t(index),
-                            {std::string(record.studyId), FormatDicomDate(record.studyDate)});
+                            {text(record.studyId), FormatDicomDate(DicomFieldText(record.studyDate))});
 }
 
 void DicomQuerySession::FillStudies(const std::string& patientName) {
     for (size_t i = 0; i < m_studies.size(); ++i)
-        if (FormatPersonName(m_studies[i].patientName) == patientName) AddStudyRow(m_studies[i], i);
+        if (FormatPersonName(DicomFieldText(m_studies[i].patientName)) == patientName) AddStudyRow(m_studies[i], i);
 }
 
 const DicomStudyRecord* DicomQuerySession::StudyOfRow(int row) const {
@@ -209,8 +225,8 @@ std::string DicomQuerySession::TemporaryFilePath() {
     return path + "tempDic.dic";
 }
 
-int DicomQuerySession::MoveImage(uint16_t buffer, const std::string& sopInstanceUid, const std::string& studyUid,
-                                 const std::string& seriesUid, const std::string& name) {
+int DicomQuerySession::MoveImage(uint16_t buffer, std::string_view sopInstanceUid, std::string_view studyUid,
+                                 std::string_view seriesUid, const std::string& name) {
     using namespace dicom_query_session;
     if (int opened = EnsureAssociation(); opened != 0) return opened;
     if (sopInstanceUid.empty() || studyUid.empty() || seriesUid.empty()) return -8;

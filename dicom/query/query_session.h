@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDicomAssociation;
@@ -57,6 +58,10 @@ public:
     // association, no response, or a response with a status that is neither
     // pending nor success (the matches before stay listed); -7 unknown level.
     int Find(int level, const char* key1, const char* key2, DicomFilterType filterType = dfNone);
+    // The SERIES query of a study's record, the IMAGE query of a series'
+    // record: Find with their UIDs.
+    int FindSeriesOf(const DicomStudyRecord& study);
+    int FindImagesOf(const DicomSeriesRecord& series);
 
     // The record lists of the last query of each level.
     const std::vector<DicomStudyRecord>& Studies() const { return m_studies; }
@@ -78,8 +83,8 @@ public:
     // receiver wrote into `buffer`, named `name`. 0 done; -1 request not
     // sent; -2 no (final) answer or a final failure status; -5 no file of
     // that instance, or it could not be loaded; -8 a UID missing.
-    int MoveImage(uint16_t buffer, const std::string& sopInstanceUid, const std::string& studyUid,
-                  const std::string& seriesUid, const std::string& name);
+    int MoveImage(uint16_t buffer, std::string_view sopInstanceUid, std::string_view studyUid,
+                  std::string_view seriesUid, const std::string& name);
 
     // Where the receiver writes a retrieved object: the temporary folder
     // followed by "tempDic.dic".

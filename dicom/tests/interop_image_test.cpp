@@ -78,3 +78,77 @@ TEST(DicomImageInterop, RefusedFilesLeaveTheBufferAlone) {
     }
     imgFree(buffer);
 }
+
+namespace {
+
+// What pydicom and dcmdump read from a file we wrote: the pixels as raw
+// bytes (grey little-endian, colour R, G, B), then the Pixel Spacing
+// ("none" without), the SOP class and the dump's verdict.
+const char* kReadSaved = R"(
+import subprocess, sys
+import pydicom
+d = pydicom.dcmread(sys.argv[1])
+a = d.pixel_array
+if a.dtype.itemsize == 2:
+    a = a.astype('<u2')
+sys.stdout.buffer.write(a.tobytes())
+spacing = '\\'.join(str(float(v)) for v in d.PixelSpacing) if 'PixelSpacing' in d else 'none'
+dump = subprocess.run(['dcmdump', '-E', sys.argv[1]], capture_output=True, text=True)
+tail = '\n%s %s %s %d\n' % (spacing, d.SOPClassUID, d.file_meta.TransferSyntaxUID, dump.returncode)
+sys.stdout.buffer.write(tail.encode())
+)";
+
+}  // namespace
+
+TEST(DicomImageInterop, SavedImagesReadBackInPydicomAndDcmdump) {
+    const auto folder = orvtest::tempDir();
+    orvtest::writeFile(folder / "read.py", kReadSaved);
+    const struct {
+        const char* name;
+        int width, height, bits, type;
+        double micrometres;  // 0: not calibrated
+        const char* spacing;
+    } cases[] = {
+        {"grey8_odd", 7, 5, 8, 256, 0.0, "none"},
+        {"grey16", 16, 9, 16, 256, 0.25, "0.00025\\0.00025"},
+        {"rgb", 5, 4, 24, 512, 2.0, "0.002\\0.002"},
+    };
+    const WORD buffer = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bmpCreate(buffer, c.width, c.height, c.bits, c.type));
+        const int bytes = c.bits / 8;
+        std::vector<uint8_t> pixels(size_t(c.width) * c.height * bytes);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + 11);
+        for (int y = 0; y < c.height; ++y)
+            bmpWriteRow(buffer, 0, y, c.width, pixels.data() + size_t(y) * c.width * bytes, bytes == 3 ? 1 : 0);
+        if (c.micrometres > 0) {
+            imgSetUnitX(buffer, KPX_UNIT_METRE, -6, 1);
+            imgSetUnitY(buffer, KPX_UNIT_METRE, -6, 1);
+            imgSetScaleX(buffer, c.micrometres);
+            imgSetScaleY(buffer, c.micrometres);
+        }
+        const auto path = folder / (std::string(c.name) + ".dcm");
+        ASSERT_TRUE(imgSave(buffer, path.c_str(), 0));
+
+        const auto read = orvtest::runTool(orvtest::kPython, {(folder / "read.py").string(), path.string()});
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        ASSERT_GE(read.out.size(), pixels.size());
+        EXPECT_EQ(read.out.substr(0, pixels.size()), std::string(pixels.begin(), pixels.end()));
+        EXPECT_EQ(read.out.substr(pixels.size()),
+                  std::string("\n") + c.spacing + " 1.2.840.10008.5.1.4.1.1.7 1.2.840.10008.1.2.1 0\n");
+
+        // Our own loader reads it back whole.
+        const WORD back = 6;
+        ASSERT_TRUE(imgLoad(back, path.c_str()));
+        EXPECT_EQ(BufferBytes(back), pixels);
+        imgFree(back);
+    }
+    imgFree(buffer);
+}
+
+TEST(DicomImageInterop, SavingAnEmptyBufferWritesNothing) {
+    const auto path = orvtest::tempDir() / "empty.dcm";
+    EXPECT_FALSE(imgSave(7, path.c_str(), 0));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}

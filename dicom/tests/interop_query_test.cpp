@@ -1,5 +1,6 @@
 // Queries, retrieval and send against dcmtk's dcmqrscp and storescp on
-// 127.0.0.1, seeded with images that pydicom writes.
+// 127.0.0.1, seeded with images that pydicom writes (with short UIDs, and
+// with UIDs of 64 characters).
 #include "data/DicomFile.h"
 #include "memory_rows.h"
 #include "query/query_session.h"
@@ -50,8 +51,10 @@ protected:
         keptTmpdir = kept != nullptr ? std::optional<std::string>(kept) : std::nullopt;
         setenv("TMPDIR", tmp.c_str(), 1);
         seeds = dir / "seeds";
-        auto made = orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "dicom/tests/make_archive.py").string(),
-                                                        seeds.string()});
+        std::vector<std::string> archive = {(orvtest::sourceDir() / "dicom/tests/make_archive.py").string(),
+                                            seeds.string()};
+        if (LongUids()) archive.push_back("--long-uids");
+        auto made = orvtest::runTool(orvtest::kPython, archive);
         ASSERT_EQ(made.exitCode, 0) << made.err << "(needs python3-pydicom and python3-numpy)";
         std::ifstream manifest(seeds / "manifest.txt");
         std::string line;
@@ -81,6 +84,9 @@ protected:
         session.SetTimeout(10);
     }
 
+    // Whether the archive's UIDs have 64 characters.
+    virtual bool LongUids() const { return false; }
+
     void TearDown() override {
         if (keptTmpdir)
             setenv("TMPDIR", keptTmpdir->c_str(), 1);
@@ -96,7 +102,7 @@ protected:
         session.ClearRecords(dqSeries);
         const DicomStudyRecord* study = session.StudyOfRow(row);
         ASSERT_NE(study, nullptr);
-        ASSERT_EQ(session.Find(dqSeries, study->studyUid, nullptr), 0);
+        ASSERT_EQ(session.FindSeriesOf(*study), 0);
         ClickSeries(0);
     }
 
@@ -105,7 +111,7 @@ protected:
         session.ClearRecords(dqImage);
         const DicomSeriesRecord* series = session.SeriesOfRow(row);
         ASSERT_NE(series, nullptr);
-        ASSERT_EQ(session.Find(dqImage, series->studyUid, series->seriesUid), 0);
+        ASSERT_EQ(session.FindImagesOf(*series), 0);
     }
 
     int RowOf(const MemoryRows& list, const std::string& text) {
@@ -113,6 +119,34 @@ protected:
             if (list.Text(i, 1) == text) return i;
         ADD_FAILURE() << "no row " << text;
         return 0;
+    }
+
+    // The buffer holds the image's pixels as pydicom decodes them.
+    void ExpectPixelsOf(WORD buffer, const SeedImage& image) {
+        WORD width = 0, height = 0;
+        int size = bmpGetDimension(buffer, &width, &height);
+        ASSERT_EQ(width, 9);
+        ASSERT_EQ(height, 6);
+        std::string got(size_t(width) * height * size, '\0');
+        for (int y = 0; y < height; ++y)
+            bmpReadRow(buffer, 0, y, width, got.data() + size_t(y) * width * size, size == 3 ? 1 : 0);
+        EXPECT_EQ(got, orvtest::readFile(seeds / (image.file + ".raw"))) << image.file;
+    }
+
+    // Sends the seed image (without the check) to a storescp of its own;
+    // the file storescp keeps it in.
+    std::filesystem::path SendToStorescp(const SeedImage& image) {
+        auto storePort = FreePort();
+        auto received = orvtest::tempDir() / "received";
+        std::filesystem::create_directories(received);
+        BackgroundTool storescp("storescp", {"-aet", "STORESCP", "-od", received.string(), storePort},
+                                orvtest::tempDir());
+        EXPECT_TRUE(storescp.WaitForPort(storePort)) << storescp.Output();
+        auto file = seeds / (image.file + ".dcm");
+        EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", storePort.c_str(), "ORVANTIX", "STORESCP", 0, 0),
+                  0)
+            << storescp.Output();
+        return received / ("SC." + image.sop);
     }
 
     int ImagesOnServer(const std::string& study, const std::string& series) {
@@ -156,7 +190,7 @@ TEST_F(DicomServerInterop, ListsHoldExactlyTheSeededMatchesAtEachLevel) {
     ClickStudy(RowOf(rows.studies, "10"));
     EXPECT_EQ(Firsts(rows.series), (Texts{"OT"}));
     EXPECT_EQ(Firsts(rows.images), (Texts{"1 "}));
-    EXPECT_EQ(std::string(session.ImageOfRow(0)->sopInstanceUid), images[3].sop);
+    EXPECT_EQ(DicomFieldText(session.ImageOfRow(0)->sopInstanceUid), images[3].sop);
 
     ClickStudy(RowOf(rows.studies, "1 "));
     EXPECT_EQ(Firsts(rows.series), (Texts{"CT", "MR"}));
@@ -164,7 +198,7 @@ TEST_F(DicomServerInterop, ListsHoldExactlyTheSeededMatchesAtEachLevel) {
     EXPECT_EQ(Firsts(rows.images), (Texts{"1 ", "2 "}));
     ClickSeries(RowOf(rows.series, "MR"));
     EXPECT_EQ(Firsts(rows.images), (Texts{"1 "}));
-    EXPECT_EQ(std::string(session.ImageOfRow(0)->sopInstanceUid), images[2].sop);
+    EXPECT_EQ(DicomFieldText(session.ImageOfRow(0)->sopInstanceUid), images[2].sop);
 }
 
 TEST_F(DicomServerInterop, FiltersSelectExactlyTheMatchingStudies) {
@@ -186,7 +220,7 @@ TEST_F(DicomServerInterop, FiltersSelectExactlyTheMatchingStudies) {
         session.ClearRecords(dqStudy);
         ASSERT_EQ(session.Find(dqStudy, c.value, nullptr, c.type), 0) << server->Output();
         std::set<std::string> found;
-        for (const auto& study : session.Studies()) found.insert(study.studyId);
+        for (const auto& study : session.Studies()) found.insert(std::string(DicomFieldText(study.studyId)));
         EXPECT_EQ(found, c.studyIds);
     }
 }
@@ -205,14 +239,7 @@ TEST_F(DicomServerInterop, RetrievedImagesEqualWhatPydicomDecodes) {
         ASSERT_EQ(session.MoveImage(buffers[i], image.sop, image.study, image.series, "Smith Anna"), 0)
             << server->Output();
         EXPECT_STREQ(imgGetName(buffers[i]), "Smith Anna");
-        WORD width = 0, height = 0;
-        int size = bmpGetDimension(buffers[i], &width, &height);
-        ASSERT_EQ(width, 9);
-        ASSERT_EQ(height, 6);
-        std::string got(size_t(width) * height * size, '\0');
-        for (int y = 0; y < height; ++y)
-            bmpReadRow(buffers[i], 0, y, width, got.data() + size_t(y) * width * size, size == 3 ? 1 : 0);
-        EXPECT_EQ(got, orvtest::readFile(seeds / (image.file + ".raw")));
+        ExpectPixelsOf(buffers[i], image);
         EXPECT_FALSE(std::filesystem::exists(temporary)) << "no file is left behind";
     }
     EXPECT_EQ(bmpGetType(2), 256);
@@ -241,18 +268,11 @@ TEST_F(DicomServerInterop, ReceiverTakesOnlyTheConfiguredServer) {
 }
 
 TEST_F(DicomServerInterop, SendCaseTable) {
-    auto storePort = FreePort();
-    auto received = orvtest::tempDir() / "received";
-    std::filesystem::create_directories(received);
-    BackgroundTool storescp("storescp", {"-aet", "STORESCP", "-od", received.string(), storePort}, orvtest::tempDir());
-    ASSERT_TRUE(storescp.WaitForPort(storePort)) << storescp.Output();
-
     // Stored on storescp: the received data set equals the file's.
     const SeedImage& image = images[7];
     auto file = seeds / (image.file + ".dcm");
-    EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", storePort.c_str(), "ORVANTIX", "STORESCP", 0, 0), 0);
-    auto copy = received / ("SC." + image.sop);
-    ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output();
+    auto copy = SendToStorescp(image);
+    ASSERT_TRUE(std::filesystem::exists(copy));
     // dcmtk reads it, and it holds the file's elements with their values.
     // (It went in the file's explicit VR little endian, so 8-bit pixel data stays OB.)
     auto dump = orvtest::runTool("dcmdump", {"+L", copy.string()});
@@ -309,6 +329,112 @@ TEST_F(DicomServerInterop, SendCaseTable) {
         EXPECT_EQ(SendDicomImageToServer(f.path.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", f.called, 0, 1),
                   f.result)
             << f.path << " " << f.called;
+}
+
+namespace {
+
+// The same archive with UIDs of 64 characters, the most a UI value may have.
+class DicomLongUidInterop : public DicomServerInterop {
+protected:
+    bool LongUids() const override { return true; }
+
+    // The seed image a record stands for, by its SOP Instance UID.
+    const SeedImage* SeedOf(const DicomImageRecord& record) {
+        for (const auto& image : images)
+            if (image.sop == DicomFieldText(record.sopInstanceUid)) return &image;
+        ADD_FAILURE() << "no seed image " << DicomFieldText(record.sopInstanceUid);
+        return &images[0];
+    }
+
+    // dcmdump reads the image's three UIDs whole from the file.
+    void ExpectWholeUidsIn(const std::filesystem::path& file, const SeedImage& image) {
+        auto dump = orvtest::runTool("dcmdump", {"+L", file.string()});
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        for (const std::string& line : {"(0008,0018) UI [" + image.sop + "]", "(0020,000d) UI [" + image.study + "]",
+                                        "(0020,000e) UI [" + image.series + "]"})
+            EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+    }
+};
+
+}  // namespace
+
+TEST_F(DicomLongUidInterop, EveryListFillsAndTheRecordsKeepTheUidsWhole) {
+    for (const auto& image : images) ASSERT_EQ(image.sop.size(), 64u) << image.file;
+    ASSERT_EQ(session.Find(dqStudy, nullptr, nullptr), 0) << server->Output();
+    EXPECT_EQ(Firsts(rows.patients), (Texts{"DOE JOHN", "SMITH", "Smith Anna"}));
+    std::set<std::string> listed, seeded;
+    for (const auto& study : session.Studies()) listed.insert(std::string(DicomFieldText(study.studyUid)));
+    for (const auto& image : images) seeded.insert(image.study);
+    EXPECT_EQ(listed, seeded);
+
+    rows.studies.Clear();
+    session.FillStudies("Smith Anna");
+    ASSERT_EQ(Firsts(rows.studies), (Texts{"3 "}));
+    ClickStudy(0);
+    ASSERT_EQ(Firsts(rows.series), (Texts{"OT"}));
+    EXPECT_EQ(DicomFieldText(session.SeriesOfRow(0)->seriesUid), images[5].series);
+    EXPECT_EQ(Firsts(rows.images), (Texts{"1 ", "2 ", "3 "}));
+    std::set<std::string> sops;
+    for (const auto& record : session.Images()) {
+        EXPECT_EQ(DicomFieldText(record.studyUid), images[5].study);
+        EXPECT_EQ(DicomFieldText(record.seriesUid), images[5].series);
+        sops.insert(std::string(DicomFieldText(record.sopInstanceUid)));
+    }
+    EXPECT_EQ(sops, (std::set<std::string>{images[5].sop, images[6].sop, images[7].sop}));
+}
+
+TEST_F(DicomLongUidInterop, ImagesAreRetrievedByTheirWholeUids) {
+    ASSERT_EQ(session.Find(dqStudy, nullptr, nullptr), 0) << server->Output();
+    rows.studies.Clear();
+    session.FillStudies("Smith Anna");
+    ClickStudy(0);
+    ASSERT_EQ(rows.images.Count(), 3);
+    auto move = [&](WORD buffer, const DicomImageRecord& record) {
+        return session.MoveImage(buffer, DicomFieldText(record.sopInstanceUid), DicomFieldText(record.studyUid),
+                                 DicomFieldText(record.seriesUid), "Smith Anna");
+    };
+
+    // storescp, standing in for our receiver, stores the object the server
+    // moves for a record under its whole UIDs (nothing comes to the
+    // temporary folder then: -5).
+    {
+        auto moved = orvtest::tempDir() / "moved";
+        std::filesystem::create_directories(moved);
+        BackgroundTool storescp("storescp", {"-aet", "ORVANTIX", "-od", moved.string(), receiverPort},
+                                orvtest::tempDir());
+        ASSERT_TRUE(storescp.WaitForPort(receiverPort)) << storescp.Output();
+        const SeedImage& image = *SeedOf(*session.ImageOfRow(0));
+        EXPECT_EQ(move(2, *session.ImageOfRow(0)), -5);
+        auto copy = moved / ("SC." + image.sop);
+        ASSERT_TRUE(std::filesystem::exists(copy)) << storescp.Output() << server->Output();
+        ExpectWholeUidsIn(copy, image);
+    }
+
+    // Through our receiver each row's image comes into a buffer of its own.
+    CDicomStoreReceiver receiver;
+    ASSERT_TRUE(receiver.Start({receiverPort, "ORVANTIX", "QRSCP", tmp.string(), 10}));
+    for (int row = 0; row < 3; ++row) {
+        const DicomImageRecord& record = *session.ImageOfRow(row);
+        const WORD buffer = WORD(2 + row);
+        ASSERT_EQ(move(buffer, record), 0) << server->Output();
+        EXPECT_STREQ(imgGetName(buffer), "Smith Anna");
+        ExpectPixelsOf(buffer, *SeedOf(record));
+    }
+    receiver.Stop();
+    EXPECT_EQ(receiver.StoredCount(), 3);
+    for (WORD b : {2, 3, 4}) imgFree(b);
+}
+
+TEST_F(DicomLongUidInterop, SentFilesKeepTheirWholeUids) {
+    const SeedImage& image = images[7];
+    auto copy = SendToStorescp(image);
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    ExpectWholeUidsIn(copy, image);
+
+    // The check asks the server about the file's whole study and series
+    // UIDs, and finds its Instance Number there: nothing is stored.
+    auto file = seeds / (image.file + ".dcm");
+    EXPECT_EQ(SendDicomImageToServer(file.c_str(), "127.0.0.1", port.c_str(), "ORVANTIX", "QRSCP", 0, 1), -5);
 }
 
 namespace {

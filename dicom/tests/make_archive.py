@@ -12,14 +12,18 @@ Writes NAME.dcm and NAME.raw for every image and "manifest.txt", one line an
 image: file, patient's name, study UID, series UID, SOP instance UID and
 Instance Number, separated by tabs.
 
-Usage: make_archive.py OUTPUT_FOLDER
+The study, series and SOP instance UIDs are short ones under our root, or
+with --long-uids UIDs of 64 characters, the most a UI value may have, as
+pydicom's generate_uid makes them.
+
+Usage: make_archive.py OUTPUT_FOLDER [--long-uids]
 """
+import argparse
 import os
-import sys
 
 import numpy as np
 from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian
+from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 
 from make_images import expected
 
@@ -52,18 +56,32 @@ def pixels(ds, kind, seed):
             ds["PixelData"].VR = "OW"
 
 
-def main(folder):
+def short_uid(*numbers):
+    return ".".join([ROOT] + [str(n) for n in numbers])
+
+
+def long_uid(*numbers):
+    """generate_uid from the numbers, its last component lengthened to 64
+    characters in all when the hash came out shorter."""
+    uid = generate_uid(prefix=ROOT + ".", entropy_srcs=[short_uid(*numbers)])
+    uid += "1" * (64 - len(uid))
+    assert len(uid) == 64, uid
+    return uid
+
+
+def main(folder, long_uids):
+    uid = long_uid if long_uids else short_uid
     os.makedirs(folder, exist_ok=True)
     lines = []
     count = 0
     for p, (name, pid, birth, studies) in enumerate(ARCHIVE, 1):
         for s, (study_id, date, series_list) in enumerate(studies, 1):
-            study_uid = "%s.%d.%d" % (ROOT, p, s)
+            study_uid = uid(p, s)
             for r, (modality, number, kinds) in enumerate(series_list, 1):
-                series_uid = "%s.%d" % (study_uid, r)
+                series_uid = uid(p, s, r)
                 for i, kind in enumerate(kinds, 1):
                     count += 1
-                    sop_uid = "%s.%d" % (series_uid, i)
+                    sop_uid = uid(p, s, r, i)
                     meta = FileMetaDataset()
                     meta.MediaStorageSOPClassUID = SOP_CLASS
                     meta.MediaStorageSOPInstanceUID = sop_uid
@@ -91,4 +109,8 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--long-uids", action="store_true")
+    args = parser.parse_args()
+    main(args.folder, args.long_uids)

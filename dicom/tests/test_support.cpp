@@ -188,6 +188,24 @@ void WriteAll(int socket, const std::vector<uint8_t>& bytes) {
     }
 }
 
+bool ReadMessage(int socket, std::vector<uint8_t>* values, int timeoutMs) {
+    std::vector<uint8_t> pdu;
+    while (ReadPdu(socket, pdu, timeoutMs)) {
+        if (pdu[0] != 0x04) return false;
+        bool last = false;
+        for (size_t at = 6; at + 6 <= pdu.size();) {
+            const size_t length =
+                size_t(pdu[at]) << 24 | size_t(pdu[at + 1]) << 16 | size_t(pdu[at + 2]) << 8 | pdu[at + 3];
+            if (length < 2 || at + 4 + length > pdu.size()) return false;
+            if (values != nullptr) values->insert(values->end(), pdu.data() + at + 6, pdu.data() + at + 4 + length);
+            last = (pdu[at + 5] & 0x02) != 0;
+            at += 4 + length;
+        }
+        if (last) return true;
+    }
+    return false;
+}
+
 void PutU8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
@@ -294,6 +312,17 @@ std::vector<uint8_t> DataPdu(uint8_t contextId, uint8_t control, const std::vect
     PutU8(pdu, control);
     pdu.insert(pdu.end(), data.begin(), data.end());
     return pdu;
+}
+
+std::vector<uint8_t> ResponsePdu(uint8_t contextId, const char* sopClass, uint16_t field, uint16_t status,
+                                 uint16_t dataSetType) {
+    CDicomDataSet command;
+    command.InsertString(0x00000002, dicomvr::UI, sopClass);
+    command.InsertUS(0x00000100, field);
+    command.InsertUS(0x00000120, 1);
+    command.InsertUS(0x00000800, dataSetType);
+    command.InsertUS(0x00000900, status);
+    return DataPdu(contextId, 0x03, EncodeImplicit(command));
 }
 
 }  // namespace dicomtest

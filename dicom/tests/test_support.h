@@ -77,6 +77,9 @@ int AcceptOne(int listening, int timeoutMs = 10000);
 bool ReadExactly(int socket, void* data, size_t size, int timeoutMs = 5000);
 bool ReadPdu(int socket, std::vector<uint8_t>& pdu, int timeoutMs = 5000);  // whole PDU with its header
 void WriteAll(int socket, const std::vector<uint8_t>& bytes);
+// Reads the P-DATA-TF PDUs of one whole message (up to its last fragment);
+// the values of their PDVs are appended to `values` when it is given.
+bool ReadMessage(int socket, std::vector<uint8_t>* values = nullptr, int timeoutMs = 5000);
 
 // Big-endian byte builders.
 void PutU8(std::vector<uint8_t>& out, uint8_t v);
@@ -96,5 +99,9 @@ std::vector<uint8_t> ProposedContextIds(const std::vector<uint8_t>& request);
 std::vector<uint8_t> EncodeImplicit(const CDicomDataSet& dataSet);
 // One P-DATA-TF PDU with one PDV.
 std::vector<uint8_t> DataPdu(uint8_t contextId, uint8_t control, const std::vector<uint8_t>& data);
+// A response command (to message 1) in one P-DATA-TF PDU; a data set
+// follows it unless the data set type is 0x0101.
+std::vector<uint8_t> ResponsePdu(uint8_t contextId, const char* sopClass, uint16_t field, uint16_t status,
+                                 uint16_t dataSetType = 0x0101);
 
 }  // namespace dicomtest

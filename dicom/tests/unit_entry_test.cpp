@@ -1,5 +1,6 @@
 // Case tables of the library's entry: language, help hook, names, dates,
 // records and the duplicate check's comparison.
+#include "data/DicomDataSet.h"
 #include "entry/dicom_language.h"
 #include "query/match_records.h"
 #include "send/send_image.h"
@@ -90,17 +91,71 @@ TEST(DicomEntry, NamesAndDatesAsShown) {
     }
 }
 
-TEST(DicomEntry, RecordFieldsAreCutToTheirSize) {
-    DicomStudyRecord record;
-    const std::string longValue(300, 'x');
-    DicomCopyField(record.studyDate, longValue);
-    DicomCopyField(record.studyId, "12");
-    EXPECT_EQ(std::strlen(record.studyDate), 15u);
-    EXPECT_STREQ(record.studyId, "12");
-    DicomCopyField(record.patientName, longValue);
-    EXPECT_EQ(std::strlen(record.patientName), 63u);
-    EXPECT_EQ(record.studyUid[0], '\0') << "the next field is untouched";
-    EXPECT_EQ(record.size, 340u);
+namespace {
+
+// A UID of `length` characters under a root, as a generator makes them.
+std::string UidOfLength(size_t length) {
+    std::string uid = "1.2.826.0.1.3680043.8.498.";
+    while (uid.size() < length) uid += char('1' + uid.size() % 9);
+    return uid.substr(0, length);
+}
+
+}  // namespace
+
+// A value fills its field whole, a 64-character UID too (without a
+// terminator); a longer one is cut to the field. The neighbours stay as
+// they were, and the field reads back as the value it kept.
+TEST(DicomEntry, RecordFieldsKeepValuesUpToTheirSize) {
+    const std::string uid63 = UidOfLength(63), uid64 = UidOfLength(64);
+    const struct {
+        std::string value;
+        std::string kept;
+    } uids[] = {{"", ""},
+                {"1.2", "1.2"},
+                {uid63, uid63},
+                {uid63 + '\0', uid63},  // an odd-length UID with its padding
+                {uid64, uid64},
+                {UidOfLength(65), uid64},
+                {UidOfLength(300), uid64}};
+    for (const auto& c : uids) {
+        SCOPED_TRACE(c.value.size());
+        DicomImageRecord record;
+        DicomCopyField(record.studyUid, "1.2.3");
+        DicomCopyField(record.instanceNumber, "7");
+        DicomCopyField(record.seriesUid, UidOfLength(64));
+        DicomCopyField(record.seriesUid, c.value);  // what an earlier value left is gone
+        EXPECT_EQ(DicomFieldText(record.seriesUid), c.kept);
+        EXPECT_EQ(DicomFieldText(record.studyUid), "1.2.3");
+        EXPECT_EQ(DicomFieldText(record.instanceNumber), "7");
+    }
+
+    const struct {
+        std::string value;
+        std::string kept;
+    } dates[] = {{"20240105", "20240105"},
+                 {"20240105-2024010", "20240105-2024010"},
+                 {"20240105-20240106", "20240105-2024010"}};
+    for (const auto& c : dates) {
+        DicomStudyRecord record;
+        DicomCopyField(record.studyId, "12");
+        DicomCopyField(record.studyDate, c.value);
+        EXPECT_EQ(DicomFieldText(record.studyDate), c.kept) << c.value;
+        EXPECT_EQ(DicomFieldText(record.studyId), "12");
+        EXPECT_EQ(record.size, 340u);
+    }
+
+    // Records made from a match keep its 64-character UIDs whole.
+    CDicomDataSet match;
+    match.InsertString(0x0020000D, dicomvr::UI, uid64);
+    match.InsertString(0x0020000E, dicomvr::UI, uid63);
+    const std::string sop = UidOfLength(60) + "9999";
+    match.InsertString(0x00080018, dicomvr::UI, sop);
+    const DicomImageRecord image = DicomMakeImageRecord(match);
+    EXPECT_EQ(DicomFieldText(image.studyUid), uid64);
+    EXPECT_EQ(DicomFieldText(image.seriesUid), uid63) << "the padding is no part of the UID";
+    EXPECT_EQ(DicomFieldText(image.sopInstanceUid), sop);
+    EXPECT_EQ(DicomFieldText(DicomMakeSeriesRecord(match).studyUid), uid64);
+    EXPECT_EQ(DicomFieldText(DicomMakeStudyRecord(match).studyUid), uid64);
 }
 
 TEST(DicomEntry, InstanceNumbersCompareAsWholeValues) {

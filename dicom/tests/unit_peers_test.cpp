@@ -31,26 +31,6 @@ const char* NameOf(Misbehaviour m) {
     return "";
 }
 
-// Reads one whole message (all PDVs up to the last fragment).
-bool ReadOneMessage(int s) {
-    std::vector<uint8_t> pdu;
-    while (ReadPdu(s, pdu)) {
-        if (pdu[0] != 0x04) return false;
-        if (pdu[11] & 0x02) return true;
-    }
-    return false;
-}
-
-std::vector<uint8_t> Response(uint8_t contextId, const char* sopClass, uint16_t field, uint16_t status) {
-    CDicomDataSet command;
-    command.InsertString(0x00000002, dicomvr::UI, sopClass);
-    command.InsertUS(0x00000100, field);
-    command.InsertUS(0x00000120, 1);
-    command.InsertUS(0x00000800, 0x0101);
-    command.InsertUS(0x00000900, status);
-    return DataPdu(contextId, 0x03, EncodeImplicit(command));
-}
-
 // A peer that accepts, reads a request of `messages` messages sent on
 // context `context` (by its place among the proposed ones) and then
 // misbehaves; a failure status is answered with command `field`.
@@ -66,10 +46,10 @@ ScriptedPeer::Script Misbehave(Misbehaviour how, int messages, size_t context, c
         auto ids = ProposedContextIds(request);
         WriteAll(s, AssociateAccept(ids));
         for (int i = 0; i < messages; ++i)
-            if (!ReadOneMessage(s)) return;
+            if (!ReadMessage(s)) return;
         switch (how) {
         case Misbehaviour::Abort: WriteAll(s, {0x07, 0, 0, 0, 0, 4, 0, 0, 2, 0}); break;
-        case Misbehaviour::FailureStatus: WriteAll(s, Response(ids.at(context), sopClass, field, failure)); break;
+        case Misbehaviour::FailureStatus: WriteAll(s, ResponsePdu(ids.at(context), sopClass, field, failure)); break;
         case Misbehaviour::Garbage: WriteAll(s, {0x04, 0, 0, 0, 0, 9, 'g', 'a', 'r', 'b', 'a', 'g', 'e', 0, 1}); break;
         default: break;
         }
@@ -171,11 +151,11 @@ TEST(DicomPeers, AFailedCheckOnALiveAssociationStillStores) {
         if (!ReadPdu(s, request)) return;
         auto ids = ProposedContextIds(request);
         WriteAll(s, AssociateAccept(ids));
-        if (!ReadOneMessage(s) || !ReadOneMessage(s)) return;
-        WriteAll(s, Response(ids.at(1), kFind, 0x8020, 0xC000));  // the check fails
-        if (!ReadOneMessage(s) || !ReadOneMessage(s)) return;     // the store comes all the same
+        if (!ReadMessage(s) || !ReadMessage(s)) return;
+        WriteAll(s, ResponsePdu(ids.at(1), kFind, 0x8020, 0xC000));  // the check fails
+        if (!ReadMessage(s) || !ReadMessage(s)) return;     // the store comes all the same
         stored = true;
-        WriteAll(s, Response(ids.at(7), kSecondaryCapture, 0x8001, 0x0000));
+        WriteAll(s, ResponsePdu(ids.at(7), kSecondaryCapture, 0x8001, 0x0000));
         std::vector<uint8_t> rest;
         ReadPdu(s, rest, 4000);
         WriteAll(s, {0x06, 0, 0, 0, 0, 4, 0, 0, 0, 0});

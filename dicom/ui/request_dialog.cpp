@@ -212,12 +212,12 @@ void CRequest::ReportNoServer() {
 
 void CRequest::LoadSeriesOf(int studyRow) {
     if (const DicomStudyRecord* study = DicomSession().StudyOfRow(studyRow))
-        DicomSession().Find(dqSeries, study->studyUid, nullptr);
+        DicomSession().FindSeriesOf(*study);
 }
 
 void CRequest::LoadImagesOf(int seriesRow) {
     if (const DicomSeriesRecord* series = DicomSession().SeriesOfRow(seriesRow))
-        DicomSession().Find(dqImage, series->studyUid, series->seriesUid);
+        DicomSession().FindImagesOf(*series);
 }
 
 void CRequest::OnUpdate() {
@@ -337,7 +337,8 @@ BOOL CRequest::PreTranslateMessage(MSG* msg) {
 int CRequest::RetrieveImage(const DicomImageRecord& record, WORD buffer, const std::string& name) {
     DicomQuerySession& session = DicomSession();
     if (int opened = session.EnsureAssociation(); opened != 0) return opened;
-    const int result = session.MoveImage(buffer, record.sopInstanceUid, record.studyUid, record.seriesUid, name);
+    const int result = session.MoveImage(buffer, DicomFieldText(record.sopInstanceUid), DicomFieldText(record.studyUid),
+                                         DicomFieldText(record.seriesUid), name);
     UINT message = result == -1 ? 1007 : result == -2 ? 1008 : result == -5 ? 1011 : result == -8 ? 1009 : 0;
     if (message != 0) {
         char text[1024];

@@ -1,6 +1,7 @@
 // The DICOM dialog through the whole workbench: a script opens it on a
-// dcmqrscp server seeded by the test, lists, picks, retrieves and filters,
-// and renders the dialog and the filter dialog.
+// dcmqrscp server seeded by the test (with short UIDs, and with UIDs of 64
+// characters), lists, picks, retrieves and filters, and renders the dialog
+// and the filter dialog.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DicomScript : public ::testing::Test {
+// The parameter: whether the archive's UIDs have 64 characters.
+class DicomScript : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(orvtest::haveTool("dcmqrscp")) << "dcmqrscp is missing (install dcmtk)";
@@ -22,8 +24,10 @@ protected:
         previousTmp = previous ? previous : "";
         setenv("TMPDIR", (dir / "tmp").c_str(), 1);
         auto seeds = dir / "seeds";
-        auto made = orvtest::runTool(orvtest::kPython,
-                                     {(orvtest::sourceDir() / "dicom/tests/make_archive.py").string(), seeds.string()});
+        std::vector<std::string> archive = {(orvtest::sourceDir() / "dicom/tests/make_archive.py").string(),
+                                            seeds.string()};
+        if (GetParam()) archive.push_back("--long-uids");
+        auto made = orvtest::runTool(orvtest::kPython, archive);
         ASSERT_EQ(made.exitCode, 0) << made.err;
         receiverPort = dicomtest::FreePort();
         server = dicomtest::StartQueryServer(dir, port, "ORVANTIX", receiverPort);
@@ -51,11 +55,12 @@ protected:
 
 }  // namespace
 
-TEST_F(DicomScript, QueriedRetrievedFilteredAndRendered) {
+TEST_P(DicomScript, QueriedRetrievedFilteredAndRendered) {
     orvtest::writeFile(dir / "run.orvs",
                        "dicom 127.0.0.1 " + port + " ORVANTIX QRSCP\n"
                        "press 6005\n"
                        "pick 6009 \"Smith Anna\"\n"
+                       "pick 6010 OT\n"
                        "pick 6011 #0 #1 #2\n"
                        "press 6006\n"
                        "render dialog.png \"Dicom Request\"\n"
@@ -91,3 +96,6 @@ TEST_F(DicomScript, QueriedRetrievedFilteredAndRendered) {
             fs::copy_file(dir / picture, fs::path(keep) / picture, fs::copy_options::overwrite_existing);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Uids, DicomScript, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Long" : "Short"; });

@@ -1,9 +1,10 @@
 // EMSA/MAS spectral data files (version 1.0 of the standard): keyword lines
-// "#KEYWORD: value", user keyword lines "##...", the data after #SPECTRUM.
+// "#KEYWORD: value", user keyword lines "##...", the data after #SPECTRUM,
+// one value per channel (DATATYPE Y) or an x, y pair per channel (XY).
 // The reader takes any file that follows the standard and what other
 // programs commonly write (CR, LF or CR LF line ends, unit suffixes after
-// keywords, lower-case keywords, blank lines, data separated by commas,
-// blanks or both, no #ENDOFDATA, checksum lines).
+// keywords, keywords and values in any case, blank lines, data separated by
+// commas, blanks or both, no #ENDOFDATA, checksum lines).
 #include <afx/file.h>
 
 #include <strings.h>
@@ -92,7 +93,8 @@ UINT vurEmsaKeyword(const std::string& line) {
 
 bool vurEmsaValue(const std::string& line, std::string& value) {
     if (spectra_emsa::lineIsUser(line)) {
-        value = line.substr(line.find_last_of('#') + 1);
+        // Everything after the leading "##": a user's value may hold "#" itself.
+        value = line.substr(line.find("##") + 2);
         return true;
     }
     const size_t colon = line.find(':');
@@ -110,7 +112,8 @@ const char* vurEmsaDataValue(const char* at, double* out) {
     char* end = nullptr;
     const double v = std::strtod(at, &end);
     if (end == at || !std::isfinite(v)) return nullptr;
-    while (*end && !std::isspace(static_cast<unsigned char>(*end)) && *end != ',') ++end;
+    // A number runs up to a separator: anything else is text among the data.
+    if (*end && !std::isspace(static_cast<unsigned char>(*end)) && *end != ',') return nullptr;
     *out = v;
     return end;
 }
@@ -337,14 +340,17 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
     SpcFileReader in(file);
     std::vector<char> raw;
     if (!in.readAll(raw)) return vurFileMessage(SPCMSG_SHORTREAD, file);
-    const std::string text = winUtf8FromCodePage(1252, std::string_view(raw.data(), std::strlen(raw.data())));
+    std::string_view bytes(raw.data(), std::strlen(raw.data()));
+    // Editors on other systems may start the file with a UTF-8 byte-order mark.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const std::string text = winUtf8FromCodePage(1252, bytes);
     auto fail = [&]() {
         vurClearSlot(s);
         return vurFileMessage(SPCMSG_BADFORMAT, file);
     };
     tagSPCHEADER& h = s.header;
     double offset = 0, chOffset = 0, points = 0;
-    bool spectrum = false;
+    bool format = false, spectrum = false, pairs = false;
     std::string line, value;
     const char* at = text.c_str();
     while (!spectrum && (at = se::nextLine(at, line)) != nullptr) {
@@ -359,6 +365,7 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
         switch (id) {
         case se::kFormat:
             if (strcasecmp(v.c_str(), vurLoadString(se::kFormatName)) != 0) return fail();
+            format = true;
             break;
         case se::kVersion: {
             unsigned a = 0, b = 0, c = 0;
@@ -374,7 +381,10 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
         case se::kXUnits: vurCopyText(h.xUnit, v.c_str()); break;
         case se::kYUnits: vurCopyText(h.yUnit, v.c_str()); break;
         case se::kDataType:
-            if (v != "Y") return fail();
+            if (strcasecmp(v.c_str(), "XY") == 0)
+                pairs = true;
+            else if (strcasecmp(v.c_str(), "Y") != 0)
+                return fail();
             break;
         case se::kXPerChan: h.xStep = isNumber ? number : 0; break;
         case se::kOffset: offset = isNumber ? number : 0; break;
@@ -409,7 +419,7 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
         }
     }
     // NPOINTS must be a whole count that the data can hold.
-    if (!spectrum || !at || !(points >= 1) || !(points <= 16777216.0) || h.xStep == 0 ||
+    if (!format || !spectrum || !at || !(points >= 1) || !(points <= 16777216.0) || h.xStep == 0 ||
         !std::isfinite(h.xStep))
         return fail();
     h.channels = static_cast<DWORD>(points);
@@ -420,6 +430,9 @@ BOOL vurReadEmsaFile(CFile& file, WORD index) {
     h.xEnd = h.xStart + h.xSpan;
     if (!vurAllocValues(s, h.channels)) return fail();
     for (DWORD i = 0; i < h.channels; ++i) {
+        // The x of a pair is not kept: XPERCHAN and OFFSET give the channels' x.
+        double x = 0;
+        if (pairs) at = vurEmsaDataValue(at, &x);
         at = vurEmsaDataValue(at, &s.values[i]);
         if (!at) return fail();
     }

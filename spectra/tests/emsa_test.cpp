@@ -2,6 +2,7 @@
 // quirks), what it refuses, and the writer's lines.
 #include "spectra_fixture.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "blocks.h"
@@ -37,6 +38,26 @@ const char* kHead =
     "#XPERCHAN    : 0.5\r\n"
     "#OFFSET      : 180.0\r\n";
 
+// The head with the line of `keyword` replaced by `line`.
+std::string headWith(const char* keyword, const std::string& line) {
+    std::string h = kHead;
+    const size_t at = h.find(keyword);
+    const size_t end = h.find("\r\n", at);
+    return h.replace(at, end - at, line);
+}
+
+// Keywords in lower case, values as they are.
+std::string lowerKeywords(std::string text) {
+    bool lineStart = true, keyword = false;
+    for (char& c : text) {
+        if (lineStart) keyword = c == '#';
+        if (c == ':' || c == '\r' || c == '\n') keyword = false;
+        if (keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        lineStart = c == '\n';
+    }
+    return text;
+}
+
 std::string withLineEnds(std::string text, const std::string& end) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -54,6 +75,9 @@ std::string withLineEnds(std::string text, const std::string& end) {
 
 TEST_F(Emsa, QuirksOtherProgramsWrite) {
     const std::string data = "#SPECTRUM    : Spectral Data Starts Here\r\n1.0, 2.0, 3.0, 4.0, 5.0,\r\n#ENDOFDATA   :\r\n";
+    const std::string pairs =
+        "#SPECTRUM    : Spectral Data Starts Here\r\n180, 1\r\n180.5, 2\r\n181, 3\r\n181.5, 4\r\n182, 5\r\n"
+        "#ENDOFDATA   : End Of Data and File";
     const struct {
         std::string text;
         const char* what;
@@ -70,6 +94,19 @@ TEST_F(Emsa, QuirksOtherProgramsWrite) {
          0},
         {std::string(kHead) + "#CHECKSUM    : 77\r\n" + data, "a checksum line among the keywords", 0},
         {std::string(kHead) + "#SPECTRUM\r\n  1.0e0 ,  2.0E+00,3.0 , 4 ,5\r\n", "mixed separators", 0},
+        {headWith("#DATATYPE", "#DATATYPE    : XY") + pairs, "x, y pairs", 0},
+        {headWith("#DATATYPE", "#DATATYPE    : xy") +
+             "#SPECTRUM :\r\n180\t1\r\n180.5 2\r\n181,3\r\n181.5 ,4\r\n182 5\r\n",
+         "x, y pairs in lower case, separated by tabs, blanks or commas", 0},
+        {headWith("#DATATYPE", "#DATATYPE    : y") + data, "DATATYPE y", 0},
+        {headWith("#FORMAT", "#FORMAT      : EMSA/MAS SPECTRAL DATA FILE") + data, "the format name in capitals", 0},
+        {lowerKeywords(std::string(kHead) + "#BEAMKV-kV  : 80\r\n" + data), "every keyword in lower case", 80},
+        {std::string(kHead) + "#SPECTRUM    :\r\n1, 2, 3, 4, 5,\r\n#EndOfData   : End Of Data and File\r\n",
+         "ENDOFDATA in mixed case", 0},
+        {headWith("#NPOINTS", "#NPOINTS     : 5") + "#SPECTRUM    :\r\n1.000000, \r\n2.000000, \r\n3.000000, \r\n"
+                                                  "4.000000, \r\n5.000000, \r\n#ENDOFDATA   : End Of Data and File",
+         "a whole NPOINTS and one value a line", 0},
+        {"\xEF\xBB\xBF" + std::string(kHead) + data, "a UTF-8 byte-order mark", 0},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -86,31 +123,81 @@ TEST_F(Emsa, QuirksOtherProgramsWrite) {
         ASSERT_TRUE(vurGetInfo(1, vurInfoName(SPCINFO_MAS).c_str(), mas, sizeof mas)) << c.what;
         EXPECT_EQ(vurBlockDouble(mas, 0), c.beam) << c.what;
         EXPECT_TRUE(messages.empty()) << c.what;
+        // Saved again (always as Y data) and read back, it is the same spectrum.
+        ASSERT_TRUE(save(vurWriteEmsaFile, path("again.msa"), 1)) << c.what;
+        ASSERT_TRUE(load(vurReadEmsaFile, path("again.msa"), 2)) << c.what;
+        EXPECT_EQ(slot(2).values, s.values) << c.what;
+        EXPECT_EQ(slot(2).header.xStart, 180) << c.what;
+        EXPECT_EQ(slot(2).header.xStep, 0.5) << c.what;
+        EXPECT_STREQ(slot(2).header.title, "Boron nitride") << c.what;
+    }
+}
+
+TEST_F(Emsa, ValuesHoldingHashKeepTheirWholeText) {
+    const std::string data = "#SPECTRUM    :\r\n1, 2, 3, 4, 5,\r\n#ENDOFDATA   :\r\n";
+    const struct {
+        std::string text;
+        const char* title;
+        const char* comment;
+        const char* userBlock;
+        const char* savedLine;
+    } cases[] = {
+        {std::string(kHead) + "##OPERATOR  : shift #2\r\n" + data, "Boron nitride", "", "OPERATOR  : shift #2\r\n",
+         "\r\n##OPERATOR  : shift #2\r\n"},
+        {std::string(kHead) + "##RUN#: #7 ## #\r\n##SECOND: 2\r\n" + data, "Boron nitride", "",
+         "RUN#: #7 ## #\r\nSECOND: 2\r\n", "\r\n##RUN#: #7 ## #\r\n##SECOND: 2\r\n"},
+        {headWith("#TITLE", "#TITLE       : sample #3") + data, "sample #3", "", "",
+         "\r\n#TITLE       : sample #3\r\n"},
+        {std::string(kHead) + "#COMMENT     : slide #12\r\n" + data, "Boron nitride", "slide #12", "",
+         "\r\n#COMMENT     : slide #12\r\n"},
+    };
+    for (const auto& c : cases) {
+        write(path("hash.msa"), c.text);
+        ASSERT_TRUE(load(vurReadEmsaFile, path("hash.msa"), 1)) << c.text;
+        EXPECT_STREQ(slot(1).header.title, c.title) << c.text;
+        EXPECT_STREQ(slot(1).comment, c.comment) << c.text;
+        char user[200] = {};
+        vurGetInfo(1, vurInfoName(SPCINFO_MASOPT).c_str(), user, sizeof user);
+        EXPECT_STREQ(user, c.userBlock) << c.text;
+        // The native file keeps the optional block as it was read.
+        ASSERT_TRUE(save(vurWriteNativeFile, path("hash.ovs"), 1)) << c.text;
+        ASSERT_TRUE(load(vurReadNativeFile, path("hash.ovs"), 2)) << c.text;
+        char native[200] = {};
+        vurGetInfo(2, vurInfoName(SPCINFO_MASOPT).c_str(), native, sizeof native);
+        EXPECT_STREQ(native, c.userBlock) << c.text;
+        ASSERT_TRUE(save(vurWriteEmsaFile, path("again.msa"), 1)) << c.text;
+        EXPECT_NE(read(path("again.msa")).find(c.savedLine), std::string::npos) << c.text;
+        ASSERT_TRUE(load(vurReadEmsaFile, path("again.msa"), 3)) << c.text;
+        EXPECT_STREQ(slot(3).header.title, c.title) << c.text;
+        char again[200] = {};
+        vurGetInfo(3, vurInfoName(SPCINFO_MASOPT).c_str(), again, sizeof again);
+        EXPECT_STREQ(again, c.userBlock) << c.text;
     }
 }
 
 TEST_F(Emsa, RefusedFiles) {
     const std::string data = "#SPECTRUM    :\r\n1, 2, 3, 4, 5,\r\n#ENDOFDATA   :\r\n";
-    auto head = [](const char* replace, const char* by) {
-        std::string h = kHead;
-        const size_t at = h.find(replace);
-        const size_t end = h.find("\r\n", at);
-        return h.replace(at, end - at, by);
-    };
+    const std::string xy = headWith("#DATATYPE", "#DATATYPE    : XY");
     const struct {
         std::string text;
         const char* what;
     } cases[] = {
-        {head("#DATATYPE", "#DATATYPE    : XY") + data, "DATATYPE XY"},
-        {head("#FORMAT", "#FORMAT      : Some Other Format") + data, "a wrong FORMAT"},
-        {head("#NPOINTS", "#XLABEL      : none") + data, "NPOINTS missing"},
-        {head("#NPOINTS", "#NPOINTS     : 0") + data, "NPOINTS 0"},
-        {head("#NPOINTS", "#NPOINTS     : -5") + data, "NPOINTS negative"},
-        {head("#NPOINTS", "#NPOINTS     : many") + data, "NPOINTS not a number"},
-        {head("#NPOINTS", "#NPOINTS     : 6") + data, "NPOINTS beyond the data"},
-        {head("#NPOINTS", "#NPOINTS     : 1e300") + data, "NPOINTS beyond any file"},
-        {head("#NPOINTS", "#NPOINTS     : nan") + data, "NPOINTS nan"},
-        {head("#XPERCHAN", "#XPERCHAN    : 0") + data, "XPERCHAN 0"},
+        {headWith("#DATATYPE", "#DATATYPE    : XYZ") + data, "DATATYPE XYZ"},
+        {headWith("#FORMAT", "#FORMAT      : Some Other Format") + data, "a wrong FORMAT"},
+        {headWith("#FORMAT", "") + data, "FORMAT missing"},
+        {std::string(kHead) + "#SPECTRUM    :\r\n1, 2, three, 4, 5,\r\n", "a word among the data"},
+        {std::string(kHead) + "#SPECTRUM    :\r\n1, 2, 3x, 4, 5,\r\n", "text after a number"},
+        {std::string(kHead) + "#SPECTRUM    :\r\n1, 2, 3, 4,\r\n#endofdata   :\r\n", "fewer data before ENDOFDATA"},
+        {xy + "#SPECTRUM    :\r\n0, 1\r\n1, 2\r\n2, 3\r\n3, 4\r\n4\r\n#ENDOFDATA   :\r\n", "a pair without its y"},
+        {xy + data, "five values as pairs"},
+        {headWith("#NPOINTS", "#XLABEL      : none") + data, "NPOINTS missing"},
+        {headWith("#NPOINTS", "#NPOINTS     : 0") + data, "NPOINTS 0"},
+        {headWith("#NPOINTS", "#NPOINTS     : -5") + data, "NPOINTS negative"},
+        {headWith("#NPOINTS", "#NPOINTS     : many") + data, "NPOINTS not a number"},
+        {headWith("#NPOINTS", "#NPOINTS     : 6") + data, "NPOINTS beyond the data"},
+        {headWith("#NPOINTS", "#NPOINTS     : 1e300") + data, "NPOINTS beyond any file"},
+        {headWith("#NPOINTS", "#NPOINTS     : nan") + data, "NPOINTS nan"},
+        {headWith("#XPERCHAN", "#XPERCHAN    : 0") + data, "XPERCHAN 0"},
         {std::string(kHead) + "1, 2, 3, 4, 5,\r\n", "no SPECTRUM"},
         {"", "an empty file"},
     };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -225,6 +226,64 @@ TEST_F(Interop, WeReadEmsaFilesHyperSpyWrites) {
     ASSERT_TRUE(vurGetInfo(1, "EmsaMasInfo", mas, sizeof mas));
     EXPECT_EQ(vurBlockDouble(mas, 0), 300);
     EXPECT_EQ(vurBlockDouble(mas, 122), 20.5);
+}
+
+TEST_F(Interop, HyperSpyFilesOfBothDataTypesAndOurFilesBack) {
+    // HyperSpy tells of each file of the folder given: its title,
+    // calibration, values and the user keyword OPERATOR (None without one).
+    const std::string show =
+        "import os, sys; os.environ.setdefault('MPLBACKEND', 'Agg')\n"
+        "import logging; logging.disable(logging.WARNING)\n"
+        "import numpy as np, hyperspy.api as hs\n"
+        "def show(name):\n"
+        "    t = hs.load(os.path.join(sys.argv[1], name))\n"
+        "    a = t.axes_manager[0]\n"
+        "    print(t.metadata.General.title)\n"
+        "    print(repr(a.scale), repr(a.offset), a.units)\n"
+        "    print(' '.join(repr(float(v)) for v in t.data))\n"
+        "    print(t.original_metadata.get_item('OPERATOR'))\n";
+    const std::string writeAndShow = show +
+                                     "for f in ('Y', 'XY'):\n"
+                                     "    s = hs.signals.Signal1D(np.arange(41) ** 2 / 4.0)\n"
+                                     "    a = s.axes_manager[0]\n"
+                                     "    a.scale, a.offset, a.units = 0.2, -3.5, 'eV'\n"
+                                     "    s.metadata.General.title = 'Sample #3'\n"
+                                     "    name = 'theirs_' + f + '.msa'\n"
+                                     "    s.save(os.path.join(sys.argv[1], name), format=f, overwrite=True)\n"
+                                     "    show(name)\n";
+    std::istringstream told(python(writeAndShow, path("")));
+    std::string expectedOurs;
+    for (const std::string format : {"Y", "XY"}) {
+        const std::string file = path("theirs_" + format + ".msa");
+        ASSERT_NE(read(file).find("#DATATYPE    : " + format + "\r\n"), std::string::npos) << format;
+        ASSERT_TRUE(load(vurReadEmsaFile, file, 1)) << format;
+        const tagSPCSLOT& s = slot(1);
+        ASSERT_EQ(s.header.channels, 41u) << format;
+        for (DWORD i = 0; i < 41; ++i) EXPECT_EQ(s.values[i], i * i / 4.0) << format << " channel " << i;
+        EXPECT_EQ(s.header.xStep, 0.2) << format;
+        EXPECT_EQ(s.header.xStart, -3.5) << format;
+        EXPECT_STREQ(s.header.xUnit, "eV") << format;
+        EXPECT_STREQ(s.header.title, "Sample #3") << format;
+        // What HyperSpy wrote is what we read.
+        std::string title, calibration, values, user;
+        std::getline(told, title);
+        std::getline(told, calibration);
+        std::getline(told, values);
+        std::getline(told, user);
+        EXPECT_EQ(title, s.header.title) << format;
+        EXPECT_EQ(calibration, "0.2 -3.5 eV") << format;
+        std::istringstream numbers(values);
+        std::vector<double> theirValues{std::istream_iterator<double>(numbers), std::istream_iterator<double>()};
+        EXPECT_EQ(theirValues, s.values) << format;
+        EXPECT_EQ(user, "None") << format;
+        // Saved by us with a user keyword, it is the same spectrum to HyperSpy.
+        BYTE operatorLine[200] = {};
+        std::strcpy(reinterpret_cast<char*>(operatorLine), "OPERATOR  : shift #2\r\n");
+        ASSERT_TRUE(vurSetInfo(1, vurInfoName(SPCINFO_MASOPT).c_str(), operatorLine, sizeof operatorLine));
+        ASSERT_TRUE(save(vurWriteEmsaFile, path("ours_" + format + ".msa"), 1)) << format;
+        expectedOurs += title + "\n" + calibration + "\n" + values + "\nshift #2\n";
+    }
+    EXPECT_EQ(python(show + "show('ours_Y.msa')\nshow('ours_XY.msa')\n", path("")), expectedOurs);
 }
 
 TEST_F(Interop, TextTableThroughPythonCsv) {

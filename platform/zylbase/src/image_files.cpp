@@ -24,12 +24,17 @@ namespace {
 
 int gCompression = TIF_COMPRESSION_NONE;
 
-bool isTiffPath(LPCSTR path)
+// The extension of a path with its dot ("" for none).
+const char* extensionOf(LPCSTR path)
 {
     const char* dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
     const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
-    return dot != nullptr && (slash == nullptr || dot > slash) &&
-           (strcasecmp(dot, ".tif") == 0 || strcasecmp(dot, ".tiff") == 0);
+    return dot != nullptr && (slash == nullptr || dot > slash) ? dot : "";
+}
+
+bool isTiffPath(LPCSTR path)
+{
+    return strcasecmp(extensionOf(path), ".tif") == 0 || strcasecmp(extensionOf(path), ".tiff") == 0;
 }
 
 // Name and time of a file loaded into a buffer.
@@ -88,15 +93,28 @@ bool isDicomFile(LPCSTR path)
     return found;
 }
 
-bool readDicomFile(WORD buffer, LPCSTR path)
+// The DICOM library's image exports (a buffer and a path), bound by name.
+using DicomImageFunction = BOOL (*)(WORD, LPCSTR);
+DicomImageFunction dicomExport(LPCSTR name)
 {
     static HMODULE module = LoadLibrary("Dicom.dll");
-    using Load = BOOL (*)(WORD, LPCSTR);
-    Load load = module != nullptr ? reinterpret_cast<Load>(GetProcAddress(module, "DicomLoadImage")) : nullptr;
+    return module != nullptr ? reinterpret_cast<DicomImageFunction>(GetProcAddress(module, name)) : nullptr;
+}
+
+bool readDicomFile(WORD buffer, LPCSTR path)
+{
+    DicomImageFunction load = dicomExport("DicomLoadImage");
     if (load == nullptr || !load(buffer, path))
         return false;
     nameAfterFile(buffer, path);
     return true;
+}
+
+// ".dcm" files are written by the DICOM library too.
+bool writeDicomFile(WORD buffer, LPCSTR path)
+{
+    DicomImageFunction save = dicomExport("DicomSaveImage");
+    return save != nullptr && save(buffer, path);
 }
 
 int compressionOf(int code)
@@ -135,6 +153,8 @@ extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
 {
     if (path == nullptr || bmpGetType(buffer) == 0)
         return FALSE;
+    if (strcasecmp(extensionOf(path), ".dcm") == 0)
+        return writeDicomFile(buffer, path) ? TRUE : FALSE;
     if (!isTiffPath(path)) {
         using Save = WORD (*)(WORD, LPCSTR, int);
         Save save = zylfileExport<Save>("cvtSaveImage");

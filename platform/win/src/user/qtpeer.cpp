@@ -143,6 +143,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Off screen nobody sees a peer: composing the window tree into it
+        // would only cost time (pictures are rendered from the windows).
+        if (!realDisplay()) return;
         Window* w = fromHandle(hwnd_);
         QPainter p(this);
         if (!w) return;

@@ -19,8 +19,10 @@ extern "C" {
 // Loads a file into `buffer` (created anew); TRUE on success. DICOM Part 10
 // files go to the DICOM library (uncompressed grey and RGB images).
 BOOL imgLoad(WORD buffer, LPCSTR path);
-// Saves a buffer; ".tif" files with the compression code, other extensions
-// through zylfile with `compression` as the quality. TRUE on success.
+// Saves a buffer; ".tif" files with the compression code, ".dcm" files (the
+// current frame as a DICOM Part 10 file) through the DICOM library, other
+// extensions through zylfile with `compression` as the quality. TRUE on
+// success.
 BOOL imgSave(WORD buffer, LPCSTR path, int compression);
 // Loads the workbench's TIFF data (all pages, properties) of a file.
 BOOL imgLoadTIFData(WORD buffer, LPCSTR path);
