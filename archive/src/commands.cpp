@@ -66,14 +66,8 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
     return document;
 }
 
-// The image manager's current image buffer (0xFFFF: none); the manager is
-// bound by name, as the module keeps it loaded.
-WORD currentImage() {
-    using ItemProc = WORD (*)(WORD type, WORD role);
-    static const auto item = reinterpret_cast<ItemProc>(GetProcAddress(LoadLibrary("zylgal.dll"), "tbGetItem"));
-    constexpr WORD kImages = 1, kCurrent = 4;
-    return item ? item(kImages, kCurrent) : 0xFFFF;
-}
+// The image manager's current image buffer (0xFFFF: none).
+WORD currentImage() { return static_cast<WORD>(tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT)); }
 
 }  // namespace arc_commands
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "afx/frame.h"
+#include "full_screen_watch.h"
 #include "hosa/host.h"
 #include "host_bars.h"
 #include "kpx/buffers.h"
@@ -214,8 +215,15 @@ bool runChoose(ScriptRunner& runner, const ScriptCommand& command) {
     const auto before = stateOf(runner, frame, item.id);
     runner.Out() << command.text << ": " << item.path << " (" << item.id << ")\n";
     // As a click on the item: the command from a menu, to the main window.
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+    // A full-screen display it opens is looked at and ended with Escape.
+    bool fullScreen = false;
+    {
+        FullScreenWatch watch;
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+        fullScreen = watch.Shown();
+    }
     if (!runner.Settle()) return true;  // the item ended the application
+    if (fullScreen) runner.Out() << "  changed: full-screen display shown, ended with Escape\n";
     reportChanges(runner.Out(), before, stateOf(runner, frame, item.id));
     return true;
 }
