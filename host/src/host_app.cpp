@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
 #include "hosa/host.h"
@@ -22,6 +23,7 @@
 #include "open_command.h"
 #include "options_sheet.h"
 #include "printer.h"
+#include "process_commands.h"
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
@@ -65,11 +67,13 @@ BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT, &CHostApp::OnFilePrint)
     ON_COMMAND(ID_EDIT_COPY, &CHostApp::OnEditCopy)
     ON_COMMAND(ID_DIAGRAM_PROPERTIES, &CHostApp::OnDiagramProperties)
+    ON_COMMAND(ID_DIAGRAM_ARRANGE, &CHostApp::OnDiagramArrange)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateDiagramCommand)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateEditCopy)
     ON_COMMAND(ID_EDIT_PASTE, &CHostApp::OnEditPaste)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CHostApp::OnUpdateEditPaste)
     ON_UPDATE_COMMAND_UI(ID_DIAGRAM_PROPERTIES, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_DIAGRAM_ARRANGE, &CHostApp::OnUpdateDiagramCommand)
     ON_COMMAND(ID_TOOLS_OPTIONS, &CHostApp::OnToolsOptions)
 END_MESSAGE_MAP()
 
@@ -97,11 +101,13 @@ BOOL CHostApp::InitInstance() {
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
     if (!loadMovieLibrary()) Tell("the movie library does not load");
+    if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
+    registerProcessCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -152,7 +158,14 @@ void CHostApp::StartWindows() {
 
 void CHostApp::InstallMenuBar() {
     CMDIFrameWnd* frame = MainFrame();
-    HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus());
+    // A command is offered when a module registered it or a window of the
+    // program carries it out.
+    const auto offered = [frame](UINT id) {
+        tagHOSAFUNC row{};
+        AFX_CMDHANDLERINFO handler{};
+        return HOSAGetFuncInfo(id, &row) || frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+    };
+    HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     if (bar) {
         HMENU previous = ::GetMenu(frame->m_hWnd);
         frame->m_hMenuDefault = bar;
@@ -331,6 +344,7 @@ void CHostApp::OnUpdateEditCopy(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive()
 void CHostApp::OnEditPaste() { pasteImage(); }
 void CHostApp::OnUpdateEditPaste(CCmdUI* cmdUI) { cmdUI->Enable(canPasteImage()); }
 void CHostApp::OnDiagramProperties() { editDiagramProperties(); }
+void CHostApp::OnDiagramArrange() { arrangeDiagram(); }
 void CHostApp::OnUpdateDiagramCommand(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive()); }
 void CHostApp::OnToolsOptions() { showOptionsSheet(MainFrame() ? MainFrame()->m_hWnd : nullptr); }
 

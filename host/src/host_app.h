@@ -70,6 +70,7 @@ public:
     afx_msg void OnEditPaste();
     afx_msg void OnUpdateEditPaste(CCmdUI* cmdUI);
     afx_msg void OnDiagramProperties();
+    afx_msg void OnDiagramArrange();
     afx_msg void OnUpdateDiagramCommand(CCmdUI* cmdUI);
     afx_msg void OnToolsOptions();
 

@@ -119,7 +119,10 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     Rect frame;
     ASSERT_EQ(std::sscanf(lines[5].c_str(), "render frame.png: main frame %dx%d", &frame.width, &frame.height), 2)
         << lines[5];
-    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Window | Help\" at "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Image | Process | Measure | Database | Spectrum | Window | "
+                            "Help\" at "),
+              std::string::npos)
+        << lines[5];
     const auto size = orvtest::runTool(orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
                                                                 "print('%dx%d' % Image.open(sys.argv[1]).size)",
                                                           png.string()});
@@ -199,7 +202,7 @@ TEST_F(Program, ModulesBesideTheProgramJoinIt) {
         "  message box \"Counted 3 cells.\" -> ok\n"
         "command 40100: carried out (result 1)\n";
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
-    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Image | Process | Sample | Window | Help\""), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
                          "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
                          "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +
