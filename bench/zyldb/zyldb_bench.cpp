@@ -5,10 +5,10 @@
 // alternately; the medians of each side and their ratio are printed. Both
 // sides use the same journal settings (write-ahead log, normal
 // synchronisation), the same threading mode (connections without a mutex
-// of their own) and the same table: zyldb's text fields compare without
-// regard to case, so SQLite's text column does too, and its finds and sorts
-// do the same work. ZYLDB_BENCH_RECORDS overrides the record count,
-// BENCH_RUNS the number of runs.
+// of their own), the same page cache and the same table: zyldb's text
+// fields compare without regard to case, so SQLite's text column does too,
+// and its finds and sorts do the same work. ZYLDB_BENCH_RECORDS overrides
+// the record count, BENCH_RUNS the number of runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -188,7 +188,9 @@ struct Sqlite {
         // Without the connection's own mutex, as zyldb opens its connections:
         // otherwise each call into SQLite takes and gives back a lock.
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+        // The page cache zyldb's connections keep (16 MB): with SQLite's
+        // default of 2 MB every walk would read the table's pages again.
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;"
                          "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40) COLLATE NOCASE, value DOUBLE)",
                      nullptr, nullptr, nullptr);
     }
