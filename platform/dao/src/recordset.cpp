@@ -153,43 +153,53 @@ public:
     }
 
     // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the names found before are tried in turn,
-    // from the one after the last hit on. A name is known by where
-    // its text lies and what it said then (names of up to 64 characters,
-    // as many as a row of a wide table has fields).
+    // with the same name texts: the name after the one found last is tried
+    // first, then the others found before. A name is known by where its
+    // text lies and what it said then (names of up to 64 characters, as
+    // many as a row of a wide table has fields).
     struct RecentName {
         const char* text = nullptr;
+        size_t length = 0;
         char copy[65] = {};
         size_t index = 0;
     };
     mutable std::array<RecentName, 64> recentNames;
-    // A short text compared in line: a call of the C library's comparison
-    // costs more than these few characters.
-    static bool sameText(const char* a, const char* b) {
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
+    // Whether the caller's text still says what it said. It is read only as
+    // far as it agrees with the copy, so never past its own end; a short
+    // text compared in line costs less than a call of the C library.
+    static bool sameText(const RecentName& r, const char* name) {
+        for (size_t i = 0; i <= r.length; ++i)
+            if (r.copy[i] != name[i]) return false;
+        return true;
     }
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
-        for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
+        const RecentName& expected = recentNames[expectedRecent];
+        if (expected.text == name && sameText(expected, name)) [[likely]] {
+            expectedRecent = expectedRecent + 1 == recentCount ? 0 : expectedRecent + 1;
+            return expected.index;
+        }
+        return recentFieldIndex(name);
+    }
+
+    // Any other name: one found before, or one met for the first time, which
+    // is found by its text and remembered. Out of line, so that the look at
+    // the expected name above needs no stack frame.
+    [[gnu::noinline]] size_t recentFieldIndex(const char* name) const {
+        for (size_t at = 0; at < recentCount; ++at) {
             const RecentName& r = recentNames[at];
-            if (r.text == name && sameText(r.copy, name)) {
+            if (r.text == name && sameText(r, name)) {
                 expectedRecent = at + 1 == recentCount ? 0 : at + 1;
                 return r.index;
             }
         }
-        return rememberedFieldIndex(name);
-    }
-
-    // A name met for the first time, found by its text and remembered; out
-    // of line, so that the search above needs no stack frame.
-    [[gnu::noinline]] size_t rememberedFieldIndex(const char* name) const {
         const std::string_view text(name);
         const size_t index = fieldIndex(text);
         if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
             RecentName& r = recentNames[recentCount++];
             r.text = name;
+            r.length = text.size();
             text.copy(r.copy, text.size());
             r.copy[text.size()] = 0;
             r.index = index;
@@ -402,8 +412,9 @@ public:
     // current row: kept values, or the key query standing on the row.
     CdbRecordset::RecordValues currentRecord() {
         CdbRecordset::RecordValues out;
+        out.fields_ = fields.data();
         if (editMode != dbEditNone) out.values_ = buffer.data();
-        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking, out.fields_ = fields.data();
+        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking;
         else out.values_ = currentRow();
         return out;
     }
@@ -446,7 +457,7 @@ public:
     }
 
     void moveTo(long position) {
-        cancelPending();
+        if (editMode != dbEditNone || locked) cancelPending();
         cur = position;
         currentDeleted = false;
         cacheValid = false;

@@ -232,6 +232,8 @@ public:
     class RecordValues {
     public:
         dao::ValueView operator[](size_t index) const;
+        // The definition of the field at the index, as Fields() gives it.
+        const CdbField& field(size_t index) const { return fields_[index]; }
 
     private:
         friend class dao::RecordSource;
