@@ -122,10 +122,11 @@ void zyldbAddInOneTransaction() {
 }
 
 // Walks every record, reading both fields as SQLite's side reads both
-// columns; the sum of the values. Out of line, so that a profiler counts
-// the walk on its own (callgrind_annotate --inclusive=yes).
-[[gnu::noipa]] double zyldbWalk(HDBRECORDSET rs) {
-    char name[48];
+// columns; the sum of the values. A sorted walk checks that the names
+// descend.
+template <bool kSorted>
+double walkRecords(HDBRECORDSET rs) {
+    char name[48], previous[48] = "\x7f";
     double value = 0, sum = 0;
     int rows = 0;
     for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
@@ -133,6 +134,10 @@ void zyldbAddInOneTransaction() {
         dbGetEOF(rs, &eof);
         if (eof) break;
         if (dbGetFields(rs, "name", name, 48, "value", &value, nullptr) != 0) std::abort();
+        if constexpr (kSorted) {
+            if (std::strcmp(name, previous) > 0) std::abort();
+            std::memcpy(previous, name, sizeof name);
+        }
         sum += value;
         ++rows;
     }
@@ -140,25 +145,14 @@ void zyldbAddInOneTransaction() {
     return sum;
 }
 
-// Opens the records sorted by name and walks them, reading both fields;
-// the sum of the values. Out of line, as zyldbWalk is.
+// The walks, out of line (and not merged), so that a profiler counts each
+// on its own (callgrind_annotate --inclusive=yes).
+[[gnu::noipa]] double zyldbWalk(HDBRECORDSET rs) { return walkRecords<false>(rs); }
+
 [[gnu::noipa]] double zyldbSortedWalk(HDBDATABASE database) {
     HDBRECORDSET sorted = 0;
     dbOpenRecordset(&sorted, database, "select [name], [value] from [records] order by [name] desc", 2, 640);
-    char name[48], previous[48] = "\x7f";
-    double value = 0, sum = 0;
-    int walked = 0;
-    for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
-        int eof = 0;
-        dbGetEOF(sorted, &eof);
-        if (eof) break;
-        if (dbGetFields(sorted, "name", name, 48, "value", &value, nullptr) != 0 || std::strcmp(name, previous) > 0)
-            std::abort();
-        std::memcpy(previous, name, sizeof name);
-        sum += value;
-        ++walked;
-    }
-    if (walked != recordCount()) std::abort();
+    const double sum = walkRecords<true>(sorted);
     dbCloseRecordset(sorted);
     return sum;
 }
