@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,23 +122,28 @@ void zyldbAddInOneTransaction() {
     measure("zyldb", "add, one transaction", [] { Zyldb(zyldbFile("add1.zdb")).add(true); });
 }
 
-// Walks every record, reading both fields as SQLite's side reads both
-// columns; the sum of the values. A sorted walk checks that the names
-// descend.
+// Both sides' walks read each record's name into a buffer and sum the
+// values; a sorted walk checks that the names descend.
+struct NameOrder {
+    char name[48];
+    char previous[48] = "\x7f";
+    void check() {
+        if (std::strcmp(name, previous) > 0) std::abort();
+        std::memcpy(previous, name, sizeof name);
+    }
+};
+
 template <bool kSorted>
 double walkRecords(HDBRECORDSET rs) {
-    char name[48], previous[48] = "\x7f";
+    NameOrder names;
     double value = 0, sum = 0;
     int rows = 0;
     for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
         int eof = 0;
         dbGetEOF(rs, &eof);
         if (eof) break;
-        if (dbGetFields(rs, "name", name, 48, "value", &value, nullptr) != 0) std::abort();
-        if constexpr (kSorted) {
-            if (std::strcmp(name, previous) > 0) std::abort();
-            std::memcpy(previous, name, sizeof name);
-        }
+        if (dbGetFields(rs, "name", names.name, 48, "value", &value, nullptr) != 0) std::abort();
+        if constexpr (kSorted) names.check();
         sum += value;
         ++rows;
     }
@@ -203,14 +209,23 @@ struct Sqlite {
         sqlite3_finalize(insert);
         if (oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    // The name is copied as zyldb's side receives it: its characters are
+    // read, not only where they lie.
+    template <bool kSorted>
     double walk(const char* sql) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        NameOrder names;
         double sum = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            const unsigned char* text = sqlite3_column_text(s, 0);
+            const size_t n = std::min(static_cast<size_t>(sqlite3_column_bytes(s, 0)), sizeof names.name - 1);
+            std::memcpy(names.name, text, n);
+            names.name[n] = 0;
+            if constexpr (kSorted) names.check();
             sum += sqlite3_column_double(s, 1);
         }
+        benchmark::DoNotOptimize(names);
         sqlite3_finalize(s);
         return sum;
     }
@@ -227,8 +242,10 @@ Sqlite& filledSqlite() {
 }
 
 // The walks, out of line as zyldb's are.
-[[gnu::noipa]] double sqliteWalk(Sqlite& db) { return db.walk("SELECT name, value FROM records"); }
-[[gnu::noipa]] double sqliteSortedWalk(Sqlite& db) { return db.walk("SELECT name, value FROM records ORDER BY name DESC"); }
+[[gnu::noipa]] double sqliteWalk(Sqlite& db) { return db.walk<false>("SELECT name, value FROM records"); }
+[[gnu::noipa]] double sqliteSortedWalk(Sqlite& db) {
+    return db.walk<true>("SELECT name, value FROM records ORDER BY name DESC");
+}
 
 void sqliteAdd() { measure("sqlite", "add, record by record", [] { Sqlite(zyldbFile("add.sqlite")).add(false); }); }
 
