@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the seed corpora of the fuzz targets bar_file and menu_template
 into corpus/bar_file/ and corpus/menu_template/ beside this script: bar
-files as the workbench writes them (a docked bar, rows, a floating bar, a
+files as the workbench writes them (a docked bar, rows, floating bars, a
 reserved id named by its key, the document types' section) with damaged
 variants, and menu templates (nested pop-ups, separators, UTF-16 texts)
 with cut and damaged variants."""
@@ -23,6 +23,13 @@ def docked(bar, dock, bars):
                                         ("SectionCount", 2), ("BarTitle", "Bar %s" % bar)])
     listed = [("BarID", dock), ("Bars", len(bars))] + [("Bar#%d" % i, b) for i, b in enumerate(bars)]
     return first + section("%s-Bar1" % bar, listed)
+
+
+def floating(bar, x, y):
+    place = [("Horz", 1), ("Floating", 1), ("XPos", x), ("YPos", y)]
+    return (section("%s-Bar0" % bar, [("BarID", bar)] + place + [("SectionCount", 2)])
+            + section("%s-Bar1" % bar, [("BarID", 59423)] + place + [("Bars", 3), ("Bar#0", 0), ("Bar#1", bar),
+                                                                      ("Bar#2", 0)]))
 
 
 BAR_FILES = {
@@ -52,6 +59,10 @@ BAR_FILES = {
     # beside a bar whose remembered dock rectangle that file made huge.
     "far_away_rows.bar": docked(7301, 59419, [0, 7301, 7302, 0, 7306, 0])
     + docked(7302, 59419, [0, 7301, 7302, 0, 7306, 0]),
+    # Every bar floating in a frame of its own; the bar-file tests load it
+    # ten times into one frame, and each load replaces the one before.
+    "floating_bars.bar": "".join(floating(bar, 100 + 40 * i, 80 + 30 * i)
+                                 for i, bar in enumerate(range(7301, 7307))),
     "key_case.bar": "[7301-bar0]\nbarid=7301\nsectioncount=1\nVISIBLE=0\n[Unknown section]\nAnything=at all\n",
 }
 

@@ -182,6 +182,18 @@ def main():
     # Samples the reader refuses, saying so.
     tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'float.tif'), np.linspace(0, 1, 48, dtype=np.float32).reshape(6, 8))
     tifffile.imwrite(os.path.join(corpus('zylbase_tiff'), 'signed.tif'), np.arange(-24, 24, dtype=np.int16).reshape(6, 8))
+    # Image stack files: ImageJ hyperstacks with their spacing, pages of
+    # several sizes, a TIFF image series header; colour-table files.
+    stacks = corpus('zylbase_stack_files')
+    tifffile.imwrite(os.path.join(stacks, 'hyperstack.tif'),
+                     (np.arange(3 * 2 * 6 * 5) * 90).astype(np.uint16).reshape(3, 2, 6, 5), imagej=True,
+                     metadata={'spacing': 0.5, 'unit': 'um', 'axes': 'ZCYX'})
+    tifffile.imwrite(os.path.join(stacks, 'microns.tif'), np.full((2, 4, 4), 7, np.uint8), imagej=True,
+                     metadata={'spacing': 2.0, 'unit': 'micron', 'axes': 'ZYX'})
+    tifffile.imwrite(os.path.join(stacks, 'sizes.tif'), np.zeros((3, 4), np.uint8))
+    tifffile.imwrite(os.path.join(stacks, 'sizes.tif'), np.zeros((5, 6, 3), np.uint8), append=True)
+    write('zylbase_stack_files', 'series.tfs', b'TIFF Image Series Header\r\n')
+    write('zylbase_lut', 'ramp.lut', bytes(range(256)) + bytes(range(255, -1, -1)) + bytes(256))
 
 
 if __name__ == '__main__':

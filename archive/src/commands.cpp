@@ -67,6 +67,9 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
     return document;
 }
 
+// The image manager's current image buffer (0xFFFF: none).
+WORD currentImage() { return static_cast<WORD>(tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT)); }
+
 }  // namespace arc_commands
 
 bool arcPreOpenCheck(const std::string& path, HDBDATABASE* keepOpen) {
@@ -246,13 +249,16 @@ LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command) {
 
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
+    const WORD current = arc_commands::currentImage();
     if (arc_commands::queryState(command))
-        return document && !document->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!document) return 0;
-    LONG_PTR buffer = -1;
-    HOSAGetArgInt(command, 0, &buffer);
-    if (buffer == -1) buffer = tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT);
-    if (buffer < 1 || buffer >= 0xFFFF) return 0;
+        return document && !document->IsReadOnly() && current != 0xFFFF && bmpGetType(current) ? HOSASTATE_ENABLED
+                                                                                                : HOSASTATE_DISABLED;
+    // The image manager's current image, or the buffer a macro names (-1:
+    // the current one too), and the record's name.
+    LONG_PTR buffer = current;
+    if (HOSAGetArgCount(command) > 0 && !HOSAGetArgInt(command, 0, &buffer)) return 0;
+    if (buffer == -1) buffer = current;
+    if (!document || buffer < 1 || buffer >= 0xFFFF) return 0;
     // A macro that gives the values inserts without asking.
     const bool direct = HOSAGetArgCount(command) > 0 && !(command->nArgFlags & 1);
     const int inserted =

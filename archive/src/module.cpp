@@ -46,8 +46,14 @@ const tagHOSAFUNC kCommands[] = {
     {3479, 32079, 0x1001000, 5033, kTag, &arcCmdRepeatQuery},
 };
 
+// A command's texts follow its menu string: the kind asked for is the
+// offset (0 the menu text, 1 the tool tip, 2 the description).
 LRESULT CALLBACK commandCallback(tagHOSASTRREQ* r) {
-    return HOSAAnswerFromStringTable(r, arc::resourceInstance(), 5100);
+    if (!r || r->nRequest != HOSA_REQ_TEXT) return HOSAAnswerFromStringTable(r, arc::resourceInstance(), 5100);
+    auto* buffer = reinterpret_cast<char*>(r->params[2]);
+    const int size = static_cast<int>(r->params[3]);
+    if (!buffer || size <= 0) return 0;
+    return LoadString(arc::resourceInstance(), static_cast<UINT>(r->params[0] + r->params[1]), buffer, size) > 0;
 }
 
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {

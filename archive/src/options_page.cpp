@@ -6,6 +6,7 @@
 #include "hosa/option_events.h"
 #include "settings.h"
 #include "storage_options.h"
+#include "zylbase/file_types.h"
 #include "texts.h"
 #include "util.h"
 #include "vault.h"
@@ -160,7 +161,7 @@ BOOL CArcDlgOptions::OnApply() {
     bool stored = user.SetGalleryThumbnailSize(arcComboSelection(m_hWnd, 1000, user.galleryThumbnailSize));
     if (CArcDoc* doc = CArcUtil::GetActiveDoc()) doc->UpdateAllViews(nullptr, 4);
     stored = user.SetNewThumbnailSize(arcComboSelection(m_hWnd, 1001, user.newThumbnailSize)) && stored;
-    const WORD type = arcStorageTypeOf(Text(1002));
+    const WORD type = sysGetFileType(Text(1002).c_str());
     if (!type) {
         arcMessageBox(3966, nullptr, MB_ICONSTOP, IDOK);
         CArcUtil::SelectAndFocus(m_hWnd, 1002);

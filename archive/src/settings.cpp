@@ -4,6 +4,7 @@
 
 #include "document.h"
 #include "storage_options.h"
+#include "zylbase/file_types.h"
 #include "util.h"
 #include "zylutil/profile.h"
 
@@ -168,7 +169,7 @@ void CArcUserSettings::Load() {
     newThumbnailSize = readInt(4041, newThumbnailSize);
     char typeName[261] = {};
     appGetProfileString(section.c_str(), key(4042).c_str(), "", typeName, sizeof typeName, 3);
-    if (const WORD type = arcStorageTypeOf(typeName)) fileType = type;
+    if (const WORD type = sysGetFileType(typeName)) fileType = type;
     fileSubType = static_cast<WORD>(readInt(4043, fileSubType));
     quality = static_cast<WORD>(readInt(4044, quality));
     volumeSize = readInt(4050, volumeSize);

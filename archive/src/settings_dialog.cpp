@@ -6,6 +6,7 @@
 #include "document.h"
 #include "move_dialog.h"
 #include "storage_options.h"
+#include "zylbase/file_types.h"
 #include "texts.h"
 #include "util.h"
 #include "volumes.h"
@@ -123,7 +124,7 @@ void CArcDlgDbSettings::OnOK() {
     CArcUtil::AddBackslashIfDrive(&directory);
     char typeName[64] = {};
     ::GetDlgItemText(m_hWnd, 1002, typeName, sizeof typeName);
-    const WORD type = arcStorageTypeOf(typeName);
+    const WORD type = sysGetFileType(typeName);
     if (!type) {
         arcMessageBox(3966, nullptr, MB_ICONSTOP, IDOK);
         ::SetFocus(::GetDlgItem(m_hWnd, 1002));

@@ -1,15 +1,12 @@
 #include "storage_options.h"
 
-#include <strings.h>
+#include <iterator>
 
 #include "util.h"
+#include "zylbase/file_types.h"
 #include "zylutil/numeric_fields.h"
 
 namespace arc_storage_options {
-
-// TIFF (sub-types: uncompressed, lossless, compressed with quality) and
-// the formats the image file library writes.
-const ArcStorageType kTypes[] = {{14, "TIFF"}, {32, "JPEG"}, {85, "PNG"}, {86, "BMP"}, {0, nullptr}};
 
 HWND item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
@@ -32,14 +29,6 @@ void addItem(HWND combo, const std::string& text, int data) {
 
 }  // namespace arc_storage_options
 
-const ArcStorageType* arcStorageTypes() { return arc_storage_options::kTypes; }
-
-WORD arcStorageTypeOf(const std::string& name) {
-    for (const ArcStorageType* t = arcStorageTypes(); t->type; ++t)
-        if (strcasecmp(t->name, name.c_str()) == 0) return t->type;
-    return 0;
-}
-
 int arcComboSelection(HWND dialog, int combo, int fallback) {
     HWND box = ::GetDlgItem(dialog, combo);
     const LRESULT index = box ? ::SendMessage(box, CB_GETCURSEL, 0, 0) : CB_ERR;
@@ -54,7 +43,10 @@ void arcInitStorageOptions(HWND dialog, int sizeCombo, int sizeClass, int typeCo
     for (int c = 1; c <= 3; ++c) addItem(sizes, arcUtil().GetString(3751 + c), c);
     ::SendMessage(sizes, CB_SETCURSEL, sizeClass - 1, 0);
     HWND types = item(dialog, typeCombo);
-    for (const ArcStorageType* t = arcStorageTypes(); t->type; ++t) addItem(types, t->name, t->type);
+    int entries[32];
+    const int count = sysEnumFileTypes(kArcStorageTypes, entries, int(std::size(entries)));
+    for (int i = 0; i < count && i < int(std::size(entries)); ++i)
+        if (entries[i] >= 0) addItem(types, sysGetFileTypeInfo(WORD(entries[i]), 0)->pszName, entries[i]);
     arc_storage_options::selectByData(types, type, 14);
     HWND subTypes = item(dialog, subTypeCombo);
     addItem(subTypes, arcUtil().GetString(3758), 0);

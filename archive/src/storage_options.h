@@ -5,15 +5,9 @@
 
 #include <string>
 
-// The file types record images can be stored in: the type number and its
-// name; 0 after the last.
-struct ArcStorageType {
-    WORD type;
-    const char* name;
-};
-const ArcStorageType* arcStorageTypes();
-// The type of a name; 0 when none has it.
-WORD arcStorageTypeOf(const std::string& name);
+// The base library's file types that record images can be stored in: the
+// mask of its file-type table (zylbase/file_types.h) that selects them.
+constexpr DWORD kArcStorageTypes = 0x7000001;
 
 // Fills the combo boxes and the quality field of a dialog: sizeCombo
 // (size class), typeCombo, subTypeCombo and the quality field (quality

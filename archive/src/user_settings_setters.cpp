@@ -2,6 +2,7 @@
 // profile section at once and keeps the cache as it was when the write fails.
 #include "settings.h"
 #include "storage_options.h"
+#include "zylbase/file_types.h"
 #include "util.h"
 #include "zylutil/profile.h"
 
@@ -53,10 +54,8 @@ bool CArcUserSettings::SetNewThumbnailSize(int sizeClass) {
 
 bool CArcUserSettings::SetFileType(WORD type) {
     type = arc_user_settings_setters::orCached(type, fileType);
-    for (const ArcStorageType* t = arcStorageTypes(); t->type; ++t)
-        if (t->type == type)
-            return arc_user_settings_setters::storeInt(4042, type, &fileType, t->name);
-    return false;
+    const tagSYSFILETYPEINFO* info = sysGetFileTypeInfo(type, kArcStorageTypes);
+    return info && arc_user_settings_setters::storeInt(4042, type, &fileType, info->pszName);
 }
 
 bool CArcUserSettings::SetFileSubType(WORD value) {

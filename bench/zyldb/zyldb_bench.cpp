@@ -4,13 +4,15 @@
 // the same run. Every step runs at least five times, zyldb and SQLite
 // alternately; the medians of each side and their ratio are printed. Both
 // sides use the same journal settings (write-ahead log, normal
-// synchronisation) and the same table: zyldb's text fields compare without
-// regard to case, so SQLite's text column does too, and its finds and sorts
-// do the same work. ZYLDB_BENCH_RECORDS overrides the record count,
-// BENCH_RUNS the number of runs.
+// synchronisation), the same threading mode (connections without a mutex
+// of their own), the same page cache and the same table: zyldb's text
+// fields compare without regard to case, so SQLite's text column does too,
+// and its finds and sorts do the same work. ZYLDB_BENCH_RECORDS overrides
+// the record count, BENCH_RUNS the number of runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -120,26 +122,52 @@ void zyldbAddInOneTransaction() {
     measure("zyldb", "add, one transaction", [] { Zyldb(zyldbFile("add1.zdb")).add(true); });
 }
 
+// Both sides' walks read each record's name into a buffer and sum the
+// values; a sorted walk checks that the names descend.
+struct NameOrder {
+    char name[48];
+    char previous[48] = "\x7f";
+    void check() {
+        if (std::strcmp(name, previous) > 0) std::abort();
+        std::memcpy(previous, name, sizeof name);
+    }
+};
+
+template <bool kSorted>
+double walkRecords(HDBRECORDSET rs) {
+    NameOrder names;
+    double value = 0, sum = 0;
+    int rows = 0;
+    for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+        int eof = 0;
+        dbGetEOF(rs, &eof);
+        if (eof) break;
+        if (dbGetFields(rs, "name", names.name, 48, "value", &value, nullptr) != 0) std::abort();
+        if constexpr (kSorted) names.check();
+        sum += value;
+        ++rows;
+    }
+    if (rows != recordCount()) std::abort();
+    return sum;
+}
+
+// The walks, out of line (and not merged), so that a profiler counts each
+// on its own (callgrind_annotate --inclusive=yes).
+[[gnu::noipa]] double zyldbWalk(HDBRECORDSET rs) { return walkRecords<false>(rs); }
+
+[[gnu::noipa]] double zyldbSortedWalk(HDBDATABASE database) {
+    HDBRECORDSET sorted = 0;
+    dbOpenRecordset(&sorted, database, "select [name], [value] from [records] order by [name] desc", 2, 640);
+    const double sum = walkRecords<true>(sorted);
+    dbCloseRecordset(sorted);
+    return sum;
+}
+
 void zyldbOpenWalkFindSort() {
     Zyldb& db = filledZyldb();
     HDBRECORDSET rs = 0;
     measure("zyldb", "open", [&] { dbOpenRecordset(&rs, db.database, "records", 2, 640); });
-    double sum = 0;
-    int rows = 0;
-    measure("zyldb", "walk", [&] {
-        char name[48];
-        double value = 0;
-        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
-            int eof = 0;
-            dbGetEOF(rs, &eof);
-            if (eof) break;
-            if (dbGetFields(rs, "name", name, 48, "value", &value, nullptr) != 0) std::abort();
-            sum += value;
-            ++rows;
-        }
-    });
-    if (rows != recordCount()) std::abort();
-    benchmark::DoNotOptimize(sum);
+    measure("zyldb", "walk", [&] { benchmark::DoNotOptimize(zyldbWalk(rs)); });
     measure("zyldb", "find (100 criteria)", [&] {
         int found = 0;
         for (int i = 0; i < 100; ++i) {
@@ -148,27 +176,7 @@ void zyldbOpenWalkFindSort() {
         }
     });
     dbCloseRecordset(rs);
-    measure("zyldb", "sort and walk", [&] {
-        HDBRECORDSET sorted = 0;
-        dbOpenRecordset(&sorted, db.database, "select [name], [value] from [records] order by [name] desc", 2, 640);
-        // Both fields are read, as SQLite's side reads both columns.
-        char name[48], previous[48] = "\x7f";
-        double value = 0, sortedSum = 0;
-        int walked = 0;
-        for (int r = dbMoveFirst(sorted); r == 0; r = dbMoveNext(sorted)) {
-            int eof = 0;
-            dbGetEOF(sorted, &eof);
-            if (eof) break;
-            if (dbGetFields(sorted, "name", name, 48, "value", &value, nullptr) != 0 || std::strcmp(name, previous) > 0)
-                std::abort();
-            std::memcpy(previous, name, sizeof name);
-            sortedSum += value;
-            ++walked;
-        }
-        if (walked != recordCount()) std::abort();
-        benchmark::DoNotOptimize(sortedSum);
-        dbCloseRecordset(sorted);
-    });
+    measure("zyldb", "sort and walk", [&] { benchmark::DoNotOptimize(zyldbSortedWalk(db.database)); });
 }
 
 // ---- SQLite's C interface ---------------------------------------------------------
@@ -177,8 +185,12 @@ struct Sqlite {
     sqlite3* db = nullptr;
     explicit Sqlite(const std::string& file) {
         std::filesystem::remove(file);
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+        // Without the connection's own mutex, as zyldb opens its connections:
+        // otherwise each call into SQLite takes and gives back a lock.
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // The page cache zyldb's connections keep (16 MB): with SQLite's
+        // default of 2 MB every walk would read the table's pages again.
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;"
                          "CREATE TABLE records (ID INTEGER PRIMARY KEY, name VARCHAR(40) COLLATE NOCASE, value DOUBLE)",
                      nullptr, nullptr, nullptr);
     }
@@ -197,14 +209,23 @@ struct Sqlite {
         sqlite3_finalize(insert);
         if (oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    // The name is copied as zyldb's side receives it: its characters are
+    // read, not only where they lie.
+    template <bool kSorted>
     double walk(const char* sql) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        NameOrder names;
         double sum = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            const unsigned char* text = sqlite3_column_text(s, 0);
+            const size_t n = std::min(static_cast<size_t>(sqlite3_column_bytes(s, 0)), sizeof names.name - 1);
+            std::memcpy(names.name, text, n);
+            names.name[n] = 0;
+            if constexpr (kSorted) names.check();
             sum += sqlite3_column_double(s, 1);
         }
+        benchmark::DoNotOptimize(names);
         sqlite3_finalize(s);
         return sum;
     }
@@ -218,6 +239,12 @@ Sqlite& filledSqlite() {
     }();
     (void)filled;
     return db;
+}
+
+// The walks, out of line as zyldb's are.
+[[gnu::noipa]] double sqliteWalk(Sqlite& db) { return db.walk<false>("SELECT name, value FROM records"); }
+[[gnu::noipa]] double sqliteSortedWalk(Sqlite& db) {
+    return db.walk<true>("SELECT name, value FROM records ORDER BY name DESC");
 }
 
 void sqliteAdd() { measure("sqlite", "add, record by record", [] { Sqlite(zyldbFile("add.sqlite")).add(false); }); }
@@ -234,7 +261,7 @@ void sqliteOpenWalkFindSort() {
         sqlite3_step(s);
         sqlite3_finalize(s);
     });
-    measure("sqlite", "walk", [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records")); });
+    measure("sqlite", "walk", [&] { benchmark::DoNotOptimize(sqliteWalk(db)); });
     measure("sqlite", "find (100 criteria)", [&] {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db.db, "SELECT ID FROM records WHERE name = ?1 ORDER BY ID LIMIT 1", -1, &s, nullptr);
@@ -246,8 +273,7 @@ void sqliteOpenWalkFindSort() {
         }
         sqlite3_finalize(s);
     });
-    measure("sqlite", "sort and walk",
-            [&] { benchmark::DoNotOptimize(db.walk("SELECT name, value FROM records ORDER BY name DESC")); });
+    measure("sqlite", "sort and walk", [&] { benchmark::DoNotOptimize(sqliteSortedWalk(db)); });
 }
 
 void AddRecordByRecord(benchmark::State& state) { alternately(state, zyldbAdd, sqliteAdd); }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <zylbase/debuglog.h>
 #include <zylutil/profile.h>
@@ -168,6 +170,54 @@ TEST_F(BarFiles, DamagedFilesLoadWithoutHarm) {
     EXPECT_LT(place.top, 1024);
     // The bar whose section has four parts kept nothing from the file.
     EXPECT_TRUE(CZylToolBar::GetBarByBarID(kTopSecond)->IsWindowVisible());
+}
+
+// What a load leaves in a frame beside its bars' places: the floating
+// frames, and the entries (bars, places kept for floating bars, row ends)
+// of each side.
+struct DockLeftovers {
+    int floatingFrames = 0;
+    std::map<UINT, INT_PTR> sideEntries;
+    bool operator==(const DockLeftovers&) const = default;
+};
+
+void PrintTo(const DockLeftovers& leftovers, std::ostream* out) {
+    *out << leftovers.floatingFrames << " floating frames; entries of the sides:";
+    for (const auto& [side, entries] : leftovers.sideEntries) *out << " " << side << "=" << entries;
+}
+
+DockLeftovers leftoversOf(CFrameWnd* frame) {
+    DockLeftovers leftovers;
+    for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos));
+        auto* dock = DYNAMIC_DOWNCAST(CDockBar, bar);
+        if (!dock) continue;
+        if (dock->m_bFloating)
+            ++leftovers.floatingFrames;
+        else
+            leftovers.sideEntries[UINT(dock->GetDlgCtrlID())] = dock->m_arrBars.GetSize();
+    }
+    return leftovers;
+}
+
+// Loading the same file again and again replaces the floating bars of the
+// load before: neither floating frames nor the places their bars keep on
+// the sides pile up (each load used to double them, and grew slower).
+TEST_F(BarFiles, ALoadReplacesTheFloatingBarsOfTheLoadBefore) {
+    makeLayout();
+    const std::string file = (orvtest::sourceDir() / "fuzz/corpus/bar_file/floating_bars.bar").string();
+    ASSERT_TRUE(CZylToolBar::LoadBarStates(file.c_str(), 0, nullptr));
+    settle();
+    const DockLeftovers first = leftoversOf(frame);
+    const BarLayout layout = layoutOf(frame);
+    EXPECT_EQ(layout.floating, (std::set<UINT>{kTopFirst, kTopSecond, kTopRow2, kBottom, kLeft, kRight, kFloating}));
+    EXPECT_EQ(first.floatingFrames, 7);
+    for (int load = 2; load <= 10; ++load) {
+        ASSERT_TRUE(CZylToolBar::LoadBarStates(file.c_str(), 0, nullptr));
+        settle();
+        ASSERT_EQ(leftoversOf(frame), first) << "load " << load;
+        ASSERT_EQ(layoutOf(frame), layout) << "load " << load;
+    }
 }
 
 // A dock bar of many bars writes a section longer than the 30,000 bytes a

@@ -1,6 +1,5 @@
 // Field values of the current record, by the field's type.
 #include <cstdarg>
-#include <optional>
 
 #include "calls.h"
 #include "recordsets.h"
@@ -17,16 +16,26 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 }
 
 // One field into the caller's destination; a null value writes nothing.
-// The current record's values are asked for once per call, after the first
-// field's name was found.
-void getOne(CdbRecordset& r, const std::vector<CdbField>& fields, std::optional<CdbRecordset::RecordValues>& values,
-            const char* field, void* destination, va_list* args) {
-    const size_t i = r.FieldIndex(field);
-    const int type = fields[i].Type;
+void getOne(const CdbRecordset::RecordValues& values, size_t index, void* destination, va_list* args) {
+    const int type = values.field(index).Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    if (!values) values = r.CurrentRecord();
-    const dao::ValueView value = (*values)[i];
+    const dao::ValueView value = values[index];
     if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+}
+
+// The fields of the argument list into their destinations, from the first
+// (already taken from the list) up to a null name. The current record's
+// values are asked for once, after the first field's name was found.
+void getFields(CdbRecordset& r, const char* field, void* destination, va_list* args) {
+    size_t index = r.FieldIndex(field);
+    const CdbRecordset::RecordValues values = r.CurrentRecord();
+    for (;;) {
+        getOne(values, index, destination, args);
+        field = va_arg(*args, const char*);
+        if (!field) return;
+        destination = va_arg(*args, void*);
+        index = r.FieldIndex(field);
+    }
 }
 
 }  // namespace
@@ -68,8 +77,8 @@ int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     va_list args;
     va_start(args, value);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        std::optional<CdbRecordset::RecordValues> values;
-        getOne(r, r.Fields(), values, field, value, &args);
+        const size_t index = r.FieldIndex(field);
+        getOne(r.CurrentRecord(), index, value, &args);
     });
     va_end(args);
     return result;
@@ -80,11 +89,9 @@ int dbGetFields(HDBRECORDSET recordset, ...) {
     va_list args;
     va_start(args, recordset);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        const std::vector<CdbField>& fields = r.Fields();
-        std::optional<CdbRecordset::RecordValues> values;
-        while (const char* field = va_arg(args, const char*)) {
+        if (const char* field = va_arg(args, const char*)) {
             void* destination = va_arg(args, void*);
-            getOne(r, fields, values, field, destination, &args);
+            getFields(r, field, destination, &args);
         }
     });
     va_end(args);

@@ -140,6 +140,37 @@ TEST_F(Values, VariadicListsReadDoublesAndStopAtANullName) {
     EXPECT_EQ(count, 10);
 }
 
+// Field names are remembered by where their text lies and what it said: a
+// text changed in place names the field it now says, or none.
+TEST_F(Values, ANameTextChangedInPlaceNamesTheFieldItNowSays) {
+    addRow([&] {
+        dbSetField(rs, "count", 9);
+        dbSetField(rs, "name", "Probe");
+    });
+    char fieldName[16] = "count";
+    int count = 0;
+    char name[20] = {};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(dbGetFields(rs, fieldName, &count, "name", name, 20, nullptr), 0);
+        EXPECT_EQ(count, 9);
+    }
+    std::strcpy(fieldName, "name");
+    std::memset(name, 0, sizeof name);
+    EXPECT_EQ(dbGetFields(rs, fieldName, name, 20, nullptr), 0);
+    EXPECT_STREQ(name, "Probe");
+    struct Case {
+        const char* says;
+        int result, count;
+    };
+    for (const Case& c : {Case{"coun", 3265, -1}, Case{"counts", 3265, -1}, Case{"COUNT", 0, 9}, Case{"count", 0, 9}}) {
+        SCOPED_TRACE(c.says);
+        std::strcpy(fieldName, c.says);
+        count = -1;
+        EXPECT_EQ(dbGetField(rs, fieldName, &count), c.result);
+        EXPECT_EQ(count, c.count);
+    }
+}
+
 TEST_F(Values, AFailedListLeavesTheAdditionOpen) {
     EXPECT_EQ(dbSetFields(rs, 1, "count", 1, "nosuchfield", 2, nullptr), 3265);
     int mode = 0;

@@ -272,6 +272,37 @@ TEST_F(Walks, AWalkForwardReadsWhatAWalkBackwardReads) {
     }
 }
 
+// A walk carries along with each key only the fields read by name: a field
+// first read midway reads each record's value from there on, and so does
+// every field after a requery, whose walk starts over with all of them.
+TEST_F(Walks, FieldsFirstReadMidwayOrAfterARequeryReadEachRecordsValues) {
+    fill(kRows);
+    const HDBRECORDSET rs = open("r");
+    // From the first record up to `last`: the count, and the name too from
+    // record `nameFrom` on. The records walked.
+    const auto walkTo = [&](int last, int nameFrom) {
+        int walked = 0;
+        for (int r = dbMoveFirst(rs); r == 0 && walked < last; r = dbMoveNext(rs)) {
+            int eof = 0;
+            EXPECT_EQ(dbGetEOF(rs, &eof), 0);
+            if (eof) break;
+            ++walked;
+            int count = 0;
+            char name[16] = "-";
+            const int result = walked < nameFrom ? dbGetFields(rs, "count", &count, nullptr)
+                                                 : dbGetFields(rs, "count", &count, "name", name, 16, nullptr);
+            EXPECT_EQ(result, 0) << lastErrorText();
+            EXPECT_EQ(count, walked * 10);
+            if (walked >= nameFrom) EXPECT_EQ(name, "row" + std::to_string(walked));
+        }
+        return walked;
+    };
+    EXPECT_EQ(walkTo(200, kRows + 1), 200);
+    ASSERT_EQ(dbRequery(rs), 0);
+    EXPECT_EQ(walkTo(kRows, 300), kRows);
+    dbCloseRecordset(rs);
+}
+
 TEST_F(Walks, CountsAndPositionsBeforeTheWalk) {
     fill(kRows);
     const HDBRECORDSET rs = open("select * from [r] where [count] > 50 order by [count] desc");

@@ -94,9 +94,9 @@ void DicomQuerySession::ClearLists() {
 }
 
 void DicomQuerySession::ClearRecords(int fromLevel) {
-    if (fromLevel <= dqStudy) m_studies.clear();
-    if (fromLevel <= dqSeries) m_series.clear();
-    m_images.clear();
+    if (fromLevel <= dqStudy) m_studies.Clear();
+    if (fromLevel <= dqSeries) m_series.Clear();
+    m_images.Clear();
 }
 
 int DicomQuerySession::Find(int level, const char* key1, const char* key2, DicomFilterType filterType) {
@@ -155,16 +155,15 @@ int DicomQuerySession::FindImagesOf(const DicomSeriesRecord& series) {
 void DicomQuerySession::OnFindMatch(int level, const CDicomDataSet& identifier) {
     using dicom_query_session::text;
     if (level == dqStudy) {
-        m_studies.push_back(DicomMakeStudyRecord(identifier));
-        AddPatientRow(m_studies.back());
+        if (m_studies.Add(DicomMakeStudyRecord(identifier))) AddPatientRow(m_studies.back());
     } else if (level == dqSeries) {
-        m_series.push_back(DicomMakeSeriesRecord(identifier));
+        if (!m_series.Add(DicomMakeSeriesRecord(identifier))) return;
         const DicomSeriesRecord& r = m_series.back();
         if (m_lists.series)
             m_lists.series->Insert(m_lists.series->Count(), intptr_t(m_series.size() - 1),
                                    {text(r.modality), text(r.seriesNumber)});
     } else {
-        m_images.push_back(DicomMakeImageRecord(identifier));
+        if (!m_images.Add(DicomMakeImageRecord(identifier))) return;
         const DicomImageRecord& r = m_images.back();
         if (m_lists.images)
             m_lists.images->Insert(m_lists.images->Count(), intptr_t(m_images.size() - 1), {text(r.instanceNumber)});
@@ -196,25 +195,26 @@ void DicomQuerySession::AddStudyRow(const DicomStudyRecord& record, size_t index
 
 void DicomQuerySession::FillStudies(const std::string& patientName) {
     for (size_t i = 0; i < m_studies.size(); ++i)
-        if (FormatPersonName(DicomFieldText(m_studies[i].patientName)) == patientName) AddStudyRow(m_studies[i], i);
+        if (FormatPersonName(DicomFieldText(m_studies.At(i)->patientName)) == patientName)
+            AddStudyRow(*m_studies.At(i), i);
 }
 
 const DicomStudyRecord* DicomQuerySession::StudyOfRow(int row) const {
     if (m_lists.studies == nullptr || row < 0 || row >= m_lists.studies->Count()) return nullptr;
     size_t index = size_t(m_lists.studies->ItemData(row));
-    return index < m_studies.size() ? &m_studies[index] : nullptr;
+    return m_studies.At(index);
 }
 
 const DicomSeriesRecord* DicomQuerySession::SeriesOfRow(int row) const {
     if (m_lists.series == nullptr || row < 0 || row >= m_lists.series->Count()) return nullptr;
     size_t index = size_t(m_lists.series->ItemData(row));
-    return index < m_series.size() ? &m_series[index] : nullptr;
+    return m_series.At(index);
 }
 
 const DicomImageRecord* DicomQuerySession::ImageOfRow(int row) const {
     if (m_lists.images == nullptr || row < 0 || row >= m_lists.images->Count()) return nullptr;
     size_t index = size_t(m_lists.images->ItemData(row));
-    return index < m_images.size() ? &m_images[index] : nullptr;
+    return m_images.At(index);
 }
 
 std::string DicomQuerySession::TemporaryFilePath() {

@@ -4,6 +4,7 @@
 // matches, the rows they become, and the retrieval of images by C-MOVE.
 
 #include "query/match_records.h"
+#include "query/record_list.h"
 #include "query/row_list.h"
 
 #include <cstdint>
@@ -64,9 +65,9 @@ public:
     int FindImagesOf(const DicomSeriesRecord& series);
 
     // The record lists of the last query of each level.
-    const std::vector<DicomStudyRecord>& Studies() const { return m_studies; }
-    const std::vector<DicomSeriesRecord>& SeriesRecords() const { return m_series; }
-    const std::vector<DicomImageRecord>& Images() const { return m_images; }
+    const DicomRecordList<DicomStudyRecord>& Studies() const { return m_studies; }
+    const DicomRecordList<DicomSeriesRecord>& SeriesRecords() const { return m_series; }
+    const DicomRecordList<DicomImageRecord>& Images() const { return m_images; }
     void ClearRecords(int fromLevel);
 
     // Study rows of the kept study records whose formatted name equals the
@@ -102,9 +103,9 @@ private:
     DicomQueryFeedback* m_feedback = &m_silent;
     std::unique_ptr<CDicomAssociation> m_association;
     uint32_t m_timeout = 300;
-    std::vector<DicomStudyRecord> m_studies;
-    std::vector<DicomSeriesRecord> m_series;
-    std::vector<DicomImageRecord> m_images;
+    DicomRecordList<DicomStudyRecord> m_studies;
+    DicomRecordList<DicomSeriesRecord> m_series;
+    DicomRecordList<DicomImageRecord> m_images;
     int m_rowCounters[4] = {};
     std::optional<std::string> m_firstPatient;  // raw name of the query's first match
 };

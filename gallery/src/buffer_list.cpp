@@ -6,7 +6,7 @@
 
 #include "control_subclass.h"
 #include "drag_support.h"
-#include "hosa/module_calls.h"
+#include "item_menu.h"
 #include "kpx/buffers.h"
 #include "local_strings.h"
 #include "page.h"
@@ -292,13 +292,7 @@ LRESULT BufferList::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return callBase(message, wParam, lParam);
-    case WM_RBUTTONUP: {
-        tbSetTracking(window_, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-        POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-        ::ClientToScreen(window_, &at);
-        HOSATrackMenu(tbGetVisibleType() == TBTYPE_IMAGE ? 5251 : 5252, window_, at.x, at.y, 0, 0, 0x4000);
-        return 0;
-    }
+    case WM_RBUTTONUP: trackItemMenu(window_, lParam); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         focus_ = message == WM_SETFOCUS;

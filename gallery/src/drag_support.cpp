@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "zylbase/file_types.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_events.h"
-#include "zylbase/image_files.h"
-#include "zylbase/image_properties.h"
+#include "zylbase/multi_load.h"
 #include "zylgal/requests.h"
 #include "kpx/camera.h"
 #include "page.h"
@@ -22,6 +22,22 @@ namespace zylgal {
 namespace {
 
 HWND g_acceptedSource = nullptr;
+
+// Document type codes of the base library, and the flag of loads that come
+// from a drop.
+constexpr WORD kSpectrumWindow = 4;
+constexpr WORD kImageDatabaseWindow = 12;
+constexpr DWORD kLoadFlags = 0x10000;
+
+// After each dropped file the load moves on to the next item of the type
+// (the context); past the last item the load stops.
+BOOL advanceLoadPosition(void* context, WORD* position) {
+    if (!context || !position) return TRUE;
+    const WORD next = static_cast<WORD>(*position + 1);
+    if (next > tbGetItemCount(*static_cast<const WORD*>(context))) return FALSE;
+    *position = next;
+    return TRUE;
+}
 
 // A template that has the file open says so when asked to match it.
 bool isOpenDocument(const char* path) {
@@ -57,8 +73,10 @@ bool isDropAcceptable(const tagDRAGITEM& item, bool* other) {
     if (item.dwItem && !item.szPath[0]) return true;
     if (!item.szPath[0]) return false;
     if (docIsImageFile(item.szPath, 0, 0x1000001)) return true;
+    const WORD documentType = sysFileToMDIType(1, item.szPath, 0);
+    if (documentType == kSpectrumWindow) return true;
     if (other) *other = true;
-    return !isOpenDocument(item.szPath);
+    return documentType == kImageDatabaseWindow || !isOpenDocument(item.szPath);
 }
 
 bool checkDragSource(HWND target, WPARAM state, LPARAM lParam) {
@@ -77,25 +95,17 @@ bool checkDragSource(HWND target, WPARAM state, LPARAM lParam) {
 
 bool loadDroppedFiles(HWND target, HWND source, WORD targetItem) {
     if (!::IsWindow(source) || !(dragGetProps(source) & DRAG_FILESOURCE)) return false;
-    const bool graphs = tbGetVisibleType() == TBTYPE_GRAPH;
-    WORD position = graphs ? tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT) : targetItem;
-    const WORD last = tbGetItemCount(TBTYPE_IMAGE);
+    // Files go into image buffers: from the active one when graphs are shown.
+    WORD itemType = TBTYPE_IMAGE;
+    WORD position = tbGetVisibleType() == TBTYPE_GRAPH ? tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT) : targetItem;
     tagDRAGITEM item;
     for (DWORD index = 0; dragReadItem(source, target, index, 0, item); ++index) {
         bool other = false;
         if (!isDropAcceptable(item, &other)) continue;
-        if (other) {
-            CWinApp* app = AfxGetApp();
-            if (!app || !app->OpenDocumentFile(item.szPath)) break;
-            continue;
-        }
-        if (position < 1 || position > last || !imgLoad(position, item.szPath)) break;
-        const std::string full(item.szPath);
-        const size_t slash = full.find_last_of("/\\");
-        imgSetPropStr(position, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-        imgRaiseChanged(position, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
-        if (position + 1 > last) break;  // the last item: nothing more is loaded
-        ++position;
+        const int loaded = other ? sysMultiLoad(item.szPath, 0, kLoadFlags, 0, 0)
+                                 : sysMultiLoadEx(item.szPath, &position, kLoadFlags, 0, index, &advanceLoadPosition,
+                                                  &itemType);
+        if (loaded != 1) break;
     }
     return true;
 }

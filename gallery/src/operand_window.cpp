@@ -1,15 +1,18 @@
 #include "operand_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "drag_support.h"
+#include "list_tips.h"
 #include "local_strings.h"
 #include "page.h"
 #include "role_column.h"
 #include "zylgal/requests.h"
 #include "zylutil/drag_service.h"
+#include "zylutil/numeric_fields.h"
 #include "zylutil/stock_objects.h"
 
 namespace zylgal {
@@ -25,6 +28,9 @@ constexpr UINT kIconDisable = 1280, kIconDisabled = 1281;
 // The operand window's arrow icon, kept with the window.
 constexpr int kArrowIcon = 202;
 constexpr const char* kArrowProperty = "OrvGalleryOperandArrow";
+// Its tool tip, made with the window.
+constexpr const char* kTipProperty = "OrvGalleryOperandTip";
+constexpr UINT kConstantTip = 255;
 
 GalleryPage* pageOf(HWND window) { return reinterpret_cast<GalleryPage*>(::GetWindowLongPtr(window, GWLP_USERDATA)); }
 
@@ -106,6 +112,9 @@ LRESULT operandDrop(HWND window, HWND source, const tagDRAGSTATE* at) {
 }
 
 LRESULT CALLBACK operandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* tip = static_cast<ListTip*>(::GetProp(window, kTipProperty));
+    if (tip) tip->relay(message, wParam, lParam, [window](int x, int) { return operandTipText(window, x); });
+    if (message == WM_NOTIFY && tip && tip->answer(lParam)) return 0;
     if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) {
         const int slot = operandSlotAt(window, static_cast<SHORT>(LOWORD(lParam)));
         if (slot >= 0) tbSendNotification(WM_TBNOTIFY, TBN_OPERAND, (static_cast<LPARAM>(kSlotRoles[slot]) << 16) | message);
@@ -122,6 +131,7 @@ LRESULT CALLBACK operandProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         dragUnregister(window);
         if (HANDLE arrow = ::RemoveProp(window, kArrowProperty)) ::DestroyIcon(static_cast<HICON>(arrow));
+        delete static_cast<ListTip*>(::RemoveProp(window, kTipProperty));
         return 0;
     default: return ::DefWindowProc(window, message, wParam, lParam);
     }
@@ -265,6 +275,19 @@ void operandSlotPositions(HWND window, int xs[4]) {
     }
 }
 
+std::string operandTipText(HWND window, int x) {
+    GalleryPage* page = pageOf(window);
+    int xs[4];
+    operandSlotPositions(window, xs);
+    if (!page || !page->operands().constMode || x < xs[2] || x > xs[3]) return {};
+    char value[33];
+    utlPrintIntegerBase(static_cast<int>(page->operands().constBase), value,
+                        static_cast<DWORD>(tbGetConstVal(TBTYPE_IMAGE)) & 0xFFFF);
+    char text[21];
+    std::snprintf(text, sizeof(text), localString(kConstantTip).c_str(), value);
+    return text;
+}
+
 int operandSlotAt(HWND window, int x) {
     int xs[4];
     operandSlotPositions(window, xs);
@@ -279,6 +302,9 @@ HWND createOperandWindow(GalleryPage* page, HWND parent) {
                                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1766)), nullptr, nullptr);
     if (!window) return nullptr;
     ::SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
+    auto* tip = new ListTip;
+    tip->create(window);
+    ::SetProp(window, kTipProperty, tip);
     const DWORD accepted[] = {kListDragId};
     dragRegister(window, 32, kOperandDragId, accepted, 1, nullptr);
     return window;

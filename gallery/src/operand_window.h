@@ -5,6 +5,8 @@
 // the manager's lists.
 #include <windows.h>
 
+#include <string>
+
 namespace zylgal {
 
 class GalleryPage;
@@ -17,6 +19,10 @@ int operandWindowHeight();
 int operandSlotAt(HWND window, int x);
 // Its slots' x positions for the window's width.
 void operandSlotPositions(HWND window, int xs[4]);
+// The tool tip at a client x: in constant mode, between the Src 2 and the
+// Mask slot, "Constant: " and the constant of image buffers in its display
+// base; empty elsewhere and without constant mode.
+std::string operandTipText(HWND window, int x);
 
 // The action icons of a page's icon mask (ids 1000 to 1003; drag ids 1,
 // 128, 2 and 512); their number.

@@ -139,6 +139,11 @@ ConstantDialogProc setConstantDialog(ConstantDialogProc dialog) {
 }
 
 void imageSizeText(WORD buffer, char* text, size_t size) {
+    // An empty buffer has no size: its row looks as it did before it was used.
+    if (bmpGetType(buffer) == 0) {
+        text[0] = 0;
+        return;
+    }
     WORD w = 0, h = 0;
     bmpGetDimension(buffer, &w, &h);
     const int type = bmpGetType(buffer);

@@ -8,6 +8,7 @@
 
 #include "drag_feedback.h"
 #include "drag_support.h"
+#include "item_menu.h"
 #include "kpx/display.h"
 #include "local_strings.h"
 #include "page.h"
@@ -639,6 +640,7 @@ LRESULT ThumbList::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (item != 255) tbSendNotification(WM_TBNOTIFY, TBN_ITEM, (static_cast<LPARAM>(item) << 16) | 0x203);
         return 0;
     }
+    case WM_RBUTTONUP: trackItemMenu(window_, lParam); return 0;
     case WM_KEYUP: onKeyUp(wParam); return 0;
     case WM_DRAGBEGIN: return onDragBegin(*reinterpret_cast<const tagDRAGSTATE*>(lParam));
     case WM_DRAGFEEDBACK: return onDragOver(wParam, lParam);

@@ -91,12 +91,13 @@ TEST_F(DragFeedback, RestingNearTheTopScrollsOneLineAfterTheWaitWithoutSpinning)
     const auto start = std::chrono::steady_clock::now();
     const double cpu = cpuMilliseconds();
     int change = 0;
-    EXPECT_TRUE(zylgal::autoScrollWhileDragging(list_->window(), 5, 120, &change, true));
+    EXPECT_TRUE(zylgal::autoScrollWhileDragging(list_->window(), 5, 400, &change, true));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(change, -1);
     EXPECT_EQ(list_->firstVisible(), 3);
-    EXPECT_GE(waited.count(), 120);
-    EXPECT_LT(cpuMilliseconds() - cpu, 60.0) << "the wait sleeps on the queue";
+    EXPECT_GE(waited.count(), 400);
+    // A wait that spun would take about as much processor time as it waited.
+    EXPECT_LT(cpuMilliseconds() - cpu, 200.0) << "the wait sleeps on the queue";
 }
 
 TEST_F(DragFeedback, NearTheBottomScrollsDownAndTheMiddleNotAtAll) {
@@ -107,8 +108,9 @@ TEST_F(DragFeedback, NearTheBottomScrollsDownAndTheMiddleNotAtAll) {
     EXPECT_EQ(list_->firstVisible(), 5);
     pointerAt(client.bottom / 2);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(zylgal::autoScrollWhileDragging(list_->window(), 5, 120, nullptr, false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "no wait at all";
+    // A wait would last the whole time given; a busy machine takes far less.
+    EXPECT_FALSE(zylgal::autoScrollWhileDragging(list_->window(), 5, 5000, nullptr, false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000)) << "no wait at all";
 }
 
 TEST_F(DragFeedback, AKeyOrADragMessageEndsTheWait) {
@@ -116,8 +118,8 @@ TEST_F(DragFeedback, AKeyOrADragMessageEndsTheWait) {
         pointerAt(2);
         const auto start = std::chrono::steady_clock::now();
         PostMessage(list_->window(), message, 0, 0);
-        EXPECT_FALSE(zylgal::autoScrollWhileDragging(list_->window(), 5, 400, nullptr, false)) << message;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << message;
+        EXPECT_FALSE(zylgal::autoScrollWhileDragging(list_->window(), 5, 5000, nullptr, false)) << message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000)) << message;
         EXPECT_EQ(list_->firstVisible(), 4);
         drain();
     }

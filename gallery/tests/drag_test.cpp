@@ -15,6 +15,8 @@
 #include "operand_window.h"
 #include "page_kinds.h"
 #include "thumb_list.h"
+#include "drag_support.h"
+#include "zylbase/file_types.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
 #include "zylgal/requests.h"
@@ -232,4 +234,50 @@ TEST_F(Drag, ItemFromAScreenPoint) {
     EXPECT_EQ(tbGetFBFromPoint(255, at(a_, 2).x, at(a_, 2).y), 2);
     EXPECT_EQ(tbGetFBFromPoint(TBTYPE_GRAPH, at(a_, 2).x, at(a_, 2).y), 0xFFFF) << "not the visible type";
     EXPECT_EQ(tbGetFBFromPoint(TBTYPE_IMAGE, at(b_, 2).x, at(b_, 2).y), 0xFFFF) << "not in the visible page";
+}
+
+namespace {
+
+HINSTANCE testInstance() { return winModuleFromAddress(reinterpret_cast<const void*>(&testInstance)); }
+
+// A file type of the test's resources, of a kind of document.
+void registerType(WORD id, WORD kind, DWORD extension, DWORD description) {
+    tagSYSFILETYPE type{};
+    type.wType = id;
+    type.wKind = kind;
+    type.dwFlags = SYSFT_LOAD | SYSFT_ALWAYS;
+    type.dwExtensionID = extension;
+    type.dwDescriptionID = description;
+    type.hInstance = testInstance();
+    ASSERT_TRUE(sysRegisterFileType(&type, -1));
+}
+
+}  // namespace
+
+// Images and spectra go into buffers; image databases and files that are
+// not open yet are opened as documents.
+TEST(DropAcceptance, ByTheFilesDocumentType) {
+    registerType(901, 4, 31, 41);
+    registerType(902, 12, 32, 42);
+    const struct {
+        const char* path;
+        DWORD item;
+        bool acceptable, other;
+    } cases[] = {
+        {"", 3, true, false},                       // an item of another list
+        {"", 0, false, false},                      // neither path nor item
+        {"/data/cells.tif", 0, true, false},        // an image
+        {"/data/spectrum.msa", 0, true, false},     // a spectrum
+        {"/data/archive.odb", 0, true, true},       // an image database
+        {"/data/notes.txt", 0, true, true},         // another document, not open
+    };
+    for (const auto& c : cases) {
+        tagDRAGITEM item{};
+        std::snprintf(item.szPath, sizeof(item.szPath), "%s", c.path);
+        item.dwItem = c.item;
+        bool other = !c.other;
+        EXPECT_EQ(zylgal::isDropAcceptable(item, &other), c.acceptable) << c.path;
+        EXPECT_EQ(other, c.other) << c.path;
+    }
+    sysUnregisterFileTypes(testInstance());
 }

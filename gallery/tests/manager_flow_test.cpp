@@ -11,6 +11,7 @@
 #include "hosa/records.h"
 #include "kpx/buffers.h"
 #include "kpx/types.h"
+#include "operand_window.h"
 #include "page_kinds.h"
 #include "registration.h"
 #include "tab_window.h"
@@ -31,6 +32,18 @@ std::string titleOf(WORD item) {
     char text[40] = "";
     tbGetList(TBTYPE_IMAGE, item, TBPROP_TITLE, reinterpret_cast<DWORD_PTR>(text));
     return text;
+}
+
+std::string sizeOf(WORD item) {
+    char text[20] = "";
+    tbGetList(TBTYPE_IMAGE, item, TBPROP_SIZETEXT, reinterpret_cast<DWORD_PTR>(text));
+    return text;
+}
+
+std::string fileOf(WORD buffer) {
+    char path[MAX_PATH] = "";
+    imgGetFileName(buffer, path, MAX_PATH);
+    return path;
 }
 
 bool hatched(CBitmap* picture, int w, int h) {
@@ -76,6 +89,13 @@ protected:
         bmpFree(40);
         return path;
     }
+    void showRows(int rows) {
+        RECT outer, client;
+        GetWindowRect(list_->window(), &outer);
+        GetClientRect(list_->window(), &client);
+        SetWindowPos(list_->window(), nullptr, 0, 0, outer.right - outer.left,
+                     rows * list_->rowHeight() + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    }
     void click(WORD item) {
         const RECT cell = list_->cellRect(item - list_->firstVisible());
         const LPARAM at = MAKELPARAM(cell.left + 10, cell.top + 10);
@@ -100,11 +120,7 @@ TEST_F(ManagerFlow, OpenClickAndDelete) {
     tbGetList(TBTYPE_IMAGE, 2, TBPROP_SIZETEXT, reinterpret_cast<DWORD_PTR>(size));
     EXPECT_STREQ(size, "30 x 60 x 24");
 
-    RECT outer, client;
-    GetWindowRect(list_->window(), &outer);
-    GetClientRect(list_->window(), &client);
-    SetWindowPos(list_->window(), nullptr, 0, 0, outer.right - outer.left,
-                 3 * list_->rowHeight() + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    showRows(3);
     ASSERT_EQ(list_->visibleRows(), 3);
     ASSERT_NE(list_->slotPicture(1), nullptr);
     EXPECT_FALSE(hatched(list_->slotPicture(1), 39, 78));
@@ -118,6 +134,60 @@ TEST_F(ManagerFlow, OpenClickAndDelete) {
     EXPECT_TRUE(imgIsEmpty(2));
     EXPECT_FALSE(imgIsEmpty(1));
     EXPECT_EQ(titleOf(2), "");
+    EXPECT_EQ(sizeOf(2), "") << "an emptied buffer shows no size";
     ASSERT_NE(list_->slotPicture(1), nullptr);
     EXPECT_TRUE(hatched(list_->slotPicture(1), 104, 78)) << "the deleted buffer's picture is hatched";
+}
+
+TEST_F(ManagerFlow, ActionIconsActOnTheCurrentBufferWhenClicked) {
+    const std::string colour = writeImage("colour.tif", 30, 60, 24, KPX_TYPE_RGB);
+    ASSERT_EQ(imgLoadIntoFreeBuffer(colour.c_str()), 1);
+    zylgal::GalleryPage* page = zylgal::pageAt(0)->page;
+    auto clickIcon = [&](WORD id) { SendMessage(page->actionIcon(id), WM_LBUTTONUP, 0, 0); };
+    showRows(3);
+    click(1);
+
+    // Copy: into the first free buffer, without the file, which stays the original's.
+    clickIcon(1002);
+    EXPECT_EQ(titleOf(2), "colour.tif");
+    EXPECT_EQ(sizeOf(2), "30 x 60 x 24");
+    EXPECT_EQ(fileOf(2), "");
+    EXPECT_EQ(tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT), 2) << "the copy is the current buffer";
+
+    // View: the current buffer becomes the displayed one.
+    click(1);
+    clickIcon(1001);
+    EXPECT_EQ(opGetDisplay(), 1);
+
+    // Trash: the current buffer goes, and its row is empty again.
+    ASSERT_TRUE(imgGetSelection(1));
+    clickIcon(1000);
+    EXPECT_TRUE(imgIsEmpty(1));
+    EXPECT_EQ(titleOf(1), "");
+    EXPECT_EQ(sizeOf(1), "") << "no size is left behind";
+    EXPECT_EQ(tbGetList(TBTYPE_IMAGE, 1, TBPROP_SELECTION, 0), 0) << "nor its selection";
+    EXPECT_FALSE(imgIsEmpty(2));
+}
+
+TEST_F(ManagerFlow, ConstantTipShowsTheConstantInItsBase) {
+    HWND operands = zylgal::pageAt(0)->page->operandWindow();
+    SetWindowPos(operands, nullptr, 0, 0, 260, zylgal::operandWindowHeight(), SWP_NOMOVE | SWP_NOZORDER);
+    int xs[4];
+    zylgal::operandSlotPositions(operands, xs);
+    const int between = (xs[2] + xs[3]) / 2;
+    tbSetConst(TBTYPE_IMAGE, "200");
+    EXPECT_EQ(zylgal::operandTipText(operands, between), "") << "without constant mode";
+    tbSetConstMode(TBTYPE_IMAGE, 1);
+    const struct {
+        DWORD base;
+        const char* tip;
+    } cases[] = {{0, "Constant: C8"}, {1, "Constant: 200"}, {2, "Constant: 310"}, {3, "Constant: 11001000"}};
+    for (const auto& c : cases) {
+        tbSetConstBase(TBTYPE_IMAGE, c.base);
+        EXPECT_EQ(zylgal::operandTipText(operands, between), c.tip) << "base " << c.base;
+    }
+    EXPECT_EQ(zylgal::operandTipText(operands, xs[0] + 5), "") << "over Src";
+    tbSetConstMode(TBTYPE_IMAGE, 0);
+    tbSetConstBase(TBTYPE_IMAGE, 1);
+    tbSetConst(TBTYPE_IMAGE, "0");
 }

@@ -10,6 +10,38 @@
 #define ID_FILE_TWAIN_SELECT 32772   // File > Select Source (TWAIN)
 #define ID_FILE_TWAIN_ACQUIRE 32773  // File > Acquire (TWAIN)
 #define ID_FILE_MOVIE 32790          // a movie of the selected images (imgWriteAVI)
+#define ID_DIAGRAM_ARRANGE 32791     // the active diagram arranged anew
+
+// The Process menu: thresholds and filters of the displayed image.
+#define ID_PROCESS_THRESHOLD 32800
+#define ID_PROCESS_AUTO_THRESHOLD 32801
+#define ID_PROCESS_COLOUR_THRESHOLD 32802
+#define ID_PROCESS_RANK_FILTER 32803
+#define ID_PROCESS_SIGMA_FILTER 32804
+#define ID_PROCESS_DCE_FILTER 32805
+#define ID_PROCESS_SEPARATOR 32806
+#define ID_PROCESS_SEPARATION_LINES 32807
+#define ID_PROCESS_GAMMA 32808
+
+// The menus of the menu bar, and the submenus that the modules' menus of
+// those ids fill (the image manager's mask and operand menus).
+#define IDM_FILE 30001
+#define IDM_EDIT 30002
+#define IDM_VIEW 30003
+#define IDM_IMAGE 30004
+#define IDM_PROCESS 30005
+#define IDM_MEASURE 30006
+#define IDM_DATABASE 30007
+#define IDM_SPECTRUM 30008
+#define IDM_WINDOW 30009
+#define IDM_HELP 30010
+#define IDM_SPECTRUM_ARITHMETIC 30011
+#define IDM_SPECTRUM_SMOOTHING 30012
+#define IDM_SPECTRUM_PROCESSING 30013
+#define IDM_SPECTRUM_CALIBRATION 30014
+#define IDM_SPECTRUM_MEASURE 30015
+#define IDM_IMAGE_MASK 20008
+#define IDM_IMAGE_OPERANDS 19999
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -39,6 +71,20 @@
 #define ID_FILE_DICOM_SEND 4111
 #define IDS_DICOM_QUERY 4220
 #define IDS_DICOM_SEND 4221
+
+// Texts of the commands of the Process, File and Edit menus.
+#define IDS_TWAIN_SELECT 4222
+#define IDS_TWAIN_ACQUIRE 4223
+#define IDS_DIAGRAM_ARRANGE 4224
+#define IDS_PROCESS_THRESHOLD 4230
+#define IDS_PROCESS_AUTO_THRESHOLD 4231
+#define IDS_PROCESS_COLOUR_THRESHOLD 4232
+#define IDS_PROCESS_RANK_FILTER 4233
+#define IDS_PROCESS_SIGMA_FILTER 4234
+#define IDS_PROCESS_DCE_FILTER 4235
+#define IDS_PROCESS_SEPARATOR 4236
+#define IDS_PROCESS_SEPARATION_LINES 4237
+#define IDS_PROCESS_GAMMA 4238
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

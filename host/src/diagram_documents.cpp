@@ -25,6 +25,7 @@ struct DiagramLibrary {
     decltype(&::dgmPrint) print = nullptr;
     decltype(&::dgmClipCpy) copy = nullptr;
     decltype(&::dgmDlgParams) params = nullptr;
+    decltype(&::dgmAutoArrange) arrange = nullptr;
     decltype(&::docCreateLibraryWindow) createDocumentWindow = nullptr;
     decltype(&::docGetActive) activeDocument = nullptr;
     decltype(&::docGetType) documentType = nullptr;
@@ -60,6 +61,9 @@ public:
     }
 };
 
+// The mask of dgmAutoArrange that arranges every part.
+constexpr int kArrangeEverything = 255;
+
 HWND activeDiagram() {
     if (!g_library.module) return nullptr;
     HWND active = g_library.activeDocument(nullptr);
@@ -82,6 +86,7 @@ bool startDiagrams(CWinApp& app, std::string& error) {
     bindExport(g_library.module, "dgmPrint", g_library.print, missing);
     bindExport(g_library.module, "dgmClipCpy", g_library.copy, missing);
     bindExport(g_library.module, "dgmDlgParams", g_library.params, missing);
+    bindExport(g_library.module, "dgmAutoArrange", g_library.arrange, missing);
     bindExport(core, "docCreateLibraryWindow", g_library.createDocumentWindow, missing);
     bindExport(core, "docGetActive", g_library.activeDocument, missing);
     bindExport(core, "docGetType", g_library.documentType, missing);
@@ -111,6 +116,11 @@ void copyDiagram() {
 
 void editDiagramProperties() {
     if (HWND window = activeDiagram(); window && g_library.selectWindow(window) && g_library.params() == IDOK)
+        g_library.show();
+}
+
+void arrangeDiagram() {
+    if (HWND window = activeDiagram(); window && g_library.selectWindow(window) && g_library.arrange(kArrangeEverything))
         g_library.show();
 }
 

@@ -2,7 +2,7 @@
 // Diagram documents in the host: the diagram library is loaded at start
 // and given the callback that makes its windows document windows of the
 // core; ".dgm" files open and save through it; printing, copying and the
-// diagram's properties reach the active diagram.
+// diagram's properties and its arrangement reach the active diagram.
 #include <string>
 
 class CWinApp;
@@ -22,5 +22,7 @@ bool isDiagramActive();
 void printDiagram();
 void copyDiagram();
 void editDiagramProperties();
+// Arranges axes, titles and legend anew (every part the library arranges).
+void arrangeDiagram();
 
 }  // namespace host

@@ -4,22 +4,26 @@
 #include <filesystem>
 #include <iostream>
 
+#include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
+#include "context_menus.h"
 #include "host_bars.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
 #include "host_twain.h"
 #include "host_words.h"
+#include "image_commands.h"
 #include "menu_bar.h"
 #include "movie_command.h"
 #include "open_command.h"
 #include "options_sheet.h"
 #include "printer.h"
+#include "process_commands.h"
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
@@ -63,9 +67,13 @@ BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT, &CHostApp::OnFilePrint)
     ON_COMMAND(ID_EDIT_COPY, &CHostApp::OnEditCopy)
     ON_COMMAND(ID_DIAGRAM_PROPERTIES, &CHostApp::OnDiagramProperties)
+    ON_COMMAND(ID_DIAGRAM_ARRANGE, &CHostApp::OnDiagramArrange)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateDiagramCommand)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, &CHostApp::OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CHostApp::OnUpdateEditPaste)
     ON_UPDATE_COMMAND_UI(ID_DIAGRAM_PROPERTIES, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_DIAGRAM_ARRANGE, &CHostApp::OnUpdateDiagramCommand)
     ON_COMMAND(ID_TOOLS_OPTIONS, &CHostApp::OnToolsOptions)
 END_MESSAGE_MAP()
 
@@ -93,9 +101,13 @@ BOOL CHostApp::InitInstance() {
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
     if (!loadMovieLibrary()) Tell("the movie library does not load");
+    if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
+    registerImageCommands();
+    startContextMenus();
     registerDicomCommands();
+    registerProcessCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -146,7 +158,14 @@ void CHostApp::StartWindows() {
 
 void CHostApp::InstallMenuBar() {
     CMDIFrameWnd* frame = MainFrame();
-    HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus());
+    // A command is offered when a module registered it or a window of the
+    // program carries it out.
+    const auto offered = [frame](UINT id) {
+        tagHOSAFUNC row{};
+        AFX_CMDHANDLERINFO handler{};
+        return HOSAGetFuncInfo(id, &row) || frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+    };
+    HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     if (bar) {
         HMENU previous = ::GetMenu(frame->m_hWnd);
         frame->m_hMenuDefault = bar;
@@ -313,8 +332,19 @@ void CHostApp::OnHelp() { WinHelp(0, kHelpContents); }
 void CHostApp::OnContextHelp() { m_bHelpMode = !m_bHelpMode; }
 
 void CHostApp::OnFilePrint() { printDiagram(); }
-void CHostApp::OnEditCopy() { copyDiagram(); }
+// Copy takes the active diagram, or the active image; Paste puts the
+// clipboard's image into a free image buffer.
+void CHostApp::OnEditCopy() {
+    if (isDiagramActive())
+        copyDiagram();
+    else
+        copyActiveImage();
+}
+void CHostApp::OnUpdateEditCopy(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive() || canCopyActiveImage()); }
+void CHostApp::OnEditPaste() { pasteImage(); }
+void CHostApp::OnUpdateEditPaste(CCmdUI* cmdUI) { cmdUI->Enable(canPasteImage()); }
 void CHostApp::OnDiagramProperties() { editDiagramProperties(); }
+void CHostApp::OnDiagramArrange() { arrangeDiagram(); }
 void CHostApp::OnUpdateDiagramCommand(CCmdUI* cmdUI) { cmdUI->Enable(isDiagramActive()); }
 void CHostApp::OnToolsOptions() { showOptionsSheet(MainFrame() ? MainFrame()->m_hWnd : nullptr); }
 

@@ -66,7 +66,11 @@ public:
     // ---- documents of the diagram library and the Options sheet --------------
     afx_msg void OnFilePrint();
     afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* cmdUI);
     afx_msg void OnDiagramProperties();
+    afx_msg void OnDiagramArrange();
     afx_msg void OnUpdateDiagramCommand(CCmdUI* cmdUI);
     afx_msg void OnToolsOptions();
 

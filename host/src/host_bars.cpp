@@ -1,5 +1,7 @@
 #include "host_bars.h"
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -86,6 +88,21 @@ void registerBitmap(HINSTANCE resources, UINT id) {
     CZylToolBar::RegisterBitmap(resources, id + IDB_LARGE_OFFSET, kLargeImage, id);
 }
 
+// The title with a mnemonic: '&' before its first letter that no item of the
+// menu has as its mnemonic yet (none when every letter is taken).
+std::string withMnemonic(HMENU menu, const std::string& title) {
+    std::string taken;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char text[256] = "";
+        ::GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (const char* mark = std::strchr(text, '&'); mark && mark[1]) taken += char(std::tolower(mark[1]));
+    }
+    for (size_t i = 0; i < title.size(); ++i)
+        if (std::isalnum(static_cast<unsigned char>(title[i])) && taken.find(char(std::tolower(title[i]))) == std::string::npos)
+            return title.substr(0, i) + "&" + title.substr(i);
+    return title;
+}
+
 // The popup of the menu bar that holds a command.
 HMENU popupHolding(HMENU menuBar, UINT command) {
     for (int i = 0; menuBar && i < ::GetMenuItemCount(menuBar); ++i) {
@@ -150,7 +167,9 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
         frame->DockControlBar(bar.get());
         HOSASetButtons(bar.get(), registered.barID);
         hosa::setBarWindow(registered.barID, bar->m_hWnd);
-        if (view) ::AppendMenu(view, MF_STRING, menuID, title.c_str());
+        // The host's menu may hold the bar's item already.
+        if (view && ::GetMenuState(menuBar, menuID, MF_BYCOMMAND) == UINT(-1))
+            ::AppendMenu(view, MF_STRING, menuID, withMnemonic(view, title).c_str());
         bars().push_back(std::move(bar));
     }
     barLoadStates();

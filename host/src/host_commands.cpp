@@ -49,13 +49,7 @@ LRESULT CALLBACK onWindowTopMost(tagHOSACMD* command) {
 
 }  // namespace
 
-// A command's string: "label\ndescription\ntip". Kind 0 asks for the
-// label, kind 2 for the description with its tip.
-LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request) {
-    if (request->nRequest != HOSA_REQ_TEXT) return 0;
-    char text[512] = "";
-    if (!::LoadString(g_resources, UINT(request->params[0]), text, sizeof text)) return 0;
-    std::string whole = text;
+LRESULT answerCommandText(tagHOSASTRREQ* request, const std::string& whole) {
     const size_t split = whole.find('\n');
     const std::string part = request->params[1] == 0 ? whole.substr(0, split)
                              : split == std::string::npos ? std::string()
@@ -66,6 +60,15 @@ LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request) {
     std::strncpy(buffer, part.c_str(), size - 1);
     buffer[size - 1] = '\0';
     return 1;
+}
+
+// A command's string: "label\ndescription\ntip". Kind 0 asks for the
+// label, kind 2 for the description with its tip.
+LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request) {
+    if (request->nRequest != HOSA_REQ_TEXT) return 0;
+    char text[512] = "";
+    if (!::LoadString(g_resources, UINT(request->params[0]), text, sizeof text)) return 0;
+    return answerCommandText(request, text);
 }
 
 void registerHostCommands(HINSTANCE resources) {

@@ -4,6 +4,8 @@
 // 40001 as "TopMost" for when top-most mode is not allowed.
 #include <windows.h>
 
+#include <string>
+
 #include "hosa/records.h"
 
 namespace host {
@@ -15,5 +17,8 @@ void registerHostCommands(HINSTANCE resources);
 // The texts of the host's commands from its string table ("label\n
 // description\ntip"), for the plug-in host interface's string requests.
 LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request);
+// Answers a text request from a command's whole text "label\ndescription":
+// kind 0 asks for the label, another kind for the rest. 1 when answered.
+LRESULT answerCommandText(tagHOSASTRREQ* request, const std::string& whole);
 
 }  // namespace host

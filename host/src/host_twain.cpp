@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hosa/commands.h"
+#include "host_commands.h"
 #include "resource.h"
 #include "zyltwain.h"
 
@@ -34,10 +35,10 @@ void startTwain() {
     frontEnd()->PreInitTwainDLL();
     frontEnd()->ActivateTwain();
     static const tagHOSAFUNC table[] = {
-        {ID_FILE_TWAIN_SELECT, 0, 0, 0, kTwainTag, &onSelectSource},
-        {ID_FILE_TWAIN_ACQUIRE, 0, 0, 0, kTwainTag, &onAcquire},
+        {ID_FILE_TWAIN_SELECT, 0, 0, IDS_TWAIN_SELECT, kTwainTag, &onSelectSource},
+        {ID_FILE_TWAIN_ACQUIRE, 0, 0, IDS_TWAIN_ACQUIRE, kTwainTag, &onAcquire},
     };
-    HOSARegisterFuncs(nullptr, table, UINT(std::size(table)), 0);
+    HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }
 
 void endTwain() {

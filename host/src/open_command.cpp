@@ -58,7 +58,7 @@ std::vector<FilterLine> imageLines() {
 
 // The spectra's group line, when the spectrum module registered it.
 std::vector<FilterLine> spectrumLines() {
-    LPSTR text = sysGetGroupFilterString(SYSFT_LOAD | (SYSFT_KIND_SPECTRUM << SYSFT_KIND_SHIFT));
+    LPSTR text = sysGetGroupFilterString(SYSFT_LOAD | SYSFT_WITHGROUPS | SYSFT_ALWAYS);
     std::vector<FilterLine> lines = linesOf(text, '|', 1);
     std::free(text);
     return lines;

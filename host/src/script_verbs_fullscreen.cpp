@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "full_screen_watch.h"
 #include "script_runner.h"
 #include "script_verbs.h"
 #include "viewport_documents.h"
@@ -25,10 +26,12 @@ constexpr UINT kViewImageCommand = 4853;
 constexpr UINT kFullScreenPainted = 14040;
 constexpr char kFullScreenClass[] = "ZYLVgaFull";
 
-// What the display's paint hook did, for the verb to report.
+// What the display's paint hook saw, for the watch to report (one watch at
+// a time: the display's loop does not nest).
 struct FullScreenShot {
     HHOSAHOOK hook = nullptr;
     std::string path;
+    bool shown = false;
     bool written = false;
     SIZE window{};
     RECT image{};
@@ -42,17 +45,40 @@ LRESULT CALLBACK onFullScreenPainted(LPARAM argument) {
     char className[32] = "";
     if (window != nullptr) ::GetClassName(window, className, sizeof className);
     // Only the full-screen display's paint: viewports raise the event too.
-    if (window != nullptr && std::string(className) == kFullScreenClass && !shot.written) {
+    if (window != nullptr && std::string(className) == kFullScreenClass && !shot.shown) {
+        shot.shown = true;
         RECT r{};
         ::GetWindowRect(window, &r);
         shot.window = SIZE{r.right - r.left, r.bottom - r.top};
         shot.image = record->image;
         shot.zoom = record->zoom;
-        shot.written = winRenderWindowToImage(window, shot.path.c_str()) != FALSE;
+        if (!shot.path.empty()) shot.written = winRenderWindowToImage(window, shot.path.c_str()) != FALSE;
         ::PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 1);
     }
     return menuCallNextHook(shot.hook, argument);
 }
+
+}  // namespace
+
+FullScreenWatch::FullScreenWatch(std::string picturePath) {
+    shot = FullScreenShot{};
+    shot.path = std::move(picturePath);
+    shot.hook = menuSetHook(kFullScreenPainted, &onFullScreenPainted);
+}
+
+FullScreenWatch::~FullScreenWatch() {
+    if (shot.hook != nullptr) menuRemoveHook(shot.hook);
+    shot.hook = nullptr;
+}
+
+bool FullScreenWatch::Watching() const { return shot.hook != nullptr; }
+bool FullScreenWatch::Shown() const { return shot.shown; }
+bool FullScreenWatch::Pictured() const { return shot.written; }
+SIZE FullScreenWatch::Window() const { return shot.window; }
+RECT FullScreenWatch::Image() const { return shot.image; }
+double FullScreenWatch::Zoom() const { return shot.zoom; }
+
+namespace {
 
 bool runFullScreen(ScriptRunner& runner, const ScriptCommand& command) {
     if (!openViewportWindow()) return runner.Fail("the viewport window does not open");
@@ -65,25 +91,32 @@ bool runFullScreen(ScriptRunner& runner, const ScriptCommand& command) {
     runner.Settle();
     const double zoomBefore = viewGetZoom(view);
     const DWORD scrollBefore = viewGetScroll(view);
-    shot = FullScreenShot{};
-    shot.path = path.string();
-    shot.hook = menuSetHook(kFullScreenPainted, &onFullScreenPainted);
-    if (shot.hook == nullptr) return runner.Fail("the display's paint event is not there");
     tagHOSASENDCMD record{};
     record.nSize = sizeof record;
     record.nID = kViewImageCommand;
     record.hOwner = runner.App().MainFrame() ? runner.App().MainFrame()->m_hWnd : nullptr;
-    const LRESULT result = HOSASendCommand(&record);
-    menuRemoveHook(shot.hook);
-    shot.hook = nullptr;
+    LRESULT result = 0;
+    bool pictured = false;
+    SIZE window{};
+    RECT image{};
+    double zoom = 0.0;
+    {
+        FullScreenWatch watch(path.string());
+        if (!watch.Watching()) return runner.Fail("the display's paint event is not there");
+        result = HOSASendCommand(&record);
+        pictured = watch.Pictured();
+        window = watch.Window();
+        image = watch.Image();
+        zoom = watch.Zoom();
+    }
     runner.Settle();
     if (result != 1) return runner.Fail("the full-screen display did not run");
-    if (!shot.written) return runner.Fail("cannot picture the full-screen display to " + shot.path);
+    if (!pictured) return runner.Fail("cannot picture the full-screen display to " + path.string());
     if (::FindWindow(kFullScreenClass, nullptr) != nullptr) return runner.Fail("the full-screen display stays open");
     const bool restored = viewGetZoom(view) == zoomBefore && viewGetScroll(view) == scrollBefore;
-    runner.Out() << command.text << ": " << shot.window.cx << "x" << shot.window.cy << ", image at "
-                 << shot.image.left << "," << shot.image.top << " " << shot.image.right - shot.image.left + 1 << "x"
-                 << shot.image.bottom - shot.image.top + 1 << ", zoom " << shot.zoom << "; zoom and scroll "
+    runner.Out() << command.text << ": " << window.cx << "x" << window.cy << ", image at " << image.left << ","
+                 << image.top << " " << image.right - image.left + 1 << "x" << image.bottom - image.top + 1
+                 << ", zoom " << zoom << "; zoom and scroll "
                  << (restored ? "restored" : "changed") << "\n";
     return restored || runner.Fail("the view's zoom or scroll changed");
 }

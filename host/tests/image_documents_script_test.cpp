@@ -134,8 +134,8 @@ TEST_F(ImageDocumentsScript, FileOpenOffersEveryKindAndKeepsTheChoice) {
     // The spectrum module's types, as one line of the group.
     const auto spectra = run("command 57601\npick 1136 \"Spectra (*.ovs;*.ovo;*.ovt;*.msa;*.ems;*.dtx)\"\npress 2\nquit\n");
     EXPECT_EQ(spectra.exitCode, 0) << spectra.out << spectra.err;
-    // The type chosen last is offered again: PNG, the fourth.
-    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("[Host]\nOpenFileType=4\n"),
+    // The type chosen last is offered again: PNG, the fifth.
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("[Host]\nOpenFileType=5\n"),
               std::string::npos)
         << orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
 }

@@ -119,7 +119,10 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     Rect frame;
     ASSERT_EQ(std::sscanf(lines[5].c_str(), "render frame.png: main frame %dx%d", &frame.width, &frame.height), 2)
         << lines[5];
-    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Window | Help\" at "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Image | Process | Measure | Database | Spectrum | Window | "
+                            "Help\" at "),
+              std::string::npos)
+        << lines[5];
     const auto size = orvtest::runTool(orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
                                                                 "print('%dx%d' % Image.open(sys.argv[1]).size)",
                                                           png.string()});
@@ -140,8 +143,12 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
         ASSERT_GT(window.width, 50) << lines[line];
         ASSERT_LE(window.x + window.width, frame.width);
         ASSERT_LE(window.y + window.height, frame.height);
-        // Only the shadow lines of the view's scroll bars share the workspace's grey.
-        EXPECT_LT(countColour(png, window, workspace), window.width * window.height / 200) << lines[line];
+        // Below the caption (an inactive window's caption has the
+        // workspace's grey), only the shadow lines of the view's scroll bars
+        // share the workspace's grey.
+        const int caption = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+        const Rect below{window.x, window.y + caption, window.width, window.height - caption};
+        EXPECT_LT(countColour(png, below, workspace), window.width * window.height / 200) << lines[line];
     }
     EXPECT_NE(lines[6].find("second.txt"), std::string::npos);
     EXPECT_NE(lines[7].find("first.txt"), std::string::npos);
@@ -195,7 +202,7 @@ TEST_F(Program, ModulesBesideTheProgramJoinIt) {
         "  message box \"Counted 3 cells.\" -> ok\n"
         "command 40100: carried out (result 1)\n";
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
-    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Image | Process | Sample | Window | Help\""), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
                          "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
                          "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +

@@ -6,6 +6,7 @@
 #include <kpx/display.h>
 #include <kpx/lut.h>
 #include <kpx/views.h>
+#include <zylutil/exceptions.h>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,10 @@ BOOL thrShowPhasesInLut(WORD image, HTHRESHOLD h, const THR_EDITPHASE* edited, i
         for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
             paintRange(*r, table.data(), n);
         return dspAnimateLUT(0, n, table.data());
+    } catch (CException* e) {
+        // A framework exception is reported to the user and ends the preview.
+        appHandleException(e);
+        return FALSE;
     } catch (const std::bad_alloc&) {
         return FALSE;
     }

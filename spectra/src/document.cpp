@@ -373,6 +373,7 @@ BOOL vurFileDialog(CString& path, UINT titleId, DWORD flags, BOOL open) {
     CFileDialog dialog(open, nullptr, slash == std::string::npos ? file.c_str() : file.substr(slash + 1).c_str(),
                        open ? (flags | OFN_EXPLORER) : (flags | 0x16), filter);
     std::free(filter);
+    if (open) dialog.m_ofn.lStructSize = dlgGetOpenFileNameSize();
     dialog.m_nFilterIndex = index;
     dialog.m_strTitle = vurLoadString(titleId);
     dialog.m_strInitialDir = sd::initialFolder(path, open ? 0x1000080 : 0x2000080).c_str();

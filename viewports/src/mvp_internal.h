@@ -7,6 +7,7 @@
 #include <afx/gdi.h>
 #include <afx/view.h>
 #include <kpx/viewport_record.h>
+#include <zylbase/image_clipboard.h>
 #include <zylmain/toolbar.h>
 #include <zylmain/zylmdi.h>
 #include <zylpal/msg_hook.h>
@@ -211,12 +212,16 @@ public:
     void OnDraw(CDC* dc) override;
     void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The clipboard asks for an image copied in a delayed format: the base
+    // library renders it.
+    virtual void OnRenderImageFormat(UINT format) { ::OnRenderImageFormat(format); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC*);
+    afx_msg void OnRenderFormat(UINT format) { OnRenderImageFormat(format); }
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -260,6 +265,9 @@ public:
 
     // Shows the image full screen until a key or mouse button is pressed.
     void ShowFullScreen();
+    // The clipboard asks for an image copied in a delayed format: the base
+    // library renders it.
+    virtual void OnRenderImageFormat(UINT format) { ::OnRenderImageFormat(format); }
 
     // The scroll bars kept in step with the engine.
     BOOL ReadScroll(int bar, SCROLLINFO* info, UINT mask);
@@ -276,6 +284,7 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnRenderFormat(UINT format) { OnRenderImageFormat(format); }
     // The drag service's messages.
     afx_msg LRESULT OnDragFeedback(WPARAM state, LPARAM lParam);
     afx_msg LRESULT OnDragBegin(WPARAM, LPARAM);
@@ -377,6 +386,9 @@ public:
     int SetActiveSubDoc(DWORD subDoc) override;
     void SetModifiedSubDocFlag(int modified, DWORD subDoc) override;
     int SetSubDocPathName(const char* path, DWORD subDoc) override;
+    // The clipboard asks for an image copied in a delayed format: the base
+    // library renders it.
+    virtual void OnRenderImageFormat(UINT format) { ::OnRenderImageFormat(format); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -392,5 +404,6 @@ protected:
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     afx_msg void OnUpdateZoomBox(CCmdUI* cmdUI);
+    afx_msg void OnRenderFormat(UINT format) { OnRenderImageFormat(format); }
     DECLARE_MESSAGE_MAP()
 };

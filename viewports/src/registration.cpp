@@ -108,8 +108,8 @@ LRESULT CALLBACK onRegisterMenus(LPARAM argument) {
 }
 
 LRESULT CALLBACK onImageChanged(LPARAM argument) {
-    // The record: item type at byte 4, buffer at byte 12, flags at byte 16.
-    const DWORD* words = reinterpret_cast<const DWORD*>(argument);
+    // The record's pointer-sized words: [1] item type, [3] buffer, [4] flags.
+    const DWORD_PTR* words = reinterpret_cast<const DWORD_PTR*>(argument);
     CMvpView* view = mvp::view();
     if (words && words[1] == 1 && (words[4] & 0x803) && view && view->m_count >= 1)
         view->RedrawCaptionsOf(WORD(words[3]));

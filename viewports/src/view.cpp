@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CMvpView, CView)
     ON_WM_LBUTTONDOWN()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_RENDERFORMAT()
 END_MESSAGE_MAP()
 
 CMvpView::CMvpView() : m_table(25) {

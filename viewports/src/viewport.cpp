@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CMvpViewport, CWnd)
     ON_MESSAGE(WM_DRAGBEGIN, &CMvpViewport::OnDragBegin)
     ON_MESSAGE(WM_DRAGEND, &CMvpViewport::OnDragEnd)
     ON_MESSAGE(mvp::kManagerNotify, &CMvpViewport::OnManagerNotify)
+    ON_WM_RENDERFORMAT()
 END_MESSAGE_MAP()
 
 CMvpViewport::CMvpViewport() {

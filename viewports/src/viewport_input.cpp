@@ -44,7 +44,7 @@ DragBar readDragBar(CMvpViewport* viewport, int bar) {
 }
 
 void raiseDragScrolled(const tagMDIIMG* record, int view) {
-    DWORD words[8] = {32, 9, 0, record->buffer, DWORD(view), DWORD(reinterpret_cast<DWORD_PTR>(state().instance)), 1, 0};
+    DWORD_PTR words[8] = {32, 9, 0, record->buffer, DWORD_PTR(view), reinterpret_cast<DWORD_PTR>(state().instance), 1, 0};
     menuCallFirstHook(kEventImageChanged, reinterpret_cast<LPARAM>(words));
 }
 

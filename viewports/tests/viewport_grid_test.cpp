@@ -2,6 +2,7 @@
 #include "viewport_fixture.h"
 
 #include <kpx/monitors.h>
+#include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
 #include <zylmain/zylmdi.h>
 
@@ -273,6 +274,29 @@ TEST_F(ViewportTest, TheViewportLeavingTheFocusLosesTheActiveCaption) {
     EXPECT_EQ(pixels(grid, captions), (std::vector<COLORREF>{active, inactive}));
     mvpSetActiveViewport(2);
     EXPECT_EQ(pixels(grid, captions), (std::vector<COLORREF>{inactive, active}));
+}
+
+namespace {
+
+std::string windowText(HWND window) {
+    char text[256] = "";
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+// The window's caption follows the shown buffer's title as the base
+// library announces it (host event 14033), also when the image is deleted.
+TEST_F(ViewportTest, CaptionFollowsTheShownBuffersTitle) {
+    makeShownImage(1, 64, 48);
+    imgSetPropStr(1, 1, "cells.tif");
+    drainMessages();
+    EXPECT_NE(windowText(frame).find("cells.tif"), std::string::npos) << windowText(frame);
+    ASSERT_TRUE(imgDelete(1));
+    drainMessages();
+    EXPECT_EQ(windowText(frame).find("cells.tif"), std::string::npos) << windowText(frame);
+    EXPECT_NE(windowText(frame).find("Untitled"), std::string::npos) << windowText(frame);
 }
 
 }  // namespace mvptest

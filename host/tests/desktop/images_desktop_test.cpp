@@ -252,8 +252,11 @@ TEST_F(ImagesOnDesktop, ExitAsksOnceAboutAChangedTextAndAnAcquiredImage) {
         }
         desktop::focus(box);
         desktop::keys({"alt+n"});
-        ASSERT_TRUE(desktop::waitFor([&] { return !app->running() || desktop::newWindows(windows).empty() ||
-                                                  desktop::newWindows(windows).front() != box; }));
+        ASSERT_TRUE(desktop::waitFor([&] {
+            if (!app->running()) return true;
+            const auto added = desktop::newWindows(windows);
+            return added.empty() || added.front() != box;
+        }));
     }
     EXPECT_EQ(app->wait(30000), 0) << app->errors();
     EXPECT_EQ(marks, (std::vector<std::string>{"0000FF", "FFFF00"}));

@@ -92,37 +92,14 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
     out.bytes.assign(view.bytes);
 }
 
-ValueView columnView(sqlite3_stmt* stmt, int col, int type) {
-    sqlite3_value* v = sqlite3_column_value(stmt, col);
-    const int storage = sqlite3_value_type(v);
-    auto bytes = [&](Value::Kind kind) {
-        const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
-        const size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
-        return ValueView{kind, 0, 0, std::string_view(static_cast<const char*>(p), n)};
-    };
-    if (storage == SQLITE_NULL) return {};
-    switch (type) {
-    case dbBoolean: return {Value::Kind::Boolean, sqlite3_value_int64(v) != 0, 0, {}};
-    case dbByte:
-    case dbInteger:
-    case dbLong: return {Value::Kind::Long, sqlite3_value_int64(v), 0, {}};
-    case dbCurrency:
-    case dbSingle:
-    case dbDouble: return {Value::Kind::Double, 0, sqlite3_value_double(v), {}};
-    case dbDate: {
-        DateParts parts;
-        if (storage == SQLITE_TEXT) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
-                return {Value::Kind::Date, 0, oleDateFromParts(parts), {}};
-        }
-        return {Value::Kind::Date, 0, sqlite3_value_double(v), {}};
+ValueView dateColumnView(sqlite3_value* v, int storage) {
+    DateParts parts;
+    if (storage == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
+            return {Value::Kind::Date, 0, oleDateFromParts(parts), {}};
     }
-    case dbBinary:
-    case dbLongBinary:
-    case dbGUID: return bytes(Value::Kind::Binary);
-    default: return bytes(Value::Kind::Text);
-    }
+    return {Value::Kind::Date, 0, sqlite3_value_double(v), {}};
 }
 
 Value convertForField(Value v, const CdbField& f) {

@@ -105,6 +105,16 @@ void KeySet::readUpTo(long position) {
     }
 }
 
+sqlite3_stmt* KeySet::carryFrom(long position, const std::string& rowsFrom) {
+    if (!query_ || !carriesFields_ || position != onRow_) return nullptr;
+    auto next = std::make_unique<Statement>(reader_.db, rowsFrom);
+    const int64_t key = keys_[static_cast<size_t>(position)];
+    next->bindInt(1, key);
+    if (!next->step() || next->integer(0) != key) return nullptr;
+    query_ = std::move(next);
+    return query_->handle();
+}
+
 bool KeySet::readFurther(long position) {
     readUpTo(position);
     return position < loaded();

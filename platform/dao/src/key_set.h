@@ -25,6 +25,8 @@
 // the walk costs one pass over the table, as SQLite's own walk does. Other
 // rows are read by key where they are wanted.
 //
+// Which fields the query carries may change on the way (see carryFrom).
+//
 // An ordered query that has to sort has every key at hand once its first is
 // read. It is sorted once: on an idle reader straight away, or else on the
 // database's own connection, where its keys are then read at once.
@@ -90,6 +92,13 @@ public:
     // Whether the query gives the rows of the positions it reads (see
     // rowAt): reading keys ahead would then pass them over.
     bool givesRows(const ContentStamp& now) const { return carriesFields_ && now == snapshot_; }
+    // Goes on with `rowsFrom` in place of the query that carries the fields
+    // and stands on the position: it gives the same rows in the same order
+    // from the key bound to ?1 on, with other fields. It runs on the same
+    // connection while the query still stands, so it sees the file as the
+    // query did. Its row at the position; nullptr when the query does not
+    // stand there (the query then stays).
+    sqlite3_stmt* carryFrom(long position, const std::string& rowsFrom);
 
     // Whether the file changed while keys are still to be read.
     bool fileChanged();

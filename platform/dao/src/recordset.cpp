@@ -83,8 +83,19 @@ public:
     std::vector<CdbField> fields;
     std::vector<std::string> origins;  // keyed: the table column behind each field, "" when computed
     std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> fieldsByName;
+    bool tableOpened = false;  // opened by the table's name
 
     KeySet keys;
+    // The column of each field in the rows of the key query, 0 for a field
+    // it leaves out (see carryWantedFields).
+    std::vector<int> carriedColumns;
+    // Whether the key query reads the table in its own order, so that it
+    // can go on from a key with other fields.
+    bool narrowable = false;
+    // The fields asked for by name since the open; whether one joined since
+    // the fields carried were last looked at, and whether to look at them.
+    mutable std::vector<bool> wanted;
+    mutable bool wantedGrew = false, carryCheck = false;
     std::vector<std::vector<Value>> rows;  // snapshots
     long cur = -1;
     bool currentDeleted = false;
@@ -153,43 +164,53 @@ public:
     }
 
     // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the names found before are tried in turn,
-    // from the one after the last hit on. A name is known by where
-    // its text lies and what it said then (names of up to 64 characters,
-    // as many as a row of a wide table has fields).
+    // with the same name texts: the name after the one found last is tried
+    // first, then the others found before. A name is known by where its
+    // text lies and what it said then (names of up to 64 characters, as
+    // many as a row of a wide table has fields).
     struct RecentName {
         const char* text = nullptr;
+        size_t length = 0;
         char copy[65] = {};
         size_t index = 0;
     };
     mutable std::array<RecentName, 64> recentNames;
-    // A short text compared in line: a call of the C library's comparison
-    // costs more than these few characters.
-    static bool sameText(const char* a, const char* b) {
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
+    // Whether the caller's text still says what it said. It is read only as
+    // far as it agrees with the copy, so never past its own end; a short
+    // text compared in line costs less than a call of the C library.
+    static bool sameText(const RecentName& r, const char* name) {
+        for (size_t i = 0; i <= r.length; ++i)
+            if (r.copy[i] != name[i]) return false;
+        return true;
     }
     mutable size_t recentCount = 0, expectedRecent = 0;
 
     size_t fieldIndex(const char* name) const {
-        for (size_t k = 0, at = expectedRecent; k < recentCount; ++k, at = at + 1 == recentCount ? 0 : at + 1) {
+        const RecentName& expected = recentNames[expectedRecent];
+        if (expected.text == name && sameText(expected, name)) [[likely]] {
+            expectedRecent = expectedRecent + 1 == recentCount ? 0 : expectedRecent + 1;
+            return expected.index;
+        }
+        return recentFieldIndex(name);
+    }
+
+    // Any other name: one found before, or one met for the first time, which
+    // is found by its text and remembered. Out of line, so that the look at
+    // the expected name above needs no stack frame.
+    [[gnu::noinline]] size_t recentFieldIndex(const char* name) const {
+        for (size_t at = 0; at < recentCount; ++at) {
             const RecentName& r = recentNames[at];
-            if (r.text == name && sameText(r.copy, name)) {
+            if (r.text == name && sameText(r, name)) {
                 expectedRecent = at + 1 == recentCount ? 0 : at + 1;
                 return r.index;
             }
         }
-        return rememberedFieldIndex(name);
-    }
-
-    // A name met for the first time, found by its text and remembered; out
-    // of line, so that the search above needs no stack frame.
-    [[gnu::noinline]] size_t rememberedFieldIndex(const char* name) const {
         const std::string_view text(name);
         const size_t index = fieldIndex(text);
         if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
             RecentName& r = recentNames[recentCount++];
             r.text = name;
+            r.length = text.size();
             text.copy(r.copy, text.size());
             r.copy[text.size()] = 0;
             r.index = index;
@@ -200,12 +221,15 @@ public:
     size_t fieldIndex(std::string_view name) const {
         auto found = fieldsByName.find(name);
         if (found == fieldsByName.end()) throw CdbException(errItemNotFound);
-        return found->second;
+        const size_t index = found->second;
+        if (!wanted[index]) wanted[index] = wantedGrew = carryCheck = true;
+        return index;
     }
 
     void indexFieldNames() {
         fieldsByName.clear();
         for (size_t i = fields.size(); i-- > 0;) fieldsByName[fields[i].Name] = i;
+        wanted.assign(fields.size(), false);
     }
 
     void changed() {
@@ -216,6 +240,7 @@ public:
 
     // ---- loading --------------------------------------------------------
     void openTable(const std::string& name) {
+        tableOpened = true;
         place = core->place(name);
         const std::vector<CdbField> columns = tableColumns();
         // A table that is not there has no columns.
@@ -319,6 +344,11 @@ public:
         // too): only a table without indexes gives both in one order.
         if (carriesWell(fields) && !hasIndexes())
             query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+        carriedColumns.assign(fields.size(), 0);
+        if (!query.rows.empty())
+            for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = static_cast<int>(i) + 1;
+        narrowable = tableOpened && !query.rows.empty() && order.empty();
+        carryCheck = narrowable;
         keys.start(query);
         positionsValid = false;
         cacheValid = false;
@@ -402,8 +432,9 @@ public:
     // current row: kept values, or the key query standing on the row.
     CdbRecordset::RecordValues currentRecord() {
         CdbRecordset::RecordValues out;
+        out.fields_ = fields.data();
         if (editMode != dbEditNone) out.values_ = buffer.data();
-        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking, out.fields_ = fields.data();
+        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking, out.columns_ = carriedColumns.data(), out.source_ = this;
         else out.values_ = currentRow();
         return out;
     }
@@ -411,8 +442,45 @@ public:
     // The key query when it stands on the current row and gives its values.
     sqlite3_stmt* walkingRow() {
         if (!keyed || currentDeleted) return nullptr;
-        return keys.rowAt(cur, core->stamp(place.schema, file));
+        sqlite3_stmt* row = keys.rowAt(cur, core->stamp(place.schema, file));
+        if (row && carryCheck) [[unlikely]] return carryWantedFields(row);
+        return row;
     }
+
+    // A walk reads the columns the key query carries along with each key,
+    // and only the fields asked for by name are wanted there: the query
+    // goes on from the current row with those fields once the names asked
+    // for stayed the same for a call (a caller names the fields it reads
+    // one after another), and with a field it left out as soon as that is
+    // asked for (read by key until then). The key query standing on the
+    // current row, carrying the fields now.
+    [[gnu::noinline]] sqlite3_stmt* carryWantedFields(sqlite3_stmt* row) {
+        bool missing = false, unwanted = false, anyWanted = false;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            missing = missing || (wanted[i] && carriedColumns[i] == 0);
+            unwanted = unwanted || (!wanted[i] && carriedColumns[i] != 0);
+            anyWanted = anyWanted || wanted[i];
+        }
+        const bool settled = !wantedGrew;
+        wantedGrew = false;
+        carryCheck = false;
+        if (!narrowable || !(missing || (unwanted && anyWanted && settled))) {
+            carryCheck = narrowable && unwanted && anyWanted;
+            return row;
+        }
+        std::string columns;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (wanted[i]) columns += ", " + quoteName(origins[i]);
+        sqlite3_stmt* carrying = keys.carryFrom(cur, "SELECT rowid" + columns + fromTable() + " WHERE rowid >= ?1");
+        if (!carrying) return row;
+        int column = 0;
+        for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = wanted[i] ? ++column : 0;
+        return carrying;
+    }
+
+    // A field of the current row that the key query standing on it leaves
+    // out, read by key.
+    ValueView uncarriedValue(size_t index) { return ValueView::of(currentRow()[index]); }
 
     // The current row's values.
     const Value* currentRow() {
@@ -446,7 +514,7 @@ public:
     }
 
     void moveTo(long position) {
-        cancelPending();
+        if (editMode != dbEditNone || locked) cancelPending();
         cur = position;
         currentDeleted = false;
         cacheValid = false;
@@ -935,8 +1003,9 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
 }
 
 ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
-    if (statement_) return columnView(statement_, static_cast<int>(index) + 1, fields_[index].Type);
-    return ValueView::of(values_[index]);
+    if (!statement_) return ValueView::of(values_[index]);
+    if (const int column = columns_[index]) return columnView(statement_, column, fields_[index].Type);
+    return source_->uncarriedValue(index);
 }
 
 ValueView CdbRecordset::CurrentValue(const char* name) {

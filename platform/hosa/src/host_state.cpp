@@ -64,6 +64,17 @@ UINT namedCommand(UINT menuID, const std::string& name) {
     return it == state().namedCommands.end() ? 0 : it->second;
 }
 
+void setHiddenMenuItems(UINT menuID, const std::vector<UINT>& commands) {
+    state().hiddenMenuItems[menuID] = commands;
+}
+
+std::vector<UINT> hiddenMenuItems(UINT menuID) {
+    auto it = state().hiddenMenuItems.find(menuID);
+    return it == state().hiddenMenuItems.end() ? std::vector<UINT>{} : it->second;
+}
+
+UINT lastTrackedMenu() { return state().lastTrackedMenu; }
+
 void resetHostState() {
     detail::State& s = state();
     for (const RegisteredMenu& m : s.menus) DestroyMenu(m.menu);

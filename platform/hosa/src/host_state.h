@@ -45,6 +45,8 @@ struct State {
     std::vector<RegisteredMenu> menus;
     std::vector<std::pair<UINT, UINT>> toolTips;
     std::map<UINT, UINT> menuTitles, barTitles;
+    std::map<UINT, std::vector<UINT>> hiddenMenuItems;
+    UINT lastTrackedMenu = 0;
     std::vector<RegisteredBar> bars;
     std::vector<UINT> bitmaps;
     std::vector<tagHOSAACCEL> accels;

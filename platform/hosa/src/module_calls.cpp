@@ -1,11 +1,13 @@
 // Module records, tracked menus and the walks over the host's commands.
 #include "hosa/module_calls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "host_state.h"
 
 namespace hosa_module_calls {
 
@@ -34,15 +36,75 @@ DWORD HOSASetTrackMenuType(DWORD type) {
     return previous;
 }
 
+namespace {
+
+// A copy of a popup menu without the hidden commands, and without
+// separators that would then begin or end it or follow one another. The
+// copy's sub-menus are the original's: they are taken out again before
+// the copy is destroyed.
+class ShownItems {
+public:
+    ShownItems(HMENU original, const std::vector<UINT>& hidden) {
+        if (hidden.empty()) {
+            menu_ = original;
+            return;
+        }
+        menu_ = CreatePopupMenu();
+        bool separatorDue = false;
+        for (int i = 0; i < GetMenuItemCount(original); ++i) {
+            const UINT state = GetMenuState(original, UINT(i), MF_BYPOSITION);
+            if (state & MF_SEPARATOR) {
+                separatorDue = GetMenuItemCount(menu_) > 0;
+                continue;
+            }
+            const UINT id = GetMenuItemID(original, i);
+            if (std::find(hidden.begin(), hidden.end(), id) != hidden.end()) continue;
+            if (separatorDue) AppendMenu(menu_, MF_SEPARATOR, 0, nullptr);
+            separatorDue = false;
+            char text[256] = "";
+            GetMenuString(original, UINT(i), text, sizeof text, MF_BYPOSITION);
+            HMENU sub = GetSubMenu(original, i);
+            AppendMenu(menu_, sub ? MF_POPUP : MF_STRING, sub ? reinterpret_cast<UINT_PTR>(sub) : id, text);
+        }
+        copied_ = true;
+    }
+    ~ShownItems() {
+        if (!copied_) return;
+        for (int i = GetMenuItemCount(menu_) - 1; i >= 0; --i)
+            if (GetSubMenu(menu_, i)) RemoveMenu(menu_, UINT(i), MF_BYPOSITION);
+        DestroyMenu(menu_);
+    }
+    ShownItems(const ShownItems&) = delete;
+    ShownItems& operator=(const ShownItems&) = delete;
+    HMENU menu() const { return menu_; }
+
+private:
+    HMENU menu_ = nullptr;
+    bool copied_ = false;
+};
+
+}  // namespace
+
 UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD flags) {
     for (const hosa::RegisteredMenu& menu : hosa::registeredMenus()) {
         if (menu.record.nMenuID != menuID) continue;
         HMENU popup = GetSubMenu(menu.menu, 0);
         if (!popup) return 0;
+        hosa::detail::state().lastTrackedMenu = menuID;
         HWND target = owner ? owner : hosa::mainWindow();
         const UINT trackFlags = flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN |
-                                         TPM_BOTTOMALIGN | TPM_RETURNCMD);
-        return static_cast<UINT>(TrackPopupMenu(popup, trackFlags, x, y, 0, target, nullptr));
+                                         TPM_BOTTOMALIGN);
+        const ShownItems shown(popup, hosa::hiddenMenuItems(menuID));
+        const UINT chosen =
+            static_cast<UINT>(TrackPopupMenu(shown.menu(), trackFlags | TPM_RETURNCMD, x, y, 0, target, nullptr));
+        if (chosen == 0 || (flags & TPM_RETURNCMD)) return chosen;
+        // The chosen command runs as the host runs it from its own menus:
+        // by its registered handler, else through the window's routing.
+        tagHOSACMD command{};
+        command.nSize = sizeof command;
+        command.nID = chosen;
+        hosa::detail::runCommand(command, target);
+        return chosen;
     }
     return 0;
 }

@@ -38,7 +38,9 @@ BOOL HOSARegisterMenus(HINSTANCE instance, const tagHOSAMENU* menus, UINT count)
             continue;
         }
         auto same = std::find_if(list.begin(), list.end(),
-                                 [&](const hosa::RegisteredMenu& m) { return m.record.nMenuID == menus[i].nMenuID; });
+                                 [&](const hosa::RegisteredMenu& m) {
+                                     return m.instance == instance && m.record.nMenuID == menus[i].nMenuID;
+                                 });
         if (same != list.end()) {
             DestroyMenu(same->menu);
             *same = {instance, menus[i], menu};

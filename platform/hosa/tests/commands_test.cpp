@@ -7,6 +7,7 @@
 #include "afx/string.h"
 #include "hosa/commands.h"
 #include "hosa/host.h"
+#include "hosa/module_calls.h"
 #include "hosa/routing.h"
 
 namespace {
@@ -140,13 +141,22 @@ TEST_F(Commands, SendCommandReachesTheHandler) {
     EXPECT_EQ(HOSASendCommand(nullptr), 0);
 }
 
-TEST_F(Commands, SendCommandWithoutHandlerGoesToTheWindow) {
+namespace {
+
+// A frame window of frameProc.
+HWND createFrame() {
     WNDCLASS wc{};
     wc.lpfnWndProc = frameProc;
     wc.lpszClassName = "HosaFrame";
     RegisterClass(&wc);
-    HWND frame = CreateWindowEx(0, "HosaFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    return CreateWindowEx(0, "HosaFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                          nullptr);
+}
+
+}  // namespace
+
+TEST_F(Commands, SendCommandWithoutHandlerGoesToTheWindow) {
+    HWND frame = createFrame();
     ASSERT_TRUE(frame);
     tagHOSASENDCMD send{};
     send.nID = 102;
@@ -156,6 +166,65 @@ TEST_F(Commands, SendCommandWithoutHandlerGoesToTheWindow) {
     send.nID = 3464;                       // a command nobody registered goes to the window too
     EXPECT_EQ(HOSASendCommand(&send), 9);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"window 102", "window 3464"}));
+    DestroyWindow(frame);
+}
+
+namespace {
+UINT g_menuChoice = 0;
+std::vector<std::string> g_offered;  // the items of the menu tracked last
+UINT chooseItem(HMENU menu, void*) {
+    g_offered.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "-";
+        if (!(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR))
+            GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        g_offered.push_back(text);
+    }
+    return g_menuChoice;
+}
+}  // namespace
+
+// The command chosen in a tracked menu runs as the host runs it: by its
+// handler, else as a command of the main window; with TPM_RETURNCMD it is
+// only returned.
+TEST_F(Commands, CommandChosenInATrackedMenuRuns) {
+    HWND frame = createFrame();
+    hosa::setMainWindow(frame);
+    const tagHOSAMENU menu[] = {{300, -1, 0, 5251}};
+    ASSERT_TRUE(HOSARegisterMenus(winModuleFromAddress(reinterpret_cast<const void*>(&chooseItem)), menu, 1));
+    winSetPopupMenuChooser(&chooseItem, nullptr);
+    g_menuChoice = 100;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 100u);
+    g_menuChoice = 102;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 102u);
+    g_menuChoice = 100;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000 | TPM_RETURNCMD), 100u);
+    g_menuChoice = 0;
+    EXPECT_EQ(HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000), 0u) << "dismissed";
+    EXPECT_EQ(HOSATrackMenu(301, nullptr, 10, 10, 0, 0, 0x4000), 0u) << "nobody registered it";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"run 100", "window 102"}));
+    EXPECT_EQ(hosa::lastTrackedMenu(), 300u);
+
+    // Hidden commands are not offered, nor the separators around them.
+    const std::vector<std::string> all = {"&Open", "-", "&Window's", "-", "&Close"};
+    EXPECT_EQ(g_offered, all);
+    struct Case {
+        std::vector<UINT> hidden;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {{102}, {"&Open", "-", "&Close"}},
+        {{100}, {"&Window's", "-", "&Close"}},
+        {{100, 102}, {"&Close"}},
+        {{103}, {"&Open", "-", "&Window's"}},
+        {{}, all},
+    };
+    for (const Case& c : cases) {
+        hosa::setHiddenMenuItems(300, c.hidden);
+        HOSATrackMenu(300, nullptr, 10, 10, 0, 0, 0x4000);
+        EXPECT_EQ(g_offered, c.offered);
+    }
+    winSetPopupMenuChooser(nullptr, nullptr);
     DestroyWindow(frame);
 }
 

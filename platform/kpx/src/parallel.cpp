@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -53,14 +54,22 @@ struct Job {
     }
 };
 
-// Workers that live as long as the process and take part in one job at a
-// time. A band that itself asks for bands (a worker, or a second caller
-// while a job runs) runs them on its own thread.
+// Workers that take part in one job at a time until the process exits. A
+// band that itself asks for bands (a worker, or a second caller while a job
+// runs) runs them on its own thread.
 class Pool {
 public:
     static Pool& instance()
     {
-        static Pool* pool = new Pool;  // never destroyed: workers may still wait at exit
+        // Never destroyed, so that a call made while the process ends still
+        // finds it; its workers end at exit, before the leak checker stops
+        // every thread (a worker still starting or ending then could make
+        // that check fail).
+        static Pool* pool = [] {
+            auto* made = new Pool;
+            std::atexit([] { instance().stop(); });
+            return made;
+        }();
         return *pool;
     }
 
@@ -99,18 +108,33 @@ public:
     }
 
 private:
-    // At least `count` workers (fewer when the system gives no more).
+    // Ends and joins the workers once the job in progress is done; later
+    // jobs run on their caller's thread.
+    void stop()
+    {
+        std::lock_guard<std::mutex> idle(busy_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+        workers_.clear();
+    }
+
+    // At least `count` workers (fewer when the system gives no more, none
+    // once stopped).
     bool ensureWorkers(unsigned count)
     {
-        while (workers_ < count) {
+        while (!stopping_ && workers_.size() < count) {
             try {
-                std::thread(&Pool::serve, this).detach();
+                workers_.emplace_back(&Pool::serve, this);
             } catch (const std::system_error&) {
                 break;
             }
-            ++workers_;
         }
-        return workers_ > 0;
+        return !workers_.empty();
     }
 
     void serve()
@@ -121,7 +145,9 @@ private:
             Job* job = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return generation_ != seen && job_ != nullptr; });
+                wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && job_ != nullptr); });
+                if (stopping_)
+                    return;
                 seen = generation_;
                 job = job_;
                 ++active_;
@@ -142,7 +168,8 @@ private:
     Job* job_ = nullptr;
     unsigned long long generation_ = 0;
     int active_ = 0;  // workers inside the current job
-    unsigned workers_ = 0;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;  // the process ends: no job for the workers any more
     static thread_local bool inBand_;  // this thread runs bands of a job
 };
 

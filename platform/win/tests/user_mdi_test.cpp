@@ -41,23 +41,38 @@ HWND createChild(const char* title) {
     return reinterpret_cast<HWND>(SendMessage(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
 }
 
-TEST(UserMdi, ActivateNextMaximiseClose) {
-    WNDCLASS frame{};
-    frame.lpfnWndProc = frameProc;
-    frame.lpszClassName = "MdiTestFrame";
-    ASSERT_TRUE(RegisterClass(&frame));
-    WNDCLASS child{};
-    child.lpfnWndProc = childProc;
-    child.lpszClassName = "MdiTestChild";
-    child.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    ASSERT_TRUE(RegisterClass(&child));
+// The frame with its client; the window classes are registered once.
+HWND createFrame(HMENU bar) {
+    static const bool registered = [] {
+        WNDCLASS frame{};
+        frame.lpfnWndProc = frameProc;
+        frame.lpszClassName = "MdiTestFrame";
+        WNDCLASS child{};
+        child.lpfnWndProc = childProc;
+        child.lpszClassName = "MdiTestChild";
+        child.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        return RegisterClass(&frame) && RegisterClass(&child);
+    }();
+    if (!registered) return nullptr;
+    return CreateWindowEx(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, bar,
+                          nullptr, nullptr);
+}
 
+// The colour of a child's caption, a few pixels inside its frame.
+COLORREF captionColour(HWND child) {
+    HDC dc = GetWindowDC(child);
+    const int inside = GetSystemMetrics(SM_CXFRAME) + 4;
+    COLORREF colour = GetPixel(dc, inside, inside);
+    ReleaseDC(child, dc);
+    return colour;
+}
+
+TEST(UserMdi, ActivateNextMaximiseClose) {
     HMENU bar = CreateMenu();
     HMENU windowMenu = CreatePopupMenu();
     AppendMenu(windowMenu, MF_STRING, 900, "&Cascade");
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windowMenu), "&Window");
-    HWND main = CreateWindowEx(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                               bar, nullptr, nullptr);
+    HWND main = createFrame(bar);
     ASSERT_TRUE(g_client);
     RECT clientArea;
     GetClientRect(main, &clientArea);
@@ -127,6 +142,29 @@ TEST(UserMdi, ActivateNextMaximiseClose) {
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(c1));
     EXPECT_FALSE(IsWindow(g_client));
+}
+
+// Only the active child's caption is drawn active, also when it is
+// minimised; the others are drawn inactive.
+TEST(UserMdi, OnlyTheActiveChildsCaptionIsActive) {
+    HWND main = createFrame(CreateMenu());
+    ASSERT_TRUE(main);
+    HWND first = createChild("first");
+    HWND second = createChild("second");
+    ASSERT_TRUE(first && second);
+    const COLORREF activeColour = RGB(0x0A, 0x24, 0x6A), inactiveColour = RGB(0x80, 0x80, 0x80);
+    EXPECT_EQ(captionColour(first), inactiveColour);
+    EXPECT_EQ(captionColour(second), activeColour);
+
+    SendMessage(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+    EXPECT_EQ(captionColour(first), activeColour);
+    EXPECT_EQ(captionColour(second), inactiveColour);
+
+    ShowWindow(second, SW_MINIMIZE);
+    SendMessage(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+    EXPECT_EQ(captionColour(second), activeColour);
+    EXPECT_EQ(captionColour(first), inactiveColour);
+    DestroyWindow(main);
 }
 
 }  // namespace

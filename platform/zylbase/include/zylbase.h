@@ -16,3 +16,4 @@
 #include "zylbase/status.h"
 #include "zylbase/system_facts.h"
 #include "zylbase/file_preview.h"
+#include "zylbase/multi_files.h"

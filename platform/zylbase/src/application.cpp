@@ -78,3 +78,14 @@ LRESULT baseProcessWndProcException(CException* exception, const MSG* message) {
 LPCSTR appGetName(void) { return kProductName; }
 
 DWORD appGetLanguage(void) { return locGetOrvLang() & 0xFFFF; }
+
+namespace {
+
+BOOL CALLBACK redrawTopLevel(HWND window, LPARAM) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+}  // namespace
+
+void appRedrawIfNecessary(void) { ::EnumWindows(&redrawTopLevel, 0); }

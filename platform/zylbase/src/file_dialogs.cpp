@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/commdlg.h"
 #include "zylbase/documents.h"
 #include "zylbase/file_types.h"
 #include "zylutil/profile.h"
@@ -76,3 +77,5 @@ WORD sysSetMultiLoadBuffer(WORD number) {
     zylbase_dialogs::g_multiLoadSlot = number;
     return previous;
 }
+
+DWORD dlgGetOpenFileNameSize(void) { return DWORD(sizeof(OPENFILENAME)); }

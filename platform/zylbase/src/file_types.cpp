@@ -1,29 +1,61 @@
-// The registry of the host's file types and the filters made from it.
+// The table of the host's file types and the filters made from it.
 #include "zylbase/file_types.h"
 
 #include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "file_type_lines.h"
+#include "image_formats.h"
+#include "zylbase/image_events.h"
 
 namespace zylbase_types {
 
-struct Entry {
-    tagSYSFILETYPE record;
-    bool group;
-    std::string extension;    // ".msa"; empty for a group
-    std::string description;  // "EMSA/MAS spectrum"
-};
+void fillInfo(Entry& e) {
+    e.info = {e.record.wType,           e.record.wKind,
+              e.record.dwFlags,         e.name.c_str(),
+              e.extensions.empty() ? "" : e.extensions.front().c_str(), e.description.c_str()};
+}
 
-// Kept until the process ends: modules unregister from their exit, which
-// may run after static objects are gone.
-std::vector<Entry>& registry() {
-    static auto* entries = new std::vector<Entry>;
+// Entries keep their places (their texts are handed out); kept until the
+// process ends, since modules unregister from their exit, which may run
+// after static objects are gone.
+std::list<Entry>& registered() {
+    static auto* entries = new std::list<Entry>;
     return *entries;
+}
+
+const std::list<Entry>& imageTypes() {
+    static const auto* entries = [] {
+        auto* list = new std::list<Entry>;
+        for (const zylbase_image_formats::ImageFormat& t : zylbase_image_formats::kImageFormats) {
+            Entry& e = list->emplace_back();
+            e.record.wType = t.type;
+            e.record.wKind = SYSFT_KIND_IMAGE;
+            e.record.dwFlags = SYSFT_IMAGE | SYSFT_LOAD | (t.written ? SYSFT_SAVE : 0) | (t.stored ? SYSFT_STORE : 0);
+            e.group = false;
+            for (const char* extension : t.extensions)
+                if (extension) e.extensions.emplace_back(extension);
+            e.description = t.description;
+            e.name = t.name;
+            fillInfo(e);
+        }
+        return list;
+    }();
+    return *entries;
+}
+
+// Every entry in table order until `visit` answers false.
+template <class Visit>
+void forEach(Visit visit) {
+    for (const Entry& e : registered())
+        if (!visit(e)) return;
+    for (const Entry& e : imageTypes())
+        if (!visit(e)) return;
 }
 
 std::string loadString(HINSTANCE instance, DWORD id) {
@@ -41,59 +73,121 @@ std::string extensionOf(LPCSTR path) {
     return dot ? dot : "";
 }
 
-DWORD kindOf(DWORD flags) { return (flags >> SYSFT_KIND_SHIFT) & 0xF; }
+bool hasExtension(const Entry& e, const std::string& extension) {
+    for (const std::string& x : e.extensions)
+        if (strcasecmp(x.c_str(), extension.c_str()) == 0) return true;
+    return false;
+}
 
-// The types of the filter of `flags`, in registration order.
-std::vector<const Entry*> typesOf(DWORD flags) {
+constexpr DWORD kDirections = SYSFT_LOAD | SYSFT_SAVE | SYSFT_STORE;
+constexpr DWORD kCategories = 0xFFFF & ~DWORD(SYSFT_WITHGROUPS);
+
+bool selects(DWORD mask, const Entry& e) {
+    const DWORD flags = e.record.dwFlags;
+    if ((flags & mask & kDirections) != (mask & kDirections)) return false;
+    if ((mask & kCategories) && !(flags & mask & kCategories)) return false;
+    return !e.group || (mask & SYSFT_WITHGROUPS);
+}
+
+std::vector<const Entry*> typesOf(DWORD mask) {
     std::vector<const Entry*> list;
-    const DWORD direction = flags & (SYSFT_LOAD | SYSFT_SAVE);
-    for (const Entry& e : registry())
-        if (!e.group && e.record.wKind == kindOf(flags) && (e.record.dwFlags & direction)) list.push_back(&e);
+    forEach([&](const Entry& e) {
+        if (selects(mask, e)) list.push_back(&e);
+        return true;
+    });
     return list;
 }
 
-const Entry* groupOf(DWORD kind) {
-    for (const Entry& e : registry())
-        if (e.group && e.record.wKind == kind) return &e;
+const Entry* entryOf(WORD type) {
+    const Entry* found = nullptr;
+    forEach([&](const Entry& e) {
+        if (e.record.wType == type) found = &e;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::string patternsOf(const Entry& entry) {
+    std::string patterns;
+    if (!entry.group) {
+        for (const std::string& x : entry.extensions) patterns += (patterns.empty() ? "*" : ";*") + x;
+        return patterns;
+    }
+    for (const Entry* t : typesOf(SYSFT_LOAD | (entry.record.dwFlags & kCategories)))
+        patterns += (patterns.empty() ? "" : ";") + patternsOf(*t);
+    return patterns;
+}
+
+// The types of a filter (no groups), and the group line that leads a
+// filter for loading.
+std::vector<const Entry*> filterTypes(DWORD flags) { return typesOf(flags & ~DWORD(SYSFT_WITHGROUPS)); }
+
+const Entry* groupLine(DWORD flags) {
+    if (!(flags & SYSFT_LOAD)) return nullptr;
+    for (const Entry* e : typesOf(flags | SYSFT_WITHGROUPS))
+        if (e->group) return e;
     return nullptr;
 }
 
-// The group line comes first when the filter is for loading.
-bool withGroup(DWORD flags) { return (flags & SYSFT_LOAD) && groupOf(kindOf(flags)); }
-
 }  // namespace zylbase_types
+
+const tagSYSFILETYPEINFO* sysGetFileTypeInfo(WORD type, DWORD flags) {
+    const zylbase_types::Entry* e = zylbase_types::entryOf(type);
+    return e && (flags == 0 || zylbase_types::selects(flags | SYSFT_WITHGROUPS, *e)) ? &e->info : nullptr;
+}
+
+int sysGetFileTypeArray(DWORD mask, WORD* types, int size) {
+    const auto list = zylbase_types::typesOf(mask);
+    for (size_t i = 0; types && i < list.size() && int(i) < size; ++i) types[i] = list[i]->record.wType;
+    return int(list.size());
+}
+
+int sysEnumFileTypes(DWORD mask, int* entries, int size) {
+    const auto list = zylbase_types::typesOf(mask);
+    for (int i = 0; entries && i < size; ++i) entries[i] = size_t(i) < list.size() ? list[size_t(i)]->record.wType : -1;
+    return int(list.size());
+}
 
 BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group) {
     if (!type) return FALSE;
-    zylbase_types::Entry e{*type, group != -1, {}, {}};
+    zylbase_types::Entry e{*type, group != -1, {}, {}, {}, {}};
     e.description = zylbase_types::loadString(type->hInstance, type->dwDescriptionID);
-    if (!e.group) e.extension = zylbase_types::loadString(type->hInstance, type->dwExtensionID);
-    if (e.description.empty() || (!e.group && e.extension.empty())) return FALSE;
-    auto& entries = zylbase_types::registry();
+    if (!e.group) {
+        const std::string extension = zylbase_types::loadString(type->hInstance, type->dwExtensionID);
+        if (extension.empty()) return FALSE;
+        e.extensions.push_back(extension);
+    }
+    if (e.description.empty()) return FALSE;
+    e.name = e.description;
+    auto& entries = zylbase_types::registered();
     for (auto& existing : entries)
         if (existing.record.wType == type->wType) {
             existing = e;
+            zylbase_types::fillInfo(existing);
             return TRUE;
         }
-    entries.push_back(e);
+    zylbase_types::fillInfo(entries.emplace_back(e));
     return TRUE;
 }
 
 void sysUnregisterFileTypes(HINSTANCE instance) {
-    auto& entries = zylbase_types::registry();
-    std::erase_if(entries, [instance](const zylbase_types::Entry& e) { return e.record.hInstance == instance; });
+    zylbase_types::registered().remove_if(
+        [instance](const zylbase_types::Entry& e) { return e.record.hInstance == instance; });
 }
 
 LPSTR sysGetGroupFilterString(DWORD flags) {
-    const auto types = zylbase_types::typesOf(flags);
+    const auto types = zylbase_types::filterTypes(flags);
     if (types.empty()) return nullptr;
     std::string filter;
-    if (zylbase_types::withGroup(flags)) {
+    if (const zylbase_types::Entry* group = zylbase_types::groupLine(flags)) {
         std::string patterns;
-        for (const auto* t : types) patterns += (patterns.empty() ? "*" : ";*") + t->extension;
-        filter += zylbase_types::groupOf(zylbase_types::kindOf(flags))->description + " (" + patterns + ")|" + patterns + "|";
+        for (const auto* t : types) patterns += (patterns.empty() ? "" : ";") + zylbase_types::patternsOf(*t);
+        filter += group->description + " (" + patterns + ")|" + patterns + "|";
     }
-    for (const auto* t : types) filter += t->description + " (*" + t->extension + ")|*" + t->extension + "|";
+    for (const auto* t : types) {
+        const std::string patterns = zylbase_types::patternsOf(*t);
+        filter += t->description + " (" + patterns + ")|" + patterns + "|";
+    }
     filter += "All files (*.*)|*.*||";
     char* text = static_cast<char*>(std::malloc(filter.size() + 1));
     if (text) std::memcpy(text, filter.c_str(), filter.size() + 1);
@@ -103,19 +197,37 @@ LPSTR sysGetGroupFilterString(DWORD flags) {
 int sysGetFilterIndexOfFile(DWORD flags, LPCSTR path) {
     const std::string extension = zylbase_types::extensionOf(path);
     if (extension.empty()) return 0;
-    const auto types = zylbase_types::typesOf(flags);
-    const int first = zylbase_types::withGroup(flags) ? 2 : 1;
+    const auto types = zylbase_types::filterTypes(flags);
+    const int first = zylbase_types::groupLine(flags) ? 2 : 1;
     for (size_t i = 0; i < types.size(); ++i)
-        if (strcasecmp(types[i]->extension.c_str(), extension.c_str()) == 0) return first + static_cast<int>(i);
+        if (zylbase_types::hasExtension(*types[i], extension)) return first + static_cast<int>(i);
     return 0;
 }
 
 WORD sysGetFileType(LPCSTR path) {
+    if (!path || !*path) return 0;
     const std::string extension = zylbase_types::extensionOf(path);
-    if (extension.empty()) return 0;
-    for (const auto& e : zylbase_types::registry())
-        if (!e.group && strcasecmp(e.extension.c_str(), extension.c_str()) == 0) return e.record.wType;
-    return 0;
+    WORD found = 0;
+    zylbase_types::forEach([&](const zylbase_types::Entry& e) {
+        if (!e.group && !extension.empty() && zylbase_types::hasExtension(e, extension)) found = e.record.wType;
+        return found == 0;
+    });
+    if (found) return found;
+    zylbase_types::forEach([&](const zylbase_types::Entry& e) {
+        if (e.record.wKind == SYSFT_KIND_IMAGE && strcasecmp(e.name.c_str(), path) == 0) found = e.record.wType;
+        return found == 0;
+    });
+    return found;
+}
+
+WORD sysFileToMDIType(int, LPCSTR path, DWORD) {
+    constexpr WORD kImageWindow = 0, kNoDocument = 11;
+    if (docIsImageFile(path, 0, 0)) return kImageWindow;
+    const WORD type = sysGetFileType(path);
+    if (type == 0) return kNoDocument;
+    for (const auto& e : zylbase_types::registered())
+        if (!e.group && e.record.wType == type) return e.record.wKind;
+    return kNoDocument;
 }
 
 DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {
@@ -125,17 +237,9 @@ DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {
 }
 
 bool zylbase_types::fileTypeFilterLine(WORD type, std::string& description, std::string& patterns) {
-    for (const Entry& e : registry()) {
-        if (e.record.wType != type) continue;
-        description = e.description;
-        if (!e.group) {
-            patterns = "*" + e.extension;
-        } else {
-            patterns.clear();
-            for (const Entry* t : typesOf(SYSFT_LOAD | (static_cast<DWORD>(e.record.wKind) << SYSFT_KIND_SHIFT)))
-                patterns += (patterns.empty() ? "*" : ";*") + t->extension;
-        }
-        return !patterns.empty();
-    }
-    return false;
+    const Entry* e = entryOf(type);
+    if (!e) return false;
+    description = e->description;
+    patterns = patternsOf(*e);
+    return !patterns.empty();
 }

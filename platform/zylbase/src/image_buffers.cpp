@@ -67,7 +67,8 @@ extern "C" BOOL imgDelete(WORD buffer)
         return FALSE;
     if (!imgFree(kpxBufferOf(buffer)))
         return FALSE;
-    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    // The selection went with the properties.
+    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE | IMGCHANGE_SELECTION);
     return TRUE;
 }
 
@@ -85,6 +86,14 @@ extern "C" WORD imgGetNextUnprotected(WORD after, int /*flags*/)
         if (!imgGetProtection(WORD(b)))
             return WORD(b);
     }
+    return KPX_NO_BUFFER;
+}
+
+extern "C" WORD imgGetFirstFree(void)
+{
+    for (int b = 1; b <= opGetImageCount(); ++b)
+        if (imgIsEmpty(WORD(b)) && !imgGetProtection(WORD(b)))
+            return WORD(b);
     return KPX_NO_BUFFER;
 }
 

@@ -1,6 +1,6 @@
 // The displayed image: the buffer in the focused view, which the image
 // manager shows as its current image and operations take as the display.
-#include "manager_calls.h"
+#include "manager_link.h"
 #include "zylbase/image_buffers.h"
 
 #include <kpx/monitors.h>
@@ -26,6 +26,6 @@ extern "C" BOOL imgSetDisplay(WORD buffer) {
         if (view != 0 && !viewSetImage(view, buffer)) return FALSE;
     }
     if (view != 0) viewSetFocus(view);
-    zylbase::setManagerCurrentImage(buffer);
+    zylbase_image_events::setManagerCurrentImage(buffer);
     return opSetDisplay(buffer);
 }

@@ -5,7 +5,8 @@
 
 #include "hosa/hooks.h"
 #include "image_formats.h"
-#include "manager_calls.h"
+#include "manager_actions.h"
+#include "manager_link.h"
 #include "kpx/buffers.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_files.h"
@@ -14,41 +15,27 @@
 
 namespace zylbase_image_events {
 
+// Images loaded as documents are marked as not to be saved back to their
+// files while this is on.
+bool g_invalidFileNames = false;
+
 constexpr UINT kImageChanged = 14033;
 constexpr UINT kManagerNotify = 0x502;
 constexpr const char* kManagerWindowClass = "OrvBaseManagerWindow";
 
 void setActive(WORD buffer) {
-    zylbase::setManagerCurrentImage(buffer);
+    setManagerCurrentImage(buffer);
     opSetDisplay(buffer);
 }
 
 void assignOperand(WORD role, WORD buffer) {
-    if (auto setItem = zylbase::managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, role, buffer);
+    if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, role, buffer);
     switch (role) {
     case 1: opSetSource(buffer); break;
     case 2: opSetSource2(buffer); break;
     case 3: opSetDest(buffer); break;
     default: break;
     }
-}
-
-void deleteRefusingProtected(HWND owner, WORD buffer) {
-    if (imgIsEmpty(buffer)) return;
-    if (imgGetProtection(buffer)) {
-        if (auto warn = zylbase::managerFunction<int (*)(HWND, WORD, WORD)>("tbIsProtectedWarning")) warn(owner, 1, buffer);
-        return;
-    }
-    imgDelete(buffer);
-}
-
-void deleteDropped(HWND owner, WORD buffer) {
-    if (!imgGetSelection(buffer)) {
-        deleteRefusingProtected(owner, buffer);
-        return;
-    }
-    for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b))
-        deleteRefusingProtected(owner, b);
 }
 
 // What the manager's lists ask (message 0x502); `owner` owns the warnings.
@@ -63,7 +50,22 @@ LRESULT handleManagerNotification(HWND owner, WPARAM wParam, LPARAM lParam) {
         if (low == 5) assignOperand(static_cast<WORD>(item & 0xFF), static_cast<WORD>(item >> 8));
         return 0;
     case 1000:
-        if (low == 5) deleteDropped(owner, item);
+        // An item dropped on the trash icon, or a click on it.
+        if (low == 5) deleteWithQuestion(owner, item);
+        if (low == WM_LBUTTONUP) deleteWithQuestion(owner, currentBuffer());
+        return 0;
+    case 1001:
+        // The view icon shows the dropped or the current buffer.
+        if (low == 5) showInImageWindow(item);
+        if (low == WM_LBUTTONUP) showInImageWindow(currentBuffer());
+        return 0;
+    case 1002:
+        // The copy icon copies the dropped or the current buffer into a free one.
+        if (low == 5) duplicateIntoFreeBuffer(item);
+        if (low == WM_LBUTTONUP) duplicateIntoFreeBuffer(currentBuffer());
+        return 0;
+    case 1281:
+        showInformation(owner, static_cast<WORD>(lParam));
         return 0;
     default: return 0;
     }
@@ -100,12 +102,19 @@ extern "C" BOOL docIsImageFile(LPCSTR path, int, DWORD) {
     return zylbase_image_formats::formatOfFileName(path) || zylbase_image_formats::isDicomFile(path) ? TRUE : FALSE;
 }
 
+extern "C" BOOL imgSetInvalidFileNameMode(BOOL on) {
+    const BOOL previous = zylbase_image_events::g_invalidFileNames ? TRUE : FALSE;
+    zylbase_image_events::g_invalidFileNames = on != FALSE;
+    return previous;
+}
+
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     if (!path || !imgLoad(buffer, path)) return FALSE;
     // The buffer now shows that file: saving and workspaces find it there.
     char longPath[MAX_PATH];
     const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
     imgSetFileName(buffer, full.c_str());
+    imgSetInvalidPath(buffer, zylbase_image_events::g_invalidFileNames ? TRUE : FALSE);
     const size_t slash = full.find_last_of("/\\");
     // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
@@ -113,12 +122,7 @@ extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
 }
 
 extern "C" WORD imgLoadIntoFreeBuffer(LPCSTR path) {
-    if (!path) return KPX_NO_BUFFER;
-    for (int b = 1; b <= opGetImageCount(); ++b) {
-        const WORD buffer = static_cast<WORD>(b);
-        if (!imgIsEmpty(buffer) || imgGetProtection(buffer)) continue;
-        return imgLoadTitled(buffer, path) ? buffer : KPX_NO_BUFFER;
-    }
-    imgSetFileProblem("every image buffer holds an image");
-    return KPX_NO_BUFFER;
+    const WORD buffer = path ? imgGetFirstFree() : KPX_NO_BUFFER;
+    if (path && buffer == KPX_NO_BUFFER) imgSetFileProblem("every image buffer holds an image");
+    return buffer != KPX_NO_BUFFER && imgLoadTitled(buffer, path) ? buffer : KPX_NO_BUFFER;
 }

@@ -3,6 +3,7 @@
 #include "file_replace.h"
 #include "image_formats.h"
 #include "tiff_files.h"
+#include "zylfile_binding.h"
 
 #include "zylbase/image_events.h"
 #include "zylbase/image_files.h"
@@ -73,14 +74,6 @@ bool readTiffMemory(WORD buffer, const void* data, DWORD size, int firstPage, in
     bool ok = zylbase::readTiff(tiff, buffer, firstPage, pageCount);
     imgkit::tiffCloseMemory(tiff);
     return ok;
-}
-
-// zylfile's exports, bound by name on first use.
-template <typename Function>
-Function zylfileExport(LPCSTR name)
-{
-    static HMODULE module = LoadLibrary("zylfile.dll");
-    return module != nullptr ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
 }
 
 // The DICOM library's image exports (a buffer and a path), bound by name:
@@ -154,7 +147,7 @@ bool loadImageFileByKind(WORD buffer, LPCSTR path)
     if (zylbase_image_formats::isDicomFile(path))
         return readDicomFile(buffer, path);
     using Load = WORD (*)(WORD, int, LPCSTR, HGLOBAL, DWORD, int, WORD*, DWORD);
-    Load load = zylfileExport<Load>("cvtLoadImageEx");
+    Load load = zylbase::zylfileExport<Load>("cvtLoadImageEx");
     if (load == nullptr) {
         imgSetFileProblem("the image file library is missing");
         return false;
@@ -171,7 +164,7 @@ bool writeImageFile(WORD buffer, LPCSTR path, int compression)
         return writeDicomFile(buffer, path);
     if (!isTiffPath(path)) {
         using Save = WORD (*)(WORD, LPCSTR, int);
-        Save save = zylfileExport<Save>("cvtSaveImage");
+        Save save = zylbase::zylfileExport<Save>("cvtSaveImage");
         if (save == nullptr) {
             imgSetFileProblem("the image file library is missing");
             return false;

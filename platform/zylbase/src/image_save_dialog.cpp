@@ -26,8 +26,6 @@ using zylbase_image_formats::ImageFormat;
 constexpr WORD kImageFolderSlot = 1;
 constexpr const char* kSection = "FileDialogs";
 constexpr const char* kTypeKey = "ImageSaveType";
-constexpr WORD kModifiedProperty = 17;
-constexpr UINT kTitleProperty = 1;
 constexpr int kCompression = 4;  // TIFF: the compression set; other formats: quality
 
 std::string textOf(WORD buffer, bool fileName) {
@@ -35,7 +33,7 @@ std::string textOf(WORD buffer, bool fileName) {
     if (fileName)
         imgGetFileName(buffer, text, sizeof text);
     else
-        imgGetPropStr(buffer, kTitleProperty, text, sizeof text);
+        imgGetPropStr(buffer, IMGPROP_TITLE, text, sizeof text);
     return text;
 }
 
@@ -75,8 +73,8 @@ std::string withExtension(std::string path, int type) {
 // The buffer now stands for the file.
 void becomeFile(WORD buffer, const std::string& path) {
     imgSetFileName(buffer, path.c_str());
-    imgSetPropStr(buffer, kTitleProperty, nameOf(path).c_str());
-    imgSetPropWord(buffer, kModifiedProperty, 0);
+    imgSetPropStr(buffer, IMGPROP_TITLE, nameOf(path).c_str());
+    imgSetPropWord(buffer, IMGPROP_MODIFIED, 0);
     menuAddToRecentFileList(path.c_str(), 0);
 }
 

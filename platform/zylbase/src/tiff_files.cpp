@@ -543,4 +543,28 @@ bool readTiff(TIFF* tiff, WORD buffer, int firstPage, int pageCount)
     return true;
 }
 
+bool readTiffPageIntoFrame(TIFF* tiff, WORD buffer, int page)
+{
+    if (page < 0 || !TIFFSetDirectory(tiff, tdir_t(page)))
+        return false;
+    const Page p = describePage(tiff);
+    const Target target = privateKind(tiff, targetOf(p), p);
+    WORD width = 0, height = 0;
+    const int bytes = bmpGetDimension(buffer, &width, &height);
+    if (bmpGetType(buffer) != target.type || bytes != target.bytes || width != p.width || height != p.height)
+        return false;
+    return readPageInto(tiff, p, target, buffer);
+}
+
+bool tiffPageInfo(TIFF* tiff, int page, TiffPageInfo& info)
+{
+    if (page < 0 || !TIFFSetDirectory(tiff, tdir_t(page)))
+        return false;
+    const Page p = describePage(tiff);
+    if (p.width == 0 || p.height == 0)
+        return false;
+    info = {p.width, p.height, uint32_t(p.bits) * p.samples, p.samples};
+    return true;
+}
+
 }  // namespace zylbase

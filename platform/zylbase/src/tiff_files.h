@@ -3,6 +3,8 @@
 // handle.
 #include <windows.h>
 
+#include <cstdint>
+
 typedef struct tiff TIFF;
 
 namespace zylbase {
@@ -14,5 +16,15 @@ bool writeTiff(TIFF* tiff, WORD buffer, int compression, bool withProperties);
 // the frames of the buffer, as far as they share size and layout. False
 // when the file cannot be read or the buffer not made.
 bool readTiff(TIFF* tiff, WORD buffer, int firstPage, int pageCount);
+// Reads page `page` into the buffer's current frame; false unless the
+// buffer holds an image of the page's size and of the kind it loads as.
+bool readTiffPageIntoFrame(TIFF* tiff, WORD buffer, int page);
+
+// The size and depth of a page.
+struct TiffPageInfo {
+    uint32_t width, height, bitsPerPixel, samples;
+};
+// False when the page cannot be read.
+bool tiffPageInfo(TIFF* tiff, int page, TiffPageInfo& info);
 
 }  // namespace zylbase

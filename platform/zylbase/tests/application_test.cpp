@@ -154,3 +154,42 @@ TEST_F(BaseApplication, NoKeysAndNoIdleWorkOfItsOwn) {
     EXPECT_FALSE(basePreTranslateMessage(&key));
     EXPECT_FALSE(baseOnIdle(0));
 }
+
+namespace {
+
+int g_paints = 0;
+
+LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        ++g_paints;
+        PAINTSTRUCT paint;
+        ::BeginPaint(window, &paint);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    return ::DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(BaseApplication, RedrawPaintsWhatWaitsAndNothingElse) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &countingProc;
+    wc.lpszClassName = "RedrawCounter";
+    ::RegisterClass(&wc);
+    HWND window = ::CreateWindowEx(0, "RedrawCounter", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    appRedrawIfNecessary();
+    g_paints = 0;
+    appRedrawIfNecessary();
+    EXPECT_EQ(g_paints, 0) << "nothing waits";
+    ::InvalidateRect(window, nullptr, FALSE);
+    appRedrawIfNecessary();
+    EXPECT_EQ(g_paints, 1);
+    ::PostMessage(window, WM_USER, 0, 0);
+    appRedrawIfNecessary();
+    MSG message;
+    EXPECT_TRUE(::PeekMessage(&message, window, WM_USER, WM_USER, PM_REMOVE)) << "other messages stay queued";
+    ::DestroyWindow(window);
+}

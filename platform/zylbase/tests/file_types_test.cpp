@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "orvtest/orvtest.h"
+#include "afx/commdlg.h"
 #include "zylbase/file_filters.h"
 #include "zylbase/file_types.h"
 #include "zylbase/image_events.h"
@@ -54,7 +56,7 @@ TEST_F(FileTypes, FiltersByKindAndDirection) {
               "All files (*.*)|*.*||");
     EXPECT_EQ(filter(0x2400080),
               "Spectrum (*.ovs)|*.ovs|EMSA/MAS spectrum (*.msa)|*.msa|Text table (*.csv)|*.csv|All files (*.*)|*.*||");
-    EXPECT_EQ(filter(0x1100080), "(none)") << "no types of kind 1";
+    EXPECT_EQ(filter(0x1000800), "(none)") << "no image database types registered";
 }
 
 TEST_F(FileTypes, IndexTypeAndSaving) {
@@ -65,6 +67,30 @@ TEST_F(FileTypes, IndexTypeAndSaving) {
     EXPECT_EQ(sysGetFileType("x.Ovs"), 235);
     EXPECT_EQ(sysGetFileType("x.txt"), 0);
     EXPECT_EQ(sysSaveFileType("x.csv", nullptr, 0, 0x2000080, 0), 5u);
+}
+
+TEST_F(FileTypes, DocumentTypeOfAFile) {
+    const struct {
+        const char* path;
+        WORD type;
+    } cases[] = {{"/data/a.msa", SYSFT_KIND_SPECTRUM}, {"/data/b.OVS", SYSFT_KIND_SPECTRUM}, {"/data/c.png", 0},
+                 {"/data/d.tif", 0},                   {"/data/e.txt", 11},                  {"/data/noext", 11}};
+    for (const auto& c : cases) EXPECT_EQ(sysFileToMDIType(1, c.path, 0), c.type) << c.path;
+}
+
+TEST_F(FileTypes, CategoriesNotDocumentKindsChooseTheTypes) {
+    // A report type and its group beside the spectra: the report dialogs'
+    // open mask names the reports' category.
+    auto report = type(211, 0x0A002000 | SYSFT_LOAD, 14, 24);
+    report.wKind = 13;
+    report.dwFlags = 0x0B002000;
+    auto reports = type(213, 0, 0, 25);
+    reports.wKind = 13;
+    reports.dwFlags = 0x21002040;
+    ASSERT_TRUE(sysRegisterFileType(&report, -1));
+    ASSERT_TRUE(sysRegisterFileType(&reports, 13));
+    EXPECT_EQ(filter(0x1402040), "All report files (*.zrd)|*.zrd|Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||");
+    EXPECT_EQ(filter(0x2402040), "Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||") << "no group when saving";
 }
 
 TEST_F(FileTypes, RegistrationNeedsItsStrings) {
@@ -103,9 +129,9 @@ TEST_F(FileTypes, FilterOfAListOfTypesInTheListsOrder) {
 
 TEST(ImageFileFilter, OffersWhatDocIsImageFileAccepts) {
     const std::string filter = zeroFilter(sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_FILES));
-    EXPECT_EQ(filter.rfind("Image files (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.jpe;*.jp2;*.j2k;*.bmp;*.gif;*.dcm;", 0), 0u)
+    EXPECT_EQ(filter.rfind("Image files (*.tif;*.tiff;*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.jp2;*.j2k;*.gif;*.dcm;", 0), 0u)
         << filter;
-    EXPECT_NE(filter.find("|TIFF images (*.tif;*.tiff)|*.tif;*.tiff|PNG images (*.png)|*.png|"), std::string::npos)
+    EXPECT_NE(filter.find("|TIFF images (*.tif;*.tiff)|*.tif;*.tiff|JPEG images (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe|PNG images (*.png)|*.png|"), std::string::npos)
         << filter;
     EXPECT_NE(filter.find("|DICOM files (*.dcm)|*.dcm|"), std::string::npos) << filter;
     EXPECT_TRUE(filter.ends_with("|Photo CD images (*.pcd)|*.pcd|All files (*.*)|*.*||")) << filter;
@@ -128,7 +154,7 @@ TEST(ImageFileFilter, OffersWhatDocIsImageFileAccepts) {
 
 TEST(ImageFileFilter, SavingOffersTheFormatsWrittenWithoutAllFiles) {
     const std::string filter = zeroFilter(sysGetFileFilterString(nullptr, 0, SYSFF_IMAGE_SAVE_FILES));
-    EXPECT_EQ(filter.rfind("TIFF images (*.tif;*.tiff)|*.tif;*.tiff|PNG images (*.png)|*.png|", 0), 0u) << filter;
+    EXPECT_EQ(filter.rfind("TIFF images (*.tif;*.tiff)|*.tif;*.tiff|JPEG images (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe|", 0), 0u) << filter;
     EXPECT_EQ(filter.find("DICOM"), std::string::npos) << filter;
     EXPECT_EQ(filter.find("All files"), std::string::npos) << filter;
     EXPECT_TRUE(filter.ends_with("|Enhanced metafiles (*.emf)|*.emf||")) << filter;
@@ -167,4 +193,64 @@ TEST(MultiLoad, NamedSlot) {
     EXPECT_TRUE(vurGetMultiLoadBuffer(&number));
     EXPECT_EQ(number, 4);
     EXPECT_EQ(sysSetMultiLoadBuffer(0), 4);
+}
+
+TEST(ImageFileTypes, NumberedTableSelectedByMasks) {
+    const tagSYSFILETYPEINFO* tiff = sysGetFileTypeInfo(14, 0x3000001);
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_STREQ(tiff->pszName, "TIFF");
+    EXPECT_STREQ(tiff->pszExtension, ".tif");
+    EXPECT_EQ(tiff->wKind, SYSFT_KIND_IMAGE);
+    const struct {
+        WORD type;
+        DWORD flags;
+        const char* name;  // null: not selected
+    } cases[] = {
+        {32, 0x3000001, "JPEG"}, {85, 0x3000001, "PNG"},  {86, 0x3000001, "BMP"}, {87, 0x3000001, "GIF"},
+        {106, 0x3000001, nullptr},  // Photo CD images load only
+        {106, 0, "PCD"},           {90, 0x2000001, "TGA"}, {105, 0x2000001, nullptr}, {14, 0x1000800, nullptr},
+        {999, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const tagSYSFILETYPEINFO* info = sysGetFileTypeInfo(c.type, c.flags);
+        EXPECT_EQ(info != nullptr, c.name != nullptr) << c.type << " " << std::hex << c.flags;
+        if (info && c.name) EXPECT_STREQ(info->pszName, c.name);
+    }
+    // The types record images may be stored in, as the database's settings offer them.
+    int entries[6] = {};
+    EXPECT_EQ(sysEnumFileTypes(0x7000001, entries, 6), 4);
+    EXPECT_EQ(std::vector<int>(entries, entries + 6), (std::vector<int>{14, 32, 85, 86, -1, -1}));
+    WORD types[3] = {};
+    EXPECT_EQ(sysGetFileTypeArray(0x3000001, types, 3), 16) << "every type that loads and saves";
+    EXPECT_EQ(std::vector<WORD>(types, types + 3), (std::vector<WORD>{14, 32, 85}));
+    EXPECT_EQ(sysGetFileTypeArray(0x2000001, nullptr, 0), 16) << "every type the image file library saves";
+    // Names and extensions find their types.
+    EXPECT_EQ(sysGetFileType("TIFF"), 14);
+    EXPECT_EQ(sysGetFileType("jpeg"), 32);
+    EXPECT_EQ(sysGetFileType("/data/cells.TIFF"), 14);
+    EXPECT_EQ(sysGetFileType("/data/cells.jpeg"), 32);
+    EXPECT_EQ(sysGetFileType("Bitmap"), 0);
+}
+
+TEST_F(FileTypes, RegisteredTypesComeFirstAndGroupsOnlyWhenAsked) {
+    WORD types[8] = {};
+    ASSERT_EQ(sysGetFileTypeArray(0x01000080, types, 8), 2) << "the spectra that load, no group";
+    EXPECT_EQ(std::vector<WORD>(types, types + 2), (std::vector<WORD>{235, 202}));
+    ASSERT_EQ(sysGetFileTypeArray(0x014000C0, types, 8), 3);
+    EXPECT_EQ(types[2], 205) << "the group with bit 6";
+    EXPECT_EQ(sysGetFileTypeArray(0x01000040, types, 8), 21) << "every category: 2 spectra, the group, 18 image types";
+    const tagSYSFILETYPEINFO* emsa = sysGetFileTypeInfo(202, 0);
+    ASSERT_NE(emsa, nullptr);
+    EXPECT_STREQ(emsa->pszExtension, ".msa");
+    EXPECT_EQ(emsa->wKind, SYSFT_KIND_SPECTRUM);
+    EXPECT_EQ(sysGetFileTypeInfo(205, 0x1000001), nullptr) << "a group of spectra is no image type";
+    // A module's extension wins over the base library's image types.
+    EXPECT_EQ(sysGetFileType("graph.wmf"), 96);
+    auto metafile = type(51, SYSFT_SAVE, 13, 23);
+    ASSERT_TRUE(sysRegisterFileType(&metafile, -1));
+    EXPECT_EQ(sysGetFileType("graph.wmf"), 51);
+}
+
+TEST(DialogRecords, OpenDialogStructureSize) {
+    EXPECT_EQ(dlgGetOpenFileNameSize(), sizeof(OPENFILENAME));
 }

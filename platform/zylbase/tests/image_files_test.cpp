@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include "image_buffer.h"
+
 #include <cmath>
 #include <filesystem>
 #include <cstring>
@@ -20,11 +22,7 @@
 
 namespace image_files_test {
 
-struct Buffer {
-    WORD number = imgAlloc(1, 1, 1);
-    ~Buffer() { imgFree(number); }
-    operator WORD() const { return number; }
-};
+using Buffer = TestBuffer;
 
 std::vector<uint8_t> fill(WORD buffer, int width, int height, int type, int bytes, int frames, uint32_t seed)
 {
@@ -68,11 +66,6 @@ std::vector<uint8_t> pixelsOf(WORD buffer)
     return all;
 }
 
-std::string path(const std::string& name)
-{
-    return (orvtest::tempDir() / name).string();
-}
-
 TEST(ZylbaseTiffFiles, EveryKindRoundTripsLosslessly)
 {
     struct Kind {
@@ -93,7 +86,7 @@ TEST(ZylbaseTiffFiles, EveryKindRoundTripsLosslessly)
             bmpWriteLUT(source, 0, 256, lut);
             if (k.bytes == 2)
                 bmpSetDisplayMap(source, 100, 30000, 0);
-            std::string file = path("kind.tif");
+            std::string file = testPath("kind.tif");
             ASSERT_TRUE(imgSave(source, file.c_str(), compression));
             ASSERT_TRUE(imgLoad(loaded, file.c_str()));
             EXPECT_EQ(k.type, bmpGetType(loaded));
@@ -128,7 +121,7 @@ TEST(ZylbaseTiffFiles, PropertiesCalibrationAndFramePositionsSurvive)
         double z = 1.5 * f + 2;
         bmpSetFrameProp(source, f, 3, &z);
     }
-    std::string file = path("props.tif");
+    std::string file = testPath("props.tif");
     ASSERT_TRUE(imgSave(source, file.c_str(), TIF_COMPRESSION_LOSSLESS));
     ASSERT_TRUE(imgLoad(loaded, file.c_str()));
     EXPECT_STREQ("Cell culture 7", imgGetName(loaded));
@@ -155,7 +148,7 @@ TEST(ZylbaseTiffFiles, JpegCompressionForGreyAndColourOnly)
             row.insert(row.end(), {uint8_t(x * 8), uint8_t(y * 16), 90});
         bmpWriteRow(source, 0, y, 32, row.data(), 0);
     }
-    std::string file = path("jpeg.tif");
+    std::string file = testPath("jpeg.tif");
     ASSERT_TRUE(imgSave(source, file.c_str(), TIF_COMPRESSION_JPEG));
     ASSERT_TRUE(imgLoad(loaded, file.c_str()));
     auto a = pixelsOf(source), b = pixelsOf(loaded);
@@ -172,7 +165,7 @@ TEST(ZylbaseTiffFiles, JpegCompressionForGreyAndColourOnly)
 
 TEST(ZylbaseTiffFiles, PagesAppendedAndLoadedOneByOne)
 {
-    std::string file = path("series.tif");
+    std::string file = testPath("series.tif");
     Buffer frame, loaded;
     std::vector<std::vector<uint8_t>> pages;
     for (int i = 0; i < 3; ++i) {
@@ -199,13 +192,13 @@ TEST(ZylbaseTiffFiles, BrokenFilesAreRefused)
 {
     Buffer source, loaded;
     fill(source, 30, 20, KPX_TYPE_RGB, 3, 1, 5);
-    std::string file = path("valid.tif");
+    std::string file = testPath("valid.tif");
     ASSERT_TRUE(imgSave(source, file.c_str(), TIF_COMPRESSION_NONE));
     std::string bytes = orvtest::readFile(file);
     EXPECT_FALSE(imgLoadTIFFromMemory(loaded, bytes.data(), DWORD(bytes.size() / 2)));
     EXPECT_FALSE(imgLoadTIFFromMemory(loaded, "II*\0garbage", 11));
     EXPECT_FALSE(imgLoadTIFFromMemory(loaded, nullptr, 0));
-    EXPECT_FALSE(imgLoad(loaded, path("missing.tif").c_str()));
+    EXPECT_FALSE(imgLoad(loaded, testPath("missing.tif").c_str()));
 }
 
 // A save writes beside its file and puts the new one in its place: a save
@@ -216,7 +209,7 @@ TEST(ZylbaseImageSave, FailedSavesSayWhyAndChangeNothing)
     Buffer image, empty;
     fill(image, 12, 8, KPX_TYPE_MONO, 1, 1, 3);
     imgFree(empty);  // a number that holds nothing
-    const std::string folder = path("saves");
+    const std::string folder = testPath("saves");
     std::filesystem::create_directory(folder);
     const std::string blocker = folder + "/plain.txt";
     orvtest::writeFile(blocker, "a file, not a folder");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "sheet_window.h"
 #include "zylsheet/zylsheet.h"
@@ -121,6 +122,20 @@ BOOL shSetDbl(HWND window, int row, int column, double value) {
     cell.number = value;
     s->repaint();
     return TRUE;
+}
+
+BOOL shSetInt(HWND window, int row, int column, int value) {
+    if (!shSetDbl(window, row, column, value)) return FALSE;
+    zylsheet_calls::cellFor(*CSheetDoc::fromHandle(window), row, column).decimals = 0;
+    return TRUE;
+}
+
+DWORD shSetProp(HWND window, UINT property, DWORD value) {
+    CSheetDoc* s = CSheetDoc::fromHandle(window);
+    if (!s || property >= std::size(s->properties)) return 0;
+    const DWORD previous = s->properties[property];
+    s->properties[property] = value;
+    return previous;
 }
 
 BOOL shSetBlank(HWND window, int row, int column) { return shDeleteCell(window, row, column); }

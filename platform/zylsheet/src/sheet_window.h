@@ -32,6 +32,7 @@ public:
     int defaultWidth = 10;
     int rowLabelStart = 1;
     UINT attributes[8] = {};
+    DWORD properties[8] = {};
     UINT selectionKind = 0;
     int selectionIndex = 0;
     unsigned selectionTime = 0;  // order of selections among the windows

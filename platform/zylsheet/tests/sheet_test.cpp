@@ -67,6 +67,25 @@ TEST_F(Sheets, CellsHeadersAndTypes) {
     EXPECT_FALSE(shSetStr(sheet, 0, 0, "x")) << "the window is gone";
 }
 
+TEST_F(Sheets, WholeNumbersAndProperties) {
+    HWND sheet = shCreateWindow("Counts", 0, 2);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(shSetInt(sheet, 1, 0, -42));
+    EXPECT_EQ(shGetCellType(sheet, 1, 0), static_cast<UINT>(SHCELL_NUMBER));
+    char text[16];
+    shGetStr(sheet, 1, 0, text, sizeof text);
+    EXPECT_STREQ(text, "-42") << "shown without decimals";
+    double value = 0;
+    EXPECT_TRUE(shGetDbl(sheet, 1, 0, &value));
+    EXPECT_EQ(value, -42.0);
+    EXPECT_EQ(shSetProp(sheet, 2, 1), 0u);
+    EXPECT_EQ(shSetProp(sheet, 2, 0), 1u) << "the previous value";
+    EXPECT_EQ(shSetProp(sheet, 8, 5), 0u) << "no such property";
+    EXPECT_TRUE(shDestroyWindow(sheet));
+    EXPECT_FALSE(shSetInt(sheet, 1, 0, 1));
+    EXPECT_EQ(shSetProp(sheet, 2, 0), 0u);
+}
+
 TEST_F(Sheets, SelectionAcrossWindows) {
     HWND a = shCreateWindow(nullptr, 0, 0), b = shCreateWindow(nullptr, 0, 0);
     EXPECT_EQ(shGetWinWithSelection(), nullptr);

@@ -23,3 +23,4 @@
 #include "zylutil/files.h"
 #include "zylutil/paths.h"
 #include "zylutil/resources.h"
+#include "zylutil/file_io.h"

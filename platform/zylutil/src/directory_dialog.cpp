@@ -3,7 +3,7 @@
 #include "zylutil/directory_dialog.h"
 #include "zylutil/system.h"
 
-#include "dialog_template.h"
+#include "zylutil/dialog_template.h"
 #include "directory_dialog_check.h"
 
 #include <cstring>

@@ -1,12 +1,15 @@
-// Named-block lists kept as one contiguous storage block.
+// Lists kept as one contiguous storage block: named blocks, and records
+// that carry their own size.
 #include "zylutil/lists.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 struct tagZYLLIST {
     std::vector<BYTE> block;
+    bool records = false;  // made by lisCreate: each element is a record of its size word's bytes
 };
 
 namespace zylutil_lists {
@@ -22,24 +25,29 @@ bool validName(LPCSTR name) {
     return std::strlen(name) < LIS_NAME_SIZE;
 }
 
-// Offsets of every element in turn; stops at a block that does not hold a
-// whole element.
+// The bytes of an element beyond those its size word counts.
+size_t headOf(const tagZYLLIST& list) { return list.records ? 0 : LIS_HEADER_SIZE; }
+
+// Offsets of every element in turn, with the count of its size word;
+// stops at a block that does not hold a whole element.
 template <class Visit>
-void walk(const std::vector<BYTE>& block, Visit visit) {
+void walk(const tagZYLLIST& list, Visit visit) {
+    const std::vector<BYTE>& block = list.block;
+    const size_t head = headOf(list);
     size_t at = 0;
-    while (at + LIS_HEADER_SIZE <= block.size()) {
+    while (at + std::max<size_t>(head, 4) <= block.size()) {
         const size_t size = readSize(block.data() + at);
-        if (size > block.size() - at - LIS_HEADER_SIZE) return;
+        if (size > block.size() - at - head || head + size < 4) return;
         if (!visit(at, size)) return;
-        at += LIS_HEADER_SIZE + size;
+        at += head + size;
     }
 }
 
 // Offset and size of the element of that name; false when there is none.
 bool find(HZYLLIST list, LPCSTR name, size_t& offset, size_t& size) {
-    if (!list || !name) return false;
+    if (!list || list->records || !name) return false;
     bool found = false;
-    walk(list->block, [&](size_t at, size_t n) {
+    walk(*list, [&](size_t at, size_t n) {
         const char* stored = reinterpret_cast<const char*>(list->block.data() + at + 4);
         if (std::strncmp(stored, name, LIS_NAME_SIZE) == 0) {
             offset = at;
@@ -64,7 +72,7 @@ void append(std::vector<BYTE>& block, LPCSTR name, const void* data, DWORD size)
 
 
 BOOL infSet(HZYLLIST* list, LPCSTR name, const void* data, DWORD size) {
-    if (!list || !zylutil_lists::validName(name) || (size && !data)) return FALSE;
+    if (!list || !zylutil_lists::validName(name) || (size && !data) || (*list && (*list)->records)) return FALSE;
     try {
         // A block stored again keeps its place in the list.
         std::vector<BYTE> element;
@@ -110,7 +118,17 @@ BOOL infDelete(HZYLLIST* list, LPCSTR name) {
 HZYLLIST lisDuplicate(HZYLLIST list) {
     if (!list || list->block.empty()) return nullptr;
     try {
-        return new tagZYLLIST{list->block};
+        return new tagZYLLIST{list->block, list->records};
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+HZYLLIST lisCreate(DWORD growBy) {
+    try {
+        auto* list = new tagZYLLIST{{}, true};
+        list->block.reserve(growBy);
+        return list;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -119,6 +137,16 @@ HZYLLIST lisDuplicate(HZYLLIST list) {
 BOOL lisAdd(HZYLLIST list, const void* element) {
     if (!list || !element) return FALSE;
     const BYTE* head = static_cast<const BYTE*>(element);
+    if (list->records) {
+        const DWORD size = zylutil_lists::readSize(head);
+        if (size < 4) return FALSE;
+        try {
+            list->block.insert(list->block.end(), head, head + size);
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (std::memchr(head + 4, 0, LIS_NAME_SIZE) == nullptr) return FALSE;
     const DWORD size = zylutil_lists::readSize(head);
     try {
@@ -132,7 +160,7 @@ BOOL lisAdd(HZYLLIST list, const void* element) {
 DWORD lisGetElementCount(HZYLLIST list) {
     if (!list) return 0;
     DWORD count = 0;
-    zylutil_lists::walk(list->block, [&](size_t, size_t) { return ++count, true; });
+    zylutil_lists::walk(*list, [&](size_t, size_t) { return ++count, true; });
     return count;
 }
 
@@ -140,7 +168,7 @@ const void* lisGetPointerToElement(HZYLLIST list, DWORD index) {
     if (!list) return nullptr;
     const void* element = nullptr;
     DWORD i = 0;
-    zylutil_lists::walk(list->block, [&](size_t at, size_t) {
+    zylutil_lists::walk(*list, [&](size_t at, size_t) {
         if (i++ != index) return true;
         element = list->block.data() + at;
         return false;

@@ -109,3 +109,9 @@ DWORD recGetRecordedText(LPSTR buffer, DWORD size) {
 }
 
 void recClearRecordedText(void) { macroRecording().text.clear(); }
+
+CEnableRecorder::CEnableRecorder(BOOL record) : m_wasOn(macroRecording().on) {
+    if (!record) macroRecording().on = false;
+}
+
+CEnableRecorder::~CEnableRecorder() { macroRecording().on = m_wasOn; }

@@ -277,3 +277,9 @@ BOOL nedUpdate(HWND field, BOOL save) {
     store(*b, value);
     return TRUE;
 }
+
+int utlPrintIntegerBase(int base, char* text, DWORD value) {
+    if (!text) return 0;
+    const int radix = base >= 0 && base <= 3 ? kRadixOfBase[base] : 10;
+    return std::snprintf(text, 33, "%s", wordInRadix(value, radix).c_str());
+}

@@ -2,7 +2,7 @@
 // field and buttons to load, save and delete.
 #include "param_file_dialog.h"
 
-#include "dialog_template.h"
+#include "zylutil/dialog_template.h"
 
 #include <string>
 

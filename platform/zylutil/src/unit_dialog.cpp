@@ -3,7 +3,7 @@
 
 #include <kpx/types.h>
 
-#include "dialog_template.h"
+#include "zylutil/dialog_template.h"
 
 namespace unit_dialog {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace zylutil_units {
 
@@ -74,4 +75,46 @@ extern "C" BOOL untCvtFromString(KPXUNIT* unit, LPCSTR text) {
             }
         }
     return FALSE;
+}
+
+extern "C" BOOL untSet(KPXUNIT* unit, LONG kind, LONG exponent, LONG form) {
+    if (unit == nullptr) return FALSE;
+    *unit = KPXUNIT{kind, exponent, form};
+    return TRUE;
+}
+
+extern "C" LONG untGet(const KPXUNIT* unit, LONG* exponent, LONG* form) {
+    if (unit == nullptr || unit->kind == KPX_UNIT_NONE || unit->form < 1) return 0;
+    if (exponent != nullptr) *exponent = unit->exponent;
+    if (form != nullptr) *form = unit->form;
+    return unit->kind;
+}
+
+extern "C" BOOL utlAreSameUnits(const KPXUNIT* units, int count) {
+    if (units == nullptr || count < 1) return FALSE;
+    for (int i = 0; i < count; ++i)
+        if (untGet(&units[i], nullptr, nullptr) == 0 || units[i].kind != units[0].kind ||
+            units[i].exponent != units[0].exponent || units[i].form != units[0].form)
+            return FALSE;
+    return TRUE;
+}
+
+extern "C" BOOL utlGetCheckEvenZSpacing(const double* positions, const KPXUNIT* units, int count, double* offset,
+                                        double* spacing, KPXUNIT* unit) {
+    if (positions == nullptr || units == nullptr || count < 2) return FALSE;
+    // Every position in the first one's unit.
+    std::vector<double> z(size_t(count), 0.0);
+    for (int i = 0; i < count; ++i) {
+        double factor = 1.0;
+        if (!untCompare(&units[i], &units[0], &factor)) return FALSE;
+        z[size_t(i)] = positions[i] * factor;
+    }
+    const double step = (z.back() - z.front()) / double(count - 1);
+    if (!(step != 0.0) || !std::isfinite(step)) return FALSE;
+    for (size_t i = 1; i < z.size(); ++i)
+        if (std::fabs(z[i] - z[i - 1] - step) > std::fabs(step) * 1e-6) return FALSE;
+    if (offset != nullptr) *offset = z.front();
+    if (spacing != nullptr) *spacing = step;
+    if (unit != nullptr) *unit = units[0];
+    return TRUE;
 }

@@ -4,6 +4,8 @@
 #include "afx/mdi.h"
 #include "afx/winapp.h"
 
+#include <string>
+
 HWND utlGetActiveFrameChild(void) {
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->m_hWnd) return nullptr;
@@ -25,4 +27,18 @@ BOOL dlgCenter(HWND dialog, HWND over, DWORD) {
 INT_PTR DialogBoxNew(HINSTANCE instance, UINT templateId, HWND parent, DLGPROC proc, LPARAM param) {
     if (!parent) parent = utlGetActiveFrameChild();
     return ::DialogBoxParam(instance, MAKEINTRESOURCE(templateId), parent, proc, param);
+}
+
+BOOL utlSetExpandButton(HWND dialog, int id, BOOL collapsed) {
+    HWND button = ::GetDlgItem(dialog, id);
+    if (!button) return FALSE;
+    char text[256] = "";
+    ::GetWindowText(button, text, sizeof text);
+    std::string caption = text;
+    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+    if (caption.ends_with(">>") || caption.ends_with("<<")) caption.resize(caption.size() - 2);
+    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+    caption += collapsed ? " >>" : " <<";
+    ::SetWindowText(button, caption.c_str());
+    return TRUE;
 }

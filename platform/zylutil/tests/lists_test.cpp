@@ -111,3 +111,51 @@ TEST(NamedBlocks, StorageBlockRoundTripAndRefusals) {
     for (const auto& c : bad)
         EXPECT_EQ(lisCreateFromBlock(c.bytes.data(), static_cast<DWORD>(c.bytes.size())), nullptr) << c.what;
 }
+
+namespace {
+
+// A record that carries its size in its first word, as record lists keep them.
+struct SizedRecord {
+    DWORD size;
+    char text[12];
+};
+
+SizedRecord sized(const char* text, DWORD size = sizeof(SizedRecord)) {
+    SizedRecord r{size, {}};
+    std::strncpy(r.text, text, sizeof r.text - 1);
+    return r;
+}
+
+}  // namespace
+
+TEST(RecordLists, KeepCopiesOfTheirSizeWordsBytes) {
+    HZYLLIST list = lisCreate(256);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(lisGetElementCount(list), 0u);
+    EXPECT_EQ(lisGetPointerToElement(list, 0), nullptr);
+    for (const char* text : {"first", "second", "third"}) {
+        SizedRecord r = sized(text);
+        ASSERT_TRUE(lisAdd(list, &r));
+        std::memset(&r, 'x', sizeof r);  // the list holds its own copy
+    }
+    ASSERT_EQ(lisGetElementCount(list), 3u);
+    const auto* second = static_cast<const SizedRecord*>(lisGetPointerToElement(list, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->size, sizeof(SizedRecord));
+    EXPECT_STREQ(second->text, "second");
+    EXPECT_EQ(lisGetTotalSize(list), 3 * sizeof(SizedRecord)) << "records one after another, no heads";
+    // Records of another size are copied as far as their size word says.
+    const SizedRecord shorter = sized("abc", 8);
+    ASSERT_TRUE(lisAdd(list, &shorter));
+    EXPECT_EQ(std::string(static_cast<const char*>(lisGetPointerToElement(list, 3)) + 4, 4), std::string("abc\0", 4));
+    EXPECT_EQ(lisGetElementCount(list), 4u);
+    const SizedRecord broken = sized("no", 3);
+    EXPECT_FALSE(lisAdd(list, &broken)) << "a size word must count itself";
+    EXPECT_FALSE(infSet(&list, "Name", "ab", 2)) << "named blocks do not go into a record list";
+
+    HZYLLIST copy = lisDuplicate(list);
+    ASSERT_EQ(lisGetElementCount(copy), 4u);
+    EXPECT_STREQ(static_cast<const SizedRecord*>(lisGetPointerToElement(copy, 2))->text, "third");
+    lisDestroy(copy);
+    lisDestroy(list);
+}

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "zylutil/numeric_fields.h"
 
 TEST(NumericFieldBase, ShowsAndReadsTheWordInItsBase) {
@@ -32,4 +34,18 @@ TEST(NumericFieldBase, ShowsAndReadsTheWordInItsBase) {
     ASSERT_TRUE(nedInit(edit, &number, 0.0, 2.0));
     EXPECT_FALSE(nedSetPropWord(edit, NED_PROP_BASE, 0)) << "only word fields have a base";
     DestroyWindow(edit);
+}
+
+TEST(NumericFieldBase, NumbersPrintedAsTheFieldsShowThem) {
+    const struct {
+        int base;
+        DWORD value;
+        const char* text;
+    } cases[] = {{0, 255, "FF"}, {1, 255, "255"}, {2, 255, "377"}, {3, 5, "101"},
+                 {0, 0, "0"},    {3, 65535, "1111111111111111"}, {7, 42, "42"}};
+    for (const auto& c : cases) {
+        char text[33] = "";
+        EXPECT_EQ(utlPrintIntegerBase(c.base, text, c.value), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(text, c.text) << "base " << c.base;
+    }
 }

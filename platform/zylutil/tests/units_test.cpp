@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "zylutil/profile.h"
 #include "zylutil/profile_arrays.h"
@@ -149,6 +150,75 @@ TEST(ZylutilArrays, ListsOfNumbersInOneSetting) {
     EXPECT_EQ(utlReadArray("Lists", "Values", nullptr, 6, appProfileSelector(1)), 0u);
     EXPECT_TRUE(utlWriteArray("Lists", "Empty", nullptr, 0, appProfileSelector(1)));
     EXPECT_FALSE(utlWriteArray("Lists", "Empty", nullptr, 2, appProfileSelector(1)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZylutilUnits, SetAndGetTheRecord) {
+    KPXUNIT unit{};
+    ASSERT_TRUE(untSet(&unit, 1, -3, 2));
+    LONG exponent = 0, form = 0;
+    EXPECT_EQ(1, untGet(&unit, &exponent, &form));
+    EXPECT_EQ(-3, exponent);
+    EXPECT_EQ(2, form);
+    EXPECT_FALSE(untSet(nullptr, 1, 0, 1));
+    // Records that are no unit answer 0 and leave the outputs alone.
+    const KPXUNIT none[] = {{0, 0, 1}, {1, 0, 0}};
+    for (const KPXUNIT& u : none) {
+        exponent = 77;
+        EXPECT_EQ(0, untGet(&u, &exponent, nullptr)) << u.kind << " " << u.form;
+        EXPECT_EQ(77, exponent);
+    }
+    EXPECT_EQ(0, untGet(nullptr, nullptr, nullptr));
+    const KPXUNIT degree{8, 0, 1};
+    EXPECT_EQ(8, untGet(&degree, nullptr, nullptr));
+}
+
+TEST(ZylutilUnits, SameUnits) {
+    const KPXUNIT micro{1, -6, 1}, milli{1, -3, 1}, none{0, 0, 1};
+    const struct {
+        std::vector<KPXUNIT> units;
+        BOOL same;
+    } cases[] = {
+        {{micro}, TRUE}, {{micro, micro, micro}, TRUE}, {{micro, milli}, FALSE},
+        {{none, none}, FALSE}, {{}, FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.same, utlAreSameUnits(c.units.data(), int(c.units.size()))) << c.units.size();
+}
+
+TEST(ZylutilUnits, EvenZSpacing) {
+    const KPXUNIT micro{1, -6, 1}, nano{1, -9, 1}, pixel{2, 0, 1};
+    const struct {
+        std::vector<double> z;
+        std::vector<KPXUNIT> units;
+        BOOL even;
+        double offset, spacing;
+    } cases[] = {
+        {{2.0, 2.5, 3.0, 3.5}, {micro, micro, micro, micro}, TRUE, 2.0, 0.5},
+        {{3.0, 2.0, 1.0}, {micro, micro, micro}, TRUE, 3.0, -1.0},           // downwards
+        {{1.0, 1500.0, 2.0}, {micro, nano, micro}, TRUE, 1.0, 0.5},          // converted to the first unit
+        {{0.0, 0.5, 1.5}, {micro, micro, micro}, FALSE, 0, 0},               // a gap
+        {{0.0, 0.5000001, 1.0}, {micro, micro, micro}, TRUE, 0.0, 0.5},      // within a millionth of the step
+        {{1.0, 1.0}, {micro, micro}, FALSE, 0, 0},                           // no step
+        {{0.0, 1.0}, {micro, pixel}, FALSE, 0, 0},                           // cannot be compared
+        {{5.0}, {micro}, FALSE, 0, 0},                                       // one position
+    };
+    for (const auto& c : cases) {
+        double offset = -7, spacing = -7;
+        KPXUNIT unit{};
+        const BOOL even = utlGetCheckEvenZSpacing(c.z.data(), c.units.data(), int(c.z.size()), &offset, &spacing, &unit);
+        EXPECT_EQ(c.even, even) << c.z.size() << " " << c.z.back();
+        if (!even) {
+            EXPECT_EQ(-7, offset);
+            continue;
+        }
+        EXPECT_NEAR(c.offset, offset, 1e-12);
+        EXPECT_NEAR(c.spacing, spacing, 1e-9);
+        EXPECT_EQ(-6, unit.exponent);
+    }
 }
 
 }  // namespace

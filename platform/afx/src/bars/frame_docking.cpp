@@ -33,6 +33,20 @@ void syncFloatingFrame(CMiniDockFrameWnd* frame) {
     frame->ShowWindow(any ? SW_SHOWNA : SW_HIDE);
 }
 
+// A dock state places its bars anew, with the places the sides keep for
+// those that float: the places kept for them before go first, or each
+// state applied would add its places to the old ones.
+void forgetPlacesOf(CFrameWnd* frame, const CDockState& state) {
+    for (const auto& side : kDockSides) {
+        CDockBar* dock = dockBarOf(frame, side.id);
+        for (int i = 0; dock && i < state.GetCount(); ++i) {
+            const CControlBarInfo* info = state.GetBarInfo(i);
+            while (!info->m_bDockBar && dock->FindPlaceholder(info->m_nBarID) >= 0)
+                dock->RemovePlaceholder(info->m_nBarID);
+        }
+    }
+}
+
 }  // namespace
 
 void CFrameWnd::EnableDocking(DWORD dockStyle) {
@@ -172,6 +186,7 @@ void CFrameWnd::SetDockState(const CDockState& state) {
         info->m_pBar = info->m_bDockBar ? nullptr : GetControlBar(info->m_nBarID);
         if (info->m_pBar) info->m_pBar->SetBarInfo(info, this);
     }
+    forgetPlacesOf(this, state);
     // Docked bars: each side's rows as the state lists them.
     for (int i = 0; i < state.GetCount(); ++i) {
         CControlBarInfo* dockInfo = state.GetBarInfo(i);

@@ -228,15 +228,21 @@ public:
     // The values of the current record (or of the record being added or
     // edited), by field index, read where they lie: kept values, or the
     // columns of the statement that stands on the record. Valid until the
-    // recordset is next used.
+    // recordset is next used (a look-up of a field's index aside).
     class RecordValues {
     public:
         dao::ValueView operator[](size_t index) const;
+        // The definition of the field at the index, as Fields() gives it.
+        const CdbField& field(size_t index) const { return fields_[index]; }
 
     private:
         friend class dao::RecordSource;
         const dao::Value* values_ = nullptr;
-        sqlite3_stmt* statement_ = nullptr;  // else: fields from column 1 on
+        // Else: the statement, the column of each field in its row (0: not
+        // there, read by the recordset).
+        sqlite3_stmt* statement_ = nullptr;
+        const int* columns_ = nullptr;
+        dao::RecordSource* source_ = nullptr;
         const CdbField* fields_ = nullptr;
     };
     RecordValues CurrentRecord();

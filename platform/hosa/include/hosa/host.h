@@ -94,6 +94,14 @@ void setCommandLabel(UINT id, const std::string& label);
 void setNamedCommand(UINT menuID, const std::string& name, UINT command);
 UINT namedCommand(UINT menuID, const std::string& name);
 
+// The commands the user chose not to see in a context menu (the host's
+// definition of its context menus): a tracked menu leaves them out, and
+// separators that would stand next to each other or at an end.
+void setHiddenMenuItems(UINT menuID, const std::vector<UINT>& commands);
+std::vector<UINT> hiddenMenuItems(UINT menuID);
+// The registered menu that HOSATrackMenu showed last; 0 before any.
+UINT lastTrackedMenu();
+
 // Forgets everything registered and defined (menus and tables destroyed).
 // Not while an event or a command runs.
 void resetHostState();

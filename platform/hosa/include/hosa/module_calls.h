@@ -32,9 +32,10 @@ BOOL HOSAMergeDLL(const tagHOSAMERGE* record);
 DWORD HOSAGetTrackMenuType(void);
 DWORD HOSASetTrackMenuType(DWORD type);
 // Opens a registered menu's first pop-up at a screen point. The chosen
-// command goes to the owner (the main window when none is given), or is
-// returned when the flags hold TPM_RETURNCMD. FALSE for a menu nobody
-// registered.
+// command runs as the host's commands run: by its registered handler, else
+// as WM_COMMAND to the owner (the main window when none is given); with
+// TPM_RETURNCMD in the flags it is only returned. The chosen command, 0
+// for none or a menu nobody registered.
 UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD reserved1, DWORD reserved2, DWORD flags);
 // The screen rectangle of the button that sent a command (the button part
 // of its command record) and the bar that holds it; either out-value may be

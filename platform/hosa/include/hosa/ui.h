@@ -7,7 +7,8 @@
 extern "C" {
 
 // Loads each menu from the instance's resources and keeps it; a menu id
-// registered again replaces the earlier one. FALSE when a menu is missing.
+// that the same instance registers again replaces its earlier one (modules
+// may use the same id). FALSE when a menu is missing.
 BOOL HOSARegisterMenus(HINSTANCE instance, const tagHOSAMENU* menus, UINT count);
 // Names the string block of a menu's tool tips.
 BOOL HOSARegisterToolTips(UINT menuID, UINT stringID);

@@ -1,6 +1,7 @@
 #include "qt_application.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 void winEnsureQtApplication() {
     if (QCoreApplication::instance()) return;
@@ -13,4 +14,12 @@ void winEnsureQtApplication() {
     static char* argv[] = {name, nullptr};
     // Lives for the rest of the process, as the application object would.
     new QApplication(argc, argv);
+    // Qt's painting shares large fills out to the threads of its global
+    // pool, which by default end on their own 30 s after their last task,
+    // at any moment, also while the leak checker stops every thread at
+    // exit (a thread ending then can make that check fail). Stopping them
+    // at exit would not help: the pool's threads are detached, so they
+    // would still be ending when the check begins. They wait for work
+    // until the process ends instead.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -30,13 +32,19 @@ std::string homeFolder() {
 }  // namespace
 
 const char* winConfigFolder() {
-    thread_local std::string folder;
-    folder = nonEmptyEnv("ORVANTIX_HOME");
+    std::string folder = nonEmptyEnv("ORVANTIX_HOME");
     if (folder.empty()) {
         std::string xdg = nonEmptyEnv("XDG_CONFIG_HOME");
         folder = (xdg.empty() ? homeFolder() + "/.config" : xdg) + "/orvantix";
     }
-    return folder.c_str();
+    // The text handed out stays valid for the life of the process, also for
+    // the libraries' exit code that runs while the process ends (after the
+    // destructors of static and thread-local objects): each folder ever
+    // answered is kept once, in a set that is never destroyed.
+    static std::mutex lock;
+    static auto* answered = new std::set<std::string>;
+    std::lock_guard<std::mutex> guard(lock);
+    return answered->insert(std::move(folder)).first->c_str();
 }
 
 namespace orv_win_detail {

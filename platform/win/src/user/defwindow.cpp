@@ -148,7 +148,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (!f || topLevelOf(f) != w) SetFocus(hwnd);
             }
             return 0;
-        case WM_NCACTIVATE: return TRUE;
+        case WM_NCACTIVATE:
+            w->captionActive = wParam != 0;
+            paintSystemFrame(w);
+            updatePeer(w);
+            return TRUE;
         case WM_MOUSEWHEEL:
         case WM_CONTEXTMENU:
         case WM_HELP:

@@ -109,9 +109,9 @@ void drawSystemFrame(QPainter& p, Window* w, QPoint windowOrigin) {
         int captionHeight = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
                                                              : GetSystemMetrics(SM_CYCAPTION);
         QRect caption(windowOrigin + QPoint(edge, edge), QSize(frame.width() - 2 * edge, captionHeight - 1));
-        bool active = state().active == w->handle || (w->parent && isMdiChild(w));
-        p.fillRect(caption, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
-        p.setPen(Qt::white);
+        bool active = isMdiChild(w) ? w->captionActive : state().active == w->handle;
+        p.fillRect(caption, active ? QColor(0x0A, 0x24, 0x6A) : sysColor(COLOR_INACTIVECAPTION));
+        p.setPen(active ? QColor(Qt::white) : sysColor(COLOR_INACTIVECAPTIONTEXT));
         p.drawText(caption.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(w->text.c_str()));
     }
     if (w->menu && !(w->style & WS_CHILD)) drawMenuBar(p, w, windowOrigin);

@@ -95,6 +95,9 @@ struct Window {
     // (GetWindowDC); until then the system draws the frame.
     std::unique_ptr<QImage> frameSurface;
     bool framePending = true;  // WM_NCPAINT is due at the next BeginPaint
+    // The caption as the last WM_NCACTIVATE left it: of the children of an
+    // MDI client only the active one is drawn active.
+    bool captionActive = false;
     HDC ownDC = nullptr;              // CS_OWNDC: one DC for the window's life
     int ownDCUsers = 0;
 

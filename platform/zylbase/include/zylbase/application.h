@@ -48,5 +48,9 @@ LPCSTR appGetName(void);
 // The language code of the user interface (low 16 bits: 0 German,
 // 1 English, 2 French, 4 Japanese, 5 Chinese).
 DWORD appGetLanguage(void);
+// Paints now what waits to be painted in every window of the application
+// (after a long computation changed the display, before the next one
+// starts), without taking other messages from the queue.
+void appRedrawIfNecessary(void);
 
 }  // extern "C"

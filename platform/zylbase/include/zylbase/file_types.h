@@ -5,13 +5,23 @@
 // and loading the files a dialog chose.
 #include <windows.h>
 
-// Flags of tagSYSFILETYPE and of the filter requests. Bits 20 to 23 of a
-// filter request name the kind of document (4 spectra).
-#define SYSFT_ALWAYS 0x00000080
+// Flags of tagSYSFILETYPE and of the masks that select types.
+//
+// A type's flags name its directions (bits 24 to 26) and its category (the
+// low 16 bits but bit 6: 0x1 the base library's image files, 0x80 spectra,
+// 0x800 image databases, 0x2000 reports); a group carries SYSFT_GROUP and
+// bit 6. A mask selects the types that have every direction bit of the
+// mask and, when the mask names categories, one of them; groups only when
+// the mask has bit 6. Other bits of a mask are not looked at.
+#define SYSFT_IMAGE 0x00000001
+#define SYSFT_WITHGROUPS 0x00000040
+#define SYSFT_ALWAYS 0x00000080  // the spectra's category
 #define SYSFT_LOAD 0x01000000
 #define SYSFT_SAVE 0x02000000
+#define SYSFT_STORE 0x04000000   // record images of an image database may be stored in it
 #define SYSFT_GROUP 0x20000000
-#define SYSFT_KIND_SHIFT 20
+// Document kinds (the record's wKind; a type's group in the table).
+#define SYSFT_KIND_IMAGE 0
 #define SYSFT_KIND_SPECTRUM 4
 
 // A module's callbacks for its file types (kept by the module, referenced
@@ -40,7 +50,38 @@ struct tagSYSFILETYPE {
     DWORD reserved[2];
 };
 
+// What the table tells of a type. The texts stay valid while the type is
+// registered (for good for the base library's own image types).
+struct tagSYSFILETYPEINFO {
+    WORD wType;
+    WORD wKind;             // its group: 0 images, 4 spectra, 12 image databases, 13 reports
+    DWORD dwFlags;
+    LPCSTR pszName;         // "TIFF" for an image type, the description for a registered one
+    LPCSTR pszExtension;    // the first of its extensions (".tif"); "" for a group
+    LPCSTR pszDescription;  // "TIFF images"
+};
+
 extern "C" {
+
+// The table holds the types the modules register and, after them, the
+// base library's own image types (group 0):
+//   14 TIFF (.tif, .tiff), 32 JPEG (.jpg, .jpeg), 85 PNG, 86 BMP: loaded,
+//      saved, and offered for the image database's record images;
+//   87 GIF: loaded and saved; 88 PGM, 89 PPM: loaded;
+//   saved by the image file library only: 90 TGA, 91 WPG, 92 RAS, 93 PICT
+//      (.pct), 94 PCX, 95 PSD, 96 WMF, 97 EPS, 98 CMP, 99 JP2, 100 J2K,
+//      101 EMF, 102 CMW, 103 XWD, 104 SGI.
+// A registered type's id or extension comes first in every look-up.
+
+// What the table holds of a type, when it matches `flags` (a mask as
+// above; 0: any type); NULL otherwise.
+const tagSYSFILETYPEINFO* sysGetFileTypeInfo(WORD type, DWORD flags);
+// The ids of the types the mask selects, in table order, into `types` (at
+// most `size`); how many the mask selects.
+int sysGetFileTypeArray(DWORD mask, WORD* types, int size);
+// The same into `entries` as numbers, the entries after the last type set
+// to -1.
+int sysEnumFileTypes(DWORD mask, int* entries, int size);
 
 // Registers a file type (`group` -1) or a group of types (`group` the kind).
 // A type id registered again replaces the earlier one. FALSE for a record
@@ -49,19 +90,23 @@ BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group);
 // Forgets every type of a module's instance (at the module's end).
 void sysUnregisterFileTypes(HINSTANCE instance);
 
-// The filter of a file dialog for the registered types of a kind and a
-// direction (`flags`: SYSFT_LOAD or SYSFT_SAVE with the kind in bits 20 to
-// 23), in the file dialog's form "Description (*.ext)|*.ext|...||": first
-// the group of that kind with all its extensions (loading only), then each
-// type in registration order, then all files. Allocated with malloc; the
+// The filter of a file dialog for the types of a mask (types, not groups),
+// in the file dialog's form "Description (*.ext)|*.ext|...||": first, for
+// loading, the group the mask selects with all the types' extensions, then
+// each type in table order, then all files. Allocated with malloc; the
 // caller frees it. NULL when no type matches.
 LPSTR sysGetGroupFilterString(DWORD flags);
 // The 1-based index of the file's type (by extension, case ignored) in the
-// filter of `flags`; 0 when none.
+// filter of the mask `flags`; 0 when none.
 int sysGetFilterIndexOfFile(DWORD flags, LPCSTR path);
-// The file type id of a path by its extension (case ignored); 0 when no
-// type has it.
+// The file type id of a path by its extension, or of a type's name (an
+// image type's "TIFF"; case ignored); 0 when no type has it.
 WORD sysGetFileType(LPCSTR path);
+// The document type code a file opens as: 0 for an image file, else the
+// kind of its registered file type (4 spectra, 12 image databases), 11 for
+// a file of no registered type. `flags` and `reserved` are accepted for
+// the callers' sake.
+WORD sysFileToMDIType(int flags, LPCSTR path, DWORD reserved);
 // Asked before a module saves a file: 5, the module saves the file itself
 // (the base library has no writers of its own for the modules' types).
 DWORD sysSaveFileType(LPCSTR path, HWND window, DWORD subDoc, DWORD flags, DWORD reserved);
@@ -78,6 +123,10 @@ BOOL sysDisableSetDlgDir(BOOL disable);
 // Makes a folder fit for a file dialog in place: "\" become "/", no
 // trailing "/" (but the root). The text.
 LPSTR sysMakeCommdlgDir(LPSTR folder);
+
+// The structure size an open dialog's OPENFILENAME carries (afx/commdlg.h:
+// the record as this system's file dialogs know it).
+DWORD dlgGetOpenFileNameSize(void);
 
 // Loads the files that an open dialog chose (its buffer form: one full
 // path, or the folder and then each name, each ended by '\0', then a final

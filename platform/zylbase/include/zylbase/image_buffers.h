@@ -35,6 +35,9 @@ BOOL imgDeleteOverlay(WORD buffer);
 // not protected; 0xFFFF when every one is. `flags` is accepted for the
 // callers' sake.
 WORD imgGetNextUnprotected(WORD after, int flags);
+// The lowest buffer that holds no image and is not protected; 0xFFFF when
+// none is.
+WORD imgGetFirstFree(void);
 
 // The image manager's selection of buffers 1 to the image count.
 BOOL imgGetSelection(WORD buffer);

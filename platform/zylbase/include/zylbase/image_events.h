@@ -21,9 +21,13 @@ void imgRaiseChanged(WORD buffer, DWORD flags);
 // The window that the image manager's lists tell what the user did
 // (message 0x502): code 1010 with (item << 16) | 1 makes the clicked buffer
 // the active one; 1015 with (((item & 255) << 8) | role) << 16 | 5 assigns
-// the dropped buffer to an operand; 1000 with (item << 16) | 5 deletes the
-// dropped buffer, or every selected buffer when it is selected (protected
-// ones are refused with the manager's warning). Made on first use.
+// the dropped buffer to an operand. The action icons, with (item << 16) | 5
+// for a dropped buffer or WM_LBUTTONUP for a click (on the current
+// buffer): 1000 deletes the buffer, or every selected buffer when it is
+// selected, asking about each buffer without a file whether to save it
+// first (protected ones are refused with the manager's warning); 1001 shows
+// it in the image window's focused viewport; 1002 copies it into the first free buffer. 1281 with the buffer tells
+// its information in a message box. Made on first use.
 HWND baseGetManagerWindow(void);
 // What the manager window does with message 0x502, for another window that
 // receives the lists' notifications (`window` owns the warnings).
@@ -41,7 +45,14 @@ BOOL docIsImageFile(LPCSTR path, int type, DWORD flags);
 // (imgGetFileProblem says why). As imgLoadTitled.
 WORD imgLoadIntoFreeBuffer(LPCSTR path);
 // Loads an image file into a given buffer as a document: its title becomes
-// the file's name and its file name the file's path.
+// the file's name and its file name the file's path, marked as a path the
+// image cannot be saved to (imgHasInvalidPath) while the invalid-file-name
+// mode is on.
 BOOL imgLoadTitled(WORD buffer, LPCSTR path);
+// The invalid-file-name mode (off at start): while it is on, images loaded
+// as documents are marked so that nothing saves back to a file that was
+// loaded silently (a temporary copy, an image database's record file).
+// The previous mode.
+BOOL imgSetInvalidFileNameMode(BOOL on);
 
 }  // extern "C"

@@ -58,4 +58,27 @@ BOOL mtifSaveImageSeries(WORD buffer, int reserved1, LPCSTR path, int reserved2)
 int tifGetCompression(void);
 BOOL tifSetCompression(int code);
 
+// Named sets of TIFF options (the compression code), kept in the user
+// profile's section of the set's name (key "TifCompression"), for the
+// saves of one purpose. Pushing a set keeps the current options and makes
+// the set's current, `value` being its compression code while the profile
+// holds none; popping brings the kept options back. Sets nest. TRUE when
+// pushed, or popped; FALSE for an empty name or nothing to pop. The
+// arguments of tifPopOptions are accepted for the callers' sake.
+BOOL tifPushAndSetOptions(LPCSTR name, DWORD value);
+BOOL tifPopOptions(DWORD reserved1, DWORD reserved2);
+// Lets the user choose the TIFF compression in a modal dialog over the
+// active document window (uncompressed, JPEG, PackBits, lossless); on OK it
+// becomes current, and is kept in the profile for the set pushed last.
+// IDOK or IDCANCEL; `mode` is accepted for the callers' sake.
+int tifEditOptions(int mode);
+
+// Colour-table files (".lut"): 768 bytes, the 256 red values, then the 256
+// green and the 256 blue ones. Fills `table` (256 entries) and answers
+// TRUE; FALSE (table untouched) for a file of another size or none.
+BOOL imgLoadRGBQuad(LPCSTR path, RGBQUAD* table);
+// Writes the 256 entries of `table` as the buffer's colour table. FALSE
+// for a buffer without an image or no table.
+BOOL imgWriteRGBQuad(WORD buffer, const RGBQUAD* table);
+
 }  // extern "C"

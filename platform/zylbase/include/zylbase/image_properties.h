@@ -20,6 +20,10 @@
 // holds a text); reading a number as text gives an empty text.
 #include <kpx/types.h>
 
+// The numbers of the properties most code names.
+#define IMGPROP_TITLE 1
+#define IMGPROP_MODIFIED 17
+
 extern "C" {
 
 LONG imgGetPropLong(WORD buffer, UINT property);

@@ -1,8 +1,12 @@
 // The workbench's TIFF files against tifffile: a calibrated 16-bit image
-// through imgSave and imgLoad (data and resolution tags both ways), and
-// multi-page and 16-bit files that tifffile writes.
+// through imgSave and imgLoad (data and resolution tags both ways),
+// multi-page and 16-bit files that tifffile writes, and the classification
+// and stack items of tifffile's pages of several sizes, ImageJ hyperstacks
+// with their Z spacing and TIFF image series of its frame files.
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
+#include "zylbase/multi_files.h"
+#include "zylutil/units.h"
 
 #include <kpx/kpx.h>
 #include <orvtest/orvtest.h>
@@ -120,6 +124,118 @@ TEST(ZylbaseTiffInterop, FilesNotReadSayWhyAndLeaveNoImage)
         EXPECT_STREQ(imgGetFileProblem(), c.problem);
         EXPECT_EQ(bmpGetType(buffer), 0);
     }
+}
+
+struct Classified {
+    tagMUTLCLASSIFY record{};
+    Classified() { record.dwSize = sizeof record; }
+    ~Classified() { mutlFreeDimensionInfos(record.pDimensions); }
+};
+
+TEST(ZylbaseTiffInterop, PagesOfSeveralSizesAreClassifiedOneByOne)
+{
+    std::string file = (orvtest::tempDir() / "sizes.tif").string();
+    python("tifffile.imwrite(sys.argv[1], np.zeros((3, 4), np.uint8))\n"
+           "tifffile.imwrite(sys.argv[1], np.zeros((5, 6, 3), np.uint8), append=True)\n"
+           "tifffile.imwrite(sys.argv[1], np.zeros((7, 2), np.uint16), append=True)\n",
+           {file});
+    Classified c;
+    ASSERT_TRUE(mutlClassifyFile(file.c_str(), &c.record));
+    EXPECT_EQ(DWORD(MUTL_KIND_TIFF), c.record.dwKind);
+    ASSERT_EQ(3u, c.record.dwPages);
+    const DWORD expected[3][4] = {{4, 3, 8, 1}, {6, 5, 24, 3}, {2, 7, 16, 1}};
+    for (int p = 0; p < 3; ++p) {
+        const tagMUTLDIMENSIONINFO& d = c.record.pDimensions[p];
+        EXPECT_EQ(expected[p][0], d.dwWidth) << p;
+        EXPECT_EQ(expected[p][1], d.dwHeight) << p;
+        EXPECT_EQ(expected[p][2], d.dwBitsPerPixel) << p;
+        EXPECT_EQ(expected[p][3], d.dwSamples) << p;
+    }
+    WORD image = imgAlloc(1, 1, 1);
+    EXPECT_FALSE(isfLoadImageStackItem(image, file.c_str(), 0, 0)) << "pages without a stack description";
+    imgFree(image);
+}
+
+TEST(ZylbaseTiffInterop, HyperstackItemsCarryTheirZPositions)
+{
+    std::string file = (orvtest::tempDir() / "hyper.tif").string();
+    // Four slices of two channels, 0.5 µm apart.
+    const std::string value =
+        python("d = (np.arange(4 * 2 * 5 * 6) * 37).astype(np.uint16).reshape(4, 2, 5, 6)\n"
+               "tifffile.imwrite(sys.argv[1], d, imagej=True, metadata={'spacing': 0.5, 'unit': 'um', 'axes': 'ZCYX'})\n"
+               "print(int(d[2, 1, 3, 4]))\n",
+               {file});
+    Classified c;
+    ASSERT_TRUE(mutlClassifyFile(file.c_str(), &c.record));
+    EXPECT_EQ(DWORD(MUTL_KIND_STACK), c.record.dwKind);
+    EXPECT_EQ(8u, c.record.dwPages);
+    EXPECT_EQ(4u, c.record.dwSlices);
+    EXPECT_EQ(16u, c.record.pDimensions[7].dwBitsPerPixel);
+
+    // Each item into a frame of its own, then the Z positions as the stack keeps them.
+    WORD stack = imgAlloc(1, 1, 1);
+    const int channel = 1;
+    for (int slice = 0; slice < 4; ++slice) {
+        if (slice > 0) {
+            ASSERT_TRUE(bmpAppendFrame(stack, 1));
+            ASSERT_TRUE(bmpSetFrame(stack, slice));
+        }
+        ASSERT_TRUE(isfLoadImageStackItem(stack, file.c_str(), slice * 2 + channel, 0)) << slice;
+    }
+    ASSERT_EQ(4, bmpGetFrameCount(stack));
+    bmpSetFrame(stack, 2);
+    EXPECT_EQ(std::stoul(value), bmpReadPixel(stack, 4, 3, 1));
+    double positions[4] = {};
+    KPXUNIT units[4] = {};
+    ASSERT_EQ(4, bmpGetZOffsetArrayFromStack(stack, positions, units, 0));
+    EXPECT_TRUE(utlAreSameUnits(units, 4));
+    double offset = -1, spacing = -1;
+    KPXUNIT unit{};
+    ASSERT_TRUE(utlGetCheckEvenZSpacing(positions, units, 4, &offset, &spacing, &unit));
+    EXPECT_DOUBLE_EQ(0.0, offset);
+    EXPECT_DOUBLE_EQ(0.5, spacing);
+    EXPECT_EQ(KPX_UNIT_METRE, unit.kind);
+    EXPECT_EQ(-6, unit.exponent);
+    EXPECT_FALSE(isfLoadImageStackItem(stack, file.c_str(), 8, 0)) << "past the last image";
+    imgFree(stack);
+}
+
+TEST(ZylbaseTiffInterop, StackUnitsAsImageJWritesThem)
+{
+    std::string file = (orvtest::tempDir() / "microns.tif").string();
+    python("tifffile.imwrite(sys.argv[1], np.full((3, 5, 6), 9, np.uint8), imagej=True, "
+           "metadata={'spacing': 2.0, 'unit': 'micron', 'axes': 'ZYX'})\n",
+           {file});
+    WORD item = imgAlloc(1, 1, 1);
+    ASSERT_TRUE(isfLoadImageStackItem(item, file.c_str(), 2, 0));
+    double z = -1;
+    ASSERT_TRUE(bmpGetFrameProp(item, 0, 3, &z));
+    EXPECT_DOUBLE_EQ(4.0, z);
+    KPXUNIT unit{};
+    bmpGetStackProp(item, 9, &unit);
+    EXPECT_EQ(-6, unit.exponent) << "micron";
+    EXPECT_EQ(9u, bmpReadPixel(item, 1, 1, 0));
+    imgFree(item);
+}
+
+TEST(ZylbaseTiffInterop, SeriesOfTifffilesFrames)
+{
+    const auto folder = orvtest::tempDir();
+    python("import os\n"
+           "for n in range(1, 4):\n"
+           "    tifffile.imwrite(os.path.join(sys.argv[1], 'cells%d.tif' % n), np.full((6, 8), n * 40, np.uint8))\n"
+           "open(os.path.join(sys.argv[1], 'cells.tfs'), 'wb').write(b'TIFF Image Series Header\\r\\n')\n",
+           {folder.string()});
+    const std::string header = (folder / "cells.tfs").string();
+    Classified c;
+    ASSERT_TRUE(mutlClassifyFile(header.c_str(), &c.record));
+    EXPECT_EQ(DWORD(MUTL_KIND_STACK), c.record.dwKind);
+    ASSERT_EQ(3u, c.record.dwPages);
+    EXPECT_EQ(8u, c.record.pDimensions[2].dwWidth);
+    WORD image = imgAlloc(1, 1, 1);
+    ASSERT_TRUE(isfLoadImageStackItem(image, header.c_str(), 2, 0));
+    EXPECT_EQ(120u, bmpReadPixel(image, 7, 5, 0));
+    imgFree(image);
 }
 
 }  // namespace

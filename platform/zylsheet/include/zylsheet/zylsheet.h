@@ -28,6 +28,9 @@ extern "C" {
 // `mode` are kept for the callers' sake. NULL without a main frame.
 HWND shCreateWindow(LPCSTR title, DWORD flags, DWORD mode);
 BOOL shDestroyWindow(HWND sheet);
+// Numbered properties (0 to 7) kept with the table for its callers (0
+// until set); the previous value, 0 for another number or window.
+DWORD shSetProp(HWND sheet, UINT property, DWORD value);
 // 0: writes follow (no repaint); 1: the window shows the current contents.
 BOOL shUpdateWindow(HWND sheet, BOOL show);
 BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
@@ -38,6 +41,8 @@ BOOL shSetRowLabelStart(HWND sheet, int start);
 BOOL shSetHeader(HWND sheet, int column, LPCSTR text);
 BOOL shSetStr(HWND sheet, int row, int column, LPCSTR text);
 BOOL shSetDbl(HWND sheet, int row, int column, double value);
+// A whole number: a number cell shown without decimals.
+BOOL shSetInt(HWND sheet, int row, int column, int value);
 BOOL shSetBlank(HWND sheet, int row, int column);
 BOOL shDeleteCell(HWND sheet, int row, int column);
 

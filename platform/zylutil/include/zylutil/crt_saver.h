@@ -39,7 +39,8 @@ public:
 private:
     void save() {
         ++zylutil_detail::restoringGuards;
-        errno_ = errno;
+        errnoAt_ = &errno;  // the thread's errno stays where it is: looked up once
+        errno_ = *errnoAt_;
 #if defined(__x86_64__)
         asm volatile("fnstcw %0" : "=m"(x87Control_));
         asm volatile("stmxcsr %0" : "=m"(sseControl_));
@@ -56,7 +57,7 @@ private:
 #else
         std::fesetenv(&environment_);
 #endif
-        errno = errno_;
+        *errnoAt_ = errno_;
     }
 
 #if defined(__x86_64__)
@@ -65,6 +66,7 @@ private:
 #else
     std::fenv_t environment_;
 #endif
+    int* errnoAt_ = nullptr;
     int errno_ = 0;
     bool restore_;
 };

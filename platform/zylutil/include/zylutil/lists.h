@@ -1,4 +1,11 @@
 #pragma once
+// Lists of the utility library, of two kinds.
+//
+// Record lists (lisCreate): records of any size, each beginning with a
+// 32-bit word that holds the record's own size in bytes (at least 4); the
+// list keeps a copy of that many bytes of each record added, one after
+// another.
+//
 // Named-block lists: a list of binary blocks, each kept under a name. The
 // list is one storage block that holds its elements one after another, each
 // as
@@ -32,15 +39,20 @@ DWORD infGetSize(HZYLLIST list, LPCSTR name);
 BOOL infDelete(HZYLLIST* list, LPCSTR name);
 
 // ---- the list as a whole
+// A new empty record list whose storage grows by at least `growBy` bytes at
+// a time (a hint; it grows as far as its records need). NULL when memory
+// runs out. The block functions (infSet, ...) refuse a record list.
+HZYLLIST lisCreate(DWORD growBy);
 // A new list holding the same elements; 0 for an empty list or no memory.
 HZYLLIST lisDuplicate(HZYLLIST list);
-// Appends an element given in the element layout (head and data, its size
-// taken from its size word). FALSE for a null list or a head with an
-// unterminated name.
+// Appends a copy of an element: to a record list the record (its size word's
+// bytes; FALSE for a size below 4), to a named-block list an element in the
+// element layout (head and data, its size taken from its size word; FALSE
+// for a head with an unterminated name). FALSE for a null list.
 BOOL lisAdd(HZYLLIST list, const void* element);
 DWORD lisGetElementCount(HZYLLIST list);
-// The element at the index (head first, then data), valid until the list
-// changes; NULL past the end.
+// The element at the index (a record; or head first, then data), valid
+// until the list changes; NULL past the end.
 const void* lisGetPointerToElement(HZYLLIST list, DWORD index);
 // The size of the storage block in bytes; 0 for no list.
 DWORD lisGetTotalSize(HZYLLIST list);

@@ -44,3 +44,19 @@ DWORD recGetRecordedText(LPSTR buffer, DWORD size);
 void recClearRecordedText(void);
 
 }  // extern "C"
+
+// The recorder's scope of a command: while it lives, recording stays as it
+// is when `record` is non-zero (the command's own steps are recorded) and
+// is held off when it is zero (a command run from a macro records
+// nothing); the recording's text is kept either way. The destructor puts
+// recording back as it was.
+class CEnableRecorder {
+public:
+    explicit CEnableRecorder(BOOL record);
+    ~CEnableRecorder();
+    CEnableRecorder(const CEnableRecorder&) = delete;
+    CEnableRecorder& operator=(const CEnableRecorder&) = delete;
+
+private:
+    bool m_wasOn;
+};

@@ -29,6 +29,16 @@ int dlgMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 // The same over the window the utility library chooses: the active
 // document window, else the main window.
 int dlgOutput(LPCSTR text, LPCSTR caption, UINT style);
+// Shows a text in the message window: `data` under `heading` (none when
+// null or (LPCSTR)-1), captioned `caption` (the application's name when
+// null or empty), with one button labelled `buttonText` ("OK" when null),
+// at `rect` in client coordinates of the application's main window (where
+// the window system puts it when null or empty). Modal; IDOK once the
+// button or Escape closes it, at once with warnings switched off; 0 for no
+// text. `language`, `value1` and `value2` are accepted for the callers'
+// sake.
+int dlgShowMessage(LPCSTR data, LPCSTR heading, int language, LPCSTR caption, DWORD value1, DWORD value2,
+                   LPCSTR buttonText, const RECT* rect);
 // Tells the user that an operation of the system failed, with its error
 // number (a GetLastError value), in a stop box.
 void utlDisplayErrorMsg(DWORD error);

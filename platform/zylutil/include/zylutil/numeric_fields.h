@@ -21,6 +21,12 @@
 #define NED_PROP_PAGE 9          // step of the page keys
 #define NED_PROP_BASE 16         // word fields: 0 hexadecimal, 1 decimal (default), 2 octal, 3 binary
 
+// A whole number as the word fields show it in a display base (0
+// hexadecimal with the digits A to F, 1 decimal, 2 octal, 3 binary; any
+// other base decimal), into `text`, which holds at least 33 characters.
+// The length of the text.
+int utlPrintIntegerBase(int base, char* text, DWORD value);
+
 // Binds a field to a double or a word in [minimum, maximum] and shows it.
 BOOL nedInit(HWND field, double* value, double minimum, double maximum);
 BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum);

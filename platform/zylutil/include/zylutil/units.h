@@ -29,6 +29,27 @@ int untCvtToString(const KPXUNIT* unit, LPSTR text, int size);
 // for any other text.
 BOOL untCvtFromString(KPXUNIT* unit, LPCSTR text);
 
+// Sets a unit record: its kind, decimal exponent and form. FALSE (unit
+// untouched) for a null record.
+BOOL untSet(KPXUNIT* unit, LONG kind, LONG exponent, LONG form);
+// The unit's kind, with its exponent and form into the pointers that are
+// not null; 0 (the pointers untouched) for a null record or one that is no
+// unit: a kind of none (0), or a form below 1.
+LONG untGet(const KPXUNIT* unit, LONG* exponent, LONG* form);
+
+// Whether the `count` unit records are one unit: the same kind, exponent
+// and form, and a unit each (untGet). TRUE for one record; FALSE for none.
+BOOL utlAreSameUnits(const KPXUNIT* units, int count);
+// Whether `count` positions, each in its unit, are evenly spaced: in the
+// first position's unit (the others converted with untCompare), each
+// step between neighbours is the mean step (last - first) / (count - 1)
+// within a millionth of it, and the mean step is not 0. Then the first
+// position, the mean step and the unit go to the pointers that are not
+// null. Two positions are always even; fewer, units that cannot be
+// compared, or uneven steps give FALSE with the pointers untouched.
+BOOL utlGetCheckEvenZSpacing(const double* positions, const KPXUNIT* units, int count, double* offset,
+                             double* spacing, KPXUNIT* unit);
+
 // Lets the user choose a length unit (metres with a decimal prefix) in a
 // modal dialog owned by `parent`, starting with `unit`'s (a unit that is
 // no length starts with the millimetre); its form is kept. `mask` is

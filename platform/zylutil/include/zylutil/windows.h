@@ -15,5 +15,10 @@ BOOL dlgCenter(HWND dialog, HWND over, DWORD reserved);
 // `parent` (null: the active frame child) and returns its end code; -1 when
 // the template is missing or the dialog cannot be made.
 INT_PTR DialogBoxNew(HINSTANCE instance, UINT templateId, HWND parent, DLGPROC proc, LPARAM param);
+// Gives the button that shows or hides a part of a dialog its look: its
+// text ends in " >>" while the part is hidden (`collapsed`), in " <<"
+// while it is shown (the marker it had is replaced). FALSE when the dialog
+// has no such control.
+BOOL utlSetExpandButton(HWND dialog, int id, BOOL collapsed);
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 #pragma once
-// Dialog templates built in memory, in the classic binary layout, for the
-// library's small dialogs.
+// Dialog templates built in memory, in the classic binary layout, for small
+// dialogs that have no template among a library's resources.
 #include <windows.h>
 
 #include <vector>

@@ -1,9 +1,12 @@
 #pragma once
-// The image manager's functions, found in its library when it is loaded.
+// The image manager as the base library reaches it: by name in its library
+// when that is loaded (the manager builds on the base library, not the
+// other way round).
 #include <windows.h>
 
-namespace zylbase {
+namespace zylbase_image_events {
 
+// The manager's function of that name, or null when the manager is not loaded.
 template <class Proc>
 Proc managerFunction(const char* name) {
     HMODULE manager = ::GetModuleHandle("zylgal.dll");
@@ -15,4 +18,7 @@ inline void setManagerCurrentImage(WORD buffer) {
     if (auto setItem = managerFunction<void (*)(WORD, WORD, WORD)>("tbSetItem")) setItem(1, 4, buffer);
 }
 
-}  // namespace zylbase
+// Makes the buffer the manager's current one and the displayed one.
+void setActive(WORD buffer);
+
+}  // namespace zylbase_image_events

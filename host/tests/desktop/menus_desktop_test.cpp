@@ -1,0 +1,255 @@
+// The menus on a real X server, reached as a user reaches them (Alt and a
+// menu's mnemonic, an item's mnemonic, clicks on the menu bar; no script):
+// an automatic threshold and a median filter on images that tifffile and
+// Pillow wrote, each result inserted into a new image database through the
+// Database menu. The stored records are read with sqlite3, their image files
+// with tifffile, and the pixels compared with numpy's and scipy's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pooled two-sample t statistic over every threshold of the histogram
+// (the method of the automatic threshold with two phases, the darker one
+// background): the best threshold t, pixels above it 255.
+constexpr const char* kThresholdReference =
+    "def reference(a):\n"
+    "    h = numpy.bincount(a.ravel(), minlength=256).astype(float)\n"
+    "    i = numpy.arange(256.0)\n"
+    "    best, t = -1.0, None\n"
+    "    for k in range(1, 255):\n"
+    "        lo, hi = h[:k + 1], h[k + 1:]\n"
+    "        n0, n1 = lo.sum(), hi.sum()\n"
+    "        if n0 < 2 or n1 < 2: continue\n"
+    "        m0, m1 = (lo * i[:k + 1]).sum() / n0, (hi * i[k + 1:]).sum() / n1\n"
+    "        v = ((lo * (i[:k + 1] - m0) ** 2).sum() + (hi * (i[k + 1:] - m1) ** 2).sum()) / (n0 + n1 - 2)\n"
+    "        score = (m1 - m0) ** 2 / ((1 / n0 + 1 / n1) * max(v, 2.220446049250313e-16))\n"
+    "        if score > best: best, t = score, k\n"
+    "    return numpy.where(a > t, 255, 0).astype(numpy.uint8)\n";
+
+constexpr const char* kMedianReference =
+    "def reference(a):\n"
+    "    return scipy.ndimage.median_filter(a, size=3, mode='nearest')\n";
+
+class MenusOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xserver = std::make_unique<desktop::XServer>();
+        ASSERT_TRUE(xserver->ready());
+        dir = orvtest::tempDir() / "work";
+        fs::create_directories(dir / "database");
+    }
+    void TearDown() override {
+        if (app) app->stop();
+        app.reset();
+        xserver.reset();
+    }
+
+    // Bright cells on a dark, noisy ground, written by another program.
+    fs::path writeImage(const std::string& name, const std::string& writer) {
+        const fs::path path = dir / name;
+        const auto r = orvtest::runTool(orvtest::kPython,
+                                        {"-c",
+                                         "import sys, numpy, tifffile\nfrom PIL import Image\n"
+                                         "rng = numpy.random.default_rng(7)\n"
+                                         "a = numpy.full((60, 80), 50.0)\n"
+                                         "a[12:40, 10:35] = 170\na[30:52, 45:72] = 190\n"
+                                         "a = numpy.clip(a + rng.normal(0, 14, a.shape), 0, 255).astype(numpy.uint8)\n"
+                                         "if sys.argv[2] == 'tifffile': tifffile.imwrite(sys.argv[1], a)\n"
+                                         "else: Image.fromarray(a).save(sys.argv[1])\n",
+                                         path.string(), writer});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return path;
+    }
+
+    // The workbench on the X server with the image open.
+    std::string start(const fs::path& image) {
+        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(),
+                                               std::vector<std::string>{image.string()},
+                                               desktop::programEnvironment(), dir);
+        std::string main = desktop::waitForWindow("^Orvantix$");
+        EXPECT_FALSE(main.empty()) << app->errors();
+        if (!main.empty()) desktop::focus(main);
+        return main;
+    }
+
+    // Presses keys, and once more when the window did not come (keys
+    // pressed before the program listened); the window's id.
+    static std::string keysFor(const std::vector<std::string>& names, const std::string& window) {
+        desktop::keys(names);
+        std::string shown = desktop::waitForWindow(window, 5000);
+        if (shown.empty()) {
+            desktop::keys(names);
+            shown = desktop::waitForWindow(window);
+        }
+        return shown;
+    }
+
+    static bool gone(const std::string& window) {
+        return desktop::waitFor([&] { return desktop::visibleWindows(window).empty(); });
+    }
+
+    // Database > New Database... and Database > Insert Active Image by
+    // keyboard: the database "Cells" in the test's database folder.
+    void insertIntoNewDatabase(const std::string& main) {
+        desktop::focus(main);
+        const std::string dialog = keysFor({"alt+d", "n"}, "^New Archive$");
+        ASSERT_FALSE(dialog.empty()) << app->errors();
+        desktop::focus(dialog);
+        desktop::keys({"alt+n"});
+        desktop::typeText("Cells");
+        desktop::keys({"alt+d"});
+        desktop::typeText((dir / "database").string());
+        desktop::keys({"alt+i"});
+        desktop::typeText((dir / "database").string());
+        desktop::keys({"Return"});
+        ASSERT_TRUE(gone("^New Archive$"));
+        // The first volume takes the name proposed.
+        const std::string volume = desktop::waitForWindow("^Volume Name$");
+        ASSERT_FALSE(volume.empty()) << app->errors();
+        desktop::focus(volume);
+        desktop::keys({"Return"});
+        ASSERT_TRUE(gone("^Volume Name$"));
+        desktop::focus(main);
+        desktop::keys({"alt+d", "i"});
+        ASSERT_TRUE(desktop::waitFor([&] { return storedRecords() == "1"; })) << storedRecords() << app->errors();
+    }
+
+    // The records of the database, counted by sqlite3.
+    std::string storedRecords() {
+        const fs::path records = dir / "database" / "Cells_Records.orr";
+        if (!fs::exists(records)) return "no database";
+        auto r = orvtest::runTool("sqlite3", {records.string(), "SELECT COUNT(*) FROM images"});
+        return r.out.substr(0, r.out.find('\n'));
+    }
+
+    // The stored record's image (its path from sqlite3, its pixels from
+    // tifffile) against the reference made from the original image.
+    void expectStoredImageIs(const fs::path& original, const std::string& reference) {
+        const fs::path records = dir / "database" / "Cells_Records.orr";
+        auto path = orvtest::runTool("sqlite3", {records.string(), "SELECT \"Image Path\" FROM images"});
+        ASSERT_EQ(path.exitCode, 0) << path.err;
+        const std::string stored = path.out.substr(0, path.out.find('\n'));
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             std::string("import sys, numpy, scipy.ndimage, tifffile\nfrom PIL import Image\n") + reference +
+                 "original = numpy.asarray(Image.open(sys.argv[1]).convert('L'))\n"
+                 "stored = tifffile.imread(sys.argv[2])\n"
+                 "want = reference(original)\n"
+                 "print(stored.shape == want.shape, int((stored != want).sum()) if stored.shape == want.shape else -1)\n",
+             original.string(), stored});
+        EXPECT_EQ(r.out, "True 0\n") << r.err << " (stored " << stored << ")";
+    }
+
+    // Ends the workbench by keyboard; the changed image is not saved.
+    void quit(const std::string& main) {
+        desktop::focus(main);
+        desktop::keys({"alt+F4"});
+        desktop::waitFor([&] {
+            if (!app->running()) return true;
+            // A question whether to save a changed image: No.
+            for (const std::string& box : desktop::visibleWindows("^Orvantix$"))
+                if (box != main) desktop::keys({"n"});
+            return false;
+        });
+        EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    }
+
+    // The menu bar's titles in a screenshot: the first band of rows under
+    // the window's top edge that holds dark text, split into words where
+    // the text leaves a gap; sets the row of the band's middle.
+    std::vector<std::pair<int, int>> menuTitles(const fs::path& png, const desktop::Geometry& frame) {
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image\n"
+             "im = Image.open(sys.argv[1]).convert('L')\n"
+             "x, y, w = map(int, sys.argv[2:5])\n"
+             "dark = lambda i, j: im.getpixel((i, j)) < 96\n"
+             "rows = [j for j in range(y, y + 40) if any(dark(i, j) for i in range(x, x + w))]\n"
+             "band = [j for k, j in enumerate(rows) if j - rows[0] == k]\n"
+             "cols = [i for i in range(x, x + w) if any(dark(i, j) for j in band)]\n"
+             "words = []\n"
+             "for i in cols:\n"
+             "    if words and i - words[-1][1] < 6: words[-1][1] = i\n"
+             "    else: words.append([i, i])\n"
+             "print((band[0] + band[-1]) // 2 if band else -1)\n"
+             "for a, b in words: print(a, b)\n",
+             png.string(), std::to_string(frame.x), std::to_string(frame.y), std::to_string(frame.width)});
+        std::istringstream lines(r.out);
+        lines >> menuRow;
+        std::vector<std::pair<int, int>> words;
+        for (int a, b; lines >> a >> b;) words.emplace_back(a, b);
+        return words;
+    }
+
+    std::unique_ptr<desktop::XServer> xserver;
+    std::unique_ptr<desktop::Child> app;
+    fs::path dir;
+    int menuRow = -1;
+};
+
+TEST_F(MenusOnDesktop, AutomaticThresholdByKeyboardThenIntoANewDatabase) {
+    const fs::path image = writeImage("cells.tif", "tifffile");
+    const std::string main = start(image);
+    ASSERT_FALSE(main.empty());
+    // Process > Automatic Threshold...: the sheet on the displayed image.
+    const std::string sheet = keysFor({"alt+p", "a"}, "^Thresholds$");
+    ASSERT_FALSE(sheet.empty()) << app->errors();
+    // The sheet takes no Enter yet: a click on its OK button, the first of
+    // the two at its bottom right.
+    const desktop::Geometry box = desktop::windowGeometry(sheet);
+    desktop::clickAt(box.x + box.width - 124, box.y + box.height - 18);
+    ASSERT_TRUE(gone("^Thresholds$"));
+    insertIntoNewDatabase(main);
+    expectStoredImageIs(image, kThresholdReference);
+    quit(main);
+}
+
+TEST_F(MenusOnDesktop, MedianFilterFromAClickOnTheMenuBarThenIntoANewDatabase) {
+    const fs::path image = writeImage("cells.png", "pillow");
+    const std::string main = start(image);
+    ASSERT_FALSE(main.empty());
+    // The menu bar's titles, left to right, are the runs of dark pixels in
+    // the row of the bar: Process is the fifth.
+    const desktop::Geometry frame = desktop::windowGeometry(main);
+    std::vector<std::pair<int, int>> titles;
+    desktop::waitFor([&] {
+        titles = menuTitles(desktop::screenshot("menu_bar"), frame);
+        return titles.size() == 10;
+    });
+    ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
+    // A click on it opens the menu; its item Rank Filter by its mnemonic.
+    std::string rank;
+    for (int attempt = 0; attempt < 2 && rank.empty(); ++attempt) {
+        const std::vector<std::string> before = desktop::visibleWindows("");
+        desktop::clickAt((titles[4].first + titles[4].second) / 2, menuRow);
+        desktop::waitFor([&] { return desktop::visibleWindows("").size() > before.size(); }, 5000);
+        desktop::keys({"r"});
+        rank = desktop::waitForWindow("^Rank Filter$", 10000);
+    }
+    ASSERT_FALSE(rank.empty()) << app->errors();
+    // Size 3 pixels, rank 50 %: the median.
+    desktop::focus(rank);
+    desktop::keys({"alt+s", "End", "shift+Home"});
+    desktop::typeText("3");
+    desktop::keys({"alt+r", "End", "shift+Home"});
+    desktop::typeText("50");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(gone("^Rank Filter$"));
+    insertIntoNewDatabase(main);
+    expectStoredImageIs(image, kMedianReference);
+    quit(main);
+}
+
+}  // namespace
