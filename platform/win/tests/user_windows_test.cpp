@@ -380,4 +380,40 @@ TEST(UserPaint, UpdateAreasEraseAndOwnDC) {
     DestroyWindow(w);
 }
 
+// The message a loop dispatches, in the loop's own storage (as a
+// framework's current message is), which a loop run inside the dispatch
+// (a modal dialog's) fills again.
+MSG g_loopMessage;
+
+LRESULT CALLBACK nestedLoopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        while (PeekMessage(&g_loopMessage, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&g_loopMessage);
+        // What the user chose inside changes what the window shows.
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    return paintProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(UserPaint, ALoopInsideADispatchLeavesTheUpdateAreaMadeAfterItAlone) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = nestedLoopProc;
+    wc.lpszClassName = "NestedLoopPaintClass";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND w = CreateWindowEx(0, "NestedLoopPaintClass", "Nested", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr,
+                            nullptr, nullptr, nullptr);
+    UpdateWindow(w);
+    g_paint.clear();
+    PostMessage(w, WM_USER, 0, 0);
+    ASSERT_TRUE(PeekMessage(&g_loopMessage, w, WM_USER, WM_USER, PM_REMOVE));
+    DispatchMessage(&g_loopMessage);
+    EXPECT_EQ(g_paint, (std::vector<std::string>{"PAINT 0,0,60,40"})) << "painted inside";
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(w, &update, FALSE)) << "the area made after the inner loop waits for its paint";
+    UpdateWindow(w);
+    EXPECT_EQ(g_paint, (std::vector<std::string>{"PAINT 0,0,60,40", "PAINT 0,0,60,40"}));
+    DestroyWindow(w);
+}
+
 }  // namespace

@@ -348,11 +348,15 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     Window* w = fromHandle(msg->hwnd);
     if (!w) return 0;
+    // The caller's message may be filled again while it is dispatched: a
+    // loop inside (a modal dialog's) that takes its messages into the same
+    // place, as the framework's current message is.
+    const UINT message = msg->message;
     WindowLock lock(w);
-    LRESULT r = send(w, msg->message, msg->wParam, msg->lParam);
+    LRESULT r = send(w, message, msg->wParam, msg->lParam);
     // A window that does not validate its update area would get WM_PAINT
     // forever; Windows validates it after an unanswered WM_PAINT.
-    if (msg->message == WM_PAINT && lock.alive() && needsPaint(w) && !w->inPaint) ValidateRect(w->handle, nullptr);
+    if (message == WM_PAINT && lock.alive() && needsPaint(w) && !w->inPaint) ValidateRect(w->handle, nullptr);
     return r;
 }
 LRESULT DispatchMessageA(const MSG* msg) { return DispatchMessage(msg); }
