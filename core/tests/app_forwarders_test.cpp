@@ -118,12 +118,14 @@ TEST_F(Forwarders, HelpGoesOutAsAHelpRecord) {
     EXPECT_STREQ(helpSeen.szHelpFile, "");
 }
 
-TEST_F(Forwarders, HelpWithoutAViewerAnswersFalse) {
+TEST_F(Forwarders, HelpWithoutAViewerSaysNoHelpIsInstalledAndAnswersFalse) {
     host->m_pszHelpFilePath = "/usr/share/orvantix/orvantix.hlp";
     tagMHHELP record{};
     record.nCommand = 3;
     std::strcpy(record.szHelpFile, host->m_pszHelpFilePath);
+    answers = {IDOK};
     EXPECT_EQ(menuCallFirstHook(MH_HELP, reinterpret_cast<LPARAM>(&record)), FALSE);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"No help is installed."}));
     host->m_pszHelpFilePath = nullptr;
 }
 
