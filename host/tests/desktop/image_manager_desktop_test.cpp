@@ -114,6 +114,23 @@ protected:
         desktop::keys({"alt+F4"});
         EXPECT_EQ(app->wait(30000), 0) << app->errors();
     }
+    // Ends the workbench, answering No to each question about an image
+    // that has no file.
+    void quitWithoutSaving() {
+        desktop::focus(main);
+        const std::vector<std::string> before = desktop::visibleWindows("");
+        desktop::keys({"alt+F4"});
+        EXPECT_TRUE(desktop::waitFor([&] {
+            if (!app->running()) return true;
+            const std::string question = newWindow(before, 2000);
+            if (!question.empty() && app->running()) {
+                desktop::focus(question);
+                desktop::keys({"alt+n"});
+            }
+            return !app->running();
+        })) << app->errors();
+        EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    }
 
     Geometry at(Geometry inFrame) const { return {frame.x + inFrame.x, frame.y + inFrame.y, inFrame.width, inFrame.height}; }
     void click(int x, int y) { desktop::clickAt(frame.x + x, frame.y + y); }
@@ -214,7 +231,7 @@ TEST_F(ImageManagerOnDesktop, ImagesGoBothWaysThroughTheClipboardWithTheirPixels
     xclip->stop();
     menuOnRow(2, "c", clipboardOffersPng);
     EXPECT_EQ(comparePictures(clipboardPng("pasted.png"), dir / "offered.png"), "same\n");
-    quit();
+    quitWithoutSaving();
 }
 
 TEST_F(ImageManagerOnDesktop, ButtonsActOnAClickAndTheTrashAsksFirst) {

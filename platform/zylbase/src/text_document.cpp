@@ -94,6 +94,8 @@ BEGIN_MESSAGE_MAP(CTextView, CView)
     ON_WM_SETFOCUS()
     ON_COMMAND(ID_EDIT_COPY, &CTextView::OnEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CTextView::OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, &CTextView::OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CTextView::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 BOOL CTextView::PreCreateWindow(CREATESTRUCT& cs) {
@@ -131,6 +133,16 @@ void CTextView::OnUpdateEditCopy(CCmdUI* cmdUI) {
     int start = 0, end = 0;
     if (m_edit.m_hWnd) m_edit.GetSel(start, end);
     cmdUI->Enable(start != end);
+}
+
+// Paste (Ctrl+V reaches the view as the command too) puts the clipboard's
+// text in place of the selection.
+void CTextView::OnEditPaste() {
+    if (m_edit.m_hWnd) m_edit.Paste();
+}
+
+void CTextView::OnUpdateEditPaste(CCmdUI* cmdUI) {
+    cmdUI->Enable(m_edit.m_hWnd && ::IsClipboardFormatAvailable(CF_TEXT));
 }
 
 // ---- template and control ----------------------------------------------------

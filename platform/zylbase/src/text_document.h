@@ -45,6 +45,8 @@ public:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnEditCopy();
     afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 };
