@@ -59,7 +59,7 @@ void collectItems(CFrameWnd* frame, HMENU menu, const std::string& path, std::ve
         }
         const UINT id = GetMenuItemID(menu, i);
         if (id == 0 || id == kSeparatorOrPopup) continue;
-        items.push_back({here, text, id, GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED)});
+        items.push_back({here, text, id, UINT(GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED))});
     }
 }
 
