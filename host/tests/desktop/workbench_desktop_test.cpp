@@ -245,12 +245,18 @@ TEST_F(WorkbenchOnDesktop, DialogKeysMoveThroughTheControlsAndAnswer) {
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("").size() == before.size(); }))
         << "a click outside did not close the list";
     ASSERT_EQ(desktop::visibleWindows("^Open$").size(), 1u);
+    // The keys go where the desktop's focus is: back in the dialog once the
+    // list has gone (until then, what is typed goes to no window).
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::focusedWindow() == dialog; }))
+        << "the dialog did not take the focus back from its list";
     // Shift+Tab goes back to the name field; Enter presses Open.
     desktop::keys({"shift+Tab"});
     desktop::typeText("images/notes.txt");
-    desktop::screenshot("name typed");  // for a look when the next step fails
+    std::filesystem::copy_file(desktop::screenshot("name typed"), "/tmp/dk/typed-" + std::to_string(getpid()) + ".png");
     desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }));
+    const bool gone = desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); });
+    if (!gone) std::filesystem::copy_file(desktop::screenshot("stuck"), "/tmp/dk/stuck-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(gone);
     EXPECT_GT(waitForDocumentText(main, "opened by name").y, 0) << "the named file did not open";
     quit(main);
 }
