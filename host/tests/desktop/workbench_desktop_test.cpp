@@ -252,11 +252,9 @@ TEST_F(WorkbenchOnDesktop, DialogKeysMoveThroughTheControlsAndAnswer) {
     // Shift+Tab goes back to the name field; Enter presses Open.
     desktop::keys({"shift+Tab"});
     desktop::typeText("images/notes.txt");
-    std::filesystem::copy_file(desktop::screenshot("name typed"), "/tmp/dk/typed-" + std::to_string(getpid()) + ".png");
+    desktop::screenshot("name typed");  // for a look when the next step fails
     desktop::keys({"Return"});
-    const bool gone = desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); });
-    if (!gone) std::filesystem::copy_file(desktop::screenshot("stuck"), "/tmp/dk/stuck-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(gone);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }));
     EXPECT_GT(waitForDocumentText(main, "opened by name").y, 0) << "the named file did not open";
     quit(main);
 }
