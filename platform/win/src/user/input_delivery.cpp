@@ -77,6 +77,15 @@ void deliverKey(HWND fallback, int virtualKey, bool down, bool alt) {
     PostMessage(target, msg, static_cast<WPARAM>(virtualKey), lp);
 }
 
+void releaseModifiersLetGo(HWND fallback, bool shift, bool ctrl, bool alt) {
+    const struct {
+        int virtualKey;
+        bool held;
+    } modifiers[] = {{VK_SHIFT, shift}, {VK_CONTROL, ctrl}, {VK_MENU, alt}};
+    for (const auto& m : modifiers)
+        if (!m.held && (state().asyncKeys[m.virtualKey] & 0x80)) deliverKey(fallback, m.virtualKey, false, false);
+}
+
 bool isUserInputMessage(UINT message) {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);

@@ -12,6 +12,11 @@ enum class MouseButton { Left, Right, Middle };
 void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton button, bool doubleClick);
 // A key pressed or released: posted to the focus, else to `fallback`.
 void deliverKey(HWND fallback, int virtualKey, bool down, bool alt);
+// Before a key the display reports with the modifiers held: Shift, Ctrl or
+// Alt still down here though the display has them up (their release went to
+// a window Qt kept from us: the owner its modal dialog blocks) are let go
+// first, so that the key is not read as Ctrl and the key.
+void releaseModifiersLetGo(HWND fallback, bool shift, bool ctrl, bool alt);
 // MK_* flags of the buttons and keys held now.
 WPARAM keyFlagsForMouse();
 

@@ -305,7 +305,11 @@ private:
     }
 
     void key(QKeyEvent* e, bool down) {
-        deliverKey(hwnd_, virtualKeyFromQt(e->key()), down, (e->modifiers() & Qt::AltModifier) != 0);
+        const int virtualKey = virtualKeyFromQt(e->key());
+        const Qt::KeyboardModifiers held = e->modifiers();
+        if (virtualKey != VK_SHIFT && virtualKey != VK_CONTROL && virtualKey != VK_MENU)
+            releaseModifiersLetGo(hwnd_, held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier);
+        deliverKey(hwnd_, virtualKey, down, (held & Qt::AltModifier) != 0);
     }
 
     int menuHeight() const { return bar_ ? GetSystemMetrics(SM_CYMENU) : 0; }
