@@ -21,9 +21,12 @@ int find(HDBRECORDSET recordset, LPCSTR criteria, int* found, bool (CdbRecordset
     });
 }
 
-int move(HDBRECORDSET recordset, void (CdbRecordset::*how)()) {
+// One function per step, so that each calls its step directly: a walk moves
+// once a row.
+template <void (CdbRecordset::*how)()>
+int move(HDBRECORDSET recordset) {
     CUtlCrtSaver guard(0, -1);
-    return onRecordset(recordset, [&](CdbRecordset& r) { (r.*how)(); });
+    return onRecordset(recordset, [](CdbRecordset& r) { (r.*how)(); });
 }
 
 }  // namespace
@@ -50,22 +53,22 @@ int dbCloseRecordset(HDBRECORDSET recordset) {
     return result;
 }
 
-int dbEditRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Edit); }
-int dbAddNewRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::AddNew); }
-int dbUpdateRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Update); }
-int dbCancelUpdate(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::CancelUpdate); }
-int dbDeleteRec(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Delete); }
-int dbRequery(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::Requery); }
+int dbEditRec(HDBRECORDSET recordset) { return move<&CdbRecordset::Edit>(recordset); }
+int dbAddNewRec(HDBRECORDSET recordset) { return move<&CdbRecordset::AddNew>(recordset); }
+int dbUpdateRec(HDBRECORDSET recordset) { return move<&CdbRecordset::Update>(recordset); }
+int dbCancelUpdate(HDBRECORDSET recordset) { return move<&CdbRecordset::CancelUpdate>(recordset); }
+int dbDeleteRec(HDBRECORDSET recordset) { return move<&CdbRecordset::Delete>(recordset); }
+int dbRequery(HDBRECORDSET recordset) { return move<&CdbRecordset::Requery>(recordset); }
 
 int dbGetEditMode(HDBRECORDSET recordset, int* mode) {
     CUtlCrtSaver guard(0, -1);
     return onRecordsetOut(recordset, mode, [](CdbRecordset& r) { return r.GetEditMode(); });
 }
 
-int dbMoveFirst(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveFirst); }
-int dbMoveLast(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveLast); }
-int dbMoveNext(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MoveNext); }
-int dbMovePrevious(HDBRECORDSET recordset) { return move(recordset, &CdbRecordset::MovePrevious); }
+int dbMoveFirst(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveFirst>(recordset); }
+int dbMoveLast(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveLast>(recordset); }
+int dbMoveNext(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveNext>(recordset); }
+int dbMovePrevious(HDBRECORDSET recordset) { return move<&CdbRecordset::MovePrevious>(recordset); }
 
 int dbMove(HDBRECORDSET recordset, int rows) {
     CUtlCrtSaver guard(0, -1);
