@@ -6,12 +6,16 @@
 // polled until a deadline, never fixed pauses.
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "orvtest/orvtest.h"
 
 namespace desktop {
 
@@ -109,5 +113,26 @@ std::filesystem::path screenshot(const std::string& name);
 std::vector<unsigned> pixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& points);
 // How many pixels of a rectangle are darker than `level` (0..255) in all channels.
 int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
+
+// A desktop test: an X server of its own, a work folder, and the
+// workbench the test starts (`app`), stopped at the end.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xserver = std::make_unique<XServer>();
+        ASSERT_TRUE(xserver->ready());
+        dir = orvtest::tempDir() / "work";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (app) app->stop();
+        app.reset();
+        xserver.reset();
+    }
+
+    std::unique_ptr<XServer> xserver;
+    std::unique_ptr<Child> app;
+    std::filesystem::path dir;
+};
 
 }  // namespace desktop

@@ -17,20 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using desktop::Geometry;
 
-class DialogsOnDesktop : public ::testing::Test {
+class DialogsOnDesktop : public desktop::DesktopTest {
 protected:
-    void SetUp() override {
-        xserver = std::make_unique<desktop::XServer>();
-        ASSERT_TRUE(xserver->ready());
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (app) app->stop();
-        app.reset();
-        xserver.reset();
-    }
-
     // The workbench on the X server, its main window focused.
     std::string start(const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {}) {
         std::string main = desktop::startWorkbench(app, dir, args, extra);
@@ -58,9 +46,6 @@ protected:
                std::abs((window.y + window.height / 2) - (over.y + over.height / 2)) <= 40;
     }
 
-    std::unique_ptr<desktop::XServer> xserver;
-    std::unique_ptr<desktop::Child> app;
-    fs::path dir;
 };
 
 TEST_F(DialogsOnDesktop, TextWindowKeysMoveByLineAndEndStaysInTheLine) {

@@ -80,20 +80,13 @@ bool clipboardOffersPng() {
            std::string::npos;
 }
 
-class ImageManagerOnDesktop : public ::testing::Test {
+class ImageManagerOnDesktop : public desktop::DesktopTest {
 protected:
     void SetUp() override {
-        xserver = std::make_unique<desktop::XServer>();
-        ASSERT_TRUE(xserver->ready());
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
         writePattern(dir / "first.png", 64, 48, 0);
         writePattern(dir / "offered.png", 20, 10, 77);
-    }
-    void TearDown() override {
-        if (app) app->stop();
-        app.reset();
-        xserver.reset();
     }
 
     // The workbench with first.png in image buffer 1.
@@ -209,9 +202,6 @@ protected:
         return xclip;
     }
 
-    std::unique_ptr<desktop::XServer> xserver;
-    std::unique_ptr<desktop::Child> app;
-    fs::path dir;
     std::string main;
     Geometry frame;
 };

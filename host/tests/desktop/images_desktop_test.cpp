@@ -28,20 +28,13 @@ using desktop::Geometry;
 // window (at 96 dots per inch, without a window manager's frame).
 constexpr int kFirstFileX = 60, kFirstFileY = 121;
 
-class ImagesOnDesktop : public ::testing::Test {
+class ImagesOnDesktop : public desktop::DesktopTest {
 protected:
     void SetUp() override {
-        xserver = std::make_unique<desktop::XServer>();
-        ASSERT_TRUE(xserver->ready());
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
         const auto written = images({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-    void TearDown() override {
-        if (app) app->stop();
-        app.reset();
-        xserver.reset();
     }
 
     static orvtest::ToolResult images(const std::vector<std::string>& args) {
@@ -119,9 +112,6 @@ protected:
         EXPECT_EQ(app->wait(30000), 0) << app->errors();
     }
 
-    std::unique_ptr<desktop::XServer> xserver;
-    std::unique_ptr<desktop::Child> app;
-    fs::path dir;
 };
 
 TEST_F(ImagesOnDesktop, CommandLineImageShowsAtOnceAndTheZoomBoxTakesAPercentage) {

@@ -40,18 +40,12 @@ constexpr const char* kMedianReference =
     "def reference(a):\n"
     "    return scipy.ndimage.median_filter(a, size=3, mode='nearest')\n";
 
-class MenusOnDesktop : public ::testing::Test {
+class MenusOnDesktop : public desktop::DesktopTest {
 protected:
     void SetUp() override {
-        xserver = std::make_unique<desktop::XServer>();
-        ASSERT_TRUE(xserver->ready());
-        dir = orvtest::tempDir() / "work";
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir / "database");
-    }
-    void TearDown() override {
-        if (app) app->stop();
-        app.reset();
-        xserver.reset();
     }
 
     // Bright cells on a dark, noisy ground, written by another program.
@@ -193,9 +187,6 @@ protected:
         return words;
     }
 
-    std::unique_ptr<desktop::XServer> xserver;
-    std::unique_ptr<desktop::Child> app;
-    fs::path dir;
     int menuRow = -1;
 };
 

@@ -35,20 +35,14 @@ constexpr unsigned kWorkspace = 0x808080;
 // The first line of the test document: wide dark letters, easy to find.
 constexpr const char* kFirstLine = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
 
-class WorkbenchOnDesktop : public ::testing::Test {
+class WorkbenchOnDesktop : public desktop::DesktopTest {
 protected:
     void SetUp() override {
-        xserver = std::make_unique<desktop::XServer>();
-        ASSERT_TRUE(xserver->ready());
-        dir = orvtest::tempDir() / "work";
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir / "images");
         orvtest::writeFile(dir / "first.txt", std::string(kFirstLine) + "\n\nthird line\n");
         orvtest::writeFile(dir / "table.csv", "a,b\n");
-    }
-    void TearDown() override {
-        if (app) app->stop();
-        app.reset();
-        xserver.reset();
     }
 
     // The workbench on the X server, in the test's work folder.
@@ -129,9 +123,6 @@ protected:
         return line;
     }
 
-    std::unique_ptr<desktop::XServer> xserver;
-    std::unique_ptr<desktop::Child> app;
-    fs::path dir;
 };
 
 TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName) {
