@@ -54,6 +54,10 @@ struct KITBITMAP {
     RGBQUAD palette[256];
     BYTE* data;
     SIZE_T dataSize;
+    // The region the processing calls change (imgkit/region.h): one byte a
+    // pixel in storage order, non-zero inside; owned; null for the whole
+    // bitmap.
+    BYTE* region;
 };
 using LPKITBITMAP = KITBITMAP*;
 
