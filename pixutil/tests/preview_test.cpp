@@ -72,12 +72,8 @@ TEST_F(Preview, ALargeBitmapIsScaledIntoTheMdiClient)
 {
     ASSERT_EQ(kitCreateBitmap(&bitmap, KIT_MEMORY_CONVENTIONAL, 2000, 1000, 0, KIT_ORDER_RGB, nullptr, KIT_TOP_LEFT),
               KIT_SUCCESS);
-    RECT outer{}, inner{};
-    view->GetParentFrame()->GetWindowRect(&outer);
-    view->GetClientRect(&inner);
-    HWND client = static_cast<CMDIFrameWnd*>(mainWindow())->m_hWndMDIClient;
-    ::MoveWindow(client, 0, 0, 600 + (outer.right - outer.left) - inner.right,
-                 500 + (outer.bottom - outer.top) - inner.bottom, TRUE);
+    const SIZE border = borderOf(view);
+    sizeMdiClient(600 + border.cx, 500 + border.cy);
     EXPECT_EQ(bmpxAdjustWindowSize(view, &bitmap), 1u);
     RECT shown{};
     view->GetClientRect(&shown);

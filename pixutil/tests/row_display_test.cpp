@@ -112,13 +112,9 @@ TEST_F(RowDisplay, ALargeImageGetsTheLastMultipleOfFourThatFits)
     ASSERT_NE(document, nullptr);
     CViewDspl* view = viewOf(document);
     // The MDI client sized so that 500 x 400 are left for the view.
-    RECT outer{}, inner{};
-    view->GetParentFrame()->GetWindowRect(&outer);
-    view->GetClientRect(&inner);
-    const int borderX = (outer.right - outer.left) - inner.right, borderY = (outer.bottom - outer.top) - inner.bottom;
+    const SIZE border = borderOf(view);
     ldspCloseDocument(document);
-    HWND client = static_cast<CMDIFrameWnd*>(mainWindow())->m_hWndMDIClient;
-    ::MoveWindow(client, 0, 0, 500 + borderX, 400 + borderY, TRUE);
+    sizeMdiClient(500 + border.cx, 400 + border.cy);
 
     document = ldspCreateWindow(1000, 1000, 8, 256, nullptr, 0, 0, "large");
     ASSERT_NE(document, nullptr);
