@@ -13,7 +13,7 @@ extern "C" DWORD bmpxSetBitmapRegion(KITBITMAP* bitmap, WORD mask) {
     // Binary pixels are 0 or 255: black and white as the palette maps them to 0 and 1.
     const RGBQUAD blackAndWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     const bool made = bridge::bitmapOfArea(reference, &bits) &&
-                      kitColorResBitmap(&bits, &bits, 1, bridge::kUserPalette, blackAndWhite, 2) == KIT_SUCCESS &&
+                      kitColorResBitmap(&bits, &bits, 1, KIT_CRF_USERPALETTE, blackAndWhite, 2) == KIT_SUCCESS &&
                       kitSetBitmapRgnBitmap(bitmap, nullptr, &bits, (mask & 0x8000) ? KIT_RGN_SETNOT : KIT_RGN_SET) ==
                           KIT_SUCCESS;
     kitFreeBitmap(&bits);
