@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,27 +136,32 @@ TEST_F(ColourTables, TwoHundredFiftySixColoursFitAndOneMoreDoesNot) {
 }
 
 TEST_F(ColourTables, ExactPalettesAreLossless) {
-    KITBITMAP bitmap = colourBitmap(31, 17, [](int x, int y) { return unevenColour(x, y, 256); });
-    KITBITMAP original{};
-    ASSERT_EQ(kitCopyBitmap(&original, &bitmap), KIT_SUCCESS);
-    const std::vector<BMPX_COLOR_ENTRY> byCount = expectedEntries(referenceLines(bitmap)[1]);
-    ASSERT_EQ(bmpxCvtRGBtoPaletteExact(&bitmap, &bitmap, 1), 1u) << "in place";
-    EXPECT_EQ(bitmap.bitsPerPixel, 8);
-    for (size_t i = 0; i < byCount.size(); ++i) {
-        const RGBQUAD& c = bitmap.palette[i];
-        ASSERT_EQ(DWORD(c.rgbRed) | DWORD(c.rgbGreen) << 8 | DWORD(c.rgbBlue) << 16, byCount[i].color)
-            << "by decreasing count, entry " << i;
-    }
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x) {
-            const RGBQUAD& c = bitmap.palette[bitmap.data[size_t(y) * bitmap.bytesPerLine + x]];
-            const BYTE* p = original.data + size_t(y) * original.bytesPerLine + 3 * x;
-            ASSERT_EQ(c.rgbBlue, p[0]) << x << "," << y;
-            ASSERT_EQ(c.rgbGreen, p[1]) << x << "," << y;
-            ASSERT_EQ(c.rgbRed, p[2]) << x << "," << y;
+    for (const int order : {KIT_ORDER_BGR, KIT_ORDER_RGB}) {
+        SCOPED_TRACE(order);
+        KITBITMAP bitmap = colourBitmap(31, 17, [](int x, int y) { return unevenColour(x, y, 256); }, order);
+        const std::vector<BMPX_COLOR_ENTRY> byCount = expectedEntries(referenceLines(bitmap)[1]);
+        KITBITMAP exact{};
+        ASSERT_EQ(bmpxCvtRGBtoPaletteExact(&bitmap, &exact, 1), 1u);
+        EXPECT_EQ(exact.bitsPerPixel, 8);
+        EXPECT_EQ(bitmap.order, order) << "the source keeps its colour order";
+        for (size_t i = 0; i < byCount.size(); ++i) {
+            const RGBQUAD& c = exact.palette[i];
+            ASSERT_EQ(DWORD(c.rgbRed) | DWORD(c.rgbGreen) << 8 | DWORD(c.rgbBlue) << 16, byCount[i].color)
+                << "by decreasing count, entry " << i;
         }
-    kitFreeBitmap(&original);
-    kitFreeBitmap(&bitmap);
+        for (int y = 0; y < bitmap.height; ++y)
+            for (int x = 0; x < bitmap.width; ++x) {
+                const RGBQUAD& c = exact.palette[exact.data[size_t(y) * exact.bytesPerLine + x]];
+                ASSERT_EQ(DWORD(c.rgbRed) | DWORD(c.rgbGreen) << 8 | DWORD(c.rgbBlue) << 16,
+                          unevenColour(x, y, 256))
+                    << x << "," << y;
+            }
+        // In place: the destination may be the source.
+        ASSERT_EQ(bmpxCvtRGBtoPaletteExact(&bitmap, &bitmap, 1), 1u);
+        EXPECT_EQ(std::memcmp(bitmap.data, exact.data, exact.dataSize), 0);
+        kitFreeBitmap(&exact);
+        kitFreeBitmap(&bitmap);
+    }
 }
 
 TEST_F(ColourTables, AllGreyColoursGiveAGreyBitmap) {
