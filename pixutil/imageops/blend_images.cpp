@@ -9,13 +9,9 @@
 #include <zylbase/image_properties.h>
 #include <zylmath/image_arrays.h>
 
-namespace blend_images {
+#include "dialog_support.h"
 
-// Paints that wait are done first, so that no view shows a half-made image.
-void pumpPaintMessages() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
-}
+namespace blend_images {
 
 MAT_AREA areaOf(const RECT& r) { return MAT_AREA{r.left, r.top, r.right, r.bottom}; }
 
@@ -26,7 +22,8 @@ extern "C" DWORD bmpxBlendImages(DWORD first, DWORD second, DWORD destination, D
     const WORD b = WORD(second & 0xFF);
     const WORD d = WORD(destination & 0xFF);
     if (d == a || d == b || imgIsBusy(d)) return 0;
-    blend_images::pumpPaintMessages();
+    // Paints that wait are done first, so that no view shows a half-made image.
+    bmpxPumpPaintMessages();
     if (!bmpxCheckImageBuffersForBlending(first, second, destination)) return 0;
 
     const int pixelSize = bmpGetDimension(a, nullptr, nullptr);
