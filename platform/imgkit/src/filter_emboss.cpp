@@ -13,14 +13,15 @@ extern "C" int kitEmbossBitmap(KITBITMAP* bitmap, int direction, int depth)
     constexpr int kStep[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     const int* step = kStep[((direction % 8) + 8) % 8];
     const double factor = depth / 1000.0;
-    return filterSpatially(bitmap, [&](const Pixels& pixels, Values& result) {
-        const size_t c = size_t(pixels.channels);
-        for (int y = 0; y < pixels.height; ++y) {
-            const uint8_t* row = pixels.row(y);
-            const uint8_t* neighbours = pixels.clampedRow(y + step[1]);
-            uint8_t* out = result.data() + size_t(y) * pixels.rowValues();
-            for (int x = 0; x < pixels.width; ++x) {
-                const size_t u = size_t(std::clamp(x + step[0], 0, pixels.width - 1)) * c;
+    return filterInBands(bitmap, 1, [&](Band& band) {
+        const size_t c = size_t(band.pixels.channels);
+        const int width = band.pixels.width;
+        for (int y = band.from; y < band.to; ++y) {
+            const uint8_t* row = band.input(y);
+            const uint8_t* neighbours = band.input(y + step[1]);
+            uint8_t* out = band.output(y);
+            for (int x = 0; x < width; ++x) {
+                const size_t u = size_t(std::clamp(x + step[0], 0, width - 1)) * c;
                 for (size_t k = 0; k < c; ++k)
                     out[size_t(x) * c + k] = roundToByte(row[size_t(x) * c + k] + (128 - neighbours[u + k]) * factor);
             }

@@ -32,12 +32,13 @@ extern "C" int kitHalftoneBitmap(KITBITMAP* bitmap, int perChannel)
     if (perChannel != 0 && perChannel != 1)
         return KIT_ERR_BAD_PARAMETER;
     static const Bayer bayer;
-    return filterSpatially(bitmap, [perChannel](const Pixels& pixels, Values& result) {
+    return filterInBands(bitmap, 0, [perChannel](Band& band) {
+        const Pixels& pixels = band.pixels;
         const size_t c = size_t(pixels.channels);
         const int red = pixels.redOffset(), blue = pixels.blueOffset();
-        for (int y = 0; y < pixels.height; ++y) {
-            const uint8_t* row = pixels.row(y);
-            uint8_t* out = result.data() + size_t(y) * pixels.rowValues();
+        for (int y = band.from; y < band.to; ++y) {
+            const uint8_t* row = band.input(y);
+            uint8_t* out = band.output(y);
             for (int x = 0; x < pixels.width; ++x) {
                 const int threshold = 4 * bayer.level[y % 8][x % 8] + 2;
                 const uint8_t* p = row + size_t(x) * c;

@@ -34,7 +34,7 @@ extern "C" int kitAddNoiseBitmap(KITBITMAP* bitmap, int depth, int channel)
         noisy[0] = noisy[1] = noisy[2] = false;
         noisy[offsets[channel - 1]] = true;
     }
-    forRowBands(pixels.height, [&](int from, int to) {
+    forRowBands(pixels.height, [&](int, int from, int to) {
         for (int y = from; y < to; ++y) {
             uint8_t* row = pixels.row(y);
             for (int x = 0; x < pixels.width; ++x) {

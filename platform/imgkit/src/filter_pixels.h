@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -67,8 +68,6 @@ struct Pixels {
     size_t rowValues() const { return size_t(width) * size_t(channels); }
     int storedRow(int y) const { return bitmap->viewPerspective == KIT_BOTTOM_LEFT ? height - 1 - y : y; }
     uint8_t* row(int y) const { return bitmap->data + size_t(storedRow(y)) * size_t(bitmap->bytesPerLine); }
-    // Row y, clamped into the image (edges repeated).
-    const uint8_t* clampedRow(int y) const { return row(std::clamp(y, 0, height - 1)); }
     bool inside(int x, int y) const { return kitRegionContains(bitmap, x, storedRow(y)); }
     // Byte offsets of red, green and blue in a 24-bit pixel.
     int redOffset() const { return bitmap->order == KIT_ORDER_RGB ? 0 : 2; }
@@ -88,21 +87,27 @@ struct Pixels {
     }
 };
 
-// Runs body(from, to) over bands of [0, rows) on a few threads.
+// How many bands of [0, rows) forRowBands runs on threads of their own.
+inline int bandCount(int rows)
+{
+    constexpr int kLeastBand = 128;
+    return std::clamp(rows / kLeastBand, 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+}
+
+inline int bandStart(int rows, int band, int bands)
+{
+    return int(int64_t(rows) * band / bands);
+}
+
+// Runs body(band, from, to) over the bands of [0, rows), each on a thread.
 template <class Body>
 void forRowBands(int rows, Body body)
 {
-    constexpr int kLeastBand = 128;
-    int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    threads = std::clamp(rows / kLeastBand, 1, threads);
-    if (threads == 1) {
-        body(0, rows);
-        return;
-    }
+    const int bands = bandCount(rows);
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(body, int(int64_t(rows) * t / threads), int(int64_t(rows) * (t + 1) / threads));
-    body(0, rows / threads);
+    for (int b = 1; b < bands; ++b)
+        workers.emplace_back(body, b, bandStart(rows, b, bands), bandStart(rows, b + 1, bands));
+    body(0, 0, bandStart(rows, 1, bands));
     for (std::thread& worker : workers)
         worker.join();
 }
@@ -141,7 +146,7 @@ int changeColours(KITBITMAP* bitmap, Change change)
         return KIT_SUCCESS;
     }
     const int red = pixels.redOffset(), blue = pixels.blueOffset();
-    forRowBands(pixels.height, [&](int from, int to) {
+    forRowBands(pixels.height, [&](int, int from, int to) {
         for (int y = from; y < to; ++y) {
             uint8_t* p = pixels.row(y);
             for (int x = 0; x < pixels.width; ++x, p += 3) {
@@ -169,30 +174,53 @@ int mapValues(KITBITMAP* bitmap, Value value)
     return mapChannels(bitmap, maps);
 }
 
-// Values of a whole bitmap, top row first, rowValues() a row.
-using Values = std::vector<uint8_t>;
+// Rows [from, to) of a bitmap filtered in place. Reads give the original
+// values: rows beyond the band (up to `reach` away) are copied when the band
+// is made, before any band writes; each computed row is held back until no
+// later row of the band reads it (`reach` rows on).
+class Band {
+public:
+    Band(KITBITMAP* bitmap, int from, int to, int reach);
+    const Pixels pixels;
+    const int from;
+    const int to;
 
-// Runs compute(pixels, result) with the result sized as the bitmap's values
-// and writes it back inside the region.
+    // Row y, clamped into the image.
+    const uint8_t* input(int y) const;
+    // Where row y's values go; rows are produced from `from` upwards.
+    uint8_t* output(int y);
+    // Writes back the rows still held.
+    void finish();
+
+private:
+    void writeBack(int y);
+    uint8_t* slot(int y) { return held_.data() + size_t(y % (reach_ + 1)) * pixels.rowValues(); }
+
+    int reach_;
+    int aboveFrom_;
+    std::vector<uint8_t> above_;  // rows [aboveFrom_, from)
+    std::vector<uint8_t> below_;  // rows [to, to + reach), within the image
+    std::vector<uint8_t> held_;   // reach + 1 computed rows
+};
+
+// Runs compute(band) on the bands of a checked bitmap in parallel, each
+// band computing its rows in order (reading up to `reach` rows away).
 template <class Compute>
-int filterSpatially(KITBITMAP* bitmap, Compute compute)
+int filterInBands(KITBITMAP* bitmap, int reach, Compute compute)
 {
-    Pixels pixels(bitmap);
-    Values result(pixels.rowValues() * size_t(pixels.height));
-    compute(pixels, result);
-    const size_t rowValues = pixels.rowValues();
-    for (int y = 0; y < pixels.height; ++y) {
-        const uint8_t* from = result.data() + size_t(y) * rowValues;
-        uint8_t* to = pixels.row(y);
-        if (bitmap->region == nullptr) {
-            std::copy_n(from, rowValues, to);
-            continue;
-        }
-        for (int x = 0; x < pixels.width; ++x)
-            if (pixels.inside(x, y))
-                std::copy_n(from + size_t(x) * size_t(pixels.channels), pixels.channels,
-                            to + size_t(x) * size_t(pixels.channels));
+    const int bands = bandCount(bitmap->height);
+    std::vector<Band> parts;
+    try {
+        for (int b = 0; b < bands; ++b)
+            parts.emplace_back(bitmap, bandStart(bitmap->height, b, bands), bandStart(bitmap->height, b + 1, bands),
+                               reach);
+    } catch (const std::bad_alloc&) {
+        return KIT_ERR_NOMEM;
     }
+    forRowBands(bitmap->height, [&](int b, int, int) {
+        compute(parts[size_t(b)]);
+        parts[size_t(b)].finish();
+    });
     return KIT_SUCCESS;
 }
 
@@ -201,16 +229,16 @@ inline int windowBefore(int n) { return n / 2; }
 inline int windowAfter(int n) { return n - 1 - n / 2; }
 inline bool validWindow(int n) { return n >= 1 && n <= KIT_MAX_WINDOW; }
 
-// The sum of the n × n window of every value of rows [from, to), one row at
-// a time: row(y, sums) gets rowValues() sums.
+// The sum of the n × n window of every value of the band's rows, one row
+// at a time from the top: row(y, sums) gets rowValues() sums.
 template <class Row>
-void windowSums(const Pixels& pixels, int n, int from, int to, Row row)
+void windowSums(const Band& band, int n, Row row)
 {
-    const size_t count = pixels.rowValues();
-    const int c = pixels.channels, before = windowBefore(n), after = windowAfter(n);
+    const size_t count = band.pixels.rowValues();
+    const int c = band.pixels.channels, before = windowBefore(n), after = windowAfter(n);
     std::vector<uint32_t> columns(count, 0);
     for (int dy = -before; dy <= after; ++dy) {
-        const uint8_t* r = pixels.clampedRow(from + dy);
+        const uint8_t* r = band.input(band.from + dy);
         for (size_t i = 0; i < count; ++i)
             columns[i] += r[i];
     }
@@ -221,7 +249,7 @@ void windowSums(const Pixels& pixels, int n, int from, int to, Row row)
     std::vector<uint32_t> totals(padded.size() + size_t(c), 0);  // running per channel
     std::vector<uint32_t> sums(count);
     const size_t span = size_t(n) * size_t(c);
-    for (int y = from; y < to; ++y) {
+    for (int y = band.from; y < band.to; ++y) {
         for (size_t j = 0; j < left; ++j)
             padded[j] = columns[j % size_t(c)];
         std::copy(columns.begin(), columns.end(), padded.begin() + ptrdiff_t(left));
@@ -232,9 +260,9 @@ void windowSums(const Pixels& pixels, int n, int from, int to, Row row)
         for (size_t i = 0; i < count; ++i)
             sums[i] = totals[i + span] - totals[i];
         row(y, sums.data());
-        if (y + 1 < to) {
-            const uint8_t* leaving = pixels.clampedRow(y - before);
-            const uint8_t* coming = pixels.clampedRow(y + 1 + after);
+        if (y + 1 < band.to) {
+            const uint8_t* leaving = band.input(y - before);
+            const uint8_t* coming = band.input(y + 1 + after);
             for (size_t i = 0; i < count; ++i)
                 columns[i] += uint32_t(coming[i]) - uint32_t(leaving[i]);
         }

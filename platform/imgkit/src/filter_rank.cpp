@@ -64,27 +64,25 @@ __attribute__((target_clones("avx2", "default"))) void rankChunk(const uint8_t* 
     std::memcpy(out, v[rank], kChunk);
 }
 
-// Rows [from, to) through the network: the n window rows, each padded
+// The band's rows through the network: the n window rows, each padded
 // with its edge pixels, give the wires at n shifts.
-void rankRowsByNetwork(const Pixels& pixels, int n, int rank, const std::vector<Comparator>& steps, int from,
-                       int to, Values& result)
+void rankRowsByNetwork(Band& band, int n, int rank, const std::vector<Comparator>& steps)
 {
-    const size_t count = pixels.rowValues(), c = size_t(pixels.channels);
+    const size_t count = band.pixels.rowValues(), c = size_t(band.pixels.channels);
     const size_t chunks = (count + kChunk - 1) / kChunk;
-    const size_t before = size_t(windowBefore(n)) * c;
-    const size_t paddedLength = chunks * kChunk + size_t(n - 1) * c;
-    std::vector<Values> padded(size_t(n), Values(paddedLength, 0));
-    Values out(chunks * kChunk);
+    const size_t before = size_t(windowBefore(n)) * c, after = size_t(windowAfter(n)) * c;
+    std::vector<std::vector<uint8_t>> padded(size_t(n), std::vector<uint8_t>(chunks * kChunk + before + after, 0));
+    std::vector<uint8_t> out(chunks * kChunk);
     std::vector<const uint8_t*> wires(size_t(n) * size_t(n));
-    for (int y = from; y < to; ++y) {
+    for (int y = band.from; y < band.to; ++y) {
         for (int dy = 0; dy < n; ++dy) {
-            const uint8_t* row = pixels.clampedRow(y - windowBefore(n) + dy);
-            Values& p = padded[size_t(dy)];
+            const uint8_t* row = band.input(y - windowBefore(n) + dy);
+            std::vector<uint8_t>& p = padded[size_t(dy)];
             for (size_t j = 0; j < before; ++j)
                 p[j] = row[j % c];
             std::memcpy(p.data() + before, row, count);
-            for (size_t j = before + count; j < before + count + size_t(windowAfter(n)) * c; ++j)
-                p[j] = row[count - c + j % c];
+            for (size_t j = 0; j < after; ++j)
+                p[before + count + j] = row[count - c + j % c];
         }
         for (size_t chunk = 0; chunk < chunks; ++chunk) {
             for (int dy = 0; dy < n; ++dy)
@@ -92,54 +90,55 @@ void rankRowsByNetwork(const Pixels& pixels, int n, int rank, const std::vector<
                     wires[size_t(dy * n + dx)] = padded[size_t(dy)].data() + chunk * kChunk + size_t(dx) * c;
             rankChunk(wires.data(), n * n, steps.data(), steps.size(), rank, out.data() + chunk * kChunk);
         }
-        std::memcpy(result.data() + size_t(y) * count, out.data(), count);
+        std::memcpy(band.output(y), out.data(), count);
     }
 }
 
 using ColumnHistogram = std::array<uint16_t, 256>;
 using WindowHistogram = std::array<uint32_t, 256>;
 
-// Rows [from, to) of channel `channel`: each value becomes
-// pick(window histogram).
+// The band's rows, each value pick(histogram of its window): one histogram
+// per column and channel over the window's rows, summed over the window's
+// columns as it moves along the row.
 template <class Pick>
-void pickRowsByHistograms(const Pixels& pixels, int n, int channel, int from, int to, Values& result, Pick pick)
+void pickByHistograms(Band& band, int n, Pick pick)
 {
-    const int width = pixels.width, c = pixels.channels, before = windowBefore(n), after = windowAfter(n);
-    auto value = [&](int x, int y) { return pixels.clampedRow(y)[size_t(x) * size_t(c) + size_t(channel)]; };
-    std::vector<ColumnHistogram> columns(size_t(width), ColumnHistogram{});
-    for (int dy = -before; dy <= after; ++dy)
-        for (int x = 0; x < width; ++x)
-            ++columns[size_t(x)][value(x, from + dy)];
-    auto column = [&](int x) -> const ColumnHistogram& { return columns[size_t(std::clamp(x, 0, width - 1))]; };
-    WindowHistogram window;
-    for (int y = from; y < to; ++y) {
-        window.fill(0);
-        for (int dx = -before; dx <= after; ++dx)
-            for (int v = 0; v < 256; ++v)
-                window[size_t(v)] += column(dx)[size_t(v)];
-        uint8_t* out = result.data() + size_t(y) * pixels.rowValues() + size_t(channel);
-        for (int x = 0; x < width; ++x) {
-            out[size_t(x) * size_t(c)] = pick(window);
-            const ColumnHistogram& coming = column(x + 1 + after);
-            const ColumnHistogram& leaving = column(x - before);
-            for (int v = 0; v < 256; ++v)
-                window[size_t(v)] += uint32_t(coming[size_t(v)]) - uint32_t(leaving[size_t(v)]);
-        }
-        if (y + 1 < to)
-            for (int x = 0; x < width; ++x) {
-                --columns[size_t(x)][value(x, y - before)];
-                ++columns[size_t(x)][value(x, y + 1 + after)];
-            }
+    const int width = band.pixels.width, before = windowBefore(n), after = windowAfter(n);
+    const size_t c = size_t(band.pixels.channels), count = band.pixels.rowValues();
+    std::vector<ColumnHistogram> columns(count, ColumnHistogram{});
+    for (int dy = -before; dy <= after; ++dy) {
+        const uint8_t* row = band.input(band.from + dy);
+        for (size_t i = 0; i < count; ++i)
+            ++columns[i][row[i]];
     }
-}
-
-template <class Pick>
-void pickByHistograms(const Pixels& pixels, int n, Values& result, Pick pick)
-{
-    forRowBands(pixels.height, [&](int from, int to) {
-        for (int channel = 0; channel < pixels.channels; ++channel)
-            pickRowsByHistograms(pixels, n, channel, from, to, result, pick);
-    });
+    WindowHistogram window;
+    for (int y = band.from; y < band.to; ++y) {
+        uint8_t* out = band.output(y);
+        for (size_t k = 0; k < c; ++k) {
+            auto column = [&](int x) -> const ColumnHistogram& {
+                return columns[size_t(std::clamp(x, 0, width - 1)) * c + k];
+            };
+            window.fill(0);
+            for (int dx = -before; dx <= after; ++dx)
+                for (int v = 0; v < 256; ++v)
+                    window[size_t(v)] += column(dx)[size_t(v)];
+            for (int x = 0; x < width; ++x) {
+                out[size_t(x) * c + k] = pick(window);
+                const ColumnHistogram& coming = column(x + 1 + after);
+                const ColumnHistogram& leaving = column(x - before);
+                for (int v = 0; v < 256; ++v)
+                    window[size_t(v)] += uint32_t(coming[size_t(v)]) - uint32_t(leaving[size_t(v)]);
+            }
+        }
+        if (y + 1 < band.to) {
+            const uint8_t* leaving = band.input(y - before);
+            const uint8_t* coming = band.input(y + 1 + after);
+            for (size_t i = 0; i < count; ++i) {
+                --columns[i][leaving[i]];
+                ++columns[i][coming[i]];
+            }
+        }
+    }
 }
 
 // The value of rank `rank` (from 0) of each n × n window.
@@ -150,15 +149,13 @@ int rankFilter(KITBITMAP* bitmap, int n, int rank(int count))
     if (!validWindow(n))
         return KIT_ERR_BAD_PARAMETER;
     const int wanted = rank(n * n);
-    return filterSpatially(bitmap, [n, wanted](const Pixels& pixels, Values& result) {
-        if (n <= kLargestNetworkWindow) {
-            const std::vector<Comparator> steps = rankNetwork(n * n, wanted);
-            forRowBands(pixels.height, [&](int from, int to) {
-                rankRowsByNetwork(pixels, n, wanted, steps, from, to, result);
-            });
-            return;
-        }
-        pickByHistograms(pixels, n, result, [wanted](const WindowHistogram& window) {
+    if (n <= kLargestNetworkWindow) {
+        const std::vector<Comparator> steps = rankNetwork(n * n, wanted);
+        return filterInBands(bitmap, windowBefore(n),
+                             [&](Band& band) { rankRowsByNetwork(band, n, wanted, steps); });
+    }
+    return filterInBands(bitmap, windowBefore(n), [&](Band& band) {
+        pickByHistograms(band, n, [wanted](const WindowHistogram& window) {
             uint32_t seen = 0;
             for (int v = 0; v < 255; ++v)
                 if ((seen += window[size_t(v)]) > uint32_t(wanted))
@@ -189,8 +186,8 @@ extern "C" int kitOilifyBitmap(KITBITMAP* bitmap, int n)
         return check;
     if (!validWindow(n))
         return KIT_ERR_BAD_PARAMETER;
-    return filterSpatially(bitmap, [n](const Pixels& pixels, Values& result) {
-        pickByHistograms(pixels, n, result, [](const WindowHistogram& window) {
+    return filterInBands(bitmap, windowBefore(n), [n](Band& band) {
+        pickByHistograms(band, n, [](const WindowHistogram& window) {
             return uint8_t(std::max_element(window.begin(), window.end()) - window.begin());
         });
     });

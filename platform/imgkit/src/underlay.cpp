@@ -22,14 +22,15 @@ extern "C" int kitUnderlayBitmap(KITBITMAP* bitmap, const KITBITMAP* underlay, D
         return KIT_ERR_BAD_PARAMETER;
     const Pixels paper(underlay);
     const bool tile = flags & KIT_UNDERLAY_TILE;
-    return filterSpatially(bitmap, [&](const Pixels& pixels, Values& result) {
+    return filterInBands(bitmap, 0, [&](Band& band) {
+        const Pixels& pixels = band.pixels;
         const size_t c = size_t(pixels.channels);
         const int red = pixels.redOffset(), blue = pixels.blueOffset();
-        for (int y = 0; y < pixels.height; ++y) {
+        for (int y = band.from; y < band.to; ++y) {
             const int v = tile ? y % paper.height : nearest(y, pixels.height, paper.height);
             const uint8_t* paperRow = paper.row(v);
-            const uint8_t* row = pixels.row(y);
-            uint8_t* out = result.data() + size_t(y) * pixels.rowValues();
+            const uint8_t* row = band.input(y);
+            uint8_t* out = band.output(y);
             for (int x = 0; x < pixels.width; ++x) {
                 const int u = tile ? x % paper.width : nearest(x, pixels.width, paper.width);
                 int r, g, b, under[3];

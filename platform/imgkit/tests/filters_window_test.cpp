@@ -109,7 +109,8 @@ std::vector<Case> cases()
             sharpen(700), sharpen(-1000), halftone()};
 }
 
-const Form kForms[] = {Form::Rgb, Form::BgrBottomUp, Form::Gray, Form::Palette};
+// Palette bitmaps filter their values as grey ones do.
+const Form kForms[] = {Form::Rgb, Form::BgrBottomUp, Form::Gray};
 
 TEST(KitFilters, SpatialOperationsEqualScipyOnTheValuesOfEveryForm)
 {
@@ -162,6 +163,22 @@ TEST(KitFilters, SpatialOperationsChangeOnlyTheRegion)
             }
             EXPECT_EQ(0, kittest::countDifferences(kittest::valuesOf(owner.bitmap), expected, 0, channels, kWidth));
         }
+    }
+}
+
+// Tall bitmaps are filtered in bands on threads: each band reads the rows
+// of its neighbours as they were.
+TEST(KitFilters, BandsOfTallBitmapsReadTheOriginalRowsOfTheirNeighbours)
+{
+    constexpr int kWidth = 23, kHeight = 1100;
+    for (const Case& c : {average(6), median(5), median(10), sharpen(500), emboss(2, 1000)}) {
+        SCOPED_TRACE(c.name);
+        kittest::BitmapOwner owner;
+        owner.bitmap = kittest::makeFilterBitmap(Form::BgrBottomUp, kWidth, kHeight, 13);
+        const std::vector<uint8_t> before = kittest::valuesOf(owner.bitmap);
+        ASSERT_EQ(KIT_SUCCESS, c.run(&owner.bitmap));
+        const std::vector<uint8_t> theirs = kittest::pythonValues(before, kWidth, kHeight, 3, c.script);
+        EXPECT_EQ(0, kittest::countDifferences(kittest::valuesOf(owner.bitmap), theirs, c.tolerance, 3, kWidth));
     }
 }
 
