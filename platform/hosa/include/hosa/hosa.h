@@ -5,6 +5,10 @@
 // The resource type of macro prototype texts.
 #define HOSA_RT_FUNCTIONS 4712
 
+// Start-up states of the host (HOSAGetState).
+#define HOSASTATE_STARTING 100  // modules load and register
+#define HOSASTATE_RUNNING 300   // the host application runs: its main window exists
+
 extern "C" {
 
 // Registers a library's macro function group: the prototypes come from the
@@ -15,5 +19,9 @@ BOOL HOSARegisterFunctionsGroup(LPCSTR moduleName, UINT resourceId, HINSTANCE in
 // Removes the group registered under that module name, or the group that
 // declares a function of that name. FALSE when there is none.
 BOOL HOSAUnregisterFunctionsGroup(LPCSTR name);
+
+// The host's start-up state: HOSASTATE_RUNNING once the host has told the
+// interface its main window, HOSASTATE_STARTING before.
+DWORD HOSAGetState(void);
 
 }
