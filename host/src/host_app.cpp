@@ -24,6 +24,7 @@
 #include "options_sheet.h"
 #include "printer.h"
 #include "process_commands.h"
+#include "colour_depth_command.h"
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
@@ -102,12 +103,14 @@ BOOL CHostApp::InitInstance() {
     for (const std::string& problem : problems) Tell(problem);
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
+    if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
     registerProcessCommands();
+    registerColourDepthCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

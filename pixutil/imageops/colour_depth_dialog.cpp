@@ -24,7 +24,6 @@ constexpr int kColoursField = 1089;
 constexpr int kInputColours = 1609;
 constexpr int kHelp = 9;
 constexpr DWORD kHelpContext = 28602;
-constexpr UINT kShowBitmap = 0x500;  // the preview view's message: the bitmap to show
 
 constexpr unsigned kMethods[] = {BMPX_DEPTH_TRUECOLOR, BMPX_DEPTH_OPTIMIZED, BMPX_DEPTH_WEB, BMPX_DEPTH_SYSTEM,
                                  BMPX_DEPTH_GRAY};
@@ -59,7 +58,7 @@ BOOL CBmpxColorDepthDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (m_previewWindow != nullptr)
-        ::SendMessage(m_previewWindow, kShowBitmap, 0, reinterpret_cast<LPARAM>(&m_conversion->working()));
+        ::SendMessage(m_previewWindow, BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_conversion->working()));
     bmpxPlaceDialog(m_hWnd, &g_place);
     nedInitExDlgItem(m_hWnd, kColoursField, &m_colours, 1, 256, 1, 5, 1, 0);
     fill(::GetDlgItem(m_hWnd, kMethodBox), kMethodTexts, std::size(kMethodTexts));

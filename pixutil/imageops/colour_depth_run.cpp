@@ -13,14 +13,14 @@
 
 #include "colour_depth_dialog.h"
 #include "library.h"
-#include "preview_document.h"
+#include "preview_window.h"
+#include "templates.h"
 
 namespace pixutil {
 namespace {
 
 constexpr int kMinimiseActiveImage = 1;
 constexpr int kLeaveActiveImage = 3;
-constexpr UINT kShowBitmap = 0x500;  // the preview view's message: the bitmap to show
 
 WORD bufferOf(unsigned reference) { return WORD(reference & 0xFF); }
 
@@ -52,10 +52,10 @@ HWND CBmpxColorDepth::OpenPreview()
         OutOfMemoryError();
         return nullptr;
     }
-    CView* view = document->GetView();
-    view->SendMessage(kShowBitmap, 0, reinterpret_cast<LPARAM>(&m_working));
+    CViewBmpx* view = document->m_view;
+    view->SendMessage(BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_working));
     bmpxAdjustWindowSize(view, &m_working);
-    document->GetFrame()->SetWindowText(imgGetName(bufferOf(m_source)));
+    document->m_frame->SetWindowText(imgGetName(bufferOf(m_source)));
     return view->m_hWnd;
 }
 
