@@ -30,6 +30,7 @@ LRESULT CALLBACK onChangeColorDepth(tagHOSACMD* command) {
     const WORD image = displayedImage();
     if (command->nFlags & HOSACMD_QUERYSTATE)
         return g_changeColorDepth && image != KPX_NO_BUFFER ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!g_changeColorDepth || image == KPX_NO_BUFFER) return 0;
     const int end = g_changeColorDepth(image, image, kOpenPreviewWindow);
     if (end == 1) bmpToDisplay(image);
     return end;

@@ -114,7 +114,7 @@ TEST_F(ColourDepthScript, CancelLeavesTheImageAsItWas) {
 }
 
 TEST_F(ColourDepthScript, GreyedWithoutAnImage) {
-    const auto r = run("command 32840\n");
+    const auto r = run("choose \"Image > Change Color Depth...\"\n");
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("is disabled"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }

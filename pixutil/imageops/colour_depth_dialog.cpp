@@ -4,6 +4,7 @@
 #include <imgkit/colour.h>
 #include <pixutil/colour_depth.h>
 #include <pixutil/frame.h>
+#include <pixutil/guards.h>
 #include <pixutil/windows.h>
 #include <zylutil/help.h>
 #include <zylutil/numeric_fields.h>
@@ -23,6 +24,7 @@ constexpr int kDitheringBox = 1086;
 constexpr int kColoursField = 1089;
 constexpr int kInputColours = 1609;
 constexpr int kHelp = 9;
+constexpr UINT kShowHelpContext = 0x0001;  // the help command: show one topic
 constexpr DWORD kHelpContext = 28602;
 
 constexpr unsigned kMethods[] = {BMPX_DEPTH_TRUECOLOR, BMPX_DEPTH_OPTIMIZED, BMPX_DEPTH_WEB, BMPX_DEPTH_SYSTEM,
@@ -124,7 +126,7 @@ BOOL CBmpxColorDepthDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == kHelp) {
-        utlShowHelp(HELP_CONTEXT, kHelpContext, nullptr, 0);
+        utlShowHelp(kShowHelpContext, kHelpContext, nullptr, 0);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);

@@ -5,7 +5,9 @@
 #include <imgkit/imgkit.h>
 #include <kpx/buffers.h>
 #include <pixutil/colour_depth.h>
+#include <orvtest/orvtest.h>
 #include <win/modal_answers.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -82,15 +84,21 @@ struct Bitmaps {
 
 }  // namespace
 
+// Runs in a process of its own (below), where no dialog ran before.
+TEST(ColourDepth, DISABLED_NothingIsRememberedInAFreshProcess) {
+    unsigned method = 1, dithering = 1, count = 1;
+    EXPECT_EQ(bmpxGetChangeColorDlgParams(&method, &dithering, &count), 1);
+    EXPECT_EQ(method, 0u);
+    EXPECT_EQ(dithering, 0u);
+    EXPECT_EQ(count, 0u);
+}
+
 TEST(ColourDepth, NothingIsRememberedBeforeAnyDialog) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            unsigned method = 1, dithering = 1, count = 1;
-            const int result = bmpxGetChangeColorDlgParams(&method, &dithering, &count);
-            std::exit(result == 1 && method == 0 && dithering == 0 && count == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const auto fresh = orvtest::runTool(
+        "/proc/self/exe",
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=ColourDepth.DISABLED_NothingIsRememberedInAFreshProcess"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+    EXPECT_NE(fresh.out.find("[  PASSED  ] 1 test"), std::string::npos) << fresh.out;
     EXPECT_EQ(bmpxGetChangeColorDlgParams(nullptr, nullptr, nullptr), 1) << "null pointers are skipped";
 }
 
@@ -139,10 +147,13 @@ TEST(ColourDepth, EachMethodGivesItsKindOfBitmap) {
             << c.method;
         EXPECT_EQ(b.destination.bitsPerPixel, c.bits) << c.method;
         EXPECT_LE(distinct(colours(b.destination)), c.maximumColours) << c.method;
-        if (c.method == BMPX_DEPTH_GRAY) EXPECT_EQ(b.destination.order, KIT_ORDER_GRAY);
-        if (c.method == BMPX_DEPTH_WEB)
+        if (c.method == BMPX_DEPTH_GRAY) {
+            EXPECT_EQ(b.destination.order, KIT_ORDER_GRAY);
+        }
+        if (c.method == BMPX_DEPTH_WEB) {
             for (DWORD v : colours(b.destination))
                 EXPECT_TRUE((v >> 16) % 51 == 0 && (v >> 8 & 0xFF) % 51 == 0 && (v & 0xFF) % 51 == 0) << std::hex << v;
+        }
     }
     Bitmaps inPlace{colourBitmap(8, 8, gradient)};
     EXPECT_TRUE(ConvertColorDepth(&inPlace.source, &inPlace.source, BMPX_DEPTH_GRAY, 0, 0, 0xFFFFFFFF));
