@@ -11,6 +11,13 @@ BEGIN_MESSAGE_MAP(CPaletteView, CView)
     ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
+BOOL CPaletteView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CView::PreCreateWindow(cs)) return FALSE;
+    cs.lpszClass = AfxRegisterWndClass(CS_OWNDC, ::LoadCursor(nullptr, IDC_ARROW));
+    return TRUE;
+}
+
 int CPaletteView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CView::OnCreate(cs) == -1) return -1;

@@ -19,6 +19,8 @@ public:
     // deleted; a new one is selected and realised on the client context.
     void ReplacePalette(HPALETTE palette);
 
+    // A window class of its own device context: the one the view keeps.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
