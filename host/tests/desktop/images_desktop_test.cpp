@@ -193,9 +193,21 @@ TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours
                            "image.save(sys.argv[1])\n",
                            (dir / "colour.png").string()});
     ASSERT_EQ(written.exitCode, 0) << written.err;
+    const auto coloursIn = [](const fs::path& png, const Geometry& g) {
+        const auto counted = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image\nx, y, w, h = (int(v) for v in sys.argv[2:6])\n"
+             "print(len(Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h)).getcolors(1 << 24)))\n",
+             png.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
+             std::to_string(g.height)});
+        return std::atoi(counted.out.c_str());
+    };
     std::string main = start({"colour.png"});
     ASSERT_FALSE(main.empty());
-    ASSERT_TRUE(waitForWideSpread(main));
+    // The image shows: its gradient's thousands of colours are on the screen.
+    const Geometry frame = desktop::windowGeometry(main);
+    ASSERT_TRUE(desktop::waitFor([&] { return coloursIn(desktop::screenshot("colour"), frame) > 1000; }));
     // Image > Change Color Depth; in the dialog the method list has the
     // focus: the optimised palette, 16 colours, Floyd-Steinberg, Enter.
     desktop::focus(main);
@@ -211,14 +223,9 @@ TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours
     saveAs(main, "PN", "reduced");
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "reduced.png"); })) << app->errors();
     quit(main);
-    const auto counted = orvtest::runTool(
-        orvtest::kPython, {"-c",
-                           "import sys\nfrom PIL import Image\n"
-                           "print(len(Image.open(sys.argv[1]).convert('RGB').getcolors(1 << 24)))\n",
-                           (dir / "reduced.png").string()});
-    ASSERT_EQ(counted.exitCode, 0) << counted.err;
-    EXPECT_LE(std::atoi(counted.out.c_str()), 16);
-    EXPECT_GE(std::atoi(counted.out.c_str()), 4);
+    const int reduced = coloursIn(dir / "reduced.png", Geometry{0, 0, 160, 120});
+    EXPECT_LE(reduced, 16);
+    EXPECT_GE(reduced, 4);
 }
 
 // A path under a regular file fails for every user, root too.
