@@ -184,24 +184,10 @@ TEST_F(ImagesOnDesktop, SaveAsWritesTiffAndPngThatOtherProgramsReadBack) {
 }
 
 TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours) {
-    const auto written = orvtest::runTool(
-        orvtest::kPython, {"-c",
-                           "import sys\nfrom PIL import Image\n"
-                           "image = Image.new('RGB', (160, 120))\n"
-                           "image.putdata([(x * 255 // 159, y * 255 // 119, (x + y) * 255 // 278)"
-                           " for y in range(120) for x in range(160)])\n"
-                           "image.save(sys.argv[1])\n",
-                           (dir / "colour.png").string()});
-    ASSERT_EQ(written.exitCode, 0) << written.err;
     const auto coloursIn = [](const fs::path& png, const Geometry& g) {
-        const auto counted = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\nx, y, w, h = (int(v) for v in sys.argv[2:6])\n"
-             "print(len(Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h)).getcolors(1 << 24)))\n",
-             png.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-             std::to_string(g.height)});
-        return std::atoi(counted.out.c_str());
+        return std::atoi(images({"colours", png.string(), std::to_string(g.x), std::to_string(g.y),
+                                 std::to_string(g.width), std::to_string(g.height)})
+                             .out.c_str());
     };
     std::string main = start({"colour.png"});
     ASSERT_FALSE(main.empty());
