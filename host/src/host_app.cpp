@@ -13,6 +13,7 @@
 #include "viewport_documents.h"
 #include "context_menus.h"
 #include "host_bars.h"
+#include "colour_depth_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -106,12 +107,14 @@ BOOL CHostApp::InitInstance() {
     if (!loadImageLibrary()) Tell("the image utility library does not load");
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
+    if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
     registerProcessCommands();
+    registerColourDepthCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

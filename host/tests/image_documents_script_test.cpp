@@ -4,7 +4,10 @@
 // in the chosen format (read back by tifffile and Pillow), a save that
 // fails and a file that no reader takes; File > Open's types; the zoom box
 // typed into; the activated buffer as the displayed one; the questions at
-// exit. The rendered pictures are read with Python (host/tests/image_files.py).
+// exit; Image > Change Color Depth reducing a colour image to an optimised
+// palette of 16 colours with Floyd-Steinberg dithering, its preview and the
+// result looked at. The rendered pictures are read with Python
+// (host/tests/image_files.py).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,6 +49,30 @@ protected:
         if (!std::regex_search(out, found, line)) return false;
         x = std::stoi(found[1]), y = std::stoi(found[2]), width = std::stoi(found[3]), height = std::stoi(found[4]);
         return true;
+    }
+
+    // The rectangle of the first document line of `render PNG` that
+    // `pattern` matches (the text before " at X,Y size WxH"), in the output
+    // after `after`.
+    static std::vector<int> documentRectangle(const std::string& out, const std::string& after,
+                                              const std::string& pattern) {
+        const size_t from = out.find(after);
+        if (from == std::string::npos) return {};
+        std::smatch found;
+        const std::string rest = out.substr(from);
+        if (!std::regex_search(rest, found, std::regex(pattern + R"([^\n]* at (\d+),(\d+) size (\d+)x(\d+))")))
+            return {};
+        return {std::stoi(found[1]), std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4])};
+    }
+
+    // The number of distinct colours in the middle half of a rectangle of
+    // a picture.
+    int middleColours(const std::string& png, const std::vector<int>& r) {
+        if (r.size() != 4) return -1;
+        const auto counted = images({"colours", (dir / png).string(), std::to_string(r[0] + r[2] / 4),
+                                     std::to_string(r[1] + r[3] / 4), std::to_string(r[2] / 2),
+                                     std::to_string(r[3] / 2)});
+        return counted.exitCode == 0 ? std::stoi(counted.out) : -1;
     }
 
     std::string find(const std::string& png, int zoom = 1) {
@@ -263,3 +290,57 @@ TEST_F(ImageDocumentsScript, ExitAsksOnceAboutEachChangedDocument) {
 }
 
 }  // namespace
+
+TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColoursWithFloydSteinberg) {
+    const auto r = run(
+        "open colour.png\n"
+        "render before.png\n"
+        "command 32840\n"  // Image > Change Color Depth
+        "render opened.png \"Change Color Depth\"\n"
+        "pick 1085 \"Optimized Palette\"\n"
+        "type 1089 16\n"
+        "pick 1086 Floyd-Steinberg\n"
+        "render dialog.png \"Change Color Depth\"\n"
+        "render preview.png\n"
+        "press 1\n"
+        "items\n"
+        "render after.png\n"
+        "answer no\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\n  1 \"colour.png\" \"160 x 120 x "),
+              std::string::npos)
+        << r.out;
+
+    const std::string viewport = R"(viewport window, part \d+\))";
+    const int before = middleColours("before.png", documentRectangle(r.out, "render before.png", viewport));
+    EXPECT_GT(before, 100) << "the image shows its gradient first\n" << r.out;
+    const int after = middleColours("after.png", documentRectangle(r.out, "render after.png", viewport));
+    EXPECT_GE(after, 4) << r.out;
+    EXPECT_LE(after, 16) << r.out;
+
+    // The preview window shows the dithered palette image while the dialog
+    // is open (the image window is minimised meanwhile).
+    const std::string previewWindow = R"(\"colour.png\" \(type 10)";
+    const int preview = middleColours("preview.png", documentRectangle(r.out, "render preview.png", previewWindow));
+    EXPECT_GE(preview, 4) << r.out;
+    EXPECT_LE(preview, 16) << r.out;
+}
+
+TEST_F(ImageDocumentsScript, ChangeColorDepthCancelledLeavesTheImageAsItWas) {
+    const auto r = run(
+        "open colour.png\n"
+        "command 32840\n"
+        "pick 1085 \"Gray Scale\"\n"
+        "press 2\n"
+        "items\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("  1 \"colour.png\" \"160 x 120 x 24\"\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ImageDocumentsScript, ChangeColorDepthIsGreyedWithoutAnImage) {
+    const auto r = run("choose \"Image > Change Color Depth...\"\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
+}

@@ -10,6 +10,7 @@ numpy), and what pictures of the workbench show of them.
                            column one after the other in the area
   count PICTURE X Y W H RRGGBB
                            the number of pixels of that colour in the area
+  colours PICTURE X Y W H  the number of distinct colours in the area
   same KIND FILE           "same" when FILE (read with tifffile for "tiff",
                            Pillow for "png") holds grey.png's pixels
 
@@ -17,7 +18,8 @@ The files: grey.png, 8 bits, pixel (x, y) = (5x + 3y) mod 256, 48 x 32;
 deep.tif, 16 bits, a ramp over columns from 128 to 2191, 64 x 64;
 ct.dcm, DICOM CT of the same data with window centre 1160 and width 2064;
 plain.dcm, the same without a window; float.tif, 32-bit floating-point
-samples, which the workbench does not read."""
+samples, which the workbench does not read; colour.png, 24 bits, a gradient
+of 19200 colours, 160 x 120."""
 import sys
 from pathlib import Path
 
@@ -62,12 +64,22 @@ def write_dicom(path, pixels, window):
     ds.save_as(str(path), write_like_original=False)
 
 
+def colour_pixels():
+    x = np.arange(160)[None, :]
+    y = np.arange(120)[:, None]
+    red = np.broadcast_to(x * 255 // 159, (120, 160))
+    green = np.broadcast_to(y * 255 // 119, (120, 160))
+    blue = (x + y) * 255 // 278
+    return np.stack([red, green, blue], axis=2).astype(np.uint8)
+
+
 def write(folder):
     import tifffile
     from PIL import Image
 
     folder = Path(folder)
     Image.fromarray(grey_pixels(), "L").save(folder / "grey.png")
+    Image.fromarray(colour_pixels(), "RGB").save(folder / "colour.png")
     tifffile.imwrite(folder / "deep.tif", deep_pixels())
     write_dicom(folder / "ct.dcm", deep_pixels(), True)
     write_dicom(folder / "plain.dcm", deep_pixels(), False)
@@ -117,6 +129,11 @@ def count(path, x, y, w, h, colour):
     print(int(np.all(area == rgb, axis=2).sum()))
 
 
+def colours(path, x, y, w, h):
+    area = picture(path)[y : y + h, x : x + w].reshape(-1, 3)
+    print(len(np.unique(area, axis=0)))
+
+
 def same(kind, path):
     if kind == "tiff":
         import tifffile
@@ -139,6 +156,8 @@ def main():
         spread(args[0], *map(int, args[1:5]))
     elif command == "count":
         count(args[0], *map(int, args[1:5]), int(args[5], 16))
+    elif command == "colours":
+        colours(args[0], *map(int, args[1:5]))
     elif command == "same":
         same(args[0], args[1])
     else:

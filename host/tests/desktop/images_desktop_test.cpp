@@ -6,7 +6,8 @@
 // DICOM file by mouse show a wide spread of greys; Save As writes TIFF and
 // PNG that tifffile and Pillow read back equal; a save that fails says so
 // and writes nothing; exit asks once about a changed text and once about an
-// acquired image.
+// acquired image; Image > Change Color Depth by keyboard leaves a colour
+// image of 16 colours that Pillow reads back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -180,6 +181,37 @@ TEST_F(ImagesOnDesktop, SaveAsWritesTiffAndPngThatOtherProgramsReadBack) {
     quit(main);
     EXPECT_EQ(images({"same", "png", (dir / "again.png").string()}).out, "same\n");
     EXPECT_EQ(images({"same", "tiff", (dir / "copy.tif").string()}).out, "same\n");
+}
+
+TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours) {
+    const auto coloursIn = [](const fs::path& png, const Geometry& g) {
+        return std::atoi(images({"colours", png.string(), std::to_string(g.x), std::to_string(g.y),
+                                 std::to_string(g.width), std::to_string(g.height)})
+                             .out.c_str());
+    };
+    std::string main = start({"colour.png"});
+    ASSERT_FALSE(main.empty());
+    // The image shows: its gradient's thousands of colours are on the screen.
+    const Geometry frame = desktop::windowGeometry(main);
+    ASSERT_TRUE(desktop::waitFor([&] { return coloursIn(desktop::screenshot("colour"), frame) > 1000; }));
+    // Image > Change Color Depth; in the dialog the method list has the
+    // focus: the optimised palette, 16 colours, Floyd-Steinberg, Enter.
+    desktop::focus(main);
+    const std::string dialog = desktop::openWithKeys({"alt+i", "t"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Change Color Depth");
+    desktop::keys({"Down", "alt+c", "Home", "shift+End"});
+    desktop::typeText("16");
+    desktop::keys({"alt+d", "Down"});
+    desktop::screenshot("change color depth");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Change Color Depth$").empty(); }));
+    saveAs(main, "PN", "reduced");
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "reduced.png"); })) << app->errors();
+    quit(main);
+    const int reduced = coloursIn(dir / "reduced.png", Geometry{0, 0, 160, 120});
+    EXPECT_LE(reduced, 16);
+    EXPECT_GE(reduced, 4);
 }
 
 // A path under a regular file fails for every user, root too.
