@@ -9,6 +9,8 @@
 #include <win/modal_answers.h>
 #include <windows.h>
 
+#include "image_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,27 +22,9 @@ namespace {
 
 constexpr int kMethodBox = 1085, kDitheringBox = 1086, kColoursField = 1089, kInputColours = 1609;
 
-// A 24-bit bitmap (blue first) of the size, pixel (x, y) coloured f(x, y)
-// as 0xRRGGBB.
-template <typename F>
-KITBITMAP colourBitmap(int width, int height, F f) {
-    KITBITMAP b{};
-    EXPECT_EQ(kitCreateBitmap(&b, KIT_MEMORY_CONVENTIONAL, width, height, 24, KIT_ORDER_BGR, nullptr, KIT_TOP_LEFT),
-              KIT_SUCCESS);
-    std::vector<BYTE> row(size_t(b.bytesPerLine));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const DWORD c = DWORD(f(x, y));
-            row[size_t(3 * x)] = BYTE(c);
-            row[size_t(3 * x + 1)] = BYTE(c >> 8);
-            row[size_t(3 * x + 2)] = BYTE(c >> 16);
-        }
-        kitPutBitmapRow(&b, row.data(), y, b.bytesPerLine);
-    }
-    return b;
-}
+using pixtest::colourBitmap;
 
-// The colour of every pixel as 0xRRGGBB, in storage order.
+// The colour of every pixel (blue in the low byte), in storage order.
 std::vector<DWORD> colours(const KITBITMAP& b) {
     std::vector<DWORD> out;
     std::vector<BYTE> row(size_t(b.bytesPerLine));

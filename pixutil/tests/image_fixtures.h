@@ -1,6 +1,7 @@
 #pragma once
 // Small image buffers for the tests, their bytes, and reference results
 // from reference_images.py (NumPy and SciPy through Debian's Python).
+#include <imgkit/imgkit.h>
 #include <kpx/buffers.h>
 #include <kpx/regions.h>
 #include <orvtest/orvtest.h>
@@ -13,6 +14,25 @@
 #include <vector>
 
 namespace pixtest {
+
+// A 24-bit bitmap, pixel (x, y) = colour(x, y) as red | green << 8 |
+// blue << 16, stored in `order`.
+template <typename F>
+KITBITMAP colourBitmap(int width, int height, F colour, int order = KIT_ORDER_BGR) {
+    KITBITMAP bitmap{};
+    EXPECT_EQ(kitCreateBitmap(&bitmap, KIT_MEMORY_CONVENTIONAL, width, height, 24, order, nullptr, KIT_TOP_LEFT),
+              KIT_SUCCESS);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD c = colour(x, y);
+            BYTE* p = bitmap.data + size_t(y) * bitmap.bytesPerLine + 3 * x;
+            const BYTE red = BYTE(c), green = BYTE(c >> 8), blue = BYTE(c >> 16);
+            p[0] = order == KIT_ORDER_BGR ? blue : red;
+            p[1] = green;
+            p[2] = order == KIT_ORDER_BGR ? red : blue;
+        }
+    return bitmap;
+}
 
 // A buffer of the size, pixel size and kind, each pixel f(x, y) in
 // bmpReadPixel's form.
