@@ -1,5 +1,5 @@
-// The kit's bitmap record: creation, rows, palettes, copies; the memory
-// limit and the helpers every reader and writer shares.
+// The kit's bitmap record: creation, rows, palettes, copies (with the
+// region); the memory limit and the helpers every reader and writer shares.
 #include "raster.h"
 
 #include <algorithm>
@@ -181,6 +181,7 @@ extern "C" void kitFreeBitmap(KITBITMAP* bitmap)
         return;
     if (bitmap->flags & KIT_ALLOCATED)
         std::free(bitmap->data);
+    std::free(bitmap->region);
     *bitmap = KITBITMAP{};
 }
 
@@ -232,6 +233,15 @@ extern "C" int kitCopyBitmap(KITBITMAP* destination, const KITBITMAP* source)
     if (result != KIT_SUCCESS)
         return result;
     std::memcpy(copy.data, source->data, copy.dataSize);
+    if (source->region != nullptr) {
+        size_t pixels = size_t(source->width) * size_t(source->height);
+        copy.region = static_cast<BYTE*>(std::malloc(pixels));
+        if (copy.region == nullptr) {
+            kitFreeBitmap(&copy);
+            return KIT_ERR_NOMEM;
+        }
+        std::memcpy(copy.region, source->region, pixels);
+    }
     copy.colors = source->colors;
     copy.xResolution = source->xResolution;
     copy.yResolution = source->yResolution;

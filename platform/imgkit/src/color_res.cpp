@@ -254,22 +254,28 @@ int bitmapFromRaster(const Raster& page, KITBITMAP* bitmap, int bits, int order,
         converted = toIndexes(page, 1 << bits, flags, palette, colors);
         source = &converted;
     }
-    KITBITMAP made{};
     int grey = bits == 8 && order == KIT_ORDER_GRAY ? KIT_ORDER_GRAY : (bits == 24 ? order : KIT_ORDER_BGR);
-    int result = kitCreateBitmap(&made, KIT_MEMORY_CONVENTIONAL, page.width, page.height, bits, grey, nullptr,
-                                 KIT_TOP_LEFT);
+    return writePage(*source, bitmap, bits, grey, KIT_TOP_LEFT);
+}
+
+int writePage(const Raster& page, KITBITMAP* bitmap, int bits, int order, int viewPerspective)
+{
+    KITBITMAP made{};
+    int result = kitCreateBitmap(&made, KIT_MEMORY_CONVENTIONAL, page.width, page.height, bits, order, nullptr,
+                                 viewPerspective);
     if (result != KIT_SUCCESS)
         return result;
     if (bits <= 8) {
         // The page's own palette: as many entries as it has.
-        size_t entries = std::max<size_t>(std::min<size_t>(source->palette.size(), size_t(1) << bits), 1);
+        size_t entries = std::max<size_t>(std::min<size_t>(page.palette.size(), size_t(1) << bits), 1);
         std::fill(made.palette, made.palette + 256, RGBQUAD{});
-        std::copy_n(source->palette.begin(), entries, made.palette);
+        std::copy_n(page.palette.begin(), std::min(entries, page.palette.size()), made.palette);
         made.colors = int(entries);
     }
     for (int y = 0; y < page.height; ++y) {
-        uint8_t* o = made.data + size_t(y) * size_t(made.bytesPerLine);
-        const uint8_t* in = source->row(y);
+        int stored = viewPerspective == KIT_BOTTOM_LEFT ? page.height - 1 - y : y;
+        uint8_t* o = made.data + size_t(stored) * size_t(made.bytesPerLine);
+        const uint8_t* in = page.row(y);
         if (bits <= 8) {
             packIndexes(in, page.width, bits, o);
         } else {
@@ -286,6 +292,15 @@ int bitmapFromRaster(const Raster& page, KITBITMAP* bitmap, int bits, int order,
     return KIT_SUCCESS;
 }
 
+int replacePage(const Raster& page, KITBITMAP* bitmap, int bits, int order)
+{
+    int xRes = bitmap->xResolution, yRes = bitmap->yResolution;
+    int result = writePage(page, bitmap, bits, order, bitmap->viewPerspective);
+    bitmap->xResolution = xRes;
+    bitmap->yResolution = yRes;
+    return result;
+}
+
 }  // namespace imgkit
 
 extern "C" int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination, int bitsPerPixel, DWORD flags,
@@ -293,7 +308,7 @@ extern "C" int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination
 {
     if (source == nullptr || destination == nullptr || !(source->flags & KIT_ALLOCATED))
         return KIT_ERR_BAD_PARAMETER;
-    try {
+    return imgkit::guarded([&] {
         imgkit::Raster page = imgkit::rasterOf(*source);
         int order = (flags & KIT_CRF_BYTEORDERBGR) || bitsPerPixel <= 8 ? KIT_ORDER_BGR : KIT_ORDER_RGB;
         int xRes = source->xResolution, yRes = source->yResolution;
@@ -303,9 +318,5 @@ extern "C" int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination
             destination->yResolution = yRes;
         }
         return result;
-    } catch (const imgkit::Failure& failure) {
-        return failure.code;
-    } catch (const std::bad_alloc&) {
-        return KIT_ERR_NOMEM;
-    }
+    });
 }

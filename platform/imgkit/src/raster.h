@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,20 @@ struct Failure {
     int code;
 };
 [[noreturn]] inline void fail(int code) { throw Failure{code}; }
+
+// Runs the body of an entry point: a Failure becomes its code, a lack of
+// memory KIT_ERR_NOMEM.
+template <typename Body>
+int guarded(Body body)
+{
+    try {
+        return body();
+    } catch (const Failure& failure) {
+        return failure.code;
+    } catch (const std::bad_alloc&) {
+        return KIT_ERR_NOMEM;
+    }
+}
 
 // Throws KIT_ERR_TOO_LARGE unless width × height × bytes per pixel fits the
 // memory limit, and KIT_ERR_BAD_DATA for sizes of 0 or above 65535.

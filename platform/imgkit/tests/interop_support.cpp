@@ -1,4 +1,5 @@
 #include "interop_support.h"
+#include "kit_images.h"
 
 #include <orvtest/orvtest.h>
 
@@ -35,6 +36,11 @@ const char* kSvgImageToPpm =
     "Image.open(io.BytesIO(base64.b64decode(m.group(1)))).convert('RGB').save(sys.argv[2], 'PPM')\n";
 
 }  // namespace
+
+Pixels pixelsOf(const KITBITMAP& bitmap)
+{
+    return Pixels{bitmap.width, bitmap.height, rgbOf(bitmap)};
+}
 
 Pixels readPnm(const std::filesystem::path& path)
 {
@@ -110,6 +116,16 @@ void writeWithPillow(const std::string& pythonImageExpression, const std::filesy
     python("import sys\nimport numpy as np\nfrom PIL import Image\nimage = " + pythonImageExpression +
                "\nimage.save(sys.argv[1]" + (saveArguments.empty() ? "" : ", " + saveArguments) + ")\n",
            {out.string()});
+}
+
+std::string numpyOn(const std::string& script, const Pixels& pixels)
+{
+    auto file = orvtest::tempDir() / "numpy_input.rgb";
+    orvtest::writeFile(file, std::string(pixels.rgb.begin(), pixels.rgb.end()));
+    return python("import sys\nimport numpy as np\n"
+                  "image = np.fromfile(sys.argv[1], np.uint8).reshape(int(sys.argv[3]), int(sys.argv[2]), 3)\n" +
+                      script,
+                  {file.string(), std::to_string(pixels.width), std::to_string(pixels.height)});
 }
 
 }  // namespace kittest

@@ -2,6 +2,8 @@
 // Independent readers for the interop tests: each one turns an image file
 // into R, G, B pixels through an outside tool (Pillow, ImageMagick,
 // wmf2gd, emf2svg-conv, ghostscript), by way of a PPM file.
+#include <imgkit/imgkit.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@ struct Pixels {
     int height = 0;
     std::vector<uint8_t> rgb;
 };
+
+// The pixels of a bitmap as shown, top row first.
+Pixels pixelsOf(const KITBITMAP& bitmap);
 
 // Reads a binary PPM (P6, maxval 255) or PGM (P5); empty on failure.
 Pixels readPnm(const std::filesystem::path& path);
@@ -32,5 +37,10 @@ Pixels decodeWith(const std::string& reader, const std::filesystem::path& file, 
 // array expression.
 void writeWithPillow(const std::string& pythonImageExpression, const std::filesystem::path& out,
                      const std::string& saveArguments = "");
+
+// Runs a Python script with numpy as np and the pixels as `image` (height ×
+// width × 3, uint8, R, G, B); the script's answer is what it writes to
+// sys.stdout.buffer. A failed script fails the test.
+std::string numpyOn(const std::string& script, const Pixels& pixels);
 
 }  // namespace kittest

@@ -11,7 +11,11 @@ extern "C" {
 #define KIT_RGN_SETNOT 6  // inside where the mask is clear
 
 // Makes the region from a 1-bit mask of the bitmap's size (pixel value 1 =
-// set; rows in the mask's own view perspective). `reserved` is null.
+// set, whatever its palette; each in its own view perspective, so that
+// displayed pixel (x, y) of the mask decides displayed pixel (x, y) of the
+// bitmap). `reserved` is null. Replaces an earlier region. Anything else
+// (another mode, size or depth) is KIT_ERR_BAD_PARAMETER, region unchanged.
+// kitCopyBitmap copies the region, kitFreeBitmap frees it.
 int kitSetBitmapRgnBitmap(KITBITMAP* bitmap, const void* reserved, const KITBITMAP* mask, int combineMode);
 // Drops the region: the whole bitmap again.
 int kitFreeBitmapRgn(KITBITMAP* bitmap);
