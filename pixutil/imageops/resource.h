@@ -8,3 +8,5 @@
 #define IDS_PIX_GENERAL_EXCEPTION 653
 #define IDS_PIX_CONSTRUCTING_PALETTE 225
 #define IDS_PIX_APPLYING_PALETTE 226
+// The names of the kit filters: this base + the filter id (1 to 18).
+#define IDS_PIX_FILTER_NAME_BASE 160
