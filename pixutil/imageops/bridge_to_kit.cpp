@@ -1,0 +1,80 @@
+// Image buffers to kit bitmaps.
+#include "pixutil/bridge.h"
+
+#include "bridge_internal.h"
+
+#include <kpx/buffers.h>
+#include <kpx/lut.h>
+#include <kpx/regions.h>
+#include <zylbase/interactive_roi.h>
+#include <zylutil/messages.h>
+
+namespace bridge_to_kit {
+
+// Creates the bitmap in the form the buffer's kind and pixel size call for.
+int createFor(KITBITMAP* bitmap, WORD buffer, int kind, int pixelSize, int width, int height) {
+    if (pixelSize == 3) {
+        return kitCreateBitmap(bitmap, KIT_MEMORY_CONVENTIONAL, width, height, 24, KIT_ORDER_BGR, nullptr,
+                               KIT_TOP_LEFT);
+    }
+    if (kind != KPX_TYPE_PALETTE) {
+        return kitCreateBitmap(bitmap, KIT_MEMORY_CONVENTIONAL, width, height, 0, KIT_ORDER_GRAY, nullptr,
+                               KIT_TOP_LEFT);
+    }
+    BYTE table[256 * 3] = {};
+    bmpReadLUT(buffer, 0, 256, table);
+    RGBQUAD palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = RGBQUAD{table[3 * i + 2], table[3 * i + 1], table[3 * i], 0};
+    return kitCreateBitmap(bitmap, KIT_MEMORY_CONVENTIONAL, width, height, 8, KIT_ORDER_BGR, palette,
+                           KIT_TOP_LEFT);
+}
+
+}  // namespace bridge_to_kit
+
+namespace bridge {
+
+bool bitmapOfArea(WORD reference, KITBITMAP* bitmap) {
+    const WORD plain = kpxBufferOf(reference);
+    const int kind = bmpGetType(plain);
+    WORD imageWidth = 0;
+    const int pixelSize = bmpGetDimension(plain, &imageWidth, nullptr);
+    POINT position{};
+    SIZE size{};
+    if (kind == KPX_TYPE_EMPTY || pixelSize < 1 || pixelSize > 3 || !bmpGetROIPos(reference, &position) ||
+        !bmpGetROISize(reference, &size))
+        return false;
+    if (bridge_to_kit::createFor(bitmap, plain, kind, pixelSize, size.cx, size.cy) != KIT_SUCCESS) {
+        OutOfMemoryError();
+        return false;
+    }
+    auto row = rowBuffer(size_t(imageWidth) * 8 + 32);
+    if (!row) {
+        kitFreeBitmap(bitmap);
+        return false;
+    }
+    WORD* wide = wideRowBehind(row.get(), imageWidth);
+    const DisplayRange range = displayRange(plain);
+    const int rowBytes = bitmap->bitsPerPixel / 8 * size.cx;
+    for (int y = 0; y < size.cy; ++y) {
+        if (pixelSize == 2) {
+            bmpReadRow(plain, position.x, position.y + y, size.cx, wide, 1);
+            bmpxScaleRow16To8(row.get(), wide, size.cx, range.low, range.high);
+        } else {
+            bmpReadRow(plain, position.x, position.y + y, size.cx, row.get(), pixelSize == 3 ? 0 : 1);
+        }
+        kitPutBitmapRow(bitmap, row.get(), y, rowBytes);
+    }
+    return true;
+}
+
+}  // namespace bridge
+
+extern "C" DWORD bmpxConvertToBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
+    if (bitmap == nullptr) return 0;
+    kitFreeBitmap(bitmap);
+    const WORD reference = WORD(buffer & 0xFFFF);
+    const int pixelSize = bmpGetDimension(kpxBufferOf(reference), nullptr, nullptr);
+    if (bmpGetType(kpxBufferOf(reference)) == KPX_TYPE_EMPTY || pixelSize < 1 || pixelSize > 3) return 0;
+    if (imgROIWarning(kpxBufferOf(reference), KPX_NO_BUFFER, 1) == 0) return 0;
+    return bridge::bitmapOfArea(reference, bitmap) ? 1 : 0;
+}

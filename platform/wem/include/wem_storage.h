@@ -1,0 +1,42 @@
+#pragma once
+// WEM: storage blocks, growable arrays of bytes of which a front part is in
+// use. The storage is one fixed global memory block (win/kernel.h): a
+// caller may keep `data` after the block's record is dropped and free it
+// with GlobalFree.
+#include <windows.h>
+
+extern "C" {
+
+struct WEM_STORAGE {
+    BYTE* data;     // null while the block has no storage
+    DWORD used;     // bytes in use, from `data` on
+    DWORD size;     // bytes held
+    DWORD reserved;
+};
+
+// Answers of the storage calls.
+#define WEM_OK 0
+#define WEM_NO_MEMORY 3  // the storage could not be had or grown
+#define WEM_FOUND 14     // WEM_LocalizeDwordItem: the key is in the block
+
+// Gives an empty block storage of `bytes` × `count` bytes, none in use
+// (storage it held before is released). `flags` is accepted for the
+// callers' sake. WEM_OK, or WEM_NO_MEMORY with the block left empty.
+DWORD WEM_GetStorage(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD flags);
+
+// Appends `bytes` × `count` zero bytes to the part in use, growing the
+// storage when needed (which may move `data`). The appended bytes, or null
+// with *error (when given) WEM_NO_MEMORY and the block unchanged; *error is
+// WEM_OK on success.
+void* WEM_GetSpace(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD* error);
+
+// Looks for `key` among the items of `itemSize` bytes in use, sorted by
+// their first 32-bit word in ascending order. WEM_FOUND with *index its
+// position; otherwise 0 with *index the position of the last item below the
+// key (0 when none is, or the block is empty).
+DWORD WEM_LocalizeDwordItem(const WEM_STORAGE* block, DWORD itemSize, DWORD key, DWORD* index);
+
+// Releases the storage; the block is empty without storage afterwards.
+void WEM_FreeStorage(WEM_STORAGE* block);
+
+}  // extern "C"
