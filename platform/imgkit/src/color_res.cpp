@@ -1,9 +1,10 @@
 // Colour resolution: bitmaps to and from decoded pages at 1, 4, 8 or 24
 // bits per pixel, with reduction to 256 colours (the exact palette when the
-// image has few enough colours, else median cut), a fixed colour cube and
-// error diffusion.
+// image has few enough colours, else median cut), the fixed colour cube,
+// the system colours or the user's palette, with or without error
+// diffusion.
 #include "color_res.h"
-#include "nearest_colour.h"
+#include "error_diffusion.h"
 
 #include <algorithm>
 #include <array>
@@ -86,40 +87,33 @@ std::vector<RGBQUAD> colorCube()
     return palette;
 }
 
-// Maps RGB pixels onto the nearest entries of `palette`, optionally with
-// Floyd-Steinberg error diffusion.
-Raster mapToPalette(const Raster& source, const std::vector<RGBQUAD>& palette, bool dither)
+// The 20 static colours of the system palette.
+std::vector<RGBQUAD> systemColours()
 {
-    Raster out;
-    out.allocate(source.width, source.height, false);
-    out.palette = palette;
-    NearestColour lookup(palette);
-    std::vector<int> error(size_t(source.width + 2) * 3 * 2, 0);
-    for (int y = 0; y < source.height; ++y) {
-        const uint8_t* in = source.row(y);
-        uint8_t* o = out.row(y);
-        int* cur = error.data() + (y & 1) * size_t(source.width + 2) * 3;
-        int* next = error.data() + ((y + 1) & 1) * size_t(source.width + 2) * 3;
-        std::fill(next, next + size_t(source.width + 2) * 3, 0);
-        for (int x = 0; x < source.width; ++x) {
-            int v[3];
-            for (int c = 0; c < 3; ++c)
-                v[c] = std::clamp(in[3 * x + c] + (dither ? cur[3 * (x + 1) + c] / 16 : 0), 0, 255);
-            int i = lookup(v[0], v[1], v[2]);
-            o[x] = uint8_t(i);
-            if (dither) {
-                int e[3] = {v[0] - palette[size_t(i)].rgbRed, v[1] - palette[size_t(i)].rgbGreen,
-                            v[2] - palette[size_t(i)].rgbBlue};
-                for (int c = 0; c < 3; ++c) {
-                    cur[3 * (x + 2) + c] += e[c] * 7;
-                    next[3 * x + c] += e[c] * 3;
-                    next[3 * (x + 1) + c] += e[c] * 5;
-                    next[3 * (x + 2) + c] += e[c];
-                }
-            }
-        }
+    PALETTEENTRY entries[20] = {};
+    UINT n = GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, entries);
+    std::vector<RGBQUAD> palette;
+    for (UINT i = 0; i < n; ++i)
+        palette.push_back(makeColor(entries[i].peRed, entries[i].peGreen, entries[i].peBlue));
+    if (palette.empty())
+        fail(KIT_ERR_NOMEM);
+    return palette;
+}
+
+// The palette the flags name: the cube, the system colours or the user's;
+// empty when the palette is to come from the image.
+std::vector<RGBQUAD> namedPalette(DWORD flags, const RGBQUAD* palette, int colors, int maxColors)
+{
+    if (flags & KIT_CRF_FIXEDPALETTE)
+        return colorCube();
+    if (flags & KIT_CRF_SYSTEMPALETTE)
+        return systemColours();
+    if (flags & KIT_CRF_USERPALETTE) {
+        if (palette == nullptr || colors <= 0)
+            fail(KIT_ERR_BAD_PARAMETER);
+        return std::vector<RGBQUAD>(palette, palette + std::min(colors, maxColors));
     }
-    return out;
+    return {};
 }
 
 // The distinct colours of an RGB page, or none when there are more than
@@ -161,7 +155,9 @@ Raster expandToRgb(const Raster& source)
 // entries are kept (renumbered) when they fit, else the colours are reduced.
 Raster reduceIndexes(const Raster& source, int maxColors, DWORD flags, const RGBQUAD* palette, int colors)
 {
-    if (palette == nullptr && !(flags & KIT_CRF_FIXEDPALETTE)) {
+    if (!(flags & (KIT_CRF_FIXEDPALETTE | KIT_CRF_SYSTEMPALETTE | KIT_CRF_USERPALETTE))) {
+        if (colors > 0)
+            maxColors = std::min(maxColors, colors);
         if (int(source.palette.size()) <= maxColors)
             return source;
         std::array<int, 256> used{};
@@ -188,17 +184,16 @@ Raster reduceIndexes(const Raster& source, int maxColors, DWORD flags, const RGB
 
 Raster toIndexes(const Raster& source, int maxColors, DWORD flags, const RGBQUAD* palette, int colors)
 {
+    Diffusion method = diffusionOf(flags);
     if (!source.rgb)
         return reduceIndexes(source, maxColors, flags, palette, colors);
-    bool dither = (flags & KIT_CRF_FLOYDSTEINBERG) != 0;
-    std::vector<RGBQUAD> chosen;
-    if (flags & KIT_CRF_FIXEDPALETTE) {
-        chosen = colorCube();
-        if (int(chosen.size()) > maxColors)
-            chosen = medianCut(std::vector<uint32_t>(32768, 1), maxColors);
-    } else if (palette != nullptr && colors > 0 && !(flags & KIT_CRF_OPTIMIZEDPALETTE)) {
-        chosen.assign(palette, palette + std::min(colors, maxColors));
-    } else {
+    std::vector<RGBQUAD> chosen = namedPalette(flags, palette, colors, maxColors);
+    if (int(chosen.size()) > maxColors)
+        chosen = medianCut(std::vector<uint32_t>(32768, 1), maxColors);
+    if (chosen.empty()) {
+        // From the image: `colors` entries at most when given.
+        if (colors > 0)
+            maxColors = std::min(maxColors, colors);
         chosen = exactPalette(source, maxColors);
         if (chosen.empty()) {
             std::vector<uint32_t> histogram(32768, 0);
@@ -207,10 +202,10 @@ Raster toIndexes(const Raster& source, int maxColors, DWORD flags, const RGBQUAD
                 ++histogram[uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3)];
             chosen = medianCut(histogram, maxColors);
         } else {
-            dither = false;  // every colour is exact
+            method = Diffusion::None;  // every colour is exact
         }
     }
-    return mapToPalette(source, chosen, dither);
+    return mapToPalette(source, chosen, method);
 }
 
 Raster rasterOf(const KITBITMAP& bitmap)

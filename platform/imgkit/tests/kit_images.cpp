@@ -44,6 +44,19 @@ KITBITMAP makeBitmap(Kind kind, int width, int height, int cell)
     return bitmap;
 }
 
+KITBITMAP makeFourBitBitmap(int width, int height)
+{
+    KITBITMAP b{};
+    RGBQUAD palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = RGBQUAD{BYTE(i * 17), BYTE(255 - i * 13), BYTE(i * 5), 0};
+    kitCreateBitmap(&b, KIT_MEMORY_CONVENTIONAL, width, height, 4, KIT_ORDER_BGR, palette, KIT_BOTTOM_LEFT);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.data[size_t(y) * size_t(b.bytesPerLine) + size_t(x / 2)] |= BYTE(((x + 3 * y) % 16) << (x % 2 ? 0 : 4));
+    return b;
+}
+
 std::vector<uint8_t> rgbOf(const KITBITMAP& bitmap)
 {
     std::vector<uint8_t> out;

@@ -14,6 +14,10 @@ enum class Kind { Binary, Gray, Palette, Color };
 // `cell` pixels.
 KITBITMAP makeBitmap(Kind kind, int width, int height, int cell = 1);
 
+// A width × height 4-bit bitmap with a colour palette, bottom row stored
+// first.
+KITBITMAP makeFourBitBitmap(int width, int height);
+
 // The pixels as R, G, B triples, top-down, whatever the bitmap's layout.
 std::vector<uint8_t> rgbOf(const KITBITMAP& bitmap);
 

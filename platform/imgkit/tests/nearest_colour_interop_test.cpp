@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,18 +83,21 @@ TEST(KitInterop, ColourReductionMapsEachColourToTheNearestEntryAsNumpyDoes)
         DWORD flags;
         const RGBQUAD* given;
         int colors;
+        int entries;  // of the reduced bitmap's palette
     };
     const Case cases[] = {
-        {"web (the fixed cube)", KIT_CRF_FIXEDPALETTE, nullptr, 0},
-        {"system, with repeated entries", 0, system.data(), int(system.size())},
-        {"optimised from the colours", KIT_CRF_OPTIMIZEDPALETTE, nullptr, 0},
+        {"web (the fixed cube)", KIT_CRF_FIXEDPALETTE, nullptr, 0, 216},
+        {"the 20 static system colours", KIT_CRF_SYSTEMPALETTE, nullptr, 0, 20},
+        {"user's: the system palette, with repeated entries", KIT_CRF_USERPALETTE, system.data(),
+         int(system.size()), 256},
+        {"optimised from the colours", KIT_CRF_OPTIMIZEDPALETTE, nullptr, 0, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.palette);
         kittest::BitmapOwner source, reduced;
         source.bitmap = bitmapOf(rgb);
         ASSERT_EQ(KIT_SUCCESS, kitColorResBitmap(&source.bitmap, &reduced.bitmap, 8, c.flags, c.given, c.colors));
-        ASSERT_GT(reduced.bitmap.colors, 1);
+        ASSERT_EQ(c.entries, reduced.bitmap.colors);
         std::vector<uint8_t> ours(reduced.bitmap.data, reduced.bitmap.data + rgb.size() / 3);
         std::vector<uint8_t> theirs = nearestByNumpy(rgb, reduced.bitmap);
         ASSERT_EQ(ours.size(), theirs.size());
@@ -104,6 +108,23 @@ TEST(KitInterop, ColourReductionMapsEachColourToTheNearestEntryAsNumpyDoes)
                               << int(rgb[3 * i + 2]) << "): entry " << int(ours[i]) << ", numpy " << int(theirs[i]);
         EXPECT_EQ(0, differing);
     }
+}
+
+TEST(KitInterop, WebPaletteIsTheCubeOfLevels0To255BySteps51)
+{
+    kittest::BitmapOwner source, reduced;
+    source.bitmap = bitmapOf(sampleColours());
+    ASSERT_EQ(KIT_SUCCESS, kitColorResBitmap(&source.bitmap, &reduced.bitmap, 8, KIT_CRF_FIXEDPALETTE, nullptr, 0));
+    ASSERT_EQ(216, reduced.bitmap.colors);
+    std::set<int> colours;
+    for (int i = 0; i < 216; ++i) {
+        const RGBQUAD& e = reduced.bitmap.palette[i];
+        EXPECT_EQ(0, e.rgbRed % 51 + e.rgbGreen % 51 + e.rgbBlue % 51) << "entry " << i;
+        colours.insert(e.rgbRed << 16 | e.rgbGreen << 8 | e.rgbBlue);
+    }
+    EXPECT_EQ(216u, colours.size());
+    EXPECT_EQ(KIT_ERR_BAD_PARAMETER,
+              kitColorResBitmap(&source.bitmap, &reduced.bitmap, 8, KIT_CRF_USERPALETTE, nullptr, 16));
 }
 
 }  // namespace

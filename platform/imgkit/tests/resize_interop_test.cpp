@@ -81,21 +81,6 @@ std::vector<uint8_t> storedPixels(const KITBITMAP& bitmap)
     return out;
 }
 
-// A 4-bit bitmap with a colour palette.
-KITBITMAP fourBitBitmap(int width, int height)
-{
-    KITBITMAP b{};
-    RGBQUAD palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = RGBQUAD{BYTE(i * 17), BYTE(255 - i * 13), BYTE(i * 5), 0};
-    EXPECT_EQ(KIT_SUCCESS, kitCreateBitmap(&b, KIT_MEMORY_CONVENTIONAL, width, height, 4, KIT_ORDER_BGR, palette,
-                                           KIT_BOTTOM_LEFT));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.data[size_t(y) * size_t(b.bytesPerLine) + size_t(x / 2)] |= BYTE(((x + 2 * y) % 16) << (x % 2 ? 0 : 4));
-    return b;
-}
-
 struct ResizeCase {
     const char* name;
     int depth;  // 1, 4, 8 or 24
@@ -121,7 +106,7 @@ KITBITMAP sourceOf(int depth)
 {
     switch (depth) {
     case 1: return kittest::makeBitmap(Kind::Binary, 17, 13);
-    case 4: return fourBitBitmap(17, 13);
+    case 4: return kittest::makeFourBitBitmap(17, 13);
     case 8: return kittest::makeBitmap(Kind::Gray, 17, 13, 2);
     default: return kittest::makeBitmap(Kind::Color, 17, 13, 2);
     }

@@ -96,15 +96,34 @@ int kitChangeFromDIB(KITBITMAP* bitmap, HGLOBAL dib);
 // ---- colour resolution ---------------------------------------------------
 #define KIT_CRF_OPTIMIZEDPALETTE 0x2   // choose the palette from the image
 #define KIT_CRF_BYTEORDERBGR 0x4       // 24-bit results in B, G, R order
-#define KIT_CRF_FIXEDPALETTE 0x40      // a fixed 6x6x6 colour cube
-#define KIT_CRF_FLOYDSTEINBERG 0x10000 // error diffusion onto the palette
+#define KIT_CRF_SYSTEMPALETTE 0x8      // the 20 static colours of the system palette
+#define KIT_CRF_USERPALETTE 0x10       // the caller's palette (`palette`, `colors`)
+#define KIT_CRF_FIXEDPALETTE 0x40      // the web cube: levels 0, 51 … 255 a channel
+// Error diffusion: the method's number in bits 16 to 19.
+#define KIT_CRF_DIFFUSIONMASK 0xF0000
+#define KIT_CRF_FLOYDSTEINBERG 0x10000 // 1/16:  · 7 / 3 5 1
+#define KIT_CRF_STUCKI 0x20000         // 1/42:  · 8 4 / 2 4 8 4 2 / 1 2 4 2 1
+#define KIT_CRF_BURKES 0x30000         // 1/32:  · 8 4 / 2 4 8 4 2
+#define KIT_CRF_SIERRA 0x40000         // 1/32:  · 5 3 / 2 4 5 4 2 / 0 2 3 2 0
+#define KIT_CRF_STEVENSONARCE 0x50000  // 1/200: · _ 32 / 12 _ 26 _ 30 _ 16 / _ 12 _ 26 _ 12 _ / 5 _ 12 _ 12 _ 5
+#define KIT_CRF_JARVIS 0x60000         // 1/48:  · 7 5 / 3 5 7 5 3 / 1 3 5 3 1 (Jarvis, Judice, Ninke)
 // Converts `source` into `destination` (which may be the same record) at
-// 1, 4, 8 or 24 bits per pixel. For 8 bits or less the palette is the
-// optimised one with KIT_CRF_OPTIMIZEDPALETTE, the cube with
-// KIT_CRF_FIXEDPALETTE, else `palette` (`colors` entries) when given, else
-// a grey ramp. Without error diffusion each colour takes its nearest entry
-// (least squared distance in red, green and blue; the lowest index among
-// equally near ones).
+// 1, 4, 8 or 24 bits per pixel; the result is top-down and has no region.
+// For 8 bits or less the palette is, by the first flag that names one: the
+// web cube (KIT_CRF_FIXEDPALETTE, 216 entries), the 20 static system
+// colours (KIT_CRF_SYSTEMPALETTE), the caller's `colors` entries of
+// `palette` (KIT_CRF_USERPALETTE; KIT_ERR_BAD_PARAMETER without them);
+// otherwise it comes from the image (KIT_CRF_OPTIMIZEDPALETTE or no flag):
+// at most `colors` entries when `colors` > 0, else 2^bits; the image's own
+// colours when they fit (then without diffusion, every colour being exact),
+// else a median cut. Without error diffusion each colour takes its nearest
+// entry (least squared distance in red, green and blue; the lowest index
+// among equally near ones). With a method (bits 16 to 19; 7 to 15 are
+// KIT_ERR_BAD_PARAMETER) the pixels are visited row by row from the left,
+// each takes the entry nearest to its colour plus the error it received
+// (rounded, clamped to 0–255), and the difference passes to the pixels not
+// yet visited with the method's weights above (· the pixel, _ none, the
+// first row the pixel's own, then the rows below, centred on it).
 int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination, int bitsPerPixel, DWORD flags,
                       const RGBQUAD* palette, int colors);
 
