@@ -8,6 +8,10 @@
 
 namespace bridge {
 
+// The flag of the kit's colour resolution that maps onto a palette of the
+// caller's.
+constexpr DWORD kUserPalette = 0x10;
+
 // The buffer's display map, or (0, 65535) when its high value does not lie
 // above its low one (or the buffer has none).
 struct DisplayRange {

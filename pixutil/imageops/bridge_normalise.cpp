@@ -3,12 +3,12 @@
 #include "pixutil/bridge.h"
 #include "pixutil/colour_tables.h"
 
+#include "bridge_internal.h"
+
 #include <imgkit/colour.h>
 
 namespace bridge_normalise {
 
-// The kit's colour resolution with a palette of the caller's.
-constexpr DWORD kUserPalette = 0x10;
 constexpr DWORD kDithering = 0xFF0000;
 
 bool isGrayRamp(const KITBITMAP* bitmap) {
@@ -35,7 +35,7 @@ extern "C" DWORD bmpxCvtToGrayBitmap(KITBITMAP* bitmap) {
     if (bitmap->bitsPerPixel == 8 && isGrayRamp(bitmap)) return 1;
     RGBQUAD grays[256];
     for (int i = 0; i < 256; ++i) grays[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
-    return kitColorResBitmap(bitmap, bitmap, 8, kUserPalette, grays, 256) == KIT_SUCCESS ? 1 : 0;
+    return kitColorResBitmap(bitmap, bitmap, 8, bridge::kUserPalette, grays, 256) == KIT_SUCCESS ? 1 : 0;
 }
 
 extern "C" DWORD bmpxCvtToPaletteBitmap(KITBITMAP* bitmap) {
@@ -46,7 +46,7 @@ extern "C" DWORD bmpxCvtToPaletteBitmap(KITBITMAP* bitmap) {
     if (bitmap->bitsPerPixel == 8) return 1;
     RGBQUAD own[256] = {};
     kitGetBitmapColors(bitmap, 0, bitmap->colors, own);
-    return kitColorResBitmap(bitmap, bitmap, 8, kUserPalette, own, 256) == KIT_SUCCESS ? 1 : 0;
+    return kitColorResBitmap(bitmap, bitmap, 8, bridge::kUserPalette, own, 256) == KIT_SUCCESS ? 1 : 0;
 }
 
 extern "C" DWORD bmpxCvtToRGBBitmap(KITBITMAP* bitmap) {
