@@ -23,6 +23,9 @@
 #define ID_PROCESS_SEPARATION_LINES 32807
 #define ID_PROCESS_GAMMA 32808
 
+// Image > Change Color Depth (the image utility library's dialog).
+#define ID_IMAGE_COLOR_DEPTH 32840
+
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
 #define IDM_FILE 30001
@@ -85,6 +88,7 @@
 #define IDS_PROCESS_SEPARATOR 4236
 #define IDS_PROCESS_SEPARATION_LINES 4237
 #define IDS_PROCESS_GAMMA 4238
+#define IDS_IMAGE_COLOR_DEPTH 4239
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

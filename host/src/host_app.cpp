@@ -7,6 +7,7 @@
 #include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
+#include "hosa/hosa.h"
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
@@ -18,12 +19,14 @@
 #include "host_twain.h"
 #include "host_words.h"
 #include "image_commands.h"
+#include "image_library.h"
 #include "menu_bar.h"
 #include "movie_command.h"
 #include "open_command.h"
 #include "options_sheet.h"
 #include "printer.h"
 #include "process_commands.h"
+#include "colour_depth_command.h"
 #include "resource.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
@@ -97,17 +100,21 @@ BOOL CHostApp::InitInstance() {
         Tell(error);
         return FALSE;
     }
+    hosa::setHostState(HOSA_STATE_LOADING);
     std::vector<std::string> problems;
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
+    if (!loadImageLibrary()) Tell("the image utility library does not load");
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
+    if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
     registerProcessCommands();
+    registerColourDepthCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -118,6 +125,7 @@ bool CHostApp::StartCore() {
     std::vector<HINSTANCE> instances{m_core.module};
     for (const Module& module : m_modules) instances.push_back(module.handle);
     std::string error;
+    hosa::setHostState(HOSA_STATE_REGISTERING);
     if (!raiseRegistration(instances, error)) {
         Tell(error);
         return false;
@@ -136,6 +144,7 @@ bool CHostApp::StartCore() {
         Tell("the application core did not start");
         return false;
     }
+    hosa::setHostState(HOSA_STATE_RUNNING);
     return true;
 }
 

@@ -10,3 +10,19 @@
 #define IDS_PIX_APPLYING_PALETTE 226
 // The names of the kit filters: this base + the filter id (1 to 18).
 #define IDS_PIX_FILTER_NAME_BASE 160
+// The colour depth change: its dialog, the texts of its method and
+// dithering lists and the input's number of colours.
+#define IDD_PIX_COLOR_DEPTH 6
+#define IDS_PIX_INPUT_COLOURS 224
+#define IDS_PIX_DEPTH_TRUECOLOR 227
+#define IDS_PIX_DEPTH_OPTIMIZED 228
+#define IDS_PIX_DEPTH_WEB 229
+#define IDS_PIX_DEPTH_SYSTEM 230
+#define IDS_PIX_DEPTH_GRAY 231
+#define IDS_PIX_DITHER_NONE 232
+#define IDS_PIX_DITHER_FLOYD_STEINBERG 233
+#define IDS_PIX_DITHER_STUCKI 234
+#define IDS_PIX_DITHER_BURKES 235
+#define IDS_PIX_DITHER_SIERRA 236
+#define IDS_PIX_DITHER_STEVENSON_ARCE 237
+#define IDS_PIX_DITHER_JARVIS 238

@@ -6,7 +6,8 @@
 // DICOM file by mouse show a wide spread of greys; Save As writes TIFF and
 // PNG that tifffile and Pillow read back equal; a save that fails says so
 // and writes nothing; exit asks once about a changed text and once about an
-// acquired image.
+// acquired image; Image > Change Color Depth by keyboard leaves a colour
+// image of 16 colours that Pillow reads back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -180,6 +181,44 @@ TEST_F(ImagesOnDesktop, SaveAsWritesTiffAndPngThatOtherProgramsReadBack) {
     quit(main);
     EXPECT_EQ(images({"same", "png", (dir / "again.png").string()}).out, "same\n");
     EXPECT_EQ(images({"same", "tiff", (dir / "copy.tif").string()}).out, "same\n");
+}
+
+TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours) {
+    const auto written = orvtest::runTool(
+        orvtest::kPython, {"-c",
+                           "import sys\nfrom PIL import Image\n"
+                           "image = Image.new('RGB', (160, 120))\n"
+                           "image.putdata([(x * 255 // 159, y * 255 // 119, (x + y) * 255 // 278)"
+                           " for y in range(120) for x in range(160)])\n"
+                           "image.save(sys.argv[1])\n",
+                           (dir / "colour.png").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    std::string main = start({"colour.png"});
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(waitForWideSpread(main));
+    // Image > Change Color Depth; in the dialog the method list has the
+    // focus: the optimised palette, 16 colours, Floyd-Steinberg, Enter.
+    desktop::focus(main);
+    const std::string dialog = desktop::openWithKeys({"alt+i", "t"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Change Color Depth");
+    desktop::keys({"Down", "alt+c", "Home", "shift+End"});
+    desktop::typeText("16");
+    desktop::keys({"alt+d", "Down"});
+    desktop::screenshot("change color depth");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Change Color Depth$").empty(); }));
+    saveAs(main, "PN", "reduced");
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "reduced.png"); })) << app->errors();
+    quit(main);
+    const auto counted = orvtest::runTool(
+        orvtest::kPython, {"-c",
+                           "import sys\nfrom PIL import Image\n"
+                           "print(len(Image.open(sys.argv[1]).convert('RGB').getcolors(1 << 24)))\n",
+                           (dir / "reduced.png").string()});
+    ASSERT_EQ(counted.exitCode, 0) << counted.err;
+    EXPECT_LE(std::atoi(counted.out.c_str()), 16);
+    EXPECT_GE(std::atoi(counted.out.c_str()), 4);
 }
 
 // A path under a regular file fails for every user, root too.

@@ -10,4 +10,22 @@ extern "C" {
 // buffer or null. FALSE for a null path or a part longer than MAX_PATH.
 BOOL WEM_SplitPath(LPCSTR path, LPSTR folder, LPSTR name, LPSTR extension);
 
+// Kinds of path WEM_AnalizePath tells apart; callers take a kind above
+// WEM_PATH_FULL as unusable.
+#define WEM_PATH_EMPTY 0     // null or ""
+#define WEM_PATH_NAME 1      // a name alone, without folder
+#define WEM_PATH_FULL 2      // an absolute path ('/' or '\' first)
+#define WEM_PATH_RELATIVE 3  // a path with folders, relative to somewhere
+#define WEM_PATH_INVALID 4   // MAX_PATH characters or more, or control characters
+
+// The kind of `path`.
+int WEM_AnalizePath(LPCSTR path);
+
+// Clips the file name off `path` in place: `path` keeps its folder (without
+// the last separator, "/" for a file in the root, "" when there is no
+// folder) and the name goes into `name` (a MAX_PATH buffer, or null).
+// FALSE, nothing changed, for a null path or a path of MAX_PATH characters
+// or more.
+BOOL WEM_ClipFileName(LPSTR path, LPSTR name);
+
 }  // extern "C"

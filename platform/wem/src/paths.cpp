@@ -24,3 +24,34 @@ extern "C" BOOL WEM_SplitPath(LPCSTR path, LPSTR folder, LPSTR name, LPSTR exten
         std::strcpy(extension, ext.c_str());
     return TRUE;
 }
+
+extern "C" int WEM_AnalizePath(LPCSTR path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return WEM_PATH_EMPTY;
+    const std::string all(path);
+    if (all.size() >= MAX_PATH)
+        return WEM_PATH_INVALID;
+    for (unsigned char c : all)
+        if (c < 0x20 || c == 0x7F)
+            return WEM_PATH_INVALID;
+    if (all[0] == '/' || all[0] == '\\')
+        return WEM_PATH_FULL;
+    return all.find_first_of("/\\") == std::string::npos ? WEM_PATH_NAME : WEM_PATH_RELATIVE;
+}
+
+extern "C" BOOL WEM_ClipFileName(LPSTR path, LPSTR name)
+{
+    if (path == nullptr || std::strlen(path) >= MAX_PATH)
+        return FALSE;
+    std::string all(path);
+    const size_t slash = all.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? all : all.substr(slash + 1);
+    if (name != nullptr)
+        std::strcpy(name, file.c_str());
+    if (slash == std::string::npos)
+        path[0] = '\0';
+    else
+        path[slash == 0 ? 1 : slash] = '\0';
+    return TRUE;
+}

@@ -5,85 +5,53 @@
 
 #include <win/profile.h>
 
-#include "zylutil/dialog_template.h"
+#include "param_file_dialog.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace zylutil_file_io {
 
-constexpr int kPath = 1001;
-constexpr int kLoad = 1002;
-constexpr int kSave = 1003;
+namespace fs = std::filesystem;
 
-// The file the record names.
-std::string pathOf(const tagDLGFILEIO& record) {
-    std::filesystem::path path;
-    if (record.szFolder[0] != '\0')
-        path = std::filesystem::path(record.szFolder) / record.szFileName;
-    else
-        path = std::filesystem::path(winConfigFolder()) / (record.pszSubfolder ? record.pszSubfolder : "") /
-               record.szFileName;
-    if (!path.has_extension() && record.pszDefExt && *record.pszDefExt)
-        path += std::string(".") + record.pszDefExt;
+// The folder of the record's files.
+fs::path folderOf(const tagDLGFILEIO& record) {
+    if (record.szFolder[0] != '\0') return fs::path(record.szFolder);
+    return fs::path(winConfigFolder()) / (record.pszSubfolder ? record.pszSubfolder : "");
+}
+
+bool isDefaultName(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    static const char kDefault[] = "default";
+    if (stem.size() != sizeof kDefault - 1) return false;
+    for (size_t i = 0; i < stem.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(stem[i])) != kDefault[i]) return false;
+    return true;
+}
+
+// The file of `name` in the record's folder: the default extension added
+// when the name has none; with DLGFIO_DEFAULTNAME, '$' first in the
+// extension of a file named "default". A name with a full path keeps it.
+std::string fileOf(const tagDLGFILEIO& record, const std::string& name) {
+    fs::path path = folderOf(record) / name;
+    if (!path.has_extension() && record.pszDefExt && *record.pszDefExt) path += std::string(".") + record.pszDefExt;
+    if ((record.wFlags & DLGFIO_DEFAULTNAME) && isDefaultName(path) && path.extension().string().size() > 1) {
+        std::string extension = path.extension().string();
+        extension[1] = '$';
+        path.replace_extension(extension);
+    }
     return path.string();
-}
-
-struct Choice {
-    const tagDLGFILEIO* record;
-    std::string path;
-};
-
-INT_PTR CALLBACK choiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* choice = reinterpret_cast<Choice*>(GetWindowLongPtr(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        choice = reinterpret_cast<Choice*>(lParam);
-        SetDlgItemText(dialog, kPath, choice->path.c_str());
-        EnableWindow(GetDlgItem(dialog, kLoad), (choice->record->wFlags & DLGFIO_LOAD) != 0);
-        EnableWindow(GetDlgItem(dialog, kSave), (choice->record->wFlags & DLGFIO_SAVE) != 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    const int id = LOWORD(wParam);
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (id != kLoad && id != kSave) return FALSE;
-    char path[MAX_PATH] = "";
-    GetDlgItemText(dialog, kPath, path, sizeof path);
-    if (path[0] == '\0') {
-        MessageBeep(0);
-        return TRUE;
-    }
-    choice->path = path;
-    EndDialog(dialog, id);
-    return TRUE;
-}
-
-// Lets the user change the path and choose loading or saving: kLoad, kSave
-// or IDCANCEL.
-int askUser(HWND parent, const tagDLGFILEIO& record, std::string& path) {
-    const char* title = (record.wFlags & DLGFIO_TITLE) && record.pszTitle ? record.pszTitle : "Load/Save";
-    zylutil_dialogs::TemplateWriter t;
-    t.header(5, 260, 56, title);
-    t.item(SS_LEFT, 7, 7, 246, 8, 0xFFFF, 0x0082, "&File:");
-    t.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 18, 246, 12, kPath, 0x0081, "");
-    t.item(BS_PUSHBUTTON | WS_TABSTOP, 89, 36, 50, 14, kLoad, 0x0080, "&Load");
-    t.item(BS_PUSHBUTTON | WS_TABSTOP, 145, 36, 50, 14, kSave, 0x0080, "&Save");
-    t.item(BS_PUSHBUTTON | WS_TABSTOP, 203, 36, 50, 14, IDCANCEL, 0x0080, "Cancel");
-    Choice choice{&record, path};
-    const INT_PTR answer = DialogBoxIndirectParam(nullptr, t.data(), parent, &choiceProc, reinterpret_cast<LPARAM>(&choice));
-    path = choice.path;
-    return answer == kLoad || answer == kSave ? int(answer) : IDCANCEL;
 }
 
 // Runs the callback on the open file; true when it handled the file.
 bool runCallback(tagDLGFILEIO& record, DLGFILEIOPROC callback, const std::string& path, bool save) {
     std::error_code error;
-    if (save) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (save)
+        fs::create_directories(fs::path(path).parent_path(), error);
+    else if ((record.wFlags & DLGFIO_NAMED) && !fs::exists(path, error))
+        return false;
     record.hFile = fileDoOpen(path.c_str(), save ? FILE_WRITE : FILE_READ);
     if (record.hFile == -1) return false;
     const int handled = callback(save ? DLGFIO_WRITE : DLGFIO_READ, &record);
@@ -93,10 +61,35 @@ bool runCallback(tagDLGFILEIO& record, DLGFILEIOPROC callback, const std::string
         if (save) std::remove(path.c_str());
         return false;
     }
-    const std::filesystem::path used(path);
+    const fs::path used(path);
     std::snprintf(record.szFileName, sizeof record.szFileName, "%s", path.c_str());
     std::snprintf(record.szFolder, sizeof record.szFolder, "%s", used.parent_path().string().c_str());
     return true;
+}
+
+// The parameter-file dialog on the record's folder: DLGFIO_LOADED,
+// DLGFIO_SAVED or 0.
+int askUser(HWND parent, tagDLGFILEIO& record, DLGFILEIOPROC callback) {
+    param_file_dialog::Listing listing;
+    listing.folder = folderOf(record).string();
+    listing.extension = record.pszDefExt ? record.pszDefExt : "";
+    listing.title = (record.wFlags & DLGFIO_TITLE) && record.pszTitle ? record.pszTitle : "Load/Save";
+    fs::path start(record.szFileName);
+    if (!listing.extension.empty() && start.extension() == "." + listing.extension) start.replace_extension();
+    listing.name = start.string();
+    auto operation = [&record, callback](bool save, int done) {
+        return [&record, callback, save, done](const std::string& name) {
+            return runCallback(record, callback, fileOf(record, name), save) ? done : 0;
+        };
+    };
+    if (record.wFlags & DLGFIO_LOAD) listing.load = operation(false, DLGFIO_LOADED);
+    if (record.wFlags & DLGFIO_SAVE) listing.save = operation(true, DLGFIO_SAVED);
+    listing.remove = [&record](const std::string& name) {
+        std::error_code error;
+        return fs::remove(fileOf(record, name), error);
+    };
+    const int result = param_file_dialog::run(parent, listing, nullptr);
+    return result == DLGFIO_LOADED || result == DLGFIO_SAVED ? result : 0;
 }
 
 }  // namespace zylutil_file_io
@@ -105,18 +98,9 @@ extern "C" int dlgDoFileIO(HWND parent, tagDLGFILEIO* record, DLGFILEIOPROC call
     using namespace zylutil_file_io;
     if (record == nullptr || callback == nullptr) return -1;
     record->hFile = -1;
-    std::string path = pathOf(*record);
-    bool save = false;
-    if (record->wFlags & DLGFIO_ASK) {
-        const int choice = askUser(parent, *record, path);
-        if (choice == IDCANCEL) return 0;
-        save = choice == kSave;
-    } else if (record->wFlags & DLGFIO_NAMED) {
-        if (!(record->wFlags & (DLGFIO_LOAD | DLGFIO_SAVE))) return 0;
-        save = !(record->wFlags & DLGFIO_LOAD);
-    } else {
-        return 0;
-    }
-    if (!runCallback(*record, callback, path, save)) return 0;
+    if (record->wFlags & DLGFIO_ASK) return askUser(parent, *record, callback);
+    if (!(record->wFlags & DLGFIO_NAMED) || !(record->wFlags & (DLGFIO_LOAD | DLGFIO_SAVE))) return 0;
+    const bool save = !(record->wFlags & DLGFIO_LOAD);
+    if (!runCallback(*record, callback, fileOf(*record, record->szFileName), save)) return 0;
     return save ? DLGFIO_SAVED : DLGFIO_LOADED;
 }

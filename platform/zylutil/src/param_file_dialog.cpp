@@ -3,8 +3,11 @@
 #include "param_file_dialog.h"
 
 #include "zylutil/dialog_template.h"
+#include "zylutil/param_files.h"
 
-#include <string>
+#include <algorithm>
+#include <filesystem>
+#include <new>
 
 namespace param_file_dialog {
 
@@ -17,20 +20,25 @@ constexpr int kSave = 1004;
 constexpr int kDelete = 1005;
 
 struct Request {
-    PARAMFILE_DESC* desc;
-    LPSTR path;
-    UINT size;
+    const Listing* listing;
+    std::string chosen;
 };
 
-void fillList(HWND dialog, const PARAMFILE_DESC* desc)
+bool endsWith(const std::string& file, const std::string& dotted)
+{
+    if (file.size() <= dotted.size())
+        return false;
+    return std::equal(dotted.begin(), dotted.end(), file.end() - std::ptrdiff_t(dotted.size()), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+void fillList(HWND dialog, const Listing& listing)
 {
     SendDlgItemMessage(dialog, kList, LB_RESETCONTENT, 0, 0);
-    LPSTR names = io_GetListOfFiles(desc);
-    if (names == nullptr)
-        return;
-    for (const char* name = names; *name != '\0'; name += std::string(name).size() + 1)
-        SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    io_FreeListOfFiles(names);
+    for (const std::string& name : setNames(listing.folder, listing.extension))
+        SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
 std::string typedName(HWND dialog)
@@ -41,17 +49,16 @@ std::string typedName(HWND dialog)
 }
 
 // Runs a load or save of the typed set; ends the dialog with its result.
-void runOperation(HWND dialog, Request* request, int operation, int success)
+void runOperation(HWND dialog, Request* request, const std::function<int(const std::string&)>& operation)
 {
     const std::string name = typedName(dialog);
-    if (name.empty() || io_File(request->desc, operation, name.c_str()) != success) {
+    const int done = name.empty() || !operation ? 0 : operation(name);
+    if (done == 0) {
         MessageBeep(0);
         return;
     }
-    if (request->path != nullptr && request->size > 0 &&
-        !io_GetFilePath(request->desc, name.c_str(), request->path, request->size))
-        request->path[0] = '\0';
-    EndDialog(dialog, success);
+    request->chosen = name;
+    EndDialog(dialog, done);
 }
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -60,16 +67,16 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_INITDIALOG) {
         SetWindowLongPtr(dialog, DWLP_USER, lParam);
         request = reinterpret_cast<Request*>(lParam);
-        fillList(dialog, request->desc);
-        SetDlgItemText(dialog, kName, request->desc->defaultSet != nullptr ? request->desc->defaultSet : "");
-        if (request->desc->writer == nullptr)
-            EnableWindow(GetDlgItem(dialog, kSave), FALSE);
-        if (request->desc->reader == nullptr)
-            EnableWindow(GetDlgItem(dialog, kLoad), FALSE);
+        fillList(dialog, *request->listing);
+        SetDlgItemText(dialog, kName, request->listing->name.c_str());
+        EnableWindow(GetDlgItem(dialog, kLoad), request->listing->load != nullptr);
+        EnableWindow(GetDlgItem(dialog, kSave), request->listing->save != nullptr);
+        EnableWindow(GetDlgItem(dialog, kDelete), request->listing->remove != nullptr);
         return TRUE;
     }
     if (message != WM_COMMAND)
         return FALSE;
+    const Listing& listing = *request->listing;
     switch (LOWORD(wParam)) {
     case kList:
         if (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK) {
@@ -79,21 +86,21 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 SendDlgItemMessage(dialog, kList, LB_GETTEXT, WPARAM(row), reinterpret_cast<LPARAM>(name));
                 SetDlgItemText(dialog, kName, name);
             }
-            if (HIWORD(wParam) == LBN_DBLCLK && request->desc->reader != nullptr)
-                runOperation(dialog, request, IO_LOAD, IO_LOADED);
+            if (HIWORD(wParam) == LBN_DBLCLK && listing.load)
+                runOperation(dialog, request, listing.load);
         }
         return TRUE;
     case kLoad:
-        runOperation(dialog, request, IO_LOAD, IO_LOADED);
+        runOperation(dialog, request, listing.load);
         return TRUE;
     case kSave:
-        runOperation(dialog, request, IO_SAVE, IO_SAVED);
+        runOperation(dialog, request, listing.save);
         return TRUE;
     case kDelete: {
         const std::string name = typedName(dialog);
-        if (name.empty() || !io_DeleteFile(request->desc, name.c_str()))
+        if (name.empty() || !listing.remove || !listing.remove(name))
             MessageBeep(0);
-        fillList(dialog, request->desc);
+        fillList(dialog, listing);
         return TRUE;
     }
     case IDCANCEL:
@@ -106,25 +113,38 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int run(PARAMFILE_DESC* desc, LPSTR path, UINT size)
+std::vector<std::string> setNames(const std::string& folder, const std::string& extension)
 {
-    if (desc == nullptr)
-        return 0;
-    std::string title = "Parameter Sets";
-    if (desc->extension != nullptr)
-        title += std::string(" (") + desc->extension + ")";
+    const std::string dotted = "." + extension;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (it->is_regular_file(ec) && endsWith(file, dotted))
+            names.push_back(file.substr(0, file.size() - dotted.size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int run(HWND owner, const Listing& listing, std::string* chosen)
+{
     zylutil_dialogs::TemplateWriter t;
-    t.header(6, 220, 126, title.c_str());
+    t.header(6, 220, 126, listing.title.c_str());
     t.item(LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 7, 146, 92, kList, 0x0083, "");
     t.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 104, 146, 12, kName, 0x0081, "");
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 160, 7, 53, 14, kLoad, 0x0080, "&Load");
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 160, 25, 53, 14, kSave, 0x0080, "&Save");
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 160, 43, 53, 14, kDelete, 0x0080, "&Delete");
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 160, 102, 53, 14, IDCANCEL, 0x0080, "Close");
-    Request request{desc, path, size};
+    Request request{&listing, {}};
     const INT_PTR answer =
-        DialogBoxIndirectParam(nullptr, t.data(), nullptr, &dialogProc, reinterpret_cast<LPARAM>(&request));
-    return answer > 0 ? int(answer) : 0;
+        DialogBoxIndirectParam(nullptr, t.data(), owner, &dialogProc, reinterpret_cast<LPARAM>(&request));
+    if (answer != IO_LOADED && answer != IO_SAVED)
+        return answer > 0 ? IDCANCEL : 0;
+    if (chosen != nullptr)
+        *chosen = request.chosen;
+    return int(answer);
 }
 
 }  // namespace param_file_dialog

@@ -313,19 +313,43 @@ int runFile(PARAMFILE_DESC* desc, int operation, LPCSTR name, LPSTR pathOut, UIN
     return 0;
 }
 
+// The sets of the descriptor's kind in the parameter-file dialog.
+int runDialog(PARAMFILE_DESC* desc, LPSTR pathOut, UINT size)
+{
+    std::string probe;
+    if (!filePath(desc, "x", &probe))
+        return 0;
+    param_file_dialog::Listing listing;
+    listing.folder = std::filesystem::path(probe).parent_path().string();
+    listing.extension = desc->extension;
+    listing.title = std::string("Parameter Sets (") + desc->extension + ")";
+    listing.name = desc->defaultSet != nullptr ? desc->defaultSet : "";
+    if (desc->reader != nullptr)
+        listing.load = [desc](const std::string& name) { return runFile(desc, IO_LOAD, name.c_str(), nullptr, 0); };
+    if (desc->writer != nullptr)
+        listing.save = [desc](const std::string& name) { return runFile(desc, IO_SAVE, name.c_str(), nullptr, 0); };
+    listing.remove = [desc](const std::string& name) { return io_DeleteFile(desc, name.c_str()) != FALSE; };
+    std::string chosen;
+    const int result = param_file_dialog::run(nullptr, listing, &chosen);
+    if ((result == IO_LOADED || result == IO_SAVED) && pathOut != nullptr && size > 0 &&
+        !io_GetFilePath(desc, chosen.c_str(), pathOut, size))
+        pathOut[0] = '\0';
+    return result;
+}
+
 }  // namespace param_files_local
 
 extern "C" int io_File(PARAMFILE_DESC* desc, int operation, LPCSTR name)
 {
     if (operation == IO_DIALOG)
-        return param_file_dialog::run(desc, nullptr, 0);
+        return param_files_local::runDialog(desc, nullptr, 0);
     return param_files_local::runFile(desc, operation, name, nullptr, 0);
 }
 
 extern "C" int io_FileEx(PARAMFILE_DESC* desc, int operation, LPCSTR name, LPSTR path, UINT size)
 {
     if (operation == IO_DIALOG)
-        return param_file_dialog::run(desc, path, size);
+        return param_files_local::runDialog(desc, path, size);
     return param_files_local::runFile(desc, operation, name, path, size);
 }
 
@@ -360,20 +384,12 @@ extern "C" LPSTR io_GetListOfFiles(const PARAMFILE_DESC* desc)
     std::string probe;
     if (!local::filePath(desc, "x", &probe))
         return nullptr;
-    const std::string dotted = std::string(".") + desc->extension;
     std::vector<std::string> names;
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(probe).parent_path();
     try {
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string file = it->path().filename().string();
-            if (it->is_regular_file(ec) && file.size() > dotted.size() && local::endsWithExtension(file, dotted))
-                names.push_back(file.substr(0, file.size() - dotted.size()));
-        }
+        names = param_file_dialog::setNames(std::filesystem::path(probe).parent_path().string(), desc->extension);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    std::sort(names.begin(), names.end());
     size_t total = 1;
     for (const auto& n : names)
         total += n.size() + 1;

@@ -43,18 +43,25 @@ struct tagDLGFILEIO {
 
 extern "C" {
 
-// Loads or saves one file for the caller. The file: szFolder and
-// szFileName joined when szFolder is given, else szFileName in the
-// configuration folder's subfolder pszSubfolder (made when a file is saved
-// there); a name without extension gets the default one. With DLGFIO_ASK
-// the user sees that path in a dialog (owned by `parent`), may change it,
-// and chooses Load (offered with DLGFIO_LOAD) or Save (DLGFIO_SAVE); with
-// DLGFIO_NAMED the file is loaded (DLGFIO_LOAD) or saved (DLGFIO_SAVE) as
-// named. The callback then runs on the open file; a result above 0 counts
-// as done, and the record's szFileName and szFolder name the file used. A
-// save that fails leaves no file behind. DLGFIO_LOADED or DLGFIO_SAVED when
-// done; 0 when the user cancelled, the file did not open (the file layer
-// says so) or the callback failed; -1 for a missing record or callback.
+// Loads or saves one file for the caller. The file: szFileName in the
+// folder szFolder when that is given, else in the configuration folder's
+// subfolder pszSubfolder (made when a file is saved there); a name without
+// extension gets the default one. With DLGFIO_DEFAULTNAME a file whose base
+// name is "default" (any case) gets '$' as the first character of its
+// extension ("default.$rs" for "crs"). With DLGFIO_ASK the parameter-file
+// dialog (zylutil/param_files.h) lists the files of the default extension
+// in that folder, owned by `parent` and titled pszTitle (DLGFIO_TITLE); the
+// user picks or types a name and loads (offered with DLGFIO_LOAD) or saves
+// (DLGFIO_SAVE) it, or deletes files; a load or save the callback refuses
+// beeps and leaves the dialog open. With DLGFIO_NAMED the file is loaded
+// (DLGFIO_LOAD) or saved (DLGFIO_SAVE) without asking, and a file missing
+// for a load is no error worth a message. The callback runs on the open
+// file; a result above 0 counts as done, and the record's szFileName and
+// szFolder then name the file used. A save that fails leaves no file
+// behind. DLGFIO_LOADED or DLGFIO_SAVED when done; 0 when the user closed
+// the dialog, the file did not open (the file layer says so, but for a
+// missing named load) or the callback failed; -1 for a missing record or
+// callback.
 int dlgDoFileIO(HWND parent, tagDLGFILEIO* record, DLGFILEIOPROC callback);
 
 }  // extern "C"

@@ -1,0 +1,6 @@
+#pragma once
+#define IDD_TOOLS 300
+#define IDB_TOOLS 301
+#define IDC_TOOLS_PLACEHOLDER 1001
+#define IDC_TOOLS_BAR 1002
+#define IDC_LUT_PLACEHOLDER 1003
