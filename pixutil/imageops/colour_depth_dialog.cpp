@@ -4,7 +4,6 @@
 #include <imgkit/colour.h>
 #include <pixutil/colour_depth.h>
 #include <pixutil/frame.h>
-#include <pixutil/guards.h>
 #include <pixutil/windows.h>
 #include <zylutil/help.h>
 #include <zylutil/numeric_fields.h>
@@ -14,6 +13,7 @@
 
 #include "colour_depth_choice.h"
 #include "colour_depth_run.h"
+#include "dialog_support.h"
 #include "resource.h"
 
 namespace pixutil {

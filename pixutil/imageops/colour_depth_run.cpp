@@ -55,7 +55,10 @@ HWND CBmpxColorDepth::OpenPreview()
     CViewBmpx* view = document->m_view;
     view->SendMessage(BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_working));
     bmpxAdjustWindowSize(view, &m_working);
-    document->m_frame->SetWindowText(imgGetName(bufferOf(m_source)));
+    // The frame's title follows the document's: both name the image.
+    const LPCSTR name = imgGetName(bufferOf(m_source));
+    document->SetTitle(name);
+    document->m_frame->SetWindowText(name);
     return view->m_hWnd;
 }
 
