@@ -154,27 +154,39 @@ TEST_F(InfoTexts, TextsIdsAndResourcesShowInTheRectangle) {
         BOOL fromResource;
         LPCSTR caption;
         LPCSTR button;
-        std::string shownText, shownCaption, shownButton;
+        std::string shownText, shownCaption, shownButton;  // no text: nothing shows, the answer is 0
     };
+    const LPCSTR missing = MAKEINTRESOURCE(IDS_TEST_MISSING);
+    const LPCSTR infoType = MAKEINTRESOURCE(RT_TEST_INFO);
+    const LPCSTR info = MAKEINTRESOURCE(IDR_TEST_INFO);
     const Case cases[] = {
         {"a text", nullptr, nullptr, "Count the cells.", FALSE, "Lab", nullptr, "Count the cells.", "Lab", "OK"},
         {"ids", nullptr, nullptr, MAKEINTRESOURCE(IDS_TEST_STEP), FALSE, MAKEINTRESOURCE(IDS_TEST_CAPTION),
          MAKEINTRESOURCE(IDS_TEST_BUTTON), "Step one: open the stack.", "Demonstration", "&Next"},
         {"no caption: the application's name", nullptr, nullptr, "Text", FALSE, nullptr, nullptr, "Text",
          "Orvantix", "OK"},
-        {"a missing caption id", nullptr, nullptr, "Text", FALSE, MAKEINTRESOURCE(IDS_TEST_MISSING), "Go", "Text",
-         "Orvantix", "Go"},
-        {"a resource under a heading", MAKEINTRESOURCE(RT_TEST_INFO), MAKEINTRESOURCE(IDR_TEST_INFO),
-         MAKEINTRESOURCE(IDS_TEST_HEADING), TRUE, "Lab", nullptr, "Stack\r\n\r\nCells are counted per frame.", "Lab",
-         "OK"},
+        {"a missing caption id", nullptr, nullptr, "Text", FALSE, missing, "Go", "Text", "Orvantix", "Go"},
+        {"a resource under a heading", infoType, info, MAKEINTRESOURCE(IDS_TEST_HEADING), TRUE, "Lab", nullptr,
+         "Stack\r\n\r\nCells are counted per frame.", "Lab", "OK"},
         {"the name as the text without a type", nullptr, "Threshold first.", "Hint", TRUE, nullptr, nullptr,
          "Hint\r\n\r\nThreshold first.", "Orvantix", "OK"},
+        {"a missing id", nullptr, nullptr, missing, FALSE, nullptr, nullptr, "", "", ""},
+        {"no text", nullptr, nullptr, nullptr, FALSE, nullptr, nullptr, "", "", ""},
+        {"a missing heading", infoType, info, missing, TRUE, nullptr, nullptr, "", "", ""},
+        {"a missing resource", infoType, missing, "Hint", TRUE, nullptr, nullptr, "", "", ""},
+        {"an id as the name without a type", nullptr, info, "Hint", TRUE, nullptr, nullptr, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shown = {};
-        EXPECT_EQ(bmpxShowInfoText(testModule(), c.type, c.name, c.text, c.fromResource, c.caption, 0, 0, c.button),
-                  IDOK);
+        const int answer =
+            bmpxShowInfoText(testModule(), c.type, c.name, c.text, c.fromResource, c.caption, 0, 0, c.button);
+        if (c.shownText.empty()) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(shown.count, 0);
+            continue;
+        }
+        EXPECT_EQ(answer, IDOK);
         ASSERT_EQ(shown.count, 1);
         EXPECT_EQ(shown.text, c.shownText);
         EXPECT_EQ(shown.caption, c.shownCaption);
@@ -186,29 +198,6 @@ TEST_F(InfoTexts, TextsIdsAndResourcesShowInTheRectangle) {
         EXPECT_EQ(shown.rect.right, 60 + 605 - 100);
         EXPECT_EQ(shown.rect.bottom, 40 + 487);
     }
-}
-
-TEST_F(InfoTexts, NothingShowsWhenTheTextCannotBeHad) {
-    struct Case {
-        const char* what;
-        LPCSTR type;
-        LPCSTR name;
-        LPCSTR text;
-        BOOL fromResource;
-    };
-    const Case cases[] = {
-        {"a missing id", nullptr, nullptr, MAKEINTRESOURCE(IDS_TEST_MISSING), FALSE},
-        {"no text", nullptr, nullptr, nullptr, FALSE},
-        {"a missing heading", MAKEINTRESOURCE(RT_TEST_INFO), MAKEINTRESOURCE(IDR_TEST_INFO),
-         MAKEINTRESOURCE(IDS_TEST_MISSING), TRUE},
-        {"a missing resource", MAKEINTRESOURCE(RT_TEST_INFO), MAKEINTRESOURCE(IDS_TEST_MISSING), "Hint", TRUE},
-        {"an id as the name without a type", nullptr, MAKEINTRESOURCE(IDR_TEST_INFO), "Hint", TRUE},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(bmpxShowInfoText(testModule(), c.type, c.name, c.text, c.fromResource, nullptr, 0, 0, nullptr), 0)
-            << c.what;
-    }
-    EXPECT_EQ(shown.count, 0);
 }
 
 }  // namespace

@@ -204,54 +204,44 @@ protected:
 };
 
 struct AlignCase {
+    const char* direction;
+    DWORD (*align)(HWND dialog, HWND control, HWND reference, DWORD flags, int gap);
     DWORD flags;
     int gap;
-    int width, height;           // of the control at (10, 100)
+    int width, height;  // of the control at (10, 100)
     RECT expected;
 };
 
-TEST_F(Alignment, ControlsMoveHorizontallyByTheFirstFlag) {
+TEST_F(Alignment, ControlsMoveByTheFirstFlagSet) {
+    const auto h = &bmpxHorzAlignControls;
+    const auto v = &bmpxVertAlignControls;
     const AlignCase cases[] = {
-        {0, 0, 30, 10, {10, 100, 40, 110}},
-        {1, 0, 30, 10, {50, 100, 80, 110}},
-        {4, 0, 30, 10, {120, 100, 150, 110}},
-        {2, 0, 30, 10, {85, 100, 115, 110}},
-        {2, 0, 31, 10, {85, 100, 116, 110}},  // 84.5 rounds away from zero
-        {16, 5, 30, 10, {155, 100, 185, 110}},
-        {32, 5, 30, 10, {15, 100, 45, 110}},
-        {8 | 1, 0, 30, 10, {50, 100, 150, 110}},
-        {8, 0, 30, 10, {10, 100, 110, 110}},
-        {1 | 4 | 2, 0, 30, 10, {50, 100, 80, 110}},
-        {4 | 2 | 16, 7, 30, 10, {120, 100, 150, 110}},
+        {"horizontal", h, 0, 0, 30, 10, {10, 100, 40, 110}},
+        {"horizontal", h, 1, 0, 30, 10, {50, 100, 80, 110}},
+        {"horizontal", h, 4, 0, 30, 10, {120, 100, 150, 110}},
+        {"horizontal", h, 2, 0, 30, 10, {85, 100, 115, 110}},
+        {"horizontal", h, 2, 0, 31, 10, {85, 100, 116, 110}},  // 84.5 rounds away from zero
+        {"horizontal", h, 16, 5, 30, 10, {155, 100, 185, 110}},
+        {"horizontal", h, 32, 5, 30, 10, {15, 100, 45, 110}},
+        {"horizontal", h, 8 | 1, 0, 30, 10, {50, 100, 150, 110}},
+        {"horizontal", h, 8, 0, 30, 10, {10, 100, 110, 110}},
+        {"horizontal", h, 1 | 4 | 2, 0, 30, 10, {50, 100, 80, 110}},
+        {"horizontal", h, 4 | 2 | 16, 7, 30, 10, {120, 100, 150, 110}},
+        {"vertical", v, 1, 0, 30, 10, {10, 40, 40, 50}},
+        {"vertical", v, 4, 0, 30, 10, {10, 50, 40, 60}},
+        {"vertical", v, 2, 0, 30, 10, {10, 45, 40, 55}},
+        {"vertical", v, 2, 0, 30, 11, {10, 45, 40, 56}},  // 44.5 rounds away from zero
+        {"vertical", v, 16, 3, 30, 10, {10, 63, 40, 73}},
+        {"vertical", v, 32, 3, 30, 10, {10, 100, 40, 110}},  // no "above" flag
+        {"vertical", v, 8 | 1, 0, 30, 10, {10, 40, 40, 60}},
     };
     for (const AlignCase& c : cases) {
         HWND control = child(10, 100, c.width, c.height);
-        EXPECT_EQ(bmpxHorzAlignControls(dialog, control, reference, c.flags, c.gap), 1u);
+        EXPECT_EQ(c.align(dialog, control, reference, c.flags, c.gap), 1u);
         const RECT r = placeOf(control);
         EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
                   std::vector<LONG>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-            << "flags " << c.flags << ", width " << c.width;
-        ::DestroyWindow(control);
-    }
-}
-
-TEST_F(Alignment, ControlsMoveVerticallyByTheFirstFlag) {
-    const AlignCase cases[] = {
-        {1, 0, 30, 10, {10, 40, 40, 50}},
-        {4, 0, 30, 10, {10, 50, 40, 60}},
-        {2, 0, 30, 10, {10, 45, 40, 55}},
-        {2, 0, 30, 11, {10, 45, 40, 56}},  // 44.5 rounds away from zero
-        {16, 3, 30, 10, {10, 63, 40, 73}},
-        {32, 3, 30, 10, {10, 100, 40, 110}},  // no "above" flag
-        {8 | 1, 0, 30, 10, {10, 40, 40, 60}},
-    };
-    for (const AlignCase& c : cases) {
-        HWND control = child(10, 100, c.width, c.height);
-        EXPECT_EQ(bmpxVertAlignControls(dialog, control, reference, c.flags, c.gap), 1u);
-        const RECT r = placeOf(control);
-        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
-                  std::vector<LONG>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-            << "flags " << c.flags << ", height " << c.height;
+            << c.direction << ", flags " << c.flags << ", " << c.width << " x " << c.height;
         ::DestroyWindow(control);
     }
 }
