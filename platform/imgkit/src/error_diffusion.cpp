@@ -50,7 +50,7 @@ constexpr int kMargin = 3;
 
 Diffusion diffusionOf(DWORD flags)
 {
-    DWORD number = (flags >> 16) & 0xF;
+    DWORD number = (flags & KIT_CRF_DIFFUSIONMASK) >> 16;
     if (number > DWORD(Diffusion::JarvisJudiceNinke))
         fail(KIT_ERR_BAD_PARAMETER);
     return Diffusion(number);

@@ -80,18 +80,6 @@ int information(const Bytes& data, KITFILEINFO* info, DWORD flags, const KITLOAD
     return KIT_SUCCESS;
 }
 
-template <typename Work>
-int guarded(Work work)
-{
-    try {
-        return work();
-    } catch (const Failure& failure) {
-        return failure.code;
-    } catch (const std::bad_alloc&) {
-        return KIT_ERR_NOMEM;
-    }
-}
-
 int load(const Bytes& data, KITBITMAP* bitmap, int bits, int order, const KITLOADOPTIONS* options,
          KITFILEINFO* info)
 {
