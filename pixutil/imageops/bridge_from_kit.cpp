@@ -81,16 +81,10 @@ extern "C" DWORD bmpxCreateFromBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
 extern "C" DWORD bmpxCombineWithBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
     using namespace bridge_from_kit;
     if (bitmap == nullptr || !(bitmap->flags & KIT_ALLOCATED)) return 0;
-    const WORD reference = WORD(buffer & 0xFFFF);
-    const WORD plain = kpxBufferOf(reference);
-    const int kind = bmpGetType(plain);
-    WORD imageWidth = 0;
-    const int pixelSize = bmpGetDimension(plain, &imageWidth, nullptr);
-    POINT position{};
-    SIZE size{};
-    if (kind == KPX_TYPE_EMPTY || pixelSize < 1 || pixelSize > 3 || !bmpGetROIPos(reference, &position) ||
-        !bmpGetROISize(reference, &size))
-        return 0;
+    bridge::Area area{};
+    if (!bridge::areaOf(WORD(buffer & 0xFFFF), area)) return 0;
+    const WORD plain = area.plain;
+    const int kind = area.kind;
 
     if (bmpxIsGray(bitmap) && (kind == KPX_TYPE_MONO || kind == KPX_TYPE_BINARY)) {
         if (!bmpxCvtToGrayBitmap(bitmap)) return 0;
@@ -100,22 +94,22 @@ extern "C" DWORD bmpxCombineWithBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
         // the area stays; the area then takes the bitmap as in a colour one.
         if (kind != KPX_TYPE_RGB) return makeColourBuffer(plain) ? bmpxCombineWithBitmapHandle(buffer, bitmap) : 0;
     }
-    if ((bitmap->width != size.cx || bitmap->height != size.cy) &&
-        kitSizeBitmap(bitmap, size.cx, size.cy, KIT_SIZE_BILINEAR) != KIT_SUCCESS)
+    if ((bitmap->width != area.size.cx || bitmap->height != area.size.cy) &&
+        kitSizeBitmap(bitmap, area.size.cx, area.size.cy, KIT_SIZE_BILINEAR) != KIT_SUCCESS)
         return 0;
 
-    auto row = bridge::rowBuffer(size_t(std::max<int>(bitmap->width, imageWidth)) * 8 + 32);
+    auto row = bridge::rowBuffer(size_t(std::max<int>(bitmap->width, area.imageWidth)) * 8 + 32);
     if (!row) return 0;
-    WORD* wide = bridge::wideRowBehind(row.get(), imageWidth);
+    WORD* wide = bridge::wideRowBehind(row.get(), area.imageWidth);
     const bridge::DisplayRange range = bridge::displayRange(plain);
     for (int y = 0; y < bitmap->height; ++y) {
         kitGetBitmapRow(bitmap, row.get(), y, bitmap->bytesPerLine);
-        const int target = targetRow(bitmap, position.y, size.cy, y);
-        if (pixelSize == 2) {
+        const int target = targetRow(bitmap, area.position.y, area.size.cy, y);
+        if (area.pixelSize == 2) {
             bmpxScaleRow8To16(wide, row.get(), bitmap->width, range.low, range.high);
-            bmpWriteRow(plain, position.x, target, bitmap->width, wide, 0);
+            bmpWriteRow(plain, area.position.x, target, bitmap->width, wide, 0);
         } else {
-            bmpWriteRow(plain, position.x, target, bitmap->width, row.get(), 0);
+            bmpWriteRow(plain, area.position.x, target, bitmap->width, row.get(), 0);
         }
     }
     return 1;

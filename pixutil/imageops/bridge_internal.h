@@ -20,6 +20,19 @@ struct DisplayRange {
 };
 DisplayRange displayRange(WORD buffer);
 
+// A buffer reference's image and area.
+struct Area {
+    WORD plain;      // the buffer number
+    int kind;
+    int pixelSize;
+    WORD imageWidth;
+    POINT position;  // of the area's top left pixel
+    SIZE size;       // of the area
+};
+// False for a buffer without an image or of another pixel size than 1 to
+// 3, or an area that lies outside the image.
+bool areaOf(WORD reference, Area& area);
+
 // The reference's area as a new bitmap (the record must hold none), in the
 // form its kind and pixel size call for; false for a buffer of another
 // pixel size or without an image, or an area outside it.

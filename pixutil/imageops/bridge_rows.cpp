@@ -1,9 +1,13 @@
-// Rows of two-byte pixels to bytes and back through a display range.
+// What the bridge's files share: areas of buffers, display ranges, row
+// buffers; and rows of two-byte pixels to bytes and back through a display
+// range.
 #include "pixutil/bridge.h"
 
 #include "bridge_internal.h"
 
+#include <kpx/buffers.h>
 #include <kpx/lut.h>
+#include <kpx/regions.h>
 #include <zylutil/messages.h>
 
 #include <algorithm>
@@ -15,6 +19,14 @@ DisplayRange displayRange(WORD buffer) {
     WORD low = 0, high = 0;
     if (!bmpGetDisplayMap(buffer, &low, &high) || high <= low) return {0, 65535};
     return {low, high};
+}
+
+bool areaOf(WORD reference, Area& area) {
+    area.plain = kpxBufferOf(reference);
+    area.kind = bmpGetType(area.plain);
+    area.pixelSize = bmpGetDimension(area.plain, &area.imageWidth, nullptr);
+    return area.kind != KPX_TYPE_EMPTY && area.pixelSize >= 1 && area.pixelSize <= 3 &&
+           bmpGetROIPos(reference, &area.position) && bmpGetROISize(reference, &area.size);
 }
 
 std::unique_ptr<BYTE[]> rowBuffer(size_t bytes) {

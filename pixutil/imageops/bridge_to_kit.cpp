@@ -34,33 +34,28 @@ int createFor(KITBITMAP* bitmap, WORD buffer, int kind, int pixelSize, int width
 namespace bridge {
 
 bool bitmapOfArea(WORD reference, KITBITMAP* bitmap) {
-    const WORD plain = kpxBufferOf(reference);
-    const int kind = bmpGetType(plain);
-    WORD imageWidth = 0;
-    const int pixelSize = bmpGetDimension(plain, &imageWidth, nullptr);
-    POINT position{};
-    SIZE size{};
-    if (kind == KPX_TYPE_EMPTY || pixelSize < 1 || pixelSize > 3 || !bmpGetROIPos(reference, &position) ||
-        !bmpGetROISize(reference, &size))
-        return false;
-    if (bridge_to_kit::createFor(bitmap, plain, kind, pixelSize, size.cx, size.cy) != KIT_SUCCESS) {
+    Area area{};
+    if (!areaOf(reference, area)) return false;
+    const SIZE size = area.size;
+    if (bridge_to_kit::createFor(bitmap, area.plain, area.kind, area.pixelSize, size.cx, size.cy) != KIT_SUCCESS) {
         OutOfMemoryError();
         return false;
     }
-    auto row = rowBuffer(size_t(imageWidth) * 8 + 32);
+    auto row = rowBuffer(size_t(area.imageWidth) * 8 + 32);
     if (!row) {
         kitFreeBitmap(bitmap);
         return false;
     }
-    WORD* wide = wideRowBehind(row.get(), imageWidth);
-    const DisplayRange range = displayRange(plain);
+    WORD* wide = wideRowBehind(row.get(), area.imageWidth);
+    const DisplayRange range = displayRange(area.plain);
     const int rowBytes = bitmap->bitsPerPixel / 8 * size.cx;
     for (int y = 0; y < size.cy; ++y) {
-        if (pixelSize == 2) {
-            bmpReadRow(plain, position.x, position.y + y, size.cx, wide, 1);
+        const int imageRow = area.position.y + y;
+        if (area.pixelSize == 2) {
+            bmpReadRow(area.plain, area.position.x, imageRow, size.cx, wide, 1);
             bmpxScaleRow16To8(row.get(), wide, size.cx, range.low, range.high);
         } else {
-            bmpReadRow(plain, position.x, position.y + y, size.cx, row.get(), pixelSize == 3 ? 0 : 1);
+            bmpReadRow(area.plain, area.position.x, imageRow, size.cx, row.get(), area.pixelSize == 3 ? 0 : 1);
         }
         kitPutBitmapRow(bitmap, row.get(), y, rowBytes);
     }
@@ -73,8 +68,7 @@ extern "C" DWORD bmpxConvertToBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
     if (bitmap == nullptr) return 0;
     kitFreeBitmap(bitmap);
     const WORD reference = WORD(buffer & 0xFFFF);
-    const int pixelSize = bmpGetDimension(kpxBufferOf(reference), nullptr, nullptr);
-    if (bmpGetType(kpxBufferOf(reference)) == KPX_TYPE_EMPTY || pixelSize < 1 || pixelSize > 3) return 0;
-    if (imgROIWarning(kpxBufferOf(reference), KPX_NO_BUFFER, 1) == 0) return 0;
+    bridge::Area area{};
+    if (!bridge::areaOf(reference, area) || imgROIWarning(area.plain, KPX_NO_BUFFER, 1) == 0) return 0;
     return bridge::bitmapOfArea(reference, bitmap) ? 1 : 0;
 }

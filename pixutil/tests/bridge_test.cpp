@@ -1,6 +1,7 @@
 // The bridge between image buffers and the imaging kit's bitmaps.
 #include "image_fixtures.h"
 
+#include <imgkit/paint.h>
 #include <imgkit/region.h>
 #include <kpx/lut.h>
 #include <kpx/overlays.h>
@@ -539,6 +540,41 @@ TEST_F(Bridge, DisplayRectangleKeepsTheAspectRatio) {
         EXPECT_EQ(destination.bottom, c.destination.bottom) << c.width << "x" << c.height;
         EXPECT_EQ(bmpxCalcDisplayRect(window, &bitmap, nullptr, nullptr), 0u);
     }
+    DestroyWindow(window);
+}
+
+TEST_F(Bridge, PaintsFittedIntoTheWindowWithItsPalette) {
+    HWND window = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 8, 6, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 8, 6);
+    DeleteDC(screen);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    const RECT all{0, 0, 8, 6};
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(dc, &all, black);
+    DeleteObject(black);
+
+    const std::vector<RGBQUAD> colours{{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {50, 100, 150, 0}};
+    KITBITMAP bitmap = indexBitmap(4, 2, 8, colours, [](int x, int y) { return (x + y) % 4; });
+    HPALETTE palette = bmpxGetPalette(dc, &bitmap);
+    ASSERT_NE(palette, nullptr);
+    kitSetDisplayMode(KIT_DISPLAYMODE_RESAMPLE, KIT_DISPLAYMODE_RESAMPLE);
+    ASSERT_EQ(bmpxDisplayBitmap(window, dc, palette, &bitmap, nullptr, nullptr), 1u);
+    EXPECT_EQ(kitSetDisplayMode(0, 0) & KIT_DISPLAYMODE_RESAMPLE, 0u) << "painted by nearest pixel";
+    // A 4 × 2 bitmap in an 8 × 6 client: 8 × 4 from the top left, each pixel 2 × 2.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const RGBQUAD c = colours[size_t((x / 2 + y / 2) % 4)];
+            const COLORREF expected = y < 4 ? RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) : RGB(0, 0, 0);
+            EXPECT_EQ(GetPixel(dc, x, y), expected) << x << "," << y;
+        }
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    DeleteObject(palette);
+    kitFreeBitmap(&bitmap);
     DestroyWindow(window);
 }
 
