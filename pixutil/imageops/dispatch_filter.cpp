@@ -1,5 +1,6 @@
 // One kit operation by number from one image buffer into another.
 #include <pixutil/channels.h>
+#include <pixutil/colour_depth.h>
 
 #include <imgkit/colour.h>
 #include <imgkit/filters.h>
@@ -66,6 +67,8 @@ bool runOperation(KITBITMAP* bitmap, DWORD code, const LONG* p)
     case BMPX_DISPATCH_REVERSE: return kitReverseBitmap(bitmap) == KIT_SUCCESS;
     case BMPX_DISPATCH_RESIZE: return kitSizeBitmap(bitmap, p[0], p[1], DWORD(p[2])) == KIT_SUCCESS;
     case BMPX_DISPATCH_RESIZE_BILINEAR: return kitSizeBitmap(bitmap, p[0], p[1], KIT_SIZE_BILINEAR) == KIT_SUCCESS;
+    case BMPX_DISPATCH_COLOR_DEPTH:
+        return ConvertColorDepth(bitmap, bitmap, unsigned(p[0]), unsigned(p[1]), unsigned(p[2]), 0xFFFFFFFF) != FALSE;
     default: return false;
     }
 }

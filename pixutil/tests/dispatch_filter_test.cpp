@@ -56,38 +56,40 @@ Pixels smoothPixels(int width, int height)
     return p;
 }
 
-TEST_F(Dispatch, CodesOfTheFiltersRunTheKitFilters)
+// The codes that share the filters of the filter records (whose kit calls
+// the filter tests check) give the records' results; emboss takes its
+// direction first here and second in the record.
+TEST_F(Dispatch, CodesOfTheFiltersRunTheRecordsFilters)
 {
     const Pixels p = randomPixels(12, 9, 3, 31);
     struct Case {
         DWORD code;
         LONG p0, p1;
-        std::function<int(KITBITMAP*)> operation;
+        BMPX_FILTER_RECORD record;
     } cases[] = {
-        {4, 500, 0, [](KITBITMAP* b) { return kitSharpenBitmap(b, 500); }},
-        {5, 2, 700, [](KITBITMAP* b) { return kitEmbossBitmap(b, 2, 700); }},
-        {6, 3, 0, [](KITBITMAP* b) { return kitMosaicBitmap(b, 3); }},
-        {7, 300, KIT_NOISE_RED, [](KITBITMAP* b) { return kitAddNoiseBitmap(b, 300, KIT_NOISE_RED); }},
-        {8, 3, 0, [](KITBITMAP* b) { return kitMinFilterBitmap(b, 3); }},
-        {9, 180, 0, [](KITBITMAP* b) { return kitGammaCorrectBitmap(b, 180); }},
-        {10, 0, 0, [](KITBITMAP* b) { return kitStretchIntensityBitmap(b); }},
-        {11, 0, 0, [](KITBITMAP* b) { return kitInvertBitmap(b); }},
-        {12, 0, 0, [](KITBITMAP* b) { return kitHistoEqualizeBitmap(b); }},
-        {13, 400, 0, [](KITBITMAP* b) { return kitHistoContrastBitmap(b, 400); }},
-        {14, 40, 0, [](KITBITMAP* b) { return kitChangeBitmapHue(b, 40); }},
-        {15, 250, 0, [](KITBITMAP* b) { return kitChangeBitmapIntensity(b, 250); }},
-        {16, -300, 0, [](KITBITMAP* b) { return kitChangeBitmapSaturation(b, -300); }},
-        {17, 300, 0, [](KITBITMAP* b) { return kitChangeBitmapContrast(b, 300); }},
-        {18, 40, 0, [](KITBITMAP* b) { return kitPosterizeBitmap(b, 40); }},
-        {21, 3, 0, [](KITBITMAP* b) { return kitMedianFilterBitmap(b, 3); }},
-        {22, 3, 0, [](KITBITMAP* b) { return kitAverageFilterBitmap(b, 3); }},
+        {4, 500, 0, {500, 0, BMPX_FILTER_SHARPEN}},
+        {5, 2, 700, {700, 2, BMPX_FILTER_EMBOSS}},
+        {6, 3, 0, {3, 0, BMPX_FILTER_MOSAIC}},
+        {7, 300, KIT_NOISE_RED, {300, KIT_NOISE_RED, BMPX_FILTER_NOISIFY}},
+        {9, 180, 0, {180, 0, BMPX_FILTER_GAMMA}},
+        {10, 0, 0, {0, 0, BMPX_FILTER_STRETCH_INTENSITY}},
+        {11, 0, 0, {0, 0, BMPX_FILTER_INVERT}},
+        {12, 0, 0, {0, 0, BMPX_FILTER_HISTO_EQUALIZE}},
+        {13, 400, 0, {400, 0, BMPX_FILTER_HISTO_CONTRAST}},
+        {14, 40, 0, {40, 0, BMPX_FILTER_HUE}},
+        {15, 250, 0, {250, 0, BMPX_FILTER_INTENSITY}},
+        {16, -300, 0, {-300, 0, BMPX_FILTER_SATURATION}},
+        {17, 300, 0, {300, 0, BMPX_FILTER_CONTRAST}},
+        {18, 40, 0, {40, 0, BMPX_FILTER_POSTERIZE}},
+        {21, 3, 0, {3, 0, BMPX_FILTER_REMOVE_NOISE}},
+        {22, 3, 0, {3, 0, BMPX_FILTER_AVERAGE}},
     };
     for (const Case& c : cases) {
-        // The kit operation on the bridge's bitmap of the buffer, directly.
+        // The record's filter on the bridge's bitmap of the buffer.
         const WORD source = makeBuffer(p);
         KITBITMAP b{};
         ASSERT_EQ(bmpxConvertToBitmapHandle(source, &b), 1u);
-        ASSERT_EQ(c.operation(&b), KIT_SUCCESS) << c.code;
+        ASSERT_EQ(bmpxExecuteFilter(&b, &c.record), TRUE) << c.code;
         ASSERT_EQ(bmpxCreateFromBitmapHandle(source, &b), 1u);
         kitFreeBitmap(&b);
         const Pixels expected = readBuffer(source);
@@ -258,7 +260,7 @@ TEST_F(Dispatch, FlipReverseAndGrey)
                 EXPECT_EQ(reversed.at(x, y, ch), p.at(p.width - 1 - x, y, ch));
             }
     const auto grey = numpy(p, "out = np.floor(a @ np.array([0.299, 0.587, 0.114]) + 0.5)");
-    for (DWORD code : {BMPX_DISPATCH_GRAY}) {
+    for (DWORD code : {BMPX_DISPATCH_GRAY, BMPX_DISPATCH_COLOR_DEPTH}) {
         const Pixels g = dispatched(p, code, 0, 0, 0);  // colour depth: method 0, grey
         ASSERT_EQ(g.channels, 1) << code;
         ASSERT_EQ(g.bytes.size(), grey.size()) << code;
@@ -284,13 +286,19 @@ TEST_F(Dispatch, ColourResolutionCodes)
         for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(table[indices.bytes[i] * 3 + ch], colours[i % 5][ch]) << i;
 
     // Code 1 takes 2^p0 colours, code 2 the number p3.
-    const Pixels many = randomPixels(16, 16, 3, 36);
+    const Pixels many = randomPixels(32, 32, 3, 36);  // more than 256 colours: no exact palette
     const Pixels sixteen = dispatched(many, BMPX_DISPATCH_COLOR_RES, 4, KIT_CRF_OPTIMIZEDPALETTE);
     ASSERT_EQ(sixteen.channels, 1);
     EXPECT_LE(std::set<uint8_t>(sixteen.bytes.begin(), sixteen.bytes.end()).size(), 16u);
     const Pixels three = dispatched(many, BMPX_DISPATCH_COLOR_RES_COUNT, 8, KIT_CRF_OPTIMIZEDPALETTE, 0, 3);
     ASSERT_EQ(three.channels, 1);
     EXPECT_LE(std::set<uint8_t>(three.bytes.begin(), three.bytes.end()).size(), 3u);
+    // Colour depth: true colour leaves the pixels; an optimised palette of
+    // 5 colours (method 2, no dithering).
+    EXPECT_EQ(dispatched(many, BMPX_DISPATCH_COLOR_DEPTH, 255).bytes, many.bytes);
+    const Pixels five = dispatched(many, BMPX_DISPATCH_COLOR_DEPTH, 2, 0, 5);
+    ASSERT_EQ(five.channels, 1);
+    EXPECT_LE(std::set<uint8_t>(five.bytes.begin(), five.bytes.end()).size(), 5u);
 }
 
 TEST_F(Dispatch, HalftoneGivesBlackAndWhite)

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "channel_images.h"
 
@@ -125,27 +128,27 @@ TEST(KitFilters, ValuesAreTruncatedTowardZero)
 // answer for the same pixels.
 TEST(KitFilters, AgreeWithScipyAndNumpy)
 {
+    // The mean of the n x n square, edges repeated, rounded half up.
+    auto mean = [](int n) {
+        return "from scipy import ndimage\nn = " + std::to_string(n) +
+               "\ns = ndimage.correlate(a.astype(np.int64), np.ones((n, n, 1), np.int64), mode='nearest')\n"
+               "out = (2 * s + n * n) // (2 * n * n)";
+    };
+    auto median = [](int n) {
+        return "from scipy import ndimage\nout = ndimage.median_filter(a, size=(" + std::to_string(n) + ", " +
+               std::to_string(n) + ", 1), mode='nearest')";
+    };
     struct Case {
         DWORD id;
         double value;
-        const char* script;
+        std::string script;
     } cases[] = {
-        // The mean of the n x n square, edges repeated, rounded half up.
-        {BMPX_FILTER_AVERAGE, 3,
-         "from scipy import ndimage\n"
-         "n = 3\ns = ndimage.correlate(a.astype(np.int64), np.ones((n, n, 1), np.int64), mode='nearest')\n"
-         "out = (2 * s + n * n) // (2 * n * n)"},
-        {BMPX_FILTER_AVERAGE, 4,
-         "from scipy import ndimage\n"
-         "n = 4\ns = ndimage.correlate(a.astype(np.int64), np.ones((n, n, 1), np.int64), mode='nearest')\n"
-         "out = (2 * s + n * n) // (2 * n * n)"},
-        {BMPX_FILTER_AVERAGE, 5,
-         "from scipy import ndimage\n"
-         "n = 5\ns = ndimage.correlate(a.astype(np.int64), np.ones((n, n, 1), np.int64), mode='nearest')\n"
-         "out = (2 * s + n * n) // (2 * n * n)"},
-        {BMPX_FILTER_REMOVE_NOISE, 3, "from scipy import ndimage\nout = ndimage.median_filter(a, size=(3, 3, 1), mode='nearest')"},
-        {BMPX_FILTER_REMOVE_NOISE, 4, "from scipy import ndimage\nout = ndimage.median_filter(a, size=(4, 4, 1), mode='nearest')"},
-        {BMPX_FILTER_REMOVE_NOISE, 5, "from scipy import ndimage\nout = ndimage.median_filter(a, size=(5, 5, 1), mode='nearest')"},
+        {BMPX_FILTER_AVERAGE, 3, mean(3)},
+        {BMPX_FILTER_AVERAGE, 4, mean(4)},
+        {BMPX_FILTER_AVERAGE, 5, mean(5)},
+        {BMPX_FILTER_REMOVE_NOISE, 3, median(3)},
+        {BMPX_FILTER_REMOVE_NOISE, 4, median(4)},
+        {BMPX_FILTER_REMOVE_NOISE, 5, median(5)},
         {BMPX_FILTER_MOSAIC, 4,
          "out = a.copy()\n"
          "for y in range(0, a.shape[0], 4):\n"
@@ -157,11 +160,21 @@ TEST(KitFilters, AgreeWithScipyAndNumpy)
         {BMPX_FILTER_SOLARIZE, 100, "out = np.where(a >= 100, 255 - a, a)"},
         {BMPX_FILTER_POSTERIZE, 40, "out = np.minimum(40 * np.floor(a / 40 + 0.5), 255)"},
     };
+    // One Python run answers every case, one after the other.
+    std::string script = "outs = []\n";
+    for (const Case& c : cases) script += c.script + "\nouts.append(np.asarray(out).astype(np.uint8).ravel())\n";
+    script += "out = np.concatenate(outs)";
     for (int channels : {1, 3}) {
         const Pixels p = randomPixels(23, 17, channels, 14 + channels);
-        for (const Case& c : cases) {
+        const auto answers = numpy(p, script);
+        ASSERT_EQ(answers.size(), p.bytes.size() * std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const auto expected = answers.begin() + ptrdiff_t(i * p.bytes.size());
             const Pixels result = filtered(p, BMPX_FILTER_RECORD{c.value, 0, c.id});
-            EXPECT_EQ(result.bytes, numpy(p, c.script)) << c.id << " " << c.value << ", channels " << channels;
+            ASSERT_EQ(result.bytes.size(), p.bytes.size());
+            EXPECT_TRUE(std::equal(result.bytes.begin(), result.bytes.end(), expected))
+                << c.id << " " << c.value << ", channels " << channels;
         }
     }
 }
