@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace {
+namespace channels_ops {
 
 // The hourglass for the time of one operation.
 class WaitCursor {
@@ -92,10 +92,11 @@ void renameResult(WORD buffer, const std::string& name)
     imgSetName(WORD(buffer & 0xFF), name.c_str());
 }
 
-}  // namespace
+}  // namespace channels_ops
 
 extern "C" BOOL bmpxColorSeparateBitmap(DWORD source, const WORD* destinations, DWORD mode)
 {
+    using namespace channels_ops;
     if (destinations == nullptr) return FALSE;
     WaitCursor wait;
     const Channels channels = channelsOf(mode);
@@ -122,6 +123,7 @@ extern "C" BOOL bmpxColorSeparateBitmap(DWORD source, const WORD* destinations, 
 
 extern "C" BOOL bmpxColorMergeBitmap(const WORD* sources, DWORD destination, DWORD mode)
 {
+    using namespace channels_ops;
     if (sources == nullptr) return FALSE;
     WaitCursor wait;
     const Channels channels = channelsOf(mode);

@@ -6,20 +6,20 @@
 #include <kpx/views.h>
 #include <zylbase/image_properties.h>
 
-namespace {
+namespace colour_entries_lut {
 
 bool readTable(WORD buffer, BYTE (&rgb)[256 * 3])
 {
     return bmpReadLUT(buffer, 0, 256, rgb) == 256;
 }
 
-}  // namespace
+}  // namespace colour_entries_lut
 
 extern "C" BOOL bmpIsLinearGray(DWORD buffer)
 {
     const WORD b = WORD(buffer & 0xFF);
     BYTE rgb[256 * 3];
-    return bmpGetDimension(b, nullptr, nullptr) == 1 && readTable(b, rgb) && lutIsGray(rgb);
+    return bmpGetDimension(b, nullptr, nullptr) == 1 && colour_entries_lut::readTable(b, rgb) && lutIsGray(rgb);
 }
 
 extern "C" BOOL bmpUpdateColorEntry(DWORD buffer, int index, COLORREF colour)
@@ -31,7 +31,7 @@ extern "C" BOOL bmpUpdateColorEntry(DWORD buffer, int index, COLORREF colour)
         if (bmpWriteLUT(b, index, 1, entry) != 1) return FALSE;
     }
     BYTE rgb[256 * 3];
-    if (!readTable(b, rgb)) return FALSE;
+    if (!colour_entries_lut::readTable(b, rgb)) return FALSE;
     bmpSetType(b, lutIsGray(rgb) ? KPX_TYPE_MONO : KPX_TYPE_PALETTE);
     imgShowProps(b, TRUE);
     bmpInvalidateView(b, 47, 0);

@@ -1,16 +1,17 @@
 // One kit operation by number from one image buffer into another.
 #include <pixutil/channels.h>
-#include <pixutil/colour_depth.h>
 
 #include <imgkit/colour.h>
 #include <imgkit/filters.h>
 #include <imgkit/geometry.h>
 #include <pixutil/bridge.h>
+#include <pixutil/colour_depth.h>
 #include <zylbase/image_properties.h>
 
 #include "kit_filters.h"
 
-namespace {
+// Helpers named after the file: the library is compiled in unity batches.
+namespace dispatch_filter {
 
 // Codes that run a filter of the filter records, with (p0, p1) as the
 // kit's arguments.
@@ -83,10 +84,11 @@ void uncalibrate(WORD buffer)
     imgSetScaleY(buffer, 1.0);
 }
 
-}  // namespace
+}  // namespace dispatch_filter
 
 extern "C" BOOL bmpxDispatchFilter(DWORD source, DWORD destination, DWORD code, const LONG* parameters)
 {
+    using namespace dispatch_filter;
     if (source == 0xFFFF || destination == 0xFFFF || parameters == nullptr) return FALSE;
     KITBITMAP bitmap{};
     if (!bmpxConvertToBitmapHandle(source, &bitmap)) return FALSE;

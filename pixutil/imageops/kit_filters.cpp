@@ -34,9 +34,6 @@ int run(KITBITMAP* bitmap, DWORD id, int first, int second)
     }
 }
 
-}  // namespace kit_filters
-
-namespace {
 
 // Toward zero; values beyond the integers saturate and NaN counts as 0, so
 // that a record read from a file cannot make the conversion undefined.
@@ -48,13 +45,13 @@ int truncated(double value)
     return int(value);
 }
 
-}  // namespace
+}  // namespace kit_filters
 
 extern "C" BOOL bmpxExecuteFilter(KITBITMAP* bitmap, const BMPX_FILTER_RECORD* record)
 {
     if (bitmap == nullptr || record == nullptr) return FALSE;
-    const int value1 = truncated(record->value1);
-    const int value2 = truncated(record->value2);
+    const int value1 = kit_filters::truncated(record->value1);
+    const int value2 = kit_filters::truncated(record->value2);
     // Emboss takes its direction (the second value) first.
     const bool emboss = record->id == BMPX_FILTER_EMBOSS;
     return kit_filters::run(bitmap, record->id, emboss ? value2 : value1, emboss ? value1 : value2) == KIT_SUCCESS;

@@ -14,7 +14,8 @@
 
 #include "channel_images.h"
 
-namespace {
+// Named after the file: the tests are compiled in unity batches.
+namespace channels_test {
 
 using channel_images::makeBuffer;
 using channel_images::numpy;
@@ -273,4 +274,4 @@ TEST_F(Channels, UpdatingAnEntryRefusesBadInput)
     EXPECT_EQ(bmpUpdateColorEntry(empty, 3, RGB(1, 2, 3)), FALSE);
 }
 
-}  // namespace
+}  // namespace channels_test

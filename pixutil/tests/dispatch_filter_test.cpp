@@ -15,7 +15,8 @@
 
 #include "channel_images.h"
 
-namespace {
+// Named after the file: the tests are compiled in unity batches.
+namespace dispatch_filter_test {
 
 using channel_images::makeBuffer;
 using channel_images::numpy;
@@ -335,4 +336,4 @@ TEST_F(Dispatch, BadInputFailsAndLeavesTheDestination)
     EXPECT_EQ(readBuffer(source).bytes, p.bytes);
 }
 
-}  // namespace
+}  // namespace dispatch_filter_test

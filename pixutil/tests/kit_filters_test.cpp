@@ -12,7 +12,8 @@
 
 #include "channel_images.h"
 
-namespace {
+// Named after the file: the tests are compiled in unity batches.
+namespace kit_filters_test {
 
 using channel_images::makeBitmap;
 using channel_images::numpy;
@@ -188,4 +189,4 @@ TEST(KitFilters, GammaWithinOneOfNumpy)
     for (size_t i = 0; i < expected.size(); ++i) ASSERT_LE(std::abs(int(result.bytes[i]) - int(expected[i])), 1) << i;
 }
 
-}  // namespace
+}  // namespace kit_filters_test
