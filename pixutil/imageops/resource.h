@@ -8,6 +8,8 @@
 #define IDS_PIX_GENERAL_EXCEPTION 653
 #define IDS_PIX_CONSTRUCTING_PALETTE 225
 #define IDS_PIX_APPLYING_PALETTE 226
+// The names of the kit filters: this base + the filter id (1 to 18).
+#define IDS_PIX_FILTER_NAME_BASE 160
 // The colour depth change: its dialog, the texts of its method and
 // dithering lists and the input's number of colours.
 #define IDD_PIX_COLOR_DEPTH 6
