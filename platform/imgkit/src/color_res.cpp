@@ -6,6 +6,8 @@
 #include "color_res.h"
 #include "error_diffusion.h"
 
+#include <imgkit/region.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -303,9 +305,19 @@ extern "C" int kitColorResBitmap(const KITBITMAP* source, KITBITMAP* destination
 {
     if (source == nullptr || destination == nullptr || !(source->flags & KIT_ALLOCATED))
         return KIT_ERR_BAD_PARAMETER;
+    int order = (flags & KIT_CRF_BYTEORDERBGR) || bitsPerPixel <= 8 ? KIT_ORDER_BGR : KIT_ORDER_RGB;
+    // A 24-bit bitmap already in the order asked for keeps its pixels: only
+    // the region goes, as with every conversion.
+    if (source->bitsPerPixel == 24 && bitsPerPixel == 24 && source->order == order) {
+        if (source != destination) {
+            int copied = kitCopyBitmap(destination, source);
+            if (copied != KIT_SUCCESS)
+                return copied;
+        }
+        return kitFreeBitmapRgn(destination);
+    }
     return imgkit::guarded([&] {
         imgkit::Raster page = imgkit::rasterOf(*source);
-        int order = (flags & KIT_CRF_BYTEORDERBGR) || bitsPerPixel <= 8 ? KIT_ORDER_BGR : KIT_ORDER_RGB;
         int xRes = source->xResolution, yRes = source->yResolution;
         int result = imgkit::bitmapFromRaster(page, destination, bitsPerPixel, order, flags, palette, colors);
         if (result == KIT_SUCCESS) {
