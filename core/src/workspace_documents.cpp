@@ -132,9 +132,7 @@ void saveWorkSpaceDocuments(const tagMHWORKSPACE& record) {
     }
 }
 
-QuietLoads::QuietLoads() : m_warnings(utlWarningsEnabled()), m_fileMenu(menuEnableFileMenu(FALSE)) {
-    utlEnableWarnings(FALSE);
-}
+QuietLoads::QuietLoads() : m_warnings(utlEnableWarnings(FALSE)), m_fileMenu(menuEnableFileMenu(FALSE)) {}
 
 QuietLoads::~QuietLoads() {
     utlEnableWarnings(m_warnings);

@@ -7,6 +7,7 @@
 #include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
+#include "hosa/hosa.h"
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
@@ -18,6 +19,7 @@
 #include "host_twain.h"
 #include "host_words.h"
 #include "image_commands.h"
+#include "image_library.h"
 #include "menu_bar.h"
 #include "movie_command.h"
 #include "open_command.h"
@@ -97,9 +99,11 @@ BOOL CHostApp::InitInstance() {
         Tell(error);
         return FALSE;
     }
+    hosa::setHostState(HOSA_STATE_LOADING);
     std::vector<std::string> problems;
     m_modules = loadModules(findModules(winLibraryFolder()), problems);
     for (const std::string& problem : problems) Tell(problem);
+    if (!loadImageLibrary()) Tell("the image utility library does not load");
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     // The host's commands and bars come before the modules' registration.
@@ -118,6 +122,7 @@ bool CHostApp::StartCore() {
     std::vector<HINSTANCE> instances{m_core.module};
     for (const Module& module : m_modules) instances.push_back(module.handle);
     std::string error;
+    hosa::setHostState(HOSA_STATE_REGISTERING);
     if (!raiseRegistration(instances, error)) {
         Tell(error);
         return false;
@@ -136,6 +141,7 @@ bool CHostApp::StartCore() {
         Tell("the application core did not start");
         return false;
     }
+    hosa::setHostState(HOSA_STATE_RUNNING);
     return true;
 }
 

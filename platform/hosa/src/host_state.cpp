@@ -1,6 +1,8 @@
 // The host state and what the host program reads of it.
 #include "host_state.h"
 
+#include "hosa/hosa.h"
+
 namespace hosa::detail {
 
 State& state() {
@@ -38,6 +40,8 @@ UINT barTitleID(UINT barID) { return lookup(state().barTitles, barID); }
 UINT labelKind(UINT id) { return lookup(state().labelKinds, id); }
 
 HACCEL acceleratorTable() { return state().accelTable; }
+
+void setHostState(DWORD stage) { state().startStage = stage; }
 
 void setModuleState(UINT id, DWORD value) { state().moduleStates[id] = value; }
 void setMainWindow(HWND window) { state().mainWindow = window; }
@@ -85,3 +89,5 @@ void resetHostState() {
 }
 
 }  // namespace hosa
+
+DWORD HOSAGetState(void) { return hosa::detail::state().startStage; }

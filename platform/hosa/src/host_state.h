@@ -59,6 +59,7 @@ struct State {
 
     HWND mainWindow = nullptr;
     bool shortCutsOn = true;
+    DWORD startStage = 0;  // HOSA_STATE_*
 };
 
 State& state();

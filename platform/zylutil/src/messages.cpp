@@ -64,7 +64,11 @@ int utlWarningEx(DWORD, HWND owner, LPCSTR text, LPCSTR caption, UINT style, DWO
 
 BOOL utlWarningsEnabled(void) { return g_warningsOn; }
 
-void utlEnableWarnings(BOOL on) { g_warningsOn = on != FALSE; }
+BOOL utlEnableWarnings(BOOL on) {
+    const BOOL previous = g_warningsOn;
+    g_warningsOn = on != FALSE;
+    return previous;
+}
 
 BOOL appAllowAlert(BOOL allow) {
     const BOOL previous = g_alertsAllowed;

@@ -93,8 +93,9 @@ TEST_F(ZylutilMessages, WithWarningsOffNothingIsShownAndTheDefaultButtonAnswers)
         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
         {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
     };
-    utlEnableWarnings(FALSE);
+    EXPECT_TRUE(utlEnableWarnings(FALSE)) << "the previous state";
     EXPECT_FALSE(utlWarningsEnabled());
+    EXPECT_FALSE(utlEnableWarnings(FALSE));
     nextAnswer = IDABORT;  // would show if a box were asked
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

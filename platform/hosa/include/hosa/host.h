@@ -47,6 +47,10 @@ UINT labelKind(UINT id);
 // state, rebuilt after each registration); null without keys.
 HACCEL acceleratorTable();
 
+// The host's start-up stage (HOSA_STATE_* of hosa/hosa.h), which
+// HOSAGetState answers; the host program sets it as it starts.
+void setHostState(DWORD stage);
+
 // The configured state of a command (HOSAGetModuleState); 1 unless set.
 void setModuleState(UINT id, DWORD state);
 // The window that gets commands without a handler or owner.

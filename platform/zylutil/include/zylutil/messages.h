@@ -16,9 +16,10 @@ int utlWarning(HINSTANCE instance, HWND owner, UINT stringId, UINT style, ...);
 // The same with the text and caption given (caption null: the
 // application object's name, "Orvantix" without one).
 int utlWarningEx(DWORD reserved, HWND owner, LPCSTR text, LPCSTR caption, UINT style, DWORD reserved2);
-// The host's warnings switch (on at start).
+// The host's warnings switch (on at start); switching answers the previous
+// state, so that a caller can put it back.
 BOOL utlWarningsEnabled(void);
-void utlEnableWarnings(BOOL on);
+BOOL utlEnableWarnings(BOOL on);
 
 // Alerts (beeps that go with messages) allowed or not; the previous value.
 BOOL appAllowAlert(BOOL allow);
