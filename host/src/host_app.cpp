@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "afx/docmanager.h"
 #include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
@@ -122,6 +123,11 @@ bool CHostApp::StartCore() {
     std::vector<HINSTANCE> instances{m_core.module};
     for (const Module& module : m_modules) instances.push_back(module.handle);
     std::string error;
+    // Libraries make their document templates at the registration events,
+    // before the core has its own document manager: as on an application's
+    // first template, the framework's plain one is there meanwhile (the
+    // core deletes it; templates outside its list stay).
+    if (!m_pDocManager) m_pDocManager = new CDocManager;
     hosa::setHostState(HOSA_STATE_REGISTERING);
     if (!raiseRegistration(instances, error)) {
         Tell(error);
