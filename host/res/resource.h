@@ -23,6 +23,9 @@
 #define ID_PROCESS_SEPARATION_LINES 32807
 #define ID_PROCESS_GAMMA 32808
 
+// Image > Row Display (the image utility library's row display window).
+#define ID_IMAGE_ROW_DISPLAY 32841
+
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
 #define IDM_FILE 30001
@@ -85,6 +88,7 @@
 #define IDS_PROCESS_SEPARATOR 4236
 #define IDS_PROCESS_SEPARATION_LINES 4237
 #define IDS_PROCESS_GAMMA 4238
+#define IDS_IMAGE_ROW_DISPLAY 4250
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

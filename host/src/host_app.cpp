@@ -28,6 +28,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "resource.h"
+#include "row_display_command.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
@@ -107,12 +108,14 @@ BOOL CHostApp::InitInstance() {
     if (!loadImageLibrary()) Tell("the image utility library does not load");
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
+    if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
     registerProcessCommands();
+    registerRowDisplayCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
