@@ -54,7 +54,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                                         "&Database", "&Spectrum", "&Window", "&Help"}));
     // Image's mask and operand menus hold only what the modules fill in:
     // without them they go, and the separator after them with them.
-    EXPECT_EQ(itemIds(menuTitled(bar, "&Image")), (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213}));
+    EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
+              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_ROW_DISPLAY}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -118,7 +119,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 10);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 12);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));
@@ -136,13 +137,13 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
 TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     const tagHOSAMENU mask{203, -1, 0, IDM_IMAGE_MASK};
     ASSERT_TRUE(HOSARegisterMenus(self, &mask, 1));
-    // No spectrum module, no image manager (its commands are below 1000)
-    // and nothing carries out the mask command: the Spectrum menu and Image
-    // go; in Edit the separator before Options goes with the diagram
-    // commands.
+    // No spectrum module, no image manager (its commands are below 1000),
+    // no image utility library and nothing carries out the mask command:
+    // the Spectrum menu and Image go; in Edit the separator before Options
+    // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE;
+               id != ID_DIAGRAM_ARRANGE && id != ID_IMAGE_ROW_DISPLAY;
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);
