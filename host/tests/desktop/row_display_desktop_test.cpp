@@ -106,30 +106,15 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
     const Geometry frame = desktop::windowGeometry(main);
-    // The menu bar is the first band of dark text; its ten titles lie left
-    // to right in it, Image the fourth.
-    int row = -1, column = -1;
+    // The menu bar's ten titles, Image the fourth.
+    std::vector<std::pair<int, int>> titles;
+    int row = -1;
     desktop::waitFor([&] {
-        const auto bar = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\n"
-             "im = Image.open(sys.argv[1]).convert('L')\n"
-             "x, y, w = map(int, sys.argv[2:5])\n"
-             "dark = lambda i, j: im.getpixel((i, j)) < 96\n"
-             "rows = [j for j in range(y, y + 40) if any(dark(i, j) for i in range(x, x + w))]\n"
-             "band = [j for k, j in enumerate(rows) if j - rows[0] == k]\n"
-             "cols = [i for i in range(x, x + w) if any(dark(i, j) for j in band)]\n"
-             "words = []\n"
-             "for i in cols:\n"
-             "    if words and i - words[-1][1] < 6: words[-1][1] = i\n"
-             "    else: words.append([i, i])\n"
-             "if len(words) == 10: print((band[0] + band[-1]) // 2, (words[3][0] + words[3][1]) // 2)\n",
-             desktop::screenshot("menu bar").string(), std::to_string(frame.x), std::to_string(frame.y),
-             std::to_string(frame.width)});
-        return static_cast<bool>(std::istringstream(bar.out) >> row >> column);
+        titles = desktop::menuBarTitles(desktop::screenshot("menu bar"), frame, row);
+        return titles.size() == 10;
     });
-    ASSERT_GE(row, 0) << "the menu bar's titles were not found";
+    ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
+    const int column = (titles[3].first + titles[3].second) / 2;
     std::string menu;
     for (int attempt = 0; attempt < 2 && menu.empty(); ++attempt) {
         const std::vector<std::string> before = desktop::visibleWindows("");
