@@ -21,6 +21,7 @@ TEST_F(LibraryEntry, WhileTheHostRunsTheTemplatesAreMadeAtOnce)
 TEST_F(LibraryEntry, BeforeTheHostRunsTheyAreMadeAtItsRegistrationEvent)
 {
     hosa::setMainWindow(nullptr);
+    hosa::setHostState(HOSA_STATE_LOADING);
     ASSERT_EQ(HOSAGetState(), DWORD(HOSASTATE_STARTING));
     ASSERT_TRUE(pixutil::attachLibrary(pixutil::moduleInstance()));
     EXPECT_FALSE(templatesExist());
@@ -43,6 +44,7 @@ TEST_F(LibraryEntry, OnlyTheEndCodeOfTheTemplateEventRemovesThem)
 TEST_F(LibraryEntry, TheExitLeavesTheHostEvents)
 {
     hosa::setMainWindow(nullptr);
+    hosa::setHostState(HOSA_STATE_LOADING);
     ASSERT_TRUE(pixutil::attachLibrary(pixutil::moduleInstance()));
     pixutil::detachLibrary();
     // A registration event after the exit reaches no handler of the library.
@@ -53,6 +55,7 @@ TEST_F(LibraryEntry, TheExitLeavesTheHostEvents)
 TEST_F(LibraryEntry, WithoutTheRegistrationEventTheLoadFails)
 {
     hosa::setMainWindow(nullptr);
+    hosa::setHostState(HOSA_STATE_LOADING);
     menuExitHook(kRegisterFunctions);
     EXPECT_FALSE(pixutil::attachLibrary(pixutil::moduleInstance()));
     menuInitHook(kRegisterFunctions, &answerDone);

@@ -37,6 +37,7 @@ protected:
     void attachRunning()
     {
         hosa::setMainWindow(mainWindow()->m_hWnd);
+        hosa::setHostState(HOSA_STATE_RUNNING);
         ASSERT_TRUE(pixutil::attachLibrary(pixutil::moduleInstance()));
     }
 
