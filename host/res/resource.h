@@ -25,6 +25,8 @@
 
 // Image > Change Color Depth (the image utility library's dialog).
 #define ID_IMAGE_COLOR_DEPTH 32840
+// Image > Row Display (the image utility library's row display window).
+#define ID_IMAGE_ROW_DISPLAY 32841
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -89,6 +91,7 @@
 #define IDS_PROCESS_SEPARATION_LINES 4237
 #define IDS_PROCESS_GAMMA 4238
 #define IDS_IMAGE_COLOR_DEPTH 4239
+#define IDS_IMAGE_ROW_DISPLAY 4250
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

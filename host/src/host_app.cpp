@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "afx/docmanager.h"
 #include "hosa/commands.h"
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
@@ -28,6 +29,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "resource.h"
+#include "row_display_command.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
@@ -108,6 +110,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadMovieLibrary()) Tell("the movie library does not load");
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
+    if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -115,6 +118,7 @@ BOOL CHostApp::InitInstance() {
     registerDicomCommands();
     registerProcessCommands();
     registerColourDepthCommand();
+    registerRowDisplayCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -125,6 +129,11 @@ bool CHostApp::StartCore() {
     std::vector<HINSTANCE> instances{m_core.module};
     for (const Module& module : m_modules) instances.push_back(module.handle);
     std::string error;
+    // Libraries make their document templates at the registration events,
+    // before the core has its own document manager: as on an application's
+    // first template, the framework's plain one is there meanwhile (the
+    // core deletes it; templates outside its list stay).
+    if (!m_pDocManager) m_pDocManager = new CDocManager;
     hosa::setHostState(HOSA_STATE_REGISTERING);
     if (!raiseRegistration(instances, error)) {
         Tell(error);

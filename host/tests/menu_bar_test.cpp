@@ -55,7 +55,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     // Image's mask and operand menus hold only what the modules fill in:
     // without them they go, and the separator after them with them.
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
-              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_COLOR_DEPTH}));
+              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_COLOR_DEPTH,
+                                 ID_IMAGE_ROW_DISPLAY}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -143,7 +144,7 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && id != ID_IMAGE_COLOR_DEPTH;
+               id != ID_DIAGRAM_ARRANGE && id != ID_IMAGE_COLOR_DEPTH && id != ID_IMAGE_ROW_DISPLAY;
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

@@ -43,7 +43,9 @@ extern "C" void* ldspCreateWindow(DWORD width, DWORD rows, DWORD bitsPerPixel, D
         document->OnCloseDocument();
         return nullptr;
     }
-    if (title) frame->SetWindowText(title);
+    // The frame shows its document's title: a text set on the frame alone
+    // would give way to it at the next update of the frame's title.
+    if (title) document->SetTitle(title);
     RowFormat format{int(width), int(rows), int(bitsPerPixel), kind, lut, low, high};
     if (!view->CreateBitmap(format)) {
         frame->DestroyWindow();

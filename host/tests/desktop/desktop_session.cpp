@@ -319,4 +319,30 @@ int darkPixels(const fs::path& png, const Geometry& area, int level) {
     return std::atoi(r.out.c_str());
 }
 
+std::vector<std::pair<int, int>> menuBarTitles(const fs::path& png, const Geometry& frame, int& row) {
+    const auto r = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import sys\nfrom PIL import Image\n"
+         "im = Image.open(sys.argv[1]).convert('L')\n"
+         "x, y, w = map(int, sys.argv[2:5])\n"
+         "dark = lambda i, j: im.getpixel((i, j)) < 96\n"
+         "rows = [j for j in range(y, y + 40) if any(dark(i, j) for i in range(x, x + w))]\n"
+         "band = [j for k, j in enumerate(rows) if j - rows[0] == k]\n"
+         "cols = [i for i in range(x, x + w) if any(dark(i, j) for j in band)]\n"
+         "words = []\n"
+         "for i in cols:\n"
+         "    if words and i - words[-1][1] < 6: words[-1][1] = i\n"
+         "    else: words.append([i, i])\n"
+         "print((band[0] + band[-1]) // 2 if band else -1)\n"
+         "for a, b in words: print(a, b)\n",
+         png.string(), std::to_string(frame.x), std::to_string(frame.y), std::to_string(frame.width)});
+    row = -1;
+    std::istringstream lines(r.out);
+    lines >> row;
+    std::vector<std::pair<int, int>> words;
+    for (int a, b; lines >> a >> b;) words.emplace_back(a, b);
+    return words;
+}
+
 }  // namespace desktop

@@ -113,6 +113,11 @@ std::filesystem::path screenshot(const std::string& name);
 std::vector<unsigned> pixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& points);
 // How many pixels of a rectangle are darker than `level` (0..255) in all channels.
 int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
+// The menu bar's titles in a picture of the main window `frame`: the first
+// band of rows under the window's top edge that holds dark text, split into
+// words where the text leaves a gap, as (left, right) columns, left to
+// right; `row` becomes the band's middle row (-1 without one).
+std::vector<std::pair<int, int>> menuBarTitles(const std::filesystem::path& png, const Geometry& frame, int& row);
 
 // A desktop test: an X server of its own, a work folder, and the
 // workbench the test starts (`app`), stopped at the end.

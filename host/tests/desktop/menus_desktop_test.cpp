@@ -159,34 +159,6 @@ protected:
         EXPECT_EQ(app->wait(30000), 0) << app->errors();
     }
 
-    // The menu bar's titles in a screenshot: the first band of rows under
-    // the window's top edge that holds dark text, split into words where
-    // the text leaves a gap; sets the row of the band's middle.
-    std::vector<std::pair<int, int>> menuTitles(const fs::path& png, const desktop::Geometry& frame) {
-        const auto r = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\n"
-             "im = Image.open(sys.argv[1]).convert('L')\n"
-             "x, y, w = map(int, sys.argv[2:5])\n"
-             "dark = lambda i, j: im.getpixel((i, j)) < 96\n"
-             "rows = [j for j in range(y, y + 40) if any(dark(i, j) for i in range(x, x + w))]\n"
-             "band = [j for k, j in enumerate(rows) if j - rows[0] == k]\n"
-             "cols = [i for i in range(x, x + w) if any(dark(i, j) for j in band)]\n"
-             "words = []\n"
-             "for i in cols:\n"
-             "    if words and i - words[-1][1] < 6: words[-1][1] = i\n"
-             "    else: words.append([i, i])\n"
-             "print((band[0] + band[-1]) // 2 if band else -1)\n"
-             "for a, b in words: print(a, b)\n",
-             png.string(), std::to_string(frame.x), std::to_string(frame.y), std::to_string(frame.width)});
-        std::istringstream lines(r.out);
-        lines >> menuRow;
-        std::vector<std::pair<int, int>> words;
-        for (int a, b; lines >> a >> b;) words.emplace_back(a, b);
-        return words;
-    }
-
     int menuRow = -1;
 };
 
@@ -216,7 +188,7 @@ TEST_F(MenusOnDesktop, MedianFilterFromAClickOnTheMenuBarThenIntoANewDatabase) {
     const desktop::Geometry frame = desktop::windowGeometry(main);
     std::vector<std::pair<int, int>> titles;
     desktop::waitFor([&] {
-        titles = menuTitles(desktop::screenshot("menu_bar"), frame);
+        titles = desktop::menuBarTitles(desktop::screenshot("menu_bar"), frame, menuRow);
         return titles.size() == 10;
     });
     ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
