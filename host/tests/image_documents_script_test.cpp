@@ -293,7 +293,7 @@ TEST_F(ImageDocumentsScript, ExitAsksOnceAboutEachChangedDocument) {
 
 TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColoursWithFloydSteinberg) {
     const auto r = run(
-        "open colour.png\n"
+        "open stained.png\n"
         "render before.png\n"
         "command 32840\n"  // Image > Change Color Depth
         "render opened.png \"Change Color Depth\"\n"
@@ -308,7 +308,7 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColour
         "answer no\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\n  1 \"colour.png\" \"160 x 120 x "),
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\n  1 \"stained.png\" \"160 x 120 x "),
               std::string::npos)
         << r.out;
 
@@ -321,7 +321,7 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColour
 
     // The preview window shows the dithered palette image while the dialog
     // is open (the image window is minimised meanwhile).
-    const std::string previewWindow = R"(\"colour.png\" \(type 10)";
+    const std::string previewWindow = R"(\"stained.png\" \(type 10)";
     const int preview = middleColours("preview.png", documentRectangle(r.out, "render preview.png", previewWindow));
     EXPECT_GE(preview, 4) << r.out;
     EXPECT_LE(preview, 16) << r.out;
@@ -329,14 +329,14 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColour
 
 TEST_F(ImageDocumentsScript, ChangeColorDepthCancelledLeavesTheImageAsItWas) {
     const auto r = run(
-        "open colour.png\n"
+        "open stained.png\n"
         "command 32840\n"
         "pick 1085 \"Gray Scale\"\n"
         "press 2\n"
         "items\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("  1 \"colour.png\" \"160 x 120 x 24\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 \"stained.png\" \"160 x 120 x 24\"\n"), std::string::npos) << r.out;
 }
 
 TEST_F(ImageDocumentsScript, ChangeColorDepthIsGreyedWithoutAnImage) {

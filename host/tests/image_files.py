@@ -18,7 +18,7 @@ The files: grey.png, 8 bits, pixel (x, y) = (5x + 3y) mod 256, 48 x 32;
 deep.tif, 16 bits, a ramp over columns from 128 to 2191, 64 x 64;
 ct.dcm, DICOM CT of the same data with window centre 1160 and width 2064;
 plain.dcm, the same without a window; float.tif, 32-bit floating-point
-samples, which the workbench does not read; colour.png, 24 bits, a gradient
+samples, which the workbench does not read; stained.png, 24 bits, a gradient
 of 19200 colours, 160 x 120."""
 import sys
 from pathlib import Path
@@ -79,7 +79,7 @@ def write(folder):
 
     folder = Path(folder)
     Image.fromarray(grey_pixels(), "L").save(folder / "grey.png")
-    Image.fromarray(colour_pixels(), "RGB").save(folder / "colour.png")
+    Image.fromarray(colour_pixels(), "RGB").save(folder / "stained.png")
     tifffile.imwrite(folder / "deep.tif", deep_pixels())
     write_dicom(folder / "ct.dcm", deep_pixels(), True)
     write_dicom(folder / "plain.dcm", deep_pixels(), False)

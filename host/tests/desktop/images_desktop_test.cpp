@@ -158,7 +158,7 @@ TEST_F(ImagesOnDesktop, DicomFileOpenedByMouseShowsItsData) {
     clickIn(menu, 30, 10);
     std::string dialog = desktop::waitForWindow("^Open$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
-    // All supported files are listed: "..", then ct.dcm first; a double
+    // All supported files are listed by name: "..", then ct.dcm first; a double
     // click opens it.
     clickIn(dialog, kFirstFileX, kFirstFileY, 2);
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }))
@@ -189,7 +189,7 @@ TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours
                                  std::to_string(g.width), std::to_string(g.height)})
                              .out.c_str());
     };
-    std::string main = start({"colour.png"});
+    std::string main = start({"stained.png"});
     ASSERT_FALSE(main.empty());
     // The image shows: its gradient's thousands of colours are on the screen.
     const Geometry frame = desktop::windowGeometry(main);
