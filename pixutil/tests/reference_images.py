@@ -17,6 +17,9 @@ standard output as lines of integers.
                         three passes of the mean envelope of ENV (0 none),
                         then savgol_filter(2 HALF + 1, order 2, "interp"),
                         each line rounded and clamped to 0..255
+  blend W H PS WEIGHT   two images of the pixel size one after the other:
+                        WEIGHT % of the first and the rest of the second,
+                        rounded, as the values of the pixels' bytes or words
 """
 import sys
 
@@ -90,8 +93,15 @@ def smooth(width, height, half, envelope):
     emit(p)
 
 
+def blend(width, height, size, weight):
+    dtype = np.uint16 if size == 2 else np.uint8
+    data = np.frombuffer(sys.stdin.buffer.read(), dtype=dtype).astype(np.float64)
+    first, second = data[: data.size // 2], data[data.size // 2 :]
+    emit(np.rint(weight / 100 * first + (1 - weight / 100) * second))
+
+
 MODES = {"unique": unique, "rgbgray": rgbgray, "luminance": luminance, "wide": wide, "bbox": bbox,
-         "smooth": smooth}
+         "smooth": smooth, "blend": blend}
 
 if __name__ == "__main__":
     MODES[sys.argv[1]](*(int(a) for a in sys.argv[2:]))
