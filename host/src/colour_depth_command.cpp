@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "displayed_image.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
 #include "kpx/buffers.h"
@@ -20,11 +21,6 @@ constexpr HWND kOpenPreviewWindow = nullptr;
 
 using ChangeColorDepthDlg = int (*)(unsigned source, unsigned destination, HWND previewWindow);
 ChangeColorDepthDlg g_changeColorDepth = nullptr;
-
-WORD displayedImage() {
-    const WORD image = dspGet();
-    return image != KPX_NO_BUFFER && bmpGetType(image) != KPX_TYPE_EMPTY ? image : KPX_NO_BUFFER;
-}
 
 LRESULT CALLBACK onChangeColorDepth(tagHOSACMD* command) {
     const WORD image = displayedImage();

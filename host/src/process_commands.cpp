@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "displayed_image.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
 #include "imgproc/auto_thresholds.h"
@@ -48,12 +49,6 @@ struct ProcessLibrary {
 };
 ProcessLibrary g_library;
 bool g_loaded = false;
-
-// The image the commands work on: the focused view's, when it holds one.
-WORD displayedImage() {
-    const WORD image = dspGet();
-    return image != KPX_NO_BUFFER && bmpGetType(image) != KPX_TYPE_EMPTY ? image : KPX_NO_BUFFER;
-}
 
 bool isGrey(WORD image) { return bmpGetType(image) == KPX_TYPE_MONO; }
 bool isColour(WORD image) { return bmpGetType(image) == KPX_TYPE_RGB; }
