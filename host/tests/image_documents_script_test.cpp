@@ -308,7 +308,7 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthToAnOptimisedPaletteOfSixteenColour
         "answer no\n"
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\n  1 \"stained.png\" \"160 x 120 x "),
+    EXPECT_NE(r.out.find("items: visible tab 1/0, 16 items, current 1\n  1 \"stained.png\" \"160 x 120 x 8\""),
               std::string::npos)
         << r.out;
 

@@ -317,5 +317,10 @@ extern "C" BOOL imgSetProtection(WORD buffer, BOOL protect)
 
 extern "C" BOOL imgShowProps(WORD buffer, BOOL /*redraw*/)
 {
-    return buffer != KPX_NO_BUFFER && kpxBufferOf(buffer) != 0xFF ? TRUE : FALSE;
+    if (buffer == KPX_NO_BUFFER || kpxBufferOf(buffer) == 0xFF)
+        return FALSE;
+    // The image manager's row shows the title, size and kind: all may have
+    // changed with the properties (a conversion writes them back together).
+    imgRaiseChanged(kpxBufferOf(buffer), IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    return TRUE;
 }

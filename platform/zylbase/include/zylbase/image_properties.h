@@ -107,8 +107,9 @@ BOOL imgCopyProps(WORD source, WORD destination);
 // Drops every image property (all read as their defaults again).
 BOOL imgInitProps(WORD buffer);
 BOOL imgFreeProperties(WORD buffer);
-// Announces changed properties to the displays; `redraw` asks them to
-// redraw. (There are no displays to tell in this build: TRUE.)
+// Announces changed properties (title, size and kind) to the displays: the
+// image changed event with those flags. `redraw` is not needed here: views
+// redraw from the engine's own invalidation. FALSE for no buffer.
 BOOL imgShowProps(WORD buffer, BOOL redraw);
 
 // Grey-value calibration. The smallest and largest value present in the
