@@ -11,7 +11,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -161,61 +160,6 @@ public:
     void requireUpdatable() const {
         requireOpen();
         if (!keyed || readOnly || core->readOnly) throw CdbException(errReadOnly);
-    }
-
-    // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the name after the one found last is tried
-    // first, then the others found before. A name is known by where its
-    // text lies and what it said then (names of up to 64 characters, as
-    // many as a row of a wide table has fields).
-    struct RecentName {
-        const char* text = nullptr;
-        size_t length = 0;
-        char copy[65] = {};
-        size_t index = 0;
-    };
-    mutable std::array<RecentName, 64> recentNames;
-    // Whether the caller's text still says what it said. It is read only as
-    // far as it agrees with the copy, so never past its own end; a short
-    // text compared in line costs less than a call of the C library.
-    static bool sameText(const RecentName& r, const char* name) {
-        for (size_t i = 0; i <= r.length; ++i)
-            if (r.copy[i] != name[i]) return false;
-        return true;
-    }
-    mutable size_t recentCount = 0, expectedRecent = 0;
-
-    size_t fieldIndex(const char* name) const {
-        const RecentName& expected = recentNames[expectedRecent];
-        if (expected.text == name && sameText(expected, name)) [[likely]] {
-            expectedRecent = expectedRecent + 1 == recentCount ? 0 : expectedRecent + 1;
-            return expected.index;
-        }
-        return recentFieldIndex(name);
-    }
-
-    // Any other name: one found before, or one met for the first time, which
-    // is found by its text and remembered. Out of line, so that the look at
-    // the expected name above needs no stack frame.
-    [[gnu::noinline]] size_t recentFieldIndex(const char* name) const {
-        for (size_t at = 0; at < recentCount; ++at) {
-            const RecentName& r = recentNames[at];
-            if (r.text == name && sameText(r, name)) {
-                expectedRecent = at + 1 == recentCount ? 0 : at + 1;
-                return r.index;
-            }
-        }
-        const std::string_view text(name);
-        const size_t index = fieldIndex(text);
-        if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
-            RecentName& r = recentNames[recentCount++];
-            r.text = name;
-            r.length = text.size();
-            text.copy(r.copy, text.size());
-            r.copy[text.size()] = 0;
-            r.index = index;
-        }
-        return index;
     }
 
     size_t fieldIndex(std::string_view name) const {
@@ -981,9 +925,13 @@ size_t CdbRecordset::FieldIndex(std::string_view name) const {
     return source_->fieldIndex(name);
 }
 
-size_t CdbRecordset::FieldIndex(const char* name) const {
+size_t CdbRecordset::FieldIndexOfText(const char* name) const {
     source_->requireOpen();
-    return source_->fieldIndex(name);
+    const size_t known = recentNames_.find(name);
+    if (known != RecentNames::kUnknown) return known;
+    const size_t index = source_->fieldIndex(std::string_view(name));
+    recentNames_.remember(name, index);
+    return index;
 }
 
 Value CdbRecordset::GetField(const std::string& name) {
@@ -1002,11 +950,7 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
-ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
-    if (!statement_) return ValueView::of(values_[index]);
-    if (const int column = columns_[index]) return columnView(statement_, column, fields_[index].Type);
-    return source_->uncarriedValue(index);
-}
+ValueView CdbRecordset::RecordValues::uncarried(size_t index) const { return source_->uncarriedValue(index); }
 
 ValueView CdbRecordset::CurrentValue(const char* name) {
     const size_t index = FieldIndex(name);
