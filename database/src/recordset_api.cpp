@@ -67,7 +67,14 @@ int dbGetEditMode(HDBRECORDSET recordset, int* mode) {
 
 int dbMoveFirst(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveFirst>(recordset); }
 int dbMoveLast(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveLast>(recordset); }
-int dbMoveNext(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveNext>(recordset); }
+int dbMoveNext(HDBRECORDSET recordset) {
+    // A walk moves along keys it read already: that runs nothing that could
+    // change the caller's floating-point state or errno, so the guard that
+    // keeps them is left out.
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (r && r->MoveNextAtHand()) return 0;
+    return move<&CdbRecordset::MoveNext>(recordset);
+}
 int dbMovePrevious(HDBRECORDSET recordset) { return move<&CdbRecordset::MovePrevious>(recordset); }
 
 int dbMove(HDBRECORDSET recordset, int rows) {

@@ -141,6 +141,10 @@ public:
         if (position < 0) return false;
         return keyed ? keys.reach(position) : position < static_cast<long>(rows.size());
     }
+    // Whether the position's key (or row) was read already.
+    bool readAlready(long position) const {
+        return position >= 0 && position < (keyed ? keys.loaded() : static_cast<long>(rows.size()));
+    }
     long count() { return keyed ? keys.count() : static_cast<long>(rows.size()); }
     bool isEmpty() { return !exists(0); }
     bool hasCurrent() { return !currentDeleted && exists(cur); }
@@ -801,6 +805,14 @@ void CdbRecordset::MoveNext() {
     if (s.currentDeleted) return s.moveTo(s.cur);
     if (s.cur >= 0 ? !s.exists(s.cur) : s.isEmpty()) throw CdbException(errNoCurrentRecord);
     s.moveTo(s.cur + 1);
+}
+
+bool CdbRecordset::MoveNextAtHand() {
+    RecordSource& s = *source_;
+    if (s.closed || !s.core->db || s.currentDeleted || s.editMode != dbEditNone || s.locked) return false;
+    if (!s.readAlready(s.cur)) return false;
+    s.moveTo(s.cur + 1);
+    return true;
 }
 
 void CdbRecordset::MovePrevious() {

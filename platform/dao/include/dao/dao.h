@@ -180,6 +180,11 @@ public:
     void MoveFirst();
     void MoveLast();
     void MoveNext();
+    // The same when the next record needs no more than is at hand: the
+    // recordset open, no edit pending and the current record's key read.
+    // Nothing runs then but the move itself, and nothing can fail. False,
+    // without a move, when more is needed (MoveNext then moves).
+    bool MoveNextAtHand();
     void MovePrevious();
     void Move(long rows);
     long GetAbsolutePosition() const;  // -1 without a current record
