@@ -90,15 +90,20 @@ void KeySet::readOnReader(const Query& query, const ContentStamp& now, long posi
 
 // Reads no further than the position, so that the query stands on it.
 void KeySet::readUpTo(long position) {
+    while (loaded() <= position && readNext()) {
+    }
+}
+
+bool KeySet::readNext() {
+    if (!query_) return false;
     try {
-        while (query_ && loaded() <= position) {
-            if (!query_->step()) {
-                stop();
-                break;
-            }
-            push(query_->integer(0));
-            onRow_ = loaded() - 1;
+        if (!query_->step()) {
+            stop();
+            return false;
         }
+        push(query_->integer(0));
+        onRow_ = loaded() - 1;
+        return true;
     } catch (...) {
         stop();
         throw;
@@ -115,10 +120,6 @@ sqlite3_stmt* KeySet::carryFrom(long position, const std::string& rowsFrom) {
     return query_->handle();
 }
 
-bool KeySet::readFurther(long position) {
-    readUpTo(position);
-    return position < loaded();
-}
 
 long KeySet::count() {
     if (!query_ || countSql_.empty()) return readAll();

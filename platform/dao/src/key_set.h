@@ -63,8 +63,10 @@ public:
     void start(const Query& query);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
-        if (position >= 0 && position < loaded()) return true;
-        return position >= 0 && readFurther(position);
+        if (position < 0) return false;
+        while (position >= loaded())
+            if (!readNext()) return false;
+        return true;
     }
     // The number of keys (counted while keys are still to be read).
     long count();
@@ -113,8 +115,9 @@ private:
         ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
         keys_.push_back(key);
     }
-    bool readFurther(long position);
     void readUpTo(long position);
+    // Reads the next key, so that the query stands on it; false at the end.
+    bool readNext();
     // Reads on the reader connection taken, from the start.
     void readOnReader(const Query& query, const ContentStamp& now, long position);
     void stop();
