@@ -101,6 +101,15 @@ int dbGetPosition(HDBRECORDSET recordset, int* position) {
 }
 
 int dbGetEOF(HDBRECORDSET recordset, int* eof) {
+    // A walk knows its end from the keys it read or from their count, which
+    // runs nothing that could change the caller's floating-point state or
+    // errno: the guard that keeps them is left out then.
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    bool atEnd = false;
+    if (eof && r && r->IsEOFAtHand(atEnd)) {
+        *eof = atEnd ? 1 : 0;
+        return 0;
+    }
     CUtlCrtSaver guard(0, -1);
     return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
 }

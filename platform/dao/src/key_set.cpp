@@ -34,6 +34,7 @@ void KeySet::start(const Query& query) {
     keys_.clear();
     ascending_ = true;
     countSql_ = query.count;
+    countIsCheap_ = query.countIsCheap;
     counted_ = -1;
     erased_ = 0;
     schema_ = query.schema;

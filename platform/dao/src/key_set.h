@@ -56,6 +56,7 @@ public:
         std::string keys;      // one column, the key
         std::string rows;      // the same rows with the fields after the key; empty: keys alone
         std::string count;     // counts the rows (empty: count them by reading them)
+        bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
     };
@@ -70,6 +71,20 @@ public:
     }
     // The number of keys (counted while keys are still to be read).
     long count();
+    // Counts the keys while keys are still to be read, when that costs
+    // little (see Query::countIsCheap): a walk then knows where the set ends
+    // before it reads that far (see holdsKnown).
+    void countWhenCheap() {
+        if (query_ && countIsCheap_ && counted_ < 0) count();
+    }
+    // Whether there is a key at the position, when that is known without
+    // reading: from the keys read, the end of the query or its count.
+    std::optional<bool> holdsKnown(long position) const {
+        if (position < loaded()) return position >= 0;
+        if (!query_) return false;
+        if (counted_ >= 0) return position < counted_ - erased_;
+        return std::nullopt;
+    }
     // Every key read; their number.
     long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
@@ -132,6 +147,7 @@ private:
     long onRow_ = -1;  // the position the query stands on
     ReaderConnection reader_;
     std::string countSql_;
+    bool countIsCheap_ = false;
     long counted_ = -1;  // the count, once asked for while reading
     long erased_ = 0;    // keys erased since the start
     ContentStamp snapshot_;

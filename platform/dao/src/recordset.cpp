@@ -75,6 +75,7 @@ public:
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
     std::string keyCount;     // keyed: the query that counts the keys
+    bool keyCountIsCheap = false;  // keyed: it counts without a condition
     bool keyOrdered = false;  // keyed: the query has an ORDER BY
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
@@ -200,6 +201,7 @@ public:
         }
         keyed = true;
         keyCount = "SELECT count(*)" + fromTable();
+        keyCountIsCheap = true;
         // The row statements are prepared when first needed: many tables
         // are opened to be looked at by their keys alone, or not at all.
         fetch.reset();
@@ -231,6 +233,7 @@ public:
                 // Counted without sorting; a limit counts what it leaves.
                 keyCount = st.limit.empty() ? "SELECT count(*)" + fromTable() + st.where
                                             : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
+                keyCountIsCheap = st.where.empty() && st.limit.empty();
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
@@ -285,6 +288,7 @@ public:
         KeySet::Query query;
         query.keys = "SELECT rowid" + fromTable() + order;
         query.count = keyCount;
+        query.countIsCheap = keyCountIsCheap;
         query.schema = place.schema;
         query.ordered = keyOrdered || !indexField.empty();
         // SQLite may read keys alone from an index that holds them and the
@@ -387,9 +391,11 @@ public:
         return out;
     }
 
-    // The key query when it stands on the current row and gives its values.
+    // The key query when it stands on the current row and gives its values;
+    // it is read as far as the row (a walk may know of the row from the
+    // count of keys alone).
     sqlite3_stmt* walkingRow() {
-        if (!keyed || currentDeleted) return nullptr;
+        if (!keyed || currentDeleted || !keys.reach(cur)) return nullptr;
         sqlite3_stmt* row = keys.rowAt(cur, core->stamp(place.schema, file));
         if (row && carryCheck) [[unlikely]] return carryWantedFields(row);
         return row;
@@ -838,7 +844,20 @@ long CdbRecordset::GetAbsolutePosition() const {
 
 bool CdbRecordset::IsEOF() const {
     source_->requireOpen();
+    if (source_->keyed) source_->keys.countWhenCheap();
     return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
+}
+
+bool CdbRecordset::IsEOFAtHand(bool& eof) const {
+    const RecordSource& s = *source_;
+    if (s.closed || !s.core->db) return false;
+    // Before the first record the end is there when the set is empty.
+    const long position = std::max(s.cur, 0L);
+    const std::optional<bool> held =
+        s.keyed ? s.keys.holdsKnown(position) : std::optional<bool>(position < static_cast<long>(s.rows.size()));
+    if (!held) return false;
+    eof = !*held;
+    return true;
 }
 
 bool CdbRecordset::IsBOF() const {

@@ -189,6 +189,11 @@ public:
     void Move(long rows);
     long GetAbsolutePosition() const;  // -1 without a current record
     bool IsEOF() const;
+    // The same when the answer needs no more than is at hand: the recordset
+    // open and the keys read that far, or their count known. Nothing runs
+    // then but the look, and nothing can fail. False when more is needed
+    // (IsEOF then answers).
+    bool IsEOFAtHand(bool& eof) const;
     bool IsBOF() const;
     long GetRecordCount() const;
     int64_t GetBookmark() const;
