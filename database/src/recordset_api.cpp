@@ -29,6 +29,18 @@ int move(HDBRECORDSET recordset) {
     return onRecordset(recordset, [](CdbRecordset& r) { (r.*how)(); });
 }
 
+// The same out of line, for the calls that look first whether what is at
+// hand answers them: that look then needs no stack frame of the guard's.
+template <void (CdbRecordset::*how)()>
+[[gnu::noinline]] int guardedMove(HDBRECORDSET recordset) {
+    return move<how>(recordset);
+}
+
+[[gnu::noinline]] int guardedGetEOF(HDBRECORDSET recordset, int* eof) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
+}
+
 }  // namespace
 
 int dbExecSQL(HDBDATABASE database, LPCSTR sql) {
@@ -73,7 +85,7 @@ int dbMoveNext(HDBRECORDSET recordset) {
     // keeps them is left out.
     CdbRecordset* r = objects().recordsets.find(recordset);
     if (r && r->MoveNextAtHand()) return 0;
-    return move<&CdbRecordset::MoveNext>(recordset);
+    return guardedMove<&CdbRecordset::MoveNext>(recordset);
 }
 int dbMovePrevious(HDBRECORDSET recordset) { return move<&CdbRecordset::MovePrevious>(recordset); }
 
@@ -105,13 +117,12 @@ int dbGetEOF(HDBRECORDSET recordset, int* eof) {
     // runs nothing that could change the caller's floating-point state or
     // errno: the guard that keeps them is left out then.
     CdbRecordset* r = objects().recordsets.find(recordset);
-    bool atEnd = false;
-    if (eof && r && r->IsEOFAtHand(atEnd)) {
-        *eof = atEnd ? 1 : 0;
-        return 0;
-    }
-    CUtlCrtSaver guard(0, -1);
-    return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
+    if (eof && r)
+        if (const std::optional<bool> atEnd = r->IsEOFAtHand()) {
+            *eof = *atEnd ? 1 : 0;
+            return 0;
+        }
+    return guardedGetEOF(recordset, eof);
 }
 
 int dbGetBOF(HDBRECORDSET recordset, int* bof) {

@@ -848,16 +848,15 @@ bool CdbRecordset::IsEOF() const {
     return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
 }
 
-bool CdbRecordset::IsEOFAtHand(bool& eof) const {
+std::optional<bool> CdbRecordset::IsEOFAtHand() const {
     const RecordSource& s = *source_;
-    if (s.closed || !s.core->db) return false;
+    if (s.closed || !s.core->db) return std::nullopt;
     // Before the first record the end is there when the set is empty.
     const long position = std::max(s.cur, 0L);
     const std::optional<bool> held =
         s.keyed ? s.keys.holdsKnown(position) : std::optional<bool>(position < static_cast<long>(s.rows.size()));
-    if (!held) return false;
-    eof = !*held;
-    return true;
+    if (!held) return std::nullopt;
+    return !*held;
 }
 
 bool CdbRecordset::IsBOF() const {

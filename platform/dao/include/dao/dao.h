@@ -191,9 +191,9 @@ public:
     bool IsEOF() const;
     // The same when the answer needs no more than is at hand: the recordset
     // open and the keys read that far, or their count known. Nothing runs
-    // then but the look, and nothing can fail. False when more is needed
+    // then but the look, and nothing can fail. Nothing when more is needed
     // (IsEOF then answers).
-    bool IsEOFAtHand(bool& eof) const;
+    std::optional<bool> IsEOFAtHand() const;
     bool IsBOF() const;
     long GetRecordCount() const;
     int64_t GetBookmark() const;
