@@ -30,37 +30,43 @@ inline size_t cutLength(std::string_view s, size_t limit) {
 
 void dateToTm(double oleDate, std::tm& time);
 
-// Writes a value that is not null into the caller's destination. In line:
-// a walk writes every field it reads of every row through here.
-inline void writeValue(const dao::ValueView& v, int type, void* destination, int maxLength) {
-    switch (type) {
-    case dao::dbBoolean: *static_cast<int*>(destination) = v.integer != 0 ? 1 : 0; break;
-    case dao::dbLong: *static_cast<int*>(destination) = static_cast<int>(v.integer); break;
-    case dao::dbDouble: *static_cast<double*>(destination) = v.real; break;
-    case dao::dbDate: dateToTm(v.real, *static_cast<std::tm*>(destination)); break;
-    case dao::dbText:
-    case dao::dbMemo: {
-        char* out = static_cast<char*>(destination);
-        if (maxLength == -1) {
-            std::memcpy(out, v.bytes.data(), v.bytes.size());
-            out[v.bytes.size()] = 0;
-        } else if (maxLength > 0) {
-            const size_t n = cutLength(v.bytes, static_cast<size_t>(maxLength - 1));
-            std::memcpy(out, v.bytes.data(), n);
-            out[n] = 0;
+// Writes a field's value into the caller's destination in the form of the
+// field's type, as handed on by its form (see dao::takeColumn); a null
+// value writes nothing, nor do types without a form. In line: a walk writes
+// every field it reads of every row through here.
+struct ValueWriter {
+    int type;
+    void* destination;
+    int maxLength;  // Text and Memo: the destination's size, -1 for any
+
+    void operator()() const {}
+    void operator()(dao::Value::Kind, int64_t integer) const {
+        if (type == dao::dbBoolean) *static_cast<int*>(destination) = integer != 0 ? 1 : 0;
+        else if (type == dao::dbLong) *static_cast<int*>(destination) = static_cast<int>(integer);
+    }
+    void operator()(dao::Value::Kind, double real) const {
+        if (type == dao::dbDouble) *static_cast<double*>(destination) = real;
+        else if (type == dao::dbDate) dateToTm(real, *static_cast<std::tm*>(destination));
+    }
+    void operator()(dao::Value::Kind, std::string_view bytes) const {
+        if (takesLength(type)) {
+            char* out = static_cast<char*>(destination);
+            if (maxLength == -1) {
+                std::memcpy(out, bytes.data(), bytes.size());
+                out[bytes.size()] = 0;
+            } else if (maxLength > 0) {
+                const size_t n = cutLength(bytes, static_cast<size_t>(maxLength - 1));
+                std::memcpy(out, bytes.data(), n);
+                out[n] = 0;
+            }
+        } else if (type == dao::dbLongBinary) {
+            auto* b = static_cast<DB_BINARY*>(destination);
+            const size_t n = std::min(bytes.size(), static_cast<size_t>(std::max(b->size, 0)));
+            if (b->data) std::memcpy(b->data, bytes.data(), n);
+            b->size = static_cast<int32_t>(n);
         }
-        break;
     }
-    case dao::dbLongBinary: {
-        auto* b = static_cast<DB_BINARY*>(destination);
-        const size_t n = std::min(v.bytes.size(), static_cast<size_t>(std::max(b->size, 0)));
-        if (b->data) std::memcpy(b->data, v.bytes.data(), n);
-        b->size = static_cast<int32_t>(n);
-        break;
-    }
-    default: break;
-    }
-}
+};
 
 dao::Value valueFromDate(const std::tm& time);
 

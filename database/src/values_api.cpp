@@ -21,8 +21,7 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
                                           va_list* args) {
     const int type = values.field(index).Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    const dao::ValueView value = values[index];
-    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+    if (destination) values.take(index, ValueWriter{type, destination, maxLength});
 }
 
 // The fields of the argument list into their destinations, from the first

@@ -20,7 +20,6 @@ void RecentNames::remember(const char* name, size_t index) {
     if (count_ == entries_.size() || length >= sizeof Entry::copy) return;
     Entry& e = entries_[count_++];
     e.text = name;
-    e.length = length;
     std::memcpy(e.copy, name, length + 1);
     e.index = index;
 }

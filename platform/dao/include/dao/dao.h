@@ -235,11 +235,14 @@ public:
     // recordset is next used (a look-up of a field's index aside).
     class RecordValues {
     public:
-        dao::ValueView operator[](size_t index) const {
-            if (!statement_) return dao::ValueView::of(values_[index]);
-            if (const int column = columns_[index]) return dao::columnView(statement_, column, fields_[index].Type);
-            return uncarried(index);
+        // Gives the value at the index to `take` (see dao::takeColumn).
+        template <class Take>
+        [[gnu::always_inline]] decltype(auto) take(size_t index, Take&& take) const {
+            if (!statement_) return dao::takeValue(dao::ValueView::of(values_[index]), take);
+            if (const int column = columns_[index]) return dao::takeColumn(statement_, column, fields_[index].Type, take);
+            return dao::takeValue(uncarried(index), take);
         }
+        dao::ValueView operator[](size_t index) const { return take(index, dao::ViewOf{}); }
         // The definition of the field at the index, as Fields() gives it.
         const CdbField& field(size_t index) const { return fields_[index]; }
 

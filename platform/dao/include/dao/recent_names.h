@@ -7,6 +7,7 @@
 // fields).
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace dao {
 
@@ -30,18 +31,12 @@ public:
 private:
     struct Entry {
         const char* text = nullptr;
-        size_t length = 0;
         char copy[65] = {};
         size_t index = 0;
     };
     // Whether the caller's text still says what it said. It is read only as
-    // far as it agrees with the copy, so never past its own end; a short
-    // text compared in line costs less than a call of the C library.
-    static bool sameText(const Entry& e, const char* name) {
-        for (size_t i = 0; i <= e.length; ++i)
-            if (e.copy[i] != name[i]) return false;
-        return true;
-    }
+    // far as it agrees with the copy, so never past its own end.
+    static bool sameText(const Entry& e, const char* name) { return std::strcmp(e.copy, name) == 0; }
 
     std::array<Entry, 64> entries_;
     size_t count_ = 0;
