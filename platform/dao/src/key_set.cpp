@@ -22,6 +22,7 @@ void KeySet::stop() {
     if (reader_.db) core_.giveBackReader(std::move(reader_));
     reader_ = {};
     std::erase(core_.keySetsReading, this);
+    publish();
 }
 
 void KeySet::abandon() { stop(); }
@@ -39,6 +40,7 @@ void KeySet::start(const Query& query) {
     erased_ = 0;
     schema_ = query.schema;
     file_ = {};
+    publish();
     const ContentStamp now = core_.stamp(query.schema, file_);
     // Inside a transaction only the database's own connection sees the
     // transaction's changes; a small set is read there whole too, for a
@@ -121,7 +123,6 @@ sqlite3_stmt* KeySet::carryFrom(long position, const std::string& rowsFrom) {
     return query_->handle();
 }
 
-
 long KeySet::count() {
     if (!query_ || countSql_.empty()) return readAll();
     if (counted_ < 0) {
@@ -134,6 +135,7 @@ long KeySet::count() {
         } catch (const CdbException&) {
             return readAll();
         }
+        publish();
     }
     return counted_ - erased_;
 }
@@ -155,6 +157,7 @@ void KeySet::erase(long position) {
     ++erased_;
     if (position == onRow_) onRow_ = -1;
     else if (position < onRow_) --onRow_;
+    publish();
 }
 
 void KeySet::append(int64_t key) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "content_stamp.h"
+#include "dao/walk_state.h"
 #include "reader_connection.h"
 #include "sqlite_util.h"
 
@@ -45,7 +46,8 @@ struct DatabaseCore;
 
 class KeySet {
 public:
-    explicit KeySet(DatabaseCore& core) : core_(core) {}
+    // Keeps `counts` up to date with what it reads.
+    KeySet(DatabaseCore& core, KeyCounts& counts) : core_(core), counts_(counts) {}
     ~KeySet();
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
@@ -76,14 +78,6 @@ public:
     // before it reads that far (see holdsKnown).
     void countWhenCheap() {
         if (query_ && countIsCheap_ && counted_ < 0) count();
-    }
-    // Whether there is a key at the position, when that is known without
-    // reading: from the keys read, the end of the query or its count.
-    std::optional<bool> holdsKnown(long position) const {
-        if (position < loaded()) return position >= 0;
-        if (!query_) return false;
-        if (counted_ >= 0) return position < counted_ - erased_;
-        return std::nullopt;
     }
     // Every key read; their number.
     long readAll();
@@ -129,6 +123,7 @@ private:
     void push(int64_t key) {
         ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
         keys_.push_back(key);
+        publish();
     }
     void readUpTo(long position);
     // Reads the next key, so that the query stands on it; false at the end.
@@ -137,7 +132,14 @@ private:
     void readOnReader(const Query& query, const ContentStamp& now, long position);
     void stop();
 
+    // Publishes the counts of the keys read and known (see KeyCounts).
+    void publish() {
+        const long n = loaded();
+        counts_ = {n, query_ && counted_ >= 0 ? counted_ - erased_ : n, !query_ || counted_ >= 0};
+    }
+
     DatabaseCore& core_;
+    KeyCounts& counts_;
     std::vector<int64_t> keys_;
     bool ascending_ = true;
     // While reading: the query, its connection and the stamp of the file

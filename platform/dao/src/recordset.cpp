@@ -61,16 +61,19 @@ bool carriesWell(const std::vector<CdbField>& fields) {
 
 }  // namespace
 
-class RecordSource {
+// Where the recordset stands (closed, keyed, cur, currentDeleted,
+// cacheValid, editMode, locked and the counts of its keys) lies in its walk
+// state.
+class RecordSource : public WalkState {
 public:
-    explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core) {}
+    explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core, keyCounts) {
+        this->database = &core->db;
+    }
 
     std::shared_ptr<DatabaseCore> core;
     int type = dbOpenDynaset;
     bool readOnly = false;
-    bool closed = false;
 
-    bool keyed = false;
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
@@ -97,8 +100,6 @@ public:
     mutable std::vector<bool> wanted;
     mutable bool wantedGrew = false, carryCheck = false;
     std::vector<std::vector<Value>> rows;  // snapshots
-    long cur = -1;
-    bool currentDeleted = false;
 
     std::unique_ptr<Statement> fetch;  // one row, as an edit reads it
     std::unique_ptr<BlockReader> blocks;
@@ -106,19 +107,16 @@ public:
     ChangeWatch::File file;  // the stamp's lookup of the table's file
     long lastRead = -1;  // the position of the row read last, for the direction of a walk
     size_t blockSize = BlockReader::kBlock;
-    // The current row once read: a row of the window (while the window
-    // holds the same rows) or the row read for an edit.
-    bool cacheValid = false;
+    // The current row once read (see cacheValid): a row of the window
+    // (while the window holds the same rows) or the row read for an edit.
     const Value* current = nullptr;
     uint64_t currentGeneration = 0;
     std::vector<Value> cached;
 
-    int editMode = dbEditNone;
     std::vector<Value> buffer;
     std::vector<bool> dirty;
     std::vector<Value> original;
     int64_t editKey = 0;
-    bool locked = false;
 
     std::unordered_map<int64_t, long> positions;
     bool positionsValid = false;
@@ -141,10 +139,6 @@ public:
     bool exists(long position) {
         if (position < 0) return false;
         return keyed ? keys.reach(position) : position < static_cast<long>(rows.size());
-    }
-    // Whether the position's key (or row) was read already.
-    bool readAlready(long position) const {
-        return position >= 0 && position < (keyed ? keys.loaded() : static_cast<long>(rows.size()));
     }
     long count() { return keyed ? keys.count() : static_cast<long>(rows.size()); }
     bool isEmpty() { return !exists(0); }
@@ -330,6 +324,8 @@ public:
             }
             rows.push_back(std::move(row));
         }
+        const long rowCount = static_cast<long>(rows.size());
+        keyCounts = {rowCount, rowCount, true};
         for (CdbField& f : fields)
             if (f.Type < 0) f.Type = dbText;
     }
@@ -684,7 +680,7 @@ std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& sour
     return std::unique_ptr<CdbRecordset>(new CdbRecordset(std::move(rs)));
 }
 
-CdbRecordset::CdbRecordset(std::unique_ptr<RecordSource> source) : source_(std::move(source)) {}
+CdbRecordset::CdbRecordset(std::unique_ptr<RecordSource> source) : source_(std::move(source)), walk_(source_.get()) {}
 
 CdbRecordset::~CdbRecordset() {
     if (source_->core->db) source_->unlock();
@@ -813,14 +809,6 @@ void CdbRecordset::MoveNext() {
     s.moveTo(s.cur + 1);
 }
 
-bool CdbRecordset::MoveNextAtHand() {
-    RecordSource& s = *source_;
-    if (s.closed || !s.core->db || s.currentDeleted || s.editMode != dbEditNone || s.locked) return false;
-    if (!s.readAlready(s.cur)) return false;
-    s.moveTo(s.cur + 1);
-    return true;
-}
-
 void CdbRecordset::MovePrevious() {
     RecordSource& s = *source_;
     s.requireOpen();
@@ -848,16 +836,6 @@ bool CdbRecordset::IsEOF() const {
     return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
 }
 
-std::optional<bool> CdbRecordset::IsEOFAtHand() const {
-    const RecordSource& s = *source_;
-    if (s.closed || !s.core->db) return std::nullopt;
-    // Before the first record the end is there when the set is empty.
-    const long position = std::max(s.cur, 0L);
-    const std::optional<bool> held =
-        s.keyed ? s.keys.holdsKnown(position) : std::optional<bool>(position < static_cast<long>(s.rows.size()));
-    if (!held) return std::nullopt;
-    return !*held;
-}
 
 bool CdbRecordset::IsBOF() const {
     source_->requireOpen();

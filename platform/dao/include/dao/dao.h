@@ -16,6 +16,7 @@
 #include "dao/errors.h"
 #include "dao/recent_names.h"
 #include "dao/value.h"
+#include "dao/walk_state.h"
 
 namespace dao {
 
@@ -180,20 +181,17 @@ public:
     void MoveFirst();
     void MoveLast();
     void MoveNext();
-    // The same when the next record needs no more than is at hand: the
-    // recordset open, no edit pending and the current record's key read.
-    // Nothing runs then but the move itself, and nothing can fail. False,
-    // without a move, when more is needed (MoveNext then moves).
-    bool MoveNextAtHand();
+    // The same when the next record needs no more than is at hand (see
+    // dao::WalkState): false, without a move, when more is needed (MoveNext
+    // then moves).
+    bool MoveNextAtHand() { return walk_->moveNextAtHand(); }
     void MovePrevious();
     void Move(long rows);
     long GetAbsolutePosition() const;  // -1 without a current record
     bool IsEOF() const;
-    // The same when the answer needs no more than is at hand: the recordset
-    // open and the keys read that far, or their count known. Nothing runs
-    // then but the look, and nothing can fail. Nothing when more is needed
-    // (IsEOF then answers).
-    std::optional<bool> IsEOFAtHand() const;
+    // The same when the answer needs no more than is at hand (see
+    // dao::WalkState): nothing when more is needed (IsEOF then answers).
+    std::optional<bool> IsEOFAtHand() const { return walk_->endAtHand(); }
     bool IsBOF() const;
     long GetRecordCount() const;
     int64_t GetBookmark() const;
@@ -269,5 +267,6 @@ private:
     explicit CdbRecordset(std::unique_ptr<dao::RecordSource> source);
     size_t FieldIndexOfText(const char* name) const;
     std::unique_ptr<dao::RecordSource> source_;
+    dao::WalkState* walk_;  // the source's
     mutable dao::RecentNames recentNames_;
 };
