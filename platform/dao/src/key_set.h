@@ -75,7 +75,7 @@ public:
     long count();
     // Counts the keys while keys are still to be read, when that costs
     // little (see Query::countIsCheap): a walk then knows where the set ends
-    // before it reads that far (see holdsKnown).
+    // before it reads that far (see KeyCounts).
     void countWhenCheap() {
         if (query_ && countIsCheap_ && counted_ < 0) count();
     }

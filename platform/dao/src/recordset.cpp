@@ -61,9 +61,8 @@ bool carriesWell(const std::vector<CdbField>& fields) {
 
 }  // namespace
 
-// Where the recordset stands (closed, keyed, cur, currentDeleted,
-// cacheValid, editMode, locked and the counts of its keys) lies in its walk
-// state.
+// Where the recordset stands (closed, cur, currentDeleted, cacheValid,
+// editMode, locked and the counts of its keys) lies in its walk state.
 class RecordSource : public WalkState {
 public:
     explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core, keyCounts) {
@@ -74,6 +73,7 @@ public:
     int type = dbOpenDynaset;
     bool readOnly = false;
 
+    bool keyed = false;
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
@@ -835,7 +835,6 @@ bool CdbRecordset::IsEOF() const {
     if (source_->keyed) source_->keys.countWhenCheap();
     return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
 }
-
 
 bool CdbRecordset::IsBOF() const {
     source_->requireOpen();

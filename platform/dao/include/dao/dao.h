@@ -265,6 +265,8 @@ public:
 private:
     friend class CdbDatabase;
     explicit CdbRecordset(std::unique_ptr<dao::RecordSource> source);
+    // Any other name text: one passed before, or one looked up by its text
+    // and remembered.
     size_t FieldIndexOfText(const char* name) const;
     std::unique_ptr<dao::RecordSource> source_;
     dao::WalkState* walk_;  // the source's

@@ -23,7 +23,6 @@ struct KeyCounts {
 struct WalkState {
     sqlite3* const* database = nullptr;  // the database's connection, null once the database is closed
     bool closed = false;
-    bool keyed = false;
     long cur = -1;
     bool currentDeleted = false;
     // The current row, once read, is still the current one.
