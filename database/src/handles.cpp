@@ -26,9 +26,6 @@ template class HandleList<CdbWorkspace>;
 template class HandleList<CdbDatabase>;
 template class HandleList<CdbRecordset>;
 
-Objects& objects() {
-    static auto* all = new Objects;
-    return *all;
-}
+Objects& processObjects = *new Objects;
 
 }  // namespace zyldb

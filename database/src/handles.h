@@ -53,7 +53,9 @@ struct Objects {
 };
 
 // The process's objects (never destroyed, so that the library's exit can
-// still empty them late in the process's end).
-Objects& objects();
+// still empty them late in the process's end). They are made when the
+// library is loaded, so that a call reaches them without a check.
+extern Objects& processObjects;
+inline Objects& objects() { return processObjects; }
 
 }  // namespace zyldb

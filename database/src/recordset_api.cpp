@@ -29,6 +29,18 @@ int move(HDBRECORDSET recordset) {
     return onRecordset(recordset, [](CdbRecordset& r) { (r.*how)(); });
 }
 
+// The same out of line, for the calls that look first whether what is at
+// hand answers them: that look then needs no stack frame of the guard's.
+template <void (CdbRecordset::*how)()>
+[[gnu::noinline]] int guardedMove(HDBRECORDSET recordset) {
+    return move<how>(recordset);
+}
+
+[[gnu::noinline]] int guardedGetEOF(HDBRECORDSET recordset, int* eof) {
+    CUtlCrtSaver guard(0, -1);
+    return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
+}
+
 }  // namespace
 
 int dbExecSQL(HDBDATABASE database, LPCSTR sql) {
@@ -67,7 +79,14 @@ int dbGetEditMode(HDBRECORDSET recordset, int* mode) {
 
 int dbMoveFirst(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveFirst>(recordset); }
 int dbMoveLast(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveLast>(recordset); }
-int dbMoveNext(HDBRECORDSET recordset) { return move<&CdbRecordset::MoveNext>(recordset); }
+int dbMoveNext(HDBRECORDSET recordset) {
+    // A walk moves along keys it read already: that runs nothing that could
+    // change the caller's floating-point state or errno, so the guard that
+    // keeps them is left out.
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (r && r->MoveNextAtHand()) return 0;
+    return guardedMove<&CdbRecordset::MoveNext>(recordset);
+}
 int dbMovePrevious(HDBRECORDSET recordset) { return move<&CdbRecordset::MovePrevious>(recordset); }
 
 int dbMove(HDBRECORDSET recordset, int rows) {
@@ -94,8 +113,16 @@ int dbGetPosition(HDBRECORDSET recordset, int* position) {
 }
 
 int dbGetEOF(HDBRECORDSET recordset, int* eof) {
-    CUtlCrtSaver guard(0, -1);
-    return onRecordsetOut(recordset, eof, [](CdbRecordset& r) { return r.IsEOF() ? 1 : 0; });
+    // A walk knows its end from the keys it read or from their count, which
+    // runs nothing that could change the caller's floating-point state or
+    // errno: the guard that keeps them is left out then.
+    CdbRecordset* r = objects().recordsets.find(recordset);
+    if (eof && r)
+        if (const std::optional<bool> atEnd = r->IsEOFAtHand()) {
+            *eof = *atEnd ? 1 : 0;
+            return 0;
+        }
+    return guardedGetEOF(recordset, eof);
 }
 
 int dbGetBOF(HDBRECORDSET recordset, int* bof) {

@@ -51,48 +51,6 @@ Value readArgument(int type, va_list* args) {
     }
 }
 
-namespace {
-
-// At most `limit` bytes of the text, not ending inside a character.
-size_t cutLength(std::string_view s, size_t limit) {
-    if (s.size() <= limit) return s.size();
-    size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
-}  // namespace
-
-void writeValue(const dao::ValueView& v, int type, void* destination, int maxLength) {
-    switch (type) {
-    case dao::dbBoolean: *static_cast<int*>(destination) = v.integer != 0 ? 1 : 0; break;
-    case dao::dbLong: *static_cast<int*>(destination) = static_cast<int>(v.integer); break;
-    case dao::dbDouble: *static_cast<double*>(destination) = v.real; break;
-    case dao::dbDate: dateToTm(v.real, *static_cast<std::tm*>(destination)); break;
-    case dao::dbText:
-    case dao::dbMemo: {
-        char* out = static_cast<char*>(destination);
-        if (maxLength == -1) {
-            std::memcpy(out, v.bytes.data(), v.bytes.size());
-            out[v.bytes.size()] = 0;
-        } else if (maxLength > 0) {
-            const size_t n = cutLength(v.bytes, static_cast<size_t>(maxLength - 1));
-            std::memcpy(out, v.bytes.data(), n);
-            out[n] = 0;
-        }
-        break;
-    }
-    case dao::dbLongBinary: {
-        auto* b = static_cast<DB_BINARY*>(destination);
-        const size_t n = std::min(v.bytes.size(), static_cast<size_t>(std::max(b->size, 0)));
-        if (b->data) std::memcpy(b->data, v.bytes.data(), n);
-        b->size = static_cast<int32_t>(n);
-        break;
-    }
-    default: break;
-    }
-}
-
 Value valueFromVariant(const VARIANT& v) {
     switch (v.vt) {
     case VT_EMPTY:

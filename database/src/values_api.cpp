@@ -15,12 +15,13 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
     r.SetFieldValue(i, readArgument(r.Fields()[i].Type, args));
 }
 
-// One field into the caller's destination; a null value writes nothing.
-void getOne(const CdbRecordset::RecordValues& values, size_t index, void* destination, va_list* args) {
+// One field into the caller's destination; a null value writes nothing. In
+// line: a walk reads its fields row after row through here.
+[[gnu::always_inline]] inline void getOne(const CdbRecordset::RecordValues& values, size_t index, void* destination,
+                                          va_list* args) {
     const int type = values.field(index).Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    const dao::ValueView value = values[index];
-    if (!value.isNull() && destination) writeValue(value, type, destination, maxLength);
+    if (destination) values.take(index, ValueWriter{type, destination, maxLength});
 }
 
 // The fields of the argument list into their destinations, from the first

@@ -105,6 +105,18 @@ TEST_F(Handles, AChildOutlivesItsClosedParentUntilItIsClosed) {
     EXPECT_EQ(dbCloseRecordset(rs), 3420);
 }
 
+TEST_F(Handles, ARecordsetOfAClosedDatabaseAnswersNoMoreFromWhatItKnows) {
+    fill(3);
+    const HDBRECORDSET rs = open("r");
+    int id = 0;
+    ASSERT_EQ(dbMoveFirst(rs), 0);
+    ASSERT_EQ(dbGetFields(rs, "ID", &id, nullptr), 0);  // the name and every key are known now
+    ASSERT_EQ(dbCloseDatabase(database), 0);
+    EXPECT_EQ(dbGetFields(rs, "ID", &id, nullptr), 3420);
+    EXPECT_EQ(dbMoveNext(rs), 3420);
+    EXPECT_EQ(dbCloseRecordset(rs), 3420);
+}
+
 TEST_F(Handles, MacroFunctionGroupIsRegisteredAtLibraryEntry) {
     // The prototypes come from the library's text resource 4712/4000, which
     // the resource compiler embeds; without it the group is missing.

@@ -81,6 +81,25 @@ TEST_F(Records, NavigationAndPositions) {
     EXPECT_EQ(dbEditRec(rs), 3021);
 }
 
+TEST_F(Records, AMoveEndsTheEditOfTheRecordLeft) {
+    fill(3);
+    const HDBRECORDSET rs = open("r"), other = open("r");
+    int mode = -1;
+    ASSERT_EQ(dbMoveFirst(rs), 0);
+    ASSERT_EQ(dbEditRec(rs), 0);
+    ASSERT_EQ(dbSetField(rs, "count", 99), 0);
+    ASSERT_EQ(dbMoveNext(rs), 0);
+    EXPECT_EQ(dbGetEditMode(rs, &mode), 0);
+    EXPECT_EQ(mode, DB_EDITNONE);
+    EXPECT_EQ(current(rs), 2);
+    ASSERT_EQ(dbMoveFirst(other), 0);
+    EXPECT_EQ(dbEditRec(other), 0) << "the record left is free again";
+    int count = 0;
+    EXPECT_EQ(dbGetField(other, "count", &count), 0);
+    EXPECT_EQ(count, 10) << "the edit was not saved";
+    EXPECT_EQ(dbCancelUpdate(other), 0);
+}
+
 TEST_F(Records, FindsWithJetCriteria) {
     fill(6);
     const HDBRECORDSET rs = open("r");

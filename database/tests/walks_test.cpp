@@ -338,6 +338,31 @@ TEST_F(Walks, AWalkThatEditsEveryRecord) {
     EXPECT_EQ(walk(rs, [](int id) { return id * 2; }).size(), static_cast<size_t>(kRows));
 }
 
+// The end of a walk comes after the last record, also where the walk
+// deletes its last record and knows the end from the count of keys, before
+// it has read past that record.
+TEST_F(Walks, AWalkThatDeletesItsLastRecordEndsAfterIt) {
+    fill(kRows);
+    const char* sources[] = {"r", "select * from [r] order by [count] desc", "select * from [r] where [count] > 0"};
+    int left = kRows;
+    for (const char* source : sources) {
+        const HDBRECORDSET rs = open(source);
+        int visited = 0;
+        for (int r = dbMoveFirst(rs); r == 0; r = dbMoveNext(rs)) {
+            int eof = 0, id = 0;
+            ASSERT_EQ(dbGetEOF(rs, &eof), 0);
+            if (eof) break;
+            ASSERT_EQ(dbGetFields(rs, "ID", &id, nullptr), 0) << source << ": " << lastErrorText();
+            if (++visited == left) ASSERT_EQ(dbDeleteRec(rs), 0) << lastErrorText();
+        }
+        EXPECT_EQ(visited, left) << source;
+        --left;
+        ASSERT_EQ(dbRequery(rs), 0);
+        EXPECT_EQ(walk(rs).size(), static_cast<size_t>(left)) << source;
+        dbCloseRecordset(rs);
+    }
+}
+
 // Text fields compare without regard to case (ASCII letters), other
 // characters by their bytes: accented letters after every ASCII one.
 TEST_F(Walks, SortedTextKeepsTheEngineOrder) {

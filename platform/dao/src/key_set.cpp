@@ -22,6 +22,7 @@ void KeySet::stop() {
     if (reader_.db) core_.giveBackReader(std::move(reader_));
     reader_ = {};
     std::erase(core_.keySetsReading, this);
+    publish();
 }
 
 void KeySet::abandon() { stop(); }
@@ -34,10 +35,12 @@ void KeySet::start(const Query& query) {
     keys_.clear();
     ascending_ = true;
     countSql_ = query.count;
+    countIsCheap_ = query.countIsCheap;
     counted_ = -1;
     erased_ = 0;
     schema_ = query.schema;
     file_ = {};
+    publish();
     const ContentStamp now = core_.stamp(query.schema, file_);
     // Inside a transaction only the database's own connection sees the
     // transaction's changes; a small set is read there whole too, for a
@@ -90,15 +93,20 @@ void KeySet::readOnReader(const Query& query, const ContentStamp& now, long posi
 
 // Reads no further than the position, so that the query stands on it.
 void KeySet::readUpTo(long position) {
+    while (loaded() <= position && readNext()) {
+    }
+}
+
+bool KeySet::readNext() {
+    if (!query_) return false;
     try {
-        while (query_ && loaded() <= position) {
-            if (!query_->step()) {
-                stop();
-                break;
-            }
-            push(query_->integer(0));
-            onRow_ = loaded() - 1;
+        if (!query_->step()) {
+            stop();
+            return false;
         }
+        push(query_->integer(0));
+        onRow_ = loaded() - 1;
+        return true;
     } catch (...) {
         stop();
         throw;
@@ -115,11 +123,6 @@ sqlite3_stmt* KeySet::carryFrom(long position, const std::string& rowsFrom) {
     return query_->handle();
 }
 
-bool KeySet::readFurther(long position) {
-    readUpTo(position);
-    return position < loaded();
-}
-
 long KeySet::count() {
     if (!query_ || countSql_.empty()) return readAll();
     if (counted_ < 0) {
@@ -132,6 +135,7 @@ long KeySet::count() {
         } catch (const CdbException&) {
             return readAll();
         }
+        publish();
     }
     return counted_ - erased_;
 }
@@ -153,6 +157,7 @@ void KeySet::erase(long position) {
     ++erased_;
     if (position == onRow_) onRow_ = -1;
     else if (position < onRow_) --onRow_;
+    publish();
 }
 
 void KeySet::append(int64_t key) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "content_stamp.h"
+#include "dao/walk_state.h"
 #include "reader_connection.h"
 #include "sqlite_util.h"
 
@@ -45,7 +46,8 @@ struct DatabaseCore;
 
 class KeySet {
 public:
-    explicit KeySet(DatabaseCore& core) : core_(core) {}
+    // Keeps `counts` up to date with what it reads.
+    KeySet(DatabaseCore& core, KeyCounts& counts) : core_(core), counts_(counts) {}
     ~KeySet();
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
@@ -56,6 +58,7 @@ public:
         std::string keys;      // one column, the key
         std::string rows;      // the same rows with the fields after the key; empty: keys alone
         std::string count;     // counts the rows (empty: count them by reading them)
+        bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
     };
@@ -63,11 +66,19 @@ public:
     void start(const Query& query);
     // Whether there is a key at the position, reading keys as far as needed.
     bool reach(long position) {
-        if (position >= 0 && position < loaded()) return true;
-        return position >= 0 && readFurther(position);
+        if (position < 0) return false;
+        while (position >= loaded())
+            if (!readNext()) return false;
+        return true;
     }
     // The number of keys (counted while keys are still to be read).
     long count();
+    // Counts the keys while keys are still to be read, when that costs
+    // little (see Query::countIsCheap): a walk then knows where the set ends
+    // before it reads that far (see KeyCounts).
+    void countWhenCheap() {
+        if (query_ && countIsCheap_ && counted_ < 0) count();
+    }
     // Every key read; their number.
     long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
@@ -112,14 +123,23 @@ private:
     void push(int64_t key) {
         ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
         keys_.push_back(key);
+        publish();
     }
-    bool readFurther(long position);
     void readUpTo(long position);
+    // Reads the next key, so that the query stands on it; false at the end.
+    bool readNext();
     // Reads on the reader connection taken, from the start.
     void readOnReader(const Query& query, const ContentStamp& now, long position);
     void stop();
 
+    // Publishes the counts of the keys read and known (see KeyCounts).
+    void publish() {
+        const long n = loaded();
+        counts_ = {n, query_ && counted_ >= 0 ? counted_ - erased_ : n, !query_ || counted_ >= 0};
+    }
+
     DatabaseCore& core_;
+    KeyCounts& counts_;
     std::vector<int64_t> keys_;
     bool ascending_ = true;
     // While reading: the query, its connection and the stamp of the file
@@ -129,6 +149,7 @@ private:
     long onRow_ = -1;  // the position the query stands on
     ReaderConnection reader_;
     std::string countSql_;
+    bool countIsCheap_ = false;
     long counted_ = -1;  // the count, once asked for while reading
     long erased_ = 0;    // keys erased since the start
     ContentStamp snapshot_;

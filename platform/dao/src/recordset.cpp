@@ -11,7 +11,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -62,20 +61,24 @@ bool carriesWell(const std::vector<CdbField>& fields) {
 
 }  // namespace
 
-class RecordSource {
+// Where the recordset stands (closed, cur, currentDeleted, cacheValid,
+// editMode, locked and the counts of its keys) lies in its walk state.
+class RecordSource : public WalkState {
 public:
-    explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core) {}
+    explicit RecordSource(std::shared_ptr<DatabaseCore> database) : core(std::move(database)), keys(*core, keyCounts) {
+        this->database = &core->db;
+    }
 
     std::shared_ptr<DatabaseCore> core;
     int type = dbOpenDynaset;
     bool readOnly = false;
-    bool closed = false;
 
     bool keyed = false;
     TablePlace place;
     std::string selectList;   // keyed: SQLite select list
     std::string keyTail;      // keyed: WHERE / ORDER BY / LIMIT of the query
     std::string keyCount;     // keyed: the query that counts the keys
+    bool keyCountIsCheap = false;  // keyed: it counts without a condition
     bool keyOrdered = false;  // keyed: the query has an ORDER BY
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
@@ -97,8 +100,6 @@ public:
     mutable std::vector<bool> wanted;
     mutable bool wantedGrew = false, carryCheck = false;
     std::vector<std::vector<Value>> rows;  // snapshots
-    long cur = -1;
-    bool currentDeleted = false;
 
     std::unique_ptr<Statement> fetch;  // one row, as an edit reads it
     std::unique_ptr<BlockReader> blocks;
@@ -106,19 +107,16 @@ public:
     ChangeWatch::File file;  // the stamp's lookup of the table's file
     long lastRead = -1;  // the position of the row read last, for the direction of a walk
     size_t blockSize = BlockReader::kBlock;
-    // The current row once read: a row of the window (while the window
-    // holds the same rows) or the row read for an edit.
-    bool cacheValid = false;
+    // The current row once read (see cacheValid): a row of the window
+    // (while the window holds the same rows) or the row read for an edit.
     const Value* current = nullptr;
     uint64_t currentGeneration = 0;
     std::vector<Value> cached;
 
-    int editMode = dbEditNone;
     std::vector<Value> buffer;
     std::vector<bool> dirty;
     std::vector<Value> original;
     int64_t editKey = 0;
-    bool locked = false;
 
     std::unordered_map<int64_t, long> positions;
     bool positionsValid = false;
@@ -163,61 +161,6 @@ public:
         if (!keyed || readOnly || core->readOnly) throw CdbException(errReadOnly);
     }
 
-    // Callers read the same fields row after row, in the same order and
-    // with the same name texts: the name after the one found last is tried
-    // first, then the others found before. A name is known by where its
-    // text lies and what it said then (names of up to 64 characters, as
-    // many as a row of a wide table has fields).
-    struct RecentName {
-        const char* text = nullptr;
-        size_t length = 0;
-        char copy[65] = {};
-        size_t index = 0;
-    };
-    mutable std::array<RecentName, 64> recentNames;
-    // Whether the caller's text still says what it said. It is read only as
-    // far as it agrees with the copy, so never past its own end; a short
-    // text compared in line costs less than a call of the C library.
-    static bool sameText(const RecentName& r, const char* name) {
-        for (size_t i = 0; i <= r.length; ++i)
-            if (r.copy[i] != name[i]) return false;
-        return true;
-    }
-    mutable size_t recentCount = 0, expectedRecent = 0;
-
-    size_t fieldIndex(const char* name) const {
-        const RecentName& expected = recentNames[expectedRecent];
-        if (expected.text == name && sameText(expected, name)) [[likely]] {
-            expectedRecent = expectedRecent + 1 == recentCount ? 0 : expectedRecent + 1;
-            return expected.index;
-        }
-        return recentFieldIndex(name);
-    }
-
-    // Any other name: one found before, or one met for the first time, which
-    // is found by its text and remembered. Out of line, so that the look at
-    // the expected name above needs no stack frame.
-    [[gnu::noinline]] size_t recentFieldIndex(const char* name) const {
-        for (size_t at = 0; at < recentCount; ++at) {
-            const RecentName& r = recentNames[at];
-            if (r.text == name && sameText(r, name)) {
-                expectedRecent = at + 1 == recentCount ? 0 : at + 1;
-                return r.index;
-            }
-        }
-        const std::string_view text(name);
-        const size_t index = fieldIndex(text);
-        if (recentCount < recentNames.size() && text.size() < sizeof RecentName::copy) {
-            RecentName& r = recentNames[recentCount++];
-            r.text = name;
-            r.length = text.size();
-            text.copy(r.copy, text.size());
-            r.copy[text.size()] = 0;
-            r.index = index;
-        }
-        return index;
-    }
-
     size_t fieldIndex(std::string_view name) const {
         auto found = fieldsByName.find(name);
         if (found == fieldsByName.end()) throw CdbException(errItemNotFound);
@@ -252,6 +195,7 @@ public:
         }
         keyed = true;
         keyCount = "SELECT count(*)" + fromTable();
+        keyCountIsCheap = true;
         // The row statements are prepared when first needed: many tables
         // are opened to be looked at by their keys alone, or not at all.
         fetch.reset();
@@ -283,6 +227,7 @@ public:
                 // Counted without sorting; a limit counts what it leaves.
                 keyCount = st.limit.empty() ? "SELECT count(*)" + fromTable() + st.where
                                             : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
+                keyCountIsCheap = st.where.empty() && st.limit.empty();
                 keyed = true;
                 prepareKeyed();
                 describeKeyed();
@@ -337,6 +282,7 @@ public:
         KeySet::Query query;
         query.keys = "SELECT rowid" + fromTable() + order;
         query.count = keyCount;
+        query.countIsCheap = keyCountIsCheap;
         query.schema = place.schema;
         query.ordered = keyOrdered || !indexField.empty();
         // SQLite may read keys alone from an index that holds them and the
@@ -378,6 +324,8 @@ public:
             }
             rows.push_back(std::move(row));
         }
+        const long rowCount = static_cast<long>(rows.size());
+        keyCounts = {rowCount, rowCount, true};
         for (CdbField& f : fields)
             if (f.Type < 0) f.Type = dbText;
     }
@@ -439,9 +387,11 @@ public:
         return out;
     }
 
-    // The key query when it stands on the current row and gives its values.
+    // The key query when it stands on the current row and gives its values;
+    // it is read as far as the row (a walk may know of the row from the
+    // count of keys alone).
     sqlite3_stmt* walkingRow() {
-        if (!keyed || currentDeleted) return nullptr;
+        if (!keyed || currentDeleted || !keys.reach(cur)) return nullptr;
         sqlite3_stmt* row = keys.rowAt(cur, core->stamp(place.schema, file));
         if (row && carryCheck) [[unlikely]] return carryWantedFields(row);
         return row;
@@ -730,7 +680,7 @@ std::unique_ptr<CdbRecordset> CdbDatabase::OpenRecordset(const std::string& sour
     return std::unique_ptr<CdbRecordset>(new CdbRecordset(std::move(rs)));
 }
 
-CdbRecordset::CdbRecordset(std::unique_ptr<RecordSource> source) : source_(std::move(source)) {}
+CdbRecordset::CdbRecordset(std::unique_ptr<RecordSource> source) : source_(std::move(source)), walk_(source_.get()) {}
 
 CdbRecordset::~CdbRecordset() {
     if (source_->core->db) source_->unlock();
@@ -882,6 +832,7 @@ long CdbRecordset::GetAbsolutePosition() const {
 
 bool CdbRecordset::IsEOF() const {
     source_->requireOpen();
+    if (source_->keyed) source_->keys.countWhenCheap();
     return source_->cur >= 0 ? !source_->exists(source_->cur) : source_->isEmpty();
 }
 
@@ -981,9 +932,13 @@ size_t CdbRecordset::FieldIndex(std::string_view name) const {
     return source_->fieldIndex(name);
 }
 
-size_t CdbRecordset::FieldIndex(const char* name) const {
+size_t CdbRecordset::FieldIndexOfText(const char* name) const {
     source_->requireOpen();
-    return source_->fieldIndex(name);
+    const size_t known = recentNames_.find(name);
+    if (known != RecentNames::kUnknown) return known;
+    const size_t index = source_->fieldIndex(std::string_view(name));
+    recentNames_.remember(name, index);
+    return index;
 }
 
 Value CdbRecordset::GetField(const std::string& name) {
@@ -1002,11 +957,7 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
-ValueView CdbRecordset::RecordValues::operator[](size_t index) const {
-    if (!statement_) return ValueView::of(values_[index]);
-    if (const int column = columns_[index]) return columnView(statement_, column, fields_[index].Type);
-    return source_->uncarriedValue(index);
-}
+ValueView CdbRecordset::RecordValues::uncarried(size_t index) const { return source_->uncarriedValue(index); }
 
 ValueView CdbRecordset::CurrentValue(const char* name) {
     const size_t index = FieldIndex(name);

@@ -91,9 +91,7 @@ Statement& Statement::bindValue(int index, const Value& v, sqlite3_destructor_ty
 Statement& Statement::bindText(int index, const std::string& text) { return bind(index, Value::text(text)); }
 Statement& Statement::bindInt(int index, int64_t v) { return bind(index, Value::longValue(v)); }
 
-bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
+bool Statement::stepEnded(int rc) {
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);
     throwSqlite(db_, rc);

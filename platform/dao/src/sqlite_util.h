@@ -31,8 +31,11 @@ public:
     Statement& bindUntilReset(int index, const Value& value);
     Statement& bindText(int index, const std::string& text);
     Statement& bindInt(int index, int64_t v);
-    // True while there is a row.
-    bool step();
+    // True while there is a row. In line: a walk steps once a row.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        return rc == SQLITE_ROW || stepEnded(rc);
+    }
     // Runs to the end.
     void run();
     void reset();
@@ -45,6 +48,8 @@ public:
 
 private:
     Statement& bindValue(int index, const Value& value, sqlite3_destructor_type bytes);
+    // False at the end of the rows; throws the failure of any other step.
+    bool stepEnded(int rc);
 
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;

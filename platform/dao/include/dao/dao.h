@@ -11,25 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dao/column_view.h"
+#include "dao/constants.h"
 #include "dao/errors.h"
+#include "dao/recent_names.h"
 #include "dao/value.h"
-
-struct sqlite3_stmt;
+#include "dao/walk_state.h"
 
 namespace dao {
-
-enum EngineType { dbUseJet = 2 };
-enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
-enum RecordsetOption { dbFailOnError = 128, dbSeeChanges = 512, dbDenyWrite = 1, dbReadOnly = 4 };
-enum FieldType {
-    dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6, dbDouble = 7,
-    dbDate = 8, dbBinary = 9, dbText = 10, dbLongBinary = 11, dbMemo = 12, dbGUID = 15
-};
-enum FieldAttribute { dbAutoIncrField = 0x10 };
-enum EditMode { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
-enum CreateOption { dbVersion30 = 32 };
-inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
-inline constexpr const char* kPrimaryKeyName = "PrimaryKey";
 
 struct WorkspaceState;
 class Workgroup;
@@ -192,10 +181,17 @@ public:
     void MoveFirst();
     void MoveLast();
     void MoveNext();
+    // The same when the next record needs no more than is at hand (see
+    // dao::WalkState): false, without a move, when more is needed (MoveNext
+    // then moves).
+    bool MoveNextAtHand() { return walk_->moveNextAtHand(); }
     void MovePrevious();
     void Move(long rows);
     long GetAbsolutePosition() const;  // -1 without a current record
     bool IsEOF() const;
+    // The same when the answer needs no more than is at hand (see
+    // dao::WalkState): nothing when more is needed (IsEOF then answers).
+    std::optional<bool> IsEOFAtHand() const { return walk_->endAtHand(); }
     bool IsBOF() const;
     long GetRecordCount() const;
     int64_t GetBookmark() const;
@@ -224,19 +220,34 @@ public:
     // The same by the field's index in Fields(), for callers that read or
     // set several fields in one go.
     size_t FieldIndex(std::string_view name) const;  // 3265 when missing
-    size_t FieldIndex(const char* name) const;
+    // The same for a name text that callers pass row after row: the name
+    // expected next is answered in line, without looking at the recordset
+    // (what reads or sets the field checks that the recordset is open).
+    size_t FieldIndex(const char* name) const {
+        const size_t index = recentNames_.expected(name);
+        return index != dao::RecentNames::kUnknown ? index : FieldIndexOfText(name);
+    }
     // The values of the current record (or of the record being added or
     // edited), by field index, read where they lie: kept values, or the
     // columns of the statement that stands on the record. Valid until the
     // recordset is next used (a look-up of a field's index aside).
     class RecordValues {
     public:
-        dao::ValueView operator[](size_t index) const;
+        // Gives the value at the index to `take` (see dao::takeColumn).
+        template <class Take>
+        [[gnu::always_inline]] decltype(auto) take(size_t index, Take&& take) const {
+            if (!statement_) return dao::takeValue(dao::ValueView::of(values_[index]), take);
+            if (const int column = columns_[index]) return dao::takeColumn(statement_, column, fields_[index].Type, take);
+            return dao::takeValue(uncarried(index), take);
+        }
+        dao::ValueView operator[](size_t index) const { return take(index, dao::ViewOf{}); }
         // The definition of the field at the index, as Fields() gives it.
         const CdbField& field(size_t index) const { return fields_[index]; }
 
     private:
         friend class dao::RecordSource;
+        // A field that the statement leaves out, read by the recordset.
+        dao::ValueView uncarried(size_t index) const;
         const dao::Value* values_ = nullptr;
         // Else: the statement, the column of each field in its row (0: not
         // there, read by the recordset).
@@ -254,5 +265,10 @@ public:
 private:
     friend class CdbDatabase;
     explicit CdbRecordset(std::unique_ptr<dao::RecordSource> source);
+    // Any other name text: one passed before, or one looked up by its text
+    // and remembered.
+    size_t FieldIndexOfText(const char* name) const;
     std::unique_ptr<dao::RecordSource> source_;
+    dao::WalkState* walk_;  // the source's
+    mutable dao::RecentNames recentNames_;
 };
