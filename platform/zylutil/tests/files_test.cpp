@@ -2,6 +2,7 @@
 // free disk space, absolute paths and folder names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -70,9 +71,15 @@ TEST(ZylutilFiles, FileStatusGivesSizeAndAttributes) {
 
 TEST(ZylutilFiles, DiskFreeSpaceIsTheDisksRoomForTheUser) {
     const std::string home = orvtest::tempDir().string();
+    // Other tests write to the same disk meanwhile: the answer must lie close to what the
+    // file system says just before and after, not match it to the byte.
+    const ULONGLONG before = fs::space(home).available;
     const ULONGLONG free = sysGetDiskFreeSpace(home.c_str());
+    const ULONGLONG after = fs::space(home).available;
+    const ULONGLONG slack = 256ull << 20;
     EXPECT_GT(free, 0u);
-    EXPECT_EQ(free, fs::space(home).available);
+    EXPECT_LE(free, std::max(before, after) + slack);
+    EXPECT_GE(free + slack, std::min(before, after));
     EXPECT_EQ(sysGetDiskFreeSpace((home + "/no/such/folder").c_str()), 0u);
     EXPECT_EQ(sysGetDiskFreeSpace(""), 0u);
 }
