@@ -55,8 +55,8 @@ CViewDspl::~CViewDspl()
 void CViewDspl::ReleaseBitmap()
 {
     kitFreeBitmap(&m_bitmap);
-    m_row16.clear();
-    m_row16.shrink_to_fit();
+    m_rowBytes.clear();
+    m_rowBytes.shrink_to_fit();
 }
 
 void CViewDspl::OnDestroy()
@@ -82,8 +82,9 @@ bool CViewDspl::CreateBitmap(const RowFormat& format)
 {
     std::memset(&m_bitmap, 0, sizeof m_bitmap);
     m_format = format;
-    if (format.bitsPerPixel == 16) m_row16.assign(size_t(format.width), 0);
     const BitmapKind kind = bitmapKindFor(format);
+    if (format.bitsPerPixel == 16) m_rowBytes.assign(size_t(format.width), 0);
+    if (format.bitsPerPixel == 8 && kind.bitsPerPixel == 24) m_rowBytes.assign(3 * size_t(format.width), 0);
     RGBQUAD palette[256];
     if (kind.lutPalette) lutToPalette(format.lut, palette);
     if (kitCreateBitmap(&m_bitmap, KIT_MEMORY_CONVENTIONAL, format.width, format.rows, kind.bitsPerPixel, kind.order,
@@ -113,12 +114,18 @@ void CViewDspl::FitFrame()
 bool CViewDspl::PutRow(DWORD row, const void* data)
 {
     const int bits = m_format.bitsPerPixel;
-    if (bits == 8 || bits == 24) {
-        kitPutBitmapRow(&m_bitmap, data, int(row), bits / 8 * m_format.width);
+    const int width = m_format.width;
+    if (bits == 8 && m_bitmap.bitsPerPixel == 24) {
+        // Bytes of a kind without a grey or palette bitmap show as their grey.
+        const auto* values = static_cast<const BYTE*>(data);
+        for (int x = 0; x < width; ++x) std::memset(&m_rowBytes[3 * size_t(x)], values[x], 3);
+        kitPutBitmapRow(&m_bitmap, m_rowBytes.data(), int(row), 3 * width);
+    } else if (bits == 8 || bits == 24) {
+        kitPutBitmapRow(&m_bitmap, data, int(row), bits / 8 * width);
     } else if (bits == 16) {
         const auto* values = static_cast<const WORD*>(data);
-        for (int x = 0; x < m_format.width; ++x) m_row16[size_t(x)] = ScaleValue(values[x], m_format.low, m_format.high);
-        kitPutBitmapRow(&m_bitmap, m_row16.data(), int(row), m_format.width);
+        for (int x = 0; x < width; ++x) m_rowBytes[size_t(x)] = ScaleValue(values[x], m_format.low, m_format.high);
+        kitPutBitmapRow(&m_bitmap, m_rowBytes.data(), int(row), width);
     }
     return true;
 }

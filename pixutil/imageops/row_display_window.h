@@ -68,7 +68,7 @@ protected:
 
     KITBITMAP m_bitmap{};
     RowFormat m_format;
-    std::vector<BYTE> m_row16;  // the bytes of a 16-bit row
+    std::vector<BYTE> m_rowBytes;  // a row as the kit bitmap takes it, where it differs from the data written
 
     DECLARE_MESSAGE_MAP()
 };

@@ -106,6 +106,25 @@ TEST_F(RowDisplay, SixteenBitRowsShowThroughTheRange)
     EXPECT_EQ(greyAt(view, 3, 2), 255);
 }
 
+// An 8-bit image of a kind without a grey or palette bitmap (a Fourier
+// spectrum, kind 2048) is kept in a colour bitmap: each byte shows as its grey
+// on the whole row, not packed into the row's first third.
+TEST_F(RowDisplay, EightBitRowsOfAnotherKindShowAsGreyOverTheWholeRow)
+{
+    void* document = ldspCreateWindow(6, 4, 8, 2048, nullptr, 0, 0, nullptr);
+    ASSERT_NE(document, nullptr);
+    CViewDspl* view = viewOf(document);
+    setClientHeight(view, 6, 4);
+    const BYTE row[6] = {0, 40, 80, 120, 160, 250};
+    EXPECT_EQ(ldspWriteAndDisplayRow(document, 1, row, 1), 1u);
+    for (int x = 0; x < 6; ++x) {
+        const COLORREF shown = ::GetPixel(view->ClientDC(), x, 1);
+        EXPECT_EQ(GetRValue(shown), row[x]) << x;
+        EXPECT_EQ(GetGValue(shown), row[x]) << x;
+        EXPECT_EQ(GetBValue(shown), row[x]) << x;
+    }
+}
+
 TEST_F(RowDisplay, ALargeImageGetsTheLastMultipleOfFourThatFits)
 {
     void* document = ldspCreateWindow(8, 8, 8, 256, nullptr, 0, 0, nullptr);
