@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ int pages(const std::string& info) {
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-class DiagramScript : public ::testing::Test {
+class DiagramScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         // The printer writes into the work folder.
         const char* previous = std::getenv("TMPDIR");
         previousTmp = previous ? previous : "";
@@ -39,13 +39,6 @@ protected:
             setenv("TMPDIR", previousTmp.c_str(), 1);
     }
 
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-
-    fs::path dir;
     std::string previousTmp;
 };
 

@@ -5,28 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ImageCommandsScript : public ::testing::Test {
+class ImageCommandsScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         const auto written = orvtest::runTool(orvtest::kPython, {"-c",
                                                                  "import sys\nfrom PIL import Image\n"
                                                                  "Image.new('RGB', (64, 48), (10, 120, 200)).save(sys.argv[1])\n",
                                                                  (dir / "cells.png").string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-    fs::path dir;
 };
 
 }  // namespace

@@ -16,30 +16,22 @@
 #include <string>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ImageDocumentsScript : public ::testing::Test {
+class ImageDocumentsScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         const auto written = images({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
     static orvtest::ToolResult images(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/image_files.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+        return python("host/tests/image_files.py", args);
     }
 
     // The line of the rendered viewport window: its picture's rectangle.
@@ -94,8 +86,6 @@ protected:
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ImageDocumentsScript, OpenedImageShowsAtOnceWithItsCaption) {

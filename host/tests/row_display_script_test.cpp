@@ -13,6 +13,7 @@
 #include <string>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
@@ -22,25 +23,16 @@ struct WindowArea {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class RowDisplayScript : public ::testing::Test {
+class RowDisplayScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "rows";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         const auto written = rows({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
     static orvtest::ToolResult rows(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/row_display_rows.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+        return python("host/tests/row_display_rows.py", args);
     }
 
     // The frame of the row display window titled `title` in the document
@@ -71,8 +63,6 @@ protected:
         const auto checked = rows(args);
         return checked.exitCode == 0 ? checked.out : checked.err;
     }
-
-    fs::path dir;
 };
 
 constexpr const char* kRowsBelong = "rows where they belong\n";

@@ -5,26 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SheetScript : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-
-    fs::path dir;
-};
+class SheetScript : public hosttest::ScriptTest {};
 
 TEST_F(SheetScript, OptionsShowEveryLibrarysPageUnderItsLabelAndEscapeCloses) {
     const auto r = run(

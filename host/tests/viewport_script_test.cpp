@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
@@ -49,21 +50,14 @@ for px, py in ((10, 7), (63, 47), (31, 20)):
 print('%d %d %d' % im.getpixel((origin[0] + 64 * zoom + 3, origin[1] + 5)))
 )";
 
-class ViewportScript : public ::testing::Test {
+class ViewportScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         orvtest::writeFile(dir / "write.py", kWriteImage);
         orvtest::writeFile(dir / "read.py", kReadImage);
         const auto written = orvtest::runTool(orvtest::kPython, {(dir / "write.py").string(), (dir / "test.tif").string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
     }
 
     std::string pixels(const std::string& png, int zoom) {
@@ -72,8 +66,6 @@ protected:
         EXPECT_EQ(read.exitCode, 0) << read.err;
         return read.out;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ViewportScript, ImageShownAtZoomOneAndTwo) {

@@ -6,6 +6,7 @@
 #include <kpx/monitors.h>
 #include <kpx/views.h>
 #include <orvtest/message_boxes.h>
+#include <orvtest/paint_counter.h>
 #include <pixutil/window_utils.h>
 
 #include <utility>
@@ -290,36 +291,17 @@ TEST(DialogPlacement, ARememberedCornerMovesTheDialogAndNoneCentresIt) {
     ::DestroyWindow(dialog);
 }
 
-int g_paints = 0;
-
-LRESULT CALLBACK paintCounter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        ++g_paints;
-        PAINTSTRUCT paint;
-        ::BeginPaint(window, &paint);
-        ::EndPaint(window, &paint);
-        return 0;
-    }
-    return ::DefWindowProc(window, message, wParam, lParam);
-}
-
 TEST(PaintPump, OnlyPaintMessagesAreDispatched) {
-    WNDCLASS counter{};
-    counter.lpfnWndProc = &paintCounter;
-    counter.lpszClassName = "PixutilPaintCounter";
-    ::RegisterClass(&counter);
-    HWND window = ::CreateWindowEx(0, "PixutilPaintCounter", "Paint", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                   nullptr, nullptr, nullptr);
+    orvtest::PaintCounter counter;
     bmpxPumpPaintMessages();
-    g_paints = 0;
-    ::InvalidateRect(window, nullptr, TRUE);
-    ::PostMessage(window, WM_USER + 5, 0, 0);
+    counter.paints = 0;
+    ::InvalidateRect(counter.window, nullptr, TRUE);
+    ::PostMessage(counter.window, WM_USER + 5, 0, 0);
     bmpxPumpPaintMessages();
-    EXPECT_EQ(g_paints, 1);
+    EXPECT_EQ(counter.paints, 1);
     MSG message;
     EXPECT_FALSE(::PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "nothing left to paint";
-    ASSERT_TRUE(::PeekMessage(&message, window, WM_USER + 5, WM_USER + 5, PM_REMOVE)) << "other messages wait";
-    ::DestroyWindow(window);
+    EXPECT_TRUE(::PeekMessage(&message, counter.window, WM_USER + 5, WM_USER + 5, PM_REMOVE)) << "other messages wait";
 }
 
 }  // namespace

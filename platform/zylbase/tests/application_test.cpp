@@ -7,6 +7,7 @@
 #include "afx/exception.h"
 #include "afx/file.h"
 #include "base_fixture.h"
+#include "orvtest/paint_counter.h"
 #include "zylutil/profile.h"
 
 namespace {
@@ -155,41 +156,18 @@ TEST_F(BaseApplication, NoKeysAndNoIdleWorkOfItsOwn) {
     EXPECT_FALSE(baseOnIdle(0));
 }
 
-namespace {
-
-int g_paints = 0;
-
-LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        ++g_paints;
-        PAINTSTRUCT paint;
-        ::BeginPaint(window, &paint);
-        ::EndPaint(window, &paint);
-        return 0;
-    }
-    return ::DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 TEST_F(BaseApplication, RedrawPaintsWhatWaitsAndNothingElse) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &countingProc;
-    wc.lpszClassName = "RedrawCounter";
-    ::RegisterClass(&wc);
-    HWND window = ::CreateWindowEx(0, "RedrawCounter", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
-                                   nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    orvtest::PaintCounter counter;
+    ASSERT_NE(counter.window, nullptr);
     appRedrawIfNecessary();
-    g_paints = 0;
+    counter.paints = 0;
     appRedrawIfNecessary();
-    EXPECT_EQ(g_paints, 0) << "nothing waits";
-    ::InvalidateRect(window, nullptr, FALSE);
+    EXPECT_EQ(counter.paints, 0) << "nothing waits";
+    ::InvalidateRect(counter.window, nullptr, FALSE);
     appRedrawIfNecessary();
-    EXPECT_EQ(g_paints, 1);
-    ::PostMessage(window, WM_USER, 0, 0);
+    EXPECT_EQ(counter.paints, 1);
+    ::PostMessage(counter.window, WM_USER, 0, 0);
     appRedrawIfNecessary();
     MSG message;
-    EXPECT_TRUE(::PeekMessage(&message, window, WM_USER, WM_USER, PM_REMOVE)) << "other messages stay queued";
-    ::DestroyWindow(window);
+    EXPECT_TRUE(::PeekMessage(&message, counter.window, WM_USER, WM_USER, PM_REMOVE)) << "other messages stay queued";
 }

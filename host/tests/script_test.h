@@ -1,0 +1,40 @@
+// The shape every scripted test of the whole workbench shares: a work
+// folder of its own for each test, the workbench run off screen on a
+// script written there, and the Python helpers beside the tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvtest/orvtest.h"
+
+namespace hosttest {
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = orvtest::tempDir() / "work";
+        std::filesystem::create_directories(dir);
+    }
+
+    // Runs `orvantix --offscreen --script` on `script`.
+    orvtest::ToolResult run(const std::string& script) const {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+    }
+
+    // Runs the Python helper `helper` (a path below the source folder) with `args`.
+    static orvtest::ToolResult python(const std::string& helper, const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / helper).string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace hosttest
