@@ -27,6 +27,17 @@
 #define ID_IMAGE_COLOR_DEPTH 32840
 // Image > Row Display (the image utility library's row display window).
 #define ID_IMAGE_ROW_DISPLAY 32841
+// Image > Adjust: the image utility library's adjustment dialogs.
+#define ID_IMAGE_ADJUST_CURVES 32842
+#define ID_IMAGE_ADJUST_HSI 32843
+#define ID_IMAGE_ADJUST_INTENSITY 32844
+#define ID_IMAGE_ADJUST_RGB 32845
+// Process: the image utility library's filter dialogs.
+#define ID_PROCESS_APPLY_FILTERS 32846
+#define ID_PROCESS_GAUSSIAN_BLUR 32847
+#define ID_PROCESS_REMOVE_SPIKES 32848
+// Help > Curve Editor Test (the image utility library's curve control test dialog).
+#define ID_HELP_CURVE_EDITOR_TEST 32849
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -47,6 +58,7 @@
 #define IDM_SPECTRUM_MEASURE 30015
 #define IDM_IMAGE_MASK 20008
 #define IDM_IMAGE_OPERANDS 19999
+#define IDM_IMAGE_ADJUST 30016
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
