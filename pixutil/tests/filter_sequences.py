@@ -14,6 +14,11 @@ steps' results from NumPy and SciPy.
                    each step
   hostile DIR      writes damaged sequence files into DIR and prints their
                    names
+  compare SOURCE RESULT ID V1 [ID V1 ...]
+                   the largest difference between the colour picture RESULT
+                   and the picture SOURCE after the steps (both read with
+                   Pillow); the steps: invert (18), average V1 x V1 (12),
+                   gamma V1 / 100 (5)
 """
 import os
 import struct
@@ -22,7 +27,7 @@ import sys
 import numpy as np
 from scipy import ndimage
 
-INVERT, REMOVE_NOISE, AVERAGE = 18, 11, 12
+GAMMA, INVERT, REMOVE_NOISE, AVERAGE = 5, 18, 11, 12
 
 
 def sequence(steps, version=1, count=None):
@@ -84,6 +89,22 @@ def hostile(folder):
         print(name)
 
 
+def compare(source, result, steps):
+    from PIL import Image
+    image = np.asarray(Image.open(source).convert("RGB")).astype(np.float64)
+    after = np.asarray(Image.open(result).convert("RGB")).astype(np.int64)
+    for filter_id, value in steps:
+        if filter_id == INVERT:
+            image = 255 - image
+        elif filter_id == AVERAGE:
+            image = np.floor(ndimage.uniform_filter(image, size=(value, value, 1), mode="nearest") + 0.5)
+        elif filter_id == GAMMA:
+            image = np.floor(255 * (image / 255) ** (100 / value) + 0.5)
+        else:
+            sys.exit("no model of filter %d" % filter_id)
+    print(int(np.abs(after - image).max()))
+
+
 def main(args):
     if args[0] == "three":
         three(args[1], int(args[2]), int(args[3]))
@@ -95,6 +116,9 @@ def main(args):
         read(args[1])
     elif args[0] == "hostile":
         hostile(args[1])
+    elif args[0] == "compare":
+        values = [int(v) for v in args[3:]]
+        compare(args[1], args[2], list(zip(values[0::2], values[1::2])))
     else:
         sys.exit("unknown mode " + args[0])
 
