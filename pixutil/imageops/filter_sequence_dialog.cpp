@@ -16,20 +16,8 @@
 #include "resource.h"
 
 namespace pixutil {
-namespace {
+namespace apply_filters {
 
-constexpr int kFilterList = 1094;
-constexpr int kValue1Label = 1601;
-constexpr int kValue1 = 1602;
-constexpr int kValue2Label = 1603;
-constexpr int kValue2 = 1604;
-constexpr int kChannels = 1088;
-constexpr int kRange = 1608;
-constexpr int kExecute = 1605;
-constexpr int kBack = 1606;
-constexpr int kReinitialize = 1607;
-constexpr int kFile = 1091;
-constexpr int kHelp = 9;
 constexpr int kFrameworkHelp = 57670;  // the framework's help command ends the dialog
 constexpr UINT kShowHelpContext = 0x0001;
 constexpr DWORD kHelpContext = 28600;
@@ -44,7 +32,7 @@ constexpr unsigned kLoadFlags = DLGFIO_ASK | DLGFIO_LOAD | DLGFIO_TITLE;
 
 RECT g_place{};  // where the dialog was last closed
 
-}  // namespace
+}  // namespace apply_filters
 
 CBmpxApplyFiltersDlg::CBmpxApplyFiltersDlg(CBmpxFilterSequence* sequence, HWND previewWindow, CWnd* parent)
     : CDialog(bmpxGetLangResId(IDD_PIX_APPLY_FILTERS), parent), m_previewWindow(previewWindow), m_sequence(sequence)
@@ -56,7 +44,7 @@ BOOL CBmpxApplyFiltersDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_previewWindow != nullptr)
         ::SendMessage(m_previewWindow, BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_sequence->working()));
-    bmpxPlaceDialog(m_hWnd, &g_place);
+    bmpxPlaceDialog(m_hWnd, &apply_filters::g_place);
     fillList();
     if (!selectFromList())
         return TRUE;
@@ -132,13 +120,14 @@ void CBmpxApplyFiltersDlg::showFilter()
     }
     if (emboss) {
         m_value2 = 0;
-        bindValue(kValue2, &m_value2, -kDirectionLimit, kDirectionLimit, kDirectionStep);
+        bindValue(kValue2, &m_value2, -apply_filters::kDirectionLimit, apply_filters::kDirectionLimit,
+                  apply_filters::kDirectionStep);
         ::SetDlgItemText(m_hWnd, kValue2Label, bmpxLoadString(IDS_PIX_FILTER_DIRECTION));
     }
     if (noisify) {
         ::SetDlgItemText(m_hWnd, kValue2Label, bmpxLoadString(IDS_PIX_FILTER_CHANNEL));
         ::SendDlgItemMessage(m_hWnd, kChannels, CB_RESETCONTENT, 0, 0);
-        for (int i = 0; i < kChannelCount; ++i)
+        for (int i = 0; i < apply_filters::kChannelCount; ++i)
             ::SendDlgItemMessage(m_hWnd, kChannels, CB_ADDSTRING, 0,
                                  reinterpret_cast<LPARAM>(bmpxLoadString(IDS_PIX_NOISE_ALL + i)));
         ::SendDlgItemMessage(m_hWnd, kChannels, CB_SETCURSEL, 0, 0);
@@ -163,10 +152,10 @@ void CBmpxApplyFiltersDlg::showCurrentStep()
     showFilter();
     m_showing = true;
     const DWORD id = kFilters[m_entry].id;
-    m_value1 = id == BMPX_FILTER_GAMMA ? step.value1 / kGammaScale : step.value1;
+    m_value1 = id == BMPX_FILTER_GAMMA ? step.value1 / apply_filters::kGammaScale : step.value1;
     nedUpdateDlgItem(m_hWnd, kValue1);
     if (id == BMPX_FILTER_EMBOSS) {
-        m_value2 = step.value2 * kDirectionStep;
+        m_value2 = step.value2 * apply_filters::kDirectionStep;
         nedUpdateDlgItem(m_hWnd, kValue2);
     }
     if (id == BMPX_FILTER_NOISIFY)
@@ -179,9 +168,9 @@ void CBmpxApplyFiltersDlg::executeCurrent()
     BeginWaitCursor();
     const FilterEntry& entry = kFilters[m_entry];
     BMPX_FILTER_RECORD record{};
-    record.value1 = entry.id == BMPX_FILTER_GAMMA ? m_value1 * kGammaScale : m_value1;
+    record.value1 = entry.id == BMPX_FILTER_GAMMA ? m_value1 * apply_filters::kGammaScale : m_value1;
     if (entry.id == BMPX_FILTER_EMBOSS)
-        record.value2 = m_value2 / kDirectionStep;
+        record.value2 = m_value2 / apply_filters::kDirectionStep;
     if (entry.id == BMPX_FILTER_NOISIFY) {
         LRESULT channel = ::SendDlgItemMessage(m_hWnd, kChannels, CB_GETCURSEL, 0, 0);
         if (channel < 0) {
@@ -208,7 +197,7 @@ bool CBmpxApplyFiltersDlg::appendStep()
 
 void CBmpxApplyFiltersDlg::loadOrSave()
 {
-    const unsigned flags = kLoadFlags | (m_sequence->CanGoBack() ? DLGFIO_SAVE : 0);
+    const unsigned flags = apply_filters::kLoadFlags | (m_sequence->CanGoBack() ? DLGFIO_SAVE : 0);
     if (!m_sequence->SequenceFileDialog(m_hWnd, flags)) {
         updateButtons();
         return;
@@ -233,7 +222,7 @@ void CBmpxApplyFiltersDlg::valueChanged(int field, int code)
 {
     const DWORD id = kFilters[m_entry].id;
     const bool angle = field == kValue1 ? id == BMPX_FILTER_HUE : id == BMPX_FILTER_EMBOSS;
-    if (m_showing || (code != EN_CHANGE && code != NEDN_CHANGED))
+    if (m_showing || (code != NEDN_TYPED && code != NEDN_CHANGED))
         return;
     double& value = field == kValue1 ? m_value1 : m_value2;
     if (angle) {
@@ -245,8 +234,8 @@ void CBmpxApplyFiltersDlg::valueChanged(int field, int code)
             m_showing = false;
         }
     }
-    if (code == EN_CHANGE)
-        Sleep(kTypingPause);
+    if (code == NEDN_TYPED)
+        Sleep(apply_filters::kTypingPause);  // the user types; the fields set here need no pause
     else
         executeCurrent();
 }
@@ -305,10 +294,10 @@ BOOL CBmpxApplyFiltersDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         loadOrSave();
         return TRUE;
     case kHelp:
-        utlShowHelp(kShowHelpContext, kHelpContext, nullptr, 0);
+        utlShowHelp(apply_filters::kShowHelpContext, apply_filters::kHelpContext, nullptr, 0);
         return TRUE;
-    case kFrameworkHelp:
-        endWith(kFrameworkHelp);
+    case apply_filters::kFrameworkHelp:
+        endWith(apply_filters::kFrameworkHelp);
         return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);
@@ -317,7 +306,7 @@ BOOL CBmpxApplyFiltersDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CBmpxApplyFiltersDlg::endWith(INT_PTR result)
 {
-    ::GetWindowRect(m_hWnd, &g_place);
+    ::GetWindowRect(m_hWnd, &apply_filters::g_place);
     EndDialog(int(result));
 }
 

@@ -19,6 +19,21 @@ public:
     void OnCancel() override;
 
 private:
+    enum Control {
+        kFilterList = 1094,
+        kValue1Label = 1601,
+        kValue1 = 1602,
+        kValue2Label = 1603,
+        kValue2 = 1604,
+        kChannels = 1088,  // the noise channels
+        kRange = 1608,
+        kExecute = 1605,
+        kBack = 1606,
+        kReinitialize = 1607,
+        kFile = 1091,
+        kHelp = 9,
+    };
+
     void fillList();
     // The filter of the list's selection becomes current; false (the dialog
     // ended with 0) when its text names none.

@@ -1,23 +1,17 @@
 // The filter sequence engine: its bitmaps, its steps and how they run.
 #include "filter_sequence_engine.h"
 
-#include <imgkit/region.h>
-#include <kpx/buffers.h>
+#include <kpx/types.h>
+#include <pixutil/adjust.h>
 #include <pixutil/bridge.h>
-#include <pixutil/buffer_ops.h>
-#include <zylbase/application.h>
-#include <zylbase/image_buffers.h>
 #include <zylutil/messages.h>
 
 #include <cstdio>
 #include <new>
 
+#include "wait_cursor.h"
+
 namespace pixutil {
-namespace {
-
-constexpr WORD kRegionBits = 0xFF00;
-
-}  // namespace
 
 CBmpxFilterSequence::~CBmpxFilterSequence()
 {
@@ -47,32 +41,10 @@ bool CBmpxFilterSequence::Prepare(unsigned source, unsigned destination)
         OutOfMemoryError();
         return false;
     }
-    return setRegion();
-}
-
-// The working bitmap holds only the source's area, so the mask is looked up
-// at each bitmap pixel's image position: the mask made over the whole image
-// (bmpxAdjustMask) and cut to the area. Without a mask the whole bitmap is
-// the area and needs no region.
-bool CBmpxFilterSequence::setRegion()
-{
-    if (m_mask == KPX_NO_BUFFER)
-        return true;
-    const WORD overImage = imgAlloc(16, 16, 1);
-    if (overImage == KPX_NO_BUFFER) {
-        OutOfMemoryError();
-        return false;
-    }
-    bool set = false;
-    if (bmpxAdjustMask(m_source, overImage, m_mask, m_maskInverted) == 1) {
-        const bool hasArea = (m_source & kRegionBits) != 0;
-        const WORD overArea = hasArea ? bmpxCropROI(WORD(overImage | (m_source & kRegionBits))) : overImage;
-        set = overArea != KPX_NO_BUFFER && bmpxSetBitmapRegion(&m_working, overArea) == 1;
-        if (hasArea && overArea != KPX_NO_BUFFER)
-            imgFree(overArea);
-    }
-    imgFree(overImage);
-    return set;
+    // The working bitmap holds only the source's area: the mask is looked
+    // up at each of its pixels' image positions.
+    const unsigned region = m_source & 0xFF00u;
+    return CBmpxAdjustBase::SetMaskRegion(m_source, m_mask, m_maskInverted, region, &m_working) == TRUE;
 }
 
 void CBmpxFilterSequence::Release()
@@ -119,7 +91,7 @@ int CBmpxFilterSequence::ExecuteRange(int from, int to, bool keepCopy)
 {
     if (from == -1) from = 0;
     if (to == -1) to = m_current;
-    baseDoWaitCursor(1);
+    WaitCursor hourglass;
     bool failed = false;
     for (int i = from; i <= to && !failed; ++i) {
         m_current = i;
@@ -128,7 +100,6 @@ int CBmpxFilterSequence::ExecuteRange(int from, int to, bool keepCopy)
         if (!failed && keepCopy && i + 1 == to)
             failed = !keepWorkingState();
     }
-    baseDoWaitCursor(-1);
     return failed ? -1 : m_current;
 }
 

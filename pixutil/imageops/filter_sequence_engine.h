@@ -94,8 +94,6 @@ public:
     void SetFileName(const char* name);
 
 private:
-    // The working bitmap's kit region from the mask and the source's area.
-    bool setRegion();
     // The unprocessed copy becomes a copy of the working bitmap.
     bool keepWorkingState();
 

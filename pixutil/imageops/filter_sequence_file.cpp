@@ -15,7 +15,7 @@
 #include "resource.h"
 
 namespace pixutil {
-namespace {
+namespace sequence_file {
 
 constexpr DWORD kVersion = 1;
 constexpr DWORD kIdentifier = 0xFFFFFFFF;
@@ -65,35 +65,37 @@ int CALLBACK sequenceFileCallback(DWORD operation, tagDLGFILEIO* record)
     return 0;
 }
 
-}  // namespace
+}  // namespace sequence_file
 
 int CBmpxFilterSequence::ReadSequence(int file)
 {
-    BYTE header[kHeaderBytes];
-    if (!readBytes(file, header, 4) || littleEndian(header, 4) != kVersion)
+    BYTE header[sequence_file::kHeaderBytes];
+    if (!sequence_file::readBytes(file, header, 4) ||
+        sequence_file::littleEndian(header, 4) != sequence_file::kVersion)
         return -2;
-    if (!readBytes(file, header + 4, 4))
+    if (!sequence_file::readBytes(file, header + 4, 4))
         return -1;
-    const DWORD count = DWORD(littleEndian(header + 4, 4));
+    const DWORD count = DWORD(sequence_file::littleEndian(header + 4, 4));
     // The count is the file's word: checked against the most steps a file
     // may hold and against the bytes it holds before anything is allocated.
     if (count == 0 || count > kMaxFileSteps)
         return -2;
-    if (fileGetSize(file) - kHeaderBytes < LONG(count) * kStepBytes)
+    if (fileGetSize(file) - sequence_file::kHeaderBytes < LONG(count) * sequence_file::kStepBytes)
         return -1;
     // Read aside, so that a file that fails leaves the sequence as it was.
     std::vector<BMPX_FILTER_RECORD> steps;
     if (!allocateSteps(steps, std::max(size_t(count), kStepsAtOnce)))
         return -1;
     for (DWORD i = 0; i < count; ++i) {
-        BYTE step[kStepBytes];
-        if (!readBytes(file, step, kStepBytes))
+        BYTE step[sequence_file::kStepBytes];
+        if (!sequence_file::readBytes(file, step, sequence_file::kStepBytes))
             return -1;
-        steps[i] = BMPX_FILTER_RECORD{doubleOf(step), doubleOf(step + 8), DWORD(littleEndian(step + 16, 4))};
+        steps[i] = BMPX_FILTER_RECORD{sequence_file::doubleOf(step), sequence_file::doubleOf(step + 8),
+                                      DWORD(sequence_file::littleEndian(step + 16, 4))};
     }
     m_steps.swap(steps);
     m_current = int(count) - 1;
-    return kHeaderBytes + LONG(count) * kStepBytes;
+    return sequence_file::kHeaderBytes + LONG(count) * sequence_file::kStepBytes;
 }
 
 // The open step (not tried yet) is not part of the sequence: loading it
@@ -103,27 +105,27 @@ int CBmpxFilterSequence::WriteSequence(int file) const
     const int count = m_current + (m_executed ? 1 : 0);
     if (count <= 0)
         return 0;
-    BYTE header[kHeaderBytes];
-    putLittleEndian(header, kVersion, 4);
-    putLittleEndian(header + 4, DWORD(count), 4);
-    if (file_hwrite(file, header, kHeaderBytes) != kHeaderBytes)
+    BYTE header[sequence_file::kHeaderBytes];
+    sequence_file::putLittleEndian(header, sequence_file::kVersion, 4);
+    sequence_file::putLittleEndian(header + 4, DWORD(count), 4);
+    if (file_hwrite(file, header, sequence_file::kHeaderBytes) != sequence_file::kHeaderBytes)
         return -1;
     for (int i = 0; i < count; ++i) {
-        BYTE step[kStepBytes];
-        putDouble(step, m_steps[size_t(i)].value1);
-        putDouble(step + 8, m_steps[size_t(i)].value2);
-        putLittleEndian(step + 16, m_steps[size_t(i)].id, 4);
-        if (file_hwrite(file, step, kStepBytes) != kStepBytes)
+        BYTE step[sequence_file::kStepBytes];
+        sequence_file::putDouble(step, m_steps[size_t(i)].value1);
+        sequence_file::putDouble(step + 8, m_steps[size_t(i)].value2);
+        sequence_file::putLittleEndian(step + 16, m_steps[size_t(i)].id, 4);
+        if (file_hwrite(file, step, sequence_file::kStepBytes) != sequence_file::kStepBytes)
             return -1;
     }
-    return kHeaderBytes + count * kStepBytes;
+    return sequence_file::kHeaderBytes + count * sequence_file::kStepBytes;
 }
 
 bool CBmpxFilterSequence::SequenceFileDialog(HWND parent, unsigned flags)
 {
     tagDLGFILEIO record{};
-    record.dwIdentifier = kIdentifier;
-    record.wVersion = kRecordVersion;
+    record.dwIdentifier = sequence_file::kIdentifier;
+    record.wVersion = sequence_file::kRecordVersion;
     record.wFlags = WORD(flags);
     record.pData = this;
     record.pszDefExt = "flt";
@@ -136,7 +138,7 @@ bool CBmpxFilterSequence::SequenceFileDialog(HWND parent, unsigned flags)
     } else {
         record.pszSubfolder = "FilterDescriptors";
     }
-    const int done = dlgDoFileIO(parent, &record, &sequenceFileCallback);
+    const int done = dlgDoFileIO(parent, &record, &sequence_file::sequenceFileCallback);
     if (done == DLGFIO_LOADED || done == DLGFIO_SAVED)
         SetFileName(record.szFileName);
     return done == DLGFIO_LOADED;

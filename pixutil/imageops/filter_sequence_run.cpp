@@ -19,7 +19,7 @@
 #include "templates.h"
 
 namespace pixutil {
-namespace {
+namespace filter_sequence_run {
 
 constexpr int kMinimiseActiveImage = 1;
 constexpr int kLeaveActiveImage = 3;
@@ -83,16 +83,18 @@ int runFilterSequence(unsigned source, unsigned destination, char* name, HWND pr
     return 1;
 }
 
-}  // namespace
+}  // namespace filter_sequence_run
 }  // namespace pixutil
 
 extern "C" int bmpxFilterDlg(unsigned source, unsigned destination, char* name, HWND previewWindow, unsigned mask,
                              BOOL maskInverted)
 {
-    return pixutil::runFilterSequence(source, destination, name, previewWindow, mask, maskInverted, true);
+    using pixutil::filter_sequence_run::runFilterSequence;
+    return runFilterSequence(source, destination, name, previewWindow, mask, maskInverted, true);
 }
 
 extern "C" int bmpxFilter(unsigned source, unsigned destination, char* name, unsigned mask, BOOL maskInverted)
 {
-    return pixutil::runFilterSequence(source, destination, name, nullptr, mask, maskInverted, false);
+    using pixutil::filter_sequence_run::runFilterSequence;
+    return runFilterSequence(source, destination, name, nullptr, mask, maskInverted, false);
 }
