@@ -31,7 +31,8 @@ extern "C" {
 // minimised. OK writes the filtered image into the destination: 1; 0 on
 // failure (the source unreadable, the named file unreadable, the preview
 // window not opened, or a sequence loaded in the dialog that cannot be
-// executed); 2 after Cancel.
+// executed); 2 after Cancel, 57670 when the framework's help command ended
+// the dialog.
 int bmpxFilterDlg(unsigned source, unsigned destination, char* name, HWND previewWindow, unsigned mask,
                   BOOL maskInverted);
 
