@@ -6,7 +6,9 @@
 // typed into; the activated buffer as the displayed one; the questions at
 // exit; Image > Change Color Depth reducing a colour image to an optimised
 // palette of 16 colours with Floyd-Steinberg dithering, its preview and the
-// result looked at. The rendered pictures are read with Python
+// result looked at; Process > Apply Filters building a sequence (invert,
+// then a 5 x 5 average), saving it through "&File..." (read back with
+// Python's struct) and leaving the image NumPy and SciPy compute. The rendered pictures are read with Python
 // (host/tests/image_files.py).
 #include <gtest/gtest.h>
 
@@ -80,6 +82,13 @@ protected:
         orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[TWAIN]\nShowUI=0\nXFER=0\n");
     }
     void TearDown() override { unsetenv("ORVANTIX_TWAIN_TEST_SOURCE_SETTINGS"); }
+
+    // The filter sequence tool of the image utility library's tests.
+    static orvtest::ToolResult sequences(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "pixutil/tests/filter_sequences.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
 
     static size_t count(const std::string& text, const std::string& part) {
         size_t n = 0;
@@ -331,6 +340,65 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthCancelledLeavesTheImageAsItWas) {
 
 TEST_F(ImageDocumentsScript, ChangeColorDepthIsGreyedWithoutAnImage) {
     const auto r = run("choose \"Image > Change Color Depth...\"\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(ImageDocumentsScript, ApplyFiltersInvertThenAverageSavedAndApplied) {
+    const auto r = run(
+        "open stained.png\n"
+        "command 32846\n"  // Process > Apply Filters
+        "pick 1094 Invert\n"
+        "press 1605\n"  // E&xecute
+        "pick 1094 Average\n"
+        "type 1602 5\n"
+        "press 1605\n"
+        "render dialog.png \"Apply Filters\"\n"
+        "render preview.png\n"
+        "press 1091\n"  // &File...
+        "type 1002 two-steps\n"
+        "press 1004\n"  // &Save
+        "press 1\n"
+        "items\n"
+        "save filtered.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("command 32846: carried out (result 1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 \"stained.png\" \"160 x 120 x 24\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("render dialog.png \"Apply Filters\": window"), std::string::npos) << r.out;
+    // The preview window, named after the image, shows the filtered image.
+    const std::vector<int> preview =
+        documentRectangle(r.out, "render preview.png", R"(\"stained.png\" \(type 10)");
+    ASSERT_EQ(preview.size(), 4u) << r.out;
+    EXPECT_GT(middleColours("preview.png", preview), 100) << r.out;
+
+    const fs::path saved = orvtest::homeDir() / "FilterDescriptors" / "two-steps.flt";
+    const auto read = sequences({"read", saved.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, "1 2\n18 1.0 0.0\n12 5.0 0.0\n") << "invert, then the average of 5 x 5";
+
+    const auto compared = sequences({"compare", (dir / "stained.png").string(), (dir / "filtered.png").string(),
+                                     "18", "1", "12", "5"});
+    ASSERT_EQ(compared.exitCode, 0) << compared.err;
+    EXPECT_EQ(compared.out, "0\n") << "the image equals NumPy's and SciPy's result";
+}
+
+TEST_F(ImageDocumentsScript, ApplyFiltersCancelledLeavesTheImage) {
+    const auto r = run(
+        "open grey.png\n"
+        "command 32846\n"
+        "pick 1094 Invert\n"
+        "press 1605\n"
+        "press 2\n"
+        "save same.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("command 32846: carried out (result 2)"), std::string::npos) << r.out;
+    EXPECT_EQ(images({"same", "png", (dir / "same.png").string()}).out, "same\n");
+}
+
+TEST_F(ImageDocumentsScript, ApplyFiltersIsGreyedWithoutAnImage) {
+    const auto r = run("choose \"Process > Apply Filters...\"\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }

@@ -45,21 +45,10 @@ bool CBmpxColorDepth::Prepare(unsigned source, unsigned destination)
 
 HWND CBmpxColorDepth::OpenPreview()
 {
-    CDocTemplate* preview = previewTemplate();
-    auto* document = preview ? dynamic_cast<CDocBmpx*>(preview->OpenDocumentFile(nullptr, TRUE)) : nullptr;
+    CDocBmpx* document = nullptr;
+    HWND view = openPreviewWindow(&m_working, WORD(m_source), &document);
     m_preview = document;
-    if (document == nullptr || !document->AttachView()) {
-        OutOfMemoryError();
-        return nullptr;
-    }
-    CViewBmpx* view = document->m_view;
-    view->SendMessage(BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_working));
-    bmpxAdjustWindowSize(view, &m_working);
-    // The frame's title follows the document's: both name the image.
-    const LPCSTR name = imgGetName(bufferOf(m_source));
-    document->SetTitle(name);
-    document->m_frame->SetWindowText(name);
-    return view->m_hWnd;
+    return view;
 }
 
 bool CBmpxColorDepth::WriteBack()

@@ -46,3 +46,13 @@ public:
 
     DECLARE_MESSAGE_MAP()
 };
+
+namespace pixutil {
+
+// Opens a preview document showing `bitmap`, its frame sized to it and
+// titled with the name of image buffer `source`; `document` receives the
+// document opened (null when none). Its view, or null (after the
+// out-of-memory message).
+HWND openPreviewWindow(const KITBITMAP* bitmap, WORD source, CDocBmpx** document);
+
+}  // namespace pixutil

@@ -26,3 +26,13 @@
 #define IDS_PIX_DITHER_SIERRA 236
 #define IDS_PIX_DITHER_STEVENSON_ARCE 237
 #define IDS_PIX_DITHER_JARVIS 238
+// Filter sequences: the "Apply Filters" dialog, its texts and the title of
+// the sequence files' dialog.
+#define IDD_PIX_APPLY_FILTERS 9
+#define IDS_PIX_FILTER_SEQUENCE_FILES 109
+#define IDS_PIX_FILTER_CHANNEL 210
+#define IDS_PIX_FILTER_DIRECTION 211
+#define IDS_PIX_FILTER_DEPTH 212
+#define IDS_PIX_NOISE_ALL 213  // then red, green and blue
+#define IDS_PIX_FILTER_VALUE 219
+#define IDS_PIX_BAD_FILTER_FILE 531

@@ -7,7 +7,8 @@
 // PNG that tifffile and Pillow read back equal; a save that fails says so
 // and writes nothing; exit asks once about a changed text and once about an
 // acquired image; Image > Change Color Depth by keyboard leaves a colour
-// image of 16 colours that Pillow reads back.
+// image of 16 colours that Pillow reads back; Process > Apply Filters by
+// keyboard (invert, then a gamma typed) leaves the image NumPy computes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -212,6 +213,32 @@ TEST_F(ImagesOnDesktop, ChangeColorDepthByKeyboardLeavesAPaletteOfSixteenColours
     const int reduced = coloursIn(dir / "reduced.png", Geometry{0, 0, 160, 120});
     EXPECT_LE(reduced, 16);
     EXPECT_GE(reduced, 4);
+}
+
+TEST_F(ImagesOnDesktop, ApplyFiltersByKeyboardInvertsAndCorrectsGamma) {
+    std::string main = start({"stained.png"});
+    ASSERT_FALSE(main.empty());
+    // The Process menu shows first; the dialog after it.
+    ASSERT_FALSE(desktop::openWithKeys({"alt+p", "f"}).empty()) << app->errors();
+    const std::string dialog = desktop::waitForWindow("^Apply Filters$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    // The filter list has the focus: the last filter (Invert) tried, then
+    // the first (Gamma) with 2 typed as its value (tried as it is typed);
+    // Enter in the list is OK.
+    desktop::keys({"End", "alt+x", "alt+l", "Home", "alt+v", "ctrl+a"});
+    desktop::typeText("2");
+    desktop::screenshot("apply filters");
+    desktop::keys({"alt+l", "Return"});
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Apply Filters$").empty(); }));
+    saveAs(main, "PN", "filtered");
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "filtered.png"); })) << app->errors();
+    quit(main);
+    const auto compared =
+        orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "pixutil/tests/filter_sequences.py").string(),
+                                            "compare", (dir / "stained.png").string(),
+                                            (dir / "filtered.png").string(), "18", "1", "5", "200"});
+    EXPECT_EQ(compared.out, "0\n") << compared.err;
 }
 
 // A path under a regular file fails for every user, root too.
