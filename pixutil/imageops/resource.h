@@ -26,3 +26,9 @@
 #define IDS_PIX_DITHER_SIERRA 236
 #define IDS_PIX_DITHER_STEVENSON_ARCE 237
 #define IDS_PIX_DITHER_JARVIS 238
+// The curves adjustment: its dialog and the names of its four curves.
+#define IDD_PIX_ADJUST_CURVES 18
+#define IDS_PIX_CURVE_INTENSITY 387
+#define IDS_PIX_CURVE_RED 388
+#define IDS_PIX_CURVE_GREEN 389
+#define IDS_PIX_CURVE_BLUE 390
