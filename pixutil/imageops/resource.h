@@ -26,3 +26,5 @@
 #define IDS_PIX_DITHER_SIERRA 236
 #define IDS_PIX_DITHER_STEVENSON_ARCE 237
 #define IDS_PIX_DITHER_JARVIS 238
+// The curve control test dialog (no language offset: one template for all).
+#define IDD_PIX_CURVE_TEST 149
