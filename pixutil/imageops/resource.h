@@ -32,3 +32,5 @@
 #define IDS_PIX_CURVE_RED 388
 #define IDS_PIX_CURVE_GREEN 389
 #define IDS_PIX_CURVE_BLUE 390
+// The curve control test dialog (no language offset: one template for all).
+#define IDD_PIX_CURVE_TEST 149
