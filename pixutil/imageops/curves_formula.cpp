@@ -30,64 +30,55 @@ std::vector<BYTE> channelTable(const std::array<BYTE, 256>& intensity, const std
 
 }  // namespace
 
-bool curveTableChanged(const CurvePoints& table)
+bool curveTableChanged(CurveTable table)
 {
-    if (table.count != CurvePoints::kCapacity)
+    if (table.count != CBmpxCurve::kCapacity)
         return true;
     for (unsigned i = 0; i < table.count; ++i)
-        if (table.at[i].x != table.at[i].y)
+        if (table.entries[i].x != table.entries[i].y)
             return true;
     return false;
 }
 
-std::array<BYTE, 256> curveLookup(const CurvePoints& table)
+std::array<BYTE, 256> curveLookup(CurveTable table)
 {
     std::array<BYTE, 256> lookup{};
-    const unsigned count = std::min(table.count, CurvePoints::kCapacity);
+    const unsigned count = std::min(table.count, CBmpxCurve::kCapacity);
     if (count == 0) {
         for (int v = 0; v < kLevels; ++v)
             lookup[v] = BYTE(v);
         return lookup;
     }
-    const long first = table.at[0].x;
-    const long last = std::max<long>(table.at[count - 1].x, first);
+    const long first = table.entries[0].x;
+    const long last = std::max<long>(table.entries[count - 1].x, first);
     for (int v = 0; v < kLevels; ++v) {
         const long index = std::clamp<long>(std::clamp<long>(v, first, last) - first, 0, count - 1);
-        lookup[v] = BYTE(std::clamp<LONG>(table.at[index].y, 0, 255));
+        lookup[v] = BYTE(std::clamp(table.entries[index].y, 0, 255));
     }
     return lookup;
 }
 
-CurvesFormula::CurvesFormula(const std::array<const CurvePoints*, 4>& tables)
+CurvesFormula::CurvesFormula(const std::array<CurveTable, 4>& tables)
 {
-    for (const CurvePoints* table : tables)
-        m_changes = m_changes || curveTableChanged(*table);
-    const auto intensity = curveLookup(*tables[0]);
-    m_red = channelTable(intensity, curveLookup(*tables[1]));
-    m_green = channelTable(intensity, curveLookup(*tables[2]));
-    m_blue = channelTable(intensity, curveLookup(*tables[3]));
-}
-
-inline void CurvesFormula::applyToPixel(BYTE* pixel) const
-{
-    const int row = (pixel[0] + pixel[1] + pixel[2]) / 3 * kLevels;
-    pixel[0] = m_blue[row + pixel[0]];
-    pixel[1] = m_green[row + pixel[1]];
-    pixel[2] = m_red[row + pixel[2]];
+    for (const CurveTable& table : tables)
+        m_changes = m_changes || curveTableChanged(table);
+    const auto intensity = curveLookup(tables[0]);
+    m_red = channelTable(intensity, curveLookup(tables[1]));
+    m_green = channelTable(intensity, curveLookup(tables[2]));
+    m_blue = channelTable(intensity, curveLookup(tables[3]));
 }
 
 void CurvesFormula::applyToRow(BYTE* pixels, int count) const
 {
-    for (int i = 0; i < count; ++i)
-        applyToPixel(pixels + 3 * i);
-}
-
-void CurvesFormula::applyToRow(BYTE* pixels, int count, const BYTE* mask, int maskCount, bool inverted) const
-{
-    const int masked = std::min(count, maskCount);
-    for (int i = 0; i < masked; ++i)
-        if ((mask[i] != 0) != inverted)
-            applyToPixel(pixels + 3 * i);
+    const BYTE* blue = m_blue.data();
+    const BYTE* green = m_green.data();
+    const BYTE* red = m_red.data();
+    for (BYTE* pixel = pixels; pixel < pixels + 3 * count; pixel += 3) {
+        const int row = (pixel[0] + pixel[1] + pixel[2]) / 3 * kLevels;
+        pixel[0] = blue[row + pixel[0]];
+        pixel[1] = green[row + pixel[1]];
+        pixel[2] = red[row + pixel[2]];
+    }
 }
 
 }  // namespace pixutil

@@ -7,29 +7,30 @@
 #include <array>
 #include <vector>
 
+#include "curve.h"
+
 namespace pixutil {
 
-// Up to 256 curve points (x, y), in curve units 0..255.
-struct CurvePoints {
-    static constexpr unsigned kCapacity = 256;
-    POINT at[kCapacity]{};
-    unsigned count = 0;
+// A curve's table: entry i the curve's point at x = the first entry's x + i.
+struct CurveTable {
+    const CurvePoint* entries;
+    unsigned count;
 };
 
 // Whether a curve table changes anything: it is unchanged only when it holds
 // 256 entries, each with y = x.
-bool curveTableChanged(const CurvePoints& table);
+bool curveTableChanged(CurveTable table);
 
 // The curve's value for every input 0..255: the entry of the table at x =
 // the input clamped to the table's first and last x (the index also kept
 // within the table), its y kept within 0..255; the identity for an empty
 // table.
-std::array<BYTE, 256> curveLookup(const CurvePoints& table);
+std::array<BYTE, 256> curveLookup(CurveTable table);
 
 class CurvesFormula {
 public:
     // The tables in the order intensity, red, green, blue.
-    explicit CurvesFormula(const std::array<const CurvePoints*, 4>& tables);
+    explicit CurvesFormula(const std::array<CurveTable, 4>& tables);
 
     // False when all four curves are unchanged.
     bool changesAnything() const { return m_changes; }
@@ -40,13 +41,8 @@ public:
     // each channel c scaled to min(c × I' div I, 255); then each channel
     // goes through its own curve.
     void applyToRow(BYTE* pixels, int count) const;
-    // The same where the mask allows it: pixel i is changed only when i <
-    // maskCount and (mask[i] ≠ 0) differs from `inverted`.
-    void applyToRow(BYTE* pixels, int count, const BYTE* mask, int maskCount, bool inverted) const;
 
 private:
-    void applyToPixel(BYTE* pixel) const;
-
     // For each intensity I (row) and channel value c (column): the channel's
     // final value.
     std::vector<BYTE> m_blue, m_green, m_red;

@@ -1,5 +1,5 @@
 // The curves adjustment's pixel operation on rows and its settings file
-// reader and writer: the worked pixel cases, short tables, masks, and
+// reader and writer: the worked pixel cases, short tables, and
 // hostile files refused before anything is read for a count.
 #include <zylutil/file_layer.h>
 
@@ -12,22 +12,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using pixutil::CurvePoints;
-using pixutil::CurveRecord;
+using pixutil::CurvePoint;
+using Points = std::vector<CurvePoint>;
 
-CurvePoints tableOf(const std::function<int(int)>& curve, int first = 0, int last = 255) {
-    CurvePoints table;
+Points tableOf(const std::function<int(int)>& curve, int first = 0, int last = 255) {
+    Points table;
     for (int x = first; x <= last; ++x)
-        table.at[table.count++] = POINT{x, curve(x)};
+        table.push_back(CurvePoint{x, curve(x)});
     return table;
 }
 
-const CurvePoints kIdentity = tableOf([](int x) { return x; });
+pixutil::CurveTable view(const Points& table) { return {table.data(), unsigned(table.size())}; }
+
+const Points kIdentity = tableOf([](int x) { return x; });
 
 struct PixelCase {
     const char* what;
@@ -51,8 +54,8 @@ TEST(CurvesFormula, AppliesTheIntensityCurveThenEachChannelsOwn) {
         {"all at identity", same, same, same, same, {1, 2, 3}, {1, 2, 3}},
     };
     for (const PixelCase& c : cases) {
-        const CurvePoints tables[] = {tableOf(c.intensity), tableOf(c.red), tableOf(c.green), tableOf(c.blue)};
-        const pixutil::CurvesFormula formula({&tables[0], &tables[1], &tables[2], &tables[3]});
+        const Points tables[] = {tableOf(c.intensity), tableOf(c.red), tableOf(c.green), tableOf(c.blue)};
+        const pixutil::CurvesFormula formula({view(tables[0]), view(tables[1]), view(tables[2]), view(tables[3])});
         BYTE pixel[3] = {c.rgbIn[2], c.rgbIn[1], c.rgbIn[0]};
         formula.applyToRow(pixel, 1);
         EXPECT_EQ(pixel[2], c.rgbOut[0]) << c.what;
@@ -62,16 +65,16 @@ TEST(CurvesFormula, AppliesTheIntensityCurveThenEachChannelsOwn) {
 }
 
 TEST(CurvesFormula, AShortTableCountsAsChangedAndHoldsItsEndsOutside) {
-    const CurvePoints shortIdentity = tableOf([](int x) { return x; }, 50, 200);
-    EXPECT_TRUE(pixutil::curveTableChanged(shortIdentity));
-    EXPECT_FALSE(pixutil::curveTableChanged(kIdentity));
-    const auto lookup = pixutil::curveLookup(shortIdentity);
+    const Points shortIdentity = tableOf([](int x) { return x; }, 50, 200);
+    EXPECT_TRUE(pixutil::curveTableChanged(view(shortIdentity)));
+    EXPECT_FALSE(pixutil::curveTableChanged(view(kIdentity)));
+    const auto lookup = pixutil::curveLookup(view(shortIdentity));
     EXPECT_EQ(lookup[0], 50);
     EXPECT_EQ(lookup[49], 50);
     EXPECT_EQ(lookup[120], 120);
     EXPECT_EQ(lookup[255], 200);
 
-    const pixutil::CurvesFormula formula({&kIdentity, &shortIdentity, &kIdentity, &kIdentity});
+    const pixutil::CurvesFormula formula({view(kIdentity), view(shortIdentity), view(kIdentity), view(kIdentity)});
     EXPECT_TRUE(formula.changesAnything());
     BYTE pixel[3] = {7, 7, 7};
     formula.applyToRow(pixel, 1);
@@ -79,35 +82,17 @@ TEST(CurvesFormula, AShortTableCountsAsChangedAndHoldsItsEndsOutside) {
 }
 
 TEST(CurvesFormula, IdentityCurvesChangeNothing) {
-    const pixutil::CurvesFormula formula({&kIdentity, &kIdentity, &kIdentity, &kIdentity});
+    const pixutil::CurvesFormula formula({view(kIdentity), view(kIdentity), view(kIdentity), view(kIdentity)});
     EXPECT_FALSE(formula.changesAnything());
 }
 
 TEST(CurvesFormula, TablesWhoseXLeavesTheirCountStayInside) {
     // Entries a file may hold: x far outside 0..255 and falling; y outside.
-    CurvePoints odd;
-    odd.at[0] = POINT{-1000, -5};
-    odd.at[1] = POINT{1000, 300};
-    odd.at[2] = POINT{-7, 128};
-    odd.count = 3;
-    const auto lookup = pixutil::curveLookup(odd);
+    const Points odd = {{-1000, -5}, {1000, 300}, {-7, 128}};
+    const auto lookup = pixutil::curveLookup(view(odd));
     EXPECT_EQ(lookup[0], 128);  // index 1000 kept at the last entry
     EXPECT_EQ(lookup[255], 128);
-    CurvePoints empty;
-    EXPECT_EQ(pixutil::curveLookup(empty)[77], 77);
-}
-
-TEST(CurvesFormula, TheMaskLimitsThePixelsChanged) {
-    const CurvePoints inverted = tableOf([](int x) { return 255 - x; });
-    const pixutil::CurvesFormula formula({&kIdentity, &inverted, &kIdentity, &kIdentity});
-    const BYTE mask[] = {0, 255, 255};  // shorter than the row
-    for (const bool invert : {false, true}) {
-        BYTE row[12] = {};
-        formula.applyToRow(row, 4, mask, 3, invert);
-        const BYTE expected[] = {BYTE(invert ? 255 : 0), BYTE(invert ? 0 : 255), BYTE(invert ? 0 : 255), 0};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(row[3 * i + 2], expected[i]) << "pixel " << i << " inverted " << invert;
-    }
+    EXPECT_EQ(pixutil::curveLookup(view(Points{}))[77], 77);
 }
 
 // ---- the settings file ----------------------------------------------------
@@ -117,28 +102,18 @@ void put(std::vector<BYTE>& out, int64_t value) {
         out.push_back(BYTE(uint64_t(value) >> shift));
 }
 
-void putCurve(std::vector<BYTE>& out, const CurvePoints& table, const CurvePoints& controls) {
+void putCurve(std::vector<BYTE>& out, const Points& table, const Points& controls) {
     put(out, 100);
-    put(out, table.count);
-    for (unsigned i = 0; i < table.count; ++i) {
-        put(out, table.at[i].x);
-        put(out, table.at[i].y);
-    }
-    put(out, controls.count);
-    for (unsigned i = 0; i < controls.count; ++i) {
-        put(out, controls.at[i].x);
-        put(out, controls.at[i].y);
+    for (const Points* points : {&table, &controls}) {
+        put(out, int64_t(points->size()));
+        for (const CurvePoint& p : *points) {
+            put(out, p.x);
+            put(out, p.y);
+        }
     }
 }
 
-CurvePoints pointsOf(std::initializer_list<POINT> points) {
-    CurvePoints out;
-    for (const POINT& p : points)
-        out.at[out.count++] = p;
-    return out;
-}
-
-const CurvePoints kEnds = pointsOf({{0, 0}, {255, 255}});
+const Points kEnds = {{0, 0}, {255, 255}};
 
 std::vector<BYTE> identityFile() {
     std::vector<BYTE> file;
@@ -148,17 +123,18 @@ std::vector<BYTE> identityFile() {
     return file;
 }
 
+// New curves have no table yet: a table count of 0 marks a curve the reader
+// did not replace.
 struct Read {
     int result;
-    CurveRecord curves[4];
+    pixutil::CBmpxCurve curves[4];
 };
 
-Read readBytes(const std::vector<BYTE>& bytes) {
-    Read read;
-    for (CurveRecord& c : read.curves)
-        c.table.count = 99;  // marks a curve the reader did not replace
+std::unique_ptr<Read> readBytes(const std::vector<BYTE>& bytes) {
+    auto read = std::make_unique<Read>();
     const int handle = fileOpenReadBuffer(bytes.data(), DWORD(bytes.size()));
-    read.result = pixutil::ReadCurvesFile(handle, {&read.curves[0], &read.curves[1], &read.curves[2], &read.curves[3]});
+    read->result =
+        pixutil::ReadCurvesFile(handle, {&read->curves[0], &read->curves[1], &read->curves[2], &read->curves[3]});
     fileDoClose(handle);
     return read;
 }
@@ -175,20 +151,20 @@ std::vector<BYTE> withField(std::vector<BYTE> bytes, size_t offset, int64_t valu
 TEST(CurvesFile, ReadsAllFourCurvesAndCountsTheirBytes) {
     std::vector<BYTE> file;
     put(file, 100);
-    const CurvePoints shortTable = tableOf([](int x) { return x / 2; }, 10, 20);
-    const CurvePoints three = pointsOf({{10, 5}, {15, 7}, {20, 10}});
+    const Points shortTable = tableOf([](int x) { return x / 2; }, 10, 20);
+    const Points three = {{10, 5}, {15, 7}, {20, 10}};
     putCurve(file, kIdentity, kEnds);
     putCurve(file, shortTable, three);
     putCurve(file, kIdentity, kEnds);
     putCurve(file, kIdentity, kEnds);
-    const Read read = readBytes(file);
-    EXPECT_EQ(read.result, int(file.size()));
-    EXPECT_EQ(read.result, 4 + 3 * (12 + 8 * 256 + 16) + (12 + 8 * 11 + 24));
-    EXPECT_EQ(read.curves[1].table.count, 11u);
-    EXPECT_EQ(read.curves[1].table.at[10].y, 10);
-    EXPECT_EQ(read.curves[1].controls.count, 3u);
-    EXPECT_EQ(read.curves[1].controls.at[1].x, 15);
-    EXPECT_EQ(read.curves[3].table.count, 256u);
+    const auto read = readBytes(file);
+    EXPECT_EQ(read->result, int(file.size()));
+    EXPECT_EQ(read->result, 4 + 3 * (12 + 8 * 256 + 16) + (12 + 8 * 11 + 24));
+    EXPECT_EQ(read->curves[1].TableCount(), 11u);
+    EXPECT_EQ(read->curves[1].Table()[10].y, 10);
+    EXPECT_EQ(read->curves[1].PointCount(), 3u);
+    EXPECT_EQ(read->curves[1].Points()[1].x, 15);
+    EXPECT_EQ(read->curves[3].TableCount(), 256u);
 }
 
 TEST(CurvesFile, RefusesForeignAndDamagedFilesBeforeReadingTheirCounts) {
@@ -217,27 +193,28 @@ TEST(CurvesFile, RefusesForeignAndDamagedFilesBeforeReadingTheirCounts) {
         {"one control point", withField(good, controlCount, 1), -2, 0},
         {"control points out of order", withField(good, controlCount + 4, 255), -2, 0},
         {"a control point above 255", withField(good, controlCount + 4 + 12, 256), -2, 0},
+        {"a table entry below 0", withField(good, tableCount + 4 + 4, -1), -2, 0},
         {"second curve of another version", withField(good, secondCurve, 101), -2, 1},
     };
     for (const auto& c : cases) {
-        const Read read = readBytes(c.bytes);
-        EXPECT_EQ(read.result, c.result) << c.what;
+        const auto read = readBytes(c.bytes);
+        EXPECT_EQ(read->result, c.result) << c.what;
         for (int curve = 0; curve < 4; ++curve)
-            EXPECT_EQ(read.curves[curve].table.count, curve < c.curvesRead ? 256u : 99u)
+            EXPECT_EQ(read->curves[curve].TableCount(), curve < c.curvesRead ? 256u : 0u)
                 << c.what << ", curve " << curve;
     }
 }
 
 TEST(CurvesFile, WritesWhatItReadsByteForByte) {
     const std::vector<BYTE> good = identityFile();
-    const Read read = readBytes(good);
-    ASSERT_EQ(read.result, int(good.size()));
+    const auto read = readBytes(good);
+    ASSERT_EQ(read->result, int(good.size()));
 
     const std::string path = (std::filesystem::temp_directory_path() / "curves_file_test.flc").string();
     const int handle = fileDoOpen(path.c_str(), FILE_WRITE);
     ASSERT_NE(handle, -1);
     const int written =
-        pixutil::WriteCurvesFile(handle, {&read.curves[0], &read.curves[1], &read.curves[2], &read.curves[3]});
+        pixutil::WriteCurvesFile(handle, {&read->curves[0], &read->curves[1], &read->curves[2], &read->curves[3]});
     fileDoClose(handle);
     EXPECT_EQ(written, int(good.size()));
 
