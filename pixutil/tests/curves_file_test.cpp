@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace curves_file {
 
 using pixutil::CurvePoint;
 using Points = std::vector<CurvePoint>;
@@ -227,4 +227,4 @@ TEST(CurvesFile, WritesWhatItReadsByteForByte) {
     EXPECT_EQ(back, good);
 }
 
-}  // namespace
+}  // namespace curves_file
