@@ -14,7 +14,7 @@
 #include "resource.h"
 
 namespace host {
-namespace {
+namespace adjust_curves {
 
 constexpr WORD kImageTag = 0x7A03;
 constexpr unsigned kNoMask = 0xFFFF;
@@ -36,17 +36,17 @@ LRESULT CALLBACK onAdjustCurves(tagHOSACMD* command) {
     return end;
 }
 
-}  // namespace
+}  // namespace adjust_curves
 
 bool loadAdjustCurvesCommand() {
     std::string missing;
-    bindExport(LoadLibrary("pixutil.dll"), "bmpxAdjustCurves", g_adjustCurves, missing);
+    bindExport(LoadLibrary("pixutil.dll"), "bmpxAdjustCurves", adjust_curves::g_adjustCurves, missing);
     return missing.empty();
 }
 
 void registerAdjustCurvesCommand() {
     static const tagHOSAFUNC table[] = {
-        {ID_IMAGE_ADJUST_CURVES, 0, 0, IDS_IMAGE_ADJUST_CURVES, kImageTag, &onAdjustCurves},
+        {ID_IMAGE_ADJUST_CURVES, 0, 0, IDS_IMAGE_ADJUST_CURVES, adjust_curves::kImageTag, &adjust_curves::onAdjustCurves},
     };
     HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }

@@ -4,7 +4,6 @@
 #include <afx/gdi.h>
 #include <pixutil/bridge.h>
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 
 #include <algorithm>
 #include <iterator>
@@ -17,8 +16,6 @@ namespace {
 
 constexpr int kChannelBox = 1120;
 constexpr int kCurveDisplay = 1121;
-constexpr int kHelp = 9;
-constexpr UINT kShowHelpContext = 0x0001;  // the help command: show one topic
 constexpr DWORD kHelpContext = 12703;
 // A press this many pixels outside the display frame still grabs the curve.
 constexpr int kGrabMargin = 4;
@@ -36,6 +33,7 @@ POINT clientPoint(LPARAM lParam) { return POINT{short(LOWORD(lParam)), short(HIW
 CBmpxCurvesDlg::CBmpxCurvesDlg(CBmpxCurvesAdjust* curves, CWnd* parent)
     : CBmpxAdjustDlg(bmpxGetLangResId(IDD_PIX_ADJUST_CURVES), curves, parent), m_curves(curves)
 {
+    m_helpContext = kHelpContext;
 }
 
 BOOL CBmpxCurvesDlg::OnInitDialog()
@@ -92,13 +90,8 @@ void CBmpxCurvesDlg::OnChannelChange()
 
 BOOL CBmpxCurvesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const int id = LOWORD(wParam);
-    if (id == kChannelBox && HIWORD(wParam) == CBN_SELCHANGE) {
+    if (LOWORD(wParam) == kChannelBox && HIWORD(wParam) == CBN_SELCHANGE) {
         OnChannelChange();
-        return TRUE;
-    }
-    if (id == kHelp) {
-        utlShowHelp(kShowHelpContext, kHelpContext, nullptr, 0);
         return TRUE;
     }
     return CBmpxAdjustDlg::OnCommand(wParam, lParam);
@@ -107,6 +100,10 @@ BOOL CBmpxCurvesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CBmpxCurvesDlg::OnPaint()
 {
     CPaintDC dc(this);
+    // The display frame stays hidden, so that neither its picture nor its
+    // hit-testing covers the display: the dialog draws the frame too.
+    const RECT frame = DisplayFrame();
+    ::FrameRect(dc.m_hDC, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     if (m_curves->m_current != nullptr)
         m_curves->m_current->DrawWithHistogram(dc.m_hDC);
 }

@@ -1,5 +1,6 @@
 """Settings files and reference results of the curves adjustment's silent
-runs, from NumPy.
+runs, from NumPy; the model (adjust, read_settings) serves the host's tests
+too.
 
   curves_reference.py FOLDER W H MW MH L T R B
 
@@ -83,6 +84,25 @@ def adjust(image, curves):
     return np.stack([blue, green, red], axis=-1).astype(np.uint8)
 
 
+def read_settings(path):
+    """The four curves of a settings file: (table, control points) each."""
+    data = open(path, "rb").read()
+    fields = struct.unpack("<%di" % (len(data) // 4), data[: len(data) // 4 * 4])
+    assert fields[0] == 100, "file version"
+    at, curves = 1, []
+    for _ in range(4):
+        assert fields[at] == 100, "curve version"
+        n = fields[at + 1]
+        entries = [(fields[at + 2 + 2 * i], fields[at + 3 + 2 * i]) for i in range(n)]
+        at += 2 + 2 * n
+        m = fields[at]
+        points = [(fields[at + 1 + 2 * i], fields[at + 2 + 2 * i]) for i in range(m)]
+        at += 1 + 2 * m
+        curves.append((entries, points))
+    assert at == len(fields), "nothing after the four curves"
+    return curves
+
+
 def main():
     folder = sys.argv[1]
     width, height, mask_width, mask_height, left, top, right, bottom = (int(a) for a in sys.argv[2:10])
@@ -112,4 +132,5 @@ def main():
     write("truncated.flc", settings(CASES["all"])[:-6])
 
 
-main()
+if __name__ == "__main__":
+    main()
