@@ -7,9 +7,10 @@ the result checked against the NumPy model of the adjustment
   write FOLDER               writes ramp.png, 24 bits, 64 x 48: red
                              4x + y div 12 (every level 12 times), green
                              5y + x div 13, blue 2(x + y)
-  display PICTURE            the drawing rectangle of the curve display (the
-                             black frame less a pixel): "L T R B", picture
-                             pixels, right and bottom exclusive
+  display PICTURE [X Y W H]  the drawing rectangle of the curve display (the
+                             black frame less a pixel) in the picture, or in
+                             that area of it (a screen's dialog): "L T R B",
+                             picture pixels, right and bottom exclusive
   look PICTURE L T R B       pixels in the rectangle of the red curve's pen
                              (FF0000) and of the histogram's grey (A0A0A0):
                              "curve N histogram M"
@@ -59,12 +60,14 @@ def longest_run(line):
     return best
 
 
-def display(picture):
-    black = (rgb(picture) == 0).all(axis=2)
-    runs = [longest_run(black[y]) for y in range(black.shape[0])]
+def display(picture, x=0, y=0, width=None, height=None):
+    seen = rgb(picture)
+    area = seen[y:y + (height or seen.shape[0]), x:x + (width or seen.shape[1])]
+    black = (area == 0).all(axis=2)
+    runs = [longest_run(row) for row in black]
     length, left = max(runs)
-    frame_rows = [y for y, run in enumerate(runs) if run == (length, left)]
-    print(left + 1, min(frame_rows) + 1, left + length - 1, max(frame_rows))
+    frame_rows = [row for row, run in enumerate(runs) if run == (length, left)]
+    print(x + left + 1, y + min(frame_rows) + 1, x + left + length - 1, y + max(frame_rows))
 
 
 def look(picture, left, top, right, bottom):
@@ -105,7 +108,7 @@ if __name__ == "__main__":
     if command == "write":
         write(args[0])
     elif command == "display":
-        display(args[0])
+        display(args[0], *(int(a) for a in args[1:5]))
     elif command == "look":
         look(args[0], *(int(a) for a in args[1:5]))
     elif command == "shown":
