@@ -1,6 +1,6 @@
 // Image > Adjust > Curves through the whole workbench: the dialog on an
-// image Pillow wrote, the red curve chosen and a point of it dragged up in
-// the curve display, the dialog (curve over histogram) and the preview
+// image Pillow wrote, the red curve chosen, a point inserted and deleted
+// again and another dragged up in the curve display, the dialog (curve over histogram) and the preview
 // looked at, "E&xecute"; the saved result equals the NumPy model of the
 // adjustment under the settings the dialog stored (host/tests/adjust_curves.py).
 #include <gtest/gtest.h>
@@ -68,6 +68,9 @@ TEST_F(AdjustCurvesScript, DraggingTheRedCurveUpRaisesTheRedOfTheImage) {
         "command 32842\n"
         "pick 1120 Red\n"
         "render red.png \"Adjust Curves\"\n"
+        // A click on the curve inserts a point, a Shift-click on it deletes it.
+        "click " + at(display, 64, 64) + "\n"
+        "click " + at(display, 64, 64) + " shift\n"
         "drag " + at(display, 128, 128) + " " + at(display, 128, 200) + "\n"
         "render dragged.png \"Adjust Curves\"\n"
         "render preview.png\n"
