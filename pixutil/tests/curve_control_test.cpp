@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "curve_control_fixture.h"
+#include "curve_points.h"
 #include "curve_handler.h"
 
 namespace {
 
+using namespace curvetest;
 using pixutil::CBmpxCurve;
 using pixutil::CBmpxCurveHandler;
 using pixutil::CurvePoint;
@@ -34,13 +36,7 @@ protected:
         curve().ComputeTable();
     }
 
-    std::vector<std::pair<int, int>> points()
-    {
-        std::vector<std::pair<int, int>> out;
-        for (unsigned i = 0; i < curve().PointCount(); ++i)
-            out.emplace_back(curve().Points()[i].x, curve().Points()[i].y);
-        return out;
-    }
+    Points points() { return pointsOf(curve()); }
 
     // Where the cursor is, in curve units.
     std::pair<int, int> cursor()
@@ -93,7 +89,7 @@ TEST_F(CurveControl, ResetNotifiesAndLinearTakesEffectAtTheNextComputation)
     ASSERT_TRUE(crvctlSetEnableCurveLinear(control, TRUE));
     EXPECT_NE(curve().Table()[50].y, 100) << "the spline stays until recomputed";
     ASSERT_TRUE(crvctlResetCurve(control, CRVCTL_DEFAULT_TYPE));
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{0, 0}, {255, 255}}));
+    EXPECT_EQ(points(), (Points{{0, 0}, {255, 255}}));
     EXPECT_EQ(notifications, (std::vector<std::pair<WPARAM, LPARAM>>{{MAKEWPARAM(kId, 100), LPARAM(control)}}));
     ASSERT_TRUE(crvctlResetCurve(control, CRVCTL_VALLEY));
     int* table = nullptr;
@@ -136,7 +132,7 @@ TEST_F(CurveControl, ShiftClickNearAnInnerPointDeletesIt)
     setPoints({{0, 0}, {100, 150}, {200, 60}, {255, 255}});
     const UINT beeps = winBeepCount();
     press(202, 58, MK_SHIFT);  // 8 squared units away
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{0, 0}, {100, 150}, {255, 255}}));
+    EXPECT_EQ(points(), (Points{{0, 0}, {100, 150}, {255, 255}}));
     EXPECT_EQ(cursor(), std::make_pair(200, 60)) << "the cursor on the deleted point";
     EXPECT_EQ(notifications.size(), 1u);
     EXPECT_EQ(winBeepCount(), beeps);
@@ -163,7 +159,7 @@ TEST_F(CurveControl, APressSelectsThePointWithinFourUnitsAndDragsIt)
     EXPECT_EQ(points()[1], std::make_pair(120, 180));
     EXPECT_TRUE(notifications.empty()) << "nothing before the release or the pause";
     release(130, 170);
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{0, 0}, {130, 170}, {255, 255}}));
+    EXPECT_EQ(points(), (Points{{0, 0}, {130, 170}, {255, 255}}));
     EXPECT_EQ(curve().Selected(), -1);
     EXPECT_FALSE(curve().Dragging());
     EXPECT_EQ(curve().Table()[130].y, 170);
@@ -208,7 +204,7 @@ TEST_F(CurveControl, LeftOfTheFirstPointSelectsItAndRightOfTheLastTheLast)
     press(250, 240);
     EXPECT_EQ(curve().Selected(), 2);
     release(240, 200);
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{20, 30}, {128, 128}, {240, 200}}));
+    EXPECT_EQ(points(), (Points{{20, 30}, {128, 128}, {240, 200}}));
     EXPECT_EQ(curve().TableCount(), 221u);
     EXPECT_EQ(notifications.size(), 2u);
 }
@@ -216,13 +212,13 @@ TEST_F(CurveControl, LeftOfTheFirstPointSelectsItAndRightOfTheLastTheLast)
 TEST_F(CurveControl, APressOnTheCurveAwayFromItsPointsInsertsOne)
 {
     press(60, 58);  // snaps to the table's (59, 59)
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{0, 0}, {59, 59}, {255, 255}}));
+    EXPECT_EQ(points(), (Points{{0, 0}, {59, 59}, {255, 255}}));
     EXPECT_EQ(curve().Selected(), 1);
     EXPECT_EQ(cursor(), std::make_pair(59, 59));
     release(59, 120);
     press(180, 180);
     release(180, 100);
-    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{0, 0}, {59, 120}, {180, 100}, {255, 255}}));
+    EXPECT_EQ(points(), (Points{{0, 0}, {59, 120}, {180, 100}, {255, 255}}));
     int* table = nullptr;
     unsigned count = 0;
     ASSERT_TRUE(crvctlGetCurve(control, -1, &table, &count));

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "curve.h"
+#include "curve_points.h"
 
 namespace {
 
+using namespace curvetest;
 using pixutil::CBmpxCurve;
 using pixutil::CurvePoint;
-
-std::vector<std::pair<int, int>> pointsOf(const CBmpxCurve& curve)
-{
-    std::vector<std::pair<int, int>> out;
-    for (unsigned i = 0; i < curve.PointCount(); ++i) out.emplace_back(curve.Points()[i].x, curve.Points()[i].y);
-    return out;
-}
 
 // One entry per x from the first control point's to the last one's, each
 // control point's x carrying its y.
@@ -132,7 +127,7 @@ TEST(CurveTable, OnlyUsableControlPointsAreTaken)
     EXPECT_FALSE(curve.SetPoints(outside, 2));
     EXPECT_FALSE(curve.SetPoints(negative, 2));
     EXPECT_FALSE(curve.SetPoints(nullptr, 2));
-    EXPECT_EQ(pointsOf(curve), (std::vector<std::pair<int, int>>{{0, 255}, {127, 0}, {255, 255}}));
+    EXPECT_EQ(pointsOf(curve), (Points{{0, 255}, {127, 0}, {255, 255}}));
 }
 
 TEST(CurveTable, CurveUnitsAndPixelsOfTheDrawingRectangle)
