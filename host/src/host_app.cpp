@@ -15,6 +15,7 @@
 #include "context_menus.h"
 #include "host_bars.h"
 #include "colour_depth_command.h"
+#include "curve_editor_test_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -111,6 +112,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
+    if (!loadCurveEditorTestCommand())
+        Tell("the image utility library does not load: Curve Editor Test stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -119,6 +122,7 @@ BOOL CHostApp::InitInstance() {
     registerProcessCommands();
     registerColourDepthCommand();
     registerRowDisplayCommand();
+    registerCurveEditorTestCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
