@@ -105,6 +105,7 @@
 #define IDS_IMAGE_COLOR_DEPTH 4239
 #define IDS_IMAGE_ROW_DISPLAY 4250
 #define IDS_IMAGE_ADJUST_CURVES 4342
+#define IDS_HELP_CURVE_EDITOR_TEST 4269
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240
