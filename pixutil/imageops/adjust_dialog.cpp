@@ -144,10 +144,10 @@ void CBmpxAdjustDlg::AddSlider(CBmpxSlider* slider)
 void CBmpxAdjustDlg::OnSliderField(CBmpxSlider* slider, int code)
 {
     slider->UpdateTrackBar();
-    if (code == NEDN_TYPED)
-        ::Sleep(adjust_dialog::kTypingPause);
-    else
+    if (code == NEDN_CHANGED)
         Refresh();
+    else if (::GetFocus() == ::GetDlgItem(m_hWnd, slider->m_editId))
+        ::Sleep(adjust_dialog::kTypingPause);  // the user types; the fields set here need no pause
 }
 
 void CBmpxAdjustDlg::OnSliderScroll(CBmpxSlider* slider, int code)

@@ -10,7 +10,6 @@
 #include <kpx/regions.h>
 #include <pixutil/bridge.h>
 #include <pixutil/buffer_ops.h>
-#include <zylbase/application.h>
 #include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/messages.h>
@@ -23,16 +22,9 @@
 #include "buffer_rows.h"
 #include "dialog_support.h"
 #include "library.h"
+#include "wait_cursor.h"
 
 namespace adjust_engine {
-
-class WaitCursor {
-public:
-    WaitCursor() { baseDoWaitCursor(1); }
-    ~WaitCursor() { baseDoWaitCursor(-1); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 WORD regionOf(unsigned reference) { return WORD(reference & 0xFF00); }
 
@@ -110,7 +102,7 @@ int CBmpxAdjustBase::Run(unsigned src, unsigned dest, char* name, BOOL interacti
                 result = int(RunDialog());
                 bmpxPumpPaintMessages();
             } else {
-                adjust_engine::WaitCursor wait;
+                pixutil::WaitCursor wait;
                 bmpxPumpPaintMessages();
                 result = Execute() == 1 && Apply() ? 1 : 0;
             }
@@ -128,7 +120,7 @@ int CBmpxAdjustBase::Run(unsigned src, unsigned dest, char* name, BOOL interacti
 
     // "E&xecute": the chosen settings over the caller's own region.
     if (interactive && result == 1 && m_executeRequested) {
-        adjust_engine::WaitCursor wait;
+        pixutil::WaitCursor wait;
         result = Run(src, dest, chosenName, FALSE, mask, maskInverted, nullptr);
     }
     return result;
@@ -136,7 +128,7 @@ int CBmpxAdjustBase::Run(unsigned src, unsigned dest, char* name, BOOL interacti
 
 BOOL CBmpxAdjustBase::Prepare(unsigned src, unsigned dest)
 {
-    adjust_engine::WaitCursor wait;
+    pixutil::WaitCursor wait;
     Release();
     m_source = WORD(src);
     m_destination = WORD(dest);

@@ -38,6 +38,17 @@ void bindControls(CBmpxAdjustDlg* dialog, CBmpxSlider& slider, int editId, int t
     dialog->AddSlider(&slider);
 }
 
+// Shows a new value in both controls; the old value.
+template <class Pair, class Value>
+Value setValue(Pair& pair, Value value)
+{
+    const Value old = pair.m_value;
+    pair.m_value = value;
+    nedUpdate(itemOf(pair, pair.m_editId));
+    pair.UpdateTrackBar();
+    return old;
+}
+
 }  // namespace adjust_sliders
 
 void CBmpxSliderPair::Init(CBmpxAdjustDlg* dialog, int editId, int trackBarId, int minimum, int maximum, int step)
@@ -50,14 +61,7 @@ void CBmpxSliderPair::Init(CBmpxAdjustDlg* dialog, int editId, int trackBarId, i
     UpdateTrackBar();
 }
 
-int CBmpxSliderPair::SetValue(int value)
-{
-    const int old = m_value;
-    m_value = value;
-    nedUpdate(adjust_sliders::itemOf(*this, m_editId));
-    UpdateTrackBar();
-    return old;
-}
+int CBmpxSliderPair::SetValue(int value) { return adjust_sliders::setValue(*this, value); }
 
 void CBmpxSliderPair::SetFromTrackBar(int position)
 {
@@ -78,14 +82,7 @@ void CBmpxLogSliderPair::Init(CBmpxAdjustDlg* dialog, int editId, int trackBarId
     adjust_sliders::setTrackBar(*this, 0);
 }
 
-double CBmpxLogSliderPair::SetValue(double value)
-{
-    const double old = m_value;
-    m_value = value;
-    nedUpdate(adjust_sliders::itemOf(*this, m_editId));
-    UpdateTrackBar();
-    return old;
-}
+double CBmpxLogSliderPair::SetValue(double value) { return adjust_sliders::setValue(*this, value); }
 
 void CBmpxLogSliderPair::SetFromTrackBar(int position)
 {

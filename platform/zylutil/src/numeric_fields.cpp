@@ -115,11 +115,10 @@ double variableOf(const Binding& b) {
     return b.number ? *b.number : b.word ? double(*b.word) : b.integer ? double(*b.integer) : double(*b.dword);
 }
 
-void notify(HWND field, WORD code) {
-    SendMessage(GetParent(field), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(field), code), reinterpret_cast<LPARAM>(field));
+void notifyChanged(HWND field) {
+    SendMessage(GetParent(field), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(field), NEDN_CHANGED),
+                reinterpret_cast<LPARAM>(field));
 }
-
-void notifyChanged(HWND field) { notify(field, NEDN_CHANGED); }
 
 // The step of a key: +-increment for Up and Down, +-page for the page keys.
 bool stepOfKey(const Binding& b, WPARAM key, double* step) {
@@ -172,11 +171,7 @@ LRESULT CALLBACK numericFieldProc(HWND field, UINT message, WPARAM wParam, LPARA
     const bool watch = b && !b->showing && editsText(message);
     const std::string before = watch ? textOf(field) : std::string();
     const LRESULT result = CallWindowProc(original, field, message, wParam, lParam);
-    if (watch && bindingOf(field) && textOf(field) != before) {
-        const BOOL taken = nedUpdate(field, TRUE);
-        notify(field, NEDN_TYPED);
-        if (taken && bindingOf(field)) notifyChanged(field);
-    }
+    if (watch && bindingOf(field) && textOf(field) != before && nedUpdate(field, TRUE)) notifyChanged(field);
     return result;
 }
 

@@ -7,12 +7,13 @@
 // Page Down by the page step, within the range. A value typed or stepped
 // into the field goes into the variable at once, and the field tells its
 // parent with the notification NEDN_CHANGED (a WM_COMMAND with the field's
-// id) whenever the variable took a new valid value. Before that, every text
-// the user types gives NEDN_TYPED, also one that is no valid value.
+// id) whenever the variable took a new valid value. Every change of the
+// text, also one that is no valid value and one the field makes itself,
+// comes first as the edit control's own EN_CHANGE (NEDN_TYPED).
 #include <windows.h>
 
-// The notification codes: the user changed the text; the variable took a
-// new value.
+// The notification codes: the text changed (EN_CHANGE); the variable took
+// a new value.
 #define NEDN_TYPED 0x300
 #define NEDN_CHANGED 0x301
 
