@@ -100,10 +100,6 @@ BOOL CBmpxCurvesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CBmpxCurvesDlg::OnPaint()
 {
     CPaintDC dc(this);
-    // The display frame stays hidden, so that neither its picture nor its
-    // hit-testing covers the display: the dialog draws the frame too.
-    const RECT frame = DisplayFrame();
-    ::FrameRect(dc.m_hDC, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     if (m_curves->m_current != nullptr)
         m_curves->m_current->DrawWithHistogram(dc.m_hDC);
 }
