@@ -5,7 +5,6 @@
 #include <pixutil/bridge.h>
 #include <pixutil/frame.h>
 
-#include <algorithm>
 #include <iterator>
 
 #include "curves_adjust.h"
