@@ -15,7 +15,9 @@
 #include "context_menus.h"
 #include "host_bars.h"
 #include "apply_filters_command.h"
+#include "adjust_curves_command.h"
 #include "colour_depth_command.h"
+#include "curve_editor_test_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -113,6 +115,9 @@ BOOL CHostApp::InitInstance() {
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     if (!loadApplyFiltersCommand()) Tell("the image utility library does not load: Apply Filters stays greyed");
+    if (!loadAdjustCurvesCommand()) Tell("the image utility library does not load: Adjust Curves stays greyed");
+    if (!loadCurveEditorTestCommand())
+        Tell("the image utility library does not load: Curve Editor Test stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -122,6 +127,8 @@ BOOL CHostApp::InitInstance() {
     registerColourDepthCommand();
     registerRowDisplayCommand();
     registerApplyFiltersCommand();
+    registerAdjustCurvesCommand();
+    registerCurveEditorTestCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -36,3 +36,11 @@
 #define IDS_PIX_NOISE_ALL 213  // then red, green and blue
 #define IDS_PIX_FILTER_VALUE 219
 #define IDS_PIX_BAD_FILTER_FILE 531
+// The curves adjustment: its dialog and the names of its four curves.
+#define IDD_PIX_ADJUST_CURVES 18
+#define IDS_PIX_CURVE_INTENSITY 387
+#define IDS_PIX_CURVE_RED 388
+#define IDS_PIX_CURVE_GREEN 389
+#define IDS_PIX_CURVE_BLUE 390
+// The curve control test dialog (no language offset: one template for all).
+#define IDD_PIX_CURVE_TEST 149

@@ -59,3 +59,18 @@ TEST_F(LibraryEntry, WithoutTheRegistrationEventTheLoadFails)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LibraryEntry, TheCurveControlsClassLivesAsLongAsTheLibrary)
+{
+    attachRunning();
+    HWND control = ::CreateWindow("BmpxCurveControl", "", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    ::DestroyWindow(control);
+    pixutil::detachLibrary();
+    EXPECT_EQ(::CreateWindow("BmpxCurveControl", "", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+}
+
+}  // namespace

@@ -424,3 +424,58 @@ TEST_F(UserControls, WindowTreeRendersToPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that paints its client area red.
+LRESULT CALLBACK redProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT) return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// A black frame static over a window, inside it and a pixel larger (as a
+// control frames itself): the window shows through the frame and takes
+// the mouse, unless the static asks for clicks (SS_NOTIFY).
+TEST_F(UserControls, FrameStaticsShowAndPassOnWhatLiesUnderThem) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = redProc;
+    wc.lpszClassName = "RedPane";
+    RegisterClass(&wc);
+    HWND pane = CreateWindowEx(0, "RedPane", "", WS_CHILD | WS_VISIBLE, 40, 30, 100, 80, host, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_BLACKFRAME, -1, -1, 102, 82,
+                                pane, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(pane && frame);
+    POINT middle{50, 40};
+    ClientToScreen(pane, &middle);
+    EXPECT_EQ(WindowFromPoint(middle), pane);
+    SetWindowLongPtr(frame, GWL_STYLE, GetWindowLongPtr(frame, GWL_STYLE) | SS_NOTIFY);
+    EXPECT_EQ(WindowFromPoint(middle), frame);
+    SetWindowLongPtr(frame, GWL_STYLE, GetWindowLongPtr(frame, GWL_STYLE) & ~LONG_PTR(SS_NOTIFY));
+
+    UpdateWindow(host);
+    const std::filesystem::path png = orvtest::tempDir() / "frame.png";
+    ASSERT_TRUE(winRenderWindowToImage(host, png.string().c_str()));
+    RECT pane_{}, host_{};
+    GetWindowRect(pane, &pane_);
+    GetWindowRect(host, &host_);
+    const int x = pane_.left - host_.left, y = pane_.top - host_.top;
+    const auto r = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import sys; from PIL import Image; i = Image.open(sys.argv[1]).convert('RGB'); "
+         "print(*['%02x%02x%02x' % i.getpixel((int(a), int(b))) for a, b in zip(sys.argv[2::2], sys.argv[3::2])])",
+         png.string(), std::to_string(x + 50), std::to_string(y + 40), std::to_string(x), std::to_string(y + 40),
+         std::to_string(x + 1), std::to_string(y + 40)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ff0000 000000 ff0000\n") << "the inside, the frame at the pane's edge, inside the frame";
+}
+
+}  // namespace

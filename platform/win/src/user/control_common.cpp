@@ -28,13 +28,13 @@ HBRUSH ctlColorBrush(HWND hwnd, HDC dc, UINT ctlColorMessage) {
     return reinterpret_cast<HBRUSH>(r);
 }
 
-ControlPaint::ControlPaint(HWND hwnd, HFONT font, UINT ctlColorMessage) : hwnd_(hwnd) {
+ControlPaint::ControlPaint(HWND hwnd, HFONT font, UINT ctlColorMessage, bool fill) : hwnd_(hwnd) {
     BeginPaint(hwnd, &ps_);
     if (!ps_.hdc) return;
     oldFont_ = SelectObject(ps_.hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     brush_ = ctlColorBrush(hwnd, ps_.hdc, ctlColorMessage);
     RECT r = client();
-    if (brush_) FillRect(ps_.hdc, &r, brush_);
+    if (brush_ && fill) FillRect(ps_.hdc, &r, brush_);
 }
 
 ControlPaint::~ControlPaint() {

@@ -37,7 +37,9 @@ LRESULT notifyFocusChange(HWND hwnd, UINT msg);
 // brush the parent chooses through WM_CTLCOLOR*.
 class ControlPaint {
 public:
-    ControlPaint(HWND hwnd, HFONT font, UINT ctlColorMessage);
+    // `fill`: the client area takes the brush of the control-colour message
+    // first (frames leave it to the windows under them).
+    ControlPaint(HWND hwnd, HFONT font, UINT ctlColorMessage, bool fill = true);
     ~ControlPaint();
     ControlPaint(const ControlPaint&) = delete;
     ControlPaint& operator=(const ControlPaint&) = delete;

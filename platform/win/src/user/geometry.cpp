@@ -522,6 +522,9 @@ Window* hitWindow(const std::vector<Window*>& list, POINT screen, bool skipDisab
         OffsetRect(&client, o.x, o.y);
         if (PtInRect(&client, screen))
             if (Window* c = hitWindow(w->children, screen, skipDisabled)) return c;
+        // A child that lets the point through (HTTRANSPARENT) leaves it to
+        // the windows under it.
+        if (w->parent && send(w, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
         return w;
     }
     return nullptr;

@@ -217,6 +217,15 @@ Window* findWindowToPaint(HWND filter) {
 void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame) {
     QPoint clientOrigin = windowOrigin + QPoint(w->clientRect.left - w->windowRect.left,
                                                 w->clientRect.top - w->windowRect.top);
+    QSize size = clientSize(w);
+    const QRect client(clientOrigin, size);
+    // A window that paints only its outline shows its frame and the ring of
+    // its client area; the inside is left to what lies under it.
+    const int ring = outlineWidth(w);
+    const bool outline = ring > 0;
+    const QRegion inside(client.adjusted(ring, ring, -ring, -ring));
+    p.save();
+    if (outline) p.setClipRegion(QRegion(QRect(windowOrigin, windowSize(w))).subtracted(inside), Qt::IntersectClip);
     if (withFrame) {
         if (w->frameSurface && w->frameSurface->size() == windowSize(w))
             p.drawImage(windowOrigin, *w->frameSurface);
@@ -224,13 +233,13 @@ void drawWindow(QPainter& p, Window* w, QPoint windowOrigin, bool withFrame) {
             drawSystemFrame(p, w, windowOrigin);
         drawWindowScrollBars(p, w, windowOrigin);
     }
-    QSize size = clientSize(w);
     if (w->clientRect.right > w->clientRect.left && w->clientRect.bottom > w->clientRect.top) {
         if (w->surface)
             p.drawImage(clientOrigin, *w->surface, QRect(QPoint(0, 0), size));
-        else
-            p.fillRect(QRect(clientOrigin, size), Qt::white);
+        else if (!outline)
+            p.fillRect(client, Qt::white);
     }
+    p.restore();
     p.save();
     p.setClipRect(QRect(clientOrigin, size), Qt::IntersectClip);
     // Group boxes and transparent windows paint only their frame on

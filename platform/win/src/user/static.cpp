@@ -28,7 +28,7 @@ void paintStatic(HWND hwnd, StaticState* s) {
         EndPaint(hwnd, &ps);
         return;
     }
-    ControlPaint p(hwnd, s->font, WM_CTLCOLORSTATIC);
+    ControlPaint p(hwnd, s->font, WM_CTLCOLORSTATIC, outlineWidth(w) == 0);
     HDC dc = p.dc();
     if (!dc) return;
     RECT r = p.client();
@@ -87,6 +87,10 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_GETDLGCODE: return DLGC_STATIC;
+        // Without SS_NOTIFY the mouse goes to the window under the static.
+        case WM_NCHITTEST:
+            if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & SS_NOTIFY)) return HTTRANSPARENT;
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case STM_SETICON:
         case STM_SETIMAGE: {
             HANDLE old = s->image;
@@ -120,6 +124,19 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 namespace orv_user {
+int outlineWidth(const Window* w) {
+    if (!equalsIgnoreCase(w->cls->name, "Static")) return 0;
+    switch (w->style & SS_TYPEMASK) {
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME: return 1;
+        case SS_ETCHEDHORZ:
+        case SS_ETCHEDVERT:
+        case SS_ETCHEDFRAME: return 2;
+        default: return 0;
+    }
+}
+
 void registerStaticClass() {
     registerSystemClass("Static", CS_DBLCLKS | CS_PARENTDC, staticProc, 0, LoadCursor(nullptr, IDC_ARROW), nullptr);
 }

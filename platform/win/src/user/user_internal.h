@@ -270,6 +270,10 @@ void mdiChildDestroyed(Window* client, Window* child);
 // text helpers
 int copyText(const std::string& text, LPSTR buffer, int size);
 bool equalsIgnoreCase(const std::string& a, const std::string& b);
+// Frame and etched-line statics paint only their outline, as on Windows:
+// what lies under them shows through. The outline's width in pixels (1 for
+// frames, 2 for etched lines), 0 for a window that paints all of itself.
+int outlineWidth(const Window* w);
 std::string upper(std::string s);
 std::string classNameKey(LPCSTR name);  // a name or "#atom"
 
