@@ -26,3 +26,7 @@
 #define IDS_PIX_DITHER_SIERRA 236
 #define IDS_PIX_DITHER_STEVENSON_ARCE 237
 #define IDS_PIX_DITHER_JARVIS 238
+// The Gaussian blur: its dialog, and the refusal of a destination of
+// another size.
+#define IDD_PIX_GAUSSIAN_BLUR 53
+#define IDS_PIX_DESTINATION_SIZE 690

@@ -30,7 +30,8 @@ WORD noisyImage(int width, int height, int pixelSize, uint32_t seed)
     for (int y = 0; y < height; ++y) {
         for (size_t i = 0; i < row.size(); i += wide ? 2 : 1) {
             seed = seed * 1664525u + 1013904223u;
-            const uint32_t value = wide ? (uint32_t(y) * 900 + (seed >> 18)) & 0xFFFF : (uint32_t(y) * 3 + (seed >> 25));
+            const uint32_t value =
+                wide ? (uint32_t(y) * 900 + (seed >> 18)) & 0xFFFF : (uint32_t(y) * 3 + (seed >> 25));
             row[i] = BYTE(value);
             if (wide)
                 row[i + 1] = BYTE(value >> 8);
@@ -130,8 +131,8 @@ TEST(GaussianBlur, AgreesWithScipyWithinOne)
               << from.bottom << '\n';
         results.push_back({destination, to, before});
     }
-    const auto scipy = orvtest::runTool(
-        orvtest::kPython, {(orvtest::sourceDir() / "platform/zylvtk/tests/gaussian_reference.py").string()}, lines.str());
+    const std::string script = (orvtest::sourceDir() / "platform/zylvtk/tests/gaussian_reference.py").string();
+    const auto scipy = orvtest::runTool(orvtest::kPython, {script}, lines.str());
     ASSERT_EQ(scipy.exitCode, 0) << scipy.err;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
