@@ -15,6 +15,7 @@
 #include "context_menus.h"
 #include "host_bars.h"
 #include "colour_depth_command.h"
+#include "gaussian_blur_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -111,6 +112,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
+    if (!loadGaussianBlurCommand()) Tell("the image utility library does not load: Gaussian Blur stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -119,6 +121,7 @@ BOOL CHostApp::InitInstance() {
     registerProcessCommands();
     registerColourDepthCommand();
     registerRowDisplayCommand();
+    registerGaussianBlurCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -35,12 +35,15 @@ constexpr DWORD kFrameColour = 0x80000009;  // the overlay table's red
 
 RECT g_place{};  // where the dialog was last closed
 
-// Makes a buffer the displayed image: the operand and the focused view.
+// Makes a buffer the displayed image, the operand and the focused view's,
+// and shows its pixels as they are now.
 void display(WORD buffer)
 {
     opSetDisplay(buffer);
     if (const int view = viewGetFocus())
         vpSetImage(view, buffer);
+    bmpInvalidateView(buffer, KPX_INVALIDATE_IMAGE, 0);
+    bmpUpdateView(buffer);
 }
 
 bool sameSize(const RECT& a, const RECT& b)
