@@ -11,46 +11,42 @@
 namespace zylvtk {
 namespace {
 
-constexpr unsigned kMostThreads = 8;
-
-bool runChunk(const std::function<bool(int, int)>& work, int first, int end)
-{
-    try {
-        return work(first, end);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
+constexpr int kChunksPerThread = 4;
 
 }  // namespace
 
 bool forEachRowChunk(int rows, int leastRows, long long costPerRow, long long leastSteps,
-                     const std::function<bool(int, int)>& work)
+                     const std::function<bool(int, int, int)>& work)
 {
     if (rows <= 0)
         return true;
+    const int most = std::max(1, rows / std::max(1, leastRows));  // chunks worth their start
     unsigned threads = 1;
     if (costPerRow * rows >= leastSteps)
-        threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
-                            unsigned(std::max(1, rows / std::max(1, leastRows)))});
-    const int chunk = int((rows + threads - 1) / threads);
+        threads = std::min({std::max(1u, std::thread::hardware_concurrency()), unsigned(kMostRowThreads), unsigned(most)});
+    const int chunks = std::min(most, int(threads) * kChunksPerThread);
+    const int chunk = (rows + chunks - 1) / chunks;
+    std::atomic<int> next{0};
     std::atomic<bool> ok{true};
-    std::vector<std::thread> workers;
-    for (int first = chunk; first < rows; first += chunk) {
-        const int end = std::min(rows, first + chunk);
-        try {
-            workers.emplace_back([&, first, end] {
-                if (!runChunk(work, first, end))
+    const auto takeChunks = [&](int thread) {
+        for (int first; (first = next.fetch_add(chunk)) < rows;) {
+            try {
+                if (!work(first, std::min(rows, first + chunk), thread))
                     ok = false;
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: the caller's thread takes the chunk.
-            if (!runChunk(work, first, end))
+            } catch (const std::bad_alloc&) {
                 ok = false;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers.emplace_back(takeChunks, int(i));
+        } catch (const std::system_error&) {
+            break;  // the threads there are take every chunk
         }
     }
-    if (!runChunk(work, 0, std::min(rows, chunk)))
-        ok = false;
+    takeChunks(0);
     for (std::thread& worker : workers)
         worker.join();
     return ok;

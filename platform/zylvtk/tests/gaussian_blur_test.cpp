@@ -1,7 +1,8 @@
 // The Gaussian blur against scipy.ndimage.gaussian_filter (truncate r / σ,
 // mode "nearest"): grey images of one and two bytes, RGB, areas of the
-// source and destination off the origin and a blur in place; then what it
-// refuses and what it leaves alone.
+// source and destination off the origin, blurs in place and one large
+// enough for several threads; then what it refuses and what it leaves
+// alone.
 #include <kpx/buffers.h>
 #include <kpx/regions.h>
 #include <kpx/stacks.h>
@@ -97,6 +98,9 @@ TEST(GaussianBlur, AgreesWithScipyWithinOne)
         {"region", 64, 48, 1, 2.5, 7.0, {10, 5, 40, 30}, {3, 7}, false},
         {"rgbregion", 40, 36, 3, 1.0, 0.2, {0, 20, 39, 35}, {0, 0}, false},
         {"inplace", 50, 30, 2, 4.0, 9.6, {2, 3, 47, 20}, {2, 3}, true},
+        // Large enough for rows on several threads, in place as the
+        // workbench blurs the displayed image.
+        {"threads", 640, 480, 3, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, true},
     };
     std::ostringstream lines;
     struct Result {
