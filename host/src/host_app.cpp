@@ -14,6 +14,7 @@
 #include "viewport_documents.h"
 #include "context_menus.h"
 #include "host_bars.h"
+#include "adjust_curves_command.h"
 #include "colour_depth_command.h"
 #include "gaussian_blur_command.h"
 #include "dicom_import.h"
@@ -113,6 +114,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     if (!loadGaussianBlurCommand()) Tell("the image utility library does not load: Gaussian Blur stays greyed");
+    if (!loadAdjustCurvesCommand()) Tell("the image utility library does not load: Adjust Curves stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -122,6 +124,7 @@ BOOL CHostApp::InitInstance() {
     registerColourDepthCommand();
     registerRowDisplayCommand();
     registerGaussianBlurCommand();
+    registerAdjustCurvesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -1,11 +1,13 @@
 // The library's entry and exit: its module instance for resource lookups,
 // its registration as an extension library, and its document templates,
 // made at once when the host application runs, else when the host raises
-// its registration event; removed when the host announces the end.
+// its registration event; removed when the host announces the end. The
+// curve control's window class lives as long as the library.
 #include <afx/extension.h>
 #include <hosa/hooks.h>
 #include <hosa/hosa.h>
 
+#include "curve_handler.h"
 #include "library.h"
 #include "templates.h"
 
@@ -70,6 +72,7 @@ bool attachLibrary(HINSTANCE instance)
     gInstance = instance;
     if (!AfxInitExtensionModule(gExtension, instance)) return false;
     new CDynLinkLibrary(gExtension);  // the chain deletes it
+    registerCurveControlClass(instance);
     if (HOSAGetState() >= HOSA_STATE_RUNNING) return createTemplatesAndJoin();
     gRegisterHook = menuSetHook(kRegisterFunctionsEvent, &onRegisterFunctions);
     return gRegisterHook != nullptr;
@@ -78,6 +81,7 @@ bool attachLibrary(HINSTANCE instance)
 void detachLibrary()
 {
     AfxTermExtensionModule(gExtension);
+    unregisterCurveControlClass(gInstance);
     // The host must not call into a library that is gone.
     leave(gRegisterHook);
     leave(gTemplatesHook);

@@ -30,3 +30,11 @@
 // another size.
 #define IDD_PIX_GAUSSIAN_BLUR 53
 #define IDS_PIX_DESTINATION_SIZE 690
+// The curves adjustment: its dialog and the names of its four curves.
+#define IDD_PIX_ADJUST_CURVES 18
+#define IDS_PIX_CURVE_INTENSITY 387
+#define IDS_PIX_CURVE_RED 388
+#define IDS_PIX_CURVE_GREEN 389
+#define IDS_PIX_CURVE_BLUE 390
+// The curve control test dialog (no language offset: one template for all).
+#define IDD_PIX_CURVE_TEST 149
