@@ -7,6 +7,7 @@
                                central quarter of checks.png as the area of
                                the picture shows it at 100 % (found by its
                                top-left square); -1 when it is not there
+  greys PICTURE X Y W H        the number of distinct grey levels in the area
   compare ORIGINAL BLURRED SIGMA R
                                the largest difference between BLURRED and
                                ORIGINAL blurred by scipy.ndimage's
@@ -38,6 +39,12 @@ def centre(picture, x, y, w, h):
     return -1
 
 
+def greys(picture, x, y, w, h):
+    area = np.asarray(Image.open(picture).convert("RGB"))[y:y + h, x:x + w].reshape(-1, 3)
+    grey = area[(area[:, 0] == area[:, 1]) & (area[:, 1] == area[:, 2])]
+    return len(np.unique(grey[:, 0]))
+
+
 def compare(original, blurred, sigma, radius):
     from scipy.ndimage import gaussian_filter
 
@@ -54,6 +61,8 @@ if __name__ == "__main__":
         Image.fromarray(checks(), "L").save(f"{args[0]}/checks.png")
     elif command == "centre":
         print(centre(args[0], *(int(v) for v in args[1:5])))
+    elif command == "greys":
+        print(greys(args[0], *(int(v) for v in args[1:5])))
     elif command == "compare":
         print(compare(args[0], args[1], float(args[2]), int(args[3])))
     else:

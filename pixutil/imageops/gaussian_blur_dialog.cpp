@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kStandardDeviationField = 1437;
 constexpr int kRadiusField = 1439;
-constexpr WORD kTextChanged = 768;  // a field's text changed, its value not yet taken
 constexpr DWORD kTypingPause = 200;
 constexpr double kStep = 0.1, kPage = 0.5;
 constexpr LPCSTR kSection = "System";
@@ -100,7 +99,7 @@ BOOL CBmpxGaussianBlurDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (id == kStandardDeviationField || id == kRadiusField) {
         if (HIWORD(wParam) == NEDN_CHANGED)
             ComputeOrPreview(TRUE);
-        else if (HIWORD(wParam) == kTextChanged)
+        else if (HIWORD(wParam) == NEDN_TYPED)
             Sleep(kTypingPause);
         return TRUE;
     }
