@@ -1,10 +1,13 @@
-// The blur's inner loops, in a version for processors with AVX2
-// beside the plain one.
+// The blur's inner loops. The symmetric sum, where the time goes, comes in
+// a version for processors with AVX2 and FMA beside the plain one, chosen
+// when the library loads; the conversions are cloned for AVX2 by the
+// compiler.
 #include "sample_rows.h"
 
 #include <algorithm>
 
 #define ZYLVTK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define ZYLVTK_INLINE inline __attribute__((always_inline))
 
 namespace zylvtk {
 namespace {
@@ -14,27 +17,17 @@ namespace {
 typedef float Lanes __attribute__((vector_size(32)));
 constexpr size_t kLanes = sizeof(Lanes) / sizeof(float);
 
-inline __attribute__((always_inline)) Lanes load(const float* p)
+ZYLVTK_INLINE Lanes load(const float* p)
 {
     Lanes v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline __attribute__((always_inline)) void store(float* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+ZYLVTK_INLINE void store(float* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
 
-template <typename Sample>
-inline void narrowTo(Sample* __restrict out, const float* __restrict in, size_t n)
-{
-    constexpr float kLargest = float(Sample(~Sample(0)));
-    for (size_t i = 0; i < n; ++i) out[i] = Sample(int(std::min(kLargest, in[i] + 0.5f)));
-}
-
-}  // namespace
-
-ZYLVTK_VECTOR_CLONES
-void symmetricSum(float* __restrict out, const float* centre, const float* const* before, const float* const* after,
-                  const float* weights, int radius, size_t n)
+ZYLVTK_INLINE void sumOf(float* __restrict out, const float* centre, const float* const* before,
+                         const float* const* after, const float* weights, int radius, size_t n)
 {
     // Two registers of sums at a time, each kept until all 2r + 1 rows
     // are added in.
@@ -56,6 +49,40 @@ void symmetricSum(float* __restrict out, const float* centre, const float* const
         for (int k = 1; k <= radius; ++k) sum += weights[k] * (before[k - 1][i] + after[k - 1][i]);
         out[i] = sum;
     }
+}
+
+__attribute__((target("avx2,fma"))) void fusedSum(float* out, const float* centre, const float* const* before,
+                                                  const float* const* after, const float* weights, int radius,
+                                                  size_t n)
+{
+    sumOf(out, centre, before, after, weights, radius, n);
+}
+
+void plainSum(float* out, const float* centre, const float* const* before, const float* const* after,
+              const float* weights, int radius, size_t n)
+{
+    sumOf(out, centre, before, after, weights, radius, n);
+}
+
+using Sum = void (*)(float*, const float*, const float* const*, const float* const*, const float*, int, size_t);
+const Sum g_sum = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &fusedSum : &plainSum;
+}();
+
+template <typename Sample>
+ZYLVTK_INLINE void narrowTo(Sample* __restrict out, const float* __restrict in, size_t n)
+{
+    constexpr float kLargest = float(Sample(~Sample(0)));
+    for (size_t i = 0; i < n; ++i) out[i] = Sample(int(std::min(kLargest, in[i] + 0.5f)));
+}
+
+}  // namespace
+
+void symmetricSum(float* out, const float* centre, const float* const* before, const float* const* after,
+                  const float* weights, int radius, size_t n)
+{
+    g_sum(out, centre, before, after, weights, radius, n);
 }
 
 ZYLVTK_VECTOR_CLONES
