@@ -35,6 +35,18 @@ void bindField(HWND dialog, int id, double* value, double minimum, double maximu
 
 }  // namespace
 
+bool readGaussianBlurSetting(const char* text, DWORD* mode, double* radius, double* standardDeviation)
+{
+    unsigned readMode = 0;
+    double readRadius = 0, readDeviation = 0;
+    if (std::sscanf(text, "%u , %lf , %lf", &readMode, &readRadius, &readDeviation) != 3)
+        return false;
+    *mode = readMode;
+    *radius = readRadius;
+    *standardDeviation = readDeviation;
+    return true;
+}
+
 CBmpxGaussianBlurDlg::CBmpxGaussianBlurDlg(CWnd* parent)
     : CBmpxPreviewRoiDlg(bmpxGetLangResId(IDD_PIX_GAUSSIAN_BLUR), parent)
 {
@@ -55,16 +67,9 @@ DWORD CBmpxGaussianBlurDlg::GetHelpContext() { return 0; }
 void CBmpxGaussianBlurDlg::LoadParameters()
 {
     char text[260] = "";
-    unsigned mode = 0;
-    double radius = 0, standardDeviation = 0;
-    if (appGetProfileString(kSection, kKey, "", text, sizeof text, kReadBothProfiles) > 0 &&
-        std::sscanf(text, "%u , %lf , %lf", &mode, &radius, &standardDeviation) == 3) {
-        m_mode = mode;
-        m_radius = radius;
-        m_standardDeviation = standardDeviation;
-        return;
-    }
-    ResetParameters();
+    if (appGetProfileString(kSection, kKey, "", text, sizeof text, kReadBothProfiles) == 0 ||
+        !readGaussianBlurSetting(text, &m_mode, &m_radius, &m_standardDeviation))
+        ResetParameters();
 }
 
 void CBmpxGaussianBlurDlg::SaveParameters()

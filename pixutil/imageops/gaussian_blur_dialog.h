@@ -5,6 +5,11 @@
 
 namespace pixutil {
 
+// The parameters as the profile keeps them: "mode, radius, standard
+// deviation" (read as "%u , %lf , %lf"). False, and nothing set, unless the
+// text gives all three.
+bool readGaussianBlurSetting(const char* text, DWORD* mode, double* radius, double* standardDeviation);
+
 class CBmpxGaussianBlurDlg : public CBmpxPreviewRoiDlg {
 public:
     explicit CBmpxGaussianBlurDlg(CWnd* parent = nullptr);
