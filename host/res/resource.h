@@ -104,6 +104,7 @@
 #define IDS_PROCESS_GAMMA 4238
 #define IDS_IMAGE_COLOR_DEPTH 4239
 #define IDS_IMAGE_ROW_DISPLAY 4250
+#define IDS_PROCESS_REMOVE_SPIKES 4257
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -28,6 +28,7 @@
 #include "options_sheet.h"
 #include "printer.h"
 #include "process_commands.h"
+#include "remove_spikes_command.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "script_runner.h"
@@ -111,6 +112,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
+    if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -119,6 +121,7 @@ BOOL CHostApp::InitInstance() {
     registerProcessCommands();
     registerColourDepthCommand();
     registerRowDisplayCommand();
+    registerRemoveSpikesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -187,7 +187,11 @@ int CRemoveSpikesDlg::ProcessPreview(bool onlyWhenPreviewing) {
     // layout guard shows the image again afterwards); a silent run or an
     // execution after the dialog leaves the display alone.
     if (::IsWindow(m_hWnd)) {
+        // Showing an image focuses its view: the keyboard stays with the dialog.
+        const HWND focus = ::GetFocus();
+        DrawPreviewFrame(false);
         imgSetDisplay(m_temporary);
+        ::SetFocus(focus);
         appRedrawIfNecessary();
         DrawPreviewFrame(true);
     }
@@ -227,7 +231,9 @@ BOOL CRemoveSpikesDlg::OnInitDialog() {
     ::CheckDlgButton(m_hWnd, kOverflowCheck, m_values.flags & BMPX_SPIKES_OVERFLOWS ? BST_CHECKED : BST_UNCHECKED);
     PreviewRect(RectMode::Initialise);
     PreviewRect(RectMode::SetCheck);
-    if (HWND image = docGetActiveImage()) ::BringWindowToTop(image);
+    // The image window comes to the top, the dialog keeps the keyboard.
+    if (HWND image = docGetActiveImage())
+        ::SetWindowPos(image, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ProcessPreview(true);
     return TRUE;
 }
@@ -250,6 +256,8 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kExecute:
         if (ClosingTooSoon()) return TRUE;
         DrawPreviewFrame(false);
+        // The image, not the preview, is the displayed one again.
+        if (opGetDisplay() == m_temporary) imgSetDisplay(kpxBufferOf(m_source));
         EndDialog(id);
         return TRUE;
     case kUpperField:
