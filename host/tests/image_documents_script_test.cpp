@@ -6,8 +6,10 @@
 // typed into; the activated buffer as the displayed one; the questions at
 // exit; Image > Change Color Depth reducing a colour image to an optimised
 // palette of 16 colours with Floyd-Steinberg dithering, its preview and the
-// result looked at. The rendered pictures are read with Python
-// (host/tests/image_files.py).
+// result looked at; Process > Remove Spikes with its dialog rendered, the
+// saved result compared with numpy's model of the removal
+// (host/tests/remove_spikes_images.py). The rendered pictures are read with
+// Python (host/tests/image_files.py).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,13 @@ protected:
                                      std::to_string(r[1] + r[3] / 4), std::to_string(r[2] / 2),
                                      std::to_string(r[3] / 2)});
         return counted.exitCode == 0 ? std::stoi(counted.out) : -1;
+    }
+
+    // The spike removal's picture and its check.
+    static orvtest::ToolResult spikes(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/remove_spikes_images.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
     }
 
     std::string find(const std::string& png, int zoom = 1) {
@@ -341,6 +350,48 @@ TEST_F(ImageDocumentsScript, ChangeColorDepthCancelledLeavesTheImageAsItWas) {
 
 TEST_F(ImageDocumentsScript, ChangeColorDepthIsGreyedWithoutAnImage) {
     const auto r = run("choose \"Image > Change Color Depth...\"\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesOkRemovesThemWithTheParametersChosen) {
+    ASSERT_EQ(spikes({"write", dir.string()}).exitCode, 0);
+    const auto r = run(
+        "open specks.png\n"
+        "command 32848\n"  // Process > Remove Spikes
+        "render dialog.png \"Remove Spikes\"\n"
+        "type 1391 2\n"
+        "pick 1426 #5\n"
+        "press 1\n"
+        "save cleaned.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(dir / "dialog.png")) << r.out;
+    // Nothing in the profile: depth 32 and a detection step of 30; the
+    // caller's spike detection; 10 degrees is the sixth angle.
+    const auto checked = spikes({"check", (dir / "specks.png").string(), (dir / "cleaned.png").string(), "2", "32",
+                                 "30", "10", "2"});
+    EXPECT_EQ(checked.out, "same changed\n") << checked.err << r.out;
+    const std::string profile = orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
+    EXPECT_NE(profile.find("DustAndScratches=3,2,32,30,5,255,10,0"), std::string::npos) << profile;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesCancelLeavesTheImageAsItWas) {
+    ASSERT_EQ(spikes({"write", dir.string()}).exitCode, 0);
+    const auto r = run(
+        "open specks.png\n"
+        "command 32848\n"
+        "type 1391 3\n"
+        "press 2\n"
+        "save same.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto checked = spikes({"unchanged", (dir / "specks.png").string(), (dir / "same.png").string()});
+    EXPECT_EQ(checked.out, "same\n") << checked.err;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesIsGreyedWithoutAnImage) {
+    const auto r = run("choose \"Process > Remove Spikes...\"\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }
