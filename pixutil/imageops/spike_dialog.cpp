@@ -215,8 +215,7 @@ int CRemoveSpikesDlg::ExecuteInto(WORD destination) {
 void CRemoveSpikesDlg::RefreshControls() {
     SetupFields();
     AngleCombo(ComboMode::Select);
-    ::CheckDlgButton(m_hWnd, kSpikeCheck, m_values.flags & BMPX_SPIKES_DETECT ? BST_CHECKED : BST_UNCHECKED);
-    ::CheckDlgButton(m_hWnd, kOverflowCheck, m_values.flags & BMPX_SPIKES_OVERFLOWS ? BST_CHECKED : BST_UNCHECKED);
+    ShowFlags();
     PreviewRect(RectMode::SetCheck);
     DrawPreviewFrame(true);
 }
@@ -227,8 +226,7 @@ BOOL CRemoveSpikesDlg::OnInitDialog() {
     SetupFields();
     AngleCombo(ComboMode::Fill);
     AngleCombo(ComboMode::Select);
-    ::CheckDlgButton(m_hWnd, kSpikeCheck, m_values.flags & BMPX_SPIKES_DETECT ? BST_CHECKED : BST_UNCHECKED);
-    ::CheckDlgButton(m_hWnd, kOverflowCheck, m_values.flags & BMPX_SPIKES_OVERFLOWS ? BST_CHECKED : BST_UNCHECKED);
+    ShowFlags();
     PreviewRect(RectMode::Initialise);
     PreviewRect(RectMode::SetCheck);
     // The image window comes to the top, the dialog keeps the keyboard.
@@ -236,6 +234,11 @@ BOOL CRemoveSpikesDlg::OnInitDialog() {
         ::SetWindowPos(image, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ProcessPreview(true);
     return TRUE;
+}
+
+void CRemoveSpikesDlg::ShowFlags() {
+    ::CheckDlgButton(m_hWnd, kSpikeCheck, m_values.flags & BMPX_SPIKES_DETECT ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, kOverflowCheck, m_values.flags & BMPX_SPIKES_OVERFLOWS ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CRemoveSpikesDlg::SetFlag(DWORD flag, int checkBox) {

@@ -41,6 +41,8 @@ private:
     // register was free.
     int ProcessPreview(bool onlyWhenPreviewing);
     void RefreshControls();
+    // The two detection check boxes from the flags, and a flag from its box.
+    void ShowFlags();
     void SetFlag(DWORD flag, int checkBox);
     bool ClosingTooSoon() const;
 
