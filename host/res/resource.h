@@ -108,6 +108,7 @@
 #define IDS_PROCESS_GAUSSIAN_BLUR 4347
 #define IDS_IMAGE_ADJUST_CURVES 4342
 #define IDS_HELP_CURVE_EDITOR_TEST 4269
+#define IDS_PROCESS_REMOVE_SPIKES 4257
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -32,6 +32,7 @@
 #include "options_sheet.h"
 #include "printer.h"
 #include "process_commands.h"
+#include "remove_spikes_command.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "script_runner.h"
@@ -120,6 +121,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadAdjustCurvesCommand()) Tell("the image utility library does not load: Adjust Curves stays greyed");
     if (!loadCurveEditorTestCommand())
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
+    if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -132,6 +134,7 @@ BOOL CHostApp::InitInstance() {
     registerGaussianBlurCommand();
     registerAdjustCurvesCommand();
     registerCurveEditorTestCommand();
+    registerRemoveSpikesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

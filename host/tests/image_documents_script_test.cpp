@@ -8,8 +8,10 @@
 // palette of 16 colours with Floyd-Steinberg dithering, its preview and the
 // result looked at; Process > Apply Filters building a sequence (invert,
 // then a 5 x 5 average), saving it through "&File..." (read back with
-// Python's struct) and leaving the image NumPy and SciPy compute. The rendered pictures are read with Python
-// (host/tests/image_files.py).
+// Python's struct) and leaving the image NumPy and SciPy compute; Process >
+// Remove Spikes with its dialog rendered, the saved result compared with
+// numpy's model of the removal (host/tests/remove_spikes_images.py). The
+// rendered pictures are read with Python (host/tests/image_files.py).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,6 +71,11 @@ protected:
         return counted.exitCode == 0 ? std::stoi(counted.out) : -1;
     }
 
+    // The spike removal's picture and its check.
+    static orvtest::ToolResult spikes(const std::vector<std::string>& args) {
+        return python("host/tests/remove_spikes_images.py", args);
+    }
+
     std::string find(const std::string& png, int zoom = 1) {
         return images({"find", (dir / png).string(), std::to_string(zoom)}).out;
     }
@@ -85,9 +92,7 @@ protected:
 
     // The filter sequence tool of the image utility library's tests.
     static orvtest::ToolResult sequences(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "pixutil/tests/filter_sequences.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
+        return python("pixutil/tests/filter_sequences.py", args);
     }
 
     static size_t count(const std::string& text, const std::string& part) {
@@ -399,6 +404,48 @@ TEST_F(ImageDocumentsScript, ApplyFiltersCancelledLeavesTheImage) {
 
 TEST_F(ImageDocumentsScript, ApplyFiltersIsGreyedWithoutAnImage) {
     const auto r = run("choose \"Process > Apply Filters...\"\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesOkRemovesThemWithTheParametersChosen) {
+    ASSERT_EQ(spikes({"write", dir.string()}).exitCode, 0);
+    const auto r = run(
+        "open specks.png\n"
+        "command 32848\n"  // Process > Remove Spikes
+        "render dialog.png \"Remove Spikes\"\n"
+        "type 1391 2\n"
+        "pick 1426 #5\n"
+        "press 1\n"
+        "save cleaned.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(dir / "dialog.png")) << r.out;
+    // Nothing in the profile: depth 32 and a detection step of 30; the
+    // caller's spike detection; 10 degrees is the sixth angle.
+    const auto checked = spikes({"check", (dir / "specks.png").string(), (dir / "cleaned.png").string(), "2", "32",
+                                 "30", "10", "2"});
+    EXPECT_EQ(checked.out, "same changed\n") << checked.err << r.out;
+    const std::string profile = orvtest::readFile(orvtest::homeDir() / "orvantix.ini");
+    EXPECT_NE(profile.find("DustAndScratches=3,2,32,30,5,255,10,0"), std::string::npos) << profile;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesCancelLeavesTheImageAsItWas) {
+    ASSERT_EQ(spikes({"write", dir.string()}).exitCode, 0);
+    const auto r = run(
+        "open specks.png\n"
+        "command 32848\n"
+        "type 1391 3\n"
+        "press 2\n"
+        "save same.png\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto checked = spikes({"unchanged", (dir / "specks.png").string(), (dir / "same.png").string()});
+    EXPECT_EQ(checked.out, "same\n") << checked.err;
+}
+
+TEST_F(ImageDocumentsScript, RemoveSpikesIsGreyedWithoutAnImage) {
+    const auto r = run("choose \"Process > Remove Spikes...\"\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }

@@ -48,3 +48,5 @@
 #define IDS_PIX_CURVE_BLUE 390
 // The curve control test dialog (no language offset: one template for all).
 #define IDD_PIX_CURVE_TEST 149
+// The "Remove Spikes" dialog.
+#define IDD_PIX_REMOVE_SPIKES 47

@@ -8,7 +8,9 @@
 // and writes nothing; exit asks once about a changed text and once about an
 // acquired image; Image > Change Color Depth by keyboard leaves a colour
 // image of 16 colours that Pillow reads back; Process > Apply Filters by
-// keyboard (invert, then a gamma typed) leaves the image NumPy computes.
+// keyboard (invert, then a gamma typed) leaves the image NumPy computes;
+// Process > Remove Spikes by keyboard, its preview on, leaves what numpy's
+// model of the removal makes of the image (host/tests/remove_spikes_images.py).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -239,6 +241,43 @@ TEST_F(ImagesOnDesktop, ApplyFiltersByKeyboardInvertsAndCorrectsGamma) {
                                             "compare", (dir / "stained.png").string(),
                                             (dir / "filtered.png").string(), "18", "1", "5", "200"});
     EXPECT_EQ(compared.out, "0\n") << compared.err;
+}
+
+TEST_F(ImagesOnDesktop, RemoveSpikesByKeyboardWithThePreviewOn) {
+    const auto spikes = [this](const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/remove_spikes_images.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all).out;
+    };
+    spikes({"write", dir.string()});
+    std::string main = start({"specks.png"});
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(waitForWideSpread(main));
+    // Process > Remove Spikes: width 2, the angle after 15 degrees (10),
+    // the preview on, Enter until the dialog takes it (buttons wait a
+    // second after a preview). The dialog pauses at each change of a
+    // field's text, so that after typing only keys without Alt follow.
+    desktop::focus(main);
+    const std::string dialog = desktop::openWithKeys({"alt+p", "k"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Remove Spikes");
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::focusedWindow() == dialog; }));
+    desktop::keys({"alt+t", "Home", "shift+End"});
+    desktop::typeText("2");
+    desktop::keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Down", "Tab", "space"});
+    desktop::screenshot("remove spikes preview");
+    const auto open = [] { return !desktop::visibleWindows("^Remove Spikes$").empty(); };
+    ASSERT_TRUE(desktop::waitFor([&] { return !open(); }, 20000, [&] {
+        if (open()) desktop::keys({"Return"});
+    }));
+    saveAs(main, "PN", "cleaned");
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "cleaned.png"); })) << app->errors();
+    quit(main);
+    EXPECT_EQ(spikes({"check", (dir / "specks.png").string(), (dir / "cleaned.png").string(), "2", "32", "30", "10",
+                      "2"}),
+              "same changed\n");
+    EXPECT_NE(orvtest::readFile(orvtest::homeDir() / "orvantix.ini").find("DustAndScratches=3,2,32,30,5,255,10,1"),
+              std::string::npos);
 }
 
 // A path under a regular file fails for every user, root too.
