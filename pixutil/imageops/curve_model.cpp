@@ -11,12 +11,12 @@
 namespace pixutil {
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kGrey = 0x888888;
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kCurveWhite = 0xFFFFFF;
+constexpr COLORREF kCurveGrey = 0x888888;
+constexpr COLORREF kCurveBlack = 0x000000;
 
 template <class Handle>
-void release(Handle& object)
+void releaseObject(Handle& object)
 {
     if (object != nullptr) ::DeleteObject(object);
     object = nullptr;
@@ -26,31 +26,31 @@ void release(Handle& object)
 
 CBmpxCurve::CBmpxCurve(int defaultType) : m_defaultType(defaultType)
 {
-    m_backgroundBrush = ::CreateSolidBrush(kWhite);
-    m_backgroundPen = ::CreatePen(PS_SOLID, 1, kWhite);
-    m_gridPen = ::CreatePen(PS_SOLID, 1, kGrey);
-    m_innerBrush = ::CreateSolidBrush(kWhite);
-    SetColours(kBlack, kBlack, kBlack, kBlack);
+    m_backgroundBrush = ::CreateSolidBrush(kCurveWhite);
+    m_backgroundPen = ::CreatePen(PS_SOLID, 1, kCurveWhite);
+    m_gridPen = ::CreatePen(PS_SOLID, 1, kCurveGrey);
+    m_innerBrush = ::CreateSolidBrush(kCurveWhite);
+    SetColours(kCurveBlack, kCurveBlack, kCurveBlack, kCurveBlack);
     Reset(defaultType);
 }
 
 CBmpxCurve::~CBmpxCurve()
 {
     ReleaseColours();
-    release(m_backgroundBrush);
-    release(m_backgroundPen);
-    release(m_gridPen);
-    release(m_innerBrush);
+    releaseObject(m_backgroundBrush);
+    releaseObject(m_backgroundPen);
+    releaseObject(m_gridPen);
+    releaseObject(m_innerBrush);
 }
 
 void CBmpxCurve::ReleaseColours()
 {
-    release(m_curvePen);
-    release(m_selectedBrush);
-    release(m_selectedPen);
-    release(m_endBrush);
-    release(m_endPen);
-    release(m_innerPen);
+    releaseObject(m_curvePen);
+    releaseObject(m_selectedBrush);
+    releaseObject(m_selectedPen);
+    releaseObject(m_endBrush);
+    releaseObject(m_endPen);
+    releaseObject(m_innerPen);
 }
 
 void CBmpxCurve::SetColours(COLORREF curve, COLORREF endPoint, COLORREF selected, COLORREF innerPoint)

@@ -18,7 +18,7 @@ constexpr int32_t kLargestY = 65535;  // keeps the line buffer of a table small
 constexpr long kPointBytes = 8;
 
 // The table and control points of a record, before the curve takes them.
-struct Tail {
+struct RecordTail {
     CurvePoint table[CBmpxCurve::kCapacity];
     unsigned tableCount = 0;
     CurvePoint points[CBmpxCurve::kCapacity];
@@ -35,7 +35,7 @@ int readCount(CurveFileIn& in, unsigned& count)
     return 0;
 }
 
-int readTail(CurveFileIn& in, Tail& tail)
+int readTail(CurveFileIn& in, RecordTail& tail)
 {
     int result = readCount(in, tail.tableCount);
     if (result < 0) return result;
@@ -45,15 +45,15 @@ int readTail(CurveFileIn& in, Tail& tail)
     return in.Points(tail.points, tail.pointCount) ? 0 : -1;
 }
 
-bool inRange(CurvePoint p, int xMaximum, int yMaximum)
+bool pointInRange(CurvePoint p, int xMaximum, int yMaximum)
 {
     return p.x >= 0 && p.x <= xMaximum && p.y >= 0 && p.y <= yMaximum;
 }
 
-bool tailFits(const Tail& tail, int xMaximum, int yMaximum)
+bool tailFits(const RecordTail& tail, int xMaximum, int yMaximum)
 {
     for (unsigned i = 0; i < tail.tableCount; ++i)
-        if (!inRange(tail.table[i], xMaximum, yMaximum)) return false;
+        if (!pointInRange(tail.table[i], xMaximum, yMaximum)) return false;
     return CBmpxCurve::PointsFit(tail.points, tail.pointCount, xMaximum, yMaximum);
 }
 
@@ -111,7 +111,7 @@ bool CBmpxCurve::PointsFit(const CurvePoint* points, unsigned count, int xMaximu
 {
     if (points == nullptr || count < 2 || count > kCapacity) return false;
     for (unsigned i = 0; i < count; ++i) {
-        if (!inRange(points[i], xMaximum, yMaximum)) return false;
+        if (!pointInRange(points[i], xMaximum, yMaximum)) return false;
         if (i > 0 && points[i].x <= points[i - 1].x) return false;
     }
     return true;
@@ -120,7 +120,7 @@ bool CBmpxCurve::PointsFit(const CurvePoint* points, unsigned count, int xMaximu
 int CBmpxCurve::ReadTail(CurveFileIn& in, int xMaximum, int yMaximum)
 {
     const long start = in.Done();
-    Tail tail;
+    RecordTail tail;
     const int result = readTail(in, tail);
     if (result < 0) return result;
     if (!tailFits(tail, xMaximum, yMaximum)) return -2;

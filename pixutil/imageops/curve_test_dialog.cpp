@@ -10,16 +10,16 @@
 namespace pixutil {
 namespace {
 
-constexpr int kCurveControl = 1153;
-constexpr int kReset = 1372;
-constexpr int kFile = 1373;
-constexpr UINT kFileFlags = 112;  // the user chooses the file and whether to load or save
+constexpr int kTestCurveControl = 1153;
+constexpr int kTestReset = 1372;
+constexpr int kTestFile = 1373;
+constexpr UINT kTestFileFlags = 112;  // the user chooses the file and whether to load or save
 constexpr WORD kCurveChangedToo = 101;
 // The colours of the curves adjustment's intensity curve.
-constexpr COLORREF kCurveColour = 0x000000;
-constexpr COLORREF kEndPointColour = 0xFF8888;
-constexpr COLORREF kSelectedColour = 0x88FF88;
-constexpr COLORREF kInnerPointColour = 0x8888FF;
+constexpr COLORREF kTestCurveColour = 0x000000;
+constexpr COLORREF kTestEndPointColour = 0xFF8888;
+constexpr COLORREF kTestSelectedColour = 0x88FF88;
+constexpr COLORREF kTestInnerPointColour = 0x8888FF;
 
 class CBmpxCurveTestDlg : public CDialog {
 public:
@@ -28,9 +28,9 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        HWND control = ::GetDlgItem(m_hWnd, kCurveControl);
-        const int curve = crvctlAddCurve(control, CRVCTL_IDENTITY, kCurveColour, kCurveColour, kEndPointColour,
-                                         kSelectedColour, kInnerPointColour);
+        HWND control = ::GetDlgItem(m_hWnd, kTestCurveControl);
+        const int curve = crvctlAddCurve(control, CRVCTL_IDENTITY, kTestCurveColour, kTestCurveColour, kTestEndPointColour,
+                                         kTestSelectedColour, kTestInnerPointColour);
         crvctlSetCurrentCurve(control, unsigned(curve));
         return TRUE;
     }
@@ -39,17 +39,17 @@ public:
     {
         const int id = LOWORD(wParam);
         const WORD code = HIWORD(wParam);
-        HWND control = ::GetDlgItem(m_hWnd, kCurveControl);
-        if (id == kCurveControl && (code == CRVCTL_CHANGED || code == kCurveChangedToo)) {
+        HWND control = ::GetDlgItem(m_hWnd, kTestCurveControl);
+        if (id == kTestCurveControl && (code == CRVCTL_CHANGED || code == kCurveChangedToo)) {
             ::MessageBeep(0);
             return TRUE;
         }
-        if (id == kReset) {
+        if (id == kTestReset) {
             crvctlResetCurve(control, CRVCTL_DEFAULT_TYPE);
             return TRUE;
         }
-        if (id == kFile) {
-            crvctlUseFileIO(control, m_fileName, kFileFlags, "Load/Save Curve");
+        if (id == kTestFile) {
+            crvctlUseFileIO(control, m_fileName, kTestFileFlags, "Load/Save Curve");
             return TRUE;
         }
         return CDialog::OnCommand(wParam, lParam);

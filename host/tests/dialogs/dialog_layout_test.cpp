@@ -328,6 +328,12 @@ protected:
         // The library's own controls, as the libraries register them.
         ASSERT_TRUE(utlRegisterPalette16());
         ASSERT_TRUE(utlRegisterColourDropDown());
+        // The image utility library registers its curve control when it
+        // loads; its code does not run here, so a plain window stands in.
+        WNDCLASS curveControl{};
+        curveControl.lpfnWndProc = &DefWindowProc;
+        curveControl.lpszClassName = "BmpxCurveControl";
+        ASSERT_TRUE(RegisterClass(&curveControl));
     }
 };
 
