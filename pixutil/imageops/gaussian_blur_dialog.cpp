@@ -104,8 +104,8 @@ BOOL CBmpxGaussianBlurDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (id == kStandardDeviationField || id == kRadiusField) {
         if (HIWORD(wParam) == NEDN_CHANGED)
             ComputeOrPreview(TRUE);
-        else if (HIWORD(wParam) == NEDN_TYPED)
-            Sleep(kTypingPause);
+        else if (HIWORD(wParam) == NEDN_TYPED && ::GetFocus() == ::GetDlgItem(m_hWnd, id))
+            Sleep(kTypingPause);  // the user types; the fields this dialog fills need no pause
         return TRUE;
     }
     return CBmpxPreviewRoiDlg::OnCommand(wParam, lParam);

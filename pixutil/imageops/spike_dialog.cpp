@@ -40,8 +40,6 @@ constexpr int kPreviewCheck = 1431;
 constexpr int kHelpButton = 9;
 constexpr int kFrameworkHelp = 57670;
 
-constexpr WORD kTyping = 0x300;
-constexpr WORD kValueCommitted = 0x301;
 constexpr DWORD kTypingPause = 300;
 constexpr DWORD kSettling = 1000;
 
@@ -267,8 +265,9 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kLowerField:
     case kWidthField:
     case kDepthField:
-        if (code == kValueCommitted) ProcessPreview(true);
-        if (code == kTyping) Sleep(kTypingPause);
+        if (code == NEDN_CHANGED) ProcessPreview(true);
+        // The user types; the fields this dialog fills need no pause.
+        if (code == NEDN_TYPED && ::GetFocus() == ::GetDlgItem(m_hWnd, id)) Sleep(kTypingPause);
         return TRUE;
     case kAngleCombo:
         if (code != CBN_SELCHANGE) break;
