@@ -122,15 +122,17 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
         menu = desktop::waitForNewWindow(before, 10000);
     }
     ASSERT_FALSE(menu.empty()) << app->errors();
-    // Row Display is the menu's last item: the last row of text in it.
+    // Row Display comes just above Adjust, the menu's last item: the
+    // last row of text in it but one.
     const Geometry popup = desktop::windowGeometry(menu);
     std::vector<std::pair<int, int>> items;
     desktop::waitFor([&] {
         items = textRows(desktop::screenshot("image menu"), popup);
         return items.size() >= 3;
     });
-    ASSERT_FALSE(items.empty());
-    desktop::clickAt(popup.x + popup.width / 2, (items.back().first + items.back().second) / 2);
+    ASSERT_GE(items.size(), 2u);
+    const auto& rowDisplay = items[items.size() - 2];
+    desktop::clickAt(popup.x + popup.width / 2, (rowDisplay.first + rowDisplay.second) / 2);
     int levels = 0;
     EXPECT_TRUE(stripesShow(main, levels)) << levels << " grey levels\n" << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
