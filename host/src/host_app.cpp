@@ -14,6 +14,7 @@
 #include "viewport_documents.h"
 #include "context_menus.h"
 #include "host_bars.h"
+#include "colour_adjust_commands.h"
 #include "colour_depth_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -111,6 +112,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
+    if (!loadColourAdjustCommands()) Tell("the image utility library does not load: its slider adjustments stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -119,6 +121,7 @@ BOOL CHostApp::InitInstance() {
     registerProcessCommands();
     registerColourDepthCommand();
     registerRowDisplayCommand();
+    registerColourAdjustCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -26,3 +26,7 @@
 #define IDS_PIX_DITHER_SIERRA 236
 #define IDS_PIX_DITHER_STEVENSON_ARCE 237
 #define IDS_PIX_DITHER_JARVIS 238
+// The slider adjustments' dialogs.
+#define IDD_PIX_ADJUST_HSI 15
+#define IDD_PIX_ADJUST_RGB 16
+#define IDD_PIX_ADJUST_GIC 17

@@ -1,0 +1,69 @@
+// Image > Adjust > Red, Green, Blue on a real X server (Xvfb, no window
+// manager), by keyboard: the menu by its mnemonics, the red and blue
+// offsets typed into their fields by the labels' mnemonics, Enter for OK.
+// The image saved afterwards is numpy's offsets of the same file, and the
+// default settings hold the typed offsets
+// (host/tests/colour_adjust_check.py).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ColourAdjustOnDesktop : public desktop::DesktopTest {
+protected:
+    void SetUp() override {
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto written = check({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult check(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/colour_adjust_check.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
+};
+
+TEST_F(ColourAdjustOnDesktop, RedGreenBlueByKeyboardOffsetsTheImage) {
+    const std::string main = desktop::startWorkbench(app, dir, {"colours.png"}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
+    const std::string dialog = desktop::openWithKeys({"alt+i", "j", "r"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Define RGB Adjustment");
+    desktop::keys({"alt+r", "ctrl+a"});
+    desktop::typeText("60");
+    desktop::keys({"alt+b", "ctrl+a"});
+    desktop::typeText("-40");
+    desktop::keys({"Tab"});
+    desktop::screenshot("rgb adjustment");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Define RGB Adjustment$").empty(); }));
+
+    // File > Save As, the type PNG, the name.
+    desktop::focus(main);
+    const std::string save = desktop::openWithKeys({"alt+f", "a"});
+    ASSERT_FALSE(save.empty()) << app->errors();
+    desktop::keys({"alt+t"});
+    desktop::typeText("PN");
+    desktop::keys({"alt+n", "ctrl+a"});
+    desktop::typeText("adjusted");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "adjusted.png"); })) << app->errors();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+
+    EXPECT_EQ(check({"settings", (orvtest::homeDir() / "Oper" / "default.$lr").string()}).out, "1 3 60 0 -40\n");
+    const auto differing =
+        check({"expected", dir.string(), (dir / "adjusted.png").string(), "rgb", "60", "0", "-40"});
+    EXPECT_EQ(differing.out, "0\n") << differing.err;
+}
+
+}  // namespace
