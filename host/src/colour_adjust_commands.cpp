@@ -16,8 +16,8 @@
 namespace host {
 namespace {
 
-constexpr WORD kImageTag = 0x7A03;
-constexpr unsigned kNoMask = 0xFFFF;
+constexpr WORD kAdjustCommandTag = 0x7A03;
+constexpr unsigned kWholeImage = 0xFFFF;  // no mask
 
 using Adjustment = int (*)(unsigned src, unsigned dest, char* name, BOOL interactive, unsigned mask,
                            BOOL maskInverted, BOOL* executed);
@@ -36,8 +36,8 @@ LRESULT runAdjustment(Adjustment adjust, tagHOSACMD* command) {
     if (!adjust || image == KPX_NO_BUFFER) return 0;
     char name[MAX_PATH] = "";
     BOOL executed = FALSE;
-    int end = adjust(image, image, name, TRUE, kNoMask, FALSE, &executed);
-    if (end == 1 && !executed) end = adjust(image, image, name, FALSE, kNoMask, FALSE, nullptr);
+    int end = adjust(image, image, name, TRUE, kWholeImage, FALSE, &executed);
+    if (end == 1 && !executed) end = adjust(image, image, name, FALSE, kWholeImage, FALSE, nullptr);
     if (end == 1) bmpToDisplay(image);
     return end;
 }
@@ -59,9 +59,9 @@ bool loadColourAdjustCommands() {
 
 void registerColourAdjustCommands() {
     static const tagHOSAFUNC table[] = {
-        {ID_IMAGE_ADJUST_HSI, 0, 0, IDS_IMAGE_ADJUST_HSI, kImageTag, &onAdjustHsi},
-        {ID_IMAGE_ADJUST_INTENSITY, 0, 0, IDS_IMAGE_ADJUST_INTENSITY, kImageTag, &onAdjustGic},
-        {ID_IMAGE_ADJUST_RGB, 0, 0, IDS_IMAGE_ADJUST_RGB, kImageTag, &onAdjustRgb},
+        {ID_IMAGE_ADJUST_HSI, 0, 0, IDS_IMAGE_ADJUST_HSI, kAdjustCommandTag, &onAdjustHsi},
+        {ID_IMAGE_ADJUST_INTENSITY, 0, 0, IDS_IMAGE_ADJUST_INTENSITY, kAdjustCommandTag, &onAdjustGic},
+        {ID_IMAGE_ADJUST_RGB, 0, 0, IDS_IMAGE_ADJUST_RGB, kAdjustCommandTag, &onAdjustRgb},
     };
     HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }
