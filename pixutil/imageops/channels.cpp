@@ -10,16 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "wait_cursor.h"
+
 namespace channels_ops {
 
-// The hourglass for the time of one operation.
-class WaitCursor {
-public:
-    WaitCursor() { baseDoWaitCursor(1); }
-    ~WaitCursor() { baseDoWaitCursor(-1); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using pixutil::WaitCursor;
 
 struct Channels {
     DWORD kitMode;

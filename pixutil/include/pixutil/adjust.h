@@ -254,6 +254,7 @@ protected:
     CBmpxAdjustBase* m_engine;
     UINT_PTR m_previewTimer = 0;  // the timer's id while it runs (the dialog's address)
     BOOL m_hasCurveDisplay = FALSE;
+    DWORD m_helpContext = 0;  // the adjustment's help topic ("&Help")
 
 private:
     void ChooseWindow();

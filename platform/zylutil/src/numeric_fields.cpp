@@ -15,6 +15,7 @@ struct Binding {
     double* number = nullptr;
     WORD* word = nullptr;
     DWORD* dword = nullptr;
+    int* integer = nullptr;
     double minimum = 0, maximum = 0;
     // Variables of the field's own type that the limits follow
     // (NED_PROP_MINIMUM_FROM, NED_PROP_MAXIMUM_FROM).
@@ -33,7 +34,14 @@ constexpr int kRadixOfBase[] = {16, 10, 8, 2};
 double valueAt(const Binding& b, const void* variable) {
     if (b.number) return *static_cast<const double*>(variable);
     if (b.word) return *static_cast<const WORD*>(variable);
+    if (b.integer) return *static_cast<const int*>(variable);
     return *static_cast<const DWORD*>(variable);
+}
+
+// The values a whole-number variable can hold.
+double typeLowest(const Binding& b) { return b.integer ? double(INT32_MIN) : 0.0; }
+double typeHighest(const Binding& b) {
+    return b.word ? 65535.0 : b.integer ? double(INT32_MAX) : double(UINT32_MAX);
 }
 
 double lowest(const Binding& b) { return b.minimumFrom ? valueAt(b, b.minimumFrom) : b.minimum; }
@@ -87,7 +95,7 @@ bool parseValue(const Binding& b, const std::string& text, double* value) {
     const double v = std::strtod(s.c_str(), &end);
     while (end && *end == ' ') ++end;
     if (s.empty() || !end || *end || errno || !std::isfinite(v) || v < lowest(b) || v > highest(b)) return false;
-    if (!b.number && (v != std::floor(v) || v < 0 || v > (b.word ? 65535.0 : double(UINT32_MAX)))) return false;
+    if (!b.number && (v != std::floor(v) || v < typeLowest(b) || v > typeHighest(b))) return false;
     *value = v;
     return true;
 }
@@ -97,12 +105,14 @@ void store(const Binding& b, double value) {
         *b.number = value;
     else if (b.word)
         *b.word = WORD(value);
+    else if (b.integer)
+        *b.integer = int(value);
     else
         *b.dword = DWORD(value);
 }
 
 double variableOf(const Binding& b) {
-    return b.number ? *b.number : b.word ? double(*b.word) : double(*b.dword);
+    return b.number ? *b.number : b.word ? double(*b.word) : b.integer ? double(*b.integer) : double(*b.dword);
 }
 
 void notifyChanged(HWND field) {
@@ -165,12 +175,21 @@ LRESULT CALLBACK numericFieldProc(HWND field, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
-BOOL bind(HWND field, double* number, WORD* word, DWORD* dword, double minimum, double maximum) {
-    if (!IsWindow(field) || (!number && !word && !dword)) return FALSE;
+// The variable a field is bound to: one of the four kinds.
+struct Variable {
+    double* number = nullptr;
+    WORD* word = nullptr;
+    DWORD* dword = nullptr;
+    int* integer = nullptr;
+};
+
+BOOL bind(HWND field, const Variable& v, double minimum, double maximum) {
+    if (!IsWindow(field) || (!v.number && !v.word && !v.dword && !v.integer)) return FALSE;
     Binding& b = bindings()[field] = Binding{};
-    b.number = number;
-    b.word = word;
-    b.dword = dword;
+    b.number = v.number;
+    b.word = v.word;
+    b.dword = v.dword;
+    b.integer = v.integer;
     b.minimum = minimum;
     b.maximum = maximum;
     const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtr(field, GWLP_WNDPROC));
@@ -184,7 +203,7 @@ BOOL bind(HWND field, double* number, WORD* word, DWORD* dword, double minimum, 
 BOOL bindDlgItem(HWND dialog, int id, double* number, DWORD* dword, double minimum, double maximum,
                  double increment, double page, double grain) {
     HWND field = GetDlgItem(dialog, id);
-    if (!bind(field, number, nullptr, dword, minimum, maximum)) return FALSE;
+    if (!bind(field, Variable{number, nullptr, dword, nullptr}, minimum, maximum)) return FALSE;
     Binding& b = bindings()[field];
     b.increment = increment;
     b.page = page;
@@ -195,11 +214,15 @@ BOOL bindDlgItem(HWND dialog, int id, double* number, DWORD* dword, double minim
 }  // namespace
 
 BOOL nedInit(HWND field, double* value, double minimum, double maximum) {
-    return bind(field, value, nullptr, nullptr, minimum, maximum);
+    return bind(field, Variable{value, nullptr, nullptr, nullptr}, minimum, maximum);
 }
 
 BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum) {
-    return bind(field, nullptr, value, nullptr, minimum, maximum);
+    return bind(field, Variable{nullptr, value, nullptr, nullptr}, minimum, maximum);
+}
+
+BOOL nedInit(HWND field, int* value, int minimum, int maximum) {
+    return bind(field, Variable{nullptr, nullptr, nullptr, value}, minimum, maximum);
 }
 
 BOOL nedInitExDlgItem(HWND dialog, int id, double* value, double minimum, double maximum, double increment,
@@ -265,6 +288,8 @@ BOOL nedUpdate(HWND field, BOOL save) {
             std::snprintf(text, sizeof text, "%.*g", b->digits, *b->number);
         else if (b->dword)
             std::snprintf(text, sizeof text, "%u", unsigned(*b->dword));
+        else if (b->integer)
+            std::snprintf(text, sizeof text, "%d", *b->integer);
         else
             std::snprintf(text, sizeof text, "%s", wordInRadix(*b->word, kRadixOfBase[b->base]).c_str());
         b->showing = true;

@@ -13,9 +13,12 @@
 namespace {
 
 std::vector<int> changes;  // ids of the NEDN_CHANGED notifications
+std::vector<int> codes;    // NEDN_TYPED and NEDN_CHANGED in the order they came
 
 LRESULT CALLBACK recordingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && HIWORD(wParam) == NEDN_CHANGED) changes.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND && (HIWORD(wParam) == NEDN_TYPED || HIWORD(wParam) == NEDN_CHANGED))
+        codes.push_back(HIWORD(wParam));
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -23,6 +26,7 @@ class NumericSteps : public ::testing::Test {
 protected:
     void SetUp() override {
         changes.clear();
+        codes.clear();
         dialog = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         SetWindowLongPtr(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingParent));
         field = CreateWindowEx(0, "Edit", "", WS_CHILD, 0, 0, 80, 20, dialog, reinterpret_cast<HMENU>(UINT_PTR(kId)),
@@ -131,6 +135,42 @@ TEST_F(NumericSteps, PlainFieldsStepWithTheirIncrements) {
     EXPECT_EQ(value, 1.5);
     press(VK_PRIOR);
     EXPECT_EQ(value, 6.5);
+}
+
+TEST_F(NumericSteps, SignedWholeNumbersAndWhatTheFieldTells) {
+    int offset = 0;
+    ASSERT_TRUE(nedInit(field, &offset, -255, 255));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_INCREMENT, 2.0));
+    EXPECT_EQ(codes, std::vector<int>{NEDN_TYPED}) << "bound: the variable shown";
+    codes.clear();
+    press(VK_DOWN);
+    press(VK_DOWN);
+    EXPECT_EQ(offset, -4);
+    EXPECT_EQ(shown(), -4.0);
+    EXPECT_EQ(codes, (std::vector<int>{NEDN_TYPED, NEDN_CHANGED, NEDN_TYPED, NEDN_CHANGED}))
+        << "a step shows the value, then tells it";
+    struct Case {
+        const char* text;
+        int value;
+        std::vector<int> told;
+    } cases[] = {
+        {"-120", -120, {NEDN_TYPED, NEDN_CHANGED}},
+        {"-256", -120, {NEDN_TYPED}},
+        {"2.5", -120, {NEDN_TYPED}},
+        {"-", -120, {NEDN_TYPED}},
+        {"255", 255, {NEDN_TYPED, NEDN_CHANGED}},
+    };
+    for (const Case& c : cases) {
+        codes.clear();
+        SetWindowText(field, c.text);
+        EXPECT_EQ(offset, c.value) << c.text;
+        EXPECT_EQ(codes, c.told) << c.text;
+    }
+    offset = -7;
+    codes.clear();
+    EXPECT_TRUE(nedUpdate(field));
+    EXPECT_EQ(shown(), -7.0);
+    EXPECT_EQ(codes, std::vector<int>{NEDN_TYPED}) << "showing the variable is only a new text";
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 // Page Down by the page step, within the range. A value typed or stepped
 // into the field goes into the variable at once, and the field tells its
 // parent with the notification NEDN_CHANGED (a WM_COMMAND with the field's
-// id) whenever the variable took a new valid value.
+// id) whenever the variable took a new valid value. Every change of the
+// text, also one that is no valid value and one the field makes itself,
+// comes first as the edit control's own EN_CHANGE (NEDN_TYPED).
 #include <windows.h>
 
-// The notification code of a changed value.
+// The notification codes: the text changed (EN_CHANGE); the variable took
+// a new value.
+#define NEDN_TYPED 0x300
 #define NEDN_CHANGED 0x301
 
 // Properties of nedSetPropWord / nedSetPropDouble / nedSetPropPtr.
@@ -27,13 +31,15 @@
 // The length of the text.
 int utlPrintIntegerBase(int base, char* text, DWORD value);
 
-// Binds a field to a double or a word in [minimum, maximum] and shows it.
+// Binds a field to a double, a word or a signed integer in [minimum,
+// maximum] and shows it.
 BOOL nedInit(HWND field, double* value, double minimum, double maximum);
 BOOL nedInit(HWND field, WORD* value, WORD minimum, WORD maximum);
+BOOL nedInit(HWND field, int* value, int minimum, int maximum);
 BOOL nedSetPropWord(HWND field, int property, WORD value);
 BOOL nedSetPropDouble(HWND field, int property, double value);
-// Makes a limit follow a variable of the field's own type (double, WORD or
-// DWORD), read whenever a value is checked; a null variable gives the limit
+// Makes a limit follow a variable of the field's own type (double, WORD,
+// DWORD or int), read whenever a value is checked; a null variable gives the limit
 // of nedInit back. FALSE for another property or no field.
 BOOL nedSetPropPtr(HWND field, int property, const void* variable);
 // save FALSE shows the variable; TRUE takes the text into the variable:
