@@ -7,7 +7,9 @@
                                   (KIND rgb, hsi or gic; parameters P0..P2)
   settings PATH                   a settings file's version, count and
                                   parameters, read with struct
-  mean PNG X Y W H                the mean value of a rectangle of a picture
+  shows PNG KIND P0 P1 P2         whether a picture shows numpy's adjustment
+                                  of colours.png pixel for pixel: "shown at
+                                  X,Y" or "not shown"
 """
 import os
 import struct
@@ -32,24 +34,32 @@ def picture(path):
     return np.asarray(Image.open(path).convert("RGB")).astype(np.int64)
 
 
+def adjusted(folder, kind, parameters):
+    source = picture(os.path.join(folder, "colours.png"))
+    return colour_adjust_cases.OPERATIONS[kind](source, *(int(v) for v in parameters))
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     if command == "write":
         Image.fromarray(colours(), "RGB").save(os.path.join(args[0], "colours.png"))
     elif command == "expected":
-        folder, result, kind = args[0], args[1], args[2]
-        parameters = [int(v) for v in args[3:6]]
-        source = picture(os.path.join(folder, "colours.png"))
-        expected = colour_adjust_cases.OPERATIONS[kind](source, *parameters)
-        print(int(np.count_nonzero(picture(result) != expected)))
+        print(int(np.count_nonzero(picture(args[1]) != adjusted(args[0], args[2], args[3:6]))))
     elif command == "settings":
         with open(args[0], "rb") as f:
             data = f.read()
         version, count = struct.unpack_from("<II", data)
         print(version, count, *struct.unpack_from("<%di" % count, data, 8))
-    elif command == "mean":
-        x, y, w, h = (int(v) for v in args[1:5])
-        print("%.2f" % picture(args[0])[y:y + h, x:x + w].mean())
+    elif command == "shows":
+        shot = picture(args[0])
+        image = adjusted(os.path.dirname(args[0]), args[1], args[2:5])
+        h, w = image.shape[:2]
+        for y, x in zip(*np.nonzero(np.all(shot == image[0, 0], axis=2))):
+            if np.array_equal(shot[y:y + h, x:x + w], image):
+                print("shown at %d,%d" % (x, y))
+                break
+        else:
+            print("not shown")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@
 // The three commands are greyed without an image.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "orvtest/orvtest.h"
@@ -36,17 +35,13 @@ protected:
                                 {"--offscreen", "--script", (dir / "run.orvs").string()});
     }
 
-    // The mean value of the image's view in a picture that `render PNG`
-    // wrote (the first viewport line after that command); -1 when absent.
-    double viewMean(const std::string& out, const std::string& png) {
-        const size_t from = out.find("render " + png);
-        if (from == std::string::npos) return -1;
-        std::smatch found;
-        const std::string rest = out.substr(from);
-        static const std::regex line(R"(viewport window, part \d+\)[^\n]* at (\d+),(\d+) size (\d+)x(\d+))");
-        if (!std::regex_search(rest, found, line)) return -1;
-        const auto mean = check({"mean", (dir / png).string(), found[1], found[2], found[3], found[4]});
-        return mean.exitCode == 0 ? std::stod(mean.out) : -1;
+    // Where a rendered picture shows numpy's gamma, brightness and contrast
+    // adjustment of colours.png pixel for pixel ("shown at X,Y"), or "not
+    // shown".
+    std::string shows(const std::string& png, int gamma, int brightness, int contrast) {
+        return check({"shows", (dir / png).string(), "gic", std::to_string(gamma), std::to_string(brightness),
+                      std::to_string(contrast)})
+            .out;
     }
 
     fs::path dir;
@@ -70,13 +65,13 @@ TEST_F(ColourAdjustScript, GammaAndBrightnessTypedPreviewAndApplyOnOk) {
         "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
-    // The view follows each typed value: gamma 0.29 darkens, the
-    // brightness then lifts it again.
-    const double before = viewMean(r.out, "before.png"), darker = viewMean(r.out, "darker.png"),
-                 preview = viewMean(r.out, "preview.png");
-    EXPECT_GT(before, 0) << r.out;
-    EXPECT_LT(darker, before - 20) << r.out;
-    EXPECT_GT(preview, darker + 5) << r.out;
+    // The image's view follows each typed value, the gamma first, then the
+    // brightness too, in the place where the image showed before.
+    const std::string place = shows("before.png", 100, 0, 0);
+    EXPECT_NE(place.find("shown at"), std::string::npos) << place << r.out;
+    EXPECT_EQ(shows("darker.png", 29, 0, 0), place) << r.out;
+    EXPECT_EQ(shows("preview.png", 29, 100, 0), place) << r.out;
+    EXPECT_EQ(shows("after.png", 29, 100, 0), place) << r.out;
 
     // Typed 0.29 is gamma 29 hundredths (not 28, as truncating 0.28999…
     // would give), stored as the default settings.

@@ -4,7 +4,6 @@
 #include <kpx/buffers.h>
 #include <kpx/types.h>
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +12,6 @@
 namespace pixutil {
 namespace {
 
-constexpr UINT kShowHelpContext = 0x0001;  // the help command: show one topic
 constexpr double kGammaMinimum = 0.1;
 constexpr double kGammaMaximum = 10.0;
 constexpr double kGammaStep = 0.02;
@@ -44,6 +42,7 @@ INT_PTR CBmpxSliderAdjust::RunDialog()
 CBmpxSliderAdjustDlg::CBmpxSliderAdjustDlg(const SliderDialogLayout& layout, CBmpxAdjustBase* engine)
     : CBmpxAdjustDlg(bmpxGetLangResId(layout.templateId), engine), m_layout(layout)
 {
+    m_helpContext = layout.helpContext;
 }
 
 BOOL CBmpxSliderAdjustDlg::OnInitDialog()
@@ -54,15 +53,6 @@ BOOL CBmpxSliderAdjustDlg::OnInitDialog()
         ::EnableWindow(::GetDlgItem(m_hWnd, m_layout.sliders[0].trackBarId), FALSE);
     }
     return result;
-}
-
-BOOL CBmpxSliderAdjustDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == IDC_ADJUST_HELP) {
-        utlShowHelp(kShowHelpContext, m_layout.helpContext, nullptr, 0);
-        return TRUE;
-    }
-    return CBmpxAdjustDlg::OnCommand(wParam, lParam);
 }
 
 void CBmpxSliderAdjustDlg::ParametersToControls()

@@ -45,7 +45,6 @@ public:
     CBmpxSliderAdjustDlg(const SliderDialogLayout& layout, CBmpxAdjustBase* engine);
 
     BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void ParametersToControls() override;
     BOOL ControlsToParameters() override;
 
