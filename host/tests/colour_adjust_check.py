@@ -7,9 +7,9 @@
                                   (KIND rgb, hsi or gic; parameters P0..P2)
   settings PATH                   a settings file's version, count and
                                   parameters, read with struct
-  shows PNG KIND P0 P1 P2         whether a picture shows numpy's adjustment
-                                  of colours.png pixel for pixel: "shown at
-                                  X,Y" or "not shown"
+  shows PNG FOLDER KIND P0 P1 P2  whether a picture shows numpy's adjustment
+                                  of FOLDER's colours.png pixel for pixel:
+                                  "shown at X,Y" or "not shown"
 """
 import os
 import struct
@@ -52,7 +52,7 @@ def main():
         print(version, count, *struct.unpack_from("<%di" % count, data, 8))
     elif command == "shows":
         shot = picture(args[0])
-        image = adjusted(os.path.dirname(args[0]), args[1], args[2:5])
+        image = adjusted(args[1], args[2], args[3:6])
         h, w = image.shape[:2]
         for y, x in zip(*np.nonzero(np.all(shot == image[0, 0], axis=2))):
             if np.array_equal(shot[y:y + h, x:x + w], image):

@@ -39,7 +39,7 @@ protected:
     // adjustment of colours.png pixel for pixel ("shown at X,Y"), or "not
     // shown".
     std::string shows(const std::string& png, int gamma, int brightness, int contrast) {
-        return check({"shows", (dir / png).string(), "gic", std::to_string(gamma), std::to_string(brightness),
+        return check({"shows", (dir / png).string(), dir.string(), "gic", std::to_string(gamma), std::to_string(brightness),
                       std::to_string(contrast)})
             .out;
     }

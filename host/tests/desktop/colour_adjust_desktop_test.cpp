@@ -31,6 +31,16 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         return orvtest::runTool(orvtest::kPython, all);
     }
+
+    // Waits until the screen shows numpy's offsets of colours.png pixel for
+    // pixel (the preview in the image's view).
+    bool viewShows(int red, int green, int blue) {
+        return desktop::waitFor([&] {
+            return check({"shows", desktop::screenshot("preview").string(), dir.string(), "rgb", std::to_string(red),
+                          std::to_string(green), std::to_string(blue)})
+                       .out.find("shown at") == 0;
+        });
+    }
 };
 
 TEST_F(ColourAdjustOnDesktop, RedGreenBlueByKeyboardOffsetsTheImage) {
@@ -39,12 +49,16 @@ TEST_F(ColourAdjustOnDesktop, RedGreenBlueByKeyboardOffsetsTheImage) {
     const std::string dialog = desktop::openWithKeys({"alt+i", "j", "r"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Define RGB Adjustment");
-    desktop::keys({"alt+r", "ctrl+a"});
+    // Each value is typed once the image's view shows the one before: keys
+    // typed ahead of a busy dialog go to the field that had the focus.
+    ASSERT_TRUE(viewShows(0, 0, 0));
+    desktop::keys({"alt+r", "Home", "shift+End"});
     desktop::typeText("60");
-    desktop::keys({"alt+b", "ctrl+a"});
-    desktop::typeText("-40");
-    desktop::keys({"Tab"});
-    desktop::screenshot("rgb adjustment");
+    ASSERT_TRUE(viewShows(60, 0, 0));
+    desktop::keys({"alt+b", "Home", "shift+End"});
+    desktop::keys({"minus"});  // xdotool would take a typed "-40" for an option
+    desktop::typeText("40");
+    ASSERT_TRUE(viewShows(60, 0, -40));
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Define RGB Adjustment$").empty(); }));
 
