@@ -436,3 +436,35 @@ TEST_F(Adjust, TrackBarsPreviewAtOnceButThumbTrackingWaitsForTheTimer)
     EXPECT_EQ(gammaText, "3.162");
     EXPECT_EQ(resetShown, sourceColour(0, 0)) << "R&eset: the neutral parameters";
 }
+
+TEST_F(Adjust, PreviewOffShowsTheSourceAndTheDialogReopensWhereItWasLeft)
+{
+    Offsets engine;
+    DWORD previewOff = 0, previewOnAgain = 0;
+    BOOL windowEnabledWhileOff = TRUE;
+    Session first{[&](HWND dialog, Offsets& e) {
+                      ::CheckDlgButton(dialog, IDC_ADJUST_PREVIEW, BST_UNCHECKED);
+                      ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_ADJUST_PREVIEW, BN_CLICKED), 0);
+                      windowEnabledWhileOff = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_ADJUST_WINDOW));
+                      typeInto(dialog, kRedField, "80");
+                      previewOff = previewPixel(e, 1, 1);
+                      ::CheckDlgButton(dialog, IDC_ADJUST_PREVIEW, BST_CHECKED);
+                      ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_ADJUST_PREVIEW, BN_CLICKED), 0);
+                      previewOnAgain = previewPixel(e, 1, 1);
+                      ::SetWindowPos(dialog, nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                  },
+                  IDCANCEL, &engine};
+    winSetModalDialogHandler(&driveSession, &first);
+    EXPECT_EQ(engine.Run(source, destination, nullptr, TRUE, 0xFFFF, FALSE, nullptr), IDCANCEL);
+    EXPECT_FALSE(windowEnabledWhileOff) << "\"&Window\" only while the preview is on";
+    EXPECT_EQ(previewOff, sourceColour(1, 1));
+    EXPECT_EQ(previewOnAgain, offset(sourceColour(1, 1), 80, 0, 0));
+
+    Offsets another;
+    RECT placed{};
+    Session second{[&](HWND dialog, Offsets&) { ::GetWindowRect(dialog, &placed); }, IDCANCEL, &another};
+    winSetModalDialogHandler(&driveSession, &second);
+    another.Run(source, destination, nullptr, TRUE, 0xFFFF, FALSE, nullptr);
+    EXPECT_EQ(placed.left, 37);
+    EXPECT_EQ(placed.top, 41);
+}
