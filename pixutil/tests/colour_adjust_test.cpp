@@ -7,18 +7,21 @@
 #include <kpx/types.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/colour_adjust.h>
+#include <win/modal_answers.h>
 
 #include "image_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+// A namespace of its own: the tests share one translation unit.
+namespace colour_adjust_tests {
 
 constexpr int kWidth = 24, kHeight = 16;
 constexpr int kMaskWidth = 20, kMaskHeight = 12;  // smaller than the image
@@ -126,7 +129,29 @@ WORD imageOf(const std::string& bytes, int pixelSize)
     return buffer;
 }
 
-class ColourAdjust : public pixtest::Buffers {};
+class ColourAdjust : public pixtest::Buffers {
+protected:
+    void TearDown() override
+    {
+        winSetModalDialogHandler(nullptr, nullptr);
+        pixtest::Buffers::TearDown();
+    }
+};
+
+// What a test does in the dialog before ending it with `button`.
+struct DialogSession {
+    std::function<void(HWND)> act;
+    int button;
+};
+
+int driveDialog(HWND dialog, void* context)
+{
+    auto* session = static_cast<DialogSession*>(context);
+    session->act(dialog);
+    return session->button;
+}
+
+constexpr int kGammaField = 2101, kGammaBar = 2210, kBrightnessField = 2102;
 
 TEST_F(ColourAdjust, SilentRunsEqualNumpy)
 {
@@ -188,4 +213,39 @@ TEST_F(ColourAdjust, MissingSettingsFailAndLeaveTheDestinationAlone)
     }
 }
 
-}  // namespace
+// The gamma field takes 0.29 as 29 hundredths (truncating 0.28999… would
+// give 28) and its track bar follows on the logarithmic scale; a binary
+// source has no gamma to choose.
+TEST_F(ColourAdjust, GammaDialogTakesTypedHundredthsAndHasNoGammaForBinaryImages)
+{
+    struct Case {
+        int kind;
+        BOOL gammaEnabled;
+    } cases[] = {{KPX_TYPE_RGB, TRUE}, {KPX_TYPE_BINARY, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const WORD source = pixtest::makeImage(8, 6, c.kind == KPX_TYPE_RGB ? 3 : 1, c.kind,
+                                               [](int x, int y) { return (x + y) % 2 ? 255 : 0; });
+        BOOL fieldEnabled = -1, barEnabled = -1;
+        int bar = 0;
+        DialogSession session{[&](HWND dialog) {
+                                  fieldEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, kGammaField));
+                                  barEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, kGammaBar));
+                                  ::SetDlgItemText(dialog, kGammaField, "0.29");
+                                  ::SetDlgItemText(dialog, kBrightnessField, "-50");
+                                  bar = int(::SendDlgItemMessage(dialog, kGammaBar, TBM_GETPOS, 0, 0));
+                              },
+                              IDOK};
+        winSetModalDialogHandler(&driveDialog, &session);
+        char name[MAX_PATH] = "";
+        ASSERT_EQ(bmpxAdjustGIC(source, source, name, TRUE, kNoMask, FALSE, nullptr), 1);
+        EXPECT_EQ(fieldEnabled, c.gammaEnabled);
+        EXPECT_EQ(barEnabled, c.gammaEnabled);
+        EXPECT_EQ(bar, -537);  // trunc(1000 log10(0.29) + 0.5)
+        EXPECT_EQ(orvtest::readFile(orvtest::homeDir() / "Oper" / "default.$li"),
+                  std::string("\1\0\0\0\3\0\0\0\x1D\0\0\0\xCE\xFF\xFF\xFF\0\0\0\0", 20));
+        imgFree(source);
+    }
+}
+
+}  // namespace colour_adjust_tests
