@@ -3,7 +3,8 @@
 // view following them, the dialog rendered, OK; the saved image against
 // numpy's adjustment of the same file and the default settings the dialog
 // left behind read with Python's struct (host/tests/colour_adjust_check.py).
-// The three commands are greyed without an image.
+// Cancel shows the image as it was; the three commands are greyed without an
+// image.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +81,23 @@ TEST_F(ColourAdjustScript, GammaAndBrightnessTypedPreviewAndApplyOnOk) {
     const auto differing =
         check({"expected", dir.string(), (dir / "adjusted.png").string(), "gic", "29", "100", "0"});
     EXPECT_EQ(differing.out, "0\n") << differing.err << r.out;
+}
+
+// After Cancel the view shows the image as it was, not the dialog's
+// preview, and the next adjustment finds it displayed.
+TEST_F(ColourAdjustScript, CancelShowsTheImageAsItWas) {
+    const auto r = run(
+        "open colours.png\n"
+        "choose \"Image > Adjust > Hue, Saturation, Intensity...\"\n"
+        "type 2104 90\n"
+        "key Tab\n"
+        "press 2\n"
+        "render cancelled.png\n"
+        "choose \"Image > Adjust > Red, Green, Blue...\"\n"
+        "press 2\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(shows("cancelled.png", 100, 0, 0).find("shown at"), std::string::npos) << r.out;
 }
 
 TEST_F(ColourAdjustScript, CommandsAreGreyedWithoutAnImage) {

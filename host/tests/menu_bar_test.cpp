@@ -53,10 +53,11 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     EXPECT_EQ(barTitles(bar), (std::vector<std::string>{"&File", "&Edit", "&View", "&Image", "&Process", "&Measure",
                                                         "&Database", "&Spectrum", "&Window", "&Help"}));
     // Image's mask and operand menus hold only what the modules fill in:
-    // without them they go, and the separator after them with them.
+    // without them they go, and the separator after them with them. The
+    // Adjust submenu comes last.
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
               (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_COLOR_DEPTH,
-                                 ID_IMAGE_ROW_DISPLAY}));
+                                 ID_IMAGE_ROW_DISPLAY, UINT(-1)}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -120,7 +121,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 13);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 14);  // Operands stayed empty; the separator, the image commands, Adjust
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));
@@ -129,7 +130,8 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
               (std::vector<UINT>{ID_PROCESS_THRESHOLD, ID_PROCESS_AUTO_THRESHOLD, 0, 40050,
                                  ID_PROCESS_COLOUR_THRESHOLD, 0, ID_PROCESS_RANK_FILTER, ID_PROCESS_SIGMA_FILTER,
                                  ID_PROCESS_DCE_FILTER, ID_PROCESS_SEPARATOR, ID_PROCESS_SEPARATION_LINES, 0,
-                                 ID_PROCESS_GAMMA}));
+                                 ID_PROCESS_GAMMA, 0, ID_PROCESS_APPLY_FILTERS, ID_PROCESS_GAUSSIAN_BLUR,
+                                 ID_PROCESS_REMOVE_SPIKES}));
     EXPECT_EQ(itemIds(menuTitled(bar, "&Images")), (std::vector<UINT>{40020, 0, 40060}));
     EXPECT_EQ(GetMenuState(bar, 40070, MF_BYCOMMAND), UINT(-1));
     DestroyMenu(bar);
@@ -144,7 +146,8 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && id != ID_IMAGE_COLOR_DEPTH && id != ID_IMAGE_ROW_DISPLAY;
+               id != ID_DIAGRAM_ARRANGE && id != ID_IMAGE_COLOR_DEPTH && id != ID_IMAGE_ROW_DISPLAY &&
+               (id < ID_IMAGE_ADJUST_CURVES || id > ID_IMAGE_ADJUST_RGB);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);
