@@ -112,7 +112,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadProcessLibrary()) Tell("the threshold library does not load: the Process menu stays greyed");
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
-    if (!loadColourAdjustCommands()) Tell("the image utility library does not load: its slider adjustments stay greyed");
+    if (!loadColourAdjustCommands())
+        Tell("the image utility library does not load: its slider adjustments stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();

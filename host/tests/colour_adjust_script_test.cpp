@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "colour_adjust_check.h"
 #include "orvtest/orvtest.h"
 
 namespace {
@@ -20,14 +21,8 @@ protected:
     void SetUp() override {
         dir = orvtest::tempDir() / "work";
         fs::create_directories(dir);
-        const auto written = check({"write", dir.string()});
+        const auto written = colour_adjust::check({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult check(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/colour_adjust_check.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
     }
 
     orvtest::ToolResult run(const std::string& script) {
@@ -40,8 +35,8 @@ protected:
     // adjustment of colours.png pixel for pixel ("shown at X,Y"), or "not
     // shown".
     std::string shows(const std::string& png, int gamma, int brightness, int contrast) {
-        return check({"shows", (dir / png).string(), dir.string(), "gic", std::to_string(gamma), std::to_string(brightness),
-                      std::to_string(contrast)})
+        return colour_adjust::check({"shows", (dir / png).string(), dir.string(), "gic", std::to_string(gamma),
+                                     std::to_string(brightness), std::to_string(contrast)})
             .out;
     }
 
@@ -76,10 +71,10 @@ TEST_F(ColourAdjustScript, GammaAndBrightnessTypedPreviewAndApplyOnOk) {
 
     // Typed 0.29 is gamma 29 hundredths (not 28, as truncating 0.28999…
     // would give), stored as the default settings.
-    const auto stored = check({"settings", (orvtest::homeDir() / "Oper" / "default.$li").string()});
+    const auto stored = colour_adjust::check({"settings", (orvtest::homeDir() / "Oper" / "default.$li").string()});
     EXPECT_EQ(stored.out, "1 3 29 100 0\n") << stored.err;
     const auto differing =
-        check({"expected", dir.string(), (dir / "adjusted.png").string(), "gic", "29", "100", "0"});
+        colour_adjust::check({"expected", dir.string(), (dir / "adjusted.png").string(), "gic", "29", "100", "0"});
     EXPECT_EQ(differing.out, "0\n") << differing.err << r.out;
 }
 
@@ -101,7 +96,8 @@ TEST_F(ColourAdjustScript, CancelShowsTheImageAsItWas) {
 }
 
 TEST_F(ColourAdjustScript, CommandsAreGreyedWithoutAnImage) {
-    for (const char* item : {"Hue, Saturation, Intensity...", "Gamma, Brightness, Contrast...", "Red, Green, Blue..."}) {
+    for (const char* item :
+         {"Hue, Saturation, Intensity...", "Gamma, Brightness, Contrast...", "Red, Green, Blue..."}) {
         const auto r = run(std::string("choose \"Image > Adjust > ") + item + "\"\n");
         EXPECT_NE(r.exitCode, 0) << item;
         EXPECT_NE(r.err.find("greyed"), std::string::npos) << item << r.out << r.err;

@@ -11,6 +11,7 @@
 
 #include <orvtest/orvtest.h>
 
+#include "../colour_adjust_check.h"
 #include "desktop_session.h"
 
 namespace {
@@ -22,22 +23,16 @@ protected:
     void SetUp() override {
         desktop::DesktopTest::SetUp();
         if (HasFatalFailure()) return;
-        const auto written = check({"write", dir.string()});
+        const auto written = colour_adjust::check({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult check(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/colour_adjust_check.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
     }
 
     // Waits until the screen shows numpy's offsets of colours.png pixel for
     // pixel (the preview in the image's view).
     bool viewShows(int red, int green, int blue) {
         return desktop::waitFor([&] {
-            return check({"shows", desktop::screenshot("preview").string(), dir.string(), "rgb", std::to_string(red),
-                          std::to_string(green), std::to_string(blue)})
+            return colour_adjust::check({"shows", desktop::screenshot("preview").string(), dir.string(), "rgb",
+                                         std::to_string(red), std::to_string(green), std::to_string(blue)})
                        .out.find("shown at") == 0;
         });
     }
@@ -74,9 +69,10 @@ TEST_F(ColourAdjustOnDesktop, RedGreenBlueByKeyboardOffsetsTheImage) {
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "adjusted.png"); })) << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 
-    EXPECT_EQ(check({"settings", (orvtest::homeDir() / "Oper" / "default.$lr").string()}).out, "1 3 60 0 -40\n");
+    EXPECT_EQ(colour_adjust::check({"settings", (orvtest::homeDir() / "Oper" / "default.$lr").string()}).out,
+              "1 3 60 0 -40\n");
     const auto differing =
-        check({"expected", dir.string(), (dir / "adjusted.png").string(), "rgb", "60", "0", "-40"});
+        colour_adjust::check({"expected", dir.string(), (dir / "adjusted.png").string(), "rgb", "60", "0", "-40"});
     EXPECT_EQ(differing.out, "0\n") << differing.err;
 }
 
