@@ -15,7 +15,7 @@
 #include "context_menus.h"
 #include "host_bars.h"
 #include "apply_filters_command.h"
-#include "adjust_curves_command.h"
+#include "adjust_commands.h"
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
 #include "gaussian_blur_command.h"
@@ -118,10 +118,10 @@ BOOL CHostApp::InitInstance() {
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     if (!loadApplyFiltersCommand()) Tell("the image utility library does not load: Apply Filters stays greyed");
     if (!loadGaussianBlurCommand()) Tell("the image utility library does not load: Gaussian Blur stays greyed");
-    if (!loadAdjustCurvesCommand()) Tell("the image utility library does not load: Adjust Curves stays greyed");
     if (!loadCurveEditorTestCommand())
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
+    if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -132,9 +132,9 @@ BOOL CHostApp::InitInstance() {
     registerRowDisplayCommand();
     registerApplyFiltersCommand();
     registerGaussianBlurCommand();
-    registerAdjustCurvesCommand();
     registerCurveEditorTestCommand();
     registerRemoveSpikesCommand();
+    registerAdjustCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -11,30 +11,22 @@
 #include <string>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdjustCurvesScript : public ::testing::Test {
+class AdjustCurvesScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "curves";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         const auto written = tool({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
     static orvtest::ToolResult tool(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/adjust_curves.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+        return python("host/tests/adjust_curves.py", args);
     }
 
     // The picture point of curve point (x, y) in the display's drawing
@@ -46,8 +38,6 @@ protected:
         return std::to_string(std::lround(x * double(right - left) / 255 + left)) + " " +
                std::to_string(std::lround(bottom - y * double(bottom - top) / 255));
     }
-
-    fs::path dir;
 };
 
 TEST_F(AdjustCurvesScript, DraggingTheRedCurveUpRaisesTheRedOfTheImage) {

@@ -12,19 +12,14 @@
 #include <vector>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CurveEditorTestScript : public ::testing::Test {
+class CurveEditorTestScript : public hosttest::ScriptTest {
 protected:
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(orvtest::tempDir() / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (orvtest::tempDir() / "run.orvs").string()});
-    }
-
     // The control points of the one record of a saved set, "x y x y ...".
     static std::string savedPoints(const std::string& name) {
         const fs::path file = orvtest::homeDir() / "Oper" / (name + ".crs");
@@ -81,7 +76,7 @@ TEST_F(CurveEditorTestScript, ADragLiftsTheCurveFileSavesItResetPutsItBack) {
          "    grey = (abs(inside - 0x88).max(axis=2) < 8).sum()\n"
          "    near = (a[75:86, 115:126].max(axis=2) < 60).sum()\n"
          "    print(black, grey, near)\n",
-         (orvtest::tempDir() / "opened.png").string(), (orvtest::tempDir() / "lifted.png").string()});
+         (dir / "opened.png").string(), (dir / "lifted.png").string()});
     ASSERT_EQ(look.exitCode, 0) << look.err;
     std::istringstream counts(look.out);
     int black[2], grey[2], near[2];

@@ -9,30 +9,22 @@
 #include <string>
 
 #include "orvtest/orvtest.h"
+#include "script_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GaussianBlurScript : public ::testing::Test {
+class GaussianBlurScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
+        ScriptTest::SetUp();
         const auto written = pictures({"write", dir.string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
     static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/gaussian_blur_pictures.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
-    orvtest::ToolResult run(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+        return python("host/tests/gaussian_blur_pictures.py", args);
     }
 
     // The grey levels the viewport window shows of the picture's centre in
@@ -54,8 +46,6 @@ protected:
         EXPECT_EQ(read.exitCode, 0) << read.err;
         return read.out;
     }
-
-    fs::path dir;
 };
 
 }  // namespace

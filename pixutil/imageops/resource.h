@@ -50,3 +50,7 @@
 #define IDD_PIX_CURVE_TEST 149
 // The "Remove Spikes" dialog.
 #define IDD_PIX_REMOVE_SPIKES 47
+// The slider adjustments' dialogs.
+#define IDD_PIX_ADJUST_HSI 15
+#define IDD_PIX_ADJUST_RGB 16
+#define IDD_PIX_ADJUST_GIC 17

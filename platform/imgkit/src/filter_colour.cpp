@@ -1,5 +1,5 @@
 // The colour operations: each channel through a table, or each colour on
-// its own (hue, saturation).
+// its own (hue, saturation, intensity).
 #include "filter_pixels.h"
 
 namespace imgkit {
@@ -15,18 +15,22 @@ int mapChannels(KITBITMAP* bitmap, const uint8_t (&maps)[3][256])
 
 namespace {
 
-// Turns a colour's hue by `sixths` of the hexagon keeping its largest and
-// smallest channel.
-void turnHue(int& r, int& g, int& b, double sixths)
+// Changes each colour's hue, saturation or intensity in the engine's HSI
+// model: change(hsi) alters one of them.
+template <class Change>
+int changeHsi(KITBITMAP* bitmap, Change change)
 {
-    const int largest = std::max({r, g, b}), smallest = std::min({r, g, b}), range = largest - smallest;
-    if (range == 0)
-        return;
-    double hue = largest == r ? double(g - b) / range
-                 : largest == g ? 2.0 + double(b - r) / range
-                                : 4.0 + double(r - g) / range;
-    hue = std::fmod(hue + sixths, 6.0);
-    hexagonColour(hue < 0 ? hue + 6.0 : hue, largest, smallest, r, g, b);
+    return changeColours(bitmap, [change](int& r, int& g, int& b) {
+        EngineHsi hsi = toEngineHsi(r, g, b);
+        change(hsi);
+        fromEngineHsi(hsi, r, g, b);
+    });
+}
+
+// v · (1000 + change) / 1000, rounded half up, limited to 0 to 255.
+int scaledByChange(int v, int change)
+{
+    return roundToByte(v * (1000 + change) / 1000.0);
 }
 
 bool validChange(int change)
@@ -44,8 +48,10 @@ extern "C" int kitChangeBitmapHue(KITBITMAP* bitmap, int angle)
 {
     if (int check = checkFilterBitmap(bitmap); check != KIT_SUCCESS)
         return check;
-    const double sixths = (angle % 360) / 60.0;
-    return changeColours(bitmap, [sixths](int& r, int& g, int& b) { turnHue(r, g, b, sixths); });
+    if (angle % 360 == 0)
+        return KIT_SUCCESS;
+    const int steps = int(std::floor((angle % 360) * 768.0 / 360.0 + 0.5));
+    return changeHsi(bitmap, [steps](EngineHsi& hsi) { hsi.hue += steps; });
 }
 
 extern "C" int kitChangeBitmapSaturation(KITBITMAP* bitmap, int change)
@@ -54,12 +60,9 @@ extern "C" int kitChangeBitmapSaturation(KITBITMAP* bitmap, int change)
         return check;
     if (!validChange(change))
         return KIT_ERR_BAD_PARAMETER;
-    const double factor = (1000 + change) / 1000.0;
-    return changeColours(bitmap, [factor](int& r, int& g, int& b) {
-        const int largest = std::max({r, g, b});
-        for (int* v : {&r, &g, &b})
-            *v = roundToByte(largest - (largest - *v) * factor);
-    });
+    if (change == 0)
+        return KIT_SUCCESS;
+    return changeHsi(bitmap, [change](EngineHsi& hsi) { hsi.saturation = scaledByChange(hsi.saturation, change); });
 }
 
 extern "C" int kitChangeBitmapIntensity(KITBITMAP* bitmap, int change)
@@ -68,7 +71,9 @@ extern "C" int kitChangeBitmapIntensity(KITBITMAP* bitmap, int change)
         return check;
     if (!validChange(change))
         return KIT_ERR_BAD_PARAMETER;
-    return mapValues(bitmap, [change](int v) { return v * (1000 + change) / 1000.0; });
+    if (change == 0)
+        return KIT_SUCCESS;
+    return changeHsi(bitmap, [change](EngineHsi& hsi) { hsi.intensity = scaledByChange(hsi.intensity, change); });
 }
 
 extern "C" int kitChangeBitmapContrast(KITBITMAP* bitmap, int change)

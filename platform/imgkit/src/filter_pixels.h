@@ -39,6 +39,34 @@ inline void hexagonColour(double hue, double largest, double smallest, int& r, i
     r = channels[sector][0], g = channels[sector][1], b = channels[sector][2];
 }
 
+// A colour in the engine's HSI model 1 (kpx/colour.h): hue 0 to 767 on the
+// hexagon, saturation and intensity 0 to 255.
+struct EngineHsi {
+    int hue;
+    int saturation;
+    int intensity;
+};
+
+inline EngineHsi toEngineHsi(int r, int g, int b)
+{
+    const int largest = std::max({r, g, b}), range = largest - std::min({r, g, b});
+    if (range == 0)
+        return {0, 0, largest};
+    const double steps = largest == r ? 128.0 * (g - b) / range
+                         : largest == g ? 256.0 + 128.0 * (b - r) / range
+                                        : 512.0 + 128.0 * (r - g) / range;
+    const int hue = ((int(std::floor(steps + 0.5)) % 768) + 768) % 768;
+    return {hue, int(std::floor(255.0 * range / largest + 0.5)), largest};
+}
+
+// Hue taken modulo 768, saturation and intensity limited to 0 to 255.
+inline void fromEngineHsi(EngineHsi hsi, int& r, int& g, int& b)
+{
+    const double largest = std::clamp(hsi.intensity, 0, 255);
+    const double smallest = largest - std::clamp(hsi.saturation, 0, 255) / 255.0 * largest;
+    hexagonColour((((hsi.hue % 768) + 768) % 768) / 128.0, largest, smallest, r, g, b);
+}
+
 // KIT_SUCCESS for an allocated 8- or 24-bit bitmap, else KIT_ERR_BAD_PARAMETER.
 inline int checkFilterBitmap(const KITBITMAP* bitmap)
 {

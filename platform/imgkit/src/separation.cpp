@@ -14,19 +14,6 @@ bool validMode(int mode)
     return mode >= KIT_SEPARATE_RGB && mode <= KIT_SEPARATE_CMY;
 }
 
-// Hue on the engine's hexagon of 768 steps, rounded, as a byte.
-int hueByte(int r, int g, int b)
-{
-    const int largest = std::max({r, g, b}), range = largest - std::min({r, g, b});
-    if (range == 0)
-        return 0;
-    const double steps = largest == r ? 128.0 * (g - b) / range
-                         : largest == g ? 256.0 + 128.0 * (b - r) / range
-                                        : 512.0 + 128.0 * (r - g) / range;
-    const int hue = ((int(std::floor(steps + 0.5)) % 768) + 768) % 768;
-    return (hue + 1) / 3 % 256;  // ⌊hue / 3 + ½⌋
-}
-
 // Python's colorsys.rgb_to_hls on channels 0 to 1.
 void toHls(double r, double g, double b, double& h, double& l, double& s)
 {
@@ -85,10 +72,10 @@ void separate(int mode, int r, int g, int b, uint8_t* out)
         out[3] = uint8_t(255 - std::max({r, g, b}));  // written only for CMYK
         break;
     case KIT_SEPARATE_HSV: {
-        const int largest = std::max({r, g, b}), range = largest - std::min({r, g, b});
-        out[0] = uint8_t(hueByte(r, g, b));
-        out[1] = range == 0 ? 0 : roundToByte(255.0 * range / largest);
-        out[2] = uint8_t(largest);
+        const EngineHsi hsi = toEngineHsi(r, g, b);
+        out[0] = uint8_t((hsi.hue + 1) / 3 % 256);  // ⌊hue / 3 + ½⌋
+        out[1] = uint8_t(hsi.saturation);
+        out[2] = uint8_t(hsi.intensity);
         break;
     }
     default: {
@@ -113,11 +100,9 @@ void merge(int mode, const uint8_t* in, int& r, int& g, int& b)
     case KIT_SEPARATE_CMY:
         r = 255 - in[0], g = 255 - in[1], b = 255 - in[2];
         break;
-    case KIT_SEPARATE_HSV: {
-        const double largest = in[2], smallest = largest - in[1] / 255.0 * largest;
-        hexagonColour(3 * in[0] / 128.0, largest, smallest, r, g, b);
+    case KIT_SEPARATE_HSV:
+        fromEngineHsi(EngineHsi{3 * in[0], in[1], in[2]}, r, g, b);
         break;
-    }
     default: {
         double red, green, blue;
         fromHls(in[0] / 255.0, in[1] / 255.0, in[2] / 255.0, red, green, blue);

@@ -3,9 +3,13 @@
 #include "filters_support.h"
 
 #include <imgkit/region.h>
+#include <kpx/colour.h>
+#include <orvtest/orvtest.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -22,6 +26,13 @@ struct ColourCase {
 
 const std::string kRound = "\nout = np.clip(np.floor(out + 0.5), 0, 255)";
 
+// A Python script making `out` by a call of engine_hsi.py.
+std::string engineHsi(const std::string& call)
+{
+    return "sys.path.insert(0, '" + (orvtest::sourceDir() / "platform/imgkit/tests").string() +
+           "')\nimport engine_hsi\nout = engine_hsi." + call;
+}
+
 std::vector<ColourCase> colourCases()
 {
     return {
@@ -29,7 +40,9 @@ std::vector<ColourCase> colourCases()
         {"gamma 250", [](KITBITMAP* b) { return kitGammaCorrectBitmap(b, 250); },
          "out = 255 * (a / 255) ** (100 / 250)" + kRound, 1},
         {"intensity 300", [](KITBITMAP* b) { return kitChangeBitmapIntensity(b, 300); },
-         "out = a * 1300 / 1000" + kRound, 0},
+         engineHsi("intensity(a, 300)"), 0},
+        {"intensity -450", [](KITBITMAP* b) { return kitChangeBitmapIntensity(b, -450); },
+         engineHsi("intensity(a, -450)"), 0},
         {"contrast -400", [](KITBITMAP* b) { return kitChangeBitmapContrast(b, -400); },
          "out = 127.5 + (a - 127.5) * 600 / 1000" + kRound, 0},
         {"solarize 100", [](KITBITMAP* b) { return kitSolarizeBitmap(b, 100); },
@@ -37,15 +50,20 @@ std::vector<ColourCase> colourCases()
         {"posterize 40", [](KITBITMAP* b) { return kitPosterizeBitmap(b, 40); },
          "out = np.minimum(255, 40 * np.floor(a / 40 + 0.5))", 0},
         {"saturation 500", [](KITBITMAP* b) { return kitChangeBitmapSaturation(b, 500); },
-         "m = a.max(axis=2, keepdims=True)\nout = m - (m - a) * 1.5" + kRound, 0},
+         engineHsi("saturation(a, 500)"), 0},
+        {"saturation -300", [](KITBITMAP* b) { return kitChangeBitmapSaturation(b, -300); },
+         engineHsi("saturation(a, -300)"), 0},
         {"saturation -1000", [](KITBITMAP* b) { return kitChangeBitmapSaturation(b, -1000); },
          "out = np.repeat(a.max(axis=2, keepdims=True), 3, axis=2)", 0},
-        {"hue 90", [](KITBITMAP* b) { return kitChangeBitmapHue(b, 90); },
+        {"hue 90", [](KITBITMAP* b) { return kitChangeBitmapHue(b, 90); }, engineHsi("hue(a, 90)"), 0},
+        {"hue 90 as colorsys turns it", [](KITBITMAP* b) { return kitChangeBitmapHue(b, 90); },
          "import colorsys\n"
          "turn = lambda p: colorsys.hsv_to_rgb((colorsys.rgb_to_hsv(*(p / 255))[0] + 0.25) % 1.0, "
          "*colorsys.rgb_to_hsv(*(p / 255))[1:])\n"
          "out = np.apply_along_axis(turn, 2, a) * 255" + kRound,
-         1},
+         2},
+        {"hue -5", [](KITBITMAP* b) { return kitChangeBitmapHue(b, -5); }, engineHsi("hue(a, -5)"), 0},
+        {"hue 725", [](KITBITMAP* b) { return kitChangeBitmapHue(b, 725); }, engineHsi("hue(a, 725)"), 0},
         {"stretch", kitStretchIntensityBitmap,
          "lo = a.min(axis=(0, 1))\nhi = a.max(axis=(0, 1))\n"
          "out = np.where(hi > lo, (a - lo) * 255 / np.maximum(hi - lo, 1), a)" + kRound,
@@ -80,6 +98,62 @@ TEST(KitFilters, ColourOperationsEqualNumpyOnTheColoursOfEveryForm)
             EXPECT_EQ(0, kittest::countDifferences(kittest::rgbOf(owner.bitmap), theirs, c.tolerance, 3, kWidth));
         }
     }
+}
+
+// Hue, saturation and intensity agree with the engine's own conversions to
+// HSI and back (model 1), the component changed between the two.
+TEST(KitFilters, HsiChangesGoThroughTheEnginesModel)
+{
+    struct Case {
+        const char* name;
+        std::function<int(KITBITMAP*)> run;
+        std::function<void(int32_t&, int32_t&, int32_t&)> change;
+    };
+    auto scaled = [](int32_t v, int change) {
+        return std::clamp(int32_t(std::floor(v * (1000 + change) / 1000.0 + 0.5)), 0, 255);
+    };
+    const Case cases[] = {
+        {"hue 40", [](KITBITMAP* b) { return kitChangeBitmapHue(b, 40); },
+         [](int32_t& h, int32_t&, int32_t&) { h += 85; }},  // 40 · 768 / 360 = 85.33
+        {"hue -100", [](KITBITMAP* b) { return kitChangeBitmapHue(b, -100); },
+         [](int32_t& h, int32_t&, int32_t&) { h -= 213; }},  // 213.33
+        {"saturation 250", [](KITBITMAP* b) { return kitChangeBitmapSaturation(b, 250); },
+         [&](int32_t&, int32_t& s, int32_t&) { s = scaled(s, 250); }},
+        {"intensity 600", [](KITBITMAP* b) { return kitChangeBitmapIntensity(b, 600); },
+         [&](int32_t&, int32_t&, int32_t& i) { i = scaled(i, 600); }},
+    };
+    const int previousModel = hsiSetModel(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kittest::BitmapOwner owner;
+        owner.bitmap = kittest::makeFilterBitmap(Form::Bgr, 24, 16, 11);
+        std::vector<uint8_t> expected = kittest::rgbOf(owner.bitmap);
+        const int count = int(expected.size() / 3);
+        std::vector<int32_t> hsi(expected.size());
+        ASSERT_TRUE(bufCvtRGBtoHSI(&expected[0], &expected[1], &expected[2], 3, &hsi[0], &hsi[1], &hsi[2], 12, 12,
+                                   12, count));
+        for (size_t k = 0; k < hsi.size(); k += 3)
+            c.change(hsi[k], hsi[k + 1], hsi[k + 2]);
+        ASSERT_TRUE(bufCvtHSItoRGB(&hsi[0], &hsi[1], &hsi[2], 12, 12, 12, &expected[0], &expected[1], &expected[2], 3,
+                                   count));
+        ASSERT_EQ(KIT_SUCCESS, c.run(&owner.bitmap));
+        EXPECT_EQ(0, kittest::countDifferences(kittest::rgbOf(owner.bitmap), expected, 0, 3, 24));
+    }
+    hsiSetModel(previousModel);
+}
+
+// Brightening a colour whose largest channel reaches 255 keeps its hue
+// rather than clipping each channel on its own (which turns orange to
+// yellow).
+TEST(KitFilters, IntensityKeepsTheHueOfABrightColour)
+{
+    kittest::BitmapOwner owner;
+    ASSERT_EQ(KIT_SUCCESS, kitCreateBitmap(&owner.bitmap, KIT_MEMORY_CONVENTIONAL, 1, 1, 24, KIT_ORDER_RGB, nullptr,
+                                           KIT_TOP_LEFT));
+    owner.bitmap.data[0] = 250, owner.bitmap.data[1] = 200, owner.bitmap.data[2] = 100;
+    ASSERT_EQ(KIT_SUCCESS, kitChangeBitmapIntensity(&owner.bitmap, 300));
+    // I = 250 → 255; S = 153 and H = 85 stay: (255, 204, 102).
+    EXPECT_EQ((std::vector<uint8_t>{255, 204, 102}), kittest::rgbOf(owner.bitmap));
 }
 
 // The statistics count only the region, and only the region changes.

@@ -31,24 +31,39 @@ extern "C" {
 #define KIT_MAX_WINDOW 1023
 
 // ---- colour ----------------------------------------------------------------
-// Hue rotation by `angle` degrees (any value, taken modulo 360; neutral 0) on
-// the colour hexagon: each pixel keeps its largest and smallest channel, the
-// middle one moves as the hue turns.
+// Hue, saturation and intensity change each colour in the engine's HSI
+// model 1 (kpx/colour.h). With M = max(R, G, B), m = min(R, G, B):
+//   I = M;  S = ⌊255 · (M − m) / M + ½⌋;  H = ⌊128 · (k + (x − y) / (M − m)) + ½⌋
+//   modulo 768, with k, x, y = 0, G, B where R = M; 2, B, R where G = M
+//   (and R is not); 4, R, G otherwise (a grey has H = S = 0).
+// One of H, S, I changes as below, and the colour comes back with
+//   M′ = I, m′ = I − I · S / 255 and the middle channel m′ + (M′ − m′) · t,
+//   t = f in even sixths and 1 − f in odd ones, f = (H mod 128) / 128, each
+//   rounded half up; the sixth ⌊H / 128⌋ orders the channels from largest to
+//   smallest: 0 R G B, 1 G R B, 2 G B R, 3 B G R, 4 B R G, 5 R B G.
+// A grey value v stays grey: only the intensity changes it.
+//
+// Hue rotation by `angle` degrees (any value, taken modulo 360; neutral 0,
+// which changes nothing): H′ = H + ⌊(angle mod 360) · 768 / 360 + ½⌋ modulo
+// 768 (mod keeping the sign of angle); S and I stay.
 int kitChangeBitmapHue(KITBITMAP* bitmap, int angle);
-// Saturation, `change` −1000 to 1000 (neutral 0): with m = max(R, G, B),
-// v′ = m − (m − v) · (1000 + change) / 1000. −1000 gives the grey m.
+// Saturation, `change` −1000 to 1000 (neutral 0, which changes nothing):
+// S′ = ⌊S · (1000 + change) / 1000 + ½⌋, limited to 0–255; H and I stay.
+// −1000 gives the grey M.
 int kitChangeBitmapSaturation(KITBITMAP* bitmap, int change);
-// Intensity, `change` −1000 to 1000 (neutral 0): v′ = v · (1000 + change) / 1000.
+// Intensity, `change` −1000 to 1000 (neutral 0, which changes nothing):
+// I′ = ⌊I · (1000 + change) / 1000 + ½⌋, limited to 0–255; H and S stay, so
+// a colour whose largest channel reaches 255 keeps its hue.
 int kitChangeBitmapIntensity(KITBITMAP* bitmap, int change);
-// Contrast, `change` −1000 to 1000 (neutral 0):
-// v′ = 127.5 + (v − 127.5) · (1000 + change) / 1000.
+// Contrast, `change` −1000 to 1000 (neutral 0), each channel on its own:
+// v′ = ⌊127.5 + (v − 127.5) · (1000 + change) / 1000 + ½⌋, limited to 0–255.
 int kitChangeBitmapContrast(KITBITMAP* bitmap, int change);
 // Histogram contrast, `change` −1000 to 1000 (neutral 0): as the contrast
 // about each channel's mean m over the region instead of 127.5:
 // v′ = m + (v − m) · (1000 + change) / 1000.
 int kitHistoContrastBitmap(KITBITMAP* bitmap, int change);
-// Gamma, `gamma` = gamma × 100, above 0 (neutral 100):
-// v′ = 255 · (v / 255)^(100 / gamma).
+// Gamma, `gamma` = gamma × 100, above 0 (neutral 100), each channel on its
+// own: v′ = ⌊255 · (v / 255)^(100 / gamma) + ½⌋.
 int kitGammaCorrectBitmap(KITBITMAP* bitmap, int gamma);
 // Solarize at `threshold` (neutral 256 or more): v′ = 255 − v where v ≥ threshold.
 int kitSolarizeBitmap(KITBITMAP* bitmap, int threshold);
