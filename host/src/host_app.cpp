@@ -18,6 +18,7 @@
 #include "adjust_curves_command.h"
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
+#include "gaussian_blur_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -115,6 +116,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadColourDepthCommand()) Tell("the image utility library does not load: Change Color Depth stays greyed");
     if (!loadRowDisplayCommand()) Tell("the image utility library does not load: Row Display stays greyed");
     if (!loadApplyFiltersCommand()) Tell("the image utility library does not load: Apply Filters stays greyed");
+    if (!loadGaussianBlurCommand()) Tell("the image utility library does not load: Gaussian Blur stays greyed");
     if (!loadAdjustCurvesCommand()) Tell("the image utility library does not load: Adjust Curves stays greyed");
     if (!loadCurveEditorTestCommand())
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
@@ -127,6 +129,7 @@ BOOL CHostApp::InitInstance() {
     registerColourDepthCommand();
     registerRowDisplayCommand();
     registerApplyFiltersCommand();
+    registerGaussianBlurCommand();
     registerAdjustCurvesCommand();
     registerCurveEditorTestCommand();
     registerHostBars(m_hInstance);

@@ -36,6 +36,10 @@
 #define IDS_PIX_NOISE_ALL 213  // then red, green and blue
 #define IDS_PIX_FILTER_VALUE 219
 #define IDS_PIX_BAD_FILTER_FILE 531
+// The Gaussian blur: its dialog, and the refusal of a destination of
+// another size.
+#define IDD_PIX_GAUSSIAN_BLUR 53
+#define IDS_PIX_DESTINATION_SIZE 690
 // The curves adjustment: its dialog and the names of its four curves.
 #define IDD_PIX_ADJUST_CURVES 18
 #define IDS_PIX_CURVE_INTENSITY 387

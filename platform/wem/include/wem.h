@@ -1,6 +1,7 @@
 #pragma once
 // WEM: small routines of the product line.
 #include <windows.h>
+#include "wem_modules.h"
 #include "wem_paths.h"
 
 extern "C" {
