@@ -110,6 +110,11 @@ public:
     // red), keeps an unprocessed copy for an interactive run, fills the
     // preview buffer with the whole source as colour and sets up the region.
     // 0 on failure (out of memory reported).
+    // A silent run of an engine that walks the pixels itself (no kit
+    // region) on a one-frame colour source changes the destination in
+    // place instead: no working bitmap and no preview buffer are made; the
+    // first walk (or WritePreview) makes the destination a colour copy of
+    // the source, and the walks change its region's pixels there.
     BOOL Prepare(unsigned src, unsigned dest);
     // Frees the bitmaps, the kit region and the preview buffer.
     void Release();
@@ -136,6 +141,16 @@ public:
     {
         return ChangePixels([](BYTE* pixels, int count, void* c) { (*static_cast<Change*>(c))(pixels, count); },
                             &change);
+    }
+    // ChangePixels for a change that may run on several threads at once,
+    // each on rows of its own (large images are walked in bands of rows on
+    // worker threads).
+    BOOL ChangePixelsConcurrently(PixelRun change, void* context);
+    template <class Change>
+    BOOL ChangePixelsConcurrently(Change&& change)
+    {
+        return ChangePixelsConcurrently(
+            [](BYTE* pixels, int count, void* c) { (*static_cast<Change*>(c))(pixels, count); }, &change);
     }
 
     // The kit region of `bitmap`, which holds the area of `srcRef` (region
@@ -166,9 +181,15 @@ public:
     RECT m_region{};          // the region in image coordinates (inclusive)
     BOOL m_previewOn = TRUE;
     BOOL m_executeRequested = FALSE;
+    BOOL m_inDestination = FALSE;  // the silent run changes the destination in place (Prepare)
+    BOOL m_destinationFilled = FALSE;  // the destination holds the source's pixels
 
 private:
     void SetupRegion();
+    BOOL PrepareInDestination();
+    BOOL FillDestination();
+    BOOL WalkPixels(PixelRun change, void* context, bool concurrently);
+    BOOL ApplyInDestination();
 };
 
 // An integer parameter shown by a numeric edit field and a track bar.
