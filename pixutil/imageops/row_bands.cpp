@@ -10,7 +10,7 @@
 namespace row_bands {
 namespace {
 
-constexpr size_t kBytesWorthAThread = size_t(4) << 20;
+constexpr size_t kBytesWorthAThread = size_t(1) << 20;
 constexpr unsigned kMostThreads = 8;
 constexpr int kBandsPerThread = 4;
 

@@ -7,9 +7,10 @@
 namespace row_bands {
 
 // Runs work(first, end) over bands of rows that together cover 0 to
-// rows - 1: on the calling thread alone for a small job (under a few
-// megabytes of `bytesPerRow` × rows), else on up to eight threads that take
-// the bands in turn. Every band has finished when it returns.
+// rows - 1: on the calling thread alone for a small job (under two
+// megabytes of `bytesPerRow` × rows), else on up to eight threads, one a
+// megabyte, that take the bands in turn. Every band has finished when it
+// returns.
 void forEachBand(int rows, size_t bytesPerRow, const std::function<void(int first, int end)>& work);
 
 }  // namespace row_bands

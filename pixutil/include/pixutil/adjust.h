@@ -22,6 +22,7 @@
 #include <imgkit/imgkit.h>
 #include <windows.h>
 
+#include <type_traits>
 #include <vector>
 
 // ---- the settings file --------------------------------------------------
@@ -139,7 +140,8 @@ public:
     template <class Change>
     BOOL ChangePixels(Change&& change)
     {
-        return ChangePixels([](BYTE* pixels, int count, void* c) { (*static_cast<Change*>(c))(pixels, count); },
+        using Walk = std::remove_reference_t<Change>;
+        return ChangePixels([](BYTE* pixels, int count, void* c) { (*static_cast<Walk*>(c))(pixels, count); },
                             &change);
     }
     // ChangePixels for a change that may run on several threads at once,
@@ -149,8 +151,9 @@ public:
     template <class Change>
     BOOL ChangePixelsConcurrently(Change&& change)
     {
+        using Walk = std::remove_reference_t<Change>;
         return ChangePixelsConcurrently(
-            [](BYTE* pixels, int count, void* c) { (*static_cast<Change*>(c))(pixels, count); }, &change);
+            [](BYTE* pixels, int count, void* c) { (*static_cast<Walk*>(c))(pixels, count); }, &change);
     }
 
     // The kit region of `bitmap`, which holds the area of `srcRef` (region
