@@ -159,7 +159,7 @@ BOOL CBmpxAdjustBase::Prepare(unsigned src, unsigned dest)
     // bitmap, no mask read from the destination, and a destination that
     // may be written.
     m_inDestination = !m_interactive && !m_useKitRegion && bmpGetType(source) == KPX_TYPE_RGB &&
-                      bmpGetFrameCount(source) == 1 && WORD(dest) != KPX_NO_BUFFER && destination != 0xFF &&
+                      bmpGetDimension(source, nullptr, nullptr) == 3 && bmpGetFrameCount(source) == 1 && WORD(dest) != KPX_NO_BUFFER && destination != 0xFF &&
                       m_mask != destination && !imgIsBusy(destination);
     if (m_inDestination) return PrepareInDestination();
     if (bmpxConvertToBitmapHandle(src, &m_working) != 1) return FALSE;

@@ -248,13 +248,17 @@ TEST_F(Adjust, SettingsCountsBeyondTheArraysOrTheFileAreRefusedBeforeReading)
     }
 }
 
+// Sixteen-bit grey and four-byte colour sources.
 TEST_F(Adjust, SixteenBitSourcesAreRefused)
 {
     writeWithPython({settingsFolder().string() + "/plus.flr II3i 1 3 10 10 10"});
     const WORD wide = pixtest::makeImage(6, 4, 2, KPX_TYPE_MONO, [](int x, int y) { return 1000 * x + y; });
-    Offsets engine;
-    EXPECT_EQ(silentRun(engine, wide, destination, "plus"), 0);
-    expectUntouched();
+    const WORD fourBytes = pixtest::makeImage(6, 4, 4, KPX_TYPE_RGB, [](int x, int y) { return 0x10203 * (x + y); });
+    for (const WORD refused : {wide, fourBytes}) {
+        Offsets engine;
+        EXPECT_EQ(silentRun(engine, refused, destination, "plus"), 0) << refused;
+        expectUntouched();
+    }
 }
 
 TEST_F(Adjust, EightBitSourcesComeBackAsEightBitImages)
