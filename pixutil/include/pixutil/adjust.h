@@ -131,11 +131,12 @@ public:
     // A run of `count` consecutive pixels (blue, green, red bytes) of one
     // row of the working bitmap that the mask lets through.
     using PixelRun = void (*)(BYTE* pixels, int count, void* context);
-    // Visits every pixel of the working bitmap whose image position the
-    // mask lets through (x < mask width, y < mask height, (mask byte ≠ 0) ≠
-    // inverted; all pixels without a mask), row by row through the kit's row
-    // access, the rows written back. 0 (out of memory reported) when the row
-    // memory or the mask's rows cannot be had.
+    // Visits every pixel of the working bitmap (in place: of the
+    // destination's region) whose image position the mask lets through
+    // (x < mask width, y < mask height, (mask byte ≠ 0) ≠ inverted; all
+    // pixels without a mask), row by row, changed where they lie. 0 when the
+    // mask's rows cannot be had, or (out of memory reported) the
+    // destination's image in place.
     BOOL ChangePixels(PixelRun change, void* context);
     template <class Change>
     BOOL ChangePixels(Change&& change)
