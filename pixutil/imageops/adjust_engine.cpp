@@ -6,8 +6,8 @@
 #include <imgkit/region.h>
 #include <kpx/buffers.h>
 #include <kpx/colour.h>
-#include <kpx/overlays.h>
 #include <kpx/lut.h>
+#include <kpx/overlays.h>
 #include <kpx/regions.h>
 #include <kpx/stacks.h>
 #include <pixutil/bridge.h>
@@ -52,15 +52,15 @@ bool writeEightBit(WORD preview, WORD destination)
 bool makeColourImage(WORD destination, WORD width, WORD height)
 {
     WORD oldWidth = 0, oldHeight = 0;
-    const bool fits = bmpGetType(destination) == KPX_TYPE_RGB && bmpGetDimension(destination, &oldWidth, &oldHeight) == 3 &&
-                      oldWidth == width && oldHeight == height && bmpGetFrameCount(destination) == 1;
+    const bool fits = bmpGetType(destination) == KPX_TYPE_RGB &&
+                      bmpGetDimension(destination, &oldWidth, &oldHeight) == 3 && oldWidth == width &&
+                      oldHeight == height && bmpGetFrameCount(destination) == 1;
     if (!fits && !bmpCreate(destination, width, height, 24, KPX_TYPE_RGB)) return false;
     BYTE ramp[256 * 3];
     for (int i = 0; i < 256; ++i) ramp[3 * i] = ramp[3 * i + 1] = ramp[3 * i + 2] = BYTE(i);
     bmpWriteLUT(destination, 0, 256, ramp);
     return true;
 }
-
 
 }  // namespace adjust_engine
 
@@ -159,8 +159,9 @@ BOOL CBmpxAdjustBase::Prepare(unsigned src, unsigned dest)
     // bitmap, no mask read from the destination, and a destination that
     // may be written.
     m_inDestination = !m_interactive && !m_useKitRegion && bmpGetType(source) == KPX_TYPE_RGB &&
-                      bmpGetDimension(source, nullptr, nullptr) == 3 && bmpGetFrameCount(source) == 1 && WORD(dest) != KPX_NO_BUFFER && destination != 0xFF &&
-                      m_mask != destination && !imgIsBusy(destination);
+                      bmpGetDimension(source, nullptr, nullptr) == 3 && bmpGetFrameCount(source) == 1 &&
+                      WORD(dest) != KPX_NO_BUFFER && destination != 0xFF && m_mask != destination &&
+                      !imgIsBusy(destination);
     if (m_inDestination) return PrepareInDestination();
     if (bmpxConvertToBitmapHandle(src, &m_working) != 1) return FALSE;
     if (m_working.bitsPerPixel != 24 &&
