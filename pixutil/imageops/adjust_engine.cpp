@@ -6,22 +6,26 @@
 #include <imgkit/region.h>
 #include <kpx/buffers.h>
 #include <kpx/colour.h>
+#include <kpx/lut.h>
 #include <kpx/overlays.h>
 #include <kpx/regions.h>
+#include <kpx/stacks.h>
 #include <pixutil/bridge.h>
 #include <pixutil/buffer_ops.h>
 #include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
+#include <zylbase/interactive_roi.h>
 #include <zylutil/messages.h>
 
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <vector>
+#include <functional>
 
+#include "bridge_internal.h"
 #include "buffer_rows.h"
 #include "dialog_support.h"
 #include "library.h"
+#include "row_bands.h"
 #include "wait_cursor.h"
 
 namespace adjust_engine {
@@ -40,6 +44,22 @@ bool writeEightBit(WORD preview, WORD destination)
     kitFreeBitmap(&bits);
     if (written) ovlCopy(preview, destination);
     return written;
+}
+
+// Makes `destination` a one-frame colour image of the source's size, the
+// grey ramp its table, as the copy of a fresh colour image would leave it;
+// its pixels are written afterwards.
+bool makeColourImage(WORD destination, WORD width, WORD height)
+{
+    WORD oldWidth = 0, oldHeight = 0;
+    const bool fits = bmpGetType(destination) == KPX_TYPE_RGB &&
+                      bmpGetDimension(destination, &oldWidth, &oldHeight) == 3 && oldWidth == width &&
+                      oldHeight == height && bmpGetFrameCount(destination) == 1;
+    if (!fits && !bmpCreate(destination, width, height, 24, KPX_TYPE_RGB)) return false;
+    BYTE ramp[256 * 3];
+    for (int i = 0; i < 256; ++i) ramp[3 * i] = ramp[3 * i + 1] = ramp[3 * i + 2] = BYTE(i);
+    bmpWriteLUT(destination, 0, 256, ramp);
+    return true;
 }
 
 }  // namespace adjust_engine
@@ -132,6 +152,17 @@ BOOL CBmpxAdjustBase::Prepare(unsigned src, unsigned dest)
     Release();
     m_source = WORD(src);
     m_destination = WORD(dest);
+    const WORD source = kpxBufferOf(m_source);
+    const WORD destination = kpxBufferOf(m_destination);
+    // The destination can take the result directly when nothing else needs
+    // the source's pixels unchanged: no dialog, no kit call on the working
+    // bitmap, no mask read from the destination, and a destination that
+    // may be written.
+    m_inDestination = !m_interactive && !m_useKitRegion && bmpGetType(source) == KPX_TYPE_RGB &&
+                      bmpGetDimension(source, nullptr, nullptr) == 3 && bmpGetFrameCount(source) == 1 &&
+                      WORD(dest) != KPX_NO_BUFFER && destination != 0xFF && m_mask != destination &&
+                      !imgIsBusy(destination);
+    if (m_inDestination) return PrepareInDestination();
     if (bmpxConvertToBitmapHandle(src, &m_working) != 1) return FALSE;
     if (m_working.bitsPerPixel != 24 &&
         kitColorResBitmap(&m_working, &m_working, 24, KIT_CRF_BYTEORDERBGR, nullptr, 0) != KIT_SUCCESS) {
@@ -150,6 +181,16 @@ BOOL CBmpxAdjustBase::Prepare(unsigned src, unsigned dest)
         OutOfMemoryError();
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CBmpxAdjustBase::PrepareInDestination()
+{
+    // The checks and the question the working bitmap's reading would make.
+    bridge::Area area{};
+    if (!bridge::areaOf(m_source, area) || imgROIWarning(area.plain, KPX_NO_BUFFER, 1) == 0) return FALSE;
+    m_region = RECT{area.position.x, area.position.y, area.position.x + area.size.cx - 1,
+                    area.position.y + area.size.cy - 1};
     return TRUE;
 }
 
@@ -181,6 +222,8 @@ BOOL CBmpxAdjustBase::SetMaskRegion(unsigned srcRef, unsigned mask, BOOL inverte
 
 void CBmpxAdjustBase::Release()
 {
+    m_inDestination = FALSE;
+    m_destinationFilled = FALSE;
     kitFreeBitmap(&m_working);
     kitFreeBitmap(&m_unprocessed);
     if (m_previewBuffer != KPX_NO_BUFFER) imgFree(m_previewBuffer);
@@ -189,11 +232,15 @@ void CBmpxAdjustBase::Release()
 
 BOOL CBmpxAdjustBase::WritePreview()
 {
+    // In place, the destination is the preview: it only has to hold the
+    // source when no walk has filled it yet.
+    if (m_inDestination) return m_destinationFilled || WalkPixels(nullptr, nullptr, true);
     return bmpxConvertFromBitmapHandle(m_regionHandle | m_previewBuffer, &m_working, m_previewBuffer) == 1;
 }
 
 BOOL CBmpxAdjustBase::Apply()
 {
+    if (m_inDestination) return ApplyInDestination();
     const WORD source = kpxBufferOf(m_source);
     const WORD destination = kpxBufferOf(m_destination);
     const int bytesPerPixel = bmpGetDimension(source, nullptr, nullptr);
@@ -210,42 +257,99 @@ BOOL CBmpxAdjustBase::Apply()
     return TRUE;
 }
 
-BOOL CBmpxAdjustBase::ChangePixels(PixelRun change, void* context)
+BOOL CBmpxAdjustBase::ApplyInDestination()
 {
-    std::vector<BYTE> row;
-    try {
-        row.resize(size_t(m_working.bytesPerLine));
-    } catch (const std::bad_alloc&) {
-        OutOfMemoryError();
-        return FALSE;
+    const WORD source = kpxBufferOf(m_source);
+    const WORD destination = kpxBufferOf(m_destination);
+    if (!WritePreview()) return FALSE;
+    if (destination != source) {
+        imgCopyProps(source, destination);
+        ovlCopy(source, destination);
     }
+    imgSetInstance(destination, imgGetInstance(source) + 1);
+    return TRUE;
+}
+
+BOOL CBmpxAdjustBase::ChangePixels(PixelRun change, void* context) { return WalkPixels(change, context, false); }
+
+BOOL CBmpxAdjustBase::ChangePixelsConcurrently(PixelRun change, void* context)
+{
+    return WalkPixels(change, context, true);
+}
+
+BOOL CBmpxAdjustBase::WalkPixels(PixelRun change, void* context, bool concurrently)
+{
     const bool masked = m_mask != KPX_NO_BUFFER;
     const buffer_rows::Rows maskRows(masked ? m_mask : KPX_NO_BUFFER);
     if (masked && !maskRows) return FALSE;
     const int maskWidth = masked ? imgGetWidth(m_mask) : 0;
     const int maskHeight = masked ? imgGetHeight(m_mask) : 0;
-    const int width = m_working.width;
-    for (int stored = 0; stored < m_working.height; ++stored) {
-        const int y = m_working.viewPerspective == KIT_BOTTOM_LEFT ? m_working.height - 1 - stored : stored;
+    const int width = m_inDestination ? int(m_region.right - m_region.left + 1) : m_working.width;
+    // Row y of the area at `row`: the runs the mask lets through changed
+    // (none without a change: the walk only fills the destination).
+    const auto changeRow = [&](BYTE* row, int y) {
         const int imageY = y + m_region.top;
-        if (masked && imageY >= maskHeight) continue;
-        kitGetBitmapRow(&m_working, row.data(), stored, m_working.bytesPerLine);
+        if (change == nullptr || (masked && imageY >= maskHeight)) return;
         if (!masked) {
-            change(row.data(), width, context);
-        } else {
-            const BYTE* maskRow = maskRows[imageY];
-            const auto letsThrough = [&](int x) {
-                const int imageX = x + m_region.left;
-                return imageX < maskWidth && (maskRow[imageX] != 0) != (m_maskInverted != FALSE);
-            };
-            for (int x = 0; x < width;) {
-                while (x < width && !letsThrough(x)) ++x;
-                const int start = x;
-                while (x < width && letsThrough(x)) ++x;
-                if (x > start) change(row.data() + 3 * start, x - start, context);
-            }
+            change(row, width, context);
+            return;
         }
-        kitPutBitmapRow(&m_working, row.data(), stored, m_working.bytesPerLine);
+        const BYTE* maskRow = maskRows[imageY];
+        const auto letsThrough = [&](int x) {
+            const int imageX = x + m_region.left;
+            return imageX < maskWidth && (maskRow[imageX] != 0) != (m_maskInverted != FALSE);
+        };
+        for (int x = 0; x < width;) {
+            while (x < width && !letsThrough(x)) ++x;
+            const int start = x;
+            while (x < width && letsThrough(x)) ++x;
+            if (x > start) change(row + 3 * start, x - start, context);
+        }
+    };
+    const auto walk = [concurrently](int rows, size_t rowBytes, const std::function<void(int, int)>& band) {
+        if (concurrently)
+            row_bands::forEachBand(rows, rowBytes, band);
+        else
+            band(0, rows);
+    };
+
+    if (!m_inDestination) {
+        const size_t stride = size_t(m_working.bytesPerLine);
+        walk(m_working.height, stride, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const int stored = m_working.viewPerspective == KIT_BOTTOM_LEFT ? m_working.height - 1 - y : y;
+                changeRow(m_working.data + size_t(stored) * stride, y);
+            }
+        });
+        return TRUE;
     }
+
+    // In place: the first walk also copies the source's rows into the
+    // destination, each just before its area is changed.
+    const WORD source = kpxBufferOf(m_source);
+    const WORD destination = kpxBufferOf(m_destination);
+    const bool fill = !m_destinationFilled && source != destination;
+    WORD imageWidth = 0, imageHeight = 0;
+    bmpGetDimension(source, &imageWidth, &imageHeight);
+    if (fill && !adjust_engine::makeColourImage(destination, imageWidth, imageHeight)) {
+        OutOfMemoryError();
+        return FALSE;
+    }
+    const buffer_rows::Rows from(source), to(destination);
+    if (!from || !to) {
+        OutOfMemoryError();
+        return FALSE;
+    }
+    const size_t rowBytes = size_t(imageWidth) * 3;
+    const int first = fill ? 0 : int(m_region.top);
+    const int end = fill ? int(imageHeight) : int(m_region.bottom) + 1;
+    walk(end - first, rowBytes, [&](int begin, int stop) {
+        for (int imageY = first + begin; imageY < first + stop; ++imageY) {
+            if (fill) std::memcpy(to[imageY], from[imageY], rowBytes);
+            if (imageY >= m_region.top && imageY <= m_region.bottom)
+                changeRow(to[imageY] + 3 * size_t(m_region.left), imageY - int(m_region.top));
+        }
+    });
+    m_destinationFilled = TRUE;
     return TRUE;
 }

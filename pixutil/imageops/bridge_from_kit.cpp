@@ -48,6 +48,24 @@ bool makeColourBuffer(WORD plain) {
     return done;
 }
 
+// What the way back keeps of a buffer while its image is rewritten: its
+// properties and overlay in a small buffer of their own, and its size.
+struct Kept {
+    WORD holder = KPX_NO_BUFFER;
+    WORD width = 0, height = 0;
+};
+
+Kept keep(WORD buffer) {
+    Kept kept;
+    bmpGetDimension(buffer, &kept.width, &kept.height);
+    kept.holder = imgAlloc(1, 1, 1);
+    if (kept.holder != KPX_NO_BUFFER) {
+        imgCopyProps(buffer, kept.holder);
+        ovlCopy(buffer, kept.holder);  // a colour conversion re-creates the image
+    }
+    return kept;
+}
+
 }  // namespace bridge_from_kit
 
 extern "C" DWORD bmpxCreateFromBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
@@ -116,44 +134,36 @@ extern "C" DWORD bmpxCombineWithBitmapHandle(DWORD buffer, KITBITMAP* bitmap) {
 }
 
 extern "C" DWORD bmpxConvertFromBitmapHandle(DWORD destination, KITBITMAP* bitmap, DWORD source) {
+    using namespace bridge_from_kit;
     const WORD target = kpxBufferOf(WORD(destination));
     const WORD origin = kpxBufferOf(WORD(source));
-    WORD temporary = KPX_NO_BUFFER;
+    Kept kept;
     LONG instance = 0;
     DWORD written = 0;
     if ((destination & 0xFF00) != 0 && bmpGetType(target) != KPX_TYPE_EMPTY) {
         instance = imgGetInstance(target);
-        temporary = imgDuplicate(target, 0, 0, 0, 0);
-        if (temporary != KPX_NO_BUFFER) {
-            imgCopyProps(target, temporary);
-            ovlCopy(target, temporary);  // a colour conversion re-creates the image
-        }
+        kept = keep(target);
         written = bmpxCombineWithBitmapHandle(destination, bitmap);
     } else {
         if (WORD(source) != KPX_NO_BUFFER) {
             instance = imgGetInstance(origin);
-            temporary = imgDuplicate(origin, 0, 0, 0, 0);
-            if (temporary != KPX_NO_BUFFER) {
-                imgCopyProps(origin, temporary);
-                ovlCopy(origin, temporary);
-            }
+            if (bmpGetType(origin) != KPX_TYPE_EMPTY) kept = keep(origin);
         }
         written = bmpxCreateFromBitmapHandle(destination, bitmap);
     }
-    if (written && temporary != KPX_NO_BUFFER) {
+    if (written && kept.holder != KPX_NO_BUFFER) {
         const int kind = bmpGetType(target);
         BYTE table[256 * 3] = {};
         if (kind == KPX_TYPE_PALETTE) bmpReadLUT(target, 0, 256, table);
-        imgCopyProps(temporary, target);
+        imgCopyProps(kept.holder, target);
         bmpSetType(target, kind);
         if (kind == KPX_TYPE_PALETTE) bmpWriteLUT(target, 0, 256, table);
-        WORD width = 0, height = 0, temporaryWidth = 0, temporaryHeight = 0;
+        WORD width = 0, height = 0;
         bmpGetDimension(target, &width, &height);
-        bmpGetDimension(temporary, &temporaryWidth, &temporaryHeight);
-        if (target != origin && width == temporaryWidth && height == temporaryHeight) ovlCopy(temporary, target);
+        if (target != origin && width == kept.width && height == kept.height) ovlCopy(kept.holder, target);
         imgSetInstance(target, instance + 1);
         imgShowProps(target, TRUE);
     }
-    if (temporary != KPX_NO_BUFFER) imgFree(temporary);
+    if (kept.holder != KPX_NO_BUFFER) imgFree(kept.holder);
     return written;
 }

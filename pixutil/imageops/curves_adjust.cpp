@@ -45,8 +45,9 @@ BOOL CBmpxCurvesAdjust::Execute()
     statusSetText("ExecuteCurve");
     const CurvesFormula formula({m_curves[kIntensityCurve].TableView(), m_curves[kRedCurve].TableView(),
                                  m_curves[kGreenCurve].TableView(), m_curves[kBlueCurve].TableView()});
-    const BOOL changed = !formula.changesAnything() ||
-                         ChangePixels([&formula](BYTE* pixels, int count) { formula.applyToRow(pixels, count); });
+    const BOOL changed = !formula.changesAnything() || ChangePixelsConcurrently([&formula](BYTE* pixels, int count) {
+                             formula.applyToRow(pixels, count);
+                         });
     statusSetText(nullptr);
     return changed && WritePreview();
 }

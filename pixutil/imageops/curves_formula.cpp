@@ -19,14 +19,6 @@ int scaledChannel(int c, int intensity, int mapped)
     return std::min(c * mapped / intensity, 255);
 }
 
-std::vector<BYTE> channelTable(const std::array<BYTE, 256>& intensity, const std::array<BYTE, 256>& channel)
-{
-    std::vector<BYTE> table(kLevels * kLevels);
-    for (int i = 0; i < kLevels; ++i)
-        for (int c = 0; c < kLevels; ++c)
-            table[i * kLevels + c] = channel[scaledChannel(c, i, intensity[i])];
-    return table;
-}
 
 }  // namespace
 
@@ -63,9 +55,17 @@ CurvesFormula::CurvesFormula(const std::array<CurveTable, 4>& tables)
     for (const CurveTable& table : tables)
         m_changes = m_changes || curveTableChanged(table);
     const auto intensity = curveLookup(tables[0]);
-    m_red = channelTable(intensity, curveLookup(tables[1]));
-    m_green = channelTable(intensity, curveLookup(tables[2]));
-    m_blue = channelTable(intensity, curveLookup(tables[3]));
+    const auto red = curveLookup(tables[1]), green = curveLookup(tables[2]), blue = curveLookup(tables[3]);
+    m_red.resize(kLevels * kLevels);
+    m_green.resize(kLevels * kLevels);
+    m_blue.resize(kLevels * kLevels);
+    for (int i = 0; i < kLevels; ++i)
+        for (int c = 0; c < kLevels; ++c) {
+            const int scaled = scaledChannel(c, i, intensity[i]);
+            m_red[i * kLevels + c] = red[scaled];
+            m_green[i * kLevels + c] = green[scaled];
+            m_blue[i * kLevels + c] = blue[scaled];
+        }
 }
 
 void CurvesFormula::applyToRow(BYTE* pixels, int count) const
@@ -74,10 +74,12 @@ void CurvesFormula::applyToRow(BYTE* pixels, int count) const
     const BYTE* green = m_green.data();
     const BYTE* red = m_red.data();
     for (BYTE* pixel = pixels; pixel < pixels + 3 * count; pixel += 3) {
-        const int row = (pixel[0] + pixel[1] + pixel[2]) / 3 * kLevels;
-        pixel[0] = blue[row + pixel[0]];
-        pixel[1] = green[row + pixel[1]];
-        pixel[2] = red[row + pixel[2]];
+        // Read before written: the stores may alias the tables for the compiler.
+        const int b = pixel[0], g = pixel[1], r = pixel[2];
+        const int row = (b + g + r) / 3 * kLevels;
+        pixel[0] = blue[row + b];
+        pixel[1] = green[row + g];
+        pixel[2] = red[row + r];
     }
 }
 

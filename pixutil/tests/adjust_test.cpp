@@ -5,10 +5,12 @@
 // dialog is driven by messages.
 #include <imgkit/filters.h>
 #include <kpx/buffers.h>
+#include <kpx/lut.h>
 #include <kpx/regions.h>
 #include <pixutil/adjust.h>
 #include <win/modal_answers.h>
 #include <windows.h>
+#include <zylbase/image_properties.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/numeric_fields.h>
 
@@ -35,23 +37,25 @@ class TestAdjustDlg;
 // Red, green and blue offsets, clamped to 0..255.
 class Offsets : public CBmpxAdjustBase {
 public:
-    Offsets() : CBmpxAdjustBase("flr", 3, FALSE) {}
+    explicit Offsets(bool concurrently = false) : CBmpxAdjustBase("flr", 3, FALSE), m_concurrently(concurrently) {}
     void ResetParameters() override { std::fill(m_parameters, m_parameters + 3, 0); }
     BOOL Execute() override
     {
         const int red = m_parameters[0], green = m_parameters[1], blue = m_parameters[2];
-        if ((red || green || blue) && !ChangePixels([&](BYTE* p, int count) {
-                for (int i = 0; i < count; ++i, p += 3) {
-                    p[0] = BYTE(std::clamp(p[0] + blue, 0, 255));
-                    p[1] = BYTE(std::clamp(p[1] + green, 0, 255));
-                    p[2] = BYTE(std::clamp(p[2] + red, 0, 255));
-                }
-            }))
+        auto add = [&](BYTE* p, int count) {
+            for (int i = 0; i < count; ++i, p += 3) {
+                p[0] = BYTE(std::clamp(p[0] + blue, 0, 255));
+                p[1] = BYTE(std::clamp(p[1] + green, 0, 255));
+                p[2] = BYTE(std::clamp(p[2] + red, 0, 255));
+            }
+        };
+        if ((red || green || blue) && !(m_concurrently ? ChangePixelsConcurrently(add) : ChangePixels(add)))
             return FALSE;
         return WritePreview();
     }
     INT_PTR RunDialog() override;
     TestAdjustDlg* m_dialog = nullptr;
+    const bool m_concurrently;
 };
 
 // Parameter 0 non-zero: the kit inverts the bitmap within its region.
@@ -244,13 +248,17 @@ TEST_F(Adjust, SettingsCountsBeyondTheArraysOrTheFileAreRefusedBeforeReading)
     }
 }
 
+// Sixteen-bit grey and four-byte colour sources.
 TEST_F(Adjust, SixteenBitSourcesAreRefused)
 {
     writeWithPython({settingsFolder().string() + "/plus.flr II3i 1 3 10 10 10"});
     const WORD wide = pixtest::makeImage(6, 4, 2, KPX_TYPE_MONO, [](int x, int y) { return 1000 * x + y; });
-    Offsets engine;
-    EXPECT_EQ(silentRun(engine, wide, destination, "plus"), 0);
-    expectUntouched();
+    const WORD fourBytes = pixtest::makeImage(6, 4, 4, KPX_TYPE_RGB, [](int x, int y) { return 0x10203 * (x + y); });
+    for (const WORD refused : {wide, fourBytes}) {
+        Offsets engine;
+        EXPECT_EQ(silentRun(engine, refused, destination, "plus"), 0) << refused;
+        expectUntouched();
+    }
 }
 
 TEST_F(Adjust, EightBitSourcesComeBackAsEightBitImages)
@@ -298,6 +306,78 @@ TEST_F(Adjust, ARegionOffTheOriginIsChangedWhereTheMaskLetsThrough)
             }
         imgFree(target);
     }
+}
+
+// A silent run that walks the pixels of a colour source writes the
+// destination itself: into a colour image of the source's size (its pixels
+// and table replaced) and in place; the region changed, the rest the
+// source's, the source's properties and the next instance.
+TEST_F(Adjust, SilentRunsOnColourSourcesWriteTheDestinationItself)
+{
+    writeWithPython({settingsFolder().string() + "/plus.flr II3i 1 3 40 -30 300"});
+    ASSERT_TRUE(imgSetName(source, "micrograph"));
+    ASSERT_TRUE(imgSetInstance(source, 7));
+    const RECT area{2, 1, 9, 7};
+    const WORD region = pixtest::region(area.left, area.top, area.right, area.bottom);
+    const auto expectResult = [&](WORD image, const char* what) {
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
+                const DWORD before = sourceColour(x, y);
+                ASSERT_EQ(bmpReadPixel(image, x, y, 1), inside ? offset(before, 40, -30, 255) : before)
+                    << what << " at " << x << "," << y;
+            }
+        EXPECT_STREQ(imgGetName(image), "micrograph") << what;
+        EXPECT_EQ(imgGetInstance(image), 8) << what;
+        BYTE table[256 * 3];
+        ASSERT_EQ(bmpReadLUT(image, 0, 256, table), 256) << what;
+        EXPECT_TRUE(lutIsGray(table)) << what;
+    };
+
+    const WORD target = pixtest::makeImage(12, 10, 3, KPX_TYPE_RGB, [](int, int) { return 0x123456; });
+    BYTE reds[256 * 3] = {};
+    for (int i = 0; i < 256; ++i) reds[3 * i] = BYTE(i);
+    ASSERT_EQ(bmpWriteLUT(target, 0, 256, reds), 256);
+    Offsets into;
+    ASSERT_EQ(silentRun(into, region | source, target, "plus"), 1);
+    expectResult(target, "another image");
+
+    Offsets inPlace;
+    ASSERT_EQ(silentRun(inPlace, region | source, source, "plus"), 1);
+    expectResult(source, "in place");
+}
+
+// An image of some megabytes is walked in bands of rows on worker threads
+// when the change allows it: the same pixels as one walk, region and mask
+// as in the small image.
+TEST_F(Adjust, LargeImagesWalkedInBandsGiveTheSamePixels)
+{
+    writeWithPython({settingsFolder().string() + "/plus.flr II3i 1 3 -70 25 90"});
+    constexpr int kWide = 1024, kHigh = 900;
+    const auto colour = [](int x, int y) { return DWORD(x % 256) << 16 | DWORD(y % 256) << 8 | DWORD((x ^ y) & 0xFF); };
+    const WORD large = pixtest::makeImage(kWide, kHigh, 3, KPX_TYPE_RGB, colour);
+    const WORD mask = pixtest::makeImage(kWide - 20, kHigh, 1, KPX_TYPE_BINARY,
+                                         [](int x, int y) { return (x / 7 + y / 5) % 2 ? 255 : 0; });
+    const WORD region = pixtest::region(13, 40, kWide - 1, kHigh - 31);
+    std::string results[2];
+    for (bool concurrently : {false, true}) {
+        const WORD target = pixtest::makeImage(1, 1, 1, KPX_TYPE_MONO, [](int, int) { return 0; });
+        Offsets engine(concurrently);
+        ASSERT_EQ(silentRun(engine, region | large, target, "plus", mask, TRUE), 1);
+        results[concurrently] = pixtest::bytesOf(target);
+        imgFree(target);
+    }
+    EXPECT_EQ(results[1], results[0]);
+    const std::string& bytes = results[1];
+    ASSERT_EQ(bytes.size(), size_t(kWide) * kHigh * 3);
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const bool changed = x >= 13 && y >= 40 && y <= kHigh - 31 && x < kWide - 20 && (x / 7 + y / 5) % 2 == 0;
+            const DWORD before = colour(x, y);
+            const DWORD expected = changed ? offset(before, -70, 25, 90) : before;
+            const BYTE* p = reinterpret_cast<const BYTE*>(bytes.data()) + (size_t(y) * kWide + x) * 3;
+            ASSERT_EQ(DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0], expected) << x << "," << y;
+        }
 }
 
 TEST_F(Adjust, TheLogarithmicPairMapsPositionsAndValues)

@@ -22,6 +22,7 @@
 #include <imgkit/imgkit.h>
 #include <windows.h>
 
+#include <type_traits>
 #include <vector>
 
 // ---- the settings file --------------------------------------------------
@@ -110,6 +111,11 @@ public:
     // red), keeps an unprocessed copy for an interactive run, fills the
     // preview buffer with the whole source as colour and sets up the region.
     // 0 on failure (out of memory reported).
+    // A silent run of an engine that walks the pixels itself (no kit
+    // region) on a one-frame colour source changes the destination in
+    // place instead: no working bitmap and no preview buffer are made; the
+    // first walk (or WritePreview) makes the destination a colour copy of
+    // the source, and the walks change its region's pixels there.
     BOOL Prepare(unsigned src, unsigned dest);
     // Frees the bitmaps, the kit region and the preview buffer.
     void Release();
@@ -125,17 +131,30 @@ public:
     // A run of `count` consecutive pixels (blue, green, red bytes) of one
     // row of the working bitmap that the mask lets through.
     using PixelRun = void (*)(BYTE* pixels, int count, void* context);
-    // Visits every pixel of the working bitmap whose image position the
-    // mask lets through (x < mask width, y < mask height, (mask byte ≠ 0) ≠
-    // inverted; all pixels without a mask), row by row through the kit's row
-    // access, the rows written back. 0 (out of memory reported) when the row
-    // memory or the mask's rows cannot be had.
+    // Visits every pixel of the working bitmap (in place: of the
+    // destination's region) whose image position the mask lets through
+    // (x < mask width, y < mask height, (mask byte ≠ 0) ≠ inverted; all
+    // pixels without a mask), row by row, changed where they lie. 0 when the
+    // mask's rows cannot be had, or (out of memory reported) the
+    // destination's image in place.
     BOOL ChangePixels(PixelRun change, void* context);
     template <class Change>
     BOOL ChangePixels(Change&& change)
     {
-        return ChangePixels([](BYTE* pixels, int count, void* c) { (*static_cast<Change*>(c))(pixels, count); },
+        using Walk = std::remove_reference_t<Change>;
+        return ChangePixels([](BYTE* pixels, int count, void* c) { (*static_cast<Walk*>(c))(pixels, count); },
                             &change);
+    }
+    // ChangePixels for a change that may run on several threads at once,
+    // each on rows of its own (large images are walked in bands of rows on
+    // worker threads).
+    BOOL ChangePixelsConcurrently(PixelRun change, void* context);
+    template <class Change>
+    BOOL ChangePixelsConcurrently(Change&& change)
+    {
+        using Walk = std::remove_reference_t<Change>;
+        return ChangePixelsConcurrently(
+            [](BYTE* pixels, int count, void* c) { (*static_cast<Walk*>(c))(pixels, count); }, &change);
     }
 
     // The kit region of `bitmap`, which holds the area of `srcRef` (region
@@ -166,9 +185,15 @@ public:
     RECT m_region{};          // the region in image coordinates (inclusive)
     BOOL m_previewOn = TRUE;
     BOOL m_executeRequested = FALSE;
+    BOOL m_inDestination = FALSE;  // the silent run changes the destination in place (Prepare)
+    BOOL m_destinationFilled = FALSE;  // the destination holds the source's pixels
 
 private:
     void SetupRegion();
+    BOOL PrepareInDestination();
+    BOOL FillDestination();
+    BOOL WalkPixels(PixelRun change, void* context, bool concurrently);
+    BOOL ApplyInDestination();
 };
 
 // An integer parameter shown by a numeric edit field and a track bar.

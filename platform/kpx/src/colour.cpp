@@ -14,28 +14,49 @@ namespace kpx {
 
 namespace {
 
-// Converts the source's area pixel by pixel into a new image of the area's
-// size and the given kind and pixel size, then makes the destination that
-// image. `convert` writes one result pixel from one source pixel.
+// Converts the source's area pixel by pixel into an image of the area's
+// size and the given kind and pixel size in the destination. `convert`
+// writes one result pixel from one source pixel; without one the rows are
+// copied as they are. A destination that is not the source is written
+// directly, else the image is converted aside first.
 using PixelConversion = std::function<void(const uint8_t* from, uint8_t* to)>;
+
+void convertRows(const Area& a, uint8_t* result, int bytesPerPixel, const PixelConversion& convert)
+{
+    const int from = a.buffer->bytesPerPixel;
+    const size_t rowBytes = size_t(a.width) * size_t(bytesPerPixel);
+    for (int y = 0; y < a.height; ++y) {
+        const uint8_t* row = a.row(y);
+        uint8_t* out = result + size_t(y) * rowBytes;
+        if (!convert) {
+            std::memcpy(out, row, rowBytes);
+            continue;
+        }
+        for (int x = 0; x < a.width; ++x)
+            convert(row + size_t(x) * size_t(from), out + size_t(x) * size_t(bytesPerPixel));
+    }
+}
 
 bool convertArea(const Area& a, WORD destination, int type, int bytesPerPixel, const PixelConversion& convert,
                  const Lut* lut)
 {
+    Lut keep = lut != nullptr ? *lut : greyRamp();
+    if (slot(destination) != a.buffer) {
+        if (!fit(destination, a.width, a.height, type, bytesPerPixel))
+            return false;
+        Buffer& dst = *find(destination);
+        convertRows(a, dst.frame().pixels.data(), bytesPerPixel, convert);
+        if (lut != nullptr)
+            dst.lut = keep;
+        return true;
+    }
     std::vector<uint8_t> result;
     try {
         result.resize(size_t(a.width) * size_t(a.height) * size_t(bytesPerPixel));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    int from = a.buffer->bytesPerPixel;
-    for (int y = 0; y < a.height; ++y) {
-        const uint8_t* row = a.row(y);
-        uint8_t* out = result.data() + size_t(y) * size_t(a.width) * size_t(bytesPerPixel);
-        for (int x = 0; x < a.width; ++x)
-            convert(row + size_t(x) * size_t(from), out + size_t(x) * size_t(bytesPerPixel));
-    }
-    Lut keep = lut != nullptr ? *lut : greyRamp();
+    convertRows(a, result.data(), bytesPerPixel, convert);
     if (!fit(destination, a.width, a.height, type, bytesPerPixel))
         return false;
     Buffer& dst = *find(destination);
@@ -87,7 +108,10 @@ extern "C" BOOL bmpCvtToRGB(WORD source, WORD destination)
         return FALSE;
     kpx::Shown shown = kpx::shownOf(a);
     auto toRgb = [&shown](const uint8_t* from, uint8_t* to) { kpx::shownColour(shown, from, to); };
-    return kpx::convertArea(a, destination, KPX_TYPE_RGB, 3, toRgb, nullptr) ? TRUE : FALSE;
+    // Three-byte colour images are shown as their own pixels.
+    const bool same = a.buffer->type == KPX_TYPE_RGB && a.buffer->bytesPerPixel == 3;
+    const kpx::PixelConversion convert = same ? kpx::PixelConversion() : toRgb;
+    return kpx::convertArea(a, destination, KPX_TYPE_RGB, 3, convert, nullptr) ? TRUE : FALSE;
 }
 
 extern "C" BOOL bmpColorToGray(WORD source, WORD destination, int mode, int /*reserved1*/, int /*reserved2*/,

@@ -170,12 +170,28 @@ extern "C" BOOL kpxCopyImage(WORD source, WORD destination)
         return TRUE;
     if (!kpx::withinLimit(from->width, from->height, from->bytesPerPixel, from->frames.size()))
         return FALSE;
+    // The destination's frames lend their storage where it has room, so
+    // that copying into an image of the same size needs no fresh pages;
+    // they are taken only once every other allocation has succeeded, and
+    // the destination is unchanged when one fails.
     Buffer copy;
+    const size_t count = from->frames.size();
+    size_t reused = 0;
+    while (reused < count && reused < to->frames.size() &&
+           to->frames[reused].pixels.capacity() >= from->frames[reused].pixels.size())
+        ++reused;
     try {
-        copy.frames = from->frames;
+        copy.frames.resize(count);
+        for (size_t f = reused; f < count; ++f)
+            copy.frames[f] = from->frames[f];
         copy.overlay = from->overlay;
+        copy.stackValues = from->stackValues;
     } catch (const std::bad_alloc&) {
         return FALSE;
+    }
+    for (size_t f = 0; f < reused; ++f) {
+        copy.frames[f] = std::move(to->frames[f]);
+        copy.frames[f] = from->frames[f];  // fits the lent storage: no allocation
     }
     copy.type = from->type;
     copy.width = from->width;
@@ -184,7 +200,6 @@ extern "C" BOOL kpxCopyImage(WORD source, WORD destination)
     copy.currentFrame = from->currentFrame;
     copy.lut = from->lut;
     copy.displayMap = from->displayMap;
-    copy.stackValues = from->stackValues;
     copy.zUnit = from->zUnit;
     kpx::swapImages(*to, copy);
     to->allocated = true;

@@ -207,6 +207,31 @@ TEST(KpxColour, EveryKindToRgb)
     EXPECT_FALSE(bmpCvtToRGB(95, KPX_NO_BUFFER));
 }
 
+// A three-byte colour image comes over as it is, written straight into
+// whatever the destination held; its region alone when it has one.
+TEST(KpxColour, ColourImagesToRgbAreCopiedIntoAnyDestination)
+{
+    Scoped src{98};
+    const auto bytes = kpxtest::makeImage(98, 6, 4, KPX_TYPE_RGB, 3, 7);
+    Scoped dst{99};
+    for (int held : {0, 1, 3}) {
+        imgFree(99);
+        if (held != 0) kpxtest::makeImage(99, 6, 4, held == 3 ? KPX_TYPE_RGB : KPX_TYPE_MONO, held, 8);
+        ASSERT_TRUE(bmpCvtToRGB(98, 99)) << held;
+        EXPECT_EQ(KPX_TYPE_RGB, bmpGetType(99)) << held;
+        EXPECT_EQ(bytes, kpxtest::readImage(99)) << held;
+    }
+    const WORD selector = imroiAlloc(0, 0);
+    const RECT area{1, 2, 4, 3};
+    ASSERT_TRUE(bmpSetROI(selector, &area));
+    ASSERT_TRUE(bmpCvtToRGB(WORD(selector | 98), 99));
+    std::vector<uint8_t> part;
+    for (int y = 2; y <= 3; ++y)
+        part.insert(part.end(), bytes.begin() + (y * 6 + 1) * 3, bytes.begin() + (y * 6 + 5) * 3);
+    EXPECT_EQ(part, kpxtest::readImage(99));
+    imroiFree(selector);
+}
+
 TEST(KpxColour, ColourToGreyAndSixteenToEightBits)
 {
     Scoped rgb{imgAlloc(3, 1, 3)};

@@ -165,6 +165,58 @@ TEST(KpxBuffers, CopyImageTakesEveryFrameButNotTheProperties)
     EXPECT_FALSE(kpxCopyImage(120, KPX_NO_BUFFER));
 }
 
+// A copy into a buffer whose frames have room takes over their storage
+// (no fresh pages for an image copied again and again); whatever the
+// destination held, the copy is the same: every frame, its pixels and
+// page, the current frame.
+TEST(KpxBuffers, CopyImageReusesTheDestinationsRoomAndCopiesTheSame)
+{
+    Scoped source{122};
+    Scoped target{123};
+    ASSERT_TRUE(bmpCreateStack(122, 7, 5, 2, 24, KPX_TYPE_RGB));
+    std::vector<std::vector<uint8_t>> frames;
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_TRUE(bmpSetFrame(122, f));
+        const LONG page = 40 + f;
+        ASSERT_TRUE(bmpSetFrameProp(122, f, 1, &page));
+        frames.push_back(kpxtest::patternBytes(7 * 5 * 3, uint32_t(f + 1)));
+        for (int y = 0; y < 5; ++y) bmpWriteRow(122, 0, y, 7, frames.back().data() + y * 7 * 3, 0);
+    }
+    const struct {
+        const char* held;
+        int width, height, frames, bits;
+        bool reused;
+    } cases[] = {
+        {"nothing", 0, 0, 0, 0, false},
+        {"the same size", 7, 5, 1, 24, true},
+        {"a larger image", 20, 9, 1, 8, true},
+        {"a smaller image", 2, 2, 1, 24, false},
+        {"more frames", 7, 5, 4, 24, true},
+    };
+    for (const auto& c : cases) {
+        imgFree(123);
+        if (c.frames > 0) ASSERT_TRUE(bmpCreateStack(123, c.width, c.height, c.frames, c.bits, c.bits == 24 ? KPX_TYPE_RGB : KPX_TYPE_MONO));
+        LPBYTE* before = c.frames > 0 ? bmpAllocRowPointers(123) : nullptr;
+        const LPBYTE storage = before != nullptr ? before[0] : nullptr;
+        bmpFreeRowPointers(before);
+        ASSERT_TRUE(kpxCopyImage(122, 123)) << c.held;
+        EXPECT_EQ(KPX_TYPE_RGB, bmpGetType(123)) << c.held;
+        EXPECT_EQ(2, bmpGetFrameCount(123)) << c.held;
+        EXPECT_EQ(1, bmpGetFrame(123)) << c.held;
+        for (int f = 0; f < 2; ++f) {
+            ASSERT_TRUE(bmpSetFrame(123, f));
+            EXPECT_EQ(frames[size_t(f)], kpxtest::readImage(123)) << c.held << ", frame " << f;
+            LONG page = 0;
+            ASSERT_TRUE(bmpGetFrameProp(123, f, 1, &page));
+            EXPECT_EQ(40 + f, page) << c.held;
+        }
+        bmpSetFrame(123, 0);
+        LPBYTE* after = bmpAllocRowPointers(123);
+        EXPECT_EQ(c.reused, after[0] == storage) << c.held;
+        bmpFreeRowPointers(after);
+    }
+}
+
 TEST(KpxBuffers, DuplicateWithAnotherPixelSizeOrKind)
 {
     Scoped a{imgAlloc(3, 2, 3)};
