@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "goal_report.h"
+
 namespace {
 
 constexpr int kSide = 4096;
@@ -85,16 +87,6 @@ std::string writeCurvesFile()
     return path;
 }
 
-void report(benchmark::State& state, const benchruns::Figures& figures, const char* step, const char* peer)
-{
-    const double ours = figures.Median(step, "ours");
-    const double other = figures.Median(step, peer);
-    state.counters[std::string(step) + " ours_ms"] = ours * 1e3;
-    state.counters[std::string(step) + " " + peer + "_ms"] = other * 1e3;
-    std::printf("%-12s ours %8.1f ms, %-16s %8.1f ms, ratio %.2f (goal <= 2), %zu runs\n", step, ours * 1e3, peer,
-                other * 1e3, ours / other, figures.Runs(step, "ours"));
-}
-
 void BM_GaussianBlurBesideOpenCv(benchmark::State& state)
 {
     struct Image {
@@ -128,7 +120,7 @@ void BM_GaussianBlurBesideOpenCv(benchmark::State& state)
         }
     }
     for (const Image& image : images) {
-        report(state, figures, image.step, "cv::GaussianBlur");
+        reportAgainstGoal(state, figures, image.step, "cv::GaussianBlur");
         imgFree(image.source);
         imgFree(image.destination);
     }
@@ -159,7 +151,7 @@ void BM_CurvesBesideLut(benchmark::State& state)
             benchruns::Measure(figures, "cv::LUT", "curves rgb", [&] { cv::LUT(in, table, out); });
         }
     }
-    report(state, figures, "curves rgb", "cv::LUT");
+    reportAgainstGoal(state, figures, "curves rgb", "cv::LUT");
     imgFree(source);
     imgFree(destination);
 }

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "goal_report.h"
+
 namespace {
 
 constexpr int kSide = 4096;
@@ -42,16 +44,6 @@ KITBITMAP bitmapOfPixels()
     kitCreateBitmap(&b, KIT_MEMORY_CONVENTIONAL, kSide, kSide, 24, KIT_ORDER_BGR, nullptr, KIT_TOP_LEFT);
     for (int y = 0; y < kSide; ++y) kitPutBitmapRow(&b, pixels().data() + size_t(y) * kSide * 3, y, kSide * 3);
     return b;
-}
-
-void report(benchmark::State& state, const benchruns::Figures& figures, const char* step, const char* peer)
-{
-    const double ours = figures.Median(step, "ours");
-    const double other = figures.Median(step, peer);
-    state.counters[std::string(step) + " ours_ms"] = ours * 1e3;
-    state.counters[std::string(step) + " " + peer + "_ms"] = other * 1e3;
-    std::printf("%-10s ours %8.1f ms, %-15s %8.1f ms, ratio %.2f (goal <= 2), %zu runs\n", step, ours * 1e3, peer,
-                other * 1e3, ours / other, figures.Runs(step, "ours"));
 }
 
 void BM_KitFiltersBesideOpenCv(benchmark::State& state)
@@ -98,9 +90,9 @@ void BM_KitFiltersBesideOpenCv(benchmark::State& state)
     kitFreeBitmap(&original);
     imgFree(buffer);
     imgFree(back);
-    report(state, figures, "average 5", "cv::blur");
-    report(state, figures, "median 5", "cv::medianBlur");
-    report(state, figures, "round trip", "memcpy");
+    reportAgainstGoal(state, figures, "average 5", "cv::blur");
+    reportAgainstGoal(state, figures, "median 5", "cv::medianBlur");
+    reportAgainstGoal(state, figures, "round trip", "memcpy");
 }
 BENCHMARK(BM_KitFiltersBesideOpenCv)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
