@@ -21,7 +21,7 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 
 // The index of a field by name: the name expected next is found without
 // running anything else.
-[[gnu::always_inline]] inline size_t fieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
+size_t fieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
     const size_t index = r.ExpectedFieldIndex(name);
     if (index != dao::RecentNames::kUnknown) return index;
     guard.Arm();
@@ -29,12 +29,11 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 }
 
 // The current record's values: a walk's row as it lies, or else as the
-// recordset reads them. Set in place, for they are read at once.
-[[gnu::always_inline]] inline void readCurrentValues(CdbRecordset& r, CdbRecordset::RecordValues& values,
-                                                     CUtlCrtLazySaver& guard) {
-    if (r.WalkingRecord(values)) return;
+// recordset reads them.
+CdbRecordset::RecordValues currentValues(CdbRecordset& r, CUtlCrtLazySaver& guard) {
+    if (const std::optional<CdbRecordset::RecordValues> walking = r.WalkingRecord()) return *walking;
     guard.Arm();
-    values = r.CurrentRecord();
+    return r.CurrentRecord();
 }
 
 // One field into the caller's destination; a null value writes nothing. In
@@ -51,8 +50,7 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 // values are asked for once, after the first field's name was found.
 void getFields(CdbRecordset& r, const char* field, void* destination, va_list* args, CUtlCrtLazySaver& guard) {
     size_t index = fieldIndex(r, field, guard);
-    CdbRecordset::RecordValues values;
-    readCurrentValues(r, values, guard);
+    const CdbRecordset::RecordValues values = currentValues(r, guard);
     for (;;) {
         getOne(values, index, destination, args, guard);
         field = va_arg(*args, const char*);
@@ -102,9 +100,7 @@ int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     va_start(args, value);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         const size_t index = fieldIndex(r, field, guard);
-        CdbRecordset::RecordValues values;
-        readCurrentValues(r, values, guard);
-        getOne(values, index, value, &args, guard);
+        getOne(currentValues(r, guard), index, value, &args, guard);
     });
     va_end(args);
     return result;

@@ -84,7 +84,6 @@ void KeySet::readOnReader(const Query& query, const ContentStamp& now, long posi
     carriesFields_ = !query.rows.empty();
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
-    publish();
     readUpTo(position);
     // A query that had to sort has every key at hand once its first is
     // read: keys alone are read at once, while that costs least, and the

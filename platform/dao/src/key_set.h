@@ -65,7 +65,7 @@ public:
     // Starts over with the keys of the query.
     void start(const Query& query);
     // Whether there is a key at the position, reading keys as far as needed.
-    [[gnu::always_inline]] bool reach(long position) {
+    bool reach(long position) {
         if (position < 0) return false;
         while (position >= loaded())
             if (!readNext()) return false;
@@ -120,12 +120,10 @@ private:
     // Sets of up to this many keys are read at once.
     static constexpr long kReadAtOnce = 256;
 
-    // Only the keys read change, and those known while they are not counted.
     void push(int64_t key) {
         ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
         keys_.push_back(key);
-        counts_.read = loaded();
-        if (!query_ || counted_ < 0) counts_.known = counts_.read;
+        publish();
     }
     void readUpTo(long position);
     // Reads the next key, so that the query stands on it; false at the end.

@@ -380,26 +380,22 @@ public:
     // The values of the record being added or edited, or else of the
     // current row: kept values, or the key query standing on the row.
     CdbRecordset::RecordValues currentRecord() {
-        CdbRecordset::RecordValues out;
         if (editMode == dbEditNone)
-            if (sqlite3_stmt* walking = walkingRow()) {
-                setRow(out, walking);
-                return out;
-            }
+            if (sqlite3_stmt* walking = walkingRow()) return rowValues(walking);
+        CdbRecordset::RecordValues out;
         out.fields_ = fields.data();
         out.values_ = editMode != dbEditNone ? buffer.data() : currentRow();
         return out;
     }
 
-    // The values of the current record on the key query standing on it, set
-    // in place: the caller reads them at once (a copy would be read back
-    // before its parts were written).
-    void setRow(CdbRecordset::RecordValues& out, sqlite3_stmt* row) {
+    // The values of the current record on the key query standing on it.
+    CdbRecordset::RecordValues rowValues(sqlite3_stmt* row) {
+        CdbRecordset::RecordValues out;
         out.fields_ = fields.data();
-        out.values_ = nullptr;
         out.statement_ = row;
         out.columns_ = carriedColumns.data();
         out.source_ = this;
+        return out;
     }
 
     // The key query when it stands on the current row and gives its values;
@@ -972,17 +968,16 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
-bool CdbRecordset::WalkingRecord(RecordValues& values) {
+std::optional<CdbRecordset::RecordValues> CdbRecordset::WalkingRecord() {
     RecordSource& s = *source_;
     if (!s.narrowable || s.carryCheck || s.closed || !s.core->db || s.editMode != dbEditNone || s.currentDeleted ||
         s.core->settlesNext())
-        return false;
+        return std::nullopt;
     s.core->settleKeySets();  // counts the call
-    if (!s.keys.reach(s.cur)) return false;
+    if (!s.keys.reach(s.cur)) return std::nullopt;
     sqlite3_stmt* row = s.keys.rowAt(s.cur, s.core->stamp(s.place.schema, s.file));
-    if (!row) return false;
-    s.setRow(values, row);
-    return true;
+    if (!row) return std::nullopt;
+    return s.rowValues(row);
 }
 
 ValueView CdbRecordset::RecordValues::uncarried(size_t index) const { return source_->uncarriedValue(index); }

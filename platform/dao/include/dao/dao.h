@@ -269,9 +269,8 @@ public:
     // column, the query stands on it or steps onto it, and nothing else is
     // to be done first (an edit, other key sets to be read to their end,
     // the fields carried to be looked at): that runs nothing that computes
-    // with floating-point numbers. False, with `values` as they were,
-    // otherwise.
-    bool WalkingRecord(RecordValues& values);
+    // with floating-point numbers. Nothing otherwise.
+    std::optional<RecordValues> WalkingRecord();
     // One field of the current record by name, as CurrentRecord() gives it
     // (3265 when the name is missing).
     dao::ValueView CurrentValue(const char* name);
