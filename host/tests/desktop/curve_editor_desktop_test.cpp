@@ -27,9 +27,14 @@ int darkAtTheDragsEnd(const Geometry& dialog, const std::string& name) {
 TEST_F(CurveEditorOnDesktop, ADragLiftsTheCurveAndResetPutsItBack) {
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
-    const std::string dialog = desktop::openWithKeys({"alt+h", "c"});
+    // Waited for by its name: the Help menu itself is a new window for a
+    // moment before the dialog opens.
+    std::string dialog;
+    for (int attempt = 0; attempt < 2 && dialog.empty(); ++attempt) {
+        desktop::keys({"Escape", "alt+h", "c"});
+        dialog = desktop::waitForWindow("^BmpxCurveControl$", 10000);
+    }
     ASSERT_FALSE(dialog.empty()) << app->errors();
-    ASSERT_EQ(desktop::windowName(dialog), "BmpxCurveControl");
     const Geometry g = desktop::windowGeometry(dialog);
     ASSERT_TRUE(desktop::waitFor([&] {
         return desktop::darkPixels(desktop::screenshot("opened"), Geometry{g.x + kFromX - 2, g.y + kFromY - 2, 5, 5}) > 0;
