@@ -11,7 +11,6 @@
 #include "kpx/buffers.h"
 #include "kpx/display.h"
 #include "named_exports.h"
-#include "zylbase/image_buffers.h"
 #include "resource.h"
 
 namespace host {
@@ -30,8 +29,7 @@ Adjustment g_adjustRgb = nullptr;
 // The dialog of `adjust` on the displayed image, starting from the
 // settings "default". "Execute" has applied the chosen settings when the
 // dialog returns; after OK they are applied here, under the name the dialog
-// handed back. The view showed the dialog's preview meanwhile: it shows the
-// image again however the dialog ended.
+// handed back.
 LRESULT runAdjustment(Adjustment adjust, tagHOSACMD* command) {
     const WORD image = displayedImage();
     if (command->nFlags & HOSACMD_QUERYSTATE)
@@ -41,7 +39,6 @@ LRESULT runAdjustment(Adjustment adjust, tagHOSACMD* command) {
     BOOL executed = FALSE;
     int end = adjust(image, image, name, TRUE, kWholeImage, FALSE, &executed);
     if (end == 1 && !executed) end = adjust(image, image, name, FALSE, kWholeImage, FALSE, nullptr);
-    imgSetDisplay(image);
     bmpToDisplay(image);
     return end;
 }

@@ -25,7 +25,6 @@ constexpr DWORD kRegionFrameColour = 0x80000009;
 constexpr int kRegionFramePlane = 7;
 constexpr UINT kAllViews = 47;              // what bmpInvalidateView marks
 constexpr int kConfirmed = 516;             // mouGetRect: the right button
-constexpr UINT kShowHelpContext = 0x0001;
 
 void repaintViews()
 {
@@ -199,7 +198,7 @@ BOOL CBmpxAdjustDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             Refresh();
             return TRUE;
         case IDC_ADJUST_HELP:
-            utlShowHelp(adjust_dialog::kShowHelpContext, m_helpContext, nullptr, 0);
+            utlShowHelp(pixutil::kHelpShowTopic, m_helpContext, nullptr, 0);
             return TRUE;
         default:
             return CDialog::OnCommand(wParam, lParam);

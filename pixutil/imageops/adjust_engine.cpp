@@ -10,6 +10,7 @@
 #include <kpx/overlays.h>
 #include <kpx/regions.h>
 #include <kpx/stacks.h>
+#include <kpx/views.h>
 #include <pixutil/bridge.h>
 #include <pixutil/buffer_ops.h>
 #include <zylbase/image_buffers.h>
@@ -102,6 +103,7 @@ int CBmpxAdjustBase::Run(unsigned src, unsigned dest, char* name, BOOL interacti
     m_maskInverted = maskInverted;
     if (name != nullptr) std::snprintf(m_settingsName, sizeof m_settingsName, "%s", name);
     const WORD display = opGetDisplay();
+    const WORD shownInView = viewGetImage(0);  // the dialog previews in view 0
 
     // The run's own region register: the caller's region, or the whole image.
     m_regionHandle = imroiAlloc(0, 0);
@@ -131,6 +133,7 @@ int CBmpxAdjustBase::Run(unsigned src, unsigned dest, char* name, BOOL interacti
                 if (interactive) StoreSettings(chosenName);
             }
             opSetDisplay(display);
+            if (interactive) viewSetImage(0, shownInView);
             opSetDest(destination);
         }
     }

@@ -24,7 +24,6 @@ constexpr int kDitheringBox = 1086;
 constexpr int kColoursField = 1089;
 constexpr int kInputColours = 1609;
 constexpr int kHelp = 9;
-constexpr UINT kShowHelpContext = 0x0001;  // the help command: show one topic
 constexpr DWORD kHelpContext = 28602;
 
 constexpr unsigned kMethods[] = {BMPX_DEPTH_TRUECOLOR, BMPX_DEPTH_OPTIMIZED, BMPX_DEPTH_WEB, BMPX_DEPTH_SYSTEM,
@@ -126,7 +125,7 @@ BOOL CBmpxColorDepthDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == kHelp) {
-        utlShowHelp(kShowHelpContext, kHelpContext, nullptr, 0);
+        utlShowHelp(pixutil::kHelpShowTopic, kHelpContext, nullptr, 0);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);

@@ -15,3 +15,18 @@ void bmpxPlaceDialog(HWND dialog, const RECT* remembered);
 void bmpxPumpPaintMessages(void);
 
 }  // extern "C"
+
+namespace pixutil {
+
+// The framework's help command, which ends a dialog unless the dialog takes
+// it, and the help call's request for one topic.
+constexpr int kFrameworkHelpCommand = 57670;
+constexpr UINT kHelpShowTopic = 0x0001;
+
+// Shows the preview rectangle of a dialog in the image `display` as a red
+// frame from (left, top) of width right − left and height bottom − top, in
+// the overlay plane the preview dialogs share, or only erases that plane
+// when `frame` is null; false when the image takes no overlay drawing.
+bool showPreviewFrame(WORD display, const RECT* frame);
+
+}  // namespace pixutil

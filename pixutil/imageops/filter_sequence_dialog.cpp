@@ -18,8 +18,6 @@
 namespace pixutil {
 namespace apply_filters {
 
-constexpr int kFrameworkHelp = 57670;  // the framework's help command ends the dialog
-constexpr UINT kShowHelpContext = 0x0001;
 constexpr DWORD kHelpContext = 28600;
 constexpr int kChannelCount = 4;
 constexpr double kDirectionStep = 45;
@@ -294,10 +292,10 @@ BOOL CBmpxApplyFiltersDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         loadOrSave();
         return TRUE;
     case kHelp:
-        utlShowHelp(apply_filters::kShowHelpContext, apply_filters::kHelpContext, nullptr, 0);
+        utlShowHelp(pixutil::kHelpShowTopic, apply_filters::kHelpContext, nullptr, 0);
         return TRUE;
-    case apply_filters::kFrameworkHelp:
-        endWith(apply_filters::kFrameworkHelp);
+    case pixutil::kFrameworkHelpCommand:
+        endWith(pixutil::kFrameworkHelpCommand);
         return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);

@@ -28,10 +28,6 @@ constexpr int kWindowButton = 8362;
 constexpr int kResetButton = 8363;
 constexpr int kExecute = 1605;
 constexpr int kHelp = 9;
-constexpr int kHelpCommand = 57670;
-constexpr UINT kShowHelpContext = 0x0001;  // the help command: show one topic
-constexpr int kFramePlane = 15;
-constexpr DWORD kFrameColour = 0x80000009;  // the overlay table's red
 
 RECT g_place{};  // where the dialog was last closed
 
@@ -158,8 +154,8 @@ BOOL CBmpxPreviewRoiDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         End(kExecute);
         return TRUE;
     case kHelp:
-    case kHelpCommand:
-        utlShowHelp(kShowHelpContext, GetHelpContext(), nullptr, 0);
+    case pixutil::kFrameworkHelpCommand:
+        utlShowHelp(pixutil::kHelpShowTopic, GetHelpContext(), nullptr, 0);
         return TRUE;
     default:
         return CZylDialog::OnCommand(wParam, lParam);
@@ -207,16 +203,9 @@ void CBmpxPreviewRoiDlg::End(int id)
 
 void CBmpxPreviewRoiDlg::DrawFrame(WORD display, bool draw)
 {
-    HOVRDC context = ovrGetDC(display, kFramePlane, KPX_OVERLAY_ERASE);
-    if (context == nullptr)
-        return;
-    if (draw) {
-        ovrSetColor(context, kFrameColour);
-        ovrRectangle(context, m_preview.left, m_preview.top, m_preview.right - m_preview.left + 1,
-                     m_preview.bottom - m_preview.top + 1);
-    }
-    ovrDrawView(context, 0, 1);
-    ovrReleaseDC(context);
+    // The preview rectangle's right and bottom are its last pixels.
+    const RECT frame{m_preview.left, m_preview.top, m_preview.right + 1, m_preview.bottom + 1};
+    pixutil::showPreviewFrame(display, draw ? &frame : nullptr);
 }
 
 bool CBmpxPreviewRoiDlg::DestinationFits()

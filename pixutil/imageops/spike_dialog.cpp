@@ -38,7 +38,6 @@ constexpr int kOverflowCheck = 1429;
 constexpr int kSpikeCheck = 1430;
 constexpr int kPreviewCheck = 1431;
 constexpr int kHelpButton = 9;
-constexpr int kFrameworkHelp = 57670;
 
 constexpr DWORD kTypingPause = 300;
 constexpr DWORD kSettling = 1000;
@@ -48,8 +47,6 @@ constexpr int kAngleWhenUnlisted = 2;  // 30 degrees
 constexpr LONG kDegrees = 8;
 
 constexpr double kPercentile = 40.0;
-constexpr int kPreviewPlane = 15;
-constexpr DWORD kPreviewFrameColour = 0x80000009;
 
 RECT g_spikesDialogPlace{};  // where the dialog was last closed
 
@@ -159,16 +156,7 @@ void CRemoveSpikesDlg::PreviewRect(RectMode mode) {
 }
 
 int CRemoveSpikesDlg::DrawPreviewFrame(bool draw) {
-    HOVRDC context = ovrGetDC(opGetDisplay(), kPreviewPlane, KPX_OVERLAY_ERASE);
-    if (context == nullptr) return 0;
-    if (draw) {
-        const RECT& r = m_previewRect;
-        ovrSetColor(context, kPreviewFrameColour);
-        ovrRectangle(context, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-    ovrDrawView(context, 0, 1);
-    ovrReleaseDC(context);
-    return 1;
+    return pixutil::showPreviewFrame(opGetDisplay(), draw ? &m_previewRect : nullptr) ? 1 : 0;
 }
 
 int CRemoveSpikesDlg::ProcessPreview(bool onlyWhenPreviewing) {
@@ -302,7 +290,7 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case kHelpButton:
-    case kFrameworkHelp:
+    case pixutil::kFrameworkHelpCommand:
         ShowHelp(1, 0);
         return TRUE;
     default:

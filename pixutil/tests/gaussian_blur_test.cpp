@@ -94,6 +94,19 @@ protected:
         return bytes;
     }
 
+    // The standard deviation and radius a new dialog shows, closed by Cancel.
+    std::vector<std::string> fieldsAtStart()
+    {
+        std::vector<std::string> shown;
+        Drive look{[&](HWND dialog) {
+            shown = {textOf(dialog, kStandardDeviation), textOf(dialog, kRadius)};
+            return IDCANCEL;
+        }};
+        winSetModalDialogHandler(&driveDialog, &look);
+        EXPECT_EQ(bmpxGaussianBlur(source, destination, 0, 0), IDCANCEL);
+        return shown;
+    }
+
     WORD source = KPX_NO_BUFFER, destination = KPX_NO_BUFFER;
 };
 
@@ -111,16 +124,7 @@ TEST_F(GaussianBlurDialog, ExecuteBlursIntoTheDestinationAndKeepsTheParameters)
     EXPECT_EQ(storedParameters(), "0, 4.000000, 1.500000") << "mode, radius, standard deviation";
 
     // The next dialog starts with them.
-    std::string shown[2];
-    Drive look{[&](HWND dialog) {
-        shown[0] = textOf(dialog, kStandardDeviation);
-        shown[1] = textOf(dialog, kRadius);
-        return IDCANCEL;
-    }};
-    winSetModalDialogHandler(&driveDialog, &look);
-    EXPECT_EQ(bmpxGaussianBlur(source, destination, 0, 0), IDCANCEL);
-    EXPECT_EQ(shown[0], "1.5");
-    EXPECT_EQ(shown[1], "4");
+    EXPECT_EQ(fieldsAtStart(), (std::vector<std::string>{"1.5", "4"}));
 }
 
 TEST_F(GaussianBlurDialog, OkKeepsTheParametersAndChangesNoImageAndCancelKeepsNothing)
@@ -174,16 +178,7 @@ TEST_F(GaussianBlurDialog, PreviewShowsTheCentralQuarterAndNothingWhileOff)
 TEST_F(GaussianBlurDialog, AnUnreadableProfileValueGivesTheDefaults)
 {
     appWriteProfileString("System", "GaussianBlur", "7; wide", appProfileSelector(1), nullptr);
-    std::string shown[2];
-    Drive look{[&](HWND dialog) {
-        shown[0] = textOf(dialog, kStandardDeviation);
-        shown[1] = textOf(dialog, kRadius);
-        return IDCANCEL;
-    }};
-    winSetModalDialogHandler(&driveDialog, &look);
-    EXPECT_EQ(bmpxGaussianBlur(source, destination, 0, 0), IDCANCEL);
-    EXPECT_EQ(shown[0], "2");
-    EXPECT_EQ(shown[1], "1.5");
+    EXPECT_EQ(fieldsAtStart(), (std::vector<std::string>{"2", "1.5"}));
 }
 
 TEST_F(GaussianBlurDialog, ExecuteIntoADestinationOfAnotherSizeIsRefusedWithAMessage)
