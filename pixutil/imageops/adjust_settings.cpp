@@ -11,24 +11,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include "little_endian.h"
+
 namespace adjust_settings {
 
 constexpr DWORD kAdjustFileIdentifier = 0xFFFFFFFF;
 constexpr char kSettingsSubfolder[] = "Oper";
 constexpr char kDefaultName[] = "default";
 
-// Little-endian 32-bit fields, whatever the machine's order.
+// Little-endian 32-bit fields.
 bool readField(int file, uint32_t* value)
 {
     BYTE bytes[4];
     if (file_hread(file, bytes, 4) != 4) return false;
-    *value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    *value = uint32_t(pixutil::littleEndian(bytes, 4));
     return true;
 }
 
 bool writeField(int file, uint32_t value)
 {
-    const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+    BYTE bytes[4];
+    pixutil::putLittleEndian(bytes, value, 4);
     return file_hwrite(file, bytes, 4) == 4;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "curve_file.h"
+#include "little_endian.h"
 
 namespace pixutil {
 namespace {
@@ -73,7 +74,7 @@ bool CurveFileIn::Field(int32_t& value)
 {
     uint8_t bytes[4];
     if (!Bytes(bytes, sizeof bytes)) return false;
-    value = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    value = int32_t(uint32_t(littleEndian(bytes, 4)));
     return true;
 }
 
@@ -89,8 +90,9 @@ bool CurveFileIn::Points(CurvePoint* points, unsigned count)
 
 void CurveFileOut::Field(int32_t value)
 {
-    const uint32_t bits = uint32_t(value);
-    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(uint8_t(bits >> shift));
+    uint8_t bytes[4];
+    putLittleEndian(bytes, uint32_t(value), 4);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
 }
 
 void CurveFileOut::Points(const CurvePoint* points, unsigned count)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "little_endian.h"
 #include "resource.h"
 
 namespace pixutil {
@@ -25,20 +26,6 @@ constexpr LONG kStepBytes = 20;
 static_assert(LONG(sizeof(BMPX_FILTER_RECORD)) == kStepBytes);
 
 bool readBytes(int file, BYTE* bytes, LONG count) { return file_hread(file, bytes, count) == count; }
-
-uint64_t littleEndian(const BYTE* bytes, int count)
-{
-    uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-void putLittleEndian(BYTE* bytes, uint64_t value, int count)
-{
-    for (int i = 0; i < count; ++i, value >>= 8)
-        bytes[i] = BYTE(value);
-}
 
 double doubleOf(const BYTE* bytes)
 {
@@ -71,11 +58,11 @@ int CBmpxFilterSequence::ReadSequence(int file)
 {
     BYTE header[sequence_file::kHeaderBytes];
     if (!sequence_file::readBytes(file, header, 4) ||
-        sequence_file::littleEndian(header, 4) != sequence_file::kVersion)
+        littleEndian(header, 4) != sequence_file::kVersion)
         return -2;
     if (!sequence_file::readBytes(file, header + 4, 4))
         return -1;
-    const DWORD count = DWORD(sequence_file::littleEndian(header + 4, 4));
+    const DWORD count = DWORD(littleEndian(header + 4, 4));
     // The count is the file's word: checked against the most steps a file
     // may hold and against the bytes it holds before anything is allocated.
     if (count == 0 || count > kMaxFileSteps)
@@ -91,7 +78,7 @@ int CBmpxFilterSequence::ReadSequence(int file)
         if (!sequence_file::readBytes(file, step, sequence_file::kStepBytes))
             return -1;
         steps[i] = BMPX_FILTER_RECORD{sequence_file::doubleOf(step), sequence_file::doubleOf(step + 8),
-                                      DWORD(sequence_file::littleEndian(step + 16, 4))};
+                                      DWORD(littleEndian(step + 16, 4))};
     }
     m_steps.swap(steps);
     m_current = int(count) - 1;
@@ -106,15 +93,15 @@ int CBmpxFilterSequence::WriteSequence(int file) const
     if (count <= 0)
         return 0;
     BYTE header[sequence_file::kHeaderBytes];
-    sequence_file::putLittleEndian(header, sequence_file::kVersion, 4);
-    sequence_file::putLittleEndian(header + 4, DWORD(count), 4);
+    putLittleEndian(header, sequence_file::kVersion, 4);
+    putLittleEndian(header + 4, DWORD(count), 4);
     if (file_hwrite(file, header, sequence_file::kHeaderBytes) != sequence_file::kHeaderBytes)
         return -1;
     for (int i = 0; i < count; ++i) {
         BYTE step[sequence_file::kStepBytes];
         sequence_file::putDouble(step, m_steps[size_t(i)].value1);
         sequence_file::putDouble(step + 8, m_steps[size_t(i)].value2);
-        sequence_file::putLittleEndian(step + 16, m_steps[size_t(i)].id, 4);
+        putLittleEndian(step + 16, m_steps[size_t(i)].id, 4);
         if (file_hwrite(file, step, sequence_file::kStepBytes) != sequence_file::kStepBytes)
             return -1;
     }

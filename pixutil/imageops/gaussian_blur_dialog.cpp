@@ -76,7 +76,7 @@ void CBmpxGaussianBlurDlg::SaveParameters()
 {
     char text[260];
     std::snprintf(text, sizeof text, "%u, %lf, %lf", unsigned(m_mode), m_radius, m_standardDeviation);
-    appWriteProfileString(kSection, kKey, text, appProfileSelector(kUserProfile), nullptr);
+    appWriteProfileString(kSection, kKey, text, kUserProfile);
 }
 
 void CBmpxGaussianBlurDlg::ResetParameters()
