@@ -136,6 +136,15 @@ protected:
         ::PostMessage(view(), message, keys, MAKELPARAM(x, y));
     }
 
+    // A press, moves through the middle to the end, and the release.
+    static void drag(int x0, int y0, int x1, int y1)
+    {
+        post(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        post(WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+        post(WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
+        post(WM_LBUTTONUP, x1, y1);
+    }
+
     // A click at the seed, then the right button ends the selection.
     int clickSeed(int x, int y)
     {
@@ -297,19 +306,14 @@ TEST_F(MagicWand, DraggingChangesTheToleranceAndASmallMoveIsAClick)
     // click that moves the seed.
     post(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
     post(WM_LBUTTONUP, 10, 10);
-    post(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
-    post(WM_MOUSEMOVE, 120, 20, MK_LBUTTON);
-    post(WM_MOUSEMOVE, 220, 20, MK_LBUTTON);
-    post(WM_LBUTTONUP, 220, 20);
+    drag(20, 20, 220, 20);
     post(WM_RBUTTONDOWN, 220, 20);
     ASSERT_EQ(wand.SelectPosition(), 0x204);
     EXPECT_EQ(wand.m_tolerance, 70u);
     EXPECT_EQ(wand.m_seedX, 10);
     EXPECT_EQ(::GetDlgItemInt(dialog.m_hWnd, 1167, nullptr, FALSE), 70u);
 
-    post(WM_LBUTTONDOWN, 30, 12, MK_LBUTTON);
-    post(WM_MOUSEMOVE, 35, 12, MK_LBUTTON);
-    post(WM_LBUTTONUP, 35, 12);
+    drag(30, 12, 35, 12);
     post(WM_RBUTTONDOWN, 35, 12);
     EXPECT_EQ(wand.SelectPosition(), 0x204);
     EXPECT_EQ(wand.m_tolerance, 70u);
