@@ -1,6 +1,8 @@
 // Chunks of rows on worker threads started for the call.
 #include "row_chunks.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -13,6 +15,16 @@ namespace {
 
 constexpr int kChunksPerThread = 4;
 
+// The processors the process may run on (all of the machine's when the
+// system does not say): more threads than these only take turns.
+unsigned usableProcessors()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return unsigned(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 bool forEachRowChunk(int rows, int leastRows, long long costPerRow, long long leastSteps,
@@ -23,7 +35,7 @@ bool forEachRowChunk(int rows, int leastRows, long long costPerRow, long long le
     const int most = std::max(1, rows / std::max(1, leastRows));  // chunks worth their start
     unsigned threads = 1;
     if (costPerRow * rows >= leastSteps)
-        threads = std::min({std::max(1u, std::thread::hardware_concurrency()), unsigned(kMostRowThreads), unsigned(most)});
+        threads = std::min({usableProcessors(), unsigned(kMostRowThreads), unsigned(most)});
     const int chunks = std::min(most, int(threads) * kChunksPerThread);
     const int chunk = (rows + chunks - 1) / chunks;
     std::atomic<int> next{0};
