@@ -1,5 +1,5 @@
 #pragma once
-// Worker threads inside one call: consecutive chunks of rows.
+// Worker threads for one call: consecutive chunks of rows.
 #include <functional>
 #include <optional>
 #include <vector>
