@@ -112,6 +112,8 @@ TEST(GaussianBlur, AgreesWithScipyWithinOne)
         {"rgbspeckled", 97, 70, 3, 4.0, 12.0, {3, 4, 90, 60}, {0, 2}, false, true},
         {"sharp", 70, 33, 1, 0.2, 1.0, {0, 0, -1, -1}, {0, 0}, false, true},
         {"rgbnarrow", 37, 21, 3, 0.8, 1.0, {0, 0, -1, -1}, {0, 0}, true, true},
+        // A kernel wider than the image: every neighbour beyond an edge.
+        {"tiny", 3, 2, 3, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, false, true},
     };
     std::ostringstream lines;
     struct Result {
