@@ -1,6 +1,7 @@
 // Binding a library's exports by name: all of them or none, and only from
 // the program's folder.
 #include <gtest/gtest.h>
+#include <kpx/buffers.h>
 #include <orvtest/orvtest.h>
 
 #include "wem.h"
@@ -47,4 +48,23 @@ TEST(WemModules, RegisterLoadsFromTheProgramsFolderOnly) {
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module, GetModuleHandle("zylvtk.dll"));
     FreeLibrary(module);
+}
+
+TEST(WemModules, AFilterLibraryUnloadedAfterWorkOnSeveralThreadsBindsAndWorksAgain) {
+    // Large enough for the blur's rows to go to the threads it keeps
+    // between calls, which must stop when the library goes.
+    const WORD source = imgAlloc(640, 480, 1), destination = imgAlloc(640, 480, 1);
+    ASSERT_NE(source, KPX_NO_BUFFER);
+    ASSERT_NE(destination, KPX_NO_BUFFER);
+    for (int round = 0; round < 2; ++round) {
+        Blur blur = nullptr;
+        HMODULE module = WEM_Register(nullptr, "zylvtk.dll", 1, "zvtkGaussianBlur", &blur);
+        ASSERT_NE(module, nullptr);
+        double sigma = 2, radius = 6;
+        EXPECT_EQ(blur(source, destination, &sigma, &radius, -1, -1), 1) << "round " << round;
+        EXPECT_TRUE(FreeLibrary(module));
+        EXPECT_EQ(GetModuleHandle("zylvtk.dll"), nullptr) << "unloaded in round " << round;
+    }
+    imgFree(source);
+    imgFree(destination);
 }

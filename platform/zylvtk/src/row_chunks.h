@@ -1,6 +1,8 @@
 #pragma once
-// Worker threads inside one call: consecutive chunks of rows.
+// Worker threads for one call: consecutive chunks of rows.
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace zylvtk {
 
@@ -17,5 +19,21 @@ inline constexpr int kMostRowThreads = 8;
 // finished by then.
 bool forEachRowChunk(int rows, int leastRows, long long costPerRow, long long leastSteps,
                      const std::function<bool(int first, int end, int thread)>& work);
+
+// forEachRowChunk with a Worker(job) a thread, made for its first chunk and
+// kept for the next ones (with the rows it holds), running
+// worker.run(first, end) on each.
+template <typename Worker, typename Job>
+bool forEachRowChunkOn(const Job& job, int rows, int leastRows, long long costPerRow, long long leastSteps)
+{
+    std::vector<std::optional<Worker>> workers(kMostRowThreads);
+    return forEachRowChunk(rows, leastRows, costPerRow, leastSteps, [&](int first, int end, int thread) {
+        std::optional<Worker>& worker = workers[size_t(thread)];
+        if (!worker)
+            worker.emplace(job);
+        worker->run(first, end);
+        return true;
+    });
+}
 
 }  // namespace zylvtk

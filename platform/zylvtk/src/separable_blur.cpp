@@ -1,25 +1,22 @@
-// The separable blur. Each chunk of output rows keeps the row-blurred
-// source rows it needs in a ring of 2r + 1 rows: every source row is
-// blurred along its row once per chunk, and each output row is the
-// weighted sum of the ring's rows. Both passes are one inner loop over
-// whole rows of samples (colour channels interleaved, sample_rows.h); the
-// kernel's symmetry halves the multiplications.
+// The separable blur in floating point, for samples of two bytes and for
+// radii beyond the 8-bit path's (byte_blur.h). Each chunk of output rows
+// keeps the row-blurred source rows it needs in a ring of 2r + 1 rows:
+// every source row is blurred along its row once per chunk, and each
+// output row is the weighted sum of the ring's rows. Both passes are one
+// inner loop over whole rows of samples (colour channels interleaved,
+// sample_rows.h); the kernel's symmetry halves the multiplications.
 #include "separable_blur.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
+#include "byte_blur.h"
+#include "byte_rows.h"
 #include "row_chunks.h"
 #include "sample_rows.h"
 
 namespace zylvtk {
 namespace {
-
-// A chunk is worth a thread when it holds this many rows beyond the ring's
-// priming, and the whole job this many multiplications.
-constexpr int kLeastChunkRows = 32;
-constexpr long long kLeastThreadedSteps = 1LL << 20;
 
 template <typename Sample>
 class ChunkBlur {
@@ -111,22 +108,16 @@ bool runChunks(const SeparableBlur& blur)
     const int radius = int(blur.weights.size()) - 1;
     const int rows = int(blur.sourceArea.bottom - blur.sourceArea.top + 1);
     const long long samples = (blur.sourceArea.right - blur.sourceArea.left + 1LL) * blur.channels;
-    // Each thread keeps its rows from chunk to chunk.
-    std::vector<std::optional<ChunkBlur<Sample>>> threads(kMostRowThreads);
-    return forEachRowChunk(rows, kLeastChunkRows + 2 * radius, samples * (radius + 1) * 2, kLeastThreadedSteps,
-                           [&](int first, int end, int thread) {
-                               std::optional<ChunkBlur<Sample>>& rowBlur = threads[size_t(thread)];
-                               if (!rowBlur)
-                                   rowBlur.emplace(blur);
-                               rowBlur->run(first, end);
-                               return true;
-                           });
+    return forEachRowChunkOn<ChunkBlur<Sample>>(blur, rows, kLeastChunkRows + 2 * radius, samples * (radius + 1) * 2,
+                                                kLeastThreadedSteps);
 }
 
 }  // namespace
 
 bool runSeparableBlur(const SeparableBlur& blur)
 {
+    if (blur.bytesPerSample == 1 && int(blur.weights.size()) - 1 <= kMostFixedRadius)
+        return runByteBlur(blur);
     return blur.bytesPerSample == 2 ? runChunks<uint16_t>(blur) : runChunks<uint8_t>(blur);
 }
 

@@ -24,6 +24,12 @@ struct SeparableBlur {
     std::vector<float> weights;
 };
 
+// A chunk of rows is worth a thread when it holds this many output rows
+// (beyond the rows it must read first), and the whole job this many
+// multiplications.
+inline constexpr int kLeastChunkRows = 32;
+inline constexpr long long kLeastThreadedSteps = 1LL << 20;
+
 // Rows, then columns; results rounded half up and kept within the sample's
 // range. False when memory ran out (the area may then be partly written).
 bool runSeparableBlur(const SeparableBlur& blur);

@@ -21,8 +21,9 @@
 namespace {
 
 // A buffer of noisy pixels: a gradient with noise, so that the blur has
-// edges and flats to work on.
-WORD noisyImage(int width, int height, int pixelSize, uint32_t seed)
+// edges and flats to work on; or, speckled, samples of 0 and the largest
+// value at random, where rounded weights would err the most.
+WORD noisyImage(int width, int height, int pixelSize, uint32_t seed, bool speckled = false)
 {
     const WORD buffer = imgAlloc(width, height, pixelSize);
     EXPECT_NE(buffer, KPX_NO_BUFFER);
@@ -31,8 +32,9 @@ WORD noisyImage(int width, int height, int pixelSize, uint32_t seed)
     for (int y = 0; y < height; ++y) {
         for (size_t i = 0; i < row.size(); i += wide ? 2 : 1) {
             seed = seed * 1664525u + 1013904223u;
-            const uint32_t value =
-                wide ? (uint32_t(y) * 900 + (seed >> 18)) & 0xFFFF : (uint32_t(y) * 3 + (seed >> 25));
+            uint32_t value = wide ? (uint32_t(y) * 900 + (seed >> 18)) & 0xFFFF : (uint32_t(y) * 3 + (seed >> 25));
+            if (speckled)
+                value = seed >> 31 ? 0xFFFF : 0;
             row[i] = BYTE(value);
             if (wide)
                 row[i + 1] = BYTE(value >> 8);
@@ -83,6 +85,7 @@ struct Case {
     RECT sourceArea;       // right -1: the whole image
     POINT destinationAt;   // where the area goes in the destination
     bool inPlace;
+    bool speckled;
 };
 
 int radiusOf(double radius) { return std::max(1, int(std::floor(radius + 0.5))); }
@@ -92,15 +95,25 @@ int radiusOf(double radius) { return std::max(1, int(std::floor(radius + 0.5)));
 TEST(GaussianBlur, AgreesWithScipyWithinOne)
 {
     const Case cases[] = {
-        {"grey8", 61, 47, 1, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, false},
-        {"grey16", 53, 40, 2, 1.3, 2.4, {0, 0, -1, -1}, {0, 0}, false},
-        {"rgb", 45, 37, 3, 3.0, 1.5, {0, 0, -1, -1}, {0, 0}, false},
-        {"region", 64, 48, 1, 2.5, 7.0, {10, 5, 40, 30}, {3, 7}, false},
-        {"rgbregion", 40, 36, 3, 1.0, 0.2, {0, 20, 39, 35}, {0, 0}, false},
-        {"inplace", 50, 30, 2, 4.0, 9.6, {2, 3, 47, 20}, {2, 3}, true},
+        {"grey8", 61, 47, 1, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, false, false},
+        {"grey16", 53, 40, 2, 1.3, 2.4, {0, 0, -1, -1}, {0, 0}, false, false},
+        {"rgb", 45, 37, 3, 3.0, 1.5, {0, 0, -1, -1}, {0, 0}, false, false},
+        {"region", 64, 48, 1, 2.5, 7.0, {10, 5, 40, 30}, {3, 7}, false, false},
+        {"rgbregion", 40, 36, 3, 1.0, 0.2, {0, 20, 39, 35}, {0, 0}, false, false},
+        {"inplace", 50, 30, 2, 4.0, 9.6, {2, 3, 47, 20}, {2, 3}, true, false},
         // Large enough for rows on several threads, in place as the
         // workbench blurs the displayed image.
-        {"threads", 640, 480, 3, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, true},
+        {"threads", 640, 480, 3, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, true, false},
+        // Bytes are blurred in fixed point up to a radius of 16, beyond it
+        // in floating point; a centre weight of almost 1 and speckles of
+        // 0 and 255 test the fixed weights' rounding, wide and narrow.
+        {"speckled16", 150, 90, 1, 9.0, 16.0, {0, 0, -1, -1}, {0, 0}, false, true},
+        {"speckled17", 150, 90, 1, 9.0, 17.0, {0, 0, -1, -1}, {0, 0}, false, true},
+        {"rgbspeckled", 97, 70, 3, 4.0, 12.0, {3, 4, 90, 60}, {0, 2}, false, true},
+        {"sharp", 70, 33, 1, 0.2, 1.0, {0, 0, -1, -1}, {0, 0}, false, true},
+        {"rgbnarrow", 37, 21, 3, 0.8, 1.0, {0, 0, -1, -1}, {0, 0}, true, true},
+        // A kernel wider than the image: every neighbour beyond an edge.
+        {"tiny", 3, 2, 3, 2.0, 6.0, {0, 0, -1, -1}, {0, 0}, false, true},
     };
     std::ostringstream lines;
     struct Result {
@@ -110,7 +123,7 @@ TEST(GaussianBlur, AgreesWithScipyWithinOne)
     };
     std::vector<Result> results;
     for (const Case& c : cases) {
-        const WORD source = noisyImage(c.width, c.height, c.pixelSize, uint32_t(c.width * 7 + c.height));
+        const WORD source = noisyImage(c.width, c.height, c.pixelSize, uint32_t(c.width * 7 + c.height), c.speckled);
         RECT from = c.sourceArea.right < 0 ? wholeOf(source) : c.sourceArea;
         WORD destination = source;
         if (!c.inPlace) {
