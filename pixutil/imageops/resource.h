@@ -54,3 +54,21 @@
 #define IDD_PIX_ADJUST_HSI 15
 #define IDD_PIX_ADJUST_RGB 16
 #define IDD_PIX_ADJUST_GIC 17
+// Rotation and shear: the dialog, its switch's labels and its captions.
+#define IDD_PIX_ROTATE 10
+#define IDS_PIX_SHEAR_HORIZONTAL 220
+#define IDS_PIX_ROTATE_ADJUST_SIZE 221
+#define IDS_PIX_ROTATE_CAPTION 222
+#define IDS_PIX_SHEAR_CAPTION 223
+// Re-orientation: the "Mirror/Rotate Image" dialog, its tool tips (445 to
+// 452) and its tool bar's button images (no language offset).
+#define IDD_PIX_ORIENTATE 30
+#define IDS_PIX_ORIENT_MIRROR_VERTICAL 445
+#define IDS_PIX_ORIENT_MIRROR_HORIZONTAL 446
+#define IDS_PIX_ORIENT_MIRROR_DIAGONAL 447
+#define IDS_PIX_ORIENT_MIRROR_ANTIDIAGONAL 448
+#define IDS_PIX_ORIENT_ROTATE_RIGHT 449
+#define IDS_PIX_ORIENT_ROTATE_180 450
+#define IDS_PIX_ORIENT_ROTATE_LEFT 451
+#define IDS_PIX_ORIENT_ORIGINAL 452
+#define IDB_PIX_ORIENTATION_TOOLS 129
