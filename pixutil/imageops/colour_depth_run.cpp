@@ -17,17 +17,17 @@ constexpr int kLeaveActiveImage = 3;
 
 extern "C" int bmpxChangeColorDepthDlg(unsigned source, unsigned destination, HWND previewWindow)
 {
-    using namespace pixutil;
-    using namespace pixutil::colour_depth_run;
-    CAfxResourceScope resources(moduleInstance());
-    CBmpxSaveWindowState windowState(previewWindow != nullptr ? kLeaveActiveImage : kMinimiseActiveImage);
-    CBmpxColorDepth conversion;
+    namespace local = pixutil::colour_depth_run;
+    CAfxResourceScope resources(pixutil::moduleInstance());
+    CBmpxSaveWindowState windowState(previewWindow != nullptr ? local::kLeaveActiveImage
+                                                              : local::kMinimiseActiveImage);
+    pixutil::CBmpxColorDepth conversion;
     if (!conversion.Prepare(source, destination))
         return 0;
     HWND preview = previewWindow != nullptr ? previewWindow : conversion.OpenPreview();
     if (preview == nullptr)
         return 0;
-    CBmpxColorDepthDlg dialog(&conversion, preview);
+    pixutil::CBmpxColorDepthDlg dialog(&conversion, preview);
     const INT_PTR result = dialog.DoModal();
     if (result != IDOK)
         return result == IDCANCEL ? IDCANCEL : 0;

@@ -74,40 +74,37 @@ CBmpxOrientateDlg::CBmpxOrientateDlg(WORD source, WORD preview, DWORD code, CWnd
 
 BOOL CBmpxOrientateDlg::OnInitDialog()
 {
-    using namespace orientate_dialog;
     CDialog::OnInitDialog();
-    bmpxPlaceDialog(m_hWnd, &g_place);
-    m_toolBar.InitToolBar(kTools, UINT(std::size(kTools)), this, kToolBarId, kPlaceholder,
-                          IDB_PIX_ORIENTATION_TOOLS, kImageCount, CSize(20, 20), CSize(24, 23), 1, moduleInstance());
+    bmpxPlaceDialog(m_hWnd, &orientate_dialog::g_place);
+    m_toolBar.InitToolBar(orientate_dialog::kTools, UINT(std::size(orientate_dialog::kTools)), this, orientate_dialog::kToolBarId, orientate_dialog::kPlaceholder,
+                          IDB_PIX_ORIENTATION_TOOLS, orientate_dialog::kImageCount, CSize(20, 20), CSize(24, 23), 1, moduleInstance());
     m_toolBar.CenterToolBar();
-    m_code = toolOfCode(m_requested) != nullptr ? m_requested : BMPX_ORIENT_ORIGINAL;
+    m_code = orientate_dialog::toolOfCode(m_requested) != nullptr ? m_requested : BMPX_ORIENT_ORIGINAL;
     Update();
     return TRUE;
 }
 
 void CBmpxOrientateDlg::Update()
 {
-    using namespace orientate_dialog;
-    for (const tagMODE_TOOLBAR& tool : kTools)
+    for (const tagMODE_TOOLBAR& tool : orientate_dialog::kTools)
         if (tool.nCommand != 0)
             m_toolBar.CheckButton(tool.nCommand, tool.nMode == m_code);
     bmpxOrientateImage(m_source, m_preview, m_code);
-    viewSetImage(kFocusedView, m_preview);
+    viewSetImage(orientate_dialog::kFocusedView, m_preview);
 }
 
 BOOL CBmpxOrientateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    using namespace orientate_dialog;
     const UINT id = LOWORD(wParam);
     if (m_toolBar.IsToolButton(id)) {
-        if (const tagMODE_TOOLBAR* tool = toolOfCommand(id)) {
+        if (const tagMODE_TOOLBAR* tool = orientate_dialog::toolOfCommand(id)) {
             m_code = tool->nMode;
             Update();
         }
         return TRUE;
     }
-    if (id == kHelp || id == kFrameworkHelpCommand) {
-        utlShowHelp(kHelpShowTopic, kHelpContext, nullptr, 0);
+    if (id == orientate_dialog::kHelp || id == kFrameworkHelpCommand) {
+        utlShowHelp(kHelpShowTopic, orientate_dialog::kHelpContext, nullptr, 0);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -115,11 +112,10 @@ BOOL CBmpxOrientateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CBmpxOrientateDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    using namespace orientate_dialog;
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kToolBarId && header->code == TBN_GETINFOTIPA) {
+    if (header != nullptr && header->idFrom == orientate_dialog::kToolBarId && header->code == TBN_GETINFOTIPA) {
         auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
-        const tagMODE_TOOLBAR* tool = toolOfCommand(UINT(tip->iItem));
+        const tagMODE_TOOLBAR* tool = orientate_dialog::toolOfCommand(UINT(tip->iItem));
         if (tool != nullptr && tip->pszText != nullptr && tip->cchTextMax > 0)
             std::snprintf(tip->pszText, size_t(tip->cchTextMax), "%s", bmpxLoadString(tool->nTextID));
         return TRUE;
@@ -141,34 +137,33 @@ void CBmpxOrientateDlg::OnDestroy()
 
 extern "C" int bmpxOrientateImageDlg(unsigned source, unsigned destination, unsigned long* code)
 {
-    using namespace pixutil;
-    using namespace pixutil::orientate_dialog;
-    CAfxResourceScope resources(moduleInstance());
+    namespace local = pixutil::orientate_dialog;
+    CAfxResourceScope resources(pixutil::moduleInstance());
     const WORD shown = opGetDisplay();
     const WORD from = WORD(source & 0xFF);
     const WORD to = WORD(destination & 0xFF);
-    if (destination == kNoBuffer || imgIsEmpty(from) || imgIsBusy(to))
+    if (destination == local::kNoBuffer || imgIsEmpty(from) || imgIsBusy(to))
         return 0;
-    const WORD preview = imgAlloc(16, 16, kPreviewType);
-    if (preview == kNoBuffer)
+    const WORD preview = imgAlloc(16, 16, local::kPreviewType);
+    if (preview == local::kNoBuffer)
         return 0;
     // The dialog previews in the focused view: it shows the result or its
     // former image again afterwards.
-    const WORD shownInView = viewGetImage(kFocusedView);
-    CBmpxOrientateDlg dialog(from, preview, code != nullptr ? DWORD(*code) : BMPX_ORIENT_NONE);
+    const WORD shownInView = viewGetImage(local::kFocusedView);
+    pixutil::CBmpxOrientateDlg dialog(from, preview, code != nullptr ? DWORD(*code) : BMPX_ORIENT_NONE);
     const INT_PTR result = dialog.DoModal();
     int answer = result == IDCANCEL ? IDCANCEL : 0;
     if (result == IDOK && imgCopy(preview, to)) {
         imgSetInstance(to, imgGetInstance(from) + 1);
         opSetDisplay(to);
-        viewSetImage(kFocusedView, to);
+        viewSetImage(local::kFocusedView, to);
         if (code != nullptr)
             *code = dialog.m_code;
         answer = 1;
     } else {
         opSetDisplay(shown);
-        if (shownInView != kNoBuffer)
-            viewSetImage(kFocusedView, shownInView);
+        if (shownInView != local::kNoBuffer)
+            viewSetImage(local::kFocusedView, shownInView);
     }
     imgFree(preview);
     return answer;

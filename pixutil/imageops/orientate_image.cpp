@@ -81,12 +81,12 @@ int orientateInPlace(WORD buffer, unsigned long code)
 
 extern "C" int bmpxOrientateImage(unsigned source, unsigned destination, unsigned long code)
 {
-    using namespace pixutil::orientate_image;
+    namespace local = pixutil::orientate_image;
     const WORD from = WORD(source & 0xFF);
     const WORD to = WORD(destination & 0xFF);
-    if (code > BMPX_ORIENT_ROTATE_LEFT || from == kNoBuffer || to == kNoBuffer || imgIsEmpty(from) || imgIsBusy(to))
+    if (code > BMPX_ORIENT_ROTATE_LEFT || from == local::kNoBuffer || to == local::kNoBuffer || imgIsEmpty(from) || imgIsBusy(to))
         return 0;
     if (from == to)
-        return orientateInPlace(from, code);
-    return orientateInto(from, to, code);
+        return local::orientateInPlace(from, code);
+    return local::orientateInto(from, to, code);
 }

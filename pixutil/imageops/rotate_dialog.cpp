@@ -45,32 +45,30 @@ CBmpxRotateDlg::CBmpxRotateDlg(CBmpxRotatePreview* run, HWND previewWindow, bool
 
 BOOL CBmpxRotateDlg::OnInitDialog()
 {
-    using namespace rotate_dialog;
     CDialog::OnInitDialog();
     ::SendMessage(m_previewWindow, BMPX_PREVIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(&m_run->working()));
     SetWindowText(bmpxLoadString(m_shear ? IDS_PIX_SHEAR_CAPTION : IDS_PIX_ROTATE_CAPTION));
-    bmpxPlaceDialog(m_hWnd, &g_place);
+    bmpxPlaceDialog(m_hWnd, &rotate_dialog::g_place);
     m_angle = 0.0;
     m_switch = 1;
-    const double limit = m_shear ? kShearLimit : kRotateLimit;
-    nedInitExDlgItem(m_hWnd, kAngleField, &m_angle, -limit, limit, kAngleStep, kAngleStep, 0, 0);
-    ::SetDlgItemText(m_hWnd, kSwitchBox,
+    const double limit = m_shear ? rotate_dialog::kShearLimit : rotate_dialog::kRotateLimit;
+    nedInitExDlgItem(m_hWnd, rotate_dialog::kAngleField, &m_angle, -limit, limit, rotate_dialog::kAngleStep, rotate_dialog::kAngleStep, 0, 0);
+    ::SetDlgItemText(m_hWnd, rotate_dialog::kSwitchBox,
                      bmpxLoadString(m_shear ? IDS_PIX_SHEAR_HORIZONTAL : IDS_PIX_ROTATE_ADJUST_SIZE));
-    ::CheckDlgButton(m_hWnd, kSwitchBox, m_switch ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, rotate_dialog::kSwitchBox, m_switch ? BST_CHECKED : BST_UNCHECKED);
     Preview();
     return TRUE;
 }
 
 void CBmpxRotateDlg::Preview()
 {
-    using namespace rotate_dialog;
     BeginWaitCursor();
     KITBITMAP& result = m_run->working();
     kitFreeBitmap(&result);
     if (kitCopyBitmap(&result, &m_run->original()) == KIT_SUCCESS) {
-        const int turned = m_shear ? kitShearBitmap(&result, kitAngle(m_angle),
+        const int turned = m_shear ? kitShearBitmap(&result, rotate_dialog::kitAngle(m_angle),
                                                     m_switch ? KIT_SHEAR_HORIZONTAL : 0, m_fill)
-                                   : kitRotateBitmap(&result, kitAngle(m_angle),
+                                   : kitRotateBitmap(&result, rotate_dialog::kitAngle(m_angle),
                                                      m_switch ? KIT_ROTATE_RESIZE : 0, m_fill);
         if (turned != KIT_SUCCESS) {
             MessageBeep(0);
@@ -92,24 +90,23 @@ void CBmpxRotateDlg::Preview()
 
 BOOL CBmpxRotateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    using namespace rotate_dialog;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id == kAngleField && code == NEDN_CHANGED) {
+    if (id == rotate_dialog::kAngleField && code == NEDN_CHANGED) {
         Preview();
         return TRUE;
     }
-    if (id == kSwitchBox && code == BN_CLICKED) {
-        m_switch = ::IsDlgButtonChecked(m_hWnd, kSwitchBox) == BST_CHECKED ? 1 : 0;
+    if (id == rotate_dialog::kSwitchBox && code == BN_CLICKED) {
+        m_switch = ::IsDlgButtonChecked(m_hWnd, rotate_dialog::kSwitchBox) == BST_CHECKED ? 1 : 0;
         Preview();
         return TRUE;
     }
-    if (id == kFillColour) {
+    if (id == rotate_dialog::kFillColour) {
         SelectFillColour();
         return TRUE;
     }
-    if (id == kHelp || id == kFrameworkHelpCommand) {
-        utlShowHelp(kHelpShowTopic, m_shear ? kShearHelp : kRotateHelp, nullptr, 0);
+    if (id == rotate_dialog::kHelp || id == kFrameworkHelpCommand) {
+        utlShowHelp(kHelpShowTopic, m_shear ? rotate_dialog::kShearHelp : rotate_dialog::kRotateHelp, nullptr, 0);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -117,11 +114,10 @@ BOOL CBmpxRotateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CBmpxRotateDlg::close(int id)
 {
-    using namespace rotate_dialog;
-    g_last.angle = m_angle;
-    g_last.adjustOrHorizontal = m_switch;
-    g_last.fill = m_fill;
-    ::GetWindowRect(m_hWnd, &g_place);
+    rotate_dialog::g_last.angle = m_angle;
+    rotate_dialog::g_last.adjustOrHorizontal = m_switch;
+    rotate_dialog::g_last.fill = m_fill;
+    ::GetWindowRect(m_hWnd, &rotate_dialog::g_place);
     EndDialog(id);
 }
 

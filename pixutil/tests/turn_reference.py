@@ -21,7 +21,6 @@ import math
 import sys
 
 import numpy as np
-from scipy.ndimage import map_coordinates
 
 
 def pixels(width, height, size):
@@ -57,6 +56,8 @@ def whole(extent):
 def sample(image, xs, ys, fill):
     """The image at the points (pixel (i, j) covering [i, i+1) x [j, j+1)),
     fill outside."""
+    from scipy.ndimage import map_coordinates  # only here: the other modes start faster
+
     height, width = image.shape[:2]
     outside = (xs < 0) | (ys < 0) | (xs > width) | (ys > height)
     out = np.empty(xs.shape + (3,), np.uint8)

@@ -346,7 +346,7 @@ TEST_F(OrientationDialog, ATurnPickedOnTheToolBarGoesIntoTheDestination) {
     winSetModalDialogHandler(&driveOrientDialog, &script);
     unsigned long code = BMPX_ORIENT_NONE;
     ASSERT_EQ(bmpxOrientateImageDlg(source, destination, &code), 1);
-    EXPECT_EQ(code, unsigned long(BMPX_ORIENT_ROTATE_RIGHT));
+    EXPECT_EQ(code, static_cast<unsigned long>(BMPX_ORIENT_ROTATE_RIGHT));
     EXPECT_EQ(script.checkedAtStart, std::vector<UINT>{4008}) << "no code: the original";
     EXPECT_EQ(script.tip, "Rotates by 90 degrees to the right");
     const Reference expected = turnReference({"orient", "9", "4", "1", "5"}, pixtest::bytesOf(source));
