@@ -121,8 +121,6 @@ void CBmpxRotateDlg::close(int id)
     EndDialog(id);
 }
 
-void CBmpxRotateDlg::SelectFillColour() { MessageBeep(0); }
-
 void CBmpxRotateDlg::OnOK() { close(IDOK); }
 
 void CBmpxRotateDlg::OnCancel() { close(IDCANCEL); }

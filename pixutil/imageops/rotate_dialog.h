@@ -34,8 +34,13 @@ public:
     // Turns the unprocessed bitmap into the result with the current angle,
     // switch and fill colour and draws it.
     void Preview();
-    // Offers the fill colour for change with a live preview.
+    // Offers the fill colour for change with a live preview; unless the
+    // choice is confirmed the former colour (and palette) comes back.
     void SelectFillColour();
+    // A colour offered while choosing: for 8 bits a pixel it becomes the
+    // palette entry `index` of both bitmaps; it becomes the fill colour and
+    // is previewed.
+    void TakeFillColour(COLORREF colour, int index);
 
     double m_angle = 0.0;
     COLORREF m_fill;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kAngleField = 1096, kSwitchBox = 1097;
+constexpr int kAngleField = 1096, kSwitchBox = 1097, kFillButton = 1099;
 constexpr int kToolBar = 4000;
 constexpr UINT kUnitX = 0x16, kUnitY = 0x17;
 
@@ -177,9 +177,6 @@ int driveTurnDialog(HWND dialog, void* context) {
     return script->button;
 }
 
-// 0x00BBGGRR.
-constexpr DWORD kFill = 0x00C86414;
-
 class TurnDialogs : public pixtest::Buffers {
 protected:
     void SetUp() override {
@@ -194,7 +191,7 @@ protected:
         DestroyWindow(preview);
         pixtest::Buffers::TearDown();
     }
-    // Runs a dialog with the script and the fill colour kFill.
+    // Runs a dialog with the script.
     int run(int (*dialog)(unsigned, unsigned, HWND), TurnScript& script) {
         winSetModalDialogHandler(&driveTurnDialog, &script);
         return dialog(source, destination, preview);
@@ -301,6 +298,50 @@ TEST_F(TurnDialogs, TheSourceMayBeTheDestination) {
     const Reference expected = turnReference({"orient", "30", "20", "3", "7"}, pixtest::bytesOf(source));
     ASSERT_EQ(bmpxRotateBitmapDlg(source, source, preview), 1);
     EXPECT_EQ(valuesOf(pixtest::bytesOf(source)), expected.bytes);
+}
+
+// Chooses red 20, green 100, blue 200 in the colour dialog that "&Fill
+// Color..." opens (OK, or Cancel when `keep` is false), then OK in the
+// rotation dialog after typing 30 degrees.
+struct FillScript {
+    bool keep = true;
+    int colourDialogs = 0;
+};
+
+int driveFill(HWND dialog, void* context) {
+    auto* script = static_cast<FillScript*>(context);
+    if (GetDlgItem(dialog, 706)) {
+        ++script->colourDialogs;
+        SetDlgItemInt(dialog, 706, 20, FALSE);
+        SetDlgItemInt(dialog, 707, 100, FALSE);
+        SetDlgItemInt(dialog, 708, 200, FALSE);
+        SendMessage(dialog, WM_LBUTTONUP, 0, 0);  // the colour is offered
+        return script->keep ? IDOK : IDCANCEL;
+    }
+    CheckDlgButton(dialog, kSwitchBox, BST_UNCHECKED);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kSwitchBox, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, kSwitchBox)));
+    SetDlgItemText(dialog, kAngleField, "30");
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kFillButton, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFillButton)));
+    return IDOK;
+}
+
+// Last of the rotation tests: the other ones expect the white fill offered
+// at first.
+TEST_F(TurnDialogs, TheChosenFillColourFillsTheCorners) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "colour kept" : "colour dialog cancelled");
+        FillScript script{keep};
+        winSetModalDialogHandler(&driveFill, &script);
+        ASSERT_EQ(bmpxRotateBitmapDlg(source, destination, preview), 1);
+        EXPECT_EQ(script.colourDialogs, 1);
+        const char* fill = keep ? "0xC86414" : "0xFFFFFF";
+        expectWithinOne({"rotate", "30", "20", "3000", "0", fill});
+        unsigned long remembered = 0;
+        bmpxGetRotateDlgParams(nullptr, nullptr, &remembered);
+        EXPECT_EQ(remembered, std::strtoul(fill, nullptr, 16));
+    }
 }
 
 // What the user does in the Mirror/Rotate dialog.
