@@ -79,6 +79,8 @@ BOOL CBmpxOrientateDlg::OnInitDialog()
     m_toolBar.InitToolBar(orientate_dialog::kTools, UINT(std::size(orientate_dialog::kTools)), this, orientate_dialog::kToolBarId, orientate_dialog::kPlaceholder,
                           IDB_PIX_ORIENTATION_TOOLS, orientate_dialog::kImageCount, CSize(20, 20), CSize(24, 23), 1, moduleInstance());
     m_toolBar.CenterToolBar();
+    // The bar takes the placeholder's place.
+    ::ShowWindow(::GetDlgItem(m_hWnd, int(orientate_dialog::kPlaceholder)), SW_HIDE);
     m_code = orientate_dialog::toolOfCode(m_requested) != nullptr ? m_requested : BMPX_ORIENT_ORIGINAL;
     Update();
     return TRUE;
