@@ -11,15 +11,11 @@ checked with Pillow and NumPy.
                             "shown" when the rectangle of the screenshot
                             holds PICTURE turned by TURN pixel for pixel
                             (at zoom 1), else "missing"
-  navy PNG X Y W H          the centres of the dark blue marks (tool bar
-                            glyphs) within the rectangle, left to right,
-                            one "x y" line each, in screen pixels
 """
 import sys
 
 import numpy as np
 from PIL import Image
-from scipy import ndimage
 
 
 def write(folder):
@@ -65,24 +61,11 @@ def shows(screen, picture, turn, x, y, width, height):
     print("missing")
 
 
-def navy(png, x, y, width, height):
-    area = np.asarray(Image.open(png).convert("RGB"))[y:y + height, x:x + width].astype(int)
-    marks = (area[:, :, 0] < 40) & (area[:, :, 1] < 40) & (area[:, :, 2] > 90)
-    labels, count = ndimage.label(marks, structure=np.ones((3, 3)))
-    centres = ndimage.center_of_mass(marks, labels, range(1, count + 1))
-    sizes = ndimage.sum(marks, labels, range(1, count + 1))
-    found = sorted((cx, cy) for (cy, cx), n in zip(centres, sizes) if n >= 20)
-    for cx, cy in found:
-        print(int(round(cx)) + x, int(round(cy)) + y)
-
-
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
     if mode in ("write", "size"):
         {"write": write, "size": size}[mode](*args)
     elif mode == "turned":
         turned(*args)
-    elif mode == "shows":
-        shows(*args[:3], *(int(a) for a in args[3:]))
     else:
-        navy(args[0], *(int(a) for a in args[1:]))
+        shows(*args[:3], *(int(a) for a in args[3:]))
