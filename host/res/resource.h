@@ -38,6 +38,10 @@
 #define ID_PROCESS_REMOVE_SPIKES 32848
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
+// Image: the image utility library's rotation, shear and Mirror/Rotate dialogs.
+#define ID_IMAGE_ROTATE 32854
+#define ID_IMAGE_SHEAR 32855
+#define ID_IMAGE_MIRROR_ROTATE 32856
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -112,6 +116,9 @@
 #define IDS_IMAGE_ADJUST_HSI 4252
 #define IDS_IMAGE_ADJUST_INTENSITY 4253
 #define IDS_IMAGE_ADJUST_RGB 4254
+#define IDS_IMAGE_ROTATE 4354
+#define IDS_IMAGE_SHEAR 4355
+#define IDS_IMAGE_MIRROR_ROTATE 4356
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -1,5 +1,5 @@
 // Script verbs for the controls of the active dialog or window, found by
-// their id: press (a button), type (the text of an edit or combo box) and
+// their id: press (a button, or a tool bar's button by its command), type (the text of an edit or combo box) and
 // pick (rows of a list, list view, tree, combo box or tabs, chosen by their
 // text or as #INDEX from 0). Rows of lists, trees and tabs are clicked as a
 // user clicks them (further rows with Ctrl), so the control tells its
@@ -57,9 +57,41 @@ std::string classOf(HWND window) {
 
 bool isClass(HWND window, const char* name) { return ::strcasecmp(classOf(window).c_str(), name) == 0; }
 
+struct ToolButtonSearch {
+    int command;
+    HWND bar;
+};
+
+BOOL findToolButton(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ToolButtonSearch*>(param);
+    if (isClass(window, TOOLBARCLASSNAME) && ::IsWindowVisible(window) &&
+        ::SendMessage(window, TB_COMMANDTOINDEX, WPARAM(search->command), 0) >= 0) {
+        search->bar = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A button of a tool bar in the window the script acts on, clicked in its
+// middle as a user clicks it: the bar tells its owner. False when no shown
+// tool bar has a button of that command.
+bool pressToolButton(ScriptRunner& runner, const ScriptCommand& command, HWND top, int id) {
+    ToolButtonSearch search{id, nullptr};
+    if (top) ::EnumChildWindows(top, &findToolButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.bar) return false;
+    RECT button{};
+    ::SendMessage(search.bar, TB_GETRECT, WPARAM(id), reinterpret_cast<LPARAM>(&button));
+    const LPARAM middle = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    runner.Out() << command.text << ": pressed tool button " << id << "\n";
+    ::SendMessage(search.bar, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    ::SendMessage(search.bar, WM_LBUTTONUP, 0, middle);
+    return runner.Settle() || runner.Fail("the application quit");
+}
+
 bool runPress(ScriptRunner& runner, const ScriptCommand& command) {
-    HWND top = nullptr;
     const int id = int(*parseScriptNumber(command.args[0], 1, 0xFFFF));
+    HWND top = runner.InputWindow();
+    if (pressToolButton(runner, command, top, id)) return true;
     HWND control = findControl(runner, command, &top);
     if (!control) {
         // OK and Cancel of a dialog without such buttons: Enter and Escape.

@@ -9,6 +9,7 @@
 #include <zylbase/image_properties.h>
 
 #include "kit_filters.h"
+#include "turn_calibration.h"
 
 // Helpers named after the file: the library is compiled in unity batches.
 namespace dispatch_filter {
@@ -74,16 +75,6 @@ bool runOperation(KITBITMAP* bitmap, DWORD code, const LONG* p)
     }
 }
 
-// Pixel sizes no longer hold once the pixels are sheared, or rotated with
-// different sizes along the two axes.
-void uncalibrate(WORD buffer)
-{
-    imgSetUnitX(buffer, KPX_UNIT_PIXEL, 0, 1);
-    imgSetUnitY(buffer, KPX_UNIT_PIXEL, 0, 1);
-    imgSetScaleX(buffer, 1.0);
-    imgSetScaleY(buffer, 1.0);
-}
-
 }  // namespace dispatch_filter
 
 extern "C" BOOL bmpxDispatchFilter(DWORD source, DWORD destination, DWORD code, const LONG* parameters)
@@ -115,11 +106,9 @@ extern "C" BOOL bmpxDispatchFilter(DWORD source, DWORD destination, DWORD code, 
                 imgSetScaleX(to, resizedX);
                 imgSetScaleY(to, resizedY);
                 break;
-            case BMPX_DISPATCH_ROTATE:
-                if (scaleX != scaleY) uncalibrate(to);
-                break;
+            case BMPX_DISPATCH_ROTATE: pixutil::calibrateTurned(to, scaleX, scaleY, false); break;
             case BMPX_DISPATCH_SHEAR_RESIZE:
-            case BMPX_DISPATCH_SHEAR: uncalibrate(to); break;
+            case BMPX_DISPATCH_SHEAR: pixutil::calibrateTurned(to, scaleX, scaleY, true); break;
             default: break;
             }
         }

@@ -297,6 +297,26 @@ void addTool(HWND hwnd, ToolbarState* s, int id) {
     SendMessage(s->tooltips, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+// Asks the bar's owner for a button's tip (TBN_GETINFOTIPA, as owners that
+// keep their tips by button expect) on the tool tip's behalf; true when the
+// owner gave one.
+bool askInfoTip(HWND hwnd, HWND owner, NMTTDISPINFOA* request) {
+    char text[sizeof request->szText] = "";
+    NMTBGETINFOTIP tip{};
+    tip.hdr.hwndFrom = hwnd;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    tip.hdr.code = TBN_GETINFOTIPA;
+    tip.pszText = text;
+    tip.cchTextMax = static_cast<int>(sizeof text);
+    tip.iItem = static_cast<int>(request->hdr.idFrom);
+    SendMessage(owner, WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    if (text[0] == 0) return false;
+    text[sizeof text - 1] = 0;
+    std::memcpy(request->szText, text, sizeof text);
+    request->lpszText = nullptr;
+    return true;
+}
+
 bool insertButtons(HWND hwnd, ToolbarState* s, int at, int count, const TBBUTTON* buttons) {
     if (!buttons || count < 0) return false;
     if (at < 0 || static_cast<size_t>(at) > s->buttons.size()) at = static_cast<int>(s->buttons.size());
@@ -433,6 +453,8 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             auto* h = reinterpret_cast<NMHDR*>(lParam);
             if (h && h->hwndFrom == s->tooltips) {
                 HWND to = target(hwnd, s);
+                if (to && h->code == TTN_GETDISPINFOA && askInfoTip(hwnd, to, reinterpret_cast<NMTTDISPINFOA*>(h)))
+                    return 0;
                 return to ? SendMessage(to, WM_NOTIFY, wParam, lParam) : 0;
             }
             return 0;
