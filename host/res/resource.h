@@ -38,6 +38,12 @@
 #define ID_PROCESS_REMOVE_SPIKES 32848
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
+// Image: the image utility library's New Image dialog, palette editor,
+// colour selection and palette file loading.
+#define ID_IMAGE_NEW_IMAGE 32863
+#define ID_IMAGE_EDIT_PALETTE 32864
+#define ID_IMAGE_SELECT_COLOUR 32865
+#define ID_IMAGE_LOAD_PALETTE 32866
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -112,6 +118,10 @@
 #define IDS_IMAGE_ADJUST_HSI 4252
 #define IDS_IMAGE_ADJUST_INTENSITY 4253
 #define IDS_IMAGE_ADJUST_RGB 4254
+#define IDS_IMAGE_NEW_IMAGE 4363
+#define IDS_IMAGE_EDIT_PALETTE 4364
+#define IDS_IMAGE_SELECT_COLOUR 4365
+#define IDS_IMAGE_LOAD_PALETTE 4366
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -171,8 +171,14 @@ INT_PTR CALLBACK newImageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 bool createImage(WORD destination, WORD source) {
     const ImageType* type = typeOf(g_settings.type);
     if (!type) return false;
+    // A free destination takes its number first, so that the image made
+    // before it is copied there does not get that number.
+    const bool taken = bmpGetType(destination) == KPX_TYPE_EMPTY && bmpAlloc(destination);
     const WORD image = imgAlloc(int(g_settings.width), int(g_settings.height), type->bytes);
-    if (image == KPX_NO_BUFFER) return false;
+    if (image == KPX_NO_BUFFER) {
+        if (taken) imgFree(destination);
+        return false;
+    }
     bmpSetType(image, type->kind);
     bmpClear(image, 0xFFFFFFFF, KPX_NO_BUFFER);
     if (g_settings.copyFromSource && holdsImage(source)) {
@@ -186,6 +192,7 @@ bool createImage(WORD destination, WORD source) {
     imgSetName(image, g_settings.name);
     const bool copied = imgCopy(image, destination);
     imgFree(image);
+    if (!copied && taken) imgFree(destination);
     if (copied) imgShowProps(destination, TRUE);
     return copied;
 }
