@@ -86,6 +86,21 @@ extern "C" int dlgSelectColor(DWORD buffer, COLORREF* colour, BMPX_COLORPREVIEW 
     return utlSelectColor(BMPX_SELECT_PALETTE, palette.get(), colour, callback, data, reserved, title, border);
 }
 
+extern "C" int bmpxSelectColor(const KITBITMAP* bitmap, COLORREF* colour, BMPX_COLORPREVIEW callback, LPARAM data,
+                               DWORD reserved, LPCSTR title) {
+    using namespace colour_select_local;
+    if (!bitmap) return -1;
+    if (bitmap->bitsPerPixel != 8)
+        return utlSelectColor(BMPX_SELECT_RGB, nullptr, colour, callback, data, reserved, title, nullptr);
+    std::unique_ptr<RGBQUAD[]> palette(new (std::nothrow) RGBQUAD[kPaletteEntries]());
+    if (!palette) {
+        OutOfMemoryError();
+        return -1;
+    }
+    kitGetBitmapColors(bitmap, 0, kPaletteEntries, palette.get());
+    return utlSelectColor(BMPX_SELECT_PALETTE, palette.get(), colour, callback, data, reserved, title, nullptr);
+}
+
 extern "C" int dlgEditPalette(DWORD buffer) {
     using namespace colour_select_local;
     const WORD image = kpxBufferOf(WORD(buffer));

@@ -37,7 +37,8 @@ std::string textOf(HWND dialog, int id) {
 
 void pickType(HWND dialog, int index) {
     SendDlgItemMessage(dialog, kType, CB_SETCURSEL, WPARAM(index), 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kType, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, kType)));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kType, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, kType)));
 }
 
 void checkCopy(HWND dialog, bool on) {
