@@ -6,6 +6,7 @@
 #include <kpx/views.h>
 #include <pixutil/channels.h>
 #include <pixutil/colour_select.h>
+#include <zylutil/help.h>
 #include <zylutil/messages.h>
 
 #include <array>
@@ -26,6 +27,19 @@ void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* 
     HWND border = ::GetDlgItem(dialog, kBorderButton);
     ::ShowWindow(border, request.border ? SW_SHOW : SW_HIDE);
     ::EnableWindow(border, FALSE);
+}
+
+BOOL answerColourDialog(HWND dialog, UINT message, WPARAM wParam, int helpButton, RECT* place) {
+    if (message == WM_DESTROY) ::GetWindowRect(dialog, place);
+    if (message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam);
+    if (id == IDCANCEL) {
+        ::EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (id != helpButton && id != kFrameworkHelpCommand) return FALSE;
+    utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
+    return TRUE;
 }
 
 }  // namespace pixutil

@@ -1,7 +1,6 @@
 // The grey value dialog: a value of 0 to 65535 for 16-bit images, stepped
 // by an increment that the process keeps.
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 #include <zylutil/numeric_fields.h>
 #include <zylutil/windows.h>
 
@@ -50,15 +49,9 @@ struct GreyDialog {
                         request->colour = COLORREF(value);
                         ::EndDialog(dialog, IDOK);
                         return TRUE;
-                    case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                    case kHelpButton:
-                    case kFrameworkHelpCommand:
-                        utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
-                        return TRUE;
-                    default: return FALSE;
+                    default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
                 }
-            case WM_DESTROY: ::GetWindowRect(dialog, &g_place); return FALSE;
-            default: return FALSE;
+            default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
         }
     }
 };

@@ -2,7 +2,6 @@
 // grid; a double click changes an entry through the colour dialog, which
 // the caller's callback hears of as it goes.
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 #include <zylutil/palette_grid.h>
 #include <zylutil/windows.h>
 
@@ -83,15 +82,9 @@ struct PaletteDialog {
                         if (current < 0) return TRUE;
                         ::EndDialog(dialog, IDOK);
                         return TRUE;
-                    case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                    case kHelpButton:
-                    case kFrameworkHelpCommand:
-                        utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
-                        return TRUE;
-                    default: return FALSE;
+                    default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
                 }
-            case WM_DESTROY: ::GetWindowRect(dialog, &g_place); return FALSE;
-            default: return FALSE;
+            default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
         }
     }
 };
