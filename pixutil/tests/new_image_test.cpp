@@ -129,6 +129,8 @@ TEST_F(NewImage, CopiesTypeNameAndRegionSizeOfATwelveBitGreySource) {
     EXPECT_EQ(width * 1000 + height, 32 * 1000 + 20);
     EXPECT_EQ(bmpGetType(destination), KPX_TYPE_MONO);
     EXPECT_EQ(imgGetInstance(destination), imgGetInstance(source) + 1);
+    const RECT whole{0, 0, 65535, 65535};  // the user's region register outlives the test's images
+    EXPECT_TRUE(bmpSetROI(imgGetUserROI(), &whole));
     Drive off{[&](HWND dialog) {
         checkCopy(dialog, false);  // the process keeps the flag; the next test starts without it
         return IDCANCEL;
