@@ -42,6 +42,12 @@
 #define ID_IMAGE_ROTATE 32854
 #define ID_IMAGE_SHEAR 32855
 #define ID_IMAGE_MIRROR_ROTATE 32856
+// Image: the image utility library's New Image dialog, palette editor,
+// colour selection and palette file loading.
+#define ID_IMAGE_NEW_IMAGE 32863
+#define ID_IMAGE_EDIT_PALETTE 32864
+#define ID_IMAGE_SELECT_COLOUR 32865
+#define ID_IMAGE_LOAD_PALETTE 32866
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -119,6 +125,10 @@
 #define IDS_IMAGE_ROTATE 4354
 #define IDS_IMAGE_SHEAR 4355
 #define IDS_IMAGE_MIRROR_ROTATE 4356
+#define IDS_IMAGE_NEW_IMAGE 4363
+#define IDS_IMAGE_EDIT_PALETTE 4364
+#define IDS_IMAGE_SELECT_COLOUR 4365
+#define IDS_IMAGE_LOAD_PALETTE 4366
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -20,6 +20,7 @@
 #include "curve_editor_test_command.h"
 #include "gaussian_blur_command.h"
 #include "turn_commands.h"
+#include "palette_commands.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -124,6 +125,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
     if (!loadTurnCommands()) Tell("the image utility library does not load: Rotate, Shear and Mirror/Rotate stay greyed");
+    if (!loadPaletteCommands())
+        Tell("the image utility library does not load: New Image and the palette commands stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -138,6 +141,7 @@ BOOL CHostApp::InitInstance() {
     registerRemoveSpikesCommand();
     registerAdjustCommands();
     registerTurnCommands();
+    registerPaletteCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

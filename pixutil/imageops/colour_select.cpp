@@ -6,6 +6,7 @@
 #include <kpx/views.h>
 #include <pixutil/channels.h>
 #include <pixutil/colour_select.h>
+#include <zylutil/help.h>
 #include <zylutil/messages.h>
 
 #include <array>
@@ -26,6 +27,19 @@ void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* 
     HWND border = ::GetDlgItem(dialog, kBorderButton);
     ::ShowWindow(border, request.border ? SW_SHOW : SW_HIDE);
     ::EnableWindow(border, FALSE);
+}
+
+BOOL answerColourDialog(HWND dialog, UINT message, WPARAM wParam, int helpButton, RECT* place) {
+    if (message == WM_DESTROY) ::GetWindowRect(dialog, place);
+    if (message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam);
+    if (id == IDCANCEL) {
+        ::EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (id != helpButton && id != kFrameworkHelpCommand) return FALSE;
+    utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
+    return TRUE;
 }
 
 }  // namespace pixutil
@@ -84,6 +98,21 @@ extern "C" int dlgSelectColor(DWORD buffer, COLORREF* colour, BMPX_COLORPREVIEW 
     }
     readPalette(image, palette.get());
     return utlSelectColor(BMPX_SELECT_PALETTE, palette.get(), colour, callback, data, reserved, title, border);
+}
+
+extern "C" int bmpxSelectColor(const KITBITMAP* bitmap, COLORREF* colour, BMPX_COLORPREVIEW callback, LPARAM data,
+                               DWORD reserved, LPCSTR title) {
+    using namespace colour_select_local;
+    if (!bitmap) return -1;
+    if (bitmap->bitsPerPixel != 8)
+        return utlSelectColor(BMPX_SELECT_RGB, nullptr, colour, callback, data, reserved, title, nullptr);
+    std::unique_ptr<RGBQUAD[]> palette(new (std::nothrow) RGBQUAD[kPaletteEntries]());
+    if (!palette) {
+        OutOfMemoryError();
+        return -1;
+    }
+    kitGetBitmapColors(bitmap, 0, kPaletteEntries, palette.get());
+    return utlSelectColor(BMPX_SELECT_PALETTE, palette.get(), colour, callback, data, reserved, title, nullptr);
 }
 
 extern "C" int dlgEditPalette(DWORD buffer) {

@@ -34,5 +34,9 @@ int runSystemColourDialog(ColourRequest& request);
 // title, "Bor&der..." shown with a border record only, the position of the
 // last dialog of that kind.
 void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* place);
+// What the palette and grey value dialogs answer alike: Cancel, help (their
+// help button and the framework's help command), and the position kept as
+// the dialog closes. FALSE for any other message.
+BOOL answerColourDialog(HWND dialog, UINT message, WPARAM wParam, int helpButton, RECT* place);
 
 }  // namespace pixutil

@@ -29,4 +29,22 @@ constexpr UINT kHelpShowTopic = 0x0001;
 // when `frame` is null; false when the image takes no overlay drawing.
 bool showPreviewFrame(WORD display, const RECT* frame);
 
+// The dialog procedure of a dialog run with the address of its state as
+// the parameter (DialogBoxParam): the state learns its window and
+// initialises on WM_INITDIALOG (`dialog`, `init()`), and answers every
+// later message (`handle(message, wParam, lParam)`, FALSE for the default).
+template <class State>
+INT_PTR CALLBACK stateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        ::SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        auto* state = reinterpret_cast<State*>(lParam);
+        state->dialog = dialog;
+        state->init();
+        return TRUE;
+    }
+    auto* state = reinterpret_cast<State*>(::GetWindowLongPtr(dialog, DWLP_USER));
+    return state ? state->handle(message, wParam, lParam) : FALSE;
+}
+
 }  // namespace pixutil

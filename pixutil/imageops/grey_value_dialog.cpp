@@ -1,7 +1,6 @@
 // The grey value dialog: a value of 0 to 65535 for 16-bit images, stepped
 // by an increment that the process keeps.
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 #include <zylutil/numeric_fields.h>
 #include <zylutil/windows.h>
 
@@ -33,44 +32,29 @@ struct GreyDialog {
         nedInitExDlgItem(dialog, kIncrement, &g_increment, 0, kLargestGrey, 1, 1, 1, 0);
         report();
     }
-};
 
-INT_PTR CALLBACK greyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<GreyDialog*>(::GetWindowLongPtr(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<GreyDialog*>(lParam);
-        ::SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        self->dialog = dialog;
-        self->init();
-        return TRUE;
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+            case WM_COMMAND:
+                switch (LOWORD(wParam)) {
+                    case kIntensity:
+                        if (HIWORD(wParam) == NEDN_CHANGED) report();
+                        return TRUE;
+                    case kIncrement:
+                        if (HIWORD(wParam) == NEDN_CHANGED)
+                            nedSetPropDouble(::GetDlgItem(dialog, kIntensity), NED_PROP_INCREMENT, double(g_increment));
+                        return TRUE;
+                    case IDOK:
+                        if (!nedUpdateDlgItem(dialog, kIntensity, TRUE)) return TRUE;
+                        request->colour = COLORREF(value);
+                        ::EndDialog(dialog, IDOK);
+                        return TRUE;
+                    default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
+                }
+            default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
+        }
     }
-    if (!self) return FALSE;
-    switch (message) {
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case kIntensity:
-                    if (HIWORD(wParam) == NEDN_CHANGED) self->report();
-                    return TRUE;
-                case kIncrement:
-                    if (HIWORD(wParam) == NEDN_CHANGED)
-                        nedSetPropDouble(::GetDlgItem(dialog, kIntensity), NED_PROP_INCREMENT, double(g_increment));
-                    return TRUE;
-                case IDOK:
-                    if (!nedUpdateDlgItem(dialog, kIntensity, TRUE)) return TRUE;
-                    self->request->colour = COLORREF(self->value);
-                    ::EndDialog(dialog, IDOK);
-                    return TRUE;
-                case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                case kHelpButton:
-                case kFrameworkHelpCommand:
-                    utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
-                    return TRUE;
-                default: return FALSE;
-            }
-        case WM_DESTROY: ::GetWindowRect(dialog, &g_place); return FALSE;
-        default: return FALSE;
-    }
-}
+};
 
 }  // namespace grey_value_local
 
@@ -78,7 +62,8 @@ int runGreyValueDialog(ColourRequest& request) {
     using namespace grey_value_local;
     GreyDialog state{&request};
     const INT_PTR result = ::DialogBoxParam(moduleInstance(), MAKEINTRESOURCE(bmpxGetLangResId(IDD_PIX_GREY_VALUE)),
-                                            utlGetActiveFrameChild(), &greyProc, reinterpret_cast<LPARAM>(&state));
+                                            utlGetActiveFrameChild(), &stateDialogProc<GreyDialog>,
+                                            reinterpret_cast<LPARAM>(&state));
     return result < 0 ? 0 : int(result);
 }
 

@@ -114,6 +114,12 @@ struct NewImageDialog {
         showSettings();
     }
 
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_COMMAND) return command(LOWORD(wParam), HIWORD(wParam));
+        if (message == WM_DESTROY) ::GetWindowRect(dialog, &g_settings.place);
+        return FALSE;
+    }
+
     BOOL command(int id, int code) {
         switch (id) {
             case kType:
@@ -146,33 +152,26 @@ struct NewImageDialog {
                 return TRUE;
             case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
             case kHelp:
-            case pixutil::kFrameworkHelpCommand: utlShowHelp(pixutil::kHelpShowTopic, kHelpContext, nullptr, 0); return TRUE;
+            case pixutil::kFrameworkHelpCommand:
+                utlShowHelp(pixutil::kHelpShowTopic, kHelpContext, nullptr, 0);
+                return TRUE;
             default: return FALSE;
         }
     }
 };
 
-INT_PTR CALLBACK newImageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<NewImageDialog*>(::GetWindowLongPtr(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<NewImageDialog*>(lParam);
-        ::SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        self->dialog = dialog;
-        self->init();
-        return TRUE;
-    }
-    if (!self) return FALSE;
-    if (message == WM_COMMAND) return self->command(LOWORD(wParam), HIWORD(wParam));
-    if (message == WM_DESTROY) ::GetWindowRect(dialog, &g_settings.place);
-    return FALSE;
-}
-
 // The image the settings describe, in `destination`; false when it could not be made.
 bool createImage(WORD destination, WORD source) {
     const ImageType* type = typeOf(g_settings.type);
     if (!type) return false;
+    // A free destination takes its number first, so that the image made
+    // before it is copied there does not get that number.
+    const bool taken = bmpGetType(destination) == KPX_TYPE_EMPTY && bmpAlloc(destination);
     const WORD image = imgAlloc(int(g_settings.width), int(g_settings.height), type->bytes);
-    if (image == KPX_NO_BUFFER) return false;
+    if (image == KPX_NO_BUFFER) {
+        if (taken) imgFree(destination);
+        return false;
+    }
     bmpSetType(image, type->kind);
     bmpClear(image, 0xFFFFFFFF, KPX_NO_BUFFER);
     if (g_settings.copyFromSource && holdsImage(source)) {
@@ -186,6 +185,7 @@ bool createImage(WORD destination, WORD source) {
     imgSetName(image, g_settings.name);
     const bool copied = imgCopy(image, destination);
     imgFree(image);
+    if (!copied && taken) imgFree(destination);
     if (copied) imgShowProps(destination, TRUE);
     return copied;
 }
@@ -201,7 +201,8 @@ extern "C" int dlgCreateImage(WORD destination, WORD source) {
         CAfxResourceScope resources(pixutil::moduleInstance());
         NewImageDialog state{source};
         result = ::DialogBoxParam(pixutil::moduleInstance(), MAKEINTRESOURCE(bmpxGetLangResId(IDD_PIX_NEW_IMAGE)),
-                                  utlGetActiveFrameChild(), &newImageProc, reinterpret_cast<LPARAM>(&state));
+                                  utlGetActiveFrameChild(), &pixutil::stateDialogProc<NewImageDialog>,
+                                  reinterpret_cast<LPARAM>(&state));
     }
     if (result != IDOK) return result < 0 ? 0 : int(result);
     if (!createImage(destination, source)) {

@@ -2,7 +2,6 @@
 // grid; a double click changes an entry through the colour dialog, which
 // the caller's callback hears of as it goes.
 #include <pixutil/frame.h>
-#include <zylutil/help.h>
 #include <zylutil/palette_grid.h>
 #include <zylutil/windows.h>
 
@@ -70,40 +69,25 @@ struct PaletteDialog {
         // The caller hears of the start selection as of any other.
         ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(kGrid, PALN_SELCHANGE), reinterpret_cast<LPARAM>(grid()));
     }
-};
 
-INT_PTR CALLBACK paletteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<PaletteDialog*>(::GetWindowLongPtr(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<PaletteDialog*>(lParam);
-        ::SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        self->dialog = dialog;
-        self->init();
-        return TRUE;
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+            case WM_COMMAND:
+                switch (LOWORD(wParam)) {
+                    case kGrid:
+                        if (HIWORD(wParam) == PALN_SELCHANGE) selectionChanged();
+                        if (HIWORD(wParam) == PALN_DBLCLK) editEntry();
+                        return TRUE;
+                    case IDOK:
+                        if (current < 0) return TRUE;
+                        ::EndDialog(dialog, IDOK);
+                        return TRUE;
+                    default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
+                }
+            default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
+        }
     }
-    if (!self) return FALSE;
-    switch (message) {
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case kGrid:
-                    if (HIWORD(wParam) == PALN_SELCHANGE) self->selectionChanged();
-                    if (HIWORD(wParam) == PALN_DBLCLK) self->editEntry();
-                    return TRUE;
-                case IDOK:
-                    if (self->current < 0) return TRUE;
-                    ::EndDialog(dialog, IDOK);
-                    return TRUE;
-                case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                case kHelpButton:
-                case kFrameworkHelpCommand:
-                    utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);
-                    return TRUE;
-                default: return FALSE;
-            }
-        case WM_DESTROY: ::GetWindowRect(dialog, &g_place); return FALSE;
-        default: return FALSE;
-    }
-}
+};
 
 }  // namespace palette_dialog_local
 
@@ -112,7 +96,8 @@ int runPaletteDialog(const RGBQUAD* palette, ColourRequest& request) {
     using namespace palette_dialog_local;
     PaletteDialog state{palette, &request};
     const INT_PTR result = ::DialogBoxParam(moduleInstance(), MAKEINTRESOURCE(bmpxGetLangResId(IDD_PIX_EDIT_PALETTE)),
-                                            utlGetActiveFrameChild(), &paletteProc, reinterpret_cast<LPARAM>(&state));
+                                            utlGetActiveFrameChild(), &stateDialogProc<PaletteDialog>,
+                                            reinterpret_cast<LPARAM>(&state));
     return result < 0 ? 0 : int(result);
 }
 

@@ -205,6 +205,32 @@ TEST_F(ColourSelect, NoBufferAndPaletteEditorOfAnotherDepthAreRefused) {
     EXPECT_EQ(dlgEditPalette(0xFFFF), 0);
 }
 
+TEST_F(ColourSelect, KitBitmapOfEightBitsTakesItsPaletteAndOthersTheColourDialog) {
+    EXPECT_EQ(bmpxSelectColor(nullptr, nullptr, nullptr, 0, 0, nullptr), -1);
+    KITBITMAP eight{};
+    ASSERT_EQ(kitCreateBitmap(&eight, KIT_MEMORY_CONVENTIONAL, 4, 4, 8, KIT_ORDER_BGR, palette.data(), KIT_TOP_LEFT),
+              KIT_SUCCESS);
+    COLORREF shown = 0;
+    bool colourDialog = false;
+    Drive steps;
+    steps.palette = [&](HWND dialog) {
+        shown = COLORREF(SendDlgItemMessage(dialog, kGrid, PALM_GETCOLOR, 9, 0));
+        return IDCANCEL;
+    };
+    steps.colour = [&](HWND) {
+        colourDialog = true;
+        return IDCANCEL;
+    };
+    drive(steps);
+    EXPECT_EQ(bmpxSelectColor(&eight, nullptr, nullptr, 0, 0, nullptr), IDCANCEL);
+    EXPECT_EQ(shown, colourOf(palette[9]));
+    KITBITMAP rgb = pixtest::colourBitmap(4, 4, [](int, int) { return 0; });
+    EXPECT_EQ(bmpxSelectColor(&rgb, nullptr, nullptr, 0, 0, nullptr), IDCANCEL);
+    EXPECT_TRUE(colourDialog);
+    kitFreeBitmap(&eight);
+    kitFreeBitmap(&rgb);
+}
+
 // The palette editor's changes show in the image at once; Cancel brings
 // every entry back, OK keeps them.
 class PaletteEditor : public ColourSelect, public ::testing::WithParamInterface<int> {};

@@ -37,7 +37,8 @@ std::string textOf(HWND dialog, int id) {
 
 void pickType(HWND dialog, int index) {
     SendDlgItemMessage(dialog, kType, CB_SETCURSEL, WPARAM(index), 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kType, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, kType)));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kType, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, kType)));
 }
 
 void checkCopy(HWND dialog, bool on) {
@@ -128,6 +129,8 @@ TEST_F(NewImage, CopiesTypeNameAndRegionSizeOfATwelveBitGreySource) {
     EXPECT_EQ(width * 1000 + height, 32 * 1000 + 20);
     EXPECT_EQ(bmpGetType(destination), KPX_TYPE_MONO);
     EXPECT_EQ(imgGetInstance(destination), imgGetInstance(source) + 1);
+    const RECT whole{0, 0, 65535, 65535};  // the user's region register outlives the test's images
+    EXPECT_TRUE(bmpSetROI(imgGetUserROI(), &whole));
     Drive off{[&](HWND dialog) {
         checkCopy(dialog, false);  // the process keeps the flag; the next test starts without it
         return IDCANCEL;

@@ -197,9 +197,10 @@ TEST(PaletteFileDialog, PreviewShowsTheSelectedPaletteAndOkLoadsIt) {
     EXPECT_FALSE(look.gridInsideBeforeExpanding) << "the first dialog opens collapsed, the grid beyond its edge";
     EXPECT_TRUE(look.gridShown);
     // Entry 0 is (0, 255, 0), entry 255 is (255, 0, 127) as the grid shows them.
-    const std::vector<std::string> cells = {
-        helper({"cell", look.picture.string(), std::to_string(look.cellCentre[0].x), std::to_string(look.cellCentre[0].y)}).out,
-        helper({"cell", look.picture.string(), std::to_string(look.cellCentre[1].x), std::to_string(look.cellCentre[1].y)}).out};
+    const auto cellAt = [&](POINT at) {
+        return helper({"cell", look.picture.string(), std::to_string(at.x), std::to_string(at.y)}).out;
+    };
+    const std::vector<std::string> cells = {cellAt(look.cellCentre[0]), cellAt(look.cellCentre[1])};
     EXPECT_EQ(cells, (std::vector<std::string>{"0,255,0\n", "255,0,127\n"}));
 }
 

@@ -7,6 +7,7 @@
 //
 // Image buffer references: the low 8 bits are the buffer number, bits 8 to
 // 15 a region-of-interest register of that buffer; 0xFFFF is none.
+#include <imgkit/imgkit.h>
 #include <windows.h>
 
 // Why the preview callback is called: the selection changed (or the dialog
@@ -44,6 +45,12 @@ int utlSelectColor(int kind, const RGBQUAD* palette, COLORREF* colour, BMPX_COLO
 // palette copy (after the out-of-memory message).
 int dlgSelectColor(DWORD buffer, COLORREF* colour, BMPX_COLORPREVIEW callback, LPARAM data, DWORD reserved,
                    LPCSTR title, tagBMPX_BORDER* border);
+
+// The same for a kit bitmap: 8 bits a pixel take the palette dialog over
+// the bitmap's palette (256 entries), any other depth the colour dialog.
+// -1 for a null bitmap or no memory for the palette copy.
+int bmpxSelectColor(const KITBITMAP* bitmap, COLORREF* colour, BMPX_COLORPREVIEW callback, LPARAM data,
+                    DWORD reserved, LPCSTR title);
 
 // Edits the buffer's colour table in the palette dialog: each change shows
 // at once; unless the dialog ends with OK (1) the former table is written

@@ -49,7 +49,8 @@ void setCurrent(HWND window, Grid& grid, int index) {
 }
 
 void notifyParent(HWND window, int code) {
-    SendMessage(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code), reinterpret_cast<LPARAM>(window));
+    SendMessage(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code),
+                reinterpret_cast<LPARAM>(window));
 }
 
 void fill(HDC dc, const RECT& rect, COLORREF colour) {

@@ -133,13 +133,16 @@ INT_PTR CALLBACK chooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     if (state->cc->lpfnHook && state->cc->lpfnHook(dialog, message, wParam, lParam)) return TRUE;
     switch (message) {
         case WM_DRAWITEM: drawControl(dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), *state); return TRUE;
-        case WM_LBUTTONDOWN: takeClickedColour(dialog, *state, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))}); return TRUE;
+        case WM_LBUTTONDOWN:
+            takeClickedColour(dialog, *state, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+            return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case COLOR_RED:
                 case COLOR_GREEN:
                 case COLOR_BLUE:
-                    if (HIWORD(wParam) == EN_CHANGE) ::InvalidateRect(::GetDlgItem(dialog, COLOR_CURRENT), nullptr, FALSE);
+                    if (HIWORD(wParam) == EN_CHANGE)
+                        ::InvalidateRect(::GetDlgItem(dialog, COLOR_CURRENT), nullptr, FALSE);
                     return TRUE;
                 case COLOR_ADD:
                     state->cc->lpCustColors[state->nextCustom] = fieldsColour(dialog);
