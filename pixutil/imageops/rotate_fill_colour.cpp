@@ -1,5 +1,5 @@
 // The rotation dialog's fill colour, chosen with a live preview.
-#include <pixutil/bitmap_colour_select.h>
+#include <pixutil/colour_select.h>
 
 #include <algorithm>
 #include <iterator>
