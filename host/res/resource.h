@@ -38,6 +38,9 @@
 #define ID_PROCESS_REMOVE_SPIKES 32848
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
+// Image > Resize and Image > Zoom Image (the image utility library's resizing).
+#define ID_IMAGE_RESIZE 32850
+#define ID_IMAGE_ZOOM_IMAGE 32851
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -112,6 +115,8 @@
 #define IDS_IMAGE_ADJUST_HSI 4252
 #define IDS_IMAGE_ADJUST_INTENSITY 4253
 #define IDS_IMAGE_ADJUST_RGB 4254
+#define IDS_IMAGE_RESIZE 4270
+#define IDS_IMAGE_ZOOM_IMAGE 4271
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

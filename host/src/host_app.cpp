@@ -19,6 +19,7 @@
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
 #include "gaussian_blur_command.h"
+#include "resize_commands.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -122,6 +123,7 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
+    if (!loadResizeCommands()) Tell("the image utility library does not load: Resize and Zoom Image stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -135,6 +137,7 @@ BOOL CHostApp::InitInstance() {
     registerCurveEditorTestCommand();
     registerRemoveSpikesCommand();
     registerAdjustCommands();
+    registerResizeCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

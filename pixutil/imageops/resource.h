@@ -54,3 +54,10 @@
 #define IDD_PIX_ADJUST_HSI 15
 #define IDD_PIX_ADJUST_RGB 16
 #define IDD_PIX_ADJUST_GIC 17
+// Resizing: the "Resize" dialog with the texts of its interpolation list,
+// and the "Zoom image" dialog.
+#define IDD_PIX_RESIZE 25
+#define IDD_PIX_ZOOM_IMAGE 8
+#define IDS_PIX_INTERPOLATION_NONE 416
+#define IDS_PIX_INTERPOLATION_BILINEAR 417
+#define IDS_PIX_INTERPOLATION_BICUBIC 418
