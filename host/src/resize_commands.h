@@ -14,4 +14,4 @@ bool loadResizeCommands();
 // Registers the commands with the plug-in host interface.
 void registerResizeCommands();
 
-} // namespace host
+}  // namespace host
