@@ -33,14 +33,12 @@ void bindSide(HWND field, int* value)
 
 RECT& zoomBitmapDialogPlace()
 {
-    using namespace pixutil::zoom_bitmap_dialog_local;
     static RECT place {};
     return place;
 }
 
 void ZoomBitmapChoice::completeSize()
 {
-    using namespace pixutil::zoom_bitmap_dialog_local;
     if (!keepRatio)
         return;
     if (lastSide == 0)
@@ -53,7 +51,6 @@ CBmpxZoomBitmapDlg::CBmpxZoomBitmapDlg(const ZoomBitmapChoice& start, CWnd* pare
     : CDialog(bmpxGetLangResId(IDD_PIX_ZOOM_IMAGE), parent)
     , m_choice(start)
 {
-    using namespace pixutil::zoom_bitmap_dialog_local;
 }
 
 BOOL CBmpxZoomBitmapDlg::OnInitDialog()

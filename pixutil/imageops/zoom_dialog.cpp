@@ -61,12 +61,10 @@ CBmpxZoomDlg::CBmpxZoomDlg(const ZoomSettings& values, DWORD sourceWidth, DWORD 
     , m_sourceHeight(sourceHeight)
     , m_flags(flags)
 {
-    using namespace pixutil::zoom_dialog_local;
 }
 
 ZoomSettings CBmpxZoomDlg::Values() const
 {
-    using namespace pixutil::zoom_dialog_local;
     ZoomSettings values = m_values;
     values.width = unsigned(m_width);
     values.height = unsigned(m_height);
@@ -196,7 +194,6 @@ LRESULT CBmpxZoomDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CBmpxZoomDlg::OnOK()
 {
-    using namespace pixutil::zoom_dialog_local;
     saveZoomSettings(Values());
     EndDialog(IDOK);
 }
