@@ -54,7 +54,6 @@ void BM_ZoomBesideResize(benchmark::State& state)
     const WORD source = colourBuffer(values);
     const WORD destination = imgAlloc(16, 16, 3);
     const cv::Mat in(kSide, kSide, CV_8UC3, values.data());
-    cv::Mat out;
     benchruns::Figures figures;
     for (auto _ : state) {
         for (int run = 0; run < benchruns::RunCount(); ++run) {
@@ -65,8 +64,12 @@ void BM_ZoomBesideResize(benchmark::State& state)
                     if (bmpxZoomImage(source, destination, &info) != 1)
                         state.SkipWithError("the resize failed");
                 });
-                benchruns::Measure(figures, "cv::resize", step.name,
-                    [&] { cv::resize(in, out, cv::Size(), step.factor, step.factor, step.cvInterpolation); });
+                // Each side makes its result anew, as bmpxZoomImage makes
+                // its destination.
+                benchruns::Measure(figures, "cv::resize", step.name, [&] {
+                    cv::Mat out;
+                    cv::resize(in, out, cv::Size(), step.factor, step.factor, step.cvInterpolation);
+                });
             }
         }
     }

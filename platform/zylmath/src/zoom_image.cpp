@@ -128,11 +128,9 @@ template <typename T> T rounded(float value)
     return T(std::clamp(value + 0.5f, 0.0f, top));
 }
 
-// One padded row of floats resampled along x (see RowTaps). Built for
-// processors with and without gathers.
+// One padded row of floats resampled along x (see RowTaps).
 template <int K, int C>
-__attribute__((target_clones("avx2", "default"))) void resampleRow(
-    const float* row, const int* base, const float* weight, size_t count, float* line)
+void resampleRow(const float* row, const int* base, const float* weight, size_t count, float* line)
 {
 #pragma omp simd
     for (size_t n = 0; n < count; ++n) {
@@ -158,7 +156,8 @@ void blendColumns(const T* in, int width, const RowTaps& taps, float* row, float
 }
 
 // The lines' blend along y into a destination row.
-template <typename T, int K> void blendLines(const float* const* lines, const float* weight, size_t count, T* out)
+template <typename T, int K>
+void blendLines(const float* const* lines, const float* weight, size_t count, T* out)
 {
     for (size_t i = 0; i < count; ++i) {
         float sum = 0;
