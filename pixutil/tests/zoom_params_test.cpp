@@ -23,8 +23,9 @@ void saveSettings(const char* text)
 {
     const std::string profile = (orvtest::homeDir() / "orvantix.ini").string();
     ASSERT_EQ(orvtest::runTool("crudini", {"--set", profile, "System", "ZoomAffin", text ? text : ""}).exitCode, 0);
-    if (text == nullptr)
+    if (text == nullptr) {
         ASSERT_EQ(orvtest::runTool("crudini", {"--del", profile, "System", "ZoomAffin"}).exitCode, 0);
+    }
 }
 
 struct Case {

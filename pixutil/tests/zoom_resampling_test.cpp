@@ -186,11 +186,12 @@ TEST_F(ZoomResampling, DibsMatchTheReferencesAndPaletteDibsStayUninterpolated)
         expectClose(valuesOf(destination.rows(), 1),
             referenceZoom(source.rows(), 19, 14, c.bits / 8, 31, 9, c.expectedInterpolation), c.expectedInterpolation,
             what);
-        if (c.bits == 8)
+        if (c.bits == 8) {
             EXPECT_EQ(std::memcmp(reinterpret_cast<BYTE*>(source.header) + source.header->biSize,
                           reinterpret_cast<BYTE*>(destination.header) + destination.header->biSize, 1024),
                 0)
                 << "the colour table is copied: " << what;
+        }
     }
 }
 
