@@ -84,6 +84,8 @@ TEST_F(ZoomResampling, BuffersMatchTheReferences)
         {2, KPX_TYPE_MONO, 13, 19, 29, 8},  // wider and lower
         {3, KPX_TYPE_RGB, 15, 9, 37, 21},  // RGB enlarged
         {3, KPX_TYPE_RGB, 29, 27, 11, 13},  // RGB shrunk
+        {1, KPX_TYPE_MONO, 64, 48, 32, 24},  // halved exactly
+        {3, KPX_TYPE_RGB, 301, 203, 402, 255},  // large enough for the rows to be shared among threads
     };
     for (const Case& c : cases) {
         const int pixelSize = c.pixelSize;
