@@ -48,6 +48,9 @@
 #define ID_IMAGE_EDIT_PALETTE 32864
 #define ID_IMAGE_SELECT_COLOUR 32865
 #define ID_IMAGE_LOAD_PALETTE 32866
+// Image > Resize and Image > Zoom Image (the image utility library's resizing).
+#define ID_IMAGE_RESIZE 32850
+#define ID_IMAGE_ZOOM_IMAGE 32851
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -129,6 +132,8 @@
 #define IDS_IMAGE_EDIT_PALETTE 4364
 #define IDS_IMAGE_SELECT_COLOUR 4365
 #define IDS_IMAGE_LOAD_PALETTE 4366
+#define IDS_IMAGE_RESIZE 4270
+#define IDS_IMAGE_ZOOM_IMAGE 4271
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

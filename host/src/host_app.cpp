@@ -21,6 +21,7 @@
 #include "gaussian_blur_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
+#include "resize_commands.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -127,6 +128,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadTurnCommands()) Tell("the image utility library does not load: Rotate, Shear and Mirror/Rotate stay greyed");
     if (!loadPaletteCommands())
         Tell("the image utility library does not load: New Image and the palette commands stay greyed");
+    if (!loadResizeCommands()) Tell("the image utility library does not load: Resize and Zoom Image stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -142,6 +144,7 @@ BOOL CHostApp::InitInstance() {
     registerAdjustCommands();
     registerTurnCommands();
     registerPaletteCommands();
+    registerResizeCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -106,3 +106,10 @@
 #define IDS_PIX_NEW_RGB 368
 #define IDS_PIX_NEW_UNTITLED 380
 #define IDS_PIX_NEW_PALETTE16 404
+// Resizing: the "Resize" dialog with the texts of its interpolation list,
+// and the "Zoom image" dialog.
+#define IDD_PIX_RESIZE 25
+#define IDD_PIX_ZOOM_IMAGE 8
+#define IDS_PIX_INTERPOLATION_NONE 416
+#define IDS_PIX_INTERPOLATION_BILINEAR 417
+#define IDS_PIX_INTERPOLATION_BICUBIC 418

@@ -1,5 +1,4 @@
-// Resizing of image buffers: the resize record completed from the saved
-// settings, and the resampling through the mathematics library.
+// Resizing of image buffers through the mathematics library's resampler.
 #include "pixutil/zoom.h"
 
 #include <kpx/buffers.h>
@@ -8,113 +7,14 @@
 #include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
 #include <zylmath/image_arrays.h>
-#include <zylmath/zylmath.h>
-#include <zylutil/profile.h>
 
-#include <cmath>
-#include <cstdio>
+#include "zoom_support.h"
 
 namespace zoom_image {
 
-constexpr DWORD kFieldZoomX = 1703;
-constexpr DWORD kFieldZoomY = 1702;
-constexpr DWORD kFieldWidth = 1706;
 constexpr int kPaletteType = 0x600;
 constexpr int kBinaryType = 0x500;
 constexpr int kGreyType = 0x100;
-
-// A factor is not given when both of its halves match the mark.
-bool factorGiven(double value) { return value != BMPX_ZOOM_NOT_GIVEN; }
-bool sizeGiven(DWORD value) { return value != BMPX_ZOOM_NOT_GIVEN_SIZE; }
-
-// The "Resize" settings last confirmed, or their defaults for the source.
-struct Saved {
-    unsigned interpolation = 0, width = 0, height = 0;
-    double zoomX = 1.0, zoomY = 1.0;
-    int keepRatio = 1;
-    unsigned lastField = kFieldWidth;
-};
-
-Saved loadSaved(const tagBMPX_ZOOMINFO& info) {
-    Saved s;
-    s.width = info.sourceWidth;
-    s.height = info.sourceHeight;
-    char text[260] = "";
-    appGetProfileString("System", "ZoomAffin", "", text, sizeof text, 3);
-    Saved read;
-    if (std::sscanf(text, "%u , %u , %u , %lf , %lf , %d , %u", &read.interpolation, &read.width, &read.height,
-                    &read.zoomX, &read.zoomY, &read.keepRatio, &read.lastField) == 7)
-        s = read;
-    return s;
-}
-
-// Completes the record; 1 when complete, 0 when it cannot be. The dialog
-// that asks the user is not part of this library yet: asking fails.
-DWORD completeParameters(tagBMPX_ZOOMINFO& info) {
-    const Saved s = loadSaved(info);
-    const bool lastIsFactor = s.lastField == kFieldZoomX || s.lastField == kFieldZoomY;
-    const bool widthLeads = s.lastField == kFieldZoomX || s.lastField == kFieldWidth;
-    if (!sizeGiven(info.interpolation)) info.interpolation = s.interpolation;
-    auto takeSaved = [&] {
-        if (!lastIsFactor) {
-            info.destinationWidth = s.width;
-            info.destinationHeight = s.height;
-            info.zoomX = info.zoomY = BMPX_ZOOM_NOT_GIVEN;
-        } else {
-            info.zoomX = s.zoomX;
-            info.zoomY = s.zoomY;
-            info.destinationWidth = info.destinationHeight = BMPX_ZOOM_NOT_GIVEN_SIZE;
-        }
-    };
-    const bool gx = factorGiven(info.zoomX), gy = factorGiven(info.zoomY);
-    if (info.flags & BMPX_ZOOM_FACTORS_FIRST) {
-        if (!gx && !gy) {
-            takeSaved();
-            if (!sizeGiven(info.keepRatio)) info.keepRatio = DWORD(s.keepRatio);
-        } else if (gx && gy) {
-            if (!sizeGiven(info.keepRatio)) info.keepRatio = std::fabs(info.zoomX - info.zoomY) < 1e-7 ? 1 : 0;
-            info.destinationWidth = info.destinationHeight = BMPX_ZOOM_NOT_GIVEN_SIZE;
-        } else {
-            if (!sizeGiven(info.keepRatio)) info.keepRatio = DWORD(s.keepRatio);
-            if (info.keepRatio == 1) {
-                if (gx) info.zoomY = info.zoomX;
-                else info.zoomX = info.zoomY;
-            } else if (gx) {
-                info.zoomY = s.zoomY / s.zoomX * info.zoomX;
-            } else {
-                info.zoomX = s.zoomX / s.zoomY * info.zoomY;
-            }
-        }
-    } else {
-        if (!sizeGiven(info.keepRatio)) info.keepRatio = DWORD(s.keepRatio);
-        if (!sizeGiven(info.destinationWidth) && !sizeGiven(info.destinationHeight) && !gx && !gy) takeSaved();
-    }
-    if (info.sourceWidth == 0 || info.sourceHeight == 0) return 0;
-    if (sizeGiven(info.destinationWidth) && sizeGiven(info.destinationHeight)) {
-        if (info.keepRatio == 1) {
-            const double r = double(info.sourceHeight) / info.sourceWidth;
-            if (widthLeads)
-                info.destinationHeight = DWORD(matRoundD(info.destinationWidth * r));
-            else
-                info.destinationWidth = DWORD(matRoundD(info.destinationHeight / r));
-        }
-        info.zoomX = double(info.destinationWidth) / info.sourceWidth;
-        info.zoomY = double(info.destinationHeight) / info.sourceHeight;
-    } else {
-        if (!factorGiven(info.zoomX) || !factorGiven(info.zoomY)) return 0;
-        if (info.keepRatio == 1) {
-            if (widthLeads) info.zoomY = info.zoomX;
-            else info.zoomX = info.zoomY;
-        }
-        info.destinationWidth = DWORD(matRoundD(info.sourceWidth * info.zoomX));
-        info.destinationHeight = DWORD(matRoundD(info.sourceHeight * info.zoomY));
-    }
-    if (info.flags & BMPX_ZOOM_ASK) return 0;
-    if (info.flags & BMPX_ZOOM_NO_PALETTE_INTERPOLATION) info.interpolation = 0;
-    return 1;
-}
-
-MAT_AREA areaOf(const RECT& r) { return MAT_AREA{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace zoom_image
 
@@ -140,13 +40,10 @@ extern "C" DWORD bmpxZoomImage(DWORD source, DWORD destination, tagBMPX_ZOOMINFO
         if ((info->flags & BMPX_ZOOM_ASK) || bmpGetType(dst) != type ||
             bmpGetDimension(dst, nullptr, nullptr) != pixelSize || !bmpGetROI(dstRef, &targetArea))
             return 0;
-        info->destinationWidth = DWORD(targetArea.right - targetArea.left + 1);
-        info->destinationHeight = DWORD(targetArea.bottom - targetArea.top + 1);
-        info->zoomX = double(info->destinationWidth) / info->sourceWidth;
-        info->zoomY = double(info->destinationHeight) / info->sourceHeight;
-        info->keepRatio = std::fabs(info->zoomX - info->zoomY) < 1e-7 ? 1 : 0;
+        pixutil::zoomBetweenAreas(*info, DWORD(targetArea.right - targetArea.left + 1),
+                                  DWORD(targetArea.bottom - targetArea.top + 1));
     } else {
-        const DWORD completed = z::completeParameters(*info);
+        const DWORD completed = bmpxGetZoomParams(info);
         if (completed != 1) return completed;
     }
 
@@ -175,8 +72,8 @@ extern "C" DWORD bmpxZoomImage(DWORD source, DWORD destination, tagBMPX_ZOOMINFO
     LPBYTE* targetRows = bmpAllocRowPointers(target);
     WORD targetWidth = 0, targetHeight = 0;
     bmpGetDimension(target, &targetWidth, &targetHeight);
-    const MAT_AREA from = z::areaOf(sourceArea);
-    const MAT_AREA to = z::areaOf(targetArea);
+    const MAT_AREA from = pixutil::matAreaOf(sourceArea);
+    const MAT_AREA to = pixutil::matAreaOf(targetArea);
     int32_t resized = 0;
     if (sourceRows && targetRows)
         resized = matZoomImage(width, height, DWORD(pixelSize), reinterpret_cast<void**>(sourceRows), &from,

@@ -20,11 +20,19 @@ standard output as lines of integers.
   blend W H PS WEIGHT   two images of the pixel size one after the other:
                         WEIGHT % of the first and the rest of the second,
                         rounded, as the values of the pixels' bytes or words
+  zoom W H PS DW DH I   the image resized to DW x DH, destination pixel
+                        (x, y) sampled at ((x + 1/2) W / DW, (y + 1/2) H / DH)
+                        with pixel centres at i + 1/2: I 0 the pixel whose
+                        square holds it (NumPy indexing), 1 bilinear
+                        (map_coordinates, order 1, mode "nearest"), 2 Keys'
+                        bicubic (a = -1/2, edges repeated); rounded half up
+                        and clamped, as the values of the pixels' bytes or
+                        words
 """
 import sys
 
 import numpy as np
-from scipy.ndimage import maximum_filter1d, minimum_filter1d
+from scipy.ndimage import map_coordinates, maximum_filter1d, minimum_filter1d
 from scipy.signal import savgol_filter
 
 
@@ -100,8 +108,45 @@ def blend(width, height, size, weight):
     emit(np.rint(weight / 100 * first + (1 - weight / 100) * second))
 
 
+def keys_weight(t):
+    t = np.abs(t)
+    near = (1.5 * t - 2.5) * t * t + 1
+    far = ((-0.5 * t + 2.5) * t - 4) * t + 2
+    return np.where(t < 1, near, np.where(t < 2, far, 0.0))
+
+
+def keys_along(a, positions, axis):
+    """Keys' cubic through the pixel centres of one axis at the positions
+    (in pixels, centres at whole numbers), the edge pixels repeated."""
+    a = np.moveaxis(a, axis, 0)
+    first = np.floor(positions).astype(np.int64)
+    out = np.zeros((len(positions),) + a.shape[1:])
+    for k in range(-1, 3):
+        weight = keys_weight(positions - (first + k)).reshape((-1,) + (1,) * (a.ndim - 1))
+        out += weight * a[np.clip(first + k, 0, a.shape[0] - 1)]
+    return np.moveaxis(out, 0, axis)
+
+
+def zoom(width, height, size, dw, dh, interpolation):
+    dtype = np.uint16 if size == 2 else np.uint8
+    p = np.frombuffer(sys.stdin.buffer.read(), dtype=dtype).reshape(height, width, -1).astype(np.float64)
+    xs = (np.arange(dw) + 0.5) * width / dw
+    ys = (np.arange(dh) + 0.5) * height / dh
+    if interpolation == 0:
+        columns = np.minimum(np.floor(xs).astype(np.int64), width - 1)
+        rows = np.minimum(np.floor(ys).astype(np.int64), height - 1)
+        out = p[rows][:, columns]
+    elif interpolation == 1:
+        yy, xx = np.meshgrid(ys - 0.5, xs - 0.5, indexing="ij")
+        out = np.stack([map_coordinates(p[..., c], [yy, xx], order=1, mode="nearest") for c in range(p.shape[2])],
+                       axis=-1)
+    else:
+        out = keys_along(keys_along(p, ys - 0.5, 0), xs - 0.5, 1)
+    emit(np.clip(np.floor(out + 0.5), 0, np.iinfo(dtype).max))
+
+
 MODES = {"unique": unique, "rgbgray": rgbgray, "luminance": luminance, "wide": wide, "bbox": bbox,
-         "smooth": smooth, "blend": blend}
+         "smooth": smooth, "blend": blend, "zoom": zoom}
 
 if __name__ == "__main__":
     MODES[sys.argv[1]](*(int(a) for a in sys.argv[2:]))

@@ -1,4 +1,4 @@
-// Resampling and blending of row-pointer images.
+// Blending of row-pointer images.
 #include "zylmath/image_arrays.h"
 
 #include "image_planes.h"
@@ -7,42 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-extern "C" int32_t matZoomImage(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t bytesPerPixel, void** sourceRows,
-                                const MAT_AREA* sourceArea, uint32_t destinationWidth, uint32_t destinationHeight,
-                                void** destinationRows, const MAT_AREA* destinationArea, uint32_t interpolation) {
-    using namespace image_arrays;
-    if (!sourceRows || !destinationRows || bytesPerPixel < 1 || bytesPerPixel > 3 || interpolation > 2) return 0;
-    Area from, to;
-    if (!areaOf(sourceArea, sourceWidth, sourceHeight, from) ||
-        !areaOf(destinationArea, destinationWidth, destinationHeight, to))
-        return 0;
-    const int channels = bytesPerPixel == 3 ? 3 : 1;
-    const Plane source{sourceRows, from, channels, bytesPerPixel == 2};
-    const Plane destination{destinationRows, to, channels, bytesPerPixel == 2};
-    const double scaleX = double(from.width) / to.width;
-    const double scaleY = double(from.height) / to.height;
-    // A copy first, so that source and destination may share their rows.
-    const bool same = sourceRows == destinationRows;
-    std::vector<double> values;
-    if (same) values.reserve(size_t(to.width) * to.height * channels);
-    for (int y = 0; y < to.height; ++y)
-        for (int x = 0; x < to.width; ++x)
-            for (int c = 0; c < channels; ++c) {
-                const double v = sample(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5, c, interpolation);
-                if (same)
-                    values.push_back(v);
-                else
-                    destination.put(x, y, c, v);
-            }
-    if (same) {
-        size_t k = 0;
-        for (int y = 0; y < to.height; ++y)
-            for (int x = 0; x < to.width; ++x)
-                for (int c = 0; c < channels; ++c) destination.put(x, y, c, values[k++]);
-    }
-    return 1;
-}
 
 extern "C" int32_t matBlendArraysROI2v(int32_t elementKind, void** first, const MAT_AREA* firstArea, void** second,
                                        const MAT_AREA* secondArea, void** destination,

@@ -11,10 +11,16 @@
 
 extern "C" {
 
-// Resamples the source area into the destination area: interpolation 0
-// nearest pixel, 1 bilinear, 2 bicubic (values kept within the pixel's
-// range). `bytesPerPixel` is 1, 2 or 3. Non-zero on success; 0 for bad
-// arguments or an area outside its image.
+// Resizing. Resamples the source area (sw × sh pixels) into the
+// destination area (dw × dh): destination pixel (x, y) stands for the source
+// point ((x + 0.5) · sw / dw, (y + 0.5) · sh / dh). Interpolation 0 takes the
+// source pixel whose square holds the point; 1 (bilinear) and 2 (bicubic,
+// Keys' kernel with a = -0.5) interpolate between source pixel centres, the
+// area's edge pixels repeated beyond it. Each channel is rounded half up and
+// clamped to the pixel's range. `bytesPerPixel` is 1, 2 (unsigned 16-bit
+// values) or 3 (three bytes, each on its own). Source and destination may
+// be the same row table. Non-zero on success; 0 for bad arguments, an area
+// outside its image or no memory.
 int32_t matZoomImage(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t bytesPerPixel, void** sourceRows,
                      const MAT_AREA* sourceArea, uint32_t destinationWidth, uint32_t destinationHeight,
                      void** destinationRows, const MAT_AREA* destinationArea, uint32_t interpolation);

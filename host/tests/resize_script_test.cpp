@@ -1,0 +1,83 @@
+// Image > Resize and Image > Zoom Image through the whole workbench on a
+// picture Pillow wrote: the "Resize" dialog rendered, a width typed (the
+// height following), Bicubic picked and "&Resize" pressed, the result as
+// the reference's Keys kernel resizes the picture and the settings in the
+// profile (read back with crudini); the "Zoom image" dialog likewise with
+// the kit's nearest pixels; both greyed without an image.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvtest/orvtest.h"
+#include "script_test.h"
+
+namespace {
+
+class ResizeScript : public hosttest::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        const auto written = pictures({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
+        return python("host/tests/resize_pictures.py", args);
+    }
+
+    std::string sizeOf(const std::string& picture) const {
+        const auto size = pictures({"size", (dir / picture).string()});
+        EXPECT_EQ(size.exitCode, 0) << size.err;
+        return size.out;
+    }
+
+    int differenceFrom(const std::string& picture, int interpolation) const {
+        const auto compared = pictures(
+            {"compare", (dir / "cells.png").string(), (dir / picture).string(), std::to_string(interpolation)});
+        EXPECT_EQ(compared.exitCode, 0) << compared.err;
+        return compared.exitCode == 0 ? std::atoi(compared.out.c_str()) : 999;
+    }
+};
+
+}  // namespace
+
+TEST_F(ResizeScript, ResizeDialogTypedWidthAndBicubic) {
+    const auto r =
+        run("open cells.png\n"
+            "choose \"Image > Resize...\"\n"
+            "type 1706 135\n"
+            "pick 1158 Bicubic\n"
+            "render resize.png Resize\n"
+            "press 1\n"
+            "save resized.png\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(sizeOf("resized.png"), "135 90\n") << "the height follows the width";
+    EXPECT_LE(differenceFrom("resized.png", 2), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "resize.png"));
+    const std::string profile = (orvtest::homeDir() / "orvantix.ini").string();
+    const auto stored = orvtest::runTool("crudini", {"--get", profile, "System", "ZoomAffin"});
+    EXPECT_EQ(stored.out, "2,135,90,1.500000,1.500000,1,1706\n") << stored.err;
+}
+
+TEST_F(ResizeScript, ZoomImageDialogThroughTheKit) {
+    const auto r =
+        run("open cells.png\n"
+            "command 32851\n"
+            "type 1706 45\n"
+            "render zoom.png \"Zoom image\"\n"
+            "press 1\n"
+            "save zoomed.png\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(sizeOf("zoomed.png"), "45 30\n");
+    EXPECT_EQ(differenceFrom("zoomed.png", 0), 0) << "nearest pixels without interpolation";
+}
+
+TEST_F(ResizeScript, GreyedWithoutAnImage) {
+    for (const char* item : {"Image > Resize...", "Image > Zoom Image..."}) {
+        const auto r = run(std::string("choose \"") + item + "\"\n");
+        EXPECT_NE(r.exitCode, 0) << item;
+        EXPECT_NE(r.err.find("greyed"), std::string::npos) << item << "\n" << r.out << r.err;
+    }
+}
