@@ -38,6 +38,9 @@
 #define ID_PROCESS_REMOVE_SPIKES 32848
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
+// Image > Transform Image (the image utility library's affine transformation
+// dialog); 32853 is kept for it.
+#define ID_IMAGE_TRANSFORM 32852
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -112,6 +115,7 @@
 #define IDS_IMAGE_ADJUST_HSI 4252
 #define IDS_IMAGE_ADJUST_INTENSITY 4253
 #define IDS_IMAGE_ADJUST_RGB 4254
+#define IDS_IMAGE_TRANSFORM 4385
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -35,6 +35,7 @@
 #include "remove_spikes_command.h"
 #include "resource.h"
 #include "row_display_command.h"
+#include "transform_image_command.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
@@ -122,6 +123,8 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
+    if (!loadTransformImageCommand())
+        Tell("the image utility library does not load: Transform Image stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -135,6 +138,7 @@ BOOL CHostApp::InitInstance() {
     registerCurveEditorTestCommand();
     registerRemoveSpikesCommand();
     registerAdjustCommands();
+    registerTransformImageCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -54,3 +54,17 @@
 #define IDD_PIX_ADJUST_HSI 15
 #define IDD_PIX_ADJUST_RGB 16
 #define IDD_PIX_ADJUST_GIC 17
+// The affine transformation: the "Transform Image" dialog, its mode, field,
+// unit and interpolation names, its messages and the title of the
+// transformation files' dialog.
+#define IDD_PIX_TRANSFORM_IMAGE 29
+#define IDS_PIX_TERMINATE_WITH_ESC 401
+#define IDS_PIX_INTERPOLATION_NONE 416  // then bilinear, bicubic
+#define IDS_PIX_AFFIN_MODE_SHEAR 421    // then rotation, decompression, size, translation
+#define IDS_PIX_AFFIN_SHEAR_X 426       // then the other field labels to translation Y (434)
+#define IDS_PIX_UNIT_DEGREES 435
+#define IDS_PIX_UNIT_FACTOR 436
+#define IDS_PIX_UNIT_PIXEL 437
+#define IDS_PIX_TRAFO_FILES 438
+#define IDS_PIX_DIFFERENT_DIMENSIONS 443
+#define IDS_PIX_ALIGNMENT_UNAVAILABLE 444

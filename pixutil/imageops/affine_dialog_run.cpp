@@ -1,0 +1,71 @@
+// bmpxAffinTransformImageDlg: the "Transform Image" dialog on a preview
+// buffer, its result copied into the destination on OK.
+#include <afx/module_state.h>
+#include <kpx/buffers.h>
+#include <pixutil/guards.h>
+#include <pixutil/window_utils.h>
+#include <zylbase/image_buffers.h>
+#include <zylbase/image_properties.h>
+
+#include "affine_dialog.h"
+#include "library.h"
+
+namespace pixutil::affine_dialog_run {
+
+constexpr int kPaletteType = 0x600;
+
+// The preview buffer for the time of the dialog.
+class PreviewBuffer {
+public:
+    PreviewBuffer() : m_buffer(imgAlloc(16, 16, 1)) {}
+    ~PreviewBuffer()
+    {
+        if (m_buffer != KPX_NO_BUFFER)
+            imgFree(m_buffer);
+    }
+    PreviewBuffer(const PreviewBuffer&) = delete;
+    PreviewBuffer& operator=(const PreviewBuffer&) = delete;
+    WORD get() const { return m_buffer; }
+
+private:
+    WORD m_buffer;
+};
+
+}  // namespace pixutil::affine_dialog_run
+
+extern "C" DWORD bmpxAffinTransformImageDlg(DWORD source, DWORD destination, DWORD reference,
+                                            tagBMPX_AFFINTRAFO* trafo)
+{
+    using namespace pixutil;
+    const CBmpxSaveMonLayout layout;
+    const WORD shown = opGetDisplay();
+    const WORD src = WORD(source & 0xFF), dst = WORD(destination & 0xFF), ref = WORD(reference & 0xFF);
+    if ((destination & 0xFFFF) == 0xFFFF || bmpGetType(src) == 0 || imgIsBusy(dst))
+        return 0;
+    const affine_dialog_run::PreviewBuffer preview;
+    if (preview.get() == KPX_NO_BUFFER)
+        return 0;
+    tagBMPX_AFFINTRAFO start{};
+    if (trafo != nullptr)
+        start = *trafo;
+    else
+        bmpxInitAffinTrafo(&start);
+    const bool palette = bmpGetType(src) == affine_dialog_run::kPaletteType && bmpGetDimension(src, nullptr, nullptr) == 1;
+    if (!palette)
+        start.flags &= ~DWORD(BMPX_AFFIN_NO_PALETTE_INTERPOLATION);
+    bmpxDefineMonitorLayout(BMPX_LAYOUT_REDRAW, 1, 1, DWORD(src));
+    CAfxResourceScope resources(moduleInstance());
+    affine_dialog::CBmpxAffinTrafoDlg dialog(src, preview.get(), ref, start,
+                                             (start.flags & BMPX_AFFIN_NO_PALETTE_INTERPOLATION) != 0);
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
+        imgCopy(preview.get(), dst);
+        imgSetInstance(dst, imgGetInstance(src) + 1);
+        opSetDisplay(dst);
+        if (trafo != nullptr)
+            *trafo = dialog.Record();
+        return 1;
+    }
+    opSetDisplay(shown);
+    return result == IDCANCEL ? 2 : 0;
+}
