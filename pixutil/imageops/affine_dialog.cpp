@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "affine_file.h"
 #include "affine_record.h"
@@ -166,8 +167,13 @@ void CBmpxAffinTrafoDlg::FieldsToControls()
     check(m_hWnd, kLeft, (m_trafo.flags & BMPX_AFFIN_LEFT) != 0);
     ::SendDlgItemMessage(m_hWnd, kModeBox, CB_SETCURSEL, WPARAM(m_mode), 0);
     BindModeFields();
-    nedInitExDlgItem(m_hWnd, kMarginX, reinterpret_cast<DWORD*>(&m_trafo.marginX), -10000, 10000, 1, 16, 1, 0);
-    nedInitExDlgItem(m_hWnd, kMarginY, reinterpret_cast<DWORD*>(&m_trafo.marginY), -10000, 10000, 1, 16, 1, 0);
+    for (const auto& [id, margin] : {std::pair{kMarginX, &m_trafo.marginX}, std::pair{kMarginY, &m_trafo.marginY}}) {
+        HWND field = ::GetDlgItem(m_hWnd, id);
+        nedInit(field, margin, -10000, 10000);
+        nedSetPropDouble(field, NED_PROP_INCREMENT, 1);
+        nedSetPropDouble(field, NED_PROP_PAGE, 16);
+        nedUpdate(field);
+    }
     const auto known = std::find(std::begin(kInterpolations), std::end(kInterpolations), m_trafo.interpolation);
     if (known == std::end(kInterpolations))
         m_trafo.interpolation = BMPX_AFFIN_NONE;

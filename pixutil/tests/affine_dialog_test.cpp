@@ -20,6 +20,7 @@
 namespace affine_dialog_test {
 
 constexpr int kModeBox = 1199, kField1 = 1201, kField2 = 1204, kInterpolationBox = 1210, kDetails = 1214;
+constexpr int kMarginX = 1206;
 constexpr int kBlend = 1215, kToggle = 1216, kAlign = 1217, kLeft = 1340, kInteractive = 1339, kSizeText = 1209;
 
 using pixtest::bytesOf;
@@ -100,6 +101,7 @@ TEST_F(TransformImageDialog, RotationTypedAndBicubicPickedGiveTheTransformedImag
             EXPECT_FALSE(visible(dialog, kField2));
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kDetails)));  // no Source 2
             SetDlgItemText(dialog, kField1, "30");
+            SetDlgItemText(dialog, kMarginX, "-2");
             sizeShown = textOf(dialog, kSizeText);
             pick(dialog, kInterpolationBox, 2);
             return IDOK;
@@ -107,6 +109,7 @@ TEST_F(TransformImageDialog, RotationTypedAndBicubicPickedGiveTheTransformedImag
         &trafo);
     ASSERT_EQ(result, 1u);
     EXPECT_EQ(trafo.rotation, 30.0);
+    EXPECT_EQ(trafo.marginX, -2);
     EXPECT_EQ(trafo.interpolation, DWORD(BMPX_AFFIN_BICUBIC));
     EXPECT_EQ(trafo.flags & BMPX_AFFIN_BLEND, 0u);
     const WORD expected = imgAlloc(4, 4, 1);
