@@ -40,8 +40,11 @@ protected:
 TEST_F(TransformImageOnDesktop, RotationTypedAndBicubicChosenByKeyboard) {
     const std::string main = desktop::startWorkbench(app, dir, {"ramp.png"});
     ASSERT_FALSE(main.empty());
+    // Painted: black no longer fills the window.
+    const Geometry g = desktop::windowGeometry(main);
     int before = -1;
-    ASSERT_TRUE(desktop::waitFor([&] { return (before = blacks(main, "before")) >= 0; }));
+    ASSERT_TRUE(desktop::waitFor([&] { return (before = blacks(main, "before")) < g.width * g.height / 4; }))
+        << before;
 
     const std::string dialog = desktop::openWithKeys({"alt+i", "f"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
