@@ -41,6 +41,12 @@
 // Image > Transform Image (the image utility library's affine transformation
 // dialog); 32853 is kept for it.
 #define ID_IMAGE_TRANSFORM 32852
+// Image: the image utility library's New Image dialog, palette editor,
+// colour selection and palette file loading.
+#define ID_IMAGE_NEW_IMAGE 32863
+#define ID_IMAGE_EDIT_PALETTE 32864
+#define ID_IMAGE_SELECT_COLOUR 32865
+#define ID_IMAGE_LOAD_PALETTE 32866
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -116,6 +122,10 @@
 #define IDS_IMAGE_ADJUST_INTENSITY 4253
 #define IDS_IMAGE_ADJUST_RGB 4254
 #define IDS_IMAGE_TRANSFORM 4385
+#define IDS_IMAGE_NEW_IMAGE 4363
+#define IDS_IMAGE_EDIT_PALETTE 4364
+#define IDS_IMAGE_SELECT_COLOUR 4365
+#define IDS_IMAGE_LOAD_PALETTE 4366
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -19,6 +19,7 @@
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
 #include "gaussian_blur_command.h"
+#include "palette_commands.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -125,6 +126,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
     if (!loadTransformImageCommand())
         Tell("the image utility library does not load: Transform Image stays greyed");
+    if (!loadPaletteCommands())
+        Tell("the image utility library does not load: New Image and the palette commands stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -139,6 +142,7 @@ BOOL CHostApp::InitInstance() {
     registerRemoveSpikesCommand();
     registerAdjustCommands();
     registerTransformImageCommand();
+    registerPaletteCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -5,6 +5,7 @@
 #include <kpx/buffers.h>
 #include <kpx/overlays.h>
 #include <kpx/views.h>
+#include <pixutil/colour_select.h>
 #include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>
 #include <zylmath/geometry2d.h>
@@ -112,6 +113,8 @@ bool checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == B
 void check(HWND dialog, int id, bool on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 void setFlag(DWORD& flags, DWORD flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
+
+DWORD swapRedBlue(DWORD value) { return (value & 0xFF00FF00u) | (value & 0xFF) << 16 | (value >> 16 & 0xFF); }
 
 BEGIN_MESSAGE_MAP(CBmpxAffinTrafoDlg, CZylDialog)
     ON_WM_DESTROY()
@@ -380,7 +383,33 @@ void CBmpxAffinTrafoDlg::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CBmpxAffinTrafoDlg::OnFillColour() {}
+// A colour selection's choice as the fill value: the RGB colour with its
+// red byte last (as the pixels store it), the grey value or the index.
+void CALLBACK CBmpxAffinTrafoDlg::OnFillChoice(COLORREF colour, int index, int, LPARAM data)
+{
+    auto* dialog = reinterpret_cast<CBmpxAffinTrafoDlg*>(data);
+    dialog->StoreFill(colour, index);
+    dialog->Preview(false);
+}
+
+void CBmpxAffinTrafoDlg::StoreFill(COLORREF colour, int index)
+{
+    if (bmpGetDimension(m_preview, nullptr, nullptr) == 3)
+        m_trafo.fillValue = swapRedBlue(colour);
+    else
+        m_trafo.fillValue = index >= 0 ? DWORD(index) : DWORD(colour);
+}
+
+void CBmpxAffinTrafoDlg::OnFillColour()
+{
+    const DWORD previous = m_trafo.fillValue;
+    COLORREF colour = swapRedBlue(previous);
+    // The callback stored each choice; anything but OK takes them back.
+    m_trafo.fillValue = colour;
+    if (dlgSelectColor(m_preview, &colour, &CBmpxAffinTrafoDlg::OnFillChoice, LPARAM(this), 0, nullptr, nullptr) != 1)
+        m_trafo.fillValue = previous;
+    Preview(false);
+}
 
 void CBmpxAffinTrafoDlg::OnFile()
 {

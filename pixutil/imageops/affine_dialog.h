@@ -34,6 +34,8 @@ private:
     void OnOk();
     void OnCancel() override;
     void OnFillColour();
+    static void CALLBACK OnFillChoice(COLORREF colour, int index, int reason, LPARAM data);
+    void StoreFill(COLORREF colour, int index);
     void OnFile();
     void OnInteractiveAngle();
     void OnHorizon();

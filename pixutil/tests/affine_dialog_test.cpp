@@ -178,6 +178,38 @@ TEST_F(TransformImageDialog, BlinkingEndsWithEscapeWhichThenDoesNotCancel)
     EXPECT_EQ(messages[0], "The transformed image and the iamge in Source 2 have different dimensions.");
 }
 
+// "Fil&l Color..." on a colour image: the colour dialog opens with the
+// fill's colour (red first, as colours are given); the choice previews and
+// stays on OK, Cancel takes it back.
+TEST_F(TransformImageDialog, FillColourIsChosenInTheColourDialog)
+{
+    source = pixtest::makeImage(20, 10, 3, KPX_TYPE_RGB, [](int x, int y) { return x * 9 + y * 700; });
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        tagBMPX_AFFINTRAFO trafo;
+        bmpxInitAffinTrafo(&trafo);
+        trafo.fillValue = 0x123456;  // blue 0x56 first
+        trafo.marginX = 2;
+        bool asked = false;
+        HWND transform = nullptr;
+        const DWORD result = run(
+            [&](HWND dialog) {
+                if (transform == nullptr) {
+                    transform = dialog;
+                    command(dialog, 1194, BN_CLICKED);
+                    return IDOK;
+                }
+                asked = true;
+                return answer;  // the colour dialog
+            },
+            &trafo);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(result, 1u);
+        EXPECT_EQ(trafo.fillValue, 0x123456u);
+        EXPECT_EQ(bmpReadPixel(destination, 0, 0, 1), 0x123456u);
+    }
+}
+
 TEST_F(TransformImageDialog, RefusesToStartWithoutSourceOrDestination)
 {
     EXPECT_EQ(bmpxAffinTransformImageDlg(200, destination, KPX_NO_BUFFER, nullptr), 0u);

@@ -1,5 +1,5 @@
 // Image > Transform Image on the desktop, by keyboard: the dialog opened
-// with Alt+I and the item's mnemonic F, 30 degrees typed into the
+// with Alt+I and the item's mnemonic G, 30 degrees typed into the
 // rotation, Bicubic chosen in the interpolation list, OK with Enter. The
 // image window then shows the picture of host/tests/transform_image_pictures.py
 // turned, with the black corners the turn uncovers.
@@ -46,7 +46,7 @@ TEST_F(TransformImageOnDesktop, RotationTypedAndBicubicChosenByKeyboard) {
     ASSERT_TRUE(desktop::waitFor([&] { return (before = blacks(main, "before")) < g.width * g.height / 4; }))
         << before;
 
-    const std::string dialog = desktop::openWithKeys({"alt+i", "f"});
+    const std::string dialog = desktop::openWithKeys({"alt+i", "g"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Transform Image");
     desktop::keys({"alt+t"});  // "Ro&tation:"

@@ -20,6 +20,7 @@
 #include <orvtest/orvtest.h>
 #include <zylutil/colour_dropdown.h>
 #include <zylutil/palette16.h>
+#include <zylutil/palette_grid.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +48,12 @@ struct PartOfAnotherWindow {
 constexpr PartOfAnotherWindow kPartsOfOtherWindows[] = {
     {"zylbase", 3012, "the preview beside the controls of the file dialog"},
     {"zylgal", 104, "the image manager bar's template, which the bar fills with its own windows"},
+    // The palette file dialog's preview beside the file dialog's controls, in each language block.
+    {"pixutil", 10021, "the palette preview beside the controls of the file dialog"},
+    {"pixutil", 13021, "the palette preview beside the controls of the file dialog"},
+    {"pixutil", 16021, "the palette preview beside the controls of the file dialog"},
+    {"pixutil", 19021, "the palette preview beside the controls of the file dialog"},
+    {"pixutil", 22021, "the palette preview beside the controls of the file dialog"},
 };
 
 struct DialogResource {
@@ -327,6 +334,7 @@ protected:
     static void SetUpTestSuite() {
         // The library's own controls, as the libraries register them.
         ASSERT_TRUE(utlRegisterPalette16());
+        ASSERT_TRUE(utlRegisterPaletteGrid());
         ASSERT_TRUE(utlRegisterColourDropDown());
         // The image utility library registers its curve control when it
         // loads; its code does not run here, so a plain window stands in.

@@ -63,7 +63,7 @@ void driveChooser(HWND, UINT, UINT_PTR id, DWORD) {
     ::PostMessage(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-TEST(FileDialogHook, TemplateShowsBesideTheChooserAndHookHearsStartThenSelection) {
+TEST(FileDialogHook, TemplateShowsBesideTheChooserAndHookHearsStartInitDoneThenSelection) {
     const std::filesystem::path dir = orvtest::tempDir() / "hooked";
     std::filesystem::create_directory(dir);
     for (const char* name : {"a.tif", "b.tif"}) orvtest::writeFile(dir / name, "x");
@@ -80,13 +80,16 @@ TEST(FileDialogHook, TemplateShowsBesideTheChooserAndHookHearsStartThenSelection
     ::SetTimer(nullptr, 0, 10, &driveChooser);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 
-    ASSERT_EQ(g_hookEvents.size(), 2u);
+    ASSERT_EQ(g_hookEvents.size(), 3u);
     EXPECT_EQ(g_hookEvents[0].message, UINT(WM_INITDIALOG));
     EXPECT_TRUE(g_hookEvents[0].ofnGiven);
     EXPECT_EQ(g_hookEvents[1].message, UINT(WM_NOTIFY));
-    EXPECT_EQ(g_hookEvents[1].code, CDN_SELCHANGE);
-    EXPECT_TRUE(g_hookEvents[1].ofnGiven);
-    EXPECT_EQ(g_hookEvents[1].filePath, (dir / "b.tif").string());
+    EXPECT_EQ(g_hookEvents[1].code, CDN_INITDONE) << "the chooser is set up before anything is selected";
+    EXPECT_EQ(g_hookEvents[1].filePath, "");
+    EXPECT_EQ(g_hookEvents[2].message, UINT(WM_NOTIFY));
+    EXPECT_EQ(g_hookEvents[2].code, CDN_SELCHANGE);
+    EXPECT_TRUE(g_hookEvents[2].ofnGiven);
+    EXPECT_EQ(g_hookEvents[2].filePath, (dir / "b.tif").string());
     ASSERT_NE(g_templateChild, nullptr);
     EXPECT_GE(g_childRect.left, g_listRect.right);
 }
