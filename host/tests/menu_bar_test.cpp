@@ -150,7 +150,7 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
                id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_HELP_CURVE_EDITOR_TEST) &&
-               (id < ID_IMAGE_NEW_IMAGE || id > ID_IMAGE_LOAD_PALETTE);
+               (id < ID_IMAGE_NEW_IMAGE || id > ID_IMAGE_LOAD_PALETTE) && id != ID_IMAGE_TRANSFORM;
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

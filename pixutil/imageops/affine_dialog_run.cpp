@@ -61,6 +61,7 @@ extern "C" DWORD bmpxAffinTransformImageDlg(DWORD source, DWORD destination, DWO
     if (result == IDOK) {
         imgCopy(preview.get(), dst);
         imgSetInstance(dst, imgGetInstance(src) + 1);
+        imgShowProps(dst, TRUE);  // the image manager shows the new size
         opSetDisplay(dst);
         if (trafo != nullptr)
             *trafo = dialog.Record();

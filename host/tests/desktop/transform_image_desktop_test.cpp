@@ -49,11 +49,14 @@ TEST_F(TransformImageOnDesktop, RotationTypedAndBicubicChosenByKeyboard) {
     const std::string dialog = desktop::openWithKeys({"alt+i", "g"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Transform Image");
-    desktop::keys({"alt+t"});  // "Ro&tation:"
+    // The interpolation first: a field pauses after each typed key, and a
+    // modifier let go meanwhile would be lost for the key after it.
+    desktop::keys({"alt+i", "Down", "Down"});  // "&Interpolation:" None -> Bilinear -> Bicubic
+    desktop::keys({"alt+t"});                  // "Ro&tation:"
     desktop::keys({"End"});
     for (int i = 0; i < 8; ++i) desktop::keys({"BackSpace"});
     desktop::keys({"3", "0"});
-    desktop::keys({"alt+i", "Down", "Down"});  // "&Interpolation:" None -> Bilinear -> Bicubic
+    desktop::keys({"Tab"});
     desktop::screenshot("typed");
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Transform Image$").empty(); }))
