@@ -8,30 +8,9 @@
 #include <zylbase/image_properties.h>
 
 #include "affine_dialog.h"
+#include "affine_record.h"
 #include "library.h"
-
-namespace pixutil::affine_dialog_run {
-
-constexpr int kPaletteType = 0x600;
-
-// The preview buffer for the time of the dialog.
-class PreviewBuffer {
-public:
-    PreviewBuffer() : m_buffer(imgAlloc(16, 16, 1)) {}
-    ~PreviewBuffer()
-    {
-        if (m_buffer != KPX_NO_BUFFER)
-            imgFree(m_buffer);
-    }
-    PreviewBuffer(const PreviewBuffer&) = delete;
-    PreviewBuffer& operator=(const PreviewBuffer&) = delete;
-    WORD get() const { return m_buffer; }
-
-private:
-    WORD m_buffer;
-};
-
-}  // namespace pixutil::affine_dialog_run
+#include "scoped_buffer.h"
 
 extern "C" DWORD bmpxAffinTransformImageDlg(DWORD source, DWORD destination, DWORD reference,
                                             tagBMPX_AFFINTRAFO* trafo)
@@ -42,24 +21,23 @@ extern "C" DWORD bmpxAffinTransformImageDlg(DWORD source, DWORD destination, DWO
     const WORD src = WORD(source & 0xFF), dst = WORD(destination & 0xFF), ref = WORD(reference & 0xFF);
     if ((destination & 0xFFFF) == 0xFFFF || bmpGetType(src) == 0 || imgIsBusy(dst))
         return 0;
-    const affine_dialog_run::PreviewBuffer preview;
-    if (preview.get() == KPX_NO_BUFFER)
+    const ScopedBuffer preview(16, 16, 1);
+    if (preview.buffer() == KPX_NO_BUFFER)
         return 0;
     tagBMPX_AFFINTRAFO start{};
     if (trafo != nullptr)
         start = *trafo;
     else
         bmpxInitAffinTrafo(&start);
-    const bool palette = bmpGetType(src) == affine_dialog_run::kPaletteType && bmpGetDimension(src, nullptr, nullptr) == 1;
-    if (!palette)
+    if (!onePixelPaletteImage(src))
         start.flags &= ~DWORD(BMPX_AFFIN_NO_PALETTE_INTERPOLATION);
     bmpxDefineMonitorLayout(BMPX_LAYOUT_REDRAW, 1, 1, DWORD(src));
     CAfxResourceScope resources(moduleInstance());
-    affine_dialog::CBmpxAffinTrafoDlg dialog(src, preview.get(), ref, start,
+    affine_dialog::CBmpxAffinTrafoDlg dialog(src, preview.buffer(), ref, start,
                                              (start.flags & BMPX_AFFIN_NO_PALETTE_INTERPOLATION) != 0);
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
-        imgCopy(preview.get(), dst);
+        imgCopy(preview.buffer(), dst);
         imgSetInstance(dst, imgGetInstance(src) + 1);
         imgShowProps(dst, TRUE);  // the image manager shows the new size
         opSetDisplay(dst);

@@ -97,7 +97,8 @@ extern "C" DWORD bmpxComputeAffineMatrix(DWORD source, const tagBMPX_AFFINTRAFO*
     int resultWidth = 0, resultHeight = 0;
     if (t.flags & BMPX_AFFIN_KEEP_SIZE) {
         matTranslateMatrix4(m, w * 0.5, h * 0.5, 0.0);
-        if (!pixutil::affine_matrix_local::sideOf(w, t.marginX, &resultWidth) || !pixutil::affine_matrix_local::sideOf(h, t.marginY, &resultHeight))
+        if (!pixutil::affine_matrix_local::sideOf(w, t.marginX, &resultWidth) ||
+            !pixutil::affine_matrix_local::sideOf(h, t.marginY, &resultHeight))
             return 0;
     } else {
         double minX = 0, minY = 0, maxX = 0, maxY = 0;

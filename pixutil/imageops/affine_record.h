@@ -17,6 +17,10 @@ bool affineRecordUsable(const tagBMPX_AFFINTRAFO& trafo);
 // equal pixel sizes or by quarter turns, a stretch only along an axis.
 bool affineCalibrationSurvives(WORD source, const tagBMPX_AFFINTRAFO& trafo);
 
+// Whether the buffer holds a palette image of one byte a pixel, the only
+// kind that may keep its indices uninterpolated.
+bool onePixelPaletteImage(WORD buffer);
+
 // The transformation file's bytes (BMPX_TRAFO_FILE_BYTES) of a record.
 void encodeAffinTrafoFile(const tagBMPX_AFFINTRAFO& trafo, uint8_t* bytes);
 

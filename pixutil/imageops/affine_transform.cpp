@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "affine_record.h"
+#include "scoped_buffer.h"
 
 namespace pixutil {
 namespace affine_transform_local {
@@ -20,27 +21,13 @@ constexpr int kGreyType = 0x100;
 constexpr DWORD kBlendWeight = 50;
 constexpr LONG kUnitPixel = 2;
 
-// A buffer taken for the time of one call.
-class TemporaryBuffer {
-public:
-    explicit TemporaryBuffer(int bytesPerPixel) : m_buffer(imgAlloc(16, 16, bytesPerPixel)) {}
-    ~TemporaryBuffer()
-    {
-        if (m_buffer != KPX_NO_BUFFER)
-            imgFree(m_buffer);
-    }
-    TemporaryBuffer(const TemporaryBuffer&) = delete;
-    TemporaryBuffer& operator=(const TemporaryBuffer&) = delete;
-    WORD get() const { return m_buffer; }
-
-private:
-    WORD m_buffer;
-};
-
 // The row tables of two buffers, given back on every way out.
 class RowTables {
 public:
-    RowTables(WORD source, WORD target) : m_source(bmpAllocRowPointers(source)), m_target(bmpAllocRowPointers(target)) {}
+    RowTables(WORD source, WORD target)
+        : m_source(bmpAllocRowPointers(source)), m_target(bmpAllocRowPointers(target))
+    {
+    }
     ~RowTables()
     {
         if (m_source != nullptr)
@@ -59,21 +46,16 @@ private:
     LPBYTE* m_target;
 };
 
-bool onePixelPalette(WORD buffer)
-{
-    return bmpGetType(buffer) == kPaletteType && bmpGetDimension(buffer, nullptr, nullptr) == 1;
-}
-
 // Onto itself: the result goes into a copy first, which then replaces it.
 DWORD transformOntoItself(WORD buffer, DWORD reference, const tagBMPX_AFFINTRAFO& trafo)
 {
-    const TemporaryBuffer temporary(bmpGetDimension(buffer, nullptr, nullptr));
-    if (temporary.get() == KPX_NO_BUFFER)
+    const ScopedBuffer temporary(16, 16, bmpGetDimension(buffer, nullptr, nullptr));
+    if (temporary.buffer() == KPX_NO_BUFFER)
         return 0;
-    const DWORD done = bmpxAffinTransformImage(buffer, temporary.get(), reference, &trafo);
+    const DWORD done = bmpxAffinTransformImage(buffer, temporary.buffer(), reference, &trafo);
     if (done) {
-        imgCopy(temporary.get(), buffer);
-        imgSetInstance(buffer, imgGetInstance(temporary.get()));
+        imgCopy(temporary.buffer(), buffer);
+        imgSetInstance(buffer, imgGetInstance(temporary.buffer()));
         imgShowProps(buffer, FALSE);
     }
     return done;
@@ -123,6 +105,12 @@ void takeProperties(WORD source, WORD destination, const tagBMPX_AFFINTRAFO& tra
 }
 
 }  // namespace affine_transform_local
+
+bool onePixelPaletteImage(WORD buffer)
+{
+    return bmpGetType(buffer) == affine_transform_local::kPaletteType && bmpGetDimension(buffer, nullptr, nullptr) == 1;
+}
+
 }  // namespace pixutil
 
 extern "C" DWORD bmpxAffinTransformImage(DWORD source, DWORD destination, DWORD reference,
@@ -134,7 +122,7 @@ extern "C" DWORD bmpxAffinTransformImage(DWORD source, DWORD destination, DWORD 
     if (trafo == nullptr || bmpGetType(src) == 0 || imgIsBusy(dst) || !affineRecordUsable(*trafo))
         return 0;
     tagBMPX_AFFINTRAFO t = *trafo;
-    if (!onePixelPalette(src))
+    if (!onePixelPaletteImage(src))
         t.flags &= ~DWORD(BMPX_AFFIN_NO_PALETTE_INTERPOLATION);
     if (src == dst)
         return transformOntoItself(src, ref, t);
@@ -150,9 +138,9 @@ extern "C" DWORD bmpxAffinTransformImage(DWORD source, DWORD destination, DWORD 
         if (!resample(src, dst, t, width, height, matrix))
             return 0;
     } else {
-        const TemporaryBuffer target(bmpGetDimension(ref, nullptr, nullptr));
-        if (target.get() == KPX_NO_BUFFER || !resample(src, target.get(), t, width, height, matrix) ||
-            !bmpxBlendImages(ref, target.get(), dst, kBlendWeight))
+        const ScopedBuffer target(16, 16, bmpGetDimension(ref, nullptr, nullptr));
+        if (target.buffer() == KPX_NO_BUFFER || !resample(src, target.buffer(), t, width, height, matrix) ||
+            !bmpxBlendImages(ref, target.buffer(), dst, kBlendWeight))
             return 0;
     }
     takeProperties(src, dst, t, scaleX, scaleY);

@@ -82,7 +82,9 @@ protected:
     WORD colour(int w, int h)
     {
         return pixtest::makeImage(w, h, 3, KPX_TYPE_RGB,
-                                  [](int x, int y) { return (x * 29 % 256) | (y * 53 % 256) << 8 | ((x + y) * 17 % 256) << 16; });
+                                  [](int x, int y) {
+                                      return (x * 29 % 256) | (y * 53 % 256) << 8 | ((x + y) * 17 % 256) << 16;
+                                  });
     }
     WORD destination = imgAlloc(4, 4, 1);
 };
@@ -224,7 +226,8 @@ TEST_F(Affine, QuarterTurnsAreNumpyRot90AndKeptSizesFill)
             DWORD want = 0x123456;
             if (x >= 2 && x < 9) {
                 const size_t at = (size_t(y + 2) * 7 + size_t(x - 2)) * 3;
-                want = DWORD(turnedWide[0][at]) | DWORD(turnedWide[0][at + 1]) << 8 | DWORD(turnedWide[0][at + 2]) << 16;
+                const std::vector<double>& bytes = turnedWide[0];
+                want = DWORD(bytes[at]) | DWORD(bytes[at + 1]) << 8 | DWORD(bytes[at + 2]) << 16;
             }
             EXPECT_EQ(bmpReadPixel(destination, x, y, 1), want) << x << "," << y;
         }
@@ -280,7 +283,8 @@ TEST_F(Affine, CalibrationRule)
         SCOPED_TRACE(c.name);
         imgSetScaleY(source, c.scaleY);
         tagBMPX_AFFINTRAFO t = reset();
-        t.rotation = c.rotation, t.shearX = c.shearX, t.decompressDirection = c.direction, t.decompressFactor = c.factor;
+        t.rotation = c.rotation, t.shearX = c.shearX;
+        t.decompressDirection = c.direction, t.decompressFactor = c.factor;
         ASSERT_EQ(bmpxAffinTransformImage(source, destination, KPX_NO_BUFFER, &t), 1u);
         EXPECT_NEAR(imgGetScaleX(destination), c.scaleX, 1e-12);
         EXPECT_NEAR(imgGetScaleY(destination), c.scaleYAfter, 1e-12);
@@ -415,7 +419,8 @@ TEST_F(AffineFiles, WrittenFilesAreReadByPythonStruct)
     const orvtest::ToolResult run = orvtest::runTool(
         orvtest::kPython, {(orvtest::sourceDir() / "pixutil/tests/affine_reference.py").string(), "afnread", name});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(words(run.out), words("356 1 160 1.5 -2.25 30.0 45.0 0.5 1.25 0.75 -8.0 16.0 -3 7 4294967295 4 earlier.afn"));
+    EXPECT_EQ(words(run.out),
+              words("356 1 160 1.5 -2.25 30.0 45.0 0.5 1.25 0.75 -8.0 16.0 -3 7 4294967295 4 earlier.afn"));
 }
 
 TEST_F(AffineFiles, FilesOfPythonAreReadAndBadOnesRefused)
