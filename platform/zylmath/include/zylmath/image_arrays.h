@@ -53,7 +53,9 @@ int32_t matBlendArrays2v(void** first, void** second, void** destination, int32_
 // Interpolation 1 takes the source pixel whose square holds the position;
 // 2 (bilinear) and 4 (bicubic, Keys' kernel with a = −0.5) interpolate
 // between source pixel centres, the edge pixels repeated beyond the edges;
-// each channel is rounded half up and clamped to its range. A target pixel
+// each channel is rounded half up and clamped to its range (bilinear
+// one-byte pixels are weighed in steps of 1/2048 pixel: within a fifth of a
+// grey level of the exact value before rounding, exact on pixel centres). A target pixel
 // whose position lies outside [0, width) × [0, height) of the source gets
 // `fill`, or keeps its value when `fill` is the largest finite double; a
 // fill for element kind 9 holds colour byte c of the pixel (byte 0 first,
