@@ -1,9 +1,12 @@
 // Geometric transforms of a 4096 x 4096 RGB buffer beside OpenCV on the
 // same pixels: bmpxZoomImage to 0.5x and 2x, bilinear and bicubic, beside
-// cv::resize (INTER_LINEAR, INTER_CUBIC). Each step's sides alternate within
-// one run; the medians of the runs and the ratios ours / peer are printed
-// (goal: at most 2).
+// cv::resize (INTER_LINEAR, INTER_CUBIC); bmpxAffinTransformImage turning it
+// by 30 degrees, bilinear, beside cv::warpAffine with the same matrix
+// (WARP_INVERSE_MAP). Each step's sides alternate within one run; the
+// medians of the runs and the ratios ours / peer are printed (goal: at
+// most 2).
 #include <kpx/buffers.h>
+#include <pixutil/affine.h>
 #include <pixutil/zoom.h>
 #include <runs.h>
 
@@ -79,6 +82,53 @@ void BM_ZoomBesideResize(benchmark::State& state)
     imgFree(destination);
 }
 BENCHMARK(BM_ZoomBesideResize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The matrix that takes result pixel centres (whole numbers for OpenCV) to
+// source pixel centres, from ours that takes source positions (centres at
+// half numbers) to result positions.
+cv::Mat inverseMapOf(const double m[16])
+{
+    const double det = m[0] * m[5] - m[1] * m[4];
+    const double a = m[5] / det, b = -m[1] / det, d = -m[4] / det, e = m[0] / det;
+    const double c = -(a * m[3] + b * m[7]), f = -(d * m[3] + e * m[7]);
+    // x_cv = a (u + ½) + b (v + ½) + c − ½, likewise y.
+    return (cv::Mat_<double>(2, 3) << a, b, c + 0.5 * (a + b) - 0.5, d, e, f + 0.5 * (d + e) - 0.5);
+}
+
+void BM_AffineBesideWarpAffine(benchmark::State& state)
+{
+    const char* step = "turn 30 lin";
+    std::vector<uint8_t> values = colourPixels();
+    const WORD source = colourBuffer(values);
+    const WORD destination = imgAlloc(16, 16, 3);
+    tagBMPX_AFFINTRAFO trafo;
+    bmpxInitAffinTrafo(&trafo);
+    trafo.rotation = 30;
+    trafo.interpolation = BMPX_AFFIN_BILINEAR;
+    int width = 0, height = 0;
+    double matrix[16];
+    if (!bmpxComputeAffineMatrix(source, &trafo, &width, &height, nullptr, nullptr, matrix))
+        state.SkipWithError("no matrix");
+    const cv::Mat map = inverseMapOf(matrix);
+    const cv::Mat in(kSide, kSide, CV_8UC3, values.data());
+    cv::Mat out;
+    benchruns::Figures figures;
+    for (auto _ : state) {
+        for (int run = 0; run < benchruns::RunCount(); ++run) {
+            benchruns::Measure(figures, "ours", step, [&] {
+                if (bmpxAffinTransformImage(source, destination, KPX_NO_BUFFER, &trafo) != 1)
+                    state.SkipWithError("the transformation failed");
+            });
+            benchruns::Measure(figures, "cv::warpAffine", step, [&] {
+                cv::warpAffine(in, out, map, cv::Size(width, height), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP);
+            });
+        }
+    }
+    reportAgainstGoal(state, figures, step, "cv::warpAffine");
+    imgFree(source);
+    imgFree(destination);
+}
+BENCHMARK(BM_AffineBesideWarpAffine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

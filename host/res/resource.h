@@ -42,6 +42,9 @@
 #define ID_IMAGE_ROTATE 32854
 #define ID_IMAGE_SHEAR 32855
 #define ID_IMAGE_MIRROR_ROTATE 32856
+// Image > Transform Image (the image utility library's affine transformation
+// dialog); 32853 is kept for it.
+#define ID_IMAGE_TRANSFORM 32852
 // Image: the image utility library's New Image dialog, palette editor,
 // colour selection and palette file loading.
 #define ID_IMAGE_NEW_IMAGE 32863
@@ -72,6 +75,7 @@
 #define IDM_IMAGE_MASK 20008
 #define IDM_IMAGE_OPERANDS 19999
 #define IDM_IMAGE_ADJUST 30016
+#define IDM_IMAGE_GEOMETRY 30017
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -128,6 +132,7 @@
 #define IDS_IMAGE_ROTATE 4354
 #define IDS_IMAGE_SHEAR 4355
 #define IDS_IMAGE_MIRROR_ROTATE 4356
+#define IDS_IMAGE_TRANSFORM 4385
 #define IDS_IMAGE_NEW_IMAGE 4363
 #define IDS_IMAGE_EDIT_PALETTE 4364
 #define IDS_IMAGE_SELECT_COLOUR 4365

@@ -38,6 +38,7 @@
 #include "remove_spikes_command.h"
 #include "resource.h"
 #include "row_display_command.h"
+#include "transform_image_command.h"
 #include "script_runner.h"
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
@@ -126,6 +127,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
     if (!loadTurnCommands()) Tell("the image utility library does not load: Rotate, Shear and Mirror/Rotate stay greyed");
+    if (!loadTransformImageCommand())
+        Tell("the image utility library does not load: Transform Image stays greyed");
     if (!loadPaletteCommands())
         Tell("the image utility library does not load: New Image and the palette commands stay greyed");
     if (!loadResizeCommands()) Tell("the image utility library does not load: Resize and Zoom Image stay greyed");
@@ -143,6 +146,7 @@ BOOL CHostApp::InitInstance() {
     registerRemoveSpikesCommand();
     registerAdjustCommands();
     registerTurnCommands();
+    registerTransformImageCommand();
     registerPaletteCommands();
     registerResizeCommands();
     registerHostBars(m_hInstance);

@@ -81,6 +81,19 @@
 #define IDS_PIX_ORIENT_ROTATE_LEFT 451
 #define IDS_PIX_ORIENT_ORIGINAL 452
 #define IDB_PIX_ORIENTATION_TOOLS 129
+// The affine transformation: the "Transform Image" dialog, its mode, field,
+// unit and interpolation names, its messages and the title of the
+// transformation files' dialog.
+#define IDD_PIX_TRANSFORM_IMAGE 29
+#define IDS_PIX_TERMINATE_WITH_ESC 401
+#define IDS_PIX_AFFIN_MODE_SHEAR 421    // then rotation, decompression, size, translation
+#define IDS_PIX_AFFIN_SHEAR_X 426       // then the other field labels to translation Y (434)
+#define IDS_PIX_UNIT_DEGREES 435
+#define IDS_PIX_UNIT_FACTOR 436
+#define IDS_PIX_UNIT_PIXEL 437
+#define IDS_PIX_TRAFO_FILES 438
+#define IDS_PIX_DIFFERENT_DIMENSIONS 443
+#define IDS_PIX_ALIGNMENT_UNAVAILABLE 444
 // Colour selection: the palette, grey value and colour dialogs.
 #define IDD_PIX_EDIT_PALETTE 12
 #define IDD_PIX_GREY_VALUE 14

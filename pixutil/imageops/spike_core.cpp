@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "spike_buffer.h"
+#include "scoped_buffer.h"
 
 namespace pixutil {
 namespace {
@@ -110,7 +110,7 @@ int removeSpikes(WORD source, WORD destination, DWORD lower, DWORD upper, DWORD 
     WORD imageWidth = 0, imageHeight = 0;
     const int pixelSize = bmpGetDimension(sourceBuffer, &imageWidth, &imageHeight);
     RECT roi{};
-    const SpikeBuffer mask(imageWidth, imageHeight, 1);
+    const ScopedBuffer mask(imageWidth, imageHeight, 1);
     if (mask.buffer() == KPX_NO_BUFFER || !bmpGetROI(source, &roi)) return 0;
     bmpSetType(mask.buffer(), KPX_TYPE_BINARY);
     const MAT_AREA area{roi.left, roi.top, roi.right, roi.bottom};

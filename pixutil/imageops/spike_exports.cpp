@@ -7,7 +7,7 @@
 #include <zylbase/image_buffers.h>
 
 #include "library.h"
-#include "spike_buffer.h"
+#include "scoped_buffer.h"
 #include "spike_core.h"
 #include "spike_dialog.h"
 #include "spike_values.h"
@@ -42,7 +42,7 @@ extern "C" int bmpxRemoveSpikes(unsigned source, unsigned destination, int* widt
     if (imgIsBusy(kpxBufferOf(destinationReference)) || imgIsEmpty(kpxBufferOf(sourceReference)) ||
         !GetValueRange(kpxBufferOf(sourceReference), &minimum, &maximum))
         return 0;
-    const SpikeBuffer temporary(kPlaceholderSide, kPlaceholderSide, 1);
+    const ScopedBuffer temporary(kPlaceholderSide, kPlaceholderSide, 1);
     if (temporary.buffer() == KPX_NO_BUFFER) return 0;
     CRemoveSpikesDlg dialog(sourceReference, temporary.buffer());
     SpikeParameters& values = dialog.values();

@@ -1,5 +1,5 @@
-// Image > Resize on the desktop, by keyboard: the dialog opened with Alt+I
-// and the item's mnemonic S, the focus in the width field (the field edited
+// Image > Geometry > Resize on the desktop, by keyboard: the dialog opened
+// with Alt+I, G and the item's mnemonic S, the focus in the width field (the field edited
 // last), a new width typed and "&Resize" pressed with Alt+R. The dialog
 // closes and the profile holds the width with the height that followed it
 // and the factors.
@@ -27,7 +27,7 @@ TEST_F(ResizeOnDesktop, TypedWidthResizedByKeyboard) {
     const std::string main = desktop::startWorkbench(app, dir, {"cells.png"});
     ASSERT_FALSE(main.empty());
 
-    const std::string dialog = desktop::openWithKeys({"alt+i", "s"});
+    const std::string dialog = desktop::openWithKeys({"alt+i", "g", "s"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Resize");
     // The width field has the focus; its text is replaced key by key (the

@@ -1,5 +1,5 @@
-// Image > Rotate by Angle on the desktop, by keyboard: the dialog opened
-// with Alt+I and the item's mnemonic G, -90 typed over the angle, Enter for
+// Image > Geometry > Rotate by Angle on the desktop, by keyboard: the
+// dialog opened with Alt+I, G and the item's mnemonic A, -90 typed over the angle, Enter for
 // OK. The image window then shows the picture of host/tests/turn_pictures.py
 // turned anticlockwise ("Adjust Size" is checked at first).
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST_F(TurnOnDesktop, QuarterTurnTypedByKeyboard) {
     ASSERT_FALSE(main.empty());
     ASSERT_TRUE(desktop::waitFor([&] { return shows(main, "before", "none"); })) << app->errors();
 
-    const std::string dialog = desktop::openWithKeys({"alt+i", "g"});
+    const std::string dialog = desktop::openWithKeys({"alt+i", "g", "a"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Rotate Image");
     // The angle, the first field, has the focus.

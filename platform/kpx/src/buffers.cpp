@@ -1,10 +1,12 @@
 // The buffer table: numbers, creation with the size limit, kinds and sizes.
 #include "buffer.h"
+#include "parallel.h"
 #include "kpx/buffers.h"
 
 #include <win/profile.h>
 
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace kpx {
@@ -114,8 +116,22 @@ bool create(Buffer& buffer, int width, int height, int type, int bytesPerPixel, 
         ++reused;
     }
     try {
-        for (Frame& frame : made)
-            frame.pixels.assign(bytes, 0);
+        for (size_t f = 0; f < made.size(); ++f) {
+            std::vector<uint8_t>& pixels = made[f].pixels;
+            if (f >= reused) {
+                pixels.assign(bytes, 0);
+                continue;
+            }
+            // Storage taken over is cleared in bands, on several threads for
+            // a large image.
+            pixels.resize(bytes);
+            const long long rowBytes = (long long)(width) * bytesPerPixel;
+            forEachRowBand(height, rowBytes / 64 + 1, [&](int begin, int end) {
+                std::memset(pixels.data() + size_t(begin) * size_t(rowBytes), 0,
+                            size_t(end - begin) * size_t(rowBytes));
+                return true;
+            });
+        }
     } catch (const std::bad_alloc&) {
         for (size_t f = 0; f < reused; ++f)
             made[f].pixels.swap(buffer.frames[f].pixels);

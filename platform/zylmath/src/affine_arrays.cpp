@@ -2,6 +2,7 @@
 #include "zylmath/image_arrays.h"
 #include "zylmath/matrix4.h"
 
+#include "affine_rows.h"
 #include "image_planes.h"
 
 #include <array>
@@ -65,20 +66,26 @@ extern "C" int32_t matAffinTransformArray2v(uint32_t sourceWidth, uint32_t sourc
     if (!(std::fabs(det) > 1e-12 * std::fmax(std::fabs(a * d), std::fabs(b * c))))
         return 0;
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    const Plane source{sourceRows, {0, 0, int(sourceWidth), int(sourceHeight)}, format->channels, format->wide};
-    const Plane target{targetRows, {0, 0, int(targetWidth), int(targetHeight)}, format->channels, format->wide};
+    // Source position of the target centre (u, v): the inverse applied to
+    // (u - tx, v - ty).
+    const affine_rows::InverseMap inverse{ia, ib, -(ia * tx + ib * ty), ic, id, -(ic * tx + id * ty)};
     const Fill outside = fillOf(fill, *format);
-#pragma omp parallel for schedule(static)
-    for (int v = 0; v < int(targetHeight); ++v)
-        for (int u = 0; u < int(targetWidth); ++u) {
-            const double px = u + 0.5 - tx, py = v + 0.5 - ty;
-            const double x = ia * px + ib * py, y = ic * px + id * py;
-            const bool inside = x >= 0.0 && x < sourceWidth && y >= 0.0 && y < sourceHeight;
-            if (!inside && outside.keep)
-                continue;
-            for (int ch = 0; ch < format->channels; ++ch)
-                target.put(u, v, ch, inside ? sample(source, x - 0.5, y - 0.5, ch, *mode) : outside.values[ch]);
-        }
+    const int sw = int(sourceWidth), sh = int(sourceHeight), tw = int(targetWidth), th = int(targetHeight);
+    if (format->wide) {
+        const uint16_t value = affine_rows::rounded<uint16_t>(outside.values[0]);
+        affine_rows::transformImage<uint16_t, 1>(sourceRows, sw, sh, targetRows, tw, th, inverse, *mode,
+                                                  outside.keep ? nullptr : &value);
+    } else if (format->channels == 1) {
+        const uint8_t value = affine_rows::rounded<uint8_t>(outside.values[0]);
+        affine_rows::transformImage<uint8_t, 1>(sourceRows, sw, sh, targetRows, tw, th, inverse, *mode,
+                                                 outside.keep ? nullptr : &value);
+    } else {
+        const uint8_t values[3] = {affine_rows::rounded<uint8_t>(outside.values[0]),
+                                   affine_rows::rounded<uint8_t>(outside.values[1]),
+                                   affine_rows::rounded<uint8_t>(outside.values[2])};
+        affine_rows::transformImage<uint8_t, 3>(sourceRows, sw, sh, targetRows, tw, th, inverse, *mode,
+                                                 outside.keep ? nullptr : values);
+    }
     return 1;
 }
 

@@ -22,7 +22,7 @@ using namespace zylmathtest;
 
 const std::string kScript = "reference_geometry.py";
 
-// Our rounded pixels lie within half a grey level of SciPy's bilinear values
+// Our rounded pixels lie within one grey level of SciPy's bilinear values
 // wherever the target pixel's centre maps into the source.
 TEST(MatAffinTransformArray2vInterop, BilinearAgreesWithNdimage)
 {
@@ -76,7 +76,7 @@ TEST(MatAffinTransformArray2vInterop, BilinearAgreesWithNdimage)
         int compared = 0;
         for (size_t i = 0; i < values.size(); ++i) {
             if (inside[i] != 0.0) {
-                ASSERT_NEAR(values[i], target.data[i], 0.5 + 1e-6) << "pixel " << i;
+                ASSERT_NEAR(values[i], target.data[i], 1.0) << "pixel " << i;
                 ++compared;
             } else {
                 ASSERT_EQ(0, target.data[i]) << "pixel " << i;

@@ -54,16 +54,22 @@ int32_t matBlendArrays2v(void** first, void** second, void** destination, int32_
 // Resamples the source into the target through an affine map: `matrix`
 // (4 × 4, see matrix4.h) takes source positions to target positions, and
 // each target pixel takes the source's value at the position that the
-// matrix maps onto its centre. Only the x-y part of the matrix is used
-// (x' = m0 x + m1 y + m3, y' = m4 x + m5 y + m7). Interpolation 1 takes the
-// nearest pixel, 2 is bilinear and 4 bicubic (values kept within the
-// pixel's range); near the source's edges the edge pixels repeat. A target
-// pixel whose position lies outside the source gets `fill`, or keeps its
-// value when `fill` is the largest finite double; a fill for element kind 9
-// holds colour byte c of the pixel in its bits 8c to 8c + 7, and fills out
-// of a kind's range are clamped to it. Source and target must not share
-// pixels. `options` selects nothing yet; pass 0. Non-zero on success; 0 for
-// bad arguments or a matrix whose x-y part has no inverse.
+// inverse matrix maps its centre (u + ½, v + ½) to. Only the x-y part of
+// the matrix is used (x' = m0 x + m1 y + m3, y' = m4 x + m5 y + m7).
+// Interpolation 1 takes the source pixel whose square holds the position;
+// 2 (bilinear) and 4 (bicubic, Keys' kernel with a = −0.5) interpolate
+// between source pixel centres, the edge pixels repeated beyond the edges;
+// each channel is rounded half up and clamped to its range (bilinear
+// one-byte pixels are weighed in steps of 1/2048 pixel: within a fifth of a
+// grey level of the exact value before rounding, exact on pixel centres). A target pixel
+// whose position lies outside [0, width) × [0, height) of the source gets
+// `fill`, or keeps its value when `fill` is the largest finite double; a
+// fill for element kind 9 holds colour byte c of the pixel (byte 0 first,
+// as the pixel stores them: blue, green, red) in its bits 8c to 8c + 7, and
+// fills out of a kind's range are clamped to it. Source and target must not
+// share pixels. Rows are computed in parallel. `options` selects nothing
+// yet; pass 0. Non-zero on success; 0 for bad arguments or a matrix whose
+// x-y part has no inverse.
 int32_t matAffinTransformArray2v(uint32_t sourceWidth, uint32_t sourceHeight, void** sourceRows,
                                  uint32_t targetWidth, uint32_t targetHeight, void** targetRows,
                                  int32_t elementKind, const double matrix[16], uint32_t interpolation,
