@@ -60,3 +60,59 @@ TEST(CrtSaver, TheOutermostGuardRestoresWhatInnerOnesLeave) {
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
     std::feclearexcept(FE_ALL_EXCEPT);
 }
+
+TEST(CrtSaver, ALazyGuardKeepsErrnoAndOnceArmedTheFloatingPointState) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    errno = 0;
+    {
+        CUtlCrtLazySaver guard;
+        errno = EDOM;
+    }
+    EXPECT_EQ(errno, 0);
+    {
+        CUtlCrtLazySaver guard;
+        guard.Arm();
+        changeEverything();
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    EXPECT_EQ(errno, 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(CrtSaver, GuardsInsideALazyOneRestoreForThemselvesUntilItIsArmed) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    {
+        CUtlCrtLazySaver lazy;
+        {
+            CUtlCrtSaver inner(0, -1);
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "the lazy guard is not armed: the inner one restores";
+        lazy.Arm();
+        {
+            CUtlCrtSaver inner(0, -1);
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the armed lazy guard restores for the inner one";
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(CrtSaver, ALazyGuardInsideAnotherLeavesTheWorkToTheOuterOne) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    {
+        CUtlCrtSaver outer(0, -1);
+        {
+            CUtlCrtLazySaver lazy;
+            lazy.Arm();
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_UPWARD);
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
