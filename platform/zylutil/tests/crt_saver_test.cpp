@@ -16,6 +16,28 @@ void changeEverything() {
     errno = EDOM;
 }
 
+// Changes everything inside a guard of the kind, armed, inside a full guard.
+template <class Inner>
+void changeInsideNestedGuards() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    {
+        CUtlCrtSaver outer(0, -1);
+        {
+            Inner inner;
+            if constexpr (requires { inner.Arm(); }) inner.Arm();
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the inner guard leaves the work to the outer one";
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+struct FullGuard : CUtlCrtSaver {
+    FullGuard() : CUtlCrtSaver(0, -1) {}
+};
+
 }  // namespace
 
 TEST(CrtSaver, RestoresRoundingFlagsAndErrno) {
@@ -47,18 +69,8 @@ TEST(CrtSaver, OtherFlagsLeaveTheStateAsTheCallMadeIt) {
 }
 
 TEST(CrtSaver, TheOutermostGuardRestoresWhatInnerOnesLeave) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    {
-        CUtlCrtSaver outer(0, -1);
-        {
-            CUtlCrtSaver inner(0, -1);
-            changeEverything();
-        }
-        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the inner guard leaves the work to the outer one";
-    }
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
-    std::feclearexcept(FE_ALL_EXCEPT);
+    changeInsideNestedGuards<FullGuard>();
+    changeInsideNestedGuards<CUtlCrtLazySaver>();
 }
 
 TEST(CrtSaver, ALazyGuardKeepsErrnoAndOnceArmedTheFloatingPointState) {
@@ -95,22 +107,6 @@ TEST(CrtSaver, GuardsInsideALazyOneRestoreForThemselvesUntilItIsArmed) {
             changeEverything();
         }
         EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the armed lazy guard restores for the inner one";
-    }
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-TEST(CrtSaver, ALazyGuardInsideAnotherLeavesTheWorkToTheOuterOne) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    {
-        CUtlCrtSaver outer(0, -1);
-        {
-            CUtlCrtLazySaver lazy;
-            lazy.Arm();
-            changeEverything();
-        }
-        EXPECT_EQ(std::fegetround(), FE_UPWARD);
     }
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
