@@ -12,6 +12,7 @@
 #include "dao/value.h"
 #include "dao/variant.h"
 #include "zyldb.h"
+#include "zylutil/crt_saver.h"
 
 namespace zyldb {
 
@@ -33,12 +34,16 @@ void dateToTm(double oleDate, std::tm& time);
 // Writes a field's value into the caller's destination in the form of the
 // field's type, as handed on by its form (see dao::takeColumn); a null
 // value writes nothing, nor do types without a form. In line: a walk writes
-// every field it reads of every row through here.
+// every field it reads of every row through here. Before a value is
+// converted, the guard is armed (a date's parts are computed from a value
+// that is converted, too).
 struct ValueWriter {
     int type;
     void* destination;
     int maxLength;  // Text and Memo: the destination's size, -1 for any
+    CUtlCrtLazySaver& guard;
 
+    void computing() const { guard.Arm(); }
     void operator()() const {}
     void operator()(dao::Value::Kind, int64_t integer) const {
         if (type == dao::dbBoolean) *static_cast<int*>(destination) = integer != 0 ? 1 : 0;

@@ -15,27 +15,48 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
     r.SetFieldValue(i, readArgument(r.Fields()[i].Type, args));
 }
 
+// Reading fields runs under a lazy guard: a walk's usual read computes
+// nothing with floating-point numbers, and the guard's floating-point part
+// is armed before anything else.
+
+// The index of a field by name: the name expected next is found without
+// running anything else.
+size_t fieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
+    const size_t index = r.ExpectedFieldIndex(name);
+    if (index != dao::RecentNames::kUnknown) return index;
+    guard.Arm();
+    return r.FieldIndex(name);
+}
+
+// The current record's values: a walk's row as it lies, or else as the
+// recordset reads them.
+CdbRecordset::RecordValues currentValues(CdbRecordset& r, CUtlCrtLazySaver& guard) {
+    if (const std::optional<CdbRecordset::RecordValues> walking = r.WalkingRecord()) return *walking;
+    guard.Arm();
+    return r.CurrentRecord();
+}
+
 // One field into the caller's destination; a null value writes nothing. In
 // line: a walk reads its fields row after row through here.
 [[gnu::always_inline]] inline void getOne(const CdbRecordset::RecordValues& values, size_t index, void* destination,
-                                          va_list* args) {
+                                          va_list* args, CUtlCrtLazySaver& guard) {
     const int type = values.field(index).Type;
     const int maxLength = takesLength(type) ? va_arg(*args, int) : 0;
-    if (destination) values.take(index, ValueWriter{type, destination, maxLength});
+    if (destination) values.take(index, ValueWriter{type, destination, maxLength, guard});
 }
 
 // The fields of the argument list into their destinations, from the first
 // (already taken from the list) up to a null name. The current record's
 // values are asked for once, after the first field's name was found.
-void getFields(CdbRecordset& r, const char* field, void* destination, va_list* args) {
-    size_t index = r.FieldIndex(field);
-    const CdbRecordset::RecordValues values = r.CurrentRecord();
+void getFields(CdbRecordset& r, const char* field, void* destination, va_list* args, CUtlCrtLazySaver& guard) {
+    size_t index = fieldIndex(r, field, guard);
+    const CdbRecordset::RecordValues values = currentValues(r, guard);
     for (;;) {
-        getOne(values, index, destination, args);
+        getOne(values, index, destination, args, guard);
         field = va_arg(*args, const char*);
         if (!field) return;
         destination = va_arg(*args, void*);
-        index = r.FieldIndex(field);
+        index = fieldIndex(r, field, guard);
     }
 }
 
@@ -73,26 +94,26 @@ int dbSetFieldVariant(HDBRECORDSET recordset, LPCSTR field, const VARIANT* value
 }
 
 int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
-    CUtlCrtSaver guard(0, -1);
+    CUtlCrtLazySaver guard;
     if (!field) return DB_ERR_HANDLE;
     va_list args;
     va_start(args, value);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
-        const size_t index = r.FieldIndex(field);
-        getOne(r.CurrentRecord(), index, value, &args);
+        const size_t index = fieldIndex(r, field, guard);
+        getOne(currentValues(r, guard), index, value, &args, guard);
     });
     va_end(args);
     return result;
 }
 
 int dbGetFields(HDBRECORDSET recordset, ...) {
-    CUtlCrtSaver guard(0, -1);
+    CUtlCrtLazySaver guard;
     va_list args;
     va_start(args, recordset);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         if (const char* field = va_arg(args, const char*)) {
             void* destination = va_arg(args, void*);
-            getFields(r, field, destination, &args);
+            getFields(r, field, destination, &args, guard);
         }
     });
     va_end(args);

@@ -97,6 +97,8 @@ struct DatabaseCore {
     void settleKeySets() {
         if (!keySetsReading.empty() && (++settleCalls & 63) == 0) settleChangedKeySets();
     }
+    // Whether the next call looks at them.
+    bool settlesNext() const { return !keySetsReading.empty() && ((settleCalls + 1) & 63) == 0; }
     void settleChangedKeySets();
     unsigned settleCalls = 0;
 

@@ -93,7 +93,8 @@ public:
     // it leaves out (see carryWantedFields).
     std::vector<int> carriedColumns;
     // Whether the key query reads the table in its own order, so that it
-    // can go on from a key with other fields.
+    // can go on from a key with other fields: it then reads the table's own
+    // columns, without a condition or a computed column.
     bool narrowable = false;
     // The fields asked for by name since the open; whether one joined since
     // the fields carried were last looked at, and whether to look at them.
@@ -379,11 +380,21 @@ public:
     // The values of the record being added or edited, or else of the
     // current row: kept values, or the key query standing on the row.
     CdbRecordset::RecordValues currentRecord() {
+        if (editMode == dbEditNone)
+            if (sqlite3_stmt* walking = walkingRow()) return rowValues(walking);
         CdbRecordset::RecordValues out;
         out.fields_ = fields.data();
-        if (editMode != dbEditNone) out.values_ = buffer.data();
-        else if (sqlite3_stmt* walking = walkingRow()) out.statement_ = walking, out.columns_ = carriedColumns.data(), out.source_ = this;
-        else out.values_ = currentRow();
+        out.values_ = editMode != dbEditNone ? buffer.data() : currentRow();
+        return out;
+    }
+
+    // The values of the current record on the key query standing on it.
+    CdbRecordset::RecordValues rowValues(sqlite3_stmt* row) {
+        CdbRecordset::RecordValues out;
+        out.fields_ = fields.data();
+        out.statement_ = row;
+        out.columns_ = carriedColumns.data();
+        out.source_ = this;
         return out;
     }
 
@@ -955,6 +966,18 @@ Value CdbRecordset::GetField(const char* name) {
 CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     source_->requireOpen();
     return source_->currentRecord();
+}
+
+std::optional<CdbRecordset::RecordValues> CdbRecordset::WalkingRecord() {
+    RecordSource& s = *source_;
+    if (!s.narrowable || s.carryCheck || s.closed || !s.core->db || s.editMode != dbEditNone || s.currentDeleted ||
+        s.core->settlesNext())
+        return std::nullopt;
+    s.core->settleKeySets();  // counts the call
+    if (!s.keys.reach(s.cur)) return std::nullopt;
+    sqlite3_stmt* row = s.keys.rowAt(s.cur, s.core->stamp(s.place.schema, s.file));
+    if (!row) return std::nullopt;
+    return s.rowValues(row);
 }
 
 ValueView CdbRecordset::RecordValues::uncarried(size_t index) const { return source_->uncarriedValue(index); }

@@ -16,6 +16,28 @@ void changeEverything() {
     errno = EDOM;
 }
 
+// Changes everything inside a guard of the kind, armed, inside a full guard.
+template <class Inner>
+void changeInsideNestedGuards() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    {
+        CUtlCrtSaver outer(0, -1);
+        {
+            Inner inner;
+            if constexpr (requires { inner.Arm(); }) inner.Arm();
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the inner guard leaves the work to the outer one";
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+struct FullGuard : CUtlCrtSaver {
+    FullGuard() : CUtlCrtSaver(0, -1) {}
+};
+
 }  // namespace
 
 TEST(CrtSaver, RestoresRoundingFlagsAndErrno) {
@@ -47,14 +69,44 @@ TEST(CrtSaver, OtherFlagsLeaveTheStateAsTheCallMadeIt) {
 }
 
 TEST(CrtSaver, TheOutermostGuardRestoresWhatInnerOnesLeave) {
+    changeInsideNestedGuards<FullGuard>();
+    changeInsideNestedGuards<CUtlCrtLazySaver>();
+}
+
+TEST(CrtSaver, ALazyGuardKeepsErrnoAndOnceArmedTheFloatingPointState) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    errno = 0;
+    {
+        CUtlCrtLazySaver guard;
+        errno = EDOM;
+    }
+    EXPECT_EQ(errno, 0);
+    {
+        CUtlCrtLazySaver guard;
+        guard.Arm();
+        changeEverything();
+    }
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+    EXPECT_EQ(errno, 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(CrtSaver, GuardsInsideALazyOneRestoreForThemselvesUntilItIsArmed) {
     std::feclearexcept(FE_ALL_EXCEPT);
     {
-        CUtlCrtSaver outer(0, -1);
+        CUtlCrtLazySaver lazy;
         {
             CUtlCrtSaver inner(0, -1);
             changeEverything();
         }
-        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the inner guard leaves the work to the outer one";
+        EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "the lazy guard is not armed: the inner one restores";
+        lazy.Arm();
+        {
+            CUtlCrtSaver inner(0, -1);
+            changeEverything();
+        }
+        EXPECT_EQ(std::fegetround(), FE_UPWARD) << "the armed lazy guard restores for the inner one";
     }
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));

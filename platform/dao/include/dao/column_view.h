@@ -15,11 +15,21 @@ namespace dao {
 // or a number).
 ValueView dateColumnView(sqlite3_value* v, int storage);
 
+// Tells `take`, when it asks to know (take.computing()), that what comes
+// next may compute with floating-point numbers: a conversion between
+// storage classes, a date's parts, a value read by key.
+template <class Take>
+[[gnu::always_inline]] inline void beforeComputing(Take& take) {
+    if constexpr (requires { take.computing(); }) take.computing();
+}
+
 // Gives the column's value as the field's type to `take`: take() for a
 // null value, else take(kind, value) with the value an int64_t (Boolean,
 // Long), a double (Double, Date) or its bytes as a std::string_view (Text,
-// Binary), valid until the statement moves on. In line: a walk reads every
-// field of every row through here.
+// Binary), valid until the statement moves on. A value of the storage class
+// of its type is handed on as it lies; any other is converted, after
+// beforeComputing(). In line: a walk reads every field of every row through
+// here.
 template <class Take>
 [[gnu::always_inline]] inline decltype(auto) takeColumn(sqlite3_stmt* stmt, int col, int type, Take&& take) {
     sqlite3_value* v = sqlite3_column_value(stmt, col);
@@ -27,19 +37,27 @@ template <class Take>
     if (storage == SQLITE_NULL) return take();
     Value::Kind kind = Value::Kind::Text;
     switch (type) {
-    case dbBoolean: return take(Value::Kind::Boolean, int64_t{sqlite3_value_int64(v) != 0});
+    case dbBoolean:
+        if (storage != SQLITE_INTEGER) beforeComputing(take);
+        return take(Value::Kind::Boolean, int64_t{sqlite3_value_int64(v) != 0});
     case dbByte:
     case dbInteger:
-    case dbLong: return take(Value::Kind::Long, int64_t{sqlite3_value_int64(v)});
+    case dbLong:
+        if (storage != SQLITE_INTEGER) beforeComputing(take);
+        return take(Value::Kind::Long, int64_t{sqlite3_value_int64(v)});
     case dbCurrency:
     case dbSingle:
-    case dbDouble: return take(Value::Kind::Double, sqlite3_value_double(v));
-    case dbDate: return take(Value::Kind::Date, dateColumnView(v, storage).real);
+    case dbDouble:
+        if (storage != SQLITE_FLOAT) beforeComputing(take);
+        return take(Value::Kind::Double, sqlite3_value_double(v));
+    case dbDate: beforeComputing(take); return take(Value::Kind::Date, dateColumnView(v, storage).real);
     case dbBinary:
     case dbLongBinary:
     case dbGUID: kind = Value::Kind::Binary; break;
     default: break;
     }
+    // A number's text is written by SQLite.
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) beforeComputing(take);
     const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
     return take(kind, std::string_view(static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))));
 }

@@ -224,20 +224,27 @@ public:
     // expected next is answered in line, without looking at the recordset
     // (what reads or sets the field checks that the recordset is open).
     size_t FieldIndex(const char* name) const {
-        const size_t index = recentNames_.expected(name);
+        const size_t index = ExpectedFieldIndex(name);
         return index != dao::RecentNames::kUnknown ? index : FieldIndexOfText(name);
     }
+    // The index of the name when it is the one expected next, which runs
+    // nothing else; else dao::RecentNames::kUnknown (FieldIndex finds it).
+    size_t ExpectedFieldIndex(const char* name) const { return recentNames_.expected(name); }
     // The values of the current record (or of the record being added or
     // edited), by field index, read where they lie: kept values, or the
     // columns of the statement that stands on the record. Valid until the
     // recordset is next used (a look-up of a field's index aside).
     class RecordValues {
     public:
-        // Gives the value at the index to `take` (see dao::takeColumn).
+        // Gives the value at the index to `take` (see dao::takeColumn); a
+        // column of the statement as it lies, when its storage class is the
+        // one of the field's type; anything else after beforeComputing().
         template <class Take>
         [[gnu::always_inline]] decltype(auto) take(size_t index, Take&& take) const {
+            if (statement_)
+                if (const int column = columns_[index]) return dao::takeColumn(statement_, column, fields_[index].Type, take);
+            dao::beforeComputing(take);
             if (!statement_) return dao::takeValue(dao::ValueView::of(values_[index]), take);
-            if (const int column = columns_[index]) return dao::takeColumn(statement_, column, fields_[index].Type, take);
             return dao::takeValue(uncarried(index), take);
         }
         dao::ValueView operator[](size_t index) const { return take(index, dao::ViewOf{}); }
@@ -257,6 +264,13 @@ public:
         const CdbField* fields_ = nullptr;
     };
     RecordValues CurrentRecord();
+    // The same when the current record is a row of the key query that reads
+    // the table's own columns without a condition, an order or a computed
+    // column, the query stands on it or steps onto it, and nothing else is
+    // to be done first (an edit, other key sets to be read to their end,
+    // the fields carried to be looked at): that runs nothing that computes
+    // with floating-point numbers. Nothing otherwise.
+    std::optional<RecordValues> WalkingRecord();
     // One field of the current record by name, as CurrentRecord() gives it
     // (3265 when the name is missing).
     dao::ValueView CurrentValue(const char* name);

@@ -18,6 +18,50 @@ namespace zylutil_detail {
 // Restoring guards open on this thread. The library is loaded with the
 // program, so its thread storage is reached without a look-up call.
 extern __thread unsigned restoringGuards __attribute__((tls_model("initial-exec")));
+
+// The caller's floating-point environment, as the guards keep it.
+class FloatingPointState {
+public:
+    void save() {
+#if defined(__x86_64__)
+        asm volatile("fnstcw %0" : "=m"(x87Control_));
+        asm volatile("stmxcsr %0" : "=m"(sseControl_));
+#else
+        std::fegetenv(&environment_);
+#endif
+    }
+    // Loading the saved words back costs less than reading and comparing.
+    void restore() {
+#if defined(__x86_64__)
+        asm volatile("ldmxcsr %0" : : "m"(sseControl_));
+        asm volatile("fldcw %0" : : "m"(x87Control_));
+#else
+        std::fesetenv(&environment_);
+#endif
+    }
+
+private:
+#if defined(__x86_64__)
+    uint16_t x87Control_ = 0;
+    uint32_t sseControl_ = 0;  // control and SSE exception flags
+#else
+    std::fenv_t environment_;
+#endif
+};
+
+// The thread's errno, which stays where it is: looked up once.
+class ErrnoState {
+public:
+    void save() {
+        at_ = &errno;
+        value_ = *at_;
+    }
+    void restore() { *at_ = value_; }
+
+private:
+    int* at_ = nullptr;
+    int value_ = 0;
+};
 }  // namespace zylutil_detail
 
 class CUtlCrtSaver {
@@ -28,45 +72,59 @@ public:
     // of its own start on its way out anyway.
     CUtlCrtSaver(int flags, int restoreMask)
         : restore_(flags == 0 && restoreMask != 0 && zylutil_detail::restoringGuards == 0) {
-        if (restore_) save();
+        if (!restore_) return;
+        ++zylutil_detail::restoringGuards;
+        errno_.save();
+        floatingPoint_.save();
     }
     ~CUtlCrtSaver() {
-        if (restore_) restore();
+        if (!restore_) return;
+        --zylutil_detail::restoringGuards;
+        floatingPoint_.restore();
+        errno_.restore();
     }
     CUtlCrtSaver(const CUtlCrtSaver&) = delete;
     CUtlCrtSaver& operator=(const CUtlCrtSaver&) = delete;
 
 private:
-    void save() {
-        ++zylutil_detail::restoringGuards;
-        errnoAt_ = &errno;  // the thread's errno stays where it is: looked up once
-        errno_ = *errnoAt_;
-#if defined(__x86_64__)
-        asm volatile("fnstcw %0" : "=m"(x87Control_));
-        asm volatile("stmxcsr %0" : "=m"(sseControl_));
-#else
-        std::fegetenv(&environment_);
-#endif
+    zylutil_detail::FloatingPointState floatingPoint_;
+    zylutil_detail::ErrnoState errno_;
+    bool restore_;
+};
+
+// The same guard for calls whose usual way runs nothing that computes with
+// floating-point numbers: reading the floating-point environment (stmxcsr)
+// costs more than all the rest of a guard. errno is kept from the start; the
+// floating-point environment from Arm() on, which the call makes before
+// anything that could change it (the environment is then still the one of
+// the start). Inside a restoring guard it leaves the work to that one; a
+// guard opened inside it before it is armed restores what it saved itself.
+class CUtlCrtLazySaver {
+public:
+    CUtlCrtLazySaver() : active_(zylutil_detail::restoringGuards == 0) {
+        if (active_) errno_.save();
     }
-    // Loading the saved words back costs less than reading and comparing.
-    void restore() {
-        --zylutil_detail::restoringGuards;
-#if defined(__x86_64__)
-        asm volatile("ldmxcsr %0" : : "m"(sseControl_));
-        asm volatile("fldcw %0" : : "m"(x87Control_));
-#else
-        std::fesetenv(&environment_);
-#endif
-        *errnoAt_ = errno_;
+    ~CUtlCrtLazySaver() {
+        if (!active_) return;
+        if (armed_) {
+            --zylutil_detail::restoringGuards;
+            floatingPoint_.restore();
+        }
+        errno_.restore();
+    }
+    CUtlCrtLazySaver(const CUtlCrtLazySaver&) = delete;
+    CUtlCrtLazySaver& operator=(const CUtlCrtLazySaver&) = delete;
+
+    void Arm() {
+        if (!active_ || armed_) return;
+        armed_ = true;
+        ++zylutil_detail::restoringGuards;
+        floatingPoint_.save();
     }
 
-#if defined(__x86_64__)
-    uint16_t x87Control_ = 0;
-    uint32_t sseControl_ = 0;  // control and SSE exception flags
-#else
-    std::fenv_t environment_;
-#endif
-    int* errnoAt_ = nullptr;
-    int errno_ = 0;
-    bool restore_;
+private:
+    zylutil_detail::FloatingPointState floatingPoint_;
+    zylutil_detail::ErrnoState errno_;
+    bool active_;
+    bool armed_ = false;
 };
