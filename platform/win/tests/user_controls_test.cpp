@@ -441,6 +441,22 @@ LRESULT CALLBACK redProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// A group box made before the control it frames lies over that control in
+// the z-order: the mouse still reaches the control, and the box's own
+// empty middle passes it on to the window under the box.
+TEST_F(UserControls, AGroupBoxLetsTheMouseThroughToWhatItFrames) {
+    HWND box = CreateWindowEx(0, "Button", "Methods", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 200, 100, host,
+                              nullptr, nullptr, nullptr);
+    HWND button = CreateWindowEx(0, "Button", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 40, 60, 24, host,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(box && button);
+    POINT onButton{50, 50}, inBox{150, 80};
+    ClientToScreen(host, &onButton);
+    ClientToScreen(host, &inBox);
+    EXPECT_EQ(WindowFromPoint(onButton), button);
+    EXPECT_EQ(WindowFromPoint(inBox), host);
+}
+
 // A black frame static over a window, inside it and a pixel larger (as a
 // control frames itself): the window shows through the frame and takes
 // the mouse, unless the static asks for clicks (SS_NOTIFY).

@@ -133,6 +133,11 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     DWORD k = buttonKind(hwnd);
     switch (msg) {
+        // A group box only frames the controls inside it: the mouse goes to
+        // the window under it (a control made after the box lies under it).
+        case WM_NCHITTEST:
+            if (k == BS_GROUPBOX) return HTTRANSPARENT;
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_GETDLGCODE:
             if (k == BS_GROUPBOX) return DLGC_STATIC;
             if (isRadio(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
