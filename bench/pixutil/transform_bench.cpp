@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "goal_report.h"
@@ -57,22 +58,26 @@ void BM_ZoomBesideResize(benchmark::State& state)
     const WORD source = colourBuffer(values);
     const WORD destination = imgAlloc(16, 16, 3);
     const cv::Mat in(kSide, kSide, CV_8UC3, values.data());
+    // One result a step, made and touched before the runs: cv::resize then
+    // writes into it as bmpxZoomImage writes into its kept destination.
+    std::vector<cv::Mat> results;
+    for (const Step& step : steps) {
+        const int side = int(kSide * step.factor);
+        results.emplace_back(side, side, CV_8UC3, cv::Scalar::all(0));
+    }
     benchruns::Figures figures;
     for (auto _ : state) {
         for (int run = 0; run < benchruns::RunCount(); ++run) {
-            for (const Step& step : steps) {
+            for (size_t s = 0; s < std::size(steps); ++s) {
+                const Step& step = steps[s];
                 benchruns::Measure(figures, "ours", step.name, [&] {
                     tagBMPX_ZOOMINFO info {0, 0, BMPX_ZOOM_NOT_GIVEN_SIZE, BMPX_ZOOM_NOT_GIVEN_SIZE, step.factor,
                         step.factor, 1, step.interpolation, BMPX_ZOOM_FACTORS_FIRST};
                     if (bmpxZoomImage(source, destination, &info) != 1)
                         state.SkipWithError("the resize failed");
                 });
-                // Each side makes its result anew, as bmpxZoomImage makes
-                // its destination.
-                benchruns::Measure(figures, "cv::resize", step.name, [&] {
-                    cv::Mat out;
-                    cv::resize(in, out, cv::Size(), step.factor, step.factor, step.cvInterpolation);
-                });
+                benchruns::Measure(figures, "cv::resize", step.name,
+                    [&] { cv::resize(in, results[s], results[s].size(), 0, 0, step.cvInterpolation); });
             }
         }
     }

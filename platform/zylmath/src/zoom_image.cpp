@@ -1,8 +1,9 @@
 // Resizing of row-pointer images. Both axes are resampled apart: each
 // destination column and row has its source taps and weights worked out once,
-// then every destination row blends its source rows into one row of floats
-// and blends that row's columns into the destination. Rows are shared out
-// among threads.
+// then source rows are blended along x into lines kept by each thread, and
+// every destination row blends its lines along y. Bytes are blended in whole
+// numbers, 16-bit values in floats. Rows are shared out among threads; the
+// inner loops are built twice, for processors with AVX2 and without.
 #include "zylmath/image_arrays.h"
 
 #include "image_planes.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace zoom_resampling {
@@ -72,33 +74,59 @@ Taps tapsOf(int from, int to, uint32_t interpolation, int stride, int origin)
     return t;
 }
 
+// Bytes are blended with weights in units of 2^-kWeightBits on each axis:
+// a value's sum over both axes, at most 255 · 1.25² · 2^22 for the cubic
+// kernel's overshoot, stays within 32 bits.
+constexpr int kWeightBits = 11;
+
+// One value's weights as kept for blending: floats as they are, whole
+// numbers rounded to fixed point with their sum kept at exactly one, so
+// that flat areas stay flat.
+void keptWeights(const float* weight, int taps, float* kept) { std::copy(weight, weight + taps, kept); }
+
+void keptWeights(const float* weight, int taps, int32_t* kept)
+{
+    int32_t sum = 0;
+    int largest = 0;
+    for (int k = 0; k < taps; ++k) {
+        kept[k] = int32_t(std::lround(weight[k] * float(1 << kWeightBits)));
+        sum += kept[k];
+        if (weight[k] > weight[largest])
+            largest = k;
+    }
+    kept[largest] += (1 << kWeightBits) - sum;
+}
+
 // The taps along x of each value of a destination row of `channels`
 // channels, in a source row padded by `pad` repeated edge pixels on both
 // sides: value n = x · channels + c reads weight[k · count + n] ·
-// row[base[n] + k · channels] for the K taps k.
-struct RowTaps {
+// row[base[n] + k · channels] for the K taps k. V is float or, for bytes,
+// int32_t (fixed point).
+template <typename V> struct RowTaps {
     int pad = 0;
     size_t count = 0;
     std::vector<int> base;
-    std::vector<float> weight;
+    std::vector<V> weight;
 };
 
-RowTaps rowTapsOf(int from, int to, uint32_t interpolation, int channels)
+template <typename V> RowTaps<V> rowTapsOf(int from, int to, uint32_t interpolation, int channels)
 {
-    RowTaps t;
+    RowTaps<V> t;
     const int taps = tapCount(interpolation);
     t.pad = taps / 2;
     t.count = size_t(to) * size_t(channels);
     t.base.resize(t.count);
     t.weight.resize(t.count * size_t(taps));
     float weight[4];
+    V kept[4];
     for (int x = 0; x < to; ++x) {
         const int first = tapWeights(x, from, to, interpolation, weight);
+        keptWeights(weight, taps, kept);
         for (int c = 0; c < channels; ++c) {
             const size_t n = size_t(x) * size_t(channels) + size_t(c);
             t.base[n] = (first + t.pad) * channels + c;
             for (int k = 0; k < taps; ++k)
-                t.weight[size_t(k) * t.count + n] = weight[k];
+                t.weight[size_t(k) * t.count + n] = kept[k];
         }
     }
     return t;
@@ -121,87 +149,107 @@ void zoomNearest(void** sourceRows, const Area& from, void** destinationRows, co
     }
 }
 
-// Rounded half up and clamped to the values of T.
-template <typename T> T rounded(float value)
+// One padded source row resampled along x (see RowTaps).
+template <typename V, int K, int C>
+[[gnu::always_inline]] inline void resampleRow(
+    const V* __restrict row, const int* __restrict base, const V* __restrict weight, size_t count, V* __restrict line)
 {
-    constexpr float top = float(std::numeric_limits<T>::max());
-    return T(std::clamp(value + 0.5f, 0.0f, top));
-}
-
-// One padded row of floats resampled along x (see RowTaps).
-template <int K, int C>
-void resampleRow(const float* row, const int* base, const float* weight, size_t count, float* line)
-{
-#pragma omp simd
     for (size_t n = 0; n < count; ++n) {
-        float sum = 0;
+        V sum = 0;
         for (int k = 0; k < K; ++k)
             sum += weight[size_t(k) * count + n] * row[base[n] + k * C];
         line[n] = sum;
     }
 }
 
-// One source row of `width` pixels resampled along x into `line` through
-// `row`, a padded row of floats of its own.
-template <typename T, int K, int C>
-void blendColumns(const T* in, int width, const RowTaps& taps, float* row, float* line)
+// The K lines' blend along y into a destination row, rounded half up and
+// clamped to the values of T: floats for 16-bit values, fixed point for
+// bytes.
+template <typename V, typename T, int K>
+[[gnu::always_inline]] inline void blendLines(const V* const* lines, const V* weight, size_t count, T* __restrict out)
 {
-    for (int i = -taps.pad; i < width + taps.pad; ++i) {
-        const T* pixel = in + size_t(std::clamp(i, 0, width - 1)) * C;
-        float* to = row + size_t(i + taps.pad) * C;
-        for (int c = 0; c < C; ++c)
-            to[c] = float(pixel[c]);
+    if constexpr (std::is_same_v<V, float>) {
+        constexpr float top = float(std::numeric_limits<T>::max());
+        for (size_t i = 0; i < count; ++i) {
+            float sum = 0.5f;
+            for (int k = 0; k < K; ++k)
+                sum += weight[k] * lines[k][i];
+            out[i] = T(std::clamp(sum, 0.0f, top));
+        }
+    } else {
+        constexpr int32_t half = 1 << (2 * kWeightBits - 1);
+        for (size_t i = 0; i < count; ++i) {
+            int32_t sum = half;
+            for (int k = 0; k < K; ++k)
+                sum += weight[k] * lines[k][i];
+            out[i] = T(std::clamp(sum >> (2 * kWeightBits), 0, int32_t(std::numeric_limits<T>::max())));
+        }
     }
-    resampleRow<K, C>(row, taps.base.data(), taps.weight.data(), taps.count, line);
 }
 
-// The lines' blend along y into a destination row.
-template <typename T, int K>
-void blendLines(const float* const* lines, const float* weight, size_t count, T* out)
+const bool g_haveAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+template <auto kernel, typename... Args> __attribute__((target("avx2"))) void kernelOnAvx2(Args... args)
 {
-    for (size_t i = 0; i < count; ++i) {
-        float sum = 0;
-        for (int k = 0; k < K; ++k)
-            sum += weight[k] * lines[k][i];
-        out[i] = rounded<T>(sum);
-    }
+    kernel(args...);
 }
 
-// Interpolated resizing with K taps on each axis. Source rows are resampled
-// along x first, each once per task of destination rows: a thread keeps the
-// last K of them, source row r in slot r mod K (the K rows one destination
-// row needs are consecutive, or repeated at the edges). `lines` holds, for
-// each thread, K slots of destination width × C floats and one padded
-// source row of floats.
-template <typename T, int K, int C>
-void zoomBlended(void** sourceRows, const Area& from, void** destinationRows, const Area& to, const RowTaps& columns,
-    const Taps& rows, std::vector<float>& lines)
+// One of the inner loops above, built for AVX2 where the processor has it.
+template <auto kernel, typename... Args> void runKernel(Args... args)
+{
+    if (g_haveAvx2)
+        kernelOnAvx2<kernel>(args...);
+    else
+        kernel(args...);
+}
+
+// Interpolated resizing with K taps on each axis; values of type V between
+// the passes. Source rows are resampled along x first, each once per task
+// of destination rows: a thread keeps the last K of them, source row r in
+// slot r mod K (the K rows one destination row needs are consecutive, or
+// repeated at the edges). `lines` holds, for each thread, K slots of
+// destination width × C values and one padded source row of values.
+template <typename T, typename V, int K, int C>
+void zoomBlended(void** sourceRows, const Area& from, void** destinationRows, const Area& to,
+    const RowTaps<V>& columns, const Taps& rows, std::vector<V>& lines)
 {
     constexpr int kRowsPerTask = 32;
     const size_t count = columns.count;
-    const size_t width = size_t(from.width + 2 * columns.pad) * C;
+    const int pad = columns.pad;
+    const size_t width = size_t(from.width + 2 * pad) * C;
 #pragma omp parallel if (size_t(to.width) * size_t(to.height) > 65536)
     {
-        float* slots = lines.data() + size_t(omp_get_thread_num()) * (K * count + width);
-        float* sourceRow = slots + K * count;
+        V* slots = lines.data() + size_t(omp_get_thread_num()) * (K * count + width);
+        V* sourceRow = slots + K * count;
         int slotRow[K];
         std::fill(slotRow, slotRow + K, -1);
 #pragma omp for schedule(dynamic, 1)
         for (int first = 0; first < to.height; first += kRowsPerTask) {
             const int last = std::min(to.height, first + kRowsPerTask);
             for (int y = first; y < last; ++y) {
-                const float* line[K];
+                const V* line[K];
                 for (int k = 0; k < K; ++k) {
                     const int row = rows.index[size_t(y) * K + size_t(k)];
-                    float* slot = slots + size_t(row % K) * count;
+                    V* slot = slots + size_t(row % K) * count;
                     if (slotRow[row % K] != row) {
-                        blendColumns<T, K, C>(
-                            rowAt<T>(sourceRows, row) + size_t(from.left) * C, from.width, columns, sourceRow, slot);
+                        const T* in = rowAt<T>(sourceRows, row) + size_t(from.left) * C;
+                        for (int i = -pad; i < from.width + pad; ++i) {
+                            const T* pixel = in + size_t(std::clamp(i, 0, from.width - 1)) * C;
+                            for (int c = 0; c < C; ++c)
+                                sourceRow[size_t(i + pad) * C + size_t(c)] = V(pixel[c]);
+                        }
+                        runKernel<resampleRow<V, K, C>>(
+                            const_cast<const V*>(sourceRow), columns.base.data(), columns.weight.data(), count, slot);
                         slotRow[row % K] = row;
                     }
                     line[k] = slot;
                 }
-                blendLines<T, K>(line, &rows.weight[size_t(y) * K], count,
+                V weight[K];
+                keptWeights(&rows.weight[size_t(y) * K], K, weight);
+                runKernel<blendLines<V, T, K>>(static_cast<const V* const*>(line), const_cast<const V*>(weight), count,
                     rowAt<T>(destinationRows, to.top + y) + size_t(to.left) * C);
             }
         }
@@ -211,6 +259,17 @@ void zoomBlended(void** sourceRows, const Area& from, void** destinationRows, co
 // Bilinear halving on both axes: every destination value lies midway
 // between four source centres, so it is their mean, rounded half up, in
 // whole numbers.
+template <typename T, int C>
+[[gnu::always_inline]] inline void halveRow(
+    const T* __restrict top, const T* __restrict bottom, size_t width, T* __restrict out)
+{
+    for (size_t x = 0; x < width; ++x)
+        for (size_t c = 0; c < C; ++c) {
+            const size_t left = 2 * x * C + c, right = left + C;
+            out[x * C + c] = T((uint32_t(top[left]) + top[right] + bottom[left] + bottom[right] + 2) >> 2);
+        }
+}
+
 template <typename T, int C> void zoomHalf(void** sourceRows, const Area& from, void** destinationRows, const Area& to)
 {
 #pragma omp parallel for schedule(static) if (size_t(to.width) * size_t(to.height) > 65536)
@@ -218,11 +277,7 @@ template <typename T, int C> void zoomHalf(void** sourceRows, const Area& from, 
         const T* top = rowAt<T>(sourceRows, from.top + 2 * y) + size_t(from.left) * C;
         const T* bottom = rowAt<T>(sourceRows, from.top + 2 * y + 1) + size_t(from.left) * C;
         T* out = rowAt<T>(destinationRows, to.top + y) + size_t(to.left) * C;
-        for (size_t x = 0; x < size_t(to.width); ++x)
-            for (size_t c = 0; c < C; ++c) {
-                const size_t left = 2 * x * C + c, right = left + C;
-                out[x * C + c] = T((uint32_t(top[left]) + top[right] + bottom[left] + bottom[right] + 2) >> 2);
-            }
+        runKernel<halveRow<T, C>>(top, bottom, size_t(to.width), out);
     }
 }
 
@@ -240,13 +295,14 @@ void zoomWithTaps(void** sourceRows, const Area& from, void** destinationRows, c
         zoomHalf<T, C>(sourceRows, from, destinationRows, to);
         return;
     }
-    const RowTaps columns = rowTapsOf(from.width, to.width, interpolation, C);
+    using V = std::conditional_t<std::is_same_v<T, uint8_t>, int32_t, float>;
+    const RowTaps<V> columns = rowTapsOf<V>(from.width, to.width, interpolation, C);
     const size_t perThread = size_t(rows.taps) * columns.count + size_t(from.width + 2 * columns.pad) * C;
-    std::vector<float> lines(size_t(omp_get_max_threads()) * perThread);
+    std::vector<V> lines(size_t(omp_get_max_threads()) * perThread);
     if (interpolation == 1)
-        zoomBlended<T, 2, C>(sourceRows, from, destinationRows, to, columns, rows, lines);
+        zoomBlended<T, V, 2, C>(sourceRows, from, destinationRows, to, columns, rows, lines);
     else
-        zoomBlended<T, 4, C>(sourceRows, from, destinationRows, to, columns, rows, lines);
+        zoomBlended<T, V, 4, C>(sourceRows, from, destinationRows, to, columns, rows, lines);
 }
 
 bool zoom(uint32_t bytesPerPixel, void** sourceRows, const Area& from, void** destinationRows, const Area& to,
