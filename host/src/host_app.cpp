@@ -33,6 +33,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "remove_spikes_command.h"
+#include "shape_commands.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "script_runner.h"
@@ -122,6 +123,7 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Curve Editor Test stays greyed");
     if (!loadRemoveSpikesCommand()) Tell("the image utility library does not load: Remove Spikes stays greyed");
     if (!loadAdjustCommands()) Tell("the image utility library does not load: its adjustments stay greyed");
+    if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -135,6 +137,7 @@ BOOL CHostApp::InitInstance() {
     registerCurveEditorTestCommand();
     registerRemoveSpikesCommand();
     registerAdjustCommands();
+    registerShapeCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -267,6 +270,7 @@ int CHostApp::ExitInstance() {
     endDiagrams();
     endImageManager();
     endDicom();
+    unloadShapeCommands();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.

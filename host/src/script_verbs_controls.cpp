@@ -1,5 +1,5 @@
 // Script verbs for the controls of the active dialog or window, found by
-// their id: press (a button), type (the text of an edit or combo box) and
+// their id: press (a button, or a tool bar's button by its command), type (the text of an edit or combo box) and
 // pick (rows of a list, list view, tree, combo box or tabs, chosen by their
 // text or as #INDEX from 0). Rows of lists, trees and tabs are clicked as a
 // user clicks them (further rows with Ctrl), so the control tells its
@@ -24,9 +24,16 @@ struct ControlSearch {
     HWND found;
 };
 
+bool isToolBarWith(HWND window, int command) {
+    char name[64] = "";
+    ::GetClassName(window, name, sizeof name);
+    return ::strcasecmp(name, TOOLBARCLASSNAME) == 0 && ::SendMessage(window, TB_COMMANDTOINDEX, command, 0) >= 0;
+}
+
 BOOL findShownControl(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<ControlSearch*>(param);
-    if (::GetDlgCtrlID(window) == search->id && ::IsWindowVisible(window)) {
+    const bool matches = ::GetDlgCtrlID(window) == search->id || isToolBarWith(window, search->id);
+    if (matches && ::IsWindowVisible(window)) {
         search->found = window;
         return FALSE;
     }
@@ -68,9 +75,11 @@ bool runPress(ScriptRunner& runner, const ScriptCommand& command) {
         ::SendMessage(top, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
         return runner.Settle() || runner.Fail("the application quit");
     }
-    if (!::IsWindowEnabled(control)) return runner.Fail("control " + command.args[0] + " is disabled");
+    const bool toolButton = ::GetDlgCtrlID(control) != id;
+    if (!::IsWindowEnabled(control) || (toolButton && !::SendMessage(control, TB_ISBUTTONENABLED, id, 0)))
+        return runner.Fail("control " + command.args[0] + " is disabled");
     char text[256] = "";
-    ::GetWindowText(control, text, sizeof text);
+    if (!toolButton) ::GetWindowText(control, text, sizeof text);
     runner.Out() << command.text << ": pressed \"" << text << "\"\n";
     if (isClass(control, "Button"))
         ::SendMessage(control, BM_CLICK, 0, 0);

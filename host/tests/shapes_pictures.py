@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Pictures for the shape commands' script and desktop tests.
+
+  write FOLDER            writes blobs.png: 8-bit grey, 64 x 48, grey 30
+                          with a disc of grey 220 (centre 46, 30, radius 8)
+  mask PICTURE SHAPES...  the pixels of the binary PICTURE (0 and 255) that
+                          differ from the mask of the SHAPES: "rect:L,T,R,B"
+                          (inclusive) or "disc" (the disc of blobs.png)
+  image PICTURE X Y W H   where the area of a screenshot shows blobs.png:
+                          left top right bottom of its grey 30 and 220
+  icon PICTURE X Y W H STRIP INDEX
+                          the centre of the tool image INDEX of the 20 x 20
+                          images of STRIP where the area of a screenshot
+                          shows it (its black pixels black there)
+"""
+import sys
+
+import numpy as np
+from PIL import Image
+
+
+def disc():
+    y, x = np.mgrid[0:48, 0:64]
+    return (x - 46) ** 2 + (y - 30) ** 2 <= 64
+
+
+def main():
+    if sys.argv[1] == "write":
+        image = np.where(disc(), 220, 30).astype(np.uint8)
+        Image.fromarray(image).save(sys.argv[2] + "/blobs.png")
+        return
+    if sys.argv[1] in ("image", "icon"):
+        x, y, w, h = (int(v) for v in sys.argv[3:7])
+        area = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)[y:y + h, x:x + w]
+        if sys.argv[1] == "image":
+            grey = (area[:, :, 0] == area[:, :, 1]) & (area[:, :, 1] == area[:, :, 2])
+            shown = grey & ((area[:, :, 0] == 30) | (area[:, :, 0] == 220))
+            rows, cols = np.nonzero(shown)
+            print(x + cols.min(), y + rows.min(), x + cols.max(), y + rows.max())
+            return
+        index = int(sys.argv[8])
+        strip = np.asarray(Image.open(sys.argv[7]).convert("RGB")).astype(int)
+        black = (strip[:, 20 * index:20 * index + 20].sum(axis=2) == 0)
+        dark = area.sum(axis=2) == 0
+        for top in range(h - 20):
+            for left in range(w - 20):
+                if dark[top:top + 20, left:left + 20][black].all():
+                    print(x + left + 10, y + top + 10)
+                    return
+        print("none")
+        return
+    picture = np.asarray(Image.open(sys.argv[2]).convert("L"))
+    wanted = np.zeros(picture.shape, bool)
+    for shape in sys.argv[3:]:
+        if shape == "disc":
+            wanted |= disc()
+        else:
+            left, top, right, bottom = (int(v) for v in shape.split(":")[1].split(","))
+            wanted[top:bottom + 1, left:right + 1] = True
+    print(int(((picture > 127) != wanted).sum()))
+
+
+main()
