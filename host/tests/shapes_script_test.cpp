@@ -51,6 +51,7 @@ TEST_F(ShapesScript, PolygonAndWandAddedTheWandUndoneAndOkKeepsThePolygon) {
                        "choose \"Image > Add Particles...\"\n" +
                        polygon() +
                        "viewmouse click 46 30\n"
+                       "viewmouse click 46 30 right\n"
                        "viewmouse click 0 0 middle\n"
                        "press 4009\n"
                        "render both.png \"Append Particles\"\n"

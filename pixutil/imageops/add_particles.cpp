@@ -15,16 +15,16 @@
 
 #include <string>
 
-namespace {
+namespace pixutil {
+namespace add_particles_local {
 
 constexpr DWORD kAppendHelp = 12645;
 constexpr DWORD kShapeHelp = 12646;
 
-}  // namespace
+
 
 extern "C" int bmpxAddParticlesDlg(DWORD buffer, const char* title)
 {
-    using namespace pixutil;
     CAfxResourceScope resources(moduleInstance());
     const WORD image = kpxBufferOf(WORD(buffer));
     const std::string caption = title != nullptr ? title : bmpxLoadString(IDS_PIX_APPEND_PARTICLES);
@@ -38,7 +38,6 @@ extern "C" int bmpxAddParticlesDlg(DWORD buffer, const char* title)
 
 extern "C" int bmpxSelectShape(HBMPXSHAPE shape, DWORD buffer, DWORD, DWORD)
 {
-    using namespace pixutil;
     if (shape == nullptr)
         return 0;
     CAfxResourceScope resources(moduleInstance());
@@ -60,3 +59,6 @@ extern "C" int bmpxSelectShape(HBMPXSHAPE shape, DWORD buffer, DWORD, DWORD)
         opSetDisplay(previous);
     return result;
 }
+
+}  // namespace add_particles_local
+}  // namespace pixutil

@@ -7,7 +7,9 @@
 #include <kpx/views.h>
 #include <pixutil/frame.h>
 #include <pixutil/guards.h>
+#include <zylbase/image_buffers.h>
 #include <zylbase/interactive_roi.h>
+#include <zylutil/numeric_fields.h>
 #include <zylutil/help.h>
 #include <zylutil/messages.h>
 
@@ -21,7 +23,7 @@
 #include "resource.h"
 
 namespace pixutil {
-namespace {
+namespace add_particles_dialog_local {
 
 constexpr UINT kToolBarId = 4000;
 constexpr UINT kToolBarPlaceholder = 1154;
@@ -31,6 +33,13 @@ constexpr UINT kMagicWand = 4009;
 constexpr UINT kUndo = 4011;
 constexpr UINT kToolImages = 11;  // the images of the tool strip, one unused
 constexpr int kHelp = 9;
+constexpr UINT kWandAnchor = 1149;
+constexpr UINT kSmoothingField = 1168;
+constexpr UINT kToleranceField = 1167;
+constexpr UINT kHolesBox = 1138;
+constexpr UINT kOutlinesBox = 1157;
+constexpr DWORD kTypingPause = 100;
+constexpr WORD kNoMask = 0xFFFF;
 constexpr int kPlanesWhileDrawing = 0x8404;
 constexpr int kAllPlanes = -1;
 constexpr int kToolPlane = 15;
@@ -85,7 +94,8 @@ const DrawingTool* toolOf(UINT command)
 
 bool shiftHeld() { return (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
-}  // namespace
+}  // namespace add_particles_dialog_local
+
 
 BEGIN_MESSAGE_MAP(CBmpxAddParticlesDlg, CDialog)
     ON_WM_DESTROY()
@@ -103,6 +113,7 @@ CBmpxAddParticlesDlg::CBmpxAddParticlesDlg(DWORD mode, LPCSTR title, DWORD helpC
 
 BOOL CBmpxAddParticlesDlg::OnInitDialog()
 {
+    using namespace add_particles_dialog_local;
     CDialog::OnInitDialog();
     ovlShowPlane(kPlanesWhileDrawing);
     WEM_GetStorage(&m_undo, 255, 1, 0xFFFF0000);
@@ -117,6 +128,15 @@ BOOL CBmpxAddParticlesDlg::OnInitDialog()
     }
     m_tools.InitToolBar(entries, count, this, kToolBarId, kToolBarPlaceholder, IDB_PIX_PARTICLE_TOOLS, kToolImages,
                         CSize(20, 20), CSize(24, 23), (count + 1) / 2, moduleInstance());
+    const bool masked = m_mode == kShape && opGetMaskEnable();
+    m_wand.m_maskImage = masked ? opGetMask() : kNoMask;
+    m_wand.m_maskInverted = masked && opGetMaskInvert() ? 1 : 0;
+    m_wand.LoadSettings();
+    m_wand.ResetPoint();
+    // "Fill holes" shows the opposite of the wand's keep-holes setting.
+    m_wand.m_holesBoxInverted = 1;
+    m_wand.InitMagicWand(m_image, this, &m_wandTools, kWandAnchor, kSmoothingField, kToleranceField, kHolesBox,
+                         kOutlinesBox);
     refreshDisplay();
     return TRUE;
 }
@@ -130,6 +150,7 @@ DWORD CBmpxAddParticlesDlg::UndoCount() const { return m_undo.used / sizeof(PART
 
 void CBmpxAddParticlesDlg::refreshDisplay()
 {
+    using namespace add_particles_dialog_local;
     roiDraw(m_image);
     ovrReleaseDC(ovrGetDC(m_image, kToolPlane, kErase));
     ovrDrawDetection(m_image, kDrawnPlane, m_detection, kDrawnColour);
@@ -148,38 +169,60 @@ void CBmpxAddParticlesDlg::rememberKey(const PARTICLEKEY& key)
     std::memcpy(entry, &key, sizeof key);
 }
 
-void CBmpxAddParticlesDlg::addFigure(HGLOBAL figure)
+void CBmpxAddParticlesDlg::addParticle(HGLOBAL figure, const PARTICLEKEY* picked)
 {
+    using namespace add_particles_dialog_local;
+    const DWORD addMode = m_mode == kShape ? kShapeAddMode : kAppendAddMode;
     PARTICLEKEY key{};
     BOOL added = FALSE;
     {
         CBmpxSilentMessageBox quiet;
-        added = orvAddParticleEx(m_detection, figure, &key, m_mode == kShape ? kShapeAddMode : kAppendAddMode);
+        added = figure != nullptr ? orvAddParticleEx(m_detection, figure, &key, addMode)
+                                  : orvAddParticleByKey(m_detection, picked, &key, addMode);
     }
     if (added) {
         rememberKey(key);
     } else if (m_image == m_detection) {
-        // Refused as it overlaps: the engine's own tool adds it, without undo.
+        // Refused (it overlaps one there): added once more as the engine's
+        // own tool adds it, without undo.
         const LONG previous = mouSetContext(KPX_MOUSE_TOOL);
-        orvAddParticle(m_detection, figure, &key);
+        if (figure != nullptr)
+            orvAddParticle(m_detection, figure, &key);
+        else
+            orvAddParticleByKey(m_detection, picked, &key, 0);
         mouSetContext(previous);
     } else {
         ::MessageBeep(0);
     }
 }
 
+bool CBmpxAddParticlesDlg::pickWithWand(PARTICLEKEY* key)
+{
+    m_wand.ResetPoint();
+    const int ended = m_wand.SelectPosition();
+    return ended != 0 && ended != KPX_MOUSE_MIDDLE && m_wand.FindParticle(key);
+}
+
 void CBmpxAddParticlesDlg::runTool(UINT command)
 {
+    using namespace add_particles_dialog_local;
     const DrawingTool* tool = toolOf(command);
     const LONG previous = mouSetContext(KPX_MOUSE_TAKEN);
     const Figure figure = shiftHeld() ? tool->shifted : tool->plain;
     for (;;) {
         refreshDisplay();
+        if (command == kMagicWand) {
+            PARTICLEKEY picked{};
+            if (!pickWithWand(&picked))
+                break;
+            addParticle(nullptr, &picked);
+            continue;
+        }
         HGLOBAL drawn =
             mouGetShape(figure.kind, 1, 0, figure.variant, figure.tension, figure.closure, kScaledFigure);
         if (drawn == nullptr)
             break;
-        addFigure(drawn);
+        addParticle(drawn, nullptr);
         GlobalFree(drawn);
     }
     mouSetContext(previous);
@@ -196,9 +239,34 @@ void CBmpxAddParticlesDlg::undoLast()
     refreshDisplay();
 }
 
+bool CBmpxAddParticlesDlg::wandCommand(UINT id, UINT code)
+{
+    using namespace add_particles_dialog_local;
+    if (m_wandTools.IsToolButton(id)) {
+        m_wand.DoMode(2, int(id), nullptr);
+        m_wand.DoMode(3, -1, nullptr);
+    } else if (id == kOutlinesBox && code == BN_CLICKED) {
+        m_wand.DoOutlines(2);
+    } else if (id == kHolesBox && code == BN_CLICKED) {
+        m_wand.DoHoles(2);
+        m_wand.Detect();
+    } else if (id == kSmoothingField && code == NEDN_CHANGED) {
+        m_wand.InitFB(m_image);
+    } else if ((id == kSmoothingField || id == kToleranceField) && code == NEDN_TYPED) {
+        if (::GetFocus() == ::GetDlgItem(m_hWnd, int(id)))
+            Sleep(kTypingPause);  // the user types; wait for the next key
+    } else {
+        return false;
+    }
+    return true;
+}
+
 BOOL CBmpxAddParticlesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    using namespace add_particles_dialog_local;
     const UINT id = LOWORD(wParam);
+    if (wandCommand(id, HIWORD(wParam)))
+        return TRUE;
     if (id == kUndo) {
         undoLast();
         return TRUE;
@@ -216,6 +284,7 @@ BOOL CBmpxAddParticlesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CBmpxAddParticlesDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    using namespace add_particles_dialog_local;
     auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
     if (tip->hdr.code == UINT(TBN_GETINFOTIP) && tip->hdr.idFrom == kToolBarId) {
         if (const DrawingTool* tool = toolOf(UINT(tip->iItem)))
@@ -223,10 +292,20 @@ BOOL CBmpxAddParticlesDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
                           bmpxLoadString(shiftHeld() ? tool->shiftTip : tool->tip));
         return TRUE;
     }
+    if (tip->hdr.code == UINT(TBN_GETINFOTIP) && tip->hdr.idFrom == BMPX_WAND_TOOLBAR_ID) {
+        char text[128] = "";
+        m_wand.DoMode(4, tip->iItem, text);
+        std::snprintf(tip->pszText, size_t(std::max(tip->cchTextMax, 0)), "%s", text);
+        return TRUE;
+    }
     return CDialog::OnNotify(wParam, lParam, result);
 }
 
-void CBmpxAddParticlesDlg::OnOK() { EndDialog(IDOK); }
+void CBmpxAddParticlesDlg::OnOK()
+{
+    m_wand.SaveSettings();
+    EndDialog(IDOK);
+}
 
 void CBmpxAddParticlesDlg::OnCancel()
 {
@@ -238,6 +317,8 @@ void CBmpxAddParticlesDlg::OnCancel()
 
 void CBmpxAddParticlesDlg::OnDestroy()
 {
+    using namespace add_particles_dialog_local;
+    m_wand.Exit();
     WEM_FreeStorage(&m_undo);
     ovlShowPlane(kAllPlanes);
     ovrReleaseDC(ovrGetDC(m_detection, KPX_PARTICLE_PLANE, kErase));

@@ -5,6 +5,7 @@
 #include <afx/dialog.h>
 #include <kpx/particles.h>
 #include <pixutil/controls.h>
+#include <pixutil/magic_wand.h>
 #include <wem_storage.h>
 
 namespace pixutil {
@@ -35,8 +36,13 @@ protected:
 private:
     void refreshDisplay();
     void runTool(UINT command);
-    // Adds one figure; false when it was not added at all.
-    void addFigure(HGLOBAL figure);
+    // Lets the user pick a particle with the wand: its key, or false when
+    // the user ended the tool.
+    bool pickWithWand(PARTICLEKEY* key);
+    // Adds a figure drawn (or, without one, the particle `picked`) to the
+    // detection.
+    void addParticle(HGLOBAL figure, const PARTICLEKEY* picked);
+    bool wandCommand(UINT id, UINT code);
     void rememberKey(const PARTICLEKEY& key);
     void undoLast();
 
@@ -45,8 +51,10 @@ private:
     DWORD m_helpContext;
     WORD m_image;
     WORD m_detection;
+    CBmpxMagicWand m_wand;
     WEM_STORAGE m_undo{};
     CBmpxToolBarCtrl m_tools;
+    CBmpxToolBarCtrl m_wandTools;
 };
 
 }  // namespace pixutil

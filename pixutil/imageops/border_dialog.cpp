@@ -14,7 +14,7 @@
 #include "shape_border.h"
 
 namespace pixutil {
-namespace {
+namespace border_dialog_local {
 
 constexpr int kWidthField = 1251;
 constexpr int kProfileBox = 1252;
@@ -34,7 +34,8 @@ static_assert(std::size(kProfiles) == std::size(kProfileTexts));
 
 RECT g_place{};  // where the dialog was last closed without a reference window
 
-}  // namespace
+}  // namespace border_dialog_local
+
 
 CBmpxBorderDlg::CBmpxBorderDlg(tagBMPX_BORDER* border, const tagBMPX_PREVIEWCALL* preview, HWND reference)
     : CDialog(UINT(IDD_PIX_DEFINE_BORDER)), m_border(border), m_preview(preview), m_reference(reference)
@@ -43,6 +44,7 @@ CBmpxBorderDlg::CBmpxBorderDlg(tagBMPX_BORDER* border, const tagBMPX_PREVIEWCALL
 
 BOOL CBmpxBorderDlg::OnInitDialog()
 {
+    using namespace border_dialog_local;
     CDialog::OnInitDialog();
     nedInitExDlgItem(m_hWnd, kWidthField, &m_border->width, 0, kMaximumWidth, 1, 5, 1, 0);
     HWND box = ::GetDlgItem(m_hWnd, kProfileBox);
@@ -68,18 +70,21 @@ BOOL CBmpxBorderDlg::OnInitDialog()
 
 void CBmpxBorderDlg::enableControls(DWORD width)
 {
+    using namespace border_dialog_local;
     ::EnableWindow(::GetDlgItem(m_hWnd, kProfileBox), width != 0);
     ::EnableWindow(::GetDlgItem(m_hWnd, kReverseBox), (m_border->profile & kReversible) != 0);
 }
 
 void CBmpxBorderDlg::preview()
 {
+    using namespace border_dialog_local;
     if (m_preview != nullptr && m_preview->function != nullptr)
         m_preview->function(m_preview->first, m_preview->second, kPreviewReason, m_preview->user);
 }
 
 BOOL CBmpxBorderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    using namespace border_dialog_local;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     if (id == kProfileBox && code == CBN_SELCHANGE) {
@@ -110,6 +115,7 @@ BOOL CBmpxBorderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CBmpxBorderDlg::OnOK()
 {
+    using namespace border_dialog_local;
     if (m_reference == nullptr)
         ::GetWindowRect(m_hWnd, &g_place);
     nedUpdateDlgItem(m_hWnd, kWidthField, TRUE);
@@ -118,6 +124,7 @@ void CBmpxBorderDlg::OnOK()
 
 void CBmpxBorderDlg::OnCancel()
 {
+    using namespace border_dialog_local;
     if (m_reference == nullptr)
         ::GetWindowRect(m_hWnd, &g_place);
     EndDialog(IDCANCEL);

@@ -83,3 +83,12 @@
 #define IDS_PIX_TOOL_FREEHAND_INVERSE 414
 #define IDS_PIX_TOOL_ROTATED_SQUARE 444
 #define IDS_PIX_TOOL_ROTATED_ELLIPSE 493
+// The magic wand: the tool tips of its four modes, the tolerance while
+// dragging, the hint of its selection and the bitmap of its mode buttons.
+#define IDS_PIX_WAND_HUE 394
+#define IDS_PIX_WAND_INTENSITY 396
+#define IDS_PIX_WAND_RGB 398
+#define IDS_PIX_WAND_HSI 399
+#define IDS_PIX_WAND_TOLERANCE 400
+#define IDS_PIX_WAND_DRAG_HINT 415
+#define IDB_PIX_WAND_MODES 125

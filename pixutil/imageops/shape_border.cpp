@@ -8,14 +8,15 @@
 #include "shape_border.h"
 
 namespace pixutil {
-namespace {
+namespace shape_border_local {
 
 constexpr LPCSTR kSection = "Shapes";
 constexpr LPCSTR kKey = "BorderData";
 constexpr int kReadBothProfiles = 3;
 constexpr int kUserProfile = 1;
 
-}  // namespace
+}  // namespace shape_border_local
+
 
 bool readBorderSetting(const char* text, tagBMPX_BORDER* border)
 {
@@ -30,7 +31,7 @@ bool readBorderSetting(const char* text, tagBMPX_BORDER* border)
     return true;
 }
 
-}  // namespace pixutil
+namespace shape_border_local {
 
 extern "C" int bmpxInitBorder(tagBMPX_BORDER* border)
 {
@@ -47,7 +48,7 @@ extern "C" int bmpxSaveBorder(const tagBMPX_BORDER* border)
     char text[128];
     std::snprintf(text, sizeof text, "%lu,%u,%lf", static_cast<unsigned long>(border->profile),
                   unsigned(border->width), border->third);
-    appWriteProfileString(pixutil::kSection, pixutil::kKey, text, pixutil::kUserProfile);
+    appWriteProfileString(kSection, kKey, text, kUserProfile);
     return 1;
 }
 
@@ -56,8 +57,11 @@ extern "C" int bmpxLoadBorder(tagBMPX_BORDER* border)
     if (border == nullptr)
         return 0;
     char text[260] = "";
-    if (appGetProfileString(pixutil::kSection, pixutil::kKey, "", text, sizeof text, pixutil::kReadBothProfiles) == 0 ||
-        !pixutil::readBorderSetting(text, border))
+    if (appGetProfileString(kSection, kKey, "", text, sizeof text, kReadBothProfiles) == 0 ||
+        !readBorderSetting(text, border))
         bmpxInitBorder(border);
     return 1;
 }
+
+}  // namespace shape_border_local
+}  // namespace pixutil

@@ -1,6 +1,7 @@
 // Copying the source's pixels under a shape into another image, moved by
 // the user and with its border previewed on request.
 #include <kpx/buffers.h>
+#include <kpx/display.h>
 #include <kpx/mouse.h>
 #include <kpx/particles.h>
 #include <kpx/views.h>
@@ -12,7 +13,7 @@
 #include "shape_internal.h"
 
 namespace pixutil {
-namespace {
+namespace shape_copy_local {
 
 constexpr UINT kRedrawAll = 0x2F;
 
@@ -60,11 +61,6 @@ int copyWithBorderDialog(CBmpxShape* shape, WORD source, WORD destination)
     return result;
 }
 
-}  // namespace
-}  // namespace pixutil
-
-using namespace pixutil;
-
 extern "C" int bmpxCopyShapePixels(HBMPXSHAPE shape, DWORD source, DWORD destination, BOOL move, BOOL editBorder)
 {
     const WORD previous = opGetDisplay();
@@ -85,3 +81,6 @@ extern "C" int bmpxCopyShapePixels(HBMPXSHAPE shape, DWORD source, DWORD destina
     }
     return result;
 }
+
+}  // namespace shape_copy_local
+}  // namespace pixutil

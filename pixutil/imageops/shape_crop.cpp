@@ -14,7 +14,7 @@
 #include "shape_internal.h"
 
 namespace pixutil {
-namespace {
+namespace shape_crop_local {
 
 constexpr int kFillShape = 0, kFillAround = 1;
 
@@ -62,11 +62,6 @@ int fillCrop(HBMPXSHAPE shape, WORD crop, WORD source, const RECT& rect, int mod
     return result;
 }
 
-}  // namespace
-}  // namespace pixutil
-
-using namespace pixutil;
-
 extern "C" int bmpxCropPixels(HBMPXSHAPE shape, DWORD source, DWORD destination)
 {
     const WORD from = kpxBufferOf(WORD(source)), to = kpxBufferOf(WORD(destination));
@@ -104,3 +99,6 @@ extern "C" int bmpxCropShape(HBMPXSHAPE shape, DWORD source, DWORD destination)
     statusSetText("");
     return finishCrop(result, crop, from, to, previous);
 }
+
+}  // namespace shape_crop_local
+}  // namespace pixutil

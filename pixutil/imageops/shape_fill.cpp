@@ -18,7 +18,7 @@
 #include "shape_internal.h"
 
 namespace pixutil {
-namespace {
+namespace shape_fill_local {
 
 constexpr int kRgb = 0x200;
 constexpr UINT kRedrawAll = 0x2F;
@@ -104,13 +104,13 @@ WORD backupOf(WORD buffer)
     return backup;
 }
 
-}  // namespace
+}  // namespace shape_fill_local
 
 DWORD storedColour(WORD buffer, DWORD colour)
 {
     if (bmpGetDimension(buffer, nullptr, nullptr) == 1)
         return colour & 0xFF;
-    return bmpGetType(buffer) == kRgb ? exchangeRedAndBlue(colour) : colour;
+    return bmpGetType(buffer) == shape_fill_local::kRgb ? shape_fill_local::exchangeRedAndBlue(colour) : colour;
 }
 
 void clearWithColour(WORD buffer, DWORD colour)
@@ -118,9 +118,7 @@ void clearWithColour(WORD buffer, DWORD colour)
     bmpClear(buffer, storedColour(buffer, colour), kNoBuffer);
 }
 
-}  // namespace pixutil
-
-using namespace pixutil;
+namespace shape_fill_local {
 
 extern "C" int dlgFillDetection(unsigned short target, unsigned short source, DWORD* colour,
                                 unsigned short shapeBuffer, int mode, int dx, int dy, int ask)
@@ -202,3 +200,6 @@ extern "C" int bmpxFillShapeDlg(HBMPXSHAPE shape, DWORD target, DWORD source, in
                               shape->m_translationY, &shape->m_border, shape->m_backgroundColour,
                               (shape->m_flags & CBmpxShape::kColourDialogs) != 0);
 }
+
+}  // namespace shape_fill_local
+}  // namespace pixutil

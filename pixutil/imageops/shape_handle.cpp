@@ -3,6 +3,7 @@
 #include <kpx/buffers.h>
 #include <kpx/mouse.h>
 #include <kpx/particles.h>
+#include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>
 #include <zylutil/messages.h>
 
@@ -44,10 +45,6 @@ void displayIfVisible(WORD buffer, WORD previous)
 {
     opSetDisplay(imgIsVisible(buffer) ? buffer : previous);
 }
-
-}  // namespace pixutil
-
-using namespace pixutil;
 
 extern "C" HBMPXSHAPE bmpxAllocShapeHandle(void)
 {
@@ -214,3 +211,5 @@ extern "C" int bmpxCheckParamsForCopyShapePixels(WORD shapeBuffer, DWORD source,
                ? 1
                : 0;
 }
+
+}  // namespace pixutil

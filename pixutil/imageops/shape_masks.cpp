@@ -14,7 +14,7 @@
 #include "shape_internal.h"
 
 namespace pixutil {
-namespace {
+namespace shape_masks_local {
 
 constexpr int kBinary = 0x500;
 constexpr BYTE kInside = 255, kOutside = 0;
@@ -31,7 +31,7 @@ void clearOutside(WORD mask, const RECT& keep, BYTE value)
                 bmpWritePixel(mask, x, y, value, 1);
 }
 
-}  // namespace
+}  // namespace shape_masks_local
 
 WORD makeShapeMask(WORD shapeBuffer, WORD reference, int dx, int dy, bool invert)
 {
@@ -40,16 +40,14 @@ WORD makeShapeMask(WORD shapeBuffer, WORD reference, int dx, int dy, bool invert
     const WORD mask = imgAlloc(width, height, 1);
     if (mask == kNoBuffer)
         return kNoBuffer;
-    bmpSetType(mask, kBinary);
-    bmpClear(mask, invert ? kInside : kOutside, kNoBuffer);
-    orvCopyDetectionPixels(shapeBuffer, mask, mask, dx, dy, invert ? kOutside : kInside);
+    bmpSetType(mask, shape_masks_local::kBinary);
+    bmpClear(mask, invert ? shape_masks_local::kInside : shape_masks_local::kOutside, kNoBuffer);
+    orvCopyDetectionPixels(shapeBuffer, mask, mask, dx, dy, invert ? shape_masks_local::kOutside : shape_masks_local::kInside);
     imgCopyProps(shapeBuffer, mask);
     return mask;
 }
 
-}  // namespace pixutil
-
-using namespace pixutil;
+namespace shape_masks_local {
 
 extern "C" int bmpxCreateShapeMask(HBMPXSHAPE shape, DWORD source, DWORD destination, BOOL invert)
 {
@@ -102,3 +100,6 @@ extern "C" int bmpxInvertShape(HBMPXSHAPE shape, DWORD destination)
     }
     return appended;
 }
+
+}  // namespace shape_masks_local
+}  // namespace pixutil
