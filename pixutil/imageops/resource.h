@@ -92,3 +92,28 @@
 #define IDS_PIX_WAND_TOLERANCE 400
 #define IDS_PIX_WAND_DRAG_HINT 415
 #define IDB_PIX_WAND_MODES 125
+// Colour selection: the palette, grey value and colour dialogs.
+#define IDD_PIX_EDIT_PALETTE 12
+#define IDD_PIX_GREY_VALUE 14
+#define IDD_PIX_SELECT_COLOUR 37
+// Palette files: the open dialog's template, the filter texts, the titles
+// and the message of a file that cannot be read.
+#define IDD_PIX_PALETTE_FILE 21
+#define IDS_PIX_PALETTE_PAL 373
+#define IDS_PIX_PALETTE_PAL_PATTERN 374
+#define IDS_PIX_PALETTE_LUT 375
+#define IDS_PIX_PALETTE_LUT_PATTERN 376
+#define IDS_PIX_PALETTE_LOAD_TITLE 377
+#define IDS_PIX_PALETTE_BOTH 378
+#define IDS_PIX_PALETTE_BOTH_PATTERN 379
+#define IDS_PIX_PALETTE_SAVE_TITLE 403
+#define IDS_PIX_PALETTE_LOAD_ERROR 511
+// The "New Image" dialog, its type names and the name of an untitled image.
+#define IDD_PIX_NEW_IMAGE 13
+#define IDS_PIX_NEW_BINARY 363
+#define IDS_PIX_NEW_GREY8 364
+#define IDS_PIX_NEW_PALETTE8 365
+#define IDS_PIX_NEW_GREY16 367
+#define IDS_PIX_NEW_RGB 368
+#define IDS_PIX_NEW_UNTITLED 380
+#define IDS_PIX_NEW_PALETTE16 404

@@ -18,6 +18,7 @@ struct WEM_STORAGE {
 #define WEM_OK 0
 #define WEM_NO_MEMORY 3  // the storage could not be had or grown
 #define WEM_FOUND 14     // WEM_LocalizeDwordItem: the key is in the block
+#define WEM_FILE_ERROR 2 // WEM_LoadFileToBuffer: the file could not be opened or read
 
 // Gives an empty block storage of `bytes` × `count` bytes, none in use
 // (storage it held before is released). `flags` is accepted for the
@@ -35,6 +36,13 @@ void* WEM_GetSpace(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD* error);
 // position; otherwise 0 with *index the position of the last item below the
 // key (0 when none is, or the block is empty).
 DWORD WEM_LocalizeDwordItem(const WEM_STORAGE* block, DWORD itemSize, DWORD key, DWORD* index);
+
+// Reads the whole file at `path` into the block (storage it held before is
+// released): `data` holds the file's bytes and `used` their number. `flags`
+// is accepted for the callers' sake. WEM_OK; WEM_FILE_ERROR for a null
+// path or block, a file that cannot be opened or read, or one of 4 GB or
+// more; WEM_NO_MEMORY; on failure the block is left empty.
+DWORD WEM_LoadFileToBuffer(LPCSTR path, DWORD flags, WEM_STORAGE* block);
 
 // Releases the storage; the block is empty without storage afterwards.
 void WEM_FreeStorage(WEM_STORAGE* block);

@@ -15,10 +15,12 @@
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
+#define OFN_SHOWHELP 0x00000010
 #define OFN_ENABLEHOOK 0x00000020
 #define OFN_ENABLETEMPLATE 0x00000040
 #define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_NOREADONLYRETURN 0x00008000
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
 
@@ -26,11 +28,19 @@
 // template's dialog is a child beside the chooser's own controls, run by the
 // hook, which gets WM_INITDIALOG (lParam: the OPENFILENAME) and WM_NOTIFY
 // with an OFNOTIFY; it asks its parent, the chooser, with CDM_ messages.
+// A template with the placeholder stc32 (a control of id 1119) marks where
+// the chooser's controls go: the placeholder takes their size, template
+// controls right of it move right by as much, and those within it go
+// under the chooser's controls.
 #define CDM_FIRST (WM_USER + 100)
 #define CDM_GETFILEPATH (CDM_FIRST + 0x0001)     // wParam: buffer size, lParam: buffer; answers the length with '\0'
 #define CDM_SETCONTROLTEXT (CDM_FIRST + 0x0004)  // wParam: control id, lParam: text
 #define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0x0000)   // the chooser and the extension are set up
 #define CDN_SELCHANGE (CDN_FIRST - 0x0001)  // the selected file changed
+#define CDN_HELP (CDN_FIRST - 0x0004)       // the chooser's "&Help" button (OFN_SHOWHELP) was pressed
+#define stc32 0x045f                        // the placeholder of the chooser's controls in a template
+#define pshHelp 0x040e                      // the chooser's "&Help" button
 
 typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -44,6 +54,15 @@ struct OPENFILENAME {
     LPARAM lCustData;
     LPOFNHOOKPROC lpfnHook;
     LPCSTR lpTemplateName;
+    // The request of zylutil's GetOpenFileNameNew and GetSaveFileNameNew
+    // (the file dialog itself keeps these in its members).
+    LPCSTR lpstrFilter;  // pairs of description and patterns, each ended by '\0', the list by a second '\0'
+    DWORD nFilterIndex;  // 1 for the first pair; the chosen one afterwards
+    LPSTR lpstrFile;     // the proposed name; the chosen path afterwards
+    DWORD nMaxFile;      // the size of lpstrFile
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    LPCSTR lpstrDefExt;
 };
 typedef OPENFILENAME* LPOPENFILENAME;
 
@@ -122,15 +141,56 @@ protected:
     CStringList m_paths;
 };
 
+// The colour dialog's extension: a template of the caller's
+// (CC_ENABLETEMPLATE, with the controls below) and a hook that sees every
+// message of the dialog first (WM_INITDIALOG with lParam the CHOOSECOLOR);
+// a hook answer other than 0 keeps the dialog's own handling from it.
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+#define CC_ENABLEHOOK 0x00000010
+#define CC_ENABLETEMPLATE 0x00000020
+
+// Controls of the colour dialog's window.
+#define COLOR_RED 706      // edit: red, 0 to 255
+#define COLOR_GREEN 707    // edit: green
+#define COLOR_BLUE 708     // edit: blue
+#define COLOR_CURRENT 709  // owner-drawn static: the colour of the three edits
+#define COLOR_BOX1 720     // owner-drawn static: the basic colours, a click takes one
+#define COLOR_CUSTOM1 721  // owner-drawn static: the 16 custom colours, a click takes one
+#define COLOR_ADD 712      // button: the colour of the edits becomes the next custom colour
+
+typedef UINT_PTR(CALLBACK* LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct CHOOSECOLOR {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;  // the template's module
+    COLORREF rgbResult;   // the start colour; the chosen one after OK
+    COLORREF* lpCustColors;  // 16 custom colours, kept by the caller
+    DWORD Flags;
+    LPARAM lCustData;
+    LPCCHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+typedef CHOOSECOLOR* LPCHOOSECOLOR;
+
 class CColorDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CColorDialog)
 public:
-    explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr)
-        : CCommonDialog(parent), m_color(initial), m_dwFlags(flags) {}
+    explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
     COLORREF GetColor() const { return m_color; }
     void SetCurrentColor(COLORREF color) { m_color = color; }
-    COLORREF m_color;
+    // The process's 16 custom colours (white at first), the default of m_cc.lpCustColors.
+    static COLORREF* GetSavedCustomColors();
+    COLORREF m_color;  // the start colour; the chosen one after OK
     DWORD m_dwFlags;
+    // Owner, template, hook, custom colours and the caller's data of the window.
+    CHOOSECOLOR m_cc{};
+
+protected:
+    // A window with the basic and custom colours and red, green and blue
+    // edits, made from the caller's template when one is asked for.
+    INT_PTR ShowChooserWindow() override;
 };
 
 class CPrintDialog : public CCommonDialog {

@@ -17,65 +17,15 @@
 #include "afx/commdlg.h"
 #include "afx/dialog.h"
 #include "afx/file_places.h"
+#include "chooser_template.h"
 #include "file_dialog_extension.h"
 #include "win/desktop_file_dialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace afx_dialogs;
 
-// Writes a DIALOG template; controls by predefined class atom or by name.
-class ChooserTemplate {
-public:
-    ChooserTemplate(DWORD style, short cx, short cy, const char* title, WORD items) {
-        dword(style);
-        dword(0);
-        word(items);
-        word(0), word(0), word(WORD(cx)), word(WORD(cy));
-        word(0);  // no menu
-        word(0);  // default class
-        text(title);
-    }
-    void item(WORD classAtom, WORD id, DWORD style, short x, short y, short cx, short cy, const char* title = "") {
-        head(id, style, x, y, cx, cy);
-        word(0xFFFF), word(classAtom);
-        tail(title);
-    }
-    void item(const char* className, WORD id, DWORD style, short x, short y, short cx, short cy) {
-        head(id, style, x, y, cx, cy);
-        text(className);
-        tail("");
-    }
-    const void* bytes() const { return m_bytes.data(); }
-
-private:
-    void head(WORD id, DWORD style, short x, short y, short cx, short cy) {
-        while (m_bytes.size() % 4) m_bytes.push_back(0);
-        dword(style | WS_CHILD | WS_VISIBLE);
-        dword(0);
-        word(WORD(x)), word(WORD(y)), word(WORD(cx)), word(WORD(cy));
-        word(id);
-    }
-    void tail(const char* title) {
-        text(title);
-        word(0);  // no creation data
-    }
-    void word(WORD w) {
-        m_bytes.push_back(BYTE(w & 0xFF));
-        m_bytes.push_back(BYTE(w >> 8));
-    }
-    void dword(DWORD d) {
-        word(WORD(d & 0xFFFF));
-        word(WORD(d >> 16));
-    }
-    void text(const char* s) {  // the template's texts are ASCII
-        for (; *s; ++s) word(WORD(BYTE(*s)));
-        word(0);
-    }
-    std::vector<BYTE> m_bytes;
-};
-
-constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kComboBoxClass = 0x85;
 constexpr int kFolderImage = 0, kFileImage = 1;
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -199,6 +149,7 @@ public:
         fillList();
         fillPlaces();
         m_extension.attach(m_hWnd, m_owner);
+        m_extension.initDone();
         // Typing starts in the name.
         ::SetFocus(::GetDlgItem(m_hWnd, AFX_IDC_FILE_NAME));
         return FALSE;
@@ -207,6 +158,10 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         UINT id = LOWORD(wParam), code = HIWORD(wParam);
         if (id == AFX_IDC_FILE_TYPE && code == CBN_SELCHANGE) fillList();
+        if (id == pshHelp && code == BN_CLICKED) {
+            m_extension.help();
+            return TRUE;
+        }
         return CDialog::OnCommand(wParam, lParam);
     }
 
@@ -483,8 +438,9 @@ private:
 INT_PTR CFileDialog::ShowOwnChooser() {
     DWORD listStyle = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
                       ((m_dwFlags & OFN_ALLOWMULTISELECT) ? 0 : LVS_SINGLESEL);
-    ChooserTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 300, 205,
-                      m_bOpenFileDialog ? "Open" : "Save As", 9);
+    const bool help = (m_dwFlags & OFN_SHOWHELP) != 0;
+    ChooserTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 300, help ? 223 : 205,
+                      m_bOpenFileDialog ? "Open" : "Save As", help ? 10 : 9);
     // One row: small icons in columns of one, scrolling sideways.
     t.item(WC_LISTVIEW, AFX_IDC_FILE_PLACES, WS_BORDER | WS_TABSTOP | LVS_SMALLICON | LVS_ALIGNLEFT | LVS_SINGLESEL, 5, 5,
            290, 18);
@@ -497,6 +453,7 @@ INT_PTR CFileDialog::ShowOwnChooser() {
     const char* okText = !m_strOkText.IsEmpty() ? m_strOkText.GetString() : m_bOpenFileDialog ? "&Open" : "&Save";
     t.item(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 240, 166, 55, 14, okText);
     t.item(kButtonClass, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 240, 184, 55, 14, "Cancel");
+    if (help) t.item(kButtonClass, pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 240, 202, 55, 14, "&Help");
     FileChooserWindow window(*this);
     window.InitModalIndirect(t.bytes(), m_pParentWnd);
     m_fileBuffer.clear();

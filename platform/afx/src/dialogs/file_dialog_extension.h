@@ -4,17 +4,25 @@
 // caller's hook procedure.
 #include <windows.h>
 
-class CFileDialog;
+#include "afx/commdlg.h"
 
 class FileDialogExtension {
 public:
     // Creates the child dialog when the file dialog asks for a template or a
     // hook, and widens the chooser to hold it; the hook gets WM_INITDIALOG.
     void attach(HWND chooser, CFileDialog& dialog);
-    // Tells the hook that the selected file changed (CDN_SELCHANGE).
-    void selectionChanged();
+    // Tells the hook that the selected file changed (CDN_SELCHANGE), that
+    // the chooser is set up (CDN_INITDONE), that "&Help" was pressed (CDN_HELP).
+    void selectionChanged() { notify(CDN_SELCHANGE); }
+    void initDone() { notify(CDN_INITDONE); }
+    void help() { notify(CDN_HELP); }
 
 private:
+    void notify(UINT code);
+    // Beside the chooser's controls; around them when the template has stc32.
+    void placeBeside();
+    void placeAround(HWND placeholder);
+
     HWND m_chooser = nullptr;
     HWND m_child = nullptr;
     CFileDialog* m_dialog = nullptr;
