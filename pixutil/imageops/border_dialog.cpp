@@ -25,7 +25,7 @@ constexpr DWORD kMaximumWidth = 1000;
 constexpr DWORD kTypingPause = 200;
 constexpr DWORD kProfileBits = 0x1F;
 constexpr DWORD kReversible = BMPX_BORDER_COSINE | BMPX_BORDER_EXPONENTIAL;
-constexpr DWORD kPreviewReason = 1;
+constexpr int kPreviewReason = 1;
 
 constexpr DWORD kProfiles[] = {BMPX_BORDER_LINEAR, BMPX_BORDER_SINE, BMPX_BORDER_COSINE, BMPX_BORDER_EXPONENTIAL};
 constexpr UINT kProfileTexts[] = {IDS_PIX_BORDER_LINEAR, IDS_PIX_BORDER_SINE, IDS_PIX_BORDER_COSINE,
@@ -79,7 +79,7 @@ void CBmpxBorderDlg::preview()
 {
     using namespace border_dialog_local;
     if (m_preview != nullptr && m_preview->function != nullptr)
-        m_preview->function(m_preview->first, m_preview->second, kPreviewReason, m_preview->user);
+        m_preview->function(m_preview->first, int(m_preview->second), kPreviewReason, m_preview->user);
 }
 
 BOOL CBmpxBorderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -149,7 +149,7 @@ extern "C" int bmpxEditBorder(HWND reference, tagBMPX_BORDER* border, BOOL save,
         if (result != IDOK) {
             *border = old;
             if (preview != nullptr && preview->function != nullptr)
-                preview->function(preview->first, preview->second, 1, preview->user);
+                preview->function(preview->first, int(preview->second), 1, preview->user);
             return int(result);
         }
     }

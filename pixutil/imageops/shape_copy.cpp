@@ -32,9 +32,9 @@ BOOL copyUnderShape(const CBmpxShape& shape, WORD source, WORD destination)
                                     shape.m_translationY, kCopySourcePixels, &border);
 }
 
-void CALLBACK previewCopy(DWORD, DWORD, DWORD, LPVOID user)
+void CALLBACK previewCopy(COLORREF, int, int, LPARAM user)
 {
-    const auto* shape = static_cast<const CBmpxShape*>(user);
+    const auto* shape = reinterpret_cast<const CBmpxShape*>(user);
     if (!imgCopy(g_copy.target, g_copy.preview))
         return;
     copyUnderShape(*shape, g_copy.source, g_copy.preview);
@@ -48,8 +48,8 @@ int copyWithBorderDialog(CBmpxShape* shape, WORD source, WORD destination)
     if (preview == kNoBuffer)
         return 0;
     g_copy = CopyPreviewState{destination, source, preview};
-    tagBMPX_PREVIEWCALL call{&previewCopy, 0xFFFFFFFF, 0, shape};
-    previewCopy(call.first, call.second, 1, shape);
+    tagBMPX_PREVIEWCALL call{&previewCopy, 0xFFFFFFFF, 0, reinterpret_cast<LPARAM>(shape)};
+    previewCopy(call.first, int(call.second), 1, call.user);
     int result = 0;
     if (bmpxEditBorder(utlGetActiveFrameChild(), &shape->m_border, TRUE, TRUE, &call) == 1) {
         const LONG instance = imgGetInstance(destination);

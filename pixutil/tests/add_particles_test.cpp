@@ -138,12 +138,12 @@ struct Previews {
     std::vector<tagBMPX_BORDER> seen;
 };
 
-void CALLBACK recordPreview(DWORD first, DWORD second, DWORD reason, LPVOID user)
+void CALLBACK recordPreview(COLORREF first, int second, int reason, LPARAM user)
 {
     EXPECT_EQ(first, 7u);
-    EXPECT_EQ(second, 8u);
-    EXPECT_EQ(reason, 1u);
-    auto* previews = static_cast<Previews*>(user);
+    EXPECT_EQ(second, 8);
+    EXPECT_EQ(reason, 1);
+    auto* previews = reinterpret_cast<Previews*>(user);
     previews->seen.push_back(*previews->border);
 }
 
@@ -166,7 +166,7 @@ protected:
 
     tagBMPX_BORDER border{0, BMPX_BORDER_SINE, 0.75};
     Previews previews{&border, {}};
-    tagBMPX_PREVIEWCALL call{&recordPreview, 7, 8, &previews};
+    tagBMPX_PREVIEWCALL call{&recordPreview, 7, 8, reinterpret_cast<LPARAM>(&previews)};
 };
 
 TEST_F(BorderDialog, ChangesArePreviewedAndCancelGivesTheRecordBackExactly)

@@ -7,6 +7,7 @@
 #include <kpx/particles.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/shapes.h>
+#include <zylbase/image_properties.h>
 #include <zylutil/profile.h>
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST_F(Shapes, FillsWithoutADialogPaintTheShapeOrItsSurroundings)
 {
     const WORD target = imgAlloc(kWidth, kHeight, 3);
     const WORD colourSource = pixtest::makeImage(kWidth, kHeight, 3, KPX_TYPE_RGB, [](int x, int) { return x; });
-    const auto inside = reference(sized("mask", {0, -1, 0, 0, 0}), pixtest::bytesOf(binary));
+    const auto inside = flattened(reference(sized("mask", {0, -1, 0, 0, 0}), pixtest::bytesOf(binary)));
     const struct {
         int mode;
         DWORD expectedInside, expectedOutside;  // -1: the source's pixel
@@ -271,7 +272,7 @@ TEST_F(Shapes, FillsWithoutADialogPaintTheShapeOrItsSurroundings)
         ASSERT_EQ(dlgFillDetection(target, colourSource, &red, binary, c.mode, 0, 0, FALSE), 1);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const DWORD wanted = inside[size_t(y)][size_t(x)] ? c.expectedInside : c.expectedOutside;
+                const DWORD wanted = inside[size_t(y * kWidth + x)] ? c.expectedInside : c.expectedOutside;
                 ASSERT_EQ(bmpReadPixel(target, x, y, 1), wanted == DWORD(-1) ? DWORD(x) : wanted)
                     << x << ", " << y;
             }

@@ -23,13 +23,14 @@ struct tagBMPX_BORDER {
 #define BMPX_BORDER_REVERSE 0x80000000u
 
 // A preview the border dialog calls after each change: function(first,
-// second, 1, user).
-typedef void(CALLBACK* BMPXPREVIEWPROC)(DWORD first, DWORD second, DWORD reason, LPVOID user);
+// second, 1, user); of the colour selection's preview form, so that a
+// colour dialog's own preview serves.
+typedef void(CALLBACK* BMPXPREVIEWPROC)(COLORREF first, int second, int reason, LPARAM user);
 struct tagBMPX_PREVIEWCALL {
     BMPXPREVIEWPROC function;
     DWORD first;
     DWORD second;
-    LPVOID user;
+    LPARAM user;
 };
 
 // The handle of a shape: its buffer and the settings it is applied with.
