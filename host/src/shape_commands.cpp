@@ -74,8 +74,13 @@ LRESULT intoFreeBuffer(tagHOSACMD* command, Make make) {
         return enabledFor(shapedImage() != KPX_NO_BUFFER && imgGetFirstFree() != KPX_NO_BUFFER);
     const WORD image = shapedImage(), destination = imgGetFirstFree();
     if (image == KPX_NO_BUFFER || destination == KPX_NO_BUFFER) return 0;
+    // Taken, so that the buffers the operation allocates for itself are others.
+    bmpAlloc(destination);
     const int result = make(image, destination);
-    if (result == 1) imgSetDisplay(destination);
+    if (result == 1)
+        imgSetDisplay(destination);
+    else
+        imgFree(destination);
     return result;
 }
 

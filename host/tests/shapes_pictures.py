@@ -6,6 +6,8 @@
   mask PICTURE SHAPES...  the pixels of the binary PICTURE (0 and 255) that
                           differ from the mask of the SHAPES: "rect:L,T,R,B"
                           (inclusive) or "disc" (the disc of blobs.png)
+  values PICTURE          width, height, then the counts of grey 30, of
+                          grey 0 and of other pixels of a grey picture
   image PICTURE X Y W H   where the area of a screenshot shows blobs.png:
                           left top right bottom of its grey 30 and 220
   icon PICTURE X Y W H STRIP INDEX
@@ -28,6 +30,11 @@ def main():
     if sys.argv[1] == "write":
         image = np.where(disc(), 220, 30).astype(np.uint8)
         Image.fromarray(image).save(sys.argv[2] + "/blobs.png")
+        return
+    if sys.argv[1] == "values":
+        picture = np.asarray(Image.open(sys.argv[2]).convert("L"))
+        thirty, black = int((picture == 30).sum()), int((picture == 0).sum())
+        print(picture.shape[1], picture.shape[0], thirty, black, picture.size - thirty - black)
         return
     if sys.argv[1] in ("image", "icon"):
         x, y, w, h = (int(v) for v in sys.argv[3:7])

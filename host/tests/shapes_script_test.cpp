@@ -5,6 +5,7 @@
 // dialog added; the shape commands greyed without particles.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "orvtest/orvtest.h"
@@ -75,17 +76,33 @@ TEST_F(ShapesScript, CancelTakesBackTheDialogsParticles) {
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << "no particles, no shape\n" << r.out << r.err;
 }
 
-TEST_F(ShapesScript, CropToShapeCopiesTheParticlesRectangle) {
+TEST_F(ShapesScript, CropToShapeCopiesTheParticlesRectangleWithAColourRoundThem) {
+    // A triangle: its rectangle is 17 x 13, half of it round the shape,
+    // where the colour picked (OK on the palette's first entry, black) goes.
     const auto r = run("open blobs.png\n"
-                       "command 32857\n" +
-                       polygon() +
+                       "command 32857\n"
+                       "viewmouse click 4 4\n"
+                       "viewmouse click 20 4\n"
+                       "viewmouse click 4 16\n"
+                       "viewmouse click 4 16 right\n"
+                       "viewmouse click 0 0 middle\n"
+                       "press 4001\n"
                        "press 1\n"
-                       "answer ok\n"
                        "choose \"Image > Crop to Shape...\"\n"
+                       "render fill.png \"Select Fill Color\"\n"
+                       "press 1\n"
                        "save crop.png\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_EQ(maskDifference("crop.png", {}), 0) << "the rectangle's grey 30 throughout, 17 x 13\n" << r.out;
+    const auto counted = pictures({"values", (dir / "crop.png").string()});
+    std::istringstream values(counted.out);
+    int width = 0, height = 0, grey = 0, black = 0, other = -1;
+    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err;
+    EXPECT_EQ(width, 17);
+    EXPECT_EQ(height, 13);
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(grey, 100) << "the triangle's pixels from the image";
+    EXPECT_GT(black, 90) << "round the triangle, the colour picked";
 }
 
 TEST_F(ShapesScript, ShapeCommandsAreGreyedWithoutAnImage) {

@@ -128,6 +128,7 @@ BOOL CBmpxAddParticlesDlg::OnInitDialog()
     }
     m_tools.InitToolBar(entries, count, this, kToolBarId, kToolBarPlaceholder, IDB_PIX_PARTICLE_TOOLS, kToolImages,
                         CSize(20, 20), CSize(24, 23), (count + 1) / 2, moduleInstance());
+    m_tools.CenterToolBar();
     const bool masked = m_mode == kShape && opGetMaskEnable();
     m_wand.m_maskImage = masked ? opGetMask() : kNoMask;
     m_wand.m_maskInverted = masked && opGetMaskInvert() ? 1 : 0;
@@ -137,6 +138,9 @@ BOOL CBmpxAddParticlesDlg::OnInitDialog()
     m_wand.m_holesBoxInverted = 1;
     m_wand.InitMagicWand(m_image, this, &m_wandTools, kWandAnchor, kSmoothingField, kToleranceField, kHolesBox,
                          kOutlinesBox);
+    // The tool bars take the places of their placeholders.
+    ::ShowWindow(::GetDlgItem(m_hWnd, int(kToolBarPlaceholder)), SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, int(kWandAnchor)), SW_HIDE);
     refreshDisplay();
     return TRUE;
 }
