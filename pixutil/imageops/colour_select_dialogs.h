@@ -34,5 +34,8 @@ int runSystemColourDialog(ColourRequest& request);
 // title, "Bor&der..." shown with a border record only, the position of the
 // last dialog of that kind.
 void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* place);
+// "Bor&der...": the border dialog on the request's border record, previewed
+// with the colour and index the dialog shows.
+void editColourBorder(HWND dialog, const ColourRequest& request, COLORREF colour, int index);
 
 }  // namespace pixutil

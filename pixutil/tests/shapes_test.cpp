@@ -7,6 +7,8 @@
 #include <kpx/particles.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/shapes.h>
+#include <win/modal_answers.h>
+#include <windows.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/profile.h>
 
@@ -277,6 +279,47 @@ TEST_F(Shapes, FillsWithoutADialogPaintTheShapeOrItsSurroundings)
                     << x << ", " << y;
             }
     }
+}
+
+// Answers the dialogs of a fill: the colour dialog gets the border dialog
+// through "Bor&der..." (a width typed there, OK), then blue in its fields.
+int answerFill(HWND dialog, void* seen)
+{
+    auto* captions = static_cast<std::vector<std::string>*>(seen);
+    char caption[64] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    captions->push_back(caption);
+    if (GetDlgItem(dialog, 1251)) {
+        SetDlgItemText(dialog, 1251, "2");
+        return IDOK;
+    }
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1256, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1256)));
+    SetDlgItemInt(dialog, 706, 0, FALSE);
+    SetDlgItemInt(dialog, 707, 0, FALSE);
+    SetDlgItemInt(dialog, 708, 255, FALSE);
+    SendMessage(dialog, WM_LBUTTONUP, 0, 0);
+    return IDOK;
+}
+
+TEST_F(Shapes, AFillPicksItsColourLiveAndItsBorderThroughTheColourDialog)
+{
+    const WORD target = pixtest::makeImage(kWidth, kHeight, 3, KPX_TYPE_RGB, [](int, int) { return 0x101010; });
+    std::vector<std::string> captions;
+    winSetModalDialogHandler(&answerFill, &captions);
+    DWORD colour = RGB(255, 0, 0);
+    tagBMPX_BORDER border{};
+    bmpxInitBorder(&border);
+    const int result = dlgFillDetectionEx(target, source, &colour, binary, 0, 0, 0, &border, 0x101010, TRUE);
+    winSetModalDialogHandler(nullptr, nullptr);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Select Fill Color", "Define Border"}));
+    EXPECT_EQ(colour, RGB(0, 0, 255));
+    EXPECT_EQ(border.width, 2u) << "the border edited in the colour dialog comes back";
+    EXPECT_EQ(bmpReadPixel(target, 6, 5, 1), 0x0000FFu) << "blue, three pixels inside the rectangle";
+    EXPECT_EQ(bmpReadPixel(target, 0, 0, 1), 0x101010u) << "the background colour round the shape";
+    const DWORD edge = bmpReadPixel(target, 2, 5, 1);
+    EXPECT_GT(edge & 0xFF, 0x10u) << "the shape's edge blends blue into the background";
+    EXPECT_LT(edge & 0xFF, 0xFFu);
 }
 
 std::string storedBorder()
