@@ -56,7 +56,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     // without them they go, and the separator after them with them.
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
               (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_COLOR_DEPTH,
-                                 ID_IMAGE_ROW_DISPLAY, UINT(-1)}));
+                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), 0, ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE,
+                                 ID_IMAGE_CROP_TO_SHAPE, ID_IMAGE_SHAPE_MASK}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 11)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
@@ -123,7 +124,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 14);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 19);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));
@@ -148,7 +149,8 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_HELP_CURVE_EDITOR_TEST);
+               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_HELP_CURVE_EDITOR_TEST) &&
+               (id < ID_IMAGE_ADD_PARTICLES || id > ID_IMAGE_SHAPE_MASK);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);
