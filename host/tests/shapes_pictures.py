@@ -9,7 +9,8 @@
   values PICTURE          width, height, then the counts of grey 30, of
                           grey 0 and of other pixels of a grey picture
   image PICTURE X Y W H   where the area of a screenshot shows blobs.png:
-                          left top right bottom of its grey 30 and 220
+                          the left and top of its pixel 0, 0 and its zoom,
+                          found by its disc
   icon PICTURE X Y W H STRIP INDEX
                           the centre of the tool image INDEX of the 20 x 20
                           images of STRIP where the area of a screenshot
@@ -40,10 +41,17 @@ def main():
         x, y, w, h = (int(v) for v in sys.argv[3:7])
         area = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)[y:y + h, x:x + w]
         if sys.argv[1] == "image":
-            grey = (area[:, :, 0] == area[:, :, 1]) & (area[:, :, 1] == area[:, :, 2])
-            shown = grey & ((area[:, :, 0] == 30) | (area[:, :, 0] == 220))
-            rows, cols = np.nonzero(shown)
-            print(x + cols.min(), y + rows.min(), x + cols.max(), y + rows.max())
+            from scipy import ndimage
+            # The disc: the largest patch of grey 220 (the image list's
+            # thumbnail shows a small one), 17 pixels across from x 38, y 22.
+            labels, count = ndimage.label((area == 220).all(axis=2))
+            if count == 0:
+                print("none")
+                return
+            largest = 1 + int(np.argmax(ndimage.sum(np.ones(labels.shape), labels, range(1, count + 1))))
+            rows, cols = np.nonzero(labels == largest)
+            scale = (cols.max() - cols.min() + 1) / 17
+            print(x + cols.min() - 38 * scale, y + rows.min() - 22 * scale, scale)
             return
         index = int(sys.argv[8])
         strip = np.asarray(Image.open(sys.argv[7]).convert("RGB")).astype(int)

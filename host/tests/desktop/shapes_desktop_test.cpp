@@ -41,26 +41,22 @@ protected:
     bool findImage(const std::string& main) {
         std::vector<std::string> args{"image"};
         for (const std::string& a : area("image", desktop::windowGeometry(main))) args.push_back(a);
-        std::istringstream box(pictures(args).out);
-        int right = 0, bottom = 0;
-        if (!(box >> left >> top >> right >> bottom)) return false;
-        scale = (right - left + 1) / 64.0;
-        return scale > 0;
+        std::istringstream found(pictures(args).out);
+        return found >> left >> top >> scale && scale > 0;
     }
 
     // The screen point over the centre of an image pixel.
     void clickPixel(int x, int y, const char* button = "1") const {
-        desktop::xdotool({"mousemove", std::to_string(left + int((x + 0.5) * scale)),
-                          std::to_string(top + int((y + 0.5) * scale)), "click", button, "sleep", "0.4"});
+        desktop::xdotool({"mousemove", std::to_string(int(left + (x + 0.5) * scale)),
+                          std::to_string(int(top + (y + 0.5) * scale)), "click", button, "sleep", "0.4"});
     }
     unsigned shownPixel(const std::string& shot, int x, int y) const {
         return desktop::pixels(desktop::screenshot(shot),
-                               {{left + int((x + 0.5) * scale), top + int((y + 0.5) * scale)}})
+                               {{int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)}})
             .at(0);
     }
 
-    int left = 0, top = 0;
-    double scale = 0;
+    double left = 0, top = 0, scale = 0;
 };
 
 TEST_F(ShapesOnDesktop, APolygonClickedOnTheImageBecomesItsMask) {
