@@ -85,7 +85,8 @@ LRESULT intoFreeBuffer(tagHOSACMD* command, Make make) {
 }
 
 LRESULT CALLBACK onCropToShape(tagHOSACMD* command) {
-    return intoFreeBuffer(command, [](WORD image, WORD destination) { return g_cropPixels(g_shape, image, destination); });
+    return intoFreeBuffer(command,
+                          [](WORD image, WORD destination) { return g_cropPixels(g_shape, image, destination); });
 }
 
 LRESULT CALLBACK onShapeMask(tagHOSACMD* command) {

@@ -61,7 +61,9 @@ INT_PTR CALLBACK greyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                     ::EndDialog(dialog, IDOK);
                     return TRUE;
                 case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                case kBorderButton: editColourBorder(dialog, *self->request, COLORREF(self->value), int(self->value)); return TRUE;
+                case kBorderButton:
+                    editColourBorder(dialog, *self->request, COLORREF(self->value), int(self->value));
+                    return TRUE;
                 case kHelpButton:
                 case kFrameworkHelpCommand:
                     utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);

@@ -94,7 +94,9 @@ INT_PTR CALLBACK paletteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                     ::EndDialog(dialog, IDOK);
                     return TRUE;
                 case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
-                case kBorderButton: editColourBorder(dialog, *self->request, self->request->colour, self->current); return TRUE;
+                case kBorderButton:
+                    editColourBorder(dialog, *self->request, self->request->colour, self->current);
+                    return TRUE;
                 case kHelpButton:
                 case kFrameworkHelpCommand:
                     utlShowHelp(kHelpShowTopic, kColourSelectHelpContext, nullptr, 0);

@@ -42,7 +42,8 @@ WORD makeShapeMask(WORD shapeBuffer, WORD reference, int dx, int dy, bool invert
         return kNoBuffer;
     bmpSetType(mask, shape_masks_local::kBinary);
     bmpClear(mask, invert ? shape_masks_local::kInside : shape_masks_local::kOutside, kNoBuffer);
-    orvCopyDetectionPixels(shapeBuffer, mask, mask, dx, dy, invert ? shape_masks_local::kOutside : shape_masks_local::kInside);
+    orvCopyDetectionPixels(shapeBuffer, mask, mask, dx, dy,
+                           invert ? shape_masks_local::kOutside : shape_masks_local::kInside);
     imgCopyProps(shapeBuffer, mask);
     return mask;
 }

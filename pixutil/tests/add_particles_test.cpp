@@ -150,12 +150,14 @@ void CALLBACK recordPreview(COLORREF first, int second, int reason, LPARAM user)
 void choose(HWND dialog, int box, int index)
 {
     SendDlgItemMessage(dialog, box, CB_SETCURSEL, index, 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(box, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, box)));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(box, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, box)));
 }
 
 void click(HWND dialog, int button)
 {
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
 bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

@@ -69,7 +69,8 @@ protected:
         HKPXDTC parameters = dtcCreate(kHolesLeftOut, 0, 0x7FFFFFFF, 0);
         ASSERT_EQ(orvDetect(binary, nullptr, parameters, 0), 4);
         dtcDestroy(parameters);
-        source = pixtest::makeImage(kWidth, kHeight, 1, KPX_TYPE_MONO, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+        source = pixtest::makeImage(kWidth, kHeight, 1, KPX_TYPE_MONO,
+                                    [](int x, int y) { return (x * 7 + y * 13) % 256; });
         shape = bmpxAllocShapeHandle();
         ASSERT_NE(shape, nullptr);
         ASSERT_EQ(bmpxInitShape(shape, binary), 1);
@@ -293,7 +294,8 @@ int answerFill(HWND dialog, void* seen)
         SetDlgItemText(dialog, 1251, "2");
         return IDOK;
     }
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1256, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1256)));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1256, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1256)));
     SetDlgItemInt(dialog, 706, 0, FALSE);
     SetDlgItemInt(dialog, 707, 0, FALSE);
     SetDlgItemInt(dialog, 708, 255, FALSE);

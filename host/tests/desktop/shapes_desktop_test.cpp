@@ -76,7 +76,8 @@ TEST_F(ShapesOnDesktop, APolygonClickedOnTheImageBecomesItsMask) {
     ASSERT_TRUE(icon >> x >> y) << "the polygon tool's button is not shown";
     desktop::clickAt(x, y);
 
-    for (const auto& [px, py] : std::vector<std::pair<int, int>>{{4, 4}, {20, 4}, {20, 16}, {4, 16}}) clickPixel(px, py);
+    const std::vector<std::pair<int, int>> corners{{4, 4}, {20, 4}, {20, 16}, {4, 16}};
+    for (const auto& [px, py] : corners) clickPixel(px, py);
     clickPixel(4, 16, "3");
     desktop::keys({"Escape"});
     desktop::screenshot("drawn");

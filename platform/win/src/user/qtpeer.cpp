@@ -465,7 +465,9 @@ void followCaptureOnDisplay(HWND capture) {
     grabbing = nullptr;
     Window* w = fromHandle(capture);
     Window* active = fromHandle(state().active);
-    if (!realDisplay() || !w || !(topLevelOf(w)->style & WS_DISABLED) || !active || !active->peer || !active->peer->isVisible()) return;
+    if (!realDisplay() || !w || !(topLevelOf(w)->style & WS_DISABLED) || !active || !active->peer ||
+        !active->peer->isVisible())
+        return;
     grabbing = active->peer;
     grabbing->grabMouse();
 }
