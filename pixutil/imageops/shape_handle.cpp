@@ -142,44 +142,48 @@ extern "C" int bmpxSaveShapeBorder(HBMPXSHAPE shape)
     return shape == nullptr ? 0 : bmpxSaveBorder(&shape->m_border);
 }
 
-extern "C" int bmpxGetShapeTranslation(HBMPXSHAPE shape, int* x, int* y)
+// The two settings' pair accessors: 0 for a null handle, else 1 with the
+// values handed out (to the outputs that are not null) or taken.
+template <class T, class Field>
+int getPair(HBMPXSHAPE shape, Field first, Field second, T* firstOut, T* secondOut)
 {
     if (shape == nullptr)
         return 0;
-    if (x != nullptr)
-        *x = shape->m_translationX;
-    if (y != nullptr)
-        *y = shape->m_translationY;
+    if (firstOut != nullptr)
+        *firstOut = T(shape->*first);
+    if (secondOut != nullptr)
+        *secondOut = T(shape->*second);
     return 1;
+}
+
+template <class T, class Field>
+int setPair(HBMPXSHAPE shape, Field first, Field second, T firstValue, T secondValue)
+{
+    if (shape == nullptr)
+        return 0;
+    shape->*first = firstValue;
+    shape->*second = secondValue;
+    return 1;
+}
+
+extern "C" int bmpxGetShapeTranslation(HBMPXSHAPE shape, int* x, int* y)
+{
+    return getPair(shape, &CBmpxShape::m_translationX, &CBmpxShape::m_translationY, x, y);
 }
 
 extern "C" int bmpxSetShapeTranslation(HBMPXSHAPE shape, int x, int y)
 {
-    if (shape == nullptr)
-        return 0;
-    shape->m_translationX = x;
-    shape->m_translationY = y;
-    return 1;
+    return setPair(shape, &CBmpxShape::m_translationX, &CBmpxShape::m_translationY, LONG(x), LONG(y));
 }
 
 extern "C" int bmpxGetShapeColors(HBMPXSHAPE shape, DWORD* shapeColour, DWORD* backgroundColour)
 {
-    if (shape == nullptr)
-        return 0;
-    if (shapeColour != nullptr)
-        *shapeColour = shape->m_shapeColour;
-    if (backgroundColour != nullptr)
-        *backgroundColour = shape->m_backgroundColour;
-    return 1;
+    return getPair(shape, &CBmpxShape::m_shapeColour, &CBmpxShape::m_backgroundColour, shapeColour, backgroundColour);
 }
 
 extern "C" int bmpxSetShapeColors(HBMPXSHAPE shape, DWORD shapeColour, DWORD backgroundColour)
 {
-    if (shape == nullptr)
-        return 0;
-    shape->m_shapeColour = shapeColour;
-    shape->m_backgroundColour = backgroundColour;
-    return 1;
+    return setPair(shape, &CBmpxShape::m_shapeColour, &CBmpxShape::m_backgroundColour, shapeColour, backgroundColour);
 }
 
 extern "C" int bmpxGetShapeRect(HBMPXSHAPE shape, RECT* rect, WORD clipBuffer)

@@ -29,19 +29,7 @@ constexpr DWORD kHolesLeftOut = 0x501;
 
 std::vector<std::vector<int64_t>> reference(const std::vector<std::string>& args, const std::string& input = {})
 {
-    std::vector<std::string> all{(orvtest::sourceDir() / "pixutil/tests/shapes_reference.py").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, all, input);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::vector<int64_t>> lines;
-    std::istringstream text(run.out);
-    for (std::string line; std::getline(text, line);) {
-        std::istringstream items(line);
-        std::vector<int64_t> values;
-        for (int64_t v = 0; items >> v;) values.push_back(v);
-        lines.push_back(values);
-    }
-    return lines;
+    return pixtest::referenceOf("shapes_reference.py", args, input);
 }
 
 std::vector<int64_t> valuesOf(WORD buffer)
