@@ -4,6 +4,9 @@
 // enabling, its previews, Cancel giving back the record exactly and OK
 // storing it in the profile (read with crudini).
 #include <kpx/buffers.h>
+#include <kpx/monitors.h>
+#include <kpx/particles.h>
+#include <kpx/views.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/shapes.h>
 #include <win/modal_answers.h>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_monitor.h"
 #include "image_fixtures.h"
 
 // A namespace of its own: the tests are compiled together in one unit.
@@ -95,6 +99,97 @@ TEST_F(AddParticlesDialog, AppendingOffersEightToolsAndShapesTen)
     EXPECT_EQ(seen.buttons, 10);
     EXPECT_EQ(bmpxShapeExists(shape), 1) << "the image became the shape buffer";
     bmpxFreeShapeHandle(shape);
+}
+
+// The image in the engine's own single view at 100 %, for the mouse tools.
+class AddParticlesOnAView : public AddParticlesDialog {
+protected:
+    void SetUp() override
+    {
+        AddParticlesDialog::SetUp();
+        orvReleaseLink(image);  // a detection an earlier test left on the number
+        ASSERT_TRUE(monSetGrid(1, 1, 1));
+        ASSERT_TRUE(viewSetImage(1, image));
+        ASSERT_TRUE(viewSetZoom(1, 1.0));
+        ASSERT_TRUE(viewSetFocus(1));
+        view = GetWindow(FindWindow(nullptr, "Images"), GW_CHILD);
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override
+    {
+        pixtest::closeEngineMonitor();
+        AddParticlesDialog::TearDown();
+    }
+
+    // Queues a box dragged from one pixel to another for the next tool,
+    // then the middle button that ends the tool's next round.
+    void queueBox(int x1, int y1, int x2, int y2) const
+    {
+        PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1));
+        PostMessage(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x2, y2));
+        PostMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
+    }
+    void queueEnd() const { PostMessage(view, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(0, 0)); }
+
+    HWND view = nullptr;
+};
+
+void command(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+TEST_F(AddParticlesOnAView, ShiftHeldAtTheStartMakesTheEllipseToolDrawCircles)
+{
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "with Shift" : "without Shift");
+        orvReleaseLink(image);  // the ellipse of the round before
+        Drive draw{[&](HWND dialog) {
+            queueBox(2, 2, 20, 10);
+            queueEnd();
+            winSetKeyDown(VK_SHIFT, shift);
+            command(dialog, 4005);
+            winSetKeyDown(VK_SHIFT, false);
+            return IDOK;
+        }};
+        winSetModalDialogHandler(&driveDialog, &draw);
+        ASSERT_EQ(bmpxAddParticlesDlg(image, nullptr), IDOK);
+        RECT box{};
+        ASSERT_TRUE(orvGetDetectionBoundingRect(image, &box));
+        EXPECT_EQ(box.right - box.left, 18);
+        EXPECT_EQ(box.bottom - box.top, shift ? 18 : 8);
+    }
+}
+
+TEST_F(AddParticlesOnAView, UndoAndCancelTakeBackOnlyThisDialogsParticles)
+{
+    Drive first{[&](HWND dialog) {
+        queueBox(1, 1, 5, 5);
+        queueEnd();
+        command(dialog, 4006);
+        return IDOK;
+    }};
+    winSetModalDialogHandler(&driveDialog, &first);
+    ASSERT_EQ(bmpxAddParticlesDlg(image, nullptr), IDOK);
+    ASSERT_EQ(orvGetParticleCount(image), 1);
+
+    std::vector<int> counts;
+    std::vector<LRESULT> undoEnabled;
+    Drive second{[&](HWND dialog) {
+        HWND tools = GetDlgItem(dialog, kToolBar);
+        queueBox(8, 1, 12, 5);
+        queueBox(14, 1, 18, 5);
+        queueBox(20, 1, 24, 5);
+        queueEnd();
+        command(dialog, 4006);
+        counts.push_back(orvGetParticleCount(image));
+        undoEnabled.push_back(SendMessage(tools, TB_ISBUTTONENABLED, kUndo, 0));
+        command(dialog, kUndo);
+        counts.push_back(orvGetParticleCount(image));
+        return IDCANCEL;
+    }};
+    winSetModalDialogHandler(&driveDialog, &second);
+    ASSERT_EQ(bmpxAddParticlesDlg(image, nullptr), IDCANCEL);
+    EXPECT_EQ(counts, (std::vector<int>{4, 3}));
+    EXPECT_EQ(undoEnabled, (std::vector<LRESULT>{1}));
+    EXPECT_EQ(orvGetParticleCount(image), 1) << "the particle of the first dialog stays";
 }
 
 TEST_F(AddParticlesDialog, ToolTipsFollowTheShiftKey)
