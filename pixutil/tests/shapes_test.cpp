@@ -207,6 +207,35 @@ TEST_F(Shapes, CopiesTheSourceUnderTheMovedShapeAsNumpyDoes)
     EXPECT_EQ(pixtest::bytesOf(colour), untouched);
 }
 
+int answerBorder(HWND dialog, void* answer)
+{
+    char caption[64] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Define Border");
+    return *static_cast<int*>(answer);
+}
+
+TEST_F(Shapes, ACopyWithItsBorderDialogIsKeptOnOkOnly)
+{
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+        const WORD destination = pixtest::makeImage(kWidth, kHeight, 1, KPX_TYPE_MONO, [](int, int) { return 50; });
+        const std::string before = imagesOf({binary, source, destination});
+        ASSERT_EQ(bmpxSetShapeTranslation(shape, 1, 1), 1);
+        winSetModalDialogHandler(&answerBorder, &answer);
+        const int copied = bmpxCopyShapePixels(shape, source, destination, FALSE, TRUE);
+        winSetModalDialogHandler(nullptr, nullptr);
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(copied, 0);
+            EXPECT_EQ(pixtest::bytesOf(destination), before.substr(2 * before.size() / 3));
+        } else {
+            EXPECT_EQ(copied, 1);
+            EXPECT_EQ(valuesOf(destination), flattened(reference(sized("copy", {1, 1}), before)));
+        }
+        imgFree(destination);
+    }
+}
+
 TEST_F(Shapes, CropsTheShapesRectangleAsNumpyDoes)
 {
     const struct {
