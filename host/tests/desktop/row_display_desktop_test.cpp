@@ -122,16 +122,17 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
         menu = desktop::waitForNewWindow(before, 10000);
     }
     ASSERT_FALSE(menu.empty()) << app->errors();
-    // Row Display comes just above Adjust, the menu's last item: the
-    // last row of text in it but one.
+    // Row Display is the tenth row of dark text: after Mask, Operands, the
+    // image manager's six commands that are not greyed (the X server's
+    // clipboard is empty: nothing to paste) and Change Color Depth.
     const Geometry popup = desktop::windowGeometry(menu);
     std::vector<std::pair<int, int>> items;
     desktop::waitFor([&] {
         items = textRows(desktop::screenshot("image menu"), popup);
-        return items.size() >= 3;
+        return items.size() >= 10;
     });
-    ASSERT_GE(items.size(), 2u);
-    const auto& rowDisplay = items[items.size() - 2];
+    ASSERT_GE(items.size(), 10u);
+    const auto& rowDisplay = items[9];
     desktop::clickAt(popup.x + popup.width / 2, (rowDisplay.first + rowDisplay.second) / 2);
     int levels = 0;
     EXPECT_TRUE(stripesShow(main, levels)) << levels << " grey levels\n" << app->errors();
