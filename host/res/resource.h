@@ -36,6 +36,12 @@
 #define ID_PROCESS_APPLY_FILTERS 32846
 #define ID_PROCESS_GAUSSIAN_BLUR 32847
 #define ID_PROCESS_REMOVE_SPIKES 32848
+// Image > Add Particles, Fill Shape, Crop to Shape, Shape Mask: the image
+// utility library's particle dialog and shape functions.
+#define ID_IMAGE_ADD_PARTICLES 32857
+#define ID_IMAGE_FILL_SHAPE 32858
+#define ID_IMAGE_CROP_TO_SHAPE 32859
+#define ID_IMAGE_SHAPE_MASK 32860
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
 // Image: the image utility library's rotation, shear and Mirror/Rotate dialogs.
@@ -76,6 +82,7 @@
 #define IDM_IMAGE_OPERANDS 19999
 #define IDM_IMAGE_ADJUST 30016
 #define IDM_IMAGE_GEOMETRY 30017
+#define IDM_IMAGE_SHAPES 30018
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -139,6 +146,10 @@
 #define IDS_IMAGE_LOAD_PALETTE 4366
 #define IDS_IMAGE_RESIZE 4270
 #define IDS_IMAGE_ZOOM_IMAGE 4271
+#define IDS_IMAGE_ADD_PARTICLES 4857
+#define IDS_IMAGE_FILL_SHAPE 4858
+#define IDS_IMAGE_CROP_TO_SHAPE 4859
+#define IDS_IMAGE_SHAPE_MASK 4860
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

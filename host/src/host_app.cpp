@@ -36,6 +36,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "remove_spikes_command.h"
+#include "shape_commands.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "transform_image_command.h"
@@ -132,6 +133,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadPaletteCommands())
         Tell("the image utility library does not load: New Image and the palette commands stay greyed");
     if (!loadResizeCommands()) Tell("the image utility library does not load: Resize and Zoom Image stay greyed");
+    if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -149,6 +151,7 @@ BOOL CHostApp::InitInstance() {
     registerTransformImageCommand();
     registerPaletteCommands();
     registerResizeCommands();
+    registerShapeCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
@@ -281,6 +284,7 @@ int CHostApp::ExitInstance() {
     endDiagrams();
     endImageManager();
     endDicom();
+    unloadShapeCommands();
     if (m_started) {
         raiseShutdown();
         // The core ends the framework's part of the application too.

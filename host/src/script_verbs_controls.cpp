@@ -79,6 +79,8 @@ bool pressToolButton(ScriptRunner& runner, const ScriptCommand& command, HWND to
     ToolButtonSearch search{id, nullptr};
     if (top) ::EnumChildWindows(top, &findToolButton, reinterpret_cast<LPARAM>(&search));
     if (!search.bar) return false;
+    if (!::SendMessage(search.bar, TB_ISBUTTONENABLED, WPARAM(id), 0))
+        return runner.Fail("tool button " + command.args[0] + " is disabled");
     RECT button{};
     ::SendMessage(search.bar, TB_GETRECT, WPARAM(id), reinterpret_cast<LPARAM>(&button));
     const LPARAM middle = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);

@@ -57,13 +57,16 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
               (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
                                  ID_IMAGE_LOAD_PALETTE, ID_IMAGE_SELECT_COLOUR, 0, ID_IMAGE_COLOR_DEPTH,
-                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1)}));
+                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1)}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 16)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 17)),
               (std::vector<UINT>{ID_IMAGE_RESIZE, ID_IMAGE_ZOOM_IMAGE, ID_IMAGE_TRANSFORM, ID_IMAGE_ROTATE,
                                  ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE}));
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
+              (std::vector<UINT>{ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE, ID_IMAGE_CROP_TO_SHAPE,
+                                 ID_IMAGE_SHAPE_MASK}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -127,7 +130,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 19);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 21);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));

@@ -7,6 +7,7 @@
 #include <pixutil/channels.h>
 #include <pixutil/colour_select.h>
 #include <zylutil/help.h>
+#include <pixutil/shapes.h>
 #include <zylutil/messages.h>
 
 #include <array>
@@ -22,11 +23,14 @@ namespace pixutil {
 void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* place) {
     bmpxPlaceDialog(dialog, place);
     if (request.title) ::SetWindowText(dialog, request.title);
-    // The border editor belongs to the shape functions; until it is linked
-    // here the button shows that a border goes with the colour, greyed.
-    HWND border = ::GetDlgItem(dialog, kBorderButton);
-    ::ShowWindow(border, request.border ? SW_SHOW : SW_HIDE);
-    ::EnableWindow(border, FALSE);
+    ::ShowWindow(::GetDlgItem(dialog, kBorderButton), request.border ? SW_SHOW : SW_HIDE);
+}
+
+void editColourBorder(HWND dialog, const ColourRequest& request, COLORREF colour, int index) {
+    if (!request.border) return;
+    // The border's changes show through the caller's preview of the colour.
+    tagBMPX_PREVIEWCALL preview{request.callback, colour, DWORD(index), request.data};
+    bmpxEditBorder(dialog, request.border, TRUE, TRUE, request.callback ? &preview : nullptr);
 }
 
 BOOL answerColourDialog(HWND dialog, UINT message, WPARAM wParam, int helpButton, RECT* place) {

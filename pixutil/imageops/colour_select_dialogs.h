@@ -38,5 +38,8 @@ void prepareColourDialog(HWND dialog, const ColourRequest& request, const RECT* 
 // help button and the framework's help command), and the position kept as
 // the dialog closes. FALSE for any other message.
 BOOL answerColourDialog(HWND dialog, UINT message, WPARAM wParam, int helpButton, RECT* place);
+// "Bor&der...": the border dialog on the request's border record, previewed
+// with the colour and index the dialog shows.
+void editColourBorder(HWND dialog, const ColourRequest& request, COLORREF colour, int index);
 
 }  // namespace pixutil

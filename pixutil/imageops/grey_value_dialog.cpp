@@ -49,6 +49,9 @@ struct GreyDialog {
                         request->colour = COLORREF(value);
                         ::EndDialog(dialog, IDOK);
                         return TRUE;
+                    case kBorderButton:
+                        editColourBorder(dialog, *request, COLORREF(value), int(value));
+                        return TRUE;
                     default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
                 }
             default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);

@@ -82,6 +82,9 @@ struct PaletteDialog {
                         if (current < 0) return TRUE;
                         ::EndDialog(dialog, IDOK);
                         return TRUE;
+                    case kBorderButton:
+                        editColourBorder(dialog, *request, request->colour, current);
+                        return TRUE;
                     default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);
                 }
             default: return answerColourDialog(dialog, message, wParam, kHelpButton, &g_place);

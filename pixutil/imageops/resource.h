@@ -54,6 +54,35 @@
 #define IDD_PIX_ADJUST_HSI 15
 #define IDD_PIX_ADJUST_RGB 16
 #define IDD_PIX_ADJUST_GIC 17
+// Shapes: the "Define Border" dialog (no language offset) and its profile
+// names, the fill and crop titles and status texts.
+#define IDD_PIX_DEFINE_BORDER 36
+#define IDS_PIX_BORDER_LINEAR 530
+#define IDS_PIX_BORDER_EXPONENTIAL 532
+#define IDS_PIX_BORDER_SINE 534
+#define IDS_PIX_BORDER_COSINE 535
+#define IDS_PIX_SELECT_SHAPE_COLOR 385
+#define IDS_PIX_SELECT_BACKGROUND_STATUS 386
+#define IDS_PIX_SELECT_FILL_COLOR 412
+#define IDS_PIX_SELECT_BACKGROUND_COLOR 413
+// The "Add Particles" dialog, its tool bar's bitmap and its texts.
+#define IDD_PIX_ADD_PARTICLES 24
+#define IDB_PIX_PARTICLE_TOOLS 128
+#define IDS_PIX_TOOL_CIRCLE 352
+#define IDS_PIX_TOOL_ELLIPSE 353
+#define IDS_PIX_TOOL_RECTANGLE 354
+#define IDS_PIX_TOOL_ROTATED_RECTANGLE 355
+#define IDS_PIX_TOOL_POLYGON 356
+#define IDS_PIX_TOOL_INTERPOLATING_POLYGON 357
+#define IDS_PIX_TOOL_FITTING_POLYGON 358
+#define IDS_PIX_TOOL_MAGIC_WAND 397
+#define IDS_PIX_ADD_SHAPE 407
+#define IDS_PIX_TOOL_FREEHAND_POLYGON 409
+#define IDS_PIX_TOOL_UNDO 410
+#define IDS_PIX_APPEND_PARTICLES 411
+#define IDS_PIX_TOOL_FREEHAND_INVERSE 414
+#define IDS_PIX_TOOL_ROTATED_SQUARE 444
+#define IDS_PIX_TOOL_ROTATED_ELLIPSE 493
 // The magic wand: the tool tips of its four modes, the tolerance while
 // dragging, the hint of its selection and the bitmap of its mode buttons.
 #define IDS_PIX_WAND_HUE 394
@@ -93,7 +122,7 @@
 #define IDS_PIX_UNIT_PIXEL 437
 #define IDS_PIX_TRAFO_FILES 438
 #define IDS_PIX_DIFFERENT_DIMENSIONS 443
-#define IDS_PIX_ALIGNMENT_UNAVAILABLE 444
+#define IDS_PIX_ALIGNMENT_UNAVAILABLE 2990  // a text of this library's own, above the others
 // Colour selection: the palette, grey value and colour dialogs.
 #define IDD_PIX_EDIT_PALETTE 12
 #define IDD_PIX_GREY_VALUE 14

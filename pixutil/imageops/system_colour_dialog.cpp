@@ -28,7 +28,11 @@ int fieldValue(HWND dialog, int id) {
     return std::sscanf(text, "%d", &value) == 1 ? value : 0;
 }
 
-UINT_PTR CALLBACK colourHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+COLORREF shownColour(HWND dialog) {
+    return RGB(fieldValue(dialog, COLOR_RED), fieldValue(dialog, COLOR_GREEN), fieldValue(dialog, COLOR_BLUE));
+}
+
+UINT_PTR CALLBACK colourHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (!g_running) return 0;
     switch (message) {
         case WM_INITDIALOG:
@@ -37,10 +41,12 @@ UINT_PTR CALLBACK colourHook(HWND dialog, UINT message, WPARAM, LPARAM) {
             ::PostMessage(dialog, WM_LBUTTONUP, 0, 0);
             return 0;
         case WM_LBUTTONUP:
-            g_running->report(RGB(fieldValue(dialog, COLOR_RED), fieldValue(dialog, COLOR_GREEN),
-                                  fieldValue(dialog, COLOR_BLUE)),
-                              -1, BMPX_COLOR_SELECTED);
+            g_running->report(shownColour(dialog), -1, BMPX_COLOR_SELECTED);
             return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) != kBorderButton) return 0;
+            editColourBorder(dialog, *g_running, shownColour(dialog), -1);
+            return 1;
         case WM_DESTROY: ::GetWindowRect(dialog, &g_place); return 0;
         default: return 0;
     }

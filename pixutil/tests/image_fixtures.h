@@ -77,10 +77,12 @@ inline WORD region(int left, int top, int right, int bottom) {
     return selector;
 }
 
-// The lines of integers reference_images.py prints for a mode.
-inline std::vector<std::vector<int64_t>> reference(const std::vector<std::string>& arguments,
-                                                   const std::string& input) {
-    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/reference_images.py").string()};
+// The lines of integers a Python helper of these tests (`helper` below
+// pixutil/tests) prints for a mode.
+inline std::vector<std::vector<int64_t>> referenceOf(const std::string& helper,
+                                                     const std::vector<std::string>& arguments,
+                                                     const std::string& input) {
+    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests" / helper).string()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, input);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -93,6 +95,12 @@ inline std::vector<std::vector<int64_t>> reference(const std::vector<std::string
         lines.push_back(values);
     }
     return lines;
+}
+
+// The lines of integers reference_images.py prints for a mode.
+inline std::vector<std::vector<int64_t>> reference(const std::vector<std::string>& arguments,
+                                                   const std::string& input) {
+    return referenceOf("reference_images.py", arguments, input);
 }
 
 // Every buffer and handed-out region register is given back after a test.

@@ -122,16 +122,16 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
         menu = desktop::waitForNewWindow(before, 10000);
     }
     ASSERT_FALSE(menu.empty()) << app->errors();
-    // Row Display comes just above Adjust, the menu's last item: the
-    // last row of text in it but one.
+    // Row Display comes just above the Adjust, Geometry and Shapes submenus,
+    // the menu's last items: the fourth row of text from the end.
     const Geometry popup = desktop::windowGeometry(menu);
     std::vector<std::pair<int, int>> items;
     desktop::waitFor([&] {
         items = textRows(desktop::screenshot("image menu"), popup);
-        return items.size() >= 3;
+        return items.size() >= 5;
     });
-    ASSERT_GE(items.size(), 2u);
-    const auto& rowDisplay = items[items.size() - 2];
+    ASSERT_GE(items.size(), 5u);
+    const auto& rowDisplay = items[items.size() - 4];
     desktop::clickAt(popup.x + popup.width / 2, (rowDisplay.first + rowDisplay.second) / 2);
     int levels = 0;
     EXPECT_TRUE(stripesShow(main, levels)) << levels << " grey levels\n" << app->errors();

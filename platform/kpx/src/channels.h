@@ -29,6 +29,13 @@ inline ChannelLayout channelLayoutOf(int type, int bytesPerPixel)
     return layout;
 }
 
+// A channel's part of a pixel value in bmpReadPixel's form: the bytes at
+// the channel's offset for the channels of RGB, the whole value otherwise.
+inline uint32_t channelValueOf(const ChannelLayout& layout, int channel, uint32_t value)
+{
+    return layout.count == 3 ? (value >> (8 * layout.offsets[channel])) & 0xFF : value;
+}
+
 // The largest value of a channel of that many bytes.
 inline unsigned long long channelMaximum(int bytes)
 {

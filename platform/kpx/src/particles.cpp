@@ -282,7 +282,8 @@ bool copyPixels(const Particle& p, WORD source, WORD destination, int dx, int dy
             }
             for (int c = 0; c < std::max(layout.count, 1); ++c)
                 writeLittle(to->pixel(tx, ty) + (layout.count == 0 ? 0 : layout.offsets[c]),
-                            layout.count == 0 ? to->bytesPerPixel : layout.bytes, uint32_t(value));
+                            layout.count == 0 ? to->bytesPerPixel : layout.bytes,
+                            layout.count == 0 ? uint32_t(value) : channelValueOf(layout, c, uint32_t(value)));
         }
     return true;
 }
@@ -819,7 +820,7 @@ extern "C" BOOL orvCopyDetectionPixelsEx(WORD detection, WORD source, WORD desti
                     uint8_t* at = to->pixel(x, y) + layout.offsets[c];
                     double copied = from != nullptr ? double(kpx::readLittle(from->pixel(sx, sy) + layout.offsets[c],
                                                                              layout.bytes))
-                                                    : double(uint32_t(value));
+                                                    : double(kpx::channelValueOf(layout, c, uint32_t(value)));
                     double mixed = double(kpx::readLittle(at, layout.bytes)) * (1.0 - w) + copied * w;
                     kpx::writeLittle(at, layout.bytes, uint32_t(std::floor(mixed + 0.5)));
                 }

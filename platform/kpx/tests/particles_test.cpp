@@ -248,8 +248,9 @@ TEST(KpxParticles, CopiesOfParticlePixels)
     // The source must match the destination's kind.
     Scoped rgb{imgAlloc(4, 3, 3)};
     EXPECT_FALSE(orvCopyParticlePixels(&first, rgb, cut, 0, 0, -1));
-    EXPECT_TRUE(orvCopyParticlePixels(&first, KPX_NO_BUFFER, rgb, 0, 0, 7));
-    EXPECT_EQ(7u, bmpReadPixel(rgb, 1, 0, 1) & 0xFF);
+    // A value is a whole pixel: blue, green and red of a colour.
+    EXPECT_TRUE(orvCopyParticlePixels(&first, KPX_NO_BUFFER, rgb, 0, 0, 0x030207));
+    EXPECT_EQ(0x030207u, bmpReadPixel(rgb, 1, 0, 1));
 }
 
 struct BorderCase {

@@ -142,8 +142,9 @@ double orvComputeParticleParamEx(const PARTICLEKEY* key, int parameter, WORD cal
 
 // Writes the particle's pixels into the destination at their position plus
 // (dx, dy): the source's pixels (`value` -1; same kind and pixel size) or
-// `value` in every channel. Pixels that land outside are skipped. FALSE for
-// an unknown key or images that do not fit.
+// `value` as a pixel in bmpReadPixel's form (RGB: blue | green << 8 |
+// red << 16). Pixels that land outside are skipped. FALSE for an unknown
+// key or images that do not fit.
 BOOL orvCopyParticlePixels(const PARTICLEKEY* key, WORD source, WORD destination, int dx, int dy, LONG value);
 // The same for every particle of the image's detection.
 BOOL orvCopyDetectionPixels(WORD detection, WORD source, WORD destination, int dx, int dy, LONG value);

@@ -109,6 +109,7 @@ HWND SetCapture(HWND hwnd) {
     HWND old = s.capture;
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     s.capture = hwnd;
+    followCaptureOnDisplay(hwnd);
     if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
@@ -119,6 +120,7 @@ BOOL ReleaseCapture() {
     UserState& s = state();
     HWND old = s.capture;
     s.capture = nullptr;
+    followCaptureOnDisplay(nullptr);
     if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -457,6 +458,19 @@ void updatePeer(Window* w) {
 }
 
 QWidget* peerWidget(Window* w) { return w ? w->peer : nullptr; }
+
+void followCaptureOnDisplay(HWND capture) {
+    static QPointer<QWidget> grabbing;
+    if (grabbing) grabbing->releaseMouse();
+    grabbing = nullptr;
+    Window* w = fromHandle(capture);
+    Window* active = fromHandle(state().active);
+    if (!realDisplay() || !w || !(topLevelOf(w)->style & WS_DISABLED) || !active || !active->peer ||
+        !active->peer->isVisible())
+        return;
+    grabbing = active->peer;
+    grabbing->grabMouse();
+}
 
 void invalidatePeerMenu(Window* w) {
     if (w && w->peer) {

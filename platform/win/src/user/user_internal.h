@@ -247,6 +247,11 @@ void waitQt(int timeoutMs);
 void updatePeer(Window* w);
 void destroyPeer(Window* w);
 void invalidatePeerMenu(Window* w);  // the menu bar's items changed
+// The display's pointer follows the capture: while the capture is held by a
+// window that a modal dialog blocks (a mouse tool on an image while the
+// dialog runs), the active window's peer grabs the pointer, so that the
+// display's pointer events reach us and go on to the capture.
+void followCaptureOnDisplay(HWND capture);
 
 // controls
 void registerControlClasses();

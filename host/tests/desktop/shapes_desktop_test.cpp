@@ -1,0 +1,97 @@
+// Image > Shapes > Add Particles and Shape Mask on the desktop, with mouse
+// and keyboard: the dialog opened with Alt+I, H and the item's mnemonic P, the
+// polygon tool's button clicked, a rectangle's four corners clicked on the
+// image and the polygon ended with the right button, the tool ended with
+// Escape, OK with Enter; then Shape Mask (Alt+I, H, M) shows the particle's
+// mask: white inside the polygon, black elsewhere.
+#include <gtest/gtest.h>
+
+#include <orvtest/orvtest.h>
+
+#include <sstream>
+
+#include "desktop_session.h"
+
+namespace {
+
+using desktop::Geometry;
+
+class ShapesOnDesktop : public desktop::DesktopTest {
+protected:
+    void SetUp() override {
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto written = pictures({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/shapes_pictures.py").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
+
+    static std::vector<std::string> area(const std::string& shot, const Geometry& g) {
+        return {desktop::screenshot(shot).string(), std::to_string(g.x), std::to_string(g.y),
+                std::to_string(g.width), std::to_string(g.height)};
+    }
+
+    // Where the screen shows blobs.png within the main window; false when
+    // it does not.
+    bool findImage(const std::string& main) {
+        std::vector<std::string> args{"image"};
+        for (const std::string& a : area("image", desktop::windowGeometry(main))) args.push_back(a);
+        std::istringstream found(pictures(args).out);
+        return found >> left >> top >> scale && scale > 0;
+    }
+
+    // The screen point over the centre of an image pixel.
+    void clickPixel(int x, int y, const char* button = "1") const {
+        desktop::xdotool({"mousemove", std::to_string(int(left + (x + 0.5) * scale)),
+                          std::to_string(int(top + (y + 0.5) * scale)), "click", button, "sleep", "0.4"});
+    }
+    unsigned shownPixel(const std::string& shot, int x, int y) const {
+        return desktop::pixels(desktop::screenshot(shot),
+                               {{int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)}})
+            .at(0);
+    }
+
+    double left = 0, top = 0, scale = 0;
+};
+
+TEST_F(ShapesOnDesktop, APolygonClickedOnTheImageBecomesItsMask) {
+    const std::string main = desktop::startWorkbench(app, dir, {"blobs.png"});
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(desktop::waitFor([&] { return findImage(main); })) << app->errors();
+
+    const std::string dialog = desktop::openWithKeys({"alt+i", "h", "p"});
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    ASSERT_EQ(desktop::windowName(dialog), "Append Particles");
+    std::vector<std::string> args{"icon"};
+    for (const std::string& a : area("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
+    args.push_back((orvtest::sourceDir() / "pixutil/res/particle_tools.bmp").string());
+    args.push_back("0");
+    std::istringstream icon(pictures(args).out);
+    int x = 0, y = 0;
+    ASSERT_TRUE(icon >> x >> y) << "the polygon tool's button is not shown";
+    desktop::clickAt(x, y);
+
+    const std::vector<std::pair<int, int>> corners{{4, 4}, {20, 4}, {20, 16}, {4, 16}};
+    for (const auto& [px, py] : corners) clickPixel(px, py);
+    clickPixel(4, 16, "3");
+    desktop::keys({"Escape"});
+    desktop::screenshot("drawn");
+    desktop::focus(dialog);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Append Particles$").empty(); }))
+        << app->errors();
+
+    desktop::focus(main);
+    desktop::keys({"alt+i", "h", "m"});
+    EXPECT_TRUE(desktop::waitFor([&] {
+        return shownPixel("mask", 12, 10) == 0xFFFFFF && shownPixel("mask", 40, 30) == 0x000000;
+    })) << app->errors();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
