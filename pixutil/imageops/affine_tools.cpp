@@ -2,6 +2,7 @@
 // blinking comparison.
 #include "affine_tools.h"
 
+#include <kpx/buffers.h>
 #include <kpx/mouse.h>
 #include <kpx/views.h>
 #include <pixutil/frame.h>

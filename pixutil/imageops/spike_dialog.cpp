@@ -28,12 +28,12 @@ namespace {
 
 constexpr int kUpperField = 1387;
 constexpr int kLowerField = 1388;
-constexpr int kSpikeExecute = 1389;
+constexpr int kExecute = 1389;
 constexpr int kWidthField = 1391;
 constexpr int kDepthField = 1392;
-constexpr int kSpikeWindowButton = 1424;
+constexpr int kWindowButton = 1424;
 constexpr int kAngleCombo = 1426;
-constexpr int kSpikeResetButton = 1428;
+constexpr int kResetButton = 1428;
 constexpr int kOverflowCheck = 1429;
 constexpr int kSpikeCheck = 1430;
 constexpr int kPreviewCheck = 1431;
@@ -242,7 +242,7 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
     case IDOK:
     case IDCANCEL:
-    case kSpikeExecute:
+    case kExecute:
         if (ClosingTooSoon()) return TRUE;
         DrawPreviewFrame(false);
         // The image, not the preview, is the displayed one again.
@@ -271,7 +271,7 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetFlag(BMPX_SPIKES_OVERFLOWS, kOverflowCheck);
         ProcessPreview(true);
         return TRUE;
-    case kSpikeResetButton:
+    case kResetButton:
         LoadSpikeSettings(&m_values);
         RefreshControls();
         ProcessPreview(true);
@@ -282,7 +282,7 @@ BOOL CRemoveSpikesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         DrawPreviewFrame(true);
         ProcessPreview(true);
         return TRUE;
-    case kSpikeWindowButton: {
+    case kWindowButton: {
         imgSetDisplay(kpxBufferOf(m_source));
         RECT dragged = m_previewRect;
         if (mouGetRect(&dragged) != KPX_MOUSE_MIDDLE) m_previewRect = dragged;

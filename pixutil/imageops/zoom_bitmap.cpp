@@ -11,7 +11,6 @@
 #include "zoom_bitmap_dialog.h"
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_bitmap_local {
 
 constexpr unsigned long kNotConfirmed = 0xFFFFFFFF;

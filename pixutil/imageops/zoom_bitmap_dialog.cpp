@@ -11,7 +11,6 @@
 #include "resource.h"
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_bitmap_dialog_local {
 
 constexpr int kInterpolationBox = 1701;

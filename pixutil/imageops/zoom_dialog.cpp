@@ -14,7 +14,6 @@
 #include "resource.h"
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_dialog_local {
 
 constexpr int kInterpolationBox = 1158;

@@ -1,5 +1,6 @@
 // Resizing of packed DIBs through the mathematics library's resampler.
 #include <kpx/dib.h>
+#include <windows.h>
 #include <pixutil/zoom.h>
 #include <zylmath/image_arrays.h>
 
@@ -8,7 +9,6 @@
 #include "zoom_support.h"
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_dib_local {
 
 DWORD widthOf(const BITMAPINFOHEADER* h) { return DWORD(std::labs(long(h->biWidth))); }

@@ -12,7 +12,6 @@
 #include "zoom_settings.h"
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_params_local {
 
 constexpr double kSameFactor = 1e-7;

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 namespace pixutil {
-// Named: the library's sources are compiled together.
 namespace zoom_settings_local {
 
 constexpr LPCSTR kSection = "System";
