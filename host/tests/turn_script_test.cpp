@@ -1,4 +1,4 @@
-// Image > Rotate by Angle, Shear and Mirror/Rotate through the whole
+// Image > Geometry > Rotate by Angle, Shear and Mirror/Rotate through the whole
 // workbench on a picture Pillow wrote: the dialogs rendered, the turned
 // image saved and checked against NumPy's turns, and the commands greyed
 // without an image.
@@ -42,7 +42,7 @@ protected:
 TEST_F(TurnScript, MirrorRotateWithTheQuarterTurnButton) {
     const auto r =
         run("open turn.png\n"
-            "choose \"Image > Mirror/Rotate...\"\n"
+            "choose \"Image > Geometry > Mirror/Rotate...\"\n"
             "press 4002\n"  // mirrors about the horizontal axis first
             "press 4005\n"  // then a quarter turn to the right instead
             "render orientate.png \"Mirror/Rotate Image\"\n"
@@ -57,7 +57,7 @@ TEST_F(TurnScript, MirrorRotateWithTheQuarterTurnButton) {
 TEST_F(TurnScript, RotateByAQuarterWithAdjustSizeAndShear) {
     const auto r =
         run("open turn.png\n"
-            "choose \"Image > Rotate by Angle...\"\n"
+            "choose \"Image > Geometry > Rotate by Angle...\"\n"
             "type 1096 -90\n"
             "render rotate.png \"Rotate Image\"\n"
             "render preview.png\n"
@@ -91,7 +91,8 @@ TEST_F(TurnScript, CancelLeavesTheImage) {
 }
 
 TEST_F(TurnScript, AreGreyedWithoutAnImage) {
-    for (const char* item : {"Image > Rotate by Angle...", "Image > Shear...", "Image > Mirror/Rotate..."}) {
+    for (const char* item :
+         {"Image > Geometry > Rotate by Angle...", "Image > Geometry > Shear...", "Image > Geometry > Mirror/Rotate..."}) {
         const auto r = run(std::string("choose \"") + item + "\"\n");
         EXPECT_NE(r.exitCode, 0) << item;
         EXPECT_NE(r.err.find("greyed"), std::string::npos) << item << r.out << r.err;
