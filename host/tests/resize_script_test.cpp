@@ -1,4 +1,4 @@
-// Image > Resize and Image > Zoom Image through the whole workbench on a
+// Image > Geometry > Resize and Zoom Image through the whole workbench on a
 // picture Pillow wrote: the "Resize" dialog rendered, a width typed (the
 // height following), Bicubic picked and "&Resize" pressed, the result as
 // the reference's Keys kernel resizes the picture and the settings in the
@@ -44,7 +44,7 @@ protected:
 TEST_F(ResizeScript, ResizeDialogTypedWidthAndBicubic) {
     const auto r =
         run("open cells.png\n"
-            "choose \"Image > Resize...\"\n"
+            "choose \"Image > Geometry > Resize...\"\n"
             "type 1706 135\n"
             "pick 1158 Bicubic\n"
             "render resize.png Resize\n"
@@ -75,7 +75,7 @@ TEST_F(ResizeScript, ZoomImageDialogThroughTheKit) {
 }
 
 TEST_F(ResizeScript, GreyedWithoutAnImage) {
-    for (const char* item : {"Image > Resize...", "Image > Zoom Image..."}) {
+    for (const char* item : {"Image > Geometry > Resize...", "Image > Geometry > Zoom Image..."}) {
         const auto r = run(std::string("choose \"") + item + "\"\n");
         EXPECT_NE(r.exitCode, 0) << item;
         EXPECT_NE(r.err.find("greyed"), std::string::npos) << item << "\n" << r.out << r.err;

@@ -1,4 +1,4 @@
-// Image > Transform Image through the whole workbench on a picture that
+// Image > Geometry > Transform Image through the whole workbench on a picture that
 // Pillow wrote: Rotation, 30 degrees typed, Bicubic picked, the dialog and
 // the preview rendered, OK; the saved result against Keys' cubic of the
 // picture turned by NumPy; and the command greyed without an image.
@@ -71,7 +71,7 @@ TEST_F(TransformImageScript, CancelKeepsTheImage) {
 }
 
 TEST_F(TransformImageScript, IsGreyedWithoutAnImage) {
-    const auto r = run("choose \"Image > Transform Image...\"\n");
+    const auto r = run("choose \"Image > Geometry > Transform Image...\"\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }
