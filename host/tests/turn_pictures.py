@@ -11,6 +11,11 @@ checked with Pillow and NumPy.
                             "shown" when the rectangle of the screenshot
                             holds PICTURE turned by TURN pixel for pixel
                             (at zoom 1), else "missing"
+  button SCREEN STRIP INDEX X Y W H
+                            the screen point at the middle of the picture
+                            INDEX of the tool bar's STRIP (20 x 20 images,
+                            navy on grey) inside the rectangle, "missing"
+                            when it is not there once
 """
 import sys
 
@@ -61,11 +66,30 @@ def shows(screen, picture, turn, x, y, width, height):
     print("missing")
 
 
+def button(screen, strip, index, x, y, width, height):
+    cell = np.asarray(Image.open(strip).convert("RGB"))[:, index * 20:index * 20 + 20]
+    navy = np.all(cell == (0, 0, 128), axis=-1)
+    rows, columns = np.nonzero(navy)
+    glyph = navy[rows.min():rows.max() + 1, columns.min():columns.max() + 1]
+    area = np.all(np.asarray(Image.open(screen).convert("RGB"))[y:y + height, x:x + width] == (0, 0, 128), axis=-1)
+    h, w = glyph.shape
+    first = np.argwhere(glyph)[0]  # the glyph's first navy pixel, row by row
+    found = [(top, left) for top, left in np.argwhere(area) - first
+             if top >= 0 and left >= 0 and np.array_equal(area[top:top + h, left:left + w], glyph)]
+    if len(found) != 1:
+        print("missing")
+        return
+    top, left = found[0]
+    print(x + left + w // 2, y + top + h // 2)
+
+
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
     if mode in ("write", "size"):
         {"write": write, "size": size}[mode](*args)
     elif mode == "turned":
         turned(*args)
+    elif mode == "button":
+        button(*args[:2], *(int(a) for a in args[2:]))
     else:
         shows(*args[:3], *(int(a) for a in args[3:]))
