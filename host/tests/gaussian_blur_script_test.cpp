@@ -15,18 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GaussianBlurScript : public hosttest::ScriptTest {
+constexpr char kGaussianBlurScriptPictures[] = "host/tests/gaussian_blur_pictures.py";
+
+class GaussianBlurScript : public hosttest::PicturesScriptTest<kGaussianBlurScriptPictures> {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        return python("host/tests/gaussian_blur_pictures.py", args);
-    }
-
     // The grey levels the viewport window shows of the picture's centre in
     // the render after the line `after`; -1 when it does not show it.
     int centreGreys(const std::string& out, const std::string& after, const std::string& picture) {

@@ -13,18 +13,10 @@
 
 namespace {
 
-class ResizeScript : public hosttest::ScriptTest {
+constexpr char kResizeScriptPictures[] = "host/tests/resize_pictures.py";
+
+class ResizeScript : public hosttest::PicturesScriptTest<kResizeScriptPictures> {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        return python("host/tests/resize_pictures.py", args);
-    }
-
     std::string sizeOf(const std::string& picture) const {
         const auto size = pictures({"size", (dir / picture).string()});
         EXPECT_EQ(size.exitCode, 0) << size.err;

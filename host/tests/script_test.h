@@ -37,4 +37,19 @@ protected:
     std::filesystem::path dir;
 };
 
+// A scripted test whose pictures the Python helper `kHelper` writes into the
+// work folder before each case ("write DIR"); the same helper answers the
+// case's checks through `pictures`.
+template <const char* kHelper>
+class PicturesScriptTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        const auto written = pictures({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult pictures(const std::vector<std::string>& args) { return python(kHelper, args); }
+};
+
 }  // namespace hosttest

@@ -13,18 +13,10 @@
 
 namespace {
 
-class ShapesScript : public hosttest::ScriptTest {
+constexpr char kShapesScriptPictures[] = "host/tests/shapes_pictures.py";
+
+class ShapesScript : public hosttest::PicturesScriptTest<kShapesScriptPictures> {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        return python("host/tests/shapes_pictures.py", args);
-    }
-
     // The pixels of the saved mask that differ from the shapes.
     int maskDifference(const std::string& picture, const std::vector<std::string>& shapes) {
         std::vector<std::string> args{"mask", (dir / picture).string()};

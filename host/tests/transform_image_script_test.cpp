@@ -11,17 +11,9 @@
 
 namespace {
 
-class TransformImageScript : public hosttest::ScriptTest {
-protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
+constexpr char kTransformImageScriptPictures[] = "host/tests/transform_image_pictures.py";
 
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        return python("host/tests/transform_image_pictures.py", args);
-    }
+class TransformImageScript : public hosttest::PicturesScriptTest<kTransformImageScriptPictures> {
 };
 
 }  // namespace

@@ -11,18 +11,10 @@
 
 namespace {
 
-class TurnScript : public hosttest::ScriptTest {
+constexpr char kTurnScriptPictures[] = "host/tests/turn_pictures.py";
+
+class TurnScript : public hosttest::PicturesScriptTest<kTurnScriptPictures> {
 protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        return python("host/tests/turn_pictures.py", args);
-    }
-
     // "same" when `after` is turn.png turned by `turn`.
     std::string turned(const std::string& after, const std::string& turn) {
         const auto compared = pictures({"turned", (dir / "turn.png").string(), (dir / after).string(), turn});

@@ -140,4 +140,24 @@ protected:
     std::filesystem::path dir;
 };
 
+// A desktop test whose pictures the Python helper `kHelper` (a path below
+// the source folder) writes into the work folder before each case ("write
+// DIR"); the same helper answers the case's checks through `pictures`.
+template <const char* kHelper>
+class PicturesDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto written = pictures({"write", dir.string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+
+    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
+        std::vector<std::string> all{(orvtest::sourceDir() / kHelper).string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return orvtest::runTool(orvtest::kPython, all);
+    }
+};
+
 }  // namespace desktop

@@ -13,21 +13,10 @@ namespace {
 
 using desktop::Geometry;
 
-class GaussianBlurOnDesktop : public desktop::DesktopTest {
+constexpr char kGaussianBlurOnDesktopPictures[] = "host/tests/gaussian_blur_pictures.py";
+
+class GaussianBlurOnDesktop : public desktop::PicturesDesktopTest<kGaussianBlurOnDesktopPictures> {
 protected:
-    void SetUp() override {
-        desktop::DesktopTest::SetUp();
-        if (HasFatalFailure()) return;
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/gaussian_blur_pictures.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
     // The grey levels a screenshot shows within the main window.
     static int greys(const std::string& main, const std::string& name) {
         const Geometry g = desktop::windowGeometry(main);

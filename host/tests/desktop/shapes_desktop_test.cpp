@@ -16,21 +16,10 @@ namespace {
 
 using desktop::Geometry;
 
-class ShapesOnDesktop : public desktop::DesktopTest {
+constexpr char kShapesOnDesktopPictures[] = "host/tests/shapes_pictures.py";
+
+class ShapesOnDesktop : public desktop::PicturesDesktopTest<kShapesOnDesktopPictures> {
 protected:
-    void SetUp() override {
-        desktop::DesktopTest::SetUp();
-        if (HasFatalFailure()) return;
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/shapes_pictures.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
     static std::vector<std::string> area(const std::string& shot, const Geometry& g) {
         return {desktop::screenshot(shot).string(), std::to_string(g.x), std::to_string(g.y),
                 std::to_string(g.width), std::to_string(g.height)};

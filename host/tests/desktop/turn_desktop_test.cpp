@@ -14,21 +14,10 @@
 
 namespace {
 
-class TurnOnDesktop : public desktop::DesktopTest {
+constexpr char kTurnOnDesktopPictures[] = "host/tests/turn_pictures.py";
+
+class TurnOnDesktop : public desktop::PicturesDesktopTest<kTurnOnDesktopPictures> {
 protected:
-    void SetUp() override {
-        desktop::DesktopTest::SetUp();
-        if (HasFatalFailure()) return;
-        const auto written = pictures({"write", dir.string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-
-    static orvtest::ToolResult pictures(const std::vector<std::string>& args) {
-        std::vector<std::string> all{(orvtest::sourceDir() / "host/tests/turn_pictures.py").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return orvtest::runTool(orvtest::kPython, all);
-    }
-
     // Whether a screenshot shows the picture turned by `turn` in the window.
     bool shows(const std::string& window, const std::string& shot, const std::string& turn) {
         const desktop::Geometry g = desktop::windowGeometry(window);
