@@ -21,4 +21,7 @@ LRESULT CALLBACK hostCommandTexts(tagHOSASTRREQ* request);
 // kind 0 asks for the label, another kind for the rest. 1 when answered.
 LRESULT answerCommandText(tagHOSASTRREQ* request, const std::string& whole);
 
+// A command's answer to a state query: enabled, or greyed.
+inline LRESULT enabledIf(bool enabled) { return enabled ? HOSASTATE_ENABLED : HOSASTATE_DISABLED; }
+
 }  // namespace host

@@ -87,8 +87,6 @@ WORD chosenBuffer() {
 
 bool holdsImage(WORD buffer) { return buffer != KPX_NO_BUFFER && !imgIsEmpty(buffer); }
 
-LRESULT enabledIf(bool enabled) { return enabled ? HOSASTATE_ENABLED : HOSASTATE_DISABLED; }
-
 bool queried(const tagHOSACMD* command) { return command->nFlags & HOSACMD_QUERYSTATE; }
 
 // The window that renders the copied image when the clipboard asks: the

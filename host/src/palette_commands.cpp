@@ -38,8 +38,6 @@ LoadPalette g_loadPalette = nullptr;
 COLORREF g_colour = 0xFFFFFFFF;
 char g_paletteName[260] = "";
 
-LRESULT enabledIf(bool enabled) { return enabled ? HOSASTATE_ENABLED : HOSASTATE_DISABLED; }
-
 bool hasOneBytePixels(WORD image) {
     return image != KPX_NO_BUFFER && bmpGetDimension(image, nullptr, nullptr) == 1 &&
            bmpGetType(image) != KPX_TYPE_BINARY;

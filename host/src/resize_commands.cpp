@@ -25,14 +25,8 @@ using ZoomBitmapDialog = DWORD (*)(DWORD source, DWORD destination);
 ZoomImage g_zoomImage = nullptr;
 ZoomBitmapDialog g_zoomBitmapDialog = nullptr;
 
-// The state of a command on the displayed image: greyed without the
-// library's function or an image.
-LRESULT stateOf(bool bound) {
-    return bound && displayedImage() != KPX_NO_BUFFER ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-}
-
 LRESULT CALLBACK onResize(tagHOSACMD* command) {
-    if (command->nFlags & HOSACMD_QUERYSTATE) return stateOf(g_zoomImage != nullptr);
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(g_zoomImage && displayedImage() != KPX_NO_BUFFER);
     const WORD image = displayedImage();
     if (!g_zoomImage || image == KPX_NO_BUFFER) return 0;
     // Nothing given: the dialog starts from the settings last confirmed.
@@ -51,7 +45,7 @@ LRESULT CALLBACK onResize(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK onZoomImage(tagHOSACMD* command) {
-    if (command->nFlags & HOSACMD_QUERYSTATE) return stateOf(g_zoomBitmapDialog != nullptr);
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(g_zoomBitmapDialog && displayedImage() != KPX_NO_BUFFER);
     const WORD image = displayedImage();
     if (!g_zoomBitmapDialog || image == KPX_NO_BUFFER) return 0;
     const DWORD result = g_zoomBitmapDialog(image, image);

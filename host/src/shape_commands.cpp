@@ -41,11 +41,9 @@ CropPixels g_cropPixels = nullptr;
 ShapeMask g_shapeMask = nullptr;
 Shape g_shape = nullptr;
 
-LRESULT enabledFor(bool ready) { return ready ? HOSASTATE_ENABLED : HOSASTATE_DISABLED; }
-
 LRESULT CALLBACK onAddParticles(tagHOSACMD* command) {
     const WORD image = displayedImage();
-    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledFor(g_addParticles && image != KPX_NO_BUFFER);
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(g_addParticles && image != KPX_NO_BUFFER);
     if (!g_addParticles || image == KPX_NO_BUFFER) return 0;
     return g_addParticles(image, nullptr);
 }
@@ -60,7 +58,7 @@ WORD shapedImage() {
 }
 
 LRESULT CALLBACK onFillShape(tagHOSACMD* command) {
-    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledFor(shapedImage() != KPX_NO_BUFFER);
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(shapedImage() != KPX_NO_BUFFER);
     const WORD image = shapedImage();
     if (image == KPX_NO_BUFFER) return 0;
     return g_fillShape(g_shape, image, image, kFillShape, FALSE);
@@ -71,7 +69,7 @@ LRESULT CALLBACK onFillShape(tagHOSACMD* command) {
 template <class Make>
 LRESULT intoFreeBuffer(tagHOSACMD* command, Make make) {
     if (command->nFlags & HOSACMD_QUERYSTATE)
-        return enabledFor(shapedImage() != KPX_NO_BUFFER && imgGetFirstFree() != KPX_NO_BUFFER);
+        return enabledIf(shapedImage() != KPX_NO_BUFFER && imgGetFirstFree() != KPX_NO_BUFFER);
     const WORD image = shapedImage(), destination = imgGetFirstFree();
     if (image == KPX_NO_BUFFER || destination == KPX_NO_BUFFER) return 0;
     // Taken, so that the buffers the operation allocates for itself are others.

@@ -29,7 +29,7 @@ TransformImageDialog g_transformImage = nullptr;
 LRESULT CALLBACK onTransformImage(tagHOSACMD* command) {
     const WORD image = displayedImage();
     if (command->nFlags & HOSACMD_QUERYSTATE)
-        return g_transformImage && image != KPX_NO_BUFFER ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+        return enabledIf(g_transformImage && image != KPX_NO_BUFFER);
     if (!g_transformImage || image == KPX_NO_BUFFER) return 0;
     const DWORD end = g_transformImage(image, image, opGetSource2(), nullptr);
     if (end == kConfirmed) bmpToDisplay(image);

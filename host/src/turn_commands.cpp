@@ -31,7 +31,7 @@ unsigned long g_orientation = 0xFFFFFFFF;
 LRESULT runTurn(TurnDialog turn, tagHOSACMD* command) {
     const WORD image = displayedImage();
     if (command->nFlags & HOSACMD_QUERYSTATE)
-        return turn && image != KPX_NO_BUFFER ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+        return enabledIf(turn && image != KPX_NO_BUFFER);
     if (!turn || image == KPX_NO_BUFFER) return 0;
     const int end = turn(image, image, kOpenPreviewWindow);
     if (end == 1) bmpToDisplay(image);
@@ -44,7 +44,7 @@ LRESULT CALLBACK onShear(tagHOSACMD* command) { return runTurn(g_shear, command)
 LRESULT CALLBACK onOrientate(tagHOSACMD* command) {
     const WORD image = displayedImage();
     if (command->nFlags & HOSACMD_QUERYSTATE)
-        return g_orientate && image != KPX_NO_BUFFER ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+        return enabledIf(g_orientate && image != KPX_NO_BUFFER);
     if (!g_orientate || image == KPX_NO_BUFFER) return 0;
     const int end = g_orientate(image, image, &g_orientation);
     bmpToDisplay(image);
