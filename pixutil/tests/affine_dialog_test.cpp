@@ -2,6 +2,7 @@
 // at opening, the mode fields, the preview while editing and the result on
 // OK, the blinking comparison and the Escape that ends it, and the
 // alignment's answers.
+#include <afx/commdlg.h>
 #include <kpx/buffers.h>
 #include <pixutil/affine.h>
 #include <win/modal_answers.h>
@@ -178,9 +179,9 @@ TEST_F(TransformImageDialog, BlinkingEndsWithEscapeWhichThenDoesNotCancel)
     EXPECT_EQ(messages[0], "The transformed image and the iamge in Source 2 have different dimensions.");
 }
 
-// "Fil&l Color..." on a colour image: the colour dialog opens with the
-// fill's colour (red first, as colours are given); the choice previews and
-// stays on OK, Cancel takes it back.
+// "Fil&l Color..." on a colour image: a colour typed into the colour
+// dialog (red 0x65, green 0x43, blue 0x21) becomes the fill on OK, stored
+// blue first as the fill value is; Cancel keeps the fill as it was.
 TEST_F(TransformImageDialog, FillColourIsChosenInTheColourDialog)
 {
     source = pixtest::makeImage(20, 10, 3, KPX_TYPE_RGB, [](int x, int y) { return x * 9 + y * 700; });
@@ -200,13 +201,17 @@ TEST_F(TransformImageDialog, FillColourIsChosenInTheColourDialog)
                     return IDOK;
                 }
                 asked = true;
+                SetDlgItemInt(dialog, COLOR_RED, 0x65, FALSE);
+                SetDlgItemInt(dialog, COLOR_GREEN, 0x43, FALSE);
+                SetDlgItemInt(dialog, COLOR_BLUE, 0x21, FALSE);
                 return answer;  // the colour dialog
             },
             &trafo);
         EXPECT_TRUE(asked);
         ASSERT_EQ(result, 1u);
-        EXPECT_EQ(trafo.fillValue, 0x123456u);
-        EXPECT_EQ(bmpReadPixel(destination, 0, 0, 1), 0x123456u);
+        const DWORD fill = answer == IDOK ? 0x654321u : 0x123456u;
+        EXPECT_EQ(trafo.fillValue, fill);
+        EXPECT_EQ(bmpReadPixel(destination, 0, 0, 1), fill);
     }
 }
 
