@@ -15,12 +15,11 @@ namespace pixutil {
 namespace zoom_params_local {
 
 constexpr double kSameFactor = 1e-7;
-constexpr DWORD kLargestSize = 65536;
 
 // A factor is not given when both of its halves match the mark.
 bool factorGiven(double value) { return value != BMPX_ZOOM_NOT_GIVEN; }
 bool given(DWORD value) { return value != BMPX_ZOOM_NOT_GIVEN_SIZE; }
-bool usableFactor(double value) { return !factorGiven(value) || (std::isfinite(value) && value > 0); }
+bool usableFactor(double value) { return !factorGiven(value) || usableZoomFactor(value); }
 
 // Wishes that no completion can serve: unknown interpolation codes and
 // factors that are not finite positive numbers.
@@ -161,8 +160,7 @@ extern "C" DWORD bmpxGetZoomParams(tagBMPX_ZOOMINFO* info)
     }
     if (record.flags & BMPX_ZOOM_NO_PALETTE_INTERPOLATION)
         record.interpolation = 0;
-    if (record.destinationWidth == 0 || record.destinationHeight == 0 || record.destinationWidth > kLargestSize ||
-        record.destinationHeight > kLargestSize)
+    if (!usableZoomSize(record.destinationWidth) || !usableZoomSize(record.destinationHeight))
         return 0;
     *info = record;
     return 1;

@@ -3,7 +3,6 @@
 
 #include <zylutil/profile.h>
 
-#include <cmath>
 #include <cstdio>
 
 namespace pixutil {
@@ -13,10 +12,6 @@ constexpr LPCSTR kSection = "System";
 constexpr LPCSTR kKey = "ZoomAffin";
 constexpr int kReadBothProfiles = 3;
 constexpr int kUserProfile = 1;
-constexpr unsigned kLargestSize = 65536;
-
-bool usableFactor(double value) { return std::isfinite(value) && value > 0; }
-bool usableSize(unsigned value) { return value >= 1 && value <= kLargestSize; }
 bool knownField(unsigned id)
 {
     return id == kZoomFieldX || id == kZoomFieldY || id == kZoomFieldWidth || id == kZoomFieldHeight;
@@ -31,8 +26,8 @@ bool readZoomSettings(const char* text, ZoomSettings* settings)
     if (std::sscanf(text, "%u , %u , %u , %lf , %lf , %d , %u", &read.interpolation, &read.width, &read.height,
             &read.zoomX, &read.zoomY, &read.keepRatio, &read.lastField) != 7)
         return false;
-    if (read.interpolation > 2 || !usableSize(read.width) || !usableSize(read.height) || !usableFactor(read.zoomX) ||
-        !usableFactor(read.zoomY) || !knownField(read.lastField))
+    if (read.interpolation > 2 || !usableZoomSize(read.width) || !usableZoomSize(read.height) ||
+        !usableZoomFactor(read.zoomX) || !usableZoomFactor(read.zoomY) || !knownField(read.lastField))
         return false;
     *settings = read;
     return true;

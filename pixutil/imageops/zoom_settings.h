@@ -4,7 +4,14 @@
 // field edited last.
 #include <win/types.h>
 
+#include <cmath>
+
 namespace pixutil {
+
+// The most pixels a resized side may have, and the factors a resize takes.
+constexpr unsigned kLargestZoomSize = 65536;
+inline bool usableZoomFactor(double value) { return std::isfinite(value) && value > 0; }
+inline bool usableZoomSize(unsigned value) { return value >= 1 && value <= kLargestZoomSize; }
 
 constexpr unsigned kZoomFieldX = 1703;
 constexpr unsigned kZoomFieldY = 1702;
