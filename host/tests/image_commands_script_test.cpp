@@ -1,7 +1,10 @@
 // Image commands through the whole workbench: Edit > Copy and Paste of the
 // active image, and the image manager's context menu commands on the
 // current buffer (information, copy, paste, select all, copy into a free
-// buffer, protect, delete with its question).
+// buffer, protect, delete with its question); Image > New Image (a 16-bit
+// palette image of a typed name and size, the new image in the image
+// manager and displayed, its pixels as tifffile reads them) and the palette
+// commands greyed without a palette image.
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
@@ -116,4 +119,38 @@ TEST_F(ImageCommandsScript, ContextMenuOfTheListAndItsDefinition) {
                          "  2 \"cells.png\" \"64 x 48 x 24\"\n"),
               std::string::npos)
         << "Delete Image is not offered any more; Copy Image is\n" << r.out;
+}
+
+TEST_F(ImageCommandsScript, SixteenBitPaletteImageOfTypedNameAndSize) {
+    const auto r = run(
+        "open cells.png\n"
+        "choose \"Image > New Image...\"\n"
+        "pick 1005 \"16-Bit Palette Image\"\n"
+        "type 1114 Plate\n"
+        "type 1107 40\n"
+        "type 1108 24\n"
+        "render dialog.png \"New Image\"\n"
+        "press 1\n"
+        "items\n"
+        "render after.png\n"
+        "save plate.tif\n"
+        "answer no\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("  2 \"Plate\" \"40 x 24 x 16\"\n"), std::string::npos) << r.out;
+    // Every bit set, as the new image is cleared.
+    const auto read = orvtest::runTool(orvtest::kPython,
+                                       {"-c",
+                                        "import sys, tifffile, numpy\n"
+                                        "a = tifffile.imread(sys.argv[1])\n"
+                                        "print(a.shape, a.dtype, int(a.min()), int(a.max()))\n",
+                                        (dir / "plate.tif").string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err << r.out;
+    EXPECT_EQ(read.out, "(24, 40) uint16 65535 65535\n");
+}
+
+TEST_F(ImageCommandsScript, PaletteCommandsNeedAPaletteOrGreyImage) {
+    const auto r = run("open cells.png\ncommand 32864\nquit\n");
+    EXPECT_NE(r.exitCode, 0) << "an RGB image has no palette to edit";
+    EXPECT_NE(r.err.find("command 32864"), std::string::npos) << r.out << r.err;
 }
