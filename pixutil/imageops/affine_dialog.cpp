@@ -25,6 +25,7 @@
 #include "affine_record.h"
 #include "affine_tools.h"
 #include "dialog_support.h"
+#include "pixel_colour.h"
 #include "resource.h"
 
 namespace pixutil::affine_dialog {
@@ -113,8 +114,6 @@ bool checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == B
 void check(HWND dialog, int id, bool on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 void setFlag(DWORD& flags, DWORD flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
-
-DWORD swapRedBlue(DWORD value) { return (value & 0xFF00FF00u) | (value & 0xFF) << 16 | (value >> 16 & 0xFF); }
 
 BEGIN_MESSAGE_MAP(CBmpxAffinTrafoDlg, CZylDialog)
     ON_WM_DESTROY()
@@ -395,7 +394,7 @@ void CALLBACK CBmpxAffinTrafoDlg::OnFillChoice(COLORREF colour, int index, int, 
 void CBmpxAffinTrafoDlg::StoreFill(COLORREF colour, int index)
 {
     if (bmpGetDimension(m_preview, nullptr, nullptr) == 3)
-        m_trafo.fillValue = swapRedBlue(colour);
+        m_trafo.fillValue = exchangeRedAndBlue(colour);
     else
         m_trafo.fillValue = index >= 0 ? DWORD(index) : DWORD(colour);
 }
@@ -403,7 +402,7 @@ void CBmpxAffinTrafoDlg::StoreFill(COLORREF colour, int index)
 void CBmpxAffinTrafoDlg::OnFillColour()
 {
     const DWORD previous = m_trafo.fillValue;
-    COLORREF colour = swapRedBlue(previous);
+    COLORREF colour = exchangeRedAndBlue(previous);
     // The callback stored each choice; anything but OK takes them back.
     m_trafo.fillValue = colour;
     if (dlgSelectColor(m_preview, &colour, &CBmpxAffinTrafoDlg::OnFillChoice, LPARAM(this), 0, nullptr, nullptr) != 1)

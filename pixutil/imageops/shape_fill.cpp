@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "pixel_colour.h"
 #include "resource.h"
 #include "shape_fill.h"
 #include "shape_internal.h"
@@ -35,11 +36,6 @@ struct FillContext {
     tagBMPX_BORDER border;
     DWORD background;
 };
-
-DWORD exchangeRedAndBlue(DWORD colour)
-{
-    return (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
-}
 
 // The value a colour offered is filled with: for one-byte images the
 // palette entry of the index takes the colour and the index is the value.
@@ -110,7 +106,7 @@ DWORD storedColour(WORD buffer, DWORD colour)
 {
     if (bmpGetDimension(buffer, nullptr, nullptr) == 1)
         return colour & 0xFF;
-    return bmpGetType(buffer) == shape_fill_local::kRgb ? shape_fill_local::exchangeRedAndBlue(colour) : colour;
+    return bmpGetType(buffer) == shape_fill_local::kRgb ? exchangeRedAndBlue(colour) : colour;
 }
 
 void clearWithColour(WORD buffer, DWORD colour)
