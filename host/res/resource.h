@@ -42,6 +42,12 @@
 #define ID_IMAGE_FILL_SHAPE 32858
 #define ID_IMAGE_CROP_TO_SHAPE 32859
 #define ID_IMAGE_SHAPE_MASK 32860
+#define ID_IMAGE_SELECT_SHAPE 32861
+#define ID_IMAGE_INVERT_SHAPE 32862
+#define ID_IMAGE_COPY_SHAPE_PIXELS 32867
+#define ID_IMAGE_CROP_SHAPE 32868
+#define ID_IMAGE_DEFINE_BORDER 32869
+#define ID_IMAGE_DELETE_SHAPE 32853
 // Help > Curve Editor Test (the image utility library's curve control test dialog).
 #define ID_HELP_CURVE_EDITOR_TEST 32849
 // Image: the image utility library's rotation, shear and Mirror/Rotate dialogs.
@@ -49,7 +55,7 @@
 #define ID_IMAGE_SHEAR 32855
 #define ID_IMAGE_MIRROR_ROTATE 32856
 // Image > Transform Image (the image utility library's affine transformation
-// dialog); 32853 is kept for it.
+// dialog).
 #define ID_IMAGE_TRANSFORM 32852
 // Image: the image utility library's New Image dialog, palette editor,
 // colour selection and palette file loading.
@@ -150,6 +156,12 @@
 #define IDS_IMAGE_FILL_SHAPE 4858
 #define IDS_IMAGE_CROP_TO_SHAPE 4859
 #define IDS_IMAGE_SHAPE_MASK 4860
+#define IDS_IMAGE_SELECT_SHAPE 4861
+#define IDS_IMAGE_INVERT_SHAPE 4862
+#define IDS_IMAGE_COPY_SHAPE_PIXELS 4867
+#define IDS_IMAGE_CROP_SHAPE 4868
+#define IDS_IMAGE_DEFINE_BORDER 4869
+#define IDS_IMAGE_DELETE_SHAPE 4853
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -66,7 +66,9 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                  ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
               (std::vector<UINT>{ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE, ID_IMAGE_CROP_TO_SHAPE,
-                                 ID_IMAGE_SHAPE_MASK}));
+                                 ID_IMAGE_SHAPE_MASK, 0, ID_IMAGE_SELECT_SHAPE, ID_IMAGE_INVERT_SHAPE,
+                                 ID_IMAGE_COPY_SHAPE_PIXELS, ID_IMAGE_CROP_SHAPE, ID_IMAGE_DEFINE_BORDER,
+                                 ID_IMAGE_DELETE_SHAPE}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -155,7 +157,7 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_LOAD_PALETTE);
+               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_DEFINE_BORDER);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

@@ -97,6 +97,70 @@ TEST_F(ShapesScript, CropToShapeCopiesTheParticlesRectangleWithAColourRoundThem)
     EXPECT_GT(black, 90) << "round the triangle, the colour picked";
 }
 
+// The rest of the Shapes menu on a rectangle drawn as the image's particle:
+// Invert Shape makes the mask the rectangle's complement; Copy Shape Pixels
+// takes a black Source 2's pixels under the shape (the border dialog
+// confirmed); Define Border opens its dialog; Delete Shape leaves no
+// particles, so the mask is greyed.
+TEST_F(ShapesScript, InvertCopyBorderAndDeleteOnTheImagesShape) {
+    const auto r = run("open blobs.png\n"
+                       "call kpx bmpCreate 2 64 48 8 256\n"
+                       "call zylbase opSetSource2 2\n"
+                       "command 32857\n" +
+                       polygon() +
+                       "press 1\n"
+                       "choose \"Image > Shapes > Copy Shape Pixels from Source 2...\"\n"
+                       "render border.png \"Define Border\"\n"
+                       "press 1\n"
+                       "save copied.png\n"
+                       "choose \"Image > Shapes > Invert Shape\"\n"
+                       "choose \"Image > Shapes > Shape Mask\"\n"
+                       "save inverted.png\n"
+                       "activate blobs.png\n"
+                       "choose \"Image > Shapes > Define Border...\"\n"
+                       "press 2\n"
+                       "choose \"Image > Shapes > Delete Shape\"\n"
+                       "choose \"Image > Shapes > Shape Mask\"\n");
+    EXPECT_NE(r.err.find("greyed"), std::string::npos) << "no particles after Delete Shape\n" << r.out << r.err;
+    const auto counted = pictures({"values", (dir / "copied.png").string()});
+    std::istringstream values(counted.out);
+    int width = 0, height = 0, grey = 0, black = 0, other = -1;
+    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err << r.out << r.err;
+    EXPECT_EQ(black, 17 * 13) << "the rectangle's pixels from Source 2";
+    EXPECT_EQ(maskDifference("inverted.png", {"rect:4,4,20,16"}), 64 * 48) << r.out;
+}
+
+// Select Shape draws the image's shape anew in the "Add Shape" dialog; Crop
+// Shape on Background copies its rectangle with the shape in the shape
+// colour and black round it (OK on each colour dialog's first entry, the
+// last the fill colour's).
+TEST_F(ShapesScript, SelectShapeThenCropItOnABackground) {
+    const auto r = run("open blobs.png\n"
+                       "choose \"Image > Shapes > Select Shape...\"\n" +
+                       polygon() +
+                       "render select.png\n"
+                       "press 1\n"
+                       "choose \"Image > Shapes > Shape Mask\"\n"
+                       "save mask.png\n"
+                       "activate blobs.png\n"
+                       "choose \"Image > Shapes > Crop Shape on Background...\"\n"
+                       "press 1\n"
+                       "press 1\n"
+                       "render fill.png \"Select Fill Color\"\n"
+                       "press 1\n"
+                       "save crop.png\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(maskDifference("mask.png", {"rect:4,4,20,16"}), 0) << r.out;
+    const auto counted = pictures({"values", (dir / "crop.png").string()});
+    std::istringstream values(counted.out);
+    int width = 0, height = 0, grey = 0, black = 0, other = -1;
+    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err;
+    EXPECT_EQ(width, 17) << r.out;
+    EXPECT_EQ(height, 13);
+    EXPECT_EQ(grey, 0) << "the shape in its colour, not the image's pixels";
+}
+
 TEST_F(ShapesScript, ShapeCommandsAreGreyedWithoutAnImage) {
     const auto r = run("choose \"Image > Shapes > Add Particles...\"\n");
     EXPECT_NE(r.exitCode, 0);
