@@ -26,6 +26,20 @@ protected:
         return counted.exitCode == 0 ? std::atoi(counted.out.c_str()) : -1;
     }
 
+    // What the "values" question answers of a saved grey picture.
+    struct Values {
+        int width = 0, height = 0, grey = 0, black = 0, other = -1;
+        bool read = false;
+    };
+    Values values(const std::string& picture) {
+        const auto counted = pictures({"values", (dir / picture).string()});
+        std::istringstream in(counted.out);
+        Values v;
+        v.read = bool(in >> v.width >> v.height >> v.grey >> v.black >> v.other);
+        EXPECT_TRUE(v.read) << counted.out << counted.err;
+        return v;
+    }
+
     // Draws the polygon (4, 4) - (20, 4) - (20, 16) - (4, 16) with the
     // polygon tool of the open dialog, then ends the tool.
     static std::string polygon() {
@@ -86,15 +100,13 @@ TEST_F(ShapesScript, CropToShapeCopiesTheParticlesRectangleWithAColourRoundThem)
                        "save crop.png\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    const auto counted = pictures({"values", (dir / "crop.png").string()});
-    std::istringstream values(counted.out);
-    int width = 0, height = 0, grey = 0, black = 0, other = -1;
-    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err;
-    EXPECT_EQ(width, 17);
-    EXPECT_EQ(height, 13);
-    EXPECT_EQ(other, 0);
-    EXPECT_GT(grey, 100) << "the triangle's pixels from the image";
-    EXPECT_GT(black, 90) << "round the triangle, the colour picked";
+    const Values crop = values("crop.png");
+    ASSERT_TRUE(crop.read) << r.out;
+    EXPECT_EQ(crop.width, 17);
+    EXPECT_EQ(crop.height, 13);
+    EXPECT_EQ(crop.other, 0);
+    EXPECT_GT(crop.grey, 100) << "the triangle's pixels from the image";
+    EXPECT_GT(crop.black, 90) << "round the triangle, the colour picked";
 }
 
 // The rest of the Shapes menu on a rectangle drawn as the image's particle:
@@ -122,11 +134,9 @@ TEST_F(ShapesScript, InvertCopyBorderAndDeleteOnTheImagesShape) {
                        "choose \"Image > Shapes > Delete Shape\"\n"
                        "choose \"Image > Shapes > Shape Mask\"\n");
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << "no particles after Delete Shape\n" << r.out << r.err;
-    const auto counted = pictures({"values", (dir / "copied.png").string()});
-    std::istringstream values(counted.out);
-    int width = 0, height = 0, grey = 0, black = 0, other = -1;
-    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err << r.out << r.err;
-    EXPECT_EQ(black, 17 * 13) << "the rectangle's pixels from Source 2";
+    const Values copied = values("copied.png");
+    ASSERT_TRUE(copied.read) << r.out;
+    EXPECT_EQ(copied.black, 17 * 13) << "the rectangle's pixels from Source 2";
     EXPECT_EQ(maskDifference("inverted.png", {"rect:4,4,20,16"}), 64 * 48) << r.out;
 }
 
@@ -152,13 +162,11 @@ TEST_F(ShapesScript, SelectShapeThenCropItOnABackground) {
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(maskDifference("mask.png", {"rect:4,4,20,16"}), 0) << r.out;
-    const auto counted = pictures({"values", (dir / "crop.png").string()});
-    std::istringstream values(counted.out);
-    int width = 0, height = 0, grey = 0, black = 0, other = -1;
-    ASSERT_TRUE(values >> width >> height >> grey >> black >> other) << counted.out << counted.err;
-    EXPECT_EQ(width, 17) << r.out;
-    EXPECT_EQ(height, 13);
-    EXPECT_EQ(grey, 0) << "the shape in its colour, not the image's pixels";
+    const Values crop = values("crop.png");
+    ASSERT_TRUE(crop.read) << r.out;
+    EXPECT_EQ(crop.width, 17) << r.out;
+    EXPECT_EQ(crop.height, 13);
+    EXPECT_EQ(crop.grey, 0) << "the shape in its colour, not the image's pixels";
 }
 
 TEST_F(ShapesScript, ShapeCommandsAreGreyedWithoutAnImage) {
