@@ -66,6 +66,9 @@
 // Image > Resize and Image > Zoom Image (the image utility library's resizing).
 #define ID_IMAGE_RESIZE 32850
 #define ID_IMAGE_ZOOM_IMAGE 32851
+// Image > Geometry: copies of the displayed image fitted to the focused view.
+#define ID_IMAGE_COPY_FITTED_TO_VIEW 32870
+#define ID_IMAGE_COPY_FITTED_TO_CLIPBOARD 32871
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -152,6 +155,8 @@
 #define IDS_IMAGE_LOAD_PALETTE 4366
 #define IDS_IMAGE_RESIZE 4270
 #define IDS_IMAGE_ZOOM_IMAGE 4271
+#define IDS_IMAGE_COPY_FITTED_TO_VIEW 4870
+#define IDS_IMAGE_COPY_FITTED_TO_CLIPBOARD 4871
 #define IDS_IMAGE_ADD_PARTICLES 4857
 #define IDS_IMAGE_FILL_SHAPE 4858
 #define IDS_IMAGE_CROP_TO_SHAPE 4859

@@ -18,6 +18,7 @@
 #include "adjust_commands.h"
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
+#include "fit_commands.h"
 #include "gaussian_blur_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
@@ -133,6 +134,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadPaletteCommands())
         Tell("the image utility library does not load: New Image and the palette commands stay greyed");
     if (!loadResizeCommands()) Tell("the image utility library does not load: Resize and Zoom Image stay greyed");
+    if (!loadFitCommands())
+        Tell("the image utility library does not load: Copy Fitted to View and to Clipboard stay greyed");
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
@@ -151,6 +154,7 @@ BOOL CHostApp::InitInstance() {
     registerTransformImageCommand();
     registerPaletteCommands();
     registerResizeCommands();
+    registerFitCommands();
     registerShapeCommands();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;

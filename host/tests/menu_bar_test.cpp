@@ -63,7 +63,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                  ID_IMAGE_ADJUST_RGB}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 17)),
               (std::vector<UINT>{ID_IMAGE_RESIZE, ID_IMAGE_ZOOM_IMAGE, ID_IMAGE_TRANSFORM, ID_IMAGE_ROTATE,
-                                 ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE}));
+                                 ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE, 0, ID_IMAGE_COPY_FITTED_TO_VIEW,
+                                 ID_IMAGE_COPY_FITTED_TO_CLIPBOARD}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
               (std::vector<UINT>{ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE, ID_IMAGE_CROP_TO_SHAPE,
                                  ID_IMAGE_SHAPE_MASK, 0, ID_IMAGE_SELECT_SHAPE, ID_IMAGE_INVERT_SHAPE,
@@ -157,7 +158,7 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_DEFINE_BORDER);
+               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_COPY_FITTED_TO_CLIPBOARD);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

@@ -3,9 +3,13 @@
 // height following), Bicubic picked and "&Resize" pressed, the result as
 // the reference's Keys kernel resizes the picture and the settings in the
 // profile (read back with crudini); the "Zoom image" dialog likewise with
-// the kit's nearest pixels; both greyed without an image.
+// the kit's nearest pixels; copies fitted to the view, shown and through
+// the clipboard, as the reference resizes the picture to the view's size;
+// all greyed without an image.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "orvtest/orvtest.h"
@@ -66,8 +70,31 @@ TEST_F(ResizeScript, ZoomImageDialogThroughTheKit) {
     EXPECT_EQ(differenceFrom("zoomed.png", 0), 0) << "nearest pixels without interpolation";
 }
 
+TEST_F(ResizeScript, CopiesFittedToTheViewShownAndOnTheClipboard) {
+    const auto r =
+        run("open cells.png\n"
+            "choose \"Image > Geometry > Copy Fitted to View\"\n"
+            "save fitted.png\n"
+            "choose \"Image > Geometry > Copy Fitted to Clipboard\"\n"
+            "choose \"Image > Paste from Clipboard\"\n"
+            "save pasted.png\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The image view is some 400 pixels wide: the 90 x 60 picture grows to
+    // fill its width, keeping its shape.
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(sizeOf("fitted.png").c_str(), "%d %d", &width, &height), 2);
+    EXPECT_GT(width, 300);
+    EXPECT_LE(width, 400);
+    EXPECT_LE(std::abs(height - width * 2 / 3), 1) << width << " x " << height;
+    EXPECT_EQ(sizeOf("pasted.png"), sizeOf("fitted.png"));
+    EXPECT_LE(differenceFrom("fitted.png", 1), 1);
+    EXPECT_LE(differenceFrom("pasted.png", 1), 1);
+}
+
 TEST_F(ResizeScript, GreyedWithoutAnImage) {
-    for (const char* item : {"Image > Geometry > Resize...", "Image > Geometry > Zoom Image..."}) {
+    for (const char* item : {"Image > Geometry > Resize...", "Image > Geometry > Zoom Image...",
+                             "Image > Geometry > Copy Fitted to View", "Image > Geometry > Copy Fitted to Clipboard"}) {
         const auto r = run(std::string("choose \"") + item + "\"\n");
         EXPECT_NE(r.exitCode, 0) << item;
         EXPECT_NE(r.err.find("greyed"), std::string::npos) << item << "\n" << r.out << r.err;
