@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,22 @@ std::string pictureOf(HWND window) {
     return text.str();
 }
 
+// The clipboard's image with its size, so that another image put there
+// shows as a change.
+std::string clipboardImage() {
+    std::string text = "an image";
+    if (!::OpenClipboard(nullptr)) return text;
+    if (auto dib = static_cast<HGLOBAL>(::GetClipboardData(CF_DIB))) {
+        if (auto header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib))) {
+            text += " of " + std::to_string(header->biWidth) + " x " + std::to_string(std::abs(header->biHeight)) +
+                    " pixels";
+            ::GlobalUnlock(dib);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 // What a user can see change: documents and their windows, shown windows,
 // images, the window modes, the bars, the item's check mark, the main
 // window's picture and what the clipboard holds.
@@ -182,7 +199,7 @@ std::map<std::string, std::string> stateOf(ScriptRunner& runner, CFrameWnd* fram
     for (const BarItem& item : barItems(frame))
         if (item.id == id) state["check mark"] = item.state & MF_CHECKED ? "on" : "off";
     state["picture of the main window"] = pictureOf(frame->m_hWnd);
-    state["clipboard"] = ::IsClipboardFormatAvailable(CF_DIB)    ? "an image"
+    state["clipboard"] = ::IsClipboardFormatAvailable(CF_DIB)    ? clipboardImage()
                          : ::IsClipboardFormatAvailable(CF_TEXT) ? "a text"
                          : ::CountClipboardFormats() > 0         ? "data"
                                                                  : "empty";
