@@ -33,8 +33,9 @@ void* WEM_GetSpace(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD* error);
 
 // Appends `count` copies of the `bytes` bytes at `object` to the part in
 // use, as WEM_GetSpace grows it. `flags` is accepted for the callers' sake.
-// The first copy, or null with *status (when given) WEM_NO_MEMORY and the
-// block unchanged (also for a null object); *status is WEM_OK on success.
+// The first copy in the block, or null with *status (when given)
+// WEM_NO_MEMORY and the block unchanged; *status is WEM_OK on success. The
+// object must not lie in the block's own storage, which may move.
 void* WEM_PushObjectOnBlock(WEM_STORAGE* block, const void* object, DWORD bytes, DWORD count, DWORD flags,
                             DWORD* status);
 
