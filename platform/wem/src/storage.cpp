@@ -51,18 +51,6 @@ extern "C" void* WEM_GetSpace(WEM_STORAGE* block, DWORD bytes, DWORD count, DWOR
     return space;
 }
 
-extern "C" void* WEM_PushObjectOnBlock(WEM_STORAGE* block, const void* object, DWORD bytes, DWORD count,
-                                       DWORD /*flags*/, DWORD* status) {
-    DWORD extra = 0;
-    DWORD& answer = status != nullptr ? *status : extra;
-    answer = WEM_NO_MEMORY;
-    if (object == nullptr) return nullptr;
-    auto* space = static_cast<BYTE*>(WEM_GetSpace(block, bytes, count, &answer));
-    if (space == nullptr) return nullptr;
-    for (DWORD k = 0; k < count; ++k) std::memcpy(space + size_t(k) * bytes, object, bytes);
-    return space;
-}
-
 extern "C" DWORD WEM_LocalizeDwordItem(const WEM_STORAGE* block, DWORD itemSize, DWORD key, DWORD* index) {
     DWORD below = 0;
     DWORD answer = 0;
