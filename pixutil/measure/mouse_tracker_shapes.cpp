@@ -48,6 +48,13 @@ int CMouseTrackerFB::GetRectangle(VEC4 points[5], VEC4 corners[4], VEC4* centre,
         PixelToUser(&points[4], (pixels[0].x + pixels[3].x) / 2, (pixels[0].y + pixels[3].y) / 2);
         m_inputState = 5;
     } else {
+        // Going on with points of an earlier call: they are shown and told
+        // again, as the rectangle is built from all of them.
+        if (m_inputState > 0) {
+            DrawRectanglePreview(points, unsigned(m_inputState), TRUE, BMPX_LAYER_INPUT);
+            for (int i = 0; i < m_inputState; ++i)
+                TellListener(&points[i]);
+        }
         const int result = CollectPoints(
             points, 5, [this](int, POINT* pixel) { return ClickPoint(pixel); },
             [&](int entered) { DrawRectanglePreview(points, unsigned(entered), TRUE, BMPX_LAYER_INPUT); });

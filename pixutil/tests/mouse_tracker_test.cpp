@@ -258,6 +258,23 @@ TEST_F(MouseTracker, TheInputLayerShowsWhatIsEnteredSoFar)
     EXPECT_EQ(records(kScratchPlane), 0);
 }
 
+TEST_F(MouseTracker, AContinuedRectangleTellsItsEarlierPointsAgain)
+{
+    for (auto [x, y] : {std::pair{10, 10}, {20, 10}})
+        click(x, y);
+    rightClick();
+    VEC4 marks[5]{}, corners[4]{}, centre{};
+    EXPECT_EQ(tracker->GetRectangle(marks, corners, &centre, 0), BMPX_INPUT_ENDED);
+    EXPECT_EQ(listener.points.size(), 2u);
+    for (auto [x, y] : {std::pair{22, 13}, {15, 18}, {10, 14}})
+        click(x, y);
+    EXPECT_EQ(tracker->GetRectangle(marks, corners, &centre, 0), BMPX_INPUT_COMPLETE);
+    ASSERT_EQ(listener.points.size(), 2u + 5);
+    expectNear(listener.points[2], at(10, 10), "the first point told again");
+    expectNear(listener.points[6], at(10, 14), "the last point");
+    expectNear(centre, at(16, 14), "rectangle centre");
+}
+
 TEST_F(MouseTracker, DegenerateShapesAreDroppedWithABeep)
 {
     const UINT beeps = winBeepCount();
