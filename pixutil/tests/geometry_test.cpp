@@ -303,6 +303,10 @@ public:
         const double x = next();
         return pt(x, next());
     }
+    // `count` points of x and y into `points`.
+    void points2(VEC4* points, size_t count) {
+        for (size_t i = 0; i < count; ++i) points[i] = point2();
+    }
     VEC4 point3() {
         const double x = next(), y = next();
         return pt(x, y, next());
@@ -327,7 +331,7 @@ double angleGap(double a, double b) {
 
 void checkIntersect(Reader& r) {
     VEC4 lines[4];
-    for (VEC4& p : lines) p = r.point2();
+    r.points2(lines, 4);
     VEC4 point{};
     double t[2] = {}, angle = 0;
     ASSERT_EQ(1, geoxCalcIntersectionOfLines(lines, lines + 2, &point, t, &angle));
@@ -349,7 +353,7 @@ void checkTurn(Reader& r) {
 
 void checkAngle(Reader& r) {
     VEC4 lines[4];
-    for (VEC4& p : lines) p = r.point2();
+    r.points2(lines, 4);
     VEC4 vertex{};
     double t[2] = {}, angle = 0;
     ASSERT_EQ(1, geoxCalcAngle(lines, lines + 2, &vertex, t, &angle));
@@ -361,7 +365,7 @@ void checkAngle(Reader& r) {
 
 void checkCircle(Reader& r) {
     VEC4 points[3];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 3);
     VEC4 centre{};
     double radius = 0;
     ASSERT_EQ(1, geoxCalcCenterOfCircle(&centre, &radius, points));
@@ -374,7 +378,7 @@ void checkCircle(Reader& r) {
 
 void checkRect(Reader& r) {
     VEC4 points[5];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 5);
     VEC4 corners[4], centre{};
     double values[5] = {};
     ASSERT_EQ(1, geoxCalcFivePointRect(points, 5, corners, &centre, &values[0], &values[1], &values[2], &values[3],
@@ -408,7 +412,7 @@ void checkPolar(Reader& r) {
 
 void checkPolygon(Reader& r) {
     std::vector<VEC4> points(size_t(r.next()));
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points.data(), points.size());
     double length = 0, area = 0;
     ASSERT_EQ(1, geoxCalcPolygon(points.data(), uint32_t(points.size()), &length, &area));
     near(r.next(), length, length, 1e-12);
@@ -418,7 +422,7 @@ void checkPolygon(Reader& r) {
 void checkEllipse(Reader& r) {
     const double sx = r.next(), sy = r.next();
     VEC4 points[6];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 6);
     VEC4 centre{};
     double a = 0, b = 0, angle = 0;
     ASSERT_EQ(1, geoxCalcSixPointEllipse(points, &centre, &a, &b, &angle, sx, sy));
