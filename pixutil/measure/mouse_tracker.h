@@ -326,12 +326,14 @@ private:
     // Input steps (mouse_tracker_input*.cpp).
     int ClickPoint(POINT* pixel);
     void TellListener(const VEC4* point);
-    // Asks for points[m_inputState .. count) with `tool` (index, pixel out)
-    // until one is refused: each accepted point goes to user coordinates,
-    // raises the input state, runs `entered` (the input state) and is told
-    // to the listener. The last tool result.
+    // Asks for points[m_inputState .. count) with `tool` (index, pixel out;
+    // empty: the click step) until one is refused: each accepted point goes
+    // to user coordinates, raises the input state, runs `entered` (the input
+    // state) and is told to the listener. The last tool result.
     int CollectPoints(
         VEC4* points, int count, const std::function<int(int, POINT*)>& tool, const std::function<void(int)>& entered);
+    // A point at the end of a line that follows the mouse from `from`.
+    int FollowLine(const VEC4* from, POINT* pixel);
     // Marks of a primitive under way in the input layer: the first points,
     // and for two lines the first line (across the image with
     // `wholeImage`) and the start of the second.
