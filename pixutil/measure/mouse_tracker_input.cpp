@@ -44,24 +44,7 @@ double g_circleFactorY = 1.0;
 
 const double* asDoubles(const VEC4* point) { return &point->x; }
 
-// Two lines' four points in a row, in the order they are entered, and back.
-void joinLines(VEC4 points[4], const VEC4 a[2], const VEC4 b[2])
-{
-    points[0] = a[0];
-    points[1] = a[1];
-    points[2] = b[0];
-    points[3] = b[1];
-}
-
-void splitLines(const VEC4 points[4], VEC4 a[2], VEC4 b[2])
-{
-    a[0] = points[0];
-    a[1] = points[1];
-    b[0] = points[2];
-    b[1] = points[3];
-}
-
-} // namespace
+}  // namespace
 
 int CMouseTrackerFB::ClickPoint(POINT* pixel)
 {
@@ -178,6 +161,22 @@ void CMouseTrackerFB::MarkLines(const VEC4* points, int entered, BOOL wholeImage
     if (entered == 3) DrawPoint(&points[2], BMPX_LAYER_INPUT);
 }
 
+int CMouseTrackerFB::CollectLines(VEC4 a[2], VEC4 b[2], const std::function<int(int, POINT*)>& tool, BOOL wholeImage)
+{
+    VEC4 points[4] = {a[0], a[1], b[0], b[1]};
+    const int result = CollectPoints(points, 4, tool, [&](int entered) {
+        // The first line is shown as soon as it is in, the second line's
+        // start as a marker; both lines end in the caller's points as they
+        // come, so that a later call goes on with them.
+        MarkLines(points, entered, wholeImage);
+        a[0] = points[0];
+        a[1] = points[1];
+        b[0] = points[2];
+        b[1] = points[3];
+    });
+    return result;
+}
+
 int CMouseTrackerFB::GetCircle(VEC4 points[3], VEC4* centre, double* radius, int drag)
 {
     double found = 0.0;
@@ -223,10 +222,7 @@ int CMouseTrackerFB::GetIntersection(VEC4 a[2], VEC4 b[2], VEC4* intersection, d
         }
         m_inputState = 4;
     } else {
-        VEC4 points[4];
-        joinLines(points, a, b);
-        const int result = CollectPoints(points, 4, nullptr, [&](int entered) { MarkLines(points, entered, TRUE); });
-        splitLines(points, a, b);
+        const int result = CollectLines(a, b, nullptr, TRUE);
         if (m_inputState < 4) return tracker_tools::incomplete(result);
     }
     if (!geoxCalcIntersectionOfLines(a, b, intersection, t, nullptr)) return DropDegenerate();
@@ -263,14 +259,11 @@ int CMouseTrackerFB::GetAngle(VEC4 a[2], VEC4 b[2], VEC4* vertex, double t[2], i
         t[0] = t[1] = 0.0;
         m_inputState = 4;
     } else {
-        VEC4 points[4];
-        joinLines(points, a, b);
         // The second point of each arm follows the mouse from the first.
         const auto tool = [&](int index, POINT* pixel) {
-            return index == 0 || index == 2 ? ClickPoint(pixel) : FollowLine(&points[index - 1], pixel);
+            return index == 0 || index == 2 ? ClickPoint(pixel) : FollowLine(index == 1 ? &a[0] : &b[0], pixel);
         };
-        const int result = CollectPoints(points, 4, tool, [&](int entered) { MarkLines(points, entered, FALSE); });
-        splitLines(points, a, b);
+        const int result = CollectLines(a, b, tool, FALSE);
         if (m_inputState < 4) return tracker_tools::incomplete(result);
         if (!geoxCalcIntersectionOfLines(a, b, vertex, t, nullptr)) return DropDegenerate();
     }

@@ -28,7 +28,7 @@ int rotatedRectTool(POINT corners[4], double exact[8], DWORD flags)
     return mouGetArbitraryRect(corners, exact, flags, -1, -1, 13, 11, 200);
 }
 
-} // namespace
+}  // namespace
 
 int CMouseTrackerFB::GetRectangle(VEC4 points[5], VEC4 corners[4], VEC4* centre, int drag)
 {

@@ -22,4 +22,4 @@ inline VEC4 toPixel(double x, double y, double factorX, double factorY)
     return VEC4{x / factorX, y / factorY, 0.0, 1.0};
 }
 
-} // namespace tracker_tools
+}  // namespace tracker_tools

@@ -543,4 +543,4 @@ TEST(MouseTrackerModes, PointModeIndex)
         EXPECT_EQ(CMouseTracker::PointModeIndex(mode), index) << mode;
 }
 
-} // namespace mouse_tracker_test
+}  // namespace mouse_tracker_test
