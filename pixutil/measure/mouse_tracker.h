@@ -126,7 +126,8 @@ public:
     // 1 while the bound image exists with the size and calibration it had
     // when bound; with `warn` the operator is told why not.
     virtual int CheckImage(BOOL warn) = 0;
-    // Clears the layers of masks 1 and 2; input state 0.
+    // Input state 0; a tracker that draws also clears the layers of masks 1
+    // and 2.
     virtual int Reset();
     // The unit of an axis (0 x, 1 y, else z); valid until the next call.
     virtual LPCSTR GetUnitText(int axis) = 0;
@@ -137,6 +138,9 @@ public:
     virtual int NextMarkColour() = 0;
 
     // ---- primitives (input, then drawing) ----
+    // One clicked point, marked in the input layer when accepted. Every
+    // click-mode point waits for the mouse and then for a press; a press
+    // that the wait takes is itself the point.
     virtual int GetPoint(VEC4* point) = 0;
     virtual int DrawPoint(const VEC4* point, int mask) = 0;
     virtual int DrawLabel(const VEC4* point, LPCSTR text, int mask) = 0;
