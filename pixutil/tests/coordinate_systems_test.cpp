@@ -98,25 +98,14 @@ TEST(CoordinateFrame, WorkedConversions) {
         double scaleX, scaleY;
         VEC4 pixel, user;
     };
+    constexpr DWORD kDown = BMPX_TRACKER_Y_DOWN, kCalibrated = BMPX_TRACKER_CALIBRATED;
     const Case cases[] = {
         {"y up, pixels", 0, 512, 1, 1, {0, 0, 0, 1}, {0, 511, 0, 1}},
-        {"y down, pixels", BMPX_TRACKER_Y_DOWN, 512, 1, 1, {3, 4, 0, 1}, {3, 4, 0, 1}},
-        {"y down, calibrated",
-         BMPX_TRACKER_Y_DOWN | BMPX_TRACKER_CALIBRATED,
-         100,
-         0.5,
-         0.25,
-         {10, 20, 0, 1},
-         {5, 5, 0, 1}},
-        {"y up, calibrated", BMPX_TRACKER_CALIBRATED, 100, 0.5, 0.25, {10, 20, 0, 1}, {5, 19.75, 0, 1}},
-        {"a scale of 0 counts as 1",
-         BMPX_TRACKER_Y_DOWN | BMPX_TRACKER_CALIBRATED,
-         100,
-         0.0,
-         2.0,
-         {10, 20, 0, 1},
-         {10, 40, 0, 1}},
-        {"other bits change nothing", 0xF0 | BMPX_TRACKER_Y_DOWN, 10, 1, 1, {1, 2, 0, 1}, {1, 2, 0, 1}},
+        {"y down, pixels", kDown, 512, 1, 1, {3, 4, 0, 1}, {3, 4, 0, 1}},
+        {"y down, calibrated", kDown | kCalibrated, 100, 0.5, 0.25, {10, 20, 0, 1}, {5, 5, 0, 1}},
+        {"y up, calibrated", kCalibrated, 100, 0.5, 0.25, {10, 20, 0, 1}, {5, 19.75, 0, 1}},
+        {"a scale of 0 as 1", kDown | kCalibrated, 100, 0.0, 2.0, {10, 20, 0, 1}, {10, 40, 0, 1}},
+        {"other bits change nothing", 0xF0 | kDown, 10, 1, 1, {1, 2, 0, 1}, {1, 2, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -329,12 +329,14 @@ double angleGap(double a, double b) {
     return std::min(d, 360.0 - d);
 }
 
-void checkIntersect(Reader& r) {
+// The crossing of two lines and its angle, by geoxCalcIntersectionOfLines or
+// geoxCalcAngle (which share their arguments).
+void checkCrossing(Reader& r, decltype(&geoxCalcAngle) crossing) {
     VEC4 lines[4];
     r.points2(lines, 4);
     VEC4 point{};
     double t[2] = {}, angle = 0;
-    ASSERT_EQ(1, geoxCalcIntersectionOfLines(lines, lines + 2, &point, t, &angle));
+    ASSERT_EQ(1, crossing(lines, lines + 2, &point, t, &angle));
     const VEC4 expected = r.point2();
     const double scale = std::hypot(expected.x, expected.y);
     near(expected.x, point.x, scale, 1e-8);
@@ -344,23 +346,15 @@ void checkIntersect(Reader& r) {
     EXPECT_LT(angleGap(r.next(), angle), 1e-6);
 }
 
+void checkIntersect(Reader& r) { checkCrossing(r, geoxCalcIntersectionOfLines); }
+
+void checkAngle(Reader& r) { checkCrossing(r, geoxCalcAngle); }
+
 // The two conventions of the angle between rays that the geometry uses.
 void checkTurn(Reader& r) {
     const VEC4 vertex = r.point2(), p1 = r.point2(), p2 = r.point2();
     EXPECT_NEAR(r.next(), matCalcNormalizedAngle2D(&vertex, &p1, &p2, 1, 1), 1e-9);
     EXPECT_NEAR(r.next(), matCalcNormalizedAngle2D(&vertex, &p1, &p2, 0, 1), 1e-9);
-}
-
-void checkAngle(Reader& r) {
-    VEC4 lines[4];
-    r.points2(lines, 4);
-    VEC4 vertex{};
-    double t[2] = {}, angle = 0;
-    ASSERT_EQ(1, geoxCalcAngle(lines, lines + 2, &vertex, t, &angle));
-    const VEC4 expected = r.point2();
-    near(expected.x, vertex.x, 100, 1e-8);
-    near(expected.y, vertex.y, 100, 1e-8);
-    EXPECT_LT(angleGap(r.next(), angle), 1e-6);
 }
 
 void checkCircle(Reader& r) {
