@@ -20,6 +20,8 @@ zylsheet::Cell& cellFor(CSheetDoc& s, int row, int column) {
     cell.align = s.attributes[SHATTR_ALIGN];
     cell.bold = s.attributes[SHATTR_BOLD] != 0;
     cell.decimals = s.attributes[SHATTR_DECIMALS];
+    cell.colour = s.attributes[SHATTR_COLOR];
+    cell.mark = s.attributes[SHATTR_MARK];
     return cell;
 }
 
@@ -130,6 +132,8 @@ BOOL shSetInt(HWND window, int row, int column, int value) {
     return TRUE;
 }
 
+BOOL shSetLong(HWND window, int row, int column, LONG value) { return shSetInt(window, row, column, value); }
+
 DWORD shSetProp(HWND window, UINT property, DWORD value) {
     CSheetDoc* s = CSheetDoc::fromHandle(window);
     if (!s || property >= std::size(s->properties)) return 0;
@@ -185,6 +189,20 @@ UINT shGetCellType(HWND window, int row, int column) {
     const CSheetDoc* s = CSheetDoc::fromHandle(window);
     const zylsheet::Cell* cell = s ? zylsheet_calls::cellAt(*s, row, column) : nullptr;
     return cell ? cell->type : SHCELL_EMPTY;
+}
+
+UINT shGetCellAttr(HWND window, int row, int column, UINT attribute) {
+    const CSheetDoc* s = CSheetDoc::fromHandle(window);
+    const zylsheet::Cell* cell = s ? zylsheet_calls::cellAt(*s, row, column) : nullptr;
+    if (!cell) return 0;
+    switch (attribute) {
+    case SHATTR_COLOR: return cell->colour;
+    case SHATTR_MARK: return cell->mark;
+    case SHATTR_ALIGN: return cell->align;
+    case SHATTR_BOLD: return cell->bold ? 1 : 0;
+    case SHATTR_DECIMALS: return cell->decimals;
+    default: return 0;
+    }
 }
 
 int shGetCols(HWND window) {

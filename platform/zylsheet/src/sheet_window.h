@@ -16,7 +16,12 @@ struct Cell {
     UINT align = 0;
     bool bold = false;
     UINT decimals = 2;
+    UINT colour = 0;  // SHATTR_COLOR
+    UINT mark = 0;    // SHATTR_MARK
 };
+
+// The text colour of a colour index (SHATTR_COLOR).
+COLORREF colourOfIndex(UINT index);
 
 }  // namespace zylsheet
 
