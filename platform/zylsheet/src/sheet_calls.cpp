@@ -82,7 +82,12 @@ BOOL shSetColWidth(HWND window, int column, int characters) {
     const int width = characters > 0 ? characters : 10;
     if (column < 0) {
         s->widths.clear();
+        s->hidden.clear();
         s->defaultWidth = width;
+    } else if (characters < 0) {
+        s->hidden.insert(column);
+    } else if (characters == 0 && s->hidden.count(column)) {
+        s->hidden.erase(column);  // shown again at the width it had
     } else {
         s->widths[column] = width;
     }

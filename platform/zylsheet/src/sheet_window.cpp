@@ -68,6 +68,7 @@ CSheetDoc* CSheetDoc::fromHandle(HWND window) {
 }
 
 int CSheetDoc::columnWidth(int column) const {
+    if (hidden.count(column)) return 0;
     auto it = widths.find(column);
     return (it == widths.end() ? defaultWidth : it->second) * 8 + 6;
 }
@@ -112,6 +113,7 @@ void CSheetDoc::OnPaint() {
     int x = labelWidth();
     for (int c = leftColumn; x < client.right; x += columnWidth(c), ++c) {
         const int w = columnWidth(c);
+        if (w == 0) continue;
         const bool columnSelected = selectionKind == SHSEL_COLUMN && selectionIndex == c;
         if (columnSelected) zw::fill(dc, x, rowHeight(), x + w, client.bottom, selected);
         auto header = headers.find(c);

@@ -4,6 +4,7 @@
 #include <afx/mdi.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,7 @@ public:
     std::map<std::pair<int, int>, zylsheet::Cell> cells;  // (row, column)
     std::map<int, std::string> headers;
     std::map<int, int> widths;  // characters
+    std::set<int> hidden;       // columns of width -1
     int defaultWidth = 10;
     int rowLabelStart = 1;
     UINT attributes[8] = {};

@@ -193,3 +193,20 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     EXPECT_EQ(countIn(36, dark), 0);
     EXPECT_GT(countIn(54, dark), 10) << "the long drawn in black";
 }
+
+TEST_F(Sheets, HiddenColumnKeepsItsWidth) {
+    HWND sheet = shCreateWindow("Widths", 0, 2);
+    ::MoveWindow(sheet, 0, 0, 600, 200, TRUE);
+    shSetColWidth(sheet, 0, 30);
+    DWORD rows = 0, shown = 0, columns = 0;
+    shGetVisibleCells(sheet, &rows, &shown);
+    shSetColWidth(sheet, 0, -1);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_GT(columns, shown) << "the hidden column takes no room";
+    shSetColWidth(sheet, 0, 0);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_EQ(columns, shown) << "shown again at 30 characters";
+    shSetColWidth(sheet, 0, 0);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_GT(columns, shown) << "0 on a shown column: the default width";
+}

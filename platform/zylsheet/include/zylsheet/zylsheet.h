@@ -42,7 +42,10 @@ DWORD shSetProp(HWND sheet, UINT property, DWORD value);
 // 0: writes follow (no repaint); 1: the window shows the current contents.
 BOOL shUpdateWindow(HWND sheet, BOOL show);
 BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
-// The width of a column in characters (-1: every column; 0: the default).
+// The width of a column in characters (column -1: every column, and the
+// default width of those not set). Characters -1 hide the column, which
+// keeps its width for 0 to show it again; 0 on a shown column gives it the
+// default width.
 BOOL shSetColWidth(HWND sheet, int column, int characters);
 // The label of data row 1 (row 0 has none).
 BOOL shSetRowLabelStart(HWND sheet, int start);
