@@ -2,7 +2,6 @@
 // by name through the utility library's file dialog.
 #include <pixutil/adjust.h>
 
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/windows.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 
 #include "file_words.h"
+#include "parameter_file_start.h"
 
 namespace adjust_settings {
 
@@ -69,16 +69,7 @@ int CBmpxAdjustBase::SettingsFileDialog(const char* name, HWND /*parent*/, unsig
     record.wFlags = WORD(flags);
     record.pData = this;
     record.pszDefExt = m_extension;
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%s", name != nullptr ? name : m_settingsName);
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        char file[MAX_PATH] = "";
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, file);
-        std::snprintf(record.szFileName, sizeof record.szFileName, "%s", file);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = adjust_settings::kSettingsSubfolder;
-    }
+    pixutil::setStartFile(record, name != nullptr ? name : m_settingsName, adjust_settings::kSettingsSubfolder);
     const int done = dlgDoFileIO(utlGetActiveFrameChild(), &record, &adjust_settings::settingsFile);
     if (done != DLGFIO_LOADED && done != DLGFIO_SAVED) return -1;
     std::snprintf(m_settingsName, sizeof m_settingsName, "%s", record.szFileName);

@@ -2,7 +2,6 @@
 // read field by field (little-endian, packed) through the utility
 // library's parameter-file dialog.
 #include <pixutil/frame.h>
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/windows.h>
@@ -15,6 +14,7 @@
 
 #include "file_words.h"
 #include "little_endian.h"
+#include "parameter_file_start.h"
 #include "result_table.h"
 #include "result_table_ids.h"
 
@@ -131,18 +131,9 @@ int CMeasTableBase::ToleranceFileDialog(LPCSTR path, DWORD flags)
     record.wFlags = WORD(flags | DLGFIO_TITLE);
     record.pData = this;
     record.pszDefExt = m_extension;
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%s", path != nullptr ? path : m_tolerancePath);
+    pixutil::setStartFile(record, path != nullptr ? path : m_tolerancePath, kSubfolder);
     const std::string title = bmpxLoadString(IDS_MT_TOLERANCE_TITLE);  // after the path: it may be such a text
     record.pszTitle = title.c_str();
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        char name[MAX_PATH] = "";
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, name);
-        std::snprintf(record.szFileName, sizeof record.szFileName, "%s", name);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = kSubfolder;
-    }
     const int done = dlgDoFileIO(utlGetActiveFrameChild(), &record, &toleranceFile);
     if (done > 0) std::snprintf(m_tolerancePath, sizeof m_tolerancePath, "%s", record.szFileName);
     return done & 0xFFFF;
