@@ -37,6 +37,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "remove_spikes_command.h"
+#include "result_sheet_command.h"
 #include "shape_commands.h"
 #include "resource.h"
 #include "row_display_command.h"
@@ -137,6 +138,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadFitCommands())
         Tell("the image utility library does not load: Copy Fitted to View and to Clipboard stay greyed");
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
+    if (!loadResultSheetCommand())
+        Tell("the image utility library does not load: Place Result Sheet stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -156,6 +159,7 @@ BOOL CHostApp::InitInstance() {
     registerResizeCommands();
     registerFitCommands();
     registerShapeCommands();
+    registerResultSheetCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

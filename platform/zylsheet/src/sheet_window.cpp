@@ -33,9 +33,11 @@ void fill(HDC dc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(brush);
 }
 
-void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold) {
+void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold,
+              COLORREF colour = RGB(0, 0, 0)) {
     HFONT font = CreateFont(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, colour);
     r.left += 3;
     r.right -= 3;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -44,6 +46,15 @@ void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold) {
 }
 
 }  // namespace zylsheet_window
+
+COLORREF zylsheet::colourOfIndex(UINT index) {
+    static const COLORREF standard[16] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    return standard[index & 15];
+}
 
 CSheetDoc::CSheetDoc() { zylsheet_window::live().insert(this); }
 
@@ -58,6 +69,7 @@ CSheetDoc* CSheetDoc::fromHandle(HWND window) {
 }
 
 int CSheetDoc::columnWidth(int column) const {
+    if (hidden.count(column)) return 0;
     auto it = widths.find(column);
     return (it == widths.end() ? defaultWidth : it->second) * 8 + 6;
 }
@@ -91,16 +103,23 @@ void CSheetDoc::OnPaint() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     zw::fill(dc, 0, 0, client.right, client.bottom, RGB(255, 255, 255));
-    const COLORREF headerColour = RGB(224, 224, 224), selected = RGB(180, 200, 240);
+    const COLORREF headerColour = RGB(224, 224, 224), selected = RGB(180, 200, 240),
+                   markedGround = RGB(255, 200, 200);
     zw::fill(dc, 0, 0, client.right, rowHeight(), headerColour);
     zw::fill(dc, 0, 0, labelWidth(), client.bottom, headerColour);
     HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
     HGDIOBJ oldPen = SelectObject(dc, grid);
     SetBkMode(dc, TRANSPARENT);
+    // The selected row's ground, under the cells.
+    if (selectionKind == SHSEL_ROW && selectionIndex >= topRow) {
+        const int top = rowHeight() * (1 + selectionIndex - topRow);
+        zw::fill(dc, labelWidth(), top, client.right, top + rowHeight(), selected);
+    }
     // Columns: the header, the selection, the cells.
     int x = labelWidth();
     for (int c = leftColumn; x < client.right; x += columnWidth(c), ++c) {
         const int w = columnWidth(c);
+        if (w == 0) continue;
         const bool columnSelected = selectionKind == SHSEL_COLUMN && selectionIndex == c;
         if (columnSelected) zw::fill(dc, x, rowHeight(), x + w, client.bottom, selected);
         auto header = headers.find(c);
@@ -116,7 +135,9 @@ void CSheetDoc::OnPaint() {
                                : cell->second.align == 2          ? DT_CENTER
                                : cell->second.align == 3          ? DT_RIGHT
                                                                   : DT_LEFT;
-            zw::cellText(dc, shownText(cell->second), RECT{x, y, x + w, y + rowHeight()}, align, cell->second.bold);
+            if (cell->second.mark == SHMARK_MARKED) zw::fill(dc, x, y, x + w - 1, y + rowHeight() - 1, markedGround);
+            zw::cellText(dc, shownText(cell->second), RECT{x, y, x + w, y + rowHeight()}, align, cell->second.bold,
+                         zylsheet::colourOfIndex(cell->second.colour));
         }
         MoveToEx(dc, x + w - 1, 0, nullptr);
         LineTo(dc, x + w - 1, client.bottom);
@@ -124,7 +145,6 @@ void CSheetDoc::OnPaint() {
     // Rows: the label and the grid line.
     int y = rowHeight();
     for (int r = topRow; y < client.bottom; y += rowHeight(), ++r) {
-        if (selectionKind == SHSEL_ROW && selectionIndex == r) zw::fill(dc, labelWidth(), y, client.right, y + rowHeight(), selected);
         char label[16] = "";
         if (r > 0) std::snprintf(label, sizeof label, "%d", r - 1 + rowLabelStart);
         zw::cellText(dc, label, RECT{0, y, labelWidth(), y + rowHeight()}, DT_RIGHT, false);
