@@ -17,7 +17,6 @@ extern "C" {
 // one thread were found and traced; 0, with a beep, for an image that is
 // not 8-bit grey, and 0 when no threads were found (the time is drawn
 // always).
-int bmpxFibrelabMeasurement(DWORD buffer, UINT valleyWidth, double sensitivity,
-                            UINT redraw);
+int bmpxFibrelabMeasurement(DWORD buffer, UINT valleyWidth, double sensitivity, UINT redraw);
 
 } // extern "C"
