@@ -38,6 +38,8 @@
 #include "process_commands.h"
 #include "remove_spikes_command.h"
 #include "shape_commands.h"
+#include "ellipse_fit_command.h"
+#include "thread_lengths_command.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "transform_image_command.h"
@@ -137,6 +139,9 @@ BOOL CHostApp::InitInstance() {
     if (!loadFitCommands())
         Tell("the image utility library does not load: Copy Fitted to View and to Clipboard stay greyed");
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
+    if (!loadEllipseFitCommand()) Tell("the image utility library does not load: Ellipse Fit stays greyed");
+    if (!loadThreadLengthsCommand())
+        Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -156,6 +161,8 @@ BOOL CHostApp::InitInstance() {
     registerResizeCommands();
     registerFitCommands();
     registerShapeCommands();
+    registerEllipseFitCommand();
+    registerThreadLengthsCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -158,7 +158,7 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
-               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_COPY_FITTED_TO_CLIPBOARD);
+               id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_MEASURE_THREAD_LENGTHS);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);
