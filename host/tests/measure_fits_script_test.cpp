@@ -59,26 +59,24 @@ TEST_F(MeasureFitsScript, TwentyClicksOnAKnownEllipseFitItWithinHalfAPixel) {
 }
 
 TEST_F(MeasureFitsScript, FiveClicksGiveNoEllipse) {
-    const auto r = run(
-        "open field.png\n"
-        "viewmouse click 40 30\n"
-        "viewmouse click 80 20\n"
-        "viewmouse click 120 40\n"
-        "viewmouse click 110 90\n"
-        "viewmouse click 50 100\n"
-        "viewmouse click 1 1 right\n"
-        "command 32880\n");
+    const auto r = run("open field.png\n"
+                       "viewmouse click 40 30\n"
+                       "viewmouse click 80 20\n"
+                       "viewmouse click 120 40\n"
+                       "viewmouse click 110 90\n"
+                       "viewmouse click 50 100\n"
+                       "viewmouse click 1 1 right\n"
+                       "command 32880\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("command 32880 was not carried out"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(MeasureFitsScript, ThreadsOfAFibreTracedAndLabelled) {
-    const auto r = run(
-        "open fibre.png\n"
-        "render before.png\n"
-        "command 32881\n"
-        "render after.png\n"
-        "quit\n");
+    const auto r = run("open fibre.png\n"
+                       "render before.png\n"
+                       "command 32881\n"
+                       "render after.png\n"
+                       "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("command 32881: carried out (result 1)"), std::string::npos) << r.out;
     const std::vector<double> before = numbers({"colours", (dir / "before.png").string()});
@@ -91,9 +89,8 @@ TEST_F(MeasureFitsScript, ThreadsOfAFibreTracedAndLabelled) {
 }
 
 TEST_F(MeasureFitsScript, ASixteenBitPictureIsRefused) {
-    const auto r = run(
-        "open fibre16.tif\n"
-        "command 32881\n");
+    const auto r = run("open fibre16.tif\n"
+                       "command 32881\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("loaded into image buffer"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.err.find("command 32881 was not carried out"), std::string::npos) << r.out << r.err;

@@ -48,7 +48,7 @@ int CollectEllipsePoints(WORD buffer, double* points, int capacity)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int bmpxDoElliFit(DWORD reference, DWORD)
 {

@@ -23,7 +23,7 @@ constexpr int kAveragedRows = 10;
 constexpr double kBrightShare = 0.8;
 constexpr int32_t kByteElements = 2;
 
-} // namespace
+}  // namespace
 
 // The brightest value of the middle half of the columns; 255 when the
 // range cannot be had, -1 when its rows cannot be mapped.
@@ -52,7 +52,7 @@ BOOL CBmpxThreadMeasurement::FindEdges()
     std::vector<double> values(m_width);
     for (uint32_t y = 0; y < m_height; ++y) {
         if (bmpGetRowAverage(m_buffer, int(y), kAveragedRows, values.data()) < 0)
-            continue; // a gap, which the curve model fills
+            continue;  // a gap, which the curve model fills
         for (uint32_t x = 0; x < m_width; ++x)
             if (values[x] > limit) {
                 m_edges[y] = x;

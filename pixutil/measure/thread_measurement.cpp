@@ -22,7 +22,7 @@ constexpr DWORD kTextColour = 0x8000000F;
 constexpr DWORD kTextBackground = 0x80000000;
 constexpr int kOpaque = 2, kTransparent = 1;
 
-} // namespace
+}  // namespace
 
 CBmpxThreadMeasurement::CBmpxThreadMeasurement()
 {

@@ -65,7 +65,7 @@ private:
     uint32_t m_width;
     uint32_t m_height;
     WORD m_buffer;
-    std::vector<double> m_edges; // left edges (m_height), then right edges (m_height)
+    std::vector<double> m_edges;  // left edges (m_height), then right edges (m_height)
     UINT m_valleyWidth;
     double m_sensitivity;
     uint32_t m_innerLeft;

@@ -31,7 +31,7 @@ bool complete(const std::array<POINT, kChainColumns>& track)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<double> CBmpxThreadMeasurement::Column(int column) const
 {
@@ -45,7 +45,7 @@ BOOL CBmpxThreadMeasurement::FindThreads()
 {
     pixutil::WaitCursor wait;
     Tracks tracks{};
-    int chained = 0; // columns in the current chain
+    int chained = 0;  // columns in the current chain
     const int halfValley = int(m_valleyWidth / 2);
     const int lastColumn = std::min(int(m_innerRight), int(m_width) - 1);
     for (int column = int(m_innerLeft) + kBandMargin; column <= lastColumn && chained < kChainColumns; ++column) {

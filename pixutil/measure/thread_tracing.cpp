@@ -34,7 +34,7 @@ constexpr int32_t kByteElements = 2;
 constexpr uint32_t kBilinear = 2;
 constexpr UINT kRepaintEverything = 0x2f;
 
-} // namespace
+}  // namespace
 
 bool CBmpxThreadMeasurement::InsideFibre(const Point& point) const
 {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint8_t kProfileMaximum = 255;
 
-} // namespace
+}  // namespace
 
 SmoothedProfile smoothProfile(const std::vector<double>& raw)
 {
@@ -40,4 +40,4 @@ double valleyDepth(const SmoothedProfile& profile, int at, int limit)
     return highest - lowest;
 }
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -7,8 +7,8 @@
 namespace pixutil {
 
 struct SmoothedProfile {
-    std::vector<double> values; // smoothed (Savitzky-Golay, half-width 3)
-    std::vector<uint8_t> map;   // 255 maxima, 0 minima, 127 the rest
+    std::vector<double> values;  // smoothed (Savitzky-Golay, half-width 3)
+    std::vector<uint8_t> map;    // 255 maxima, 0 minima, 127 the rest
 };
 
 inline constexpr uint8_t kProfileMinimum = 0;
@@ -20,4 +20,4 @@ SmoothedProfile smoothProfile(const std::vector<double>& raw);
 // limit), the largest value met minus the smallest.
 double valleyDepth(const SmoothedProfile& profile, int at, int limit);
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -24,10 +24,10 @@ namespace {
 
 constexpr int kPlane = 8;
 constexpr DWORD kYellow = 0xFFFF00,
-                kLime = 0x00FF00; // bmpReadPixel's R << 16 | G << 8 | B
+                kLime = 0x00FF00;  // bmpReadPixel's R << 16 | G << 8 | B
 
 struct Ellipse {
-    double x, y, a, b, angle; // angle: radians from +x towards +y (downwards)
+    double x, y, a, b, angle;  // angle: radians from +x towards +y (downwards)
 
     POINT at(double t) const
     {
@@ -164,5 +164,5 @@ TEST_F(EllipseFit, EscapeOrTheMiddleButtonEndTheInputToo)
     EXPECT_EQ(figuresInPlane(kPlane), 0);
 }
 
-} // namespace
-} // namespace ellipsefittest
+}  // namespace
+}  // namespace ellipsefittest

@@ -208,5 +208,5 @@ TEST_F(ThreadLengths, AThreadThatClosesOnItselfEndsItsTrace)
     EXPECT_GE(measurement.GetThreadCount(), 1);
 }
 
-} // namespace
-} // namespace threadlengthstest
+}  // namespace
+}  // namespace threadlengthstest

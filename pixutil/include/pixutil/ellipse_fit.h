@@ -14,4 +14,4 @@ extern "C" {
 // are the image buffer number. The second argument is not used.
 int bmpxDoElliFit(DWORD buffer, DWORD reserved);
 
-} // extern "C"
+}  // extern "C"

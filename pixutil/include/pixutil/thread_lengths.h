@@ -19,4 +19,4 @@ extern "C" {
 // always).
 int bmpxFibrelabMeasurement(DWORD buffer, UINT valleyWidth, double sensitivity, UINT redraw);
 
-} // extern "C"
+}  // extern "C"
