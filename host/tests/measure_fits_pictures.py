@@ -2,9 +2,9 @@
 """Pictures for the ellipse fit's and the thread lengths' script and desktop
 tests.
 
-  write FOLDER        writes field.png: RGB, 200 x 140, grey 60 with a grey
-                      220 square over pixels 8 to 17 (to find the picture on
-                      a screen); fibre.png: 8-bit grey, 320 x 200, a fibre of
+  write FOLDER        writes field.png: RGB, 200 x 140, grey 60 with a
+                      magenta square over pixels 8 to 17 (to find the
+                      picture on a screen); fibre.png: 8-bit grey, 320 x 200, a fibre of
                       grey 210 over columns 40 to 280 on grey 40, crossed by
                       two dark threads; fibre16.tif: the same fibre in
                       16-bit grey (tifffile)
@@ -70,7 +70,7 @@ def main():
     command, args = sys.argv[1], sys.argv[2:]
     if command == "write":
         field = np.full((140, 200, 3), 60, np.uint8)
-        field[8:18, 8:18] = 220
+        field[8:18, 8:18] = (255, 0, 255)
         Image.fromarray(field).save(args[0] + "/field.png")
         Image.fromarray(fibre().astype(np.uint8)).save(args[0] + "/fibre.png")
         import tifffile
@@ -101,7 +101,7 @@ def main():
         return
     if command == "image":
         pixels, left, top = area(args)
-        rows, cols = np.nonzero((pixels == (220, 220, 220)).all(axis=2))
+        rows, cols = np.nonzero((pixels == (255, 0, 255)).all(axis=2))
         if len(rows) == 0:
             print("none")
             return
