@@ -17,11 +17,9 @@
 
 namespace {
 
-constexpr int kEdgePlane = 7;
 constexpr DWORD kEdgeColour = 0x80000009;
 constexpr int kAveragedRows = 10;
 constexpr double kBrightShare = 0.8;
-constexpr int32_t kByteElements = 2;
 
 }  // namespace
 
@@ -81,7 +79,7 @@ BOOL CBmpxThreadMeasurement::FindEdges()
 
 void CBmpxThreadMeasurement::DrawEdges() const
 {
-    HOVRDC dc = ovrGetDC(m_buffer, kEdgePlane, KPX_OVERLAY_ERASE);
+    HOVRDC dc = ovrGetDC(m_buffer, kResultPlane, KPX_OVERLAY_ERASE);
     if (dc == nullptr)
         return;
     ovrSetColor(dc, kEdgeColour);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kTextPlane = 7;
 constexpr DWORD kTextColour = 0x8000000F;
 constexpr DWORD kTextBackground = 0x80000000;
 constexpr int kOpaque = 2, kTransparent = 1;
@@ -102,7 +101,7 @@ void CBmpxThreadMeasurement::DrawTime(DWORD elapsed) const
 
 void CBmpxThreadMeasurement::DrawLabel(const char* text, int x, int y, double widthsLeft, int heightsUp) const
 {
-    HOVRDC dc = ovrGetDC(m_buffer, kTextPlane, 0);
+    HOVRDC dc = ovrGetDC(m_buffer, kResultPlane, 0);
     if (dc == nullptr)
         return;
     SIZE size{};

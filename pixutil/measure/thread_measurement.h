@@ -14,6 +14,13 @@
 class CBmpxThreadMeasurement : public CObject {
 public:
     static constexpr int kMaxThreads = 16;
+    // The overlay plane of the edges, paths and texts.
+    static constexpr int kResultPlane = 7;
+    // Columns at either side of the band inside the fibre that the search
+    // skips and the lengths leave out.
+    static constexpr int kBandMargin = 32;
+    // The zylmath element kind of one-byte pixels.
+    static constexpr int32_t kByteElements = 2;
 
     CBmpxThreadMeasurement();
     ~CBmpxThreadMeasurement() override;

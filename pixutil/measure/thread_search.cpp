@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kChainColumns = 32;
-constexpr int kBandMargin = 32;
 constexpr int kLargestJump = 5;
 constexpr double kDepthFactor = 3.0;
 

@@ -21,16 +21,13 @@
 
 namespace {
 
-constexpr int kBandMargin = 32;
 constexpr double kHalfArc = 5.0 * std::numbers::pi / 6.0;
 constexpr double kFirstRadius = 8.0;
 constexpr double kRadiusLimit = 30.0;
 constexpr double kDepthShares[] = {1.0, 0.95, 0.90, 0.85, 0.80};
-constexpr int kPathPlane = 7;
 constexpr int kLookAheadPlane = 15;
 constexpr DWORD kPathColour = 0x8000000C;
 constexpr DWORD kLookAheadColour = 0x80000009;
-constexpr int32_t kByteElements = 2;
 constexpr uint32_t kBilinear = 2;
 constexpr UINT kRepaintEverything = 0x2f;
 
@@ -89,7 +86,7 @@ CBmpxThreadMeasurement::Step CBmpxThreadMeasurement::TraceStep(Point* point, dou
 
 void CBmpxThreadMeasurement::DrawStep(const Point& from, const Point& to, double direction, double radius) const
 {
-    if (HOVRDC dc = ovrGetDC(m_buffer, kPathPlane, 0)) {
+    if (HOVRDC dc = ovrGetDC(m_buffer, kResultPlane, 0)) {
         ovrSetColor(dc, kPathColour);
         ovrMoveTo(dc, matRoundD(from.x), matRoundD(from.y));
         ovrLineTo(dc, matRoundD(to.x), matRoundD(to.y));

@@ -287,6 +287,11 @@ fs::path screenshot(const std::string& name) {
     return png;
 }
 
+std::vector<std::string> screenshotArea(const std::string& name, const Geometry& area) {
+    return {screenshot(name).string(), std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
+            std::to_string(area.height)};
+}
+
 std::vector<unsigned> pixels(const fs::path& png, const std::vector<std::pair<int, int>>& points) {
     std::string list;
     for (auto [x, y] : points) list += std::to_string(x) + "," + std::to_string(y) + " ";

@@ -111,6 +111,9 @@ void clickAt(int x, int y);
 std::filesystem::path screenshot(const std::string& name);
 // Colours of points of a picture, read with Pillow, as 0xRRGGBB.
 std::vector<unsigned> pixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& points);
+// A screenshot taken now and a rectangle of it, as the tests' Python
+// helpers take them: the PNG's path, x, y, width and height.
+std::vector<std::string> screenshotArea(const std::string& name, const Geometry& area);
 // How many pixels of a rectangle are darker than `level` (0..255) in all channels.
 int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
 // The menu bar's titles in a picture of the main window `frame`: the first

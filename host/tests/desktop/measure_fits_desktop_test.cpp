@@ -21,16 +21,11 @@ constexpr char kMeasureFitsOnDesktopPictures[] = "host/tests/measure_fits_pictur
 
 class MeasureFitsOnDesktop : public desktop::PicturesDesktopTest<kMeasureFitsOnDesktopPictures> {
 protected:
-    static std::vector<std::string> area(const std::string& shot, const desktop::Geometry& g) {
-        return {desktop::screenshot(shot).string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-                std::to_string(g.height)};
-    }
-
     // Where the screen shows field.png within the main window; false when
     // it does not.
     bool findImage(const std::string& main) {
         std::vector<std::string> args{"image"};
-        for (const std::string& a : area("image", desktop::windowGeometry(main))) args.push_back(a);
+        for (const std::string& a : desktop::screenshotArea("image", desktop::windowGeometry(main))) args.push_back(a);
         std::istringstream found(pictures(args).out);
         return found >> left >> top >> scale && scale > 0;
     }
@@ -45,7 +40,7 @@ protected:
     std::vector<double> ellipseOffsets(const std::string& shot) const {
         const desktop::Geometry picture{int(left), int(top), int(std::ceil(200 * scale)), int(std::ceil(140 * scale))};
         std::vector<std::string> args{"ellipse"};
-        for (const std::string& a : area(shot, picture)) args.push_back(a);
+        for (const std::string& a : desktop::screenshotArea(shot, picture)) args.push_back(a);
         for (double v : {left, top, scale}) args.push_back(std::to_string(v));
         std::istringstream in(pictures(args).out);
         std::vector<double> offsets;
@@ -83,7 +78,7 @@ TEST_F(MeasureFitsOnDesktop, FibreThreadsTracedByKeyboard) {
     desktop::keys({"alt+m", "f"});
     EXPECT_TRUE(desktop::waitFor([&] {
         std::vector<std::string> args{"colours"};
-        for (const std::string& a : area("traced", desktop::windowGeometry(main))) args.push_back(a);
+        for (const std::string& a : desktop::screenshotArea("traced", desktop::windowGeometry(main))) args.push_back(a);
         std::istringstream in(pictures(args).out);
         int red = 0, blue = 0;
         return in >> red >> blue && red >= 300 && blue >= 300;

@@ -21,16 +21,11 @@ constexpr char kShapesOnDesktopPictures[] = "host/tests/shapes_pictures.py";
 
 class ShapesOnDesktop : public desktop::PicturesDesktopTest<kShapesOnDesktopPictures> {
 protected:
-    static std::vector<std::string> area(const std::string& shot, const Geometry& g) {
-        return {desktop::screenshot(shot).string(), std::to_string(g.x), std::to_string(g.y),
-                std::to_string(g.width), std::to_string(g.height)};
-    }
-
     // Where the screen shows blobs.png within the main window; false when
     // it does not.
     bool findImage(const std::string& main) {
         std::vector<std::string> args{"image"};
-        for (const std::string& a : area("image", desktop::windowGeometry(main))) args.push_back(a);
+        for (const std::string& a : desktop::screenshotArea("image", desktop::windowGeometry(main))) args.push_back(a);
         std::istringstream found(pictures(args).out);
         return found >> left >> top >> scale && scale > 0;
     }
@@ -61,7 +56,7 @@ void ShapesOnDesktop::drawRectangleParticle(const std::string& main) {
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Append Particles");
     std::vector<std::string> args{"icon"};
-    for (const std::string& a : area("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
+    for (const std::string& a : desktop::screenshotArea("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
     args.push_back((orvtest::sourceDir() / "pixutil/res/particle_tools.bmp").string());
     args.push_back("0");
     std::istringstream icon(pictures(args).out);
