@@ -21,45 +21,33 @@ constexpr char kMeasureFitsOnDesktopPictures[] = "host/tests/measure_fits_pictur
 
 class MeasureFitsOnDesktop : public desktop::PicturesDesktopTest<kMeasureFitsOnDesktopPictures> {
 protected:
-    // Where the screen shows field.png within the main window; false when
-    // it does not.
-    bool findImage(const std::string& main) {
-        std::vector<std::string> args{"image"};
-        for (const std::string& a : desktop::screenshotArea("image", desktop::windowGeometry(main))) args.push_back(a);
-        std::istringstream found(pictures(args).out);
-        return found >> left >> top >> scale && scale > 0;
-    }
-
-    void clickPixel(int x, int y, const char* button = "1") const {
-        desktop::xdotool({"mousemove", std::to_string(int(left + (x + 0.5) * scale)),
-                          std::to_string(int(top + (y + 0.5) * scale)), "click", button, "sleep", "0.4"});
-    }
-
     // How far the yellow ellipse shown over the picture lies from the known
     // one: centre, semi-axes and angle; empty while none is shown.
     std::vector<double> ellipseOffsets(const std::string& shot) const {
-        const desktop::Geometry picture{int(left), int(top), int(std::ceil(200 * scale)), int(std::ceil(140 * scale))};
+        const desktop::Geometry picture{int(shown.left), int(shown.top), int(std::ceil(200 * shown.scale)),
+                                        int(std::ceil(140 * shown.scale))};
         std::vector<std::string> args{"ellipse"};
         for (const std::string& a : desktop::screenshotArea(shot, picture)) args.push_back(a);
-        for (double v : {left, top, scale}) args.push_back(std::to_string(v));
+        for (double v : {shown.left, shown.top, shown.scale}) args.push_back(std::to_string(v));
         std::istringstream in(pictures(args).out);
         std::vector<double> offsets;
         for (double v = 0; in >> v;) offsets.push_back(v);
         return offsets;
     }
 
-    double left = 0, top = 0, scale = 0;
+    // Where the screen shows field.png.
+    desktop::ShownPicture shown;
 };
 
 TEST_F(MeasureFitsOnDesktop, TwentyPointsClickedOnAKnownEllipse) {
     const std::string main = desktop::startWorkbench(app, dir, {"field.png"});
     ASSERT_FALSE(main.empty());
-    ASSERT_TRUE(desktop::waitFor([&] { return findImage(main); })) << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return shown.find(kMeasureFitsOnDesktopPictures, main); })) << app->errors();
 
     desktop::keys({"alt+m", "t"});
     std::istringstream clicks(pictures({"clicks"}).out);
-    for (int x = 0, y = 0; clicks >> x >> y;) clickPixel(x, y);
-    clickPixel(1, 1, "3");
+    for (int x = 0, y = 0; clicks >> x >> y;) shown.click(x, y);
+    shown.click(1, 1, "3");
     std::vector<double> offsets;
     EXPECT_TRUE(desktop::waitFor([&] {
         offsets = ellipseOffsets("fitted");
