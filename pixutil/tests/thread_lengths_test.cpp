@@ -14,6 +14,8 @@
 #include <zylbase/image_properties.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <random>
 #include <vector>
@@ -83,6 +85,20 @@ WORD threadsImage(const Fibre& f, const std::vector<Thread>& threads, double noi
         noise);
 }
 
+// The texts written into the plane, in order.
+std::vector<std::string> texts(WORD image, int plane)
+{
+    std::vector<std::string> found;
+    HOVRDC dc = ovrGetDC(image, plane, 0);
+    for (int i = 0, n = ovrGetRecordPos(dc); i < n; ++i) {
+        char text[200];
+        if (ovrGetRecordText(dc, i, text, sizeof text) >= 0)
+            found.push_back(text);
+    }
+    ovrReleaseDC(dc);
+    return found;
+}
+
 int figures(WORD image, int plane)
 {
     HOVRDC dc = ovrGetDC(image, plane, 0);
@@ -123,12 +139,22 @@ TEST_F(ThreadLengths, StraightAndSlantedThreadsInCalibratedUnits)
         const WORD image = keep(threadsImage(kWide, c.threads, c.noise));
         imgSetScaleX(image, 0.5);
         imgSetScaleY(image, 0.5);
+        imgSetUnitX(image, KPX_UNIT_METRE, -6, 1);
         CBmpxThreadMeasurement measurement;
         ASSERT_TRUE(measurement.Run(image, 10, 1.0, 0));
         ASSERT_EQ(measurement.GetThreadCount(), int(c.threads.size()));
+        // A label a thread, then the time.
+        const std::vector<std::string> labels = texts(image, CBmpxThreadMeasurement::kResultPlane);
+        ASSERT_EQ(labels.size(), c.threads.size() + 1);
+        EXPECT_EQ(labels.back().rfind("Time for measurement: ", 0), 0u) << labels.back();
+        EXPECT_EQ(labels.back().substr(labels.back().size() - 3), " ms");
         for (size_t t = 0; t < c.threads.size(); ++t) {
             const double expected = 0.5 * c.threads[t].expectedLength(kWide);
             EXPECT_NEAR(measurement.GetThreadLength(int(t)), expected, 0.03 * expected) << "thread " << t + 1;
+            char label[100];
+            std::snprintf(label, sizeof label, "Length of thread %zu: %lf \u00b5m", t + 1,
+                          measurement.GetThreadLength(int(t)));
+            EXPECT_EQ(labels[t], label);
         }
     }
 }
@@ -180,6 +206,9 @@ TEST_F(ThreadLengths, ImagesOtherThanEightBitGreyAreRefusedWithABeep)
         EXPECT_EQ(bmpxFibrelabMeasurement(image, 10, 1.0, 1), 0);
         EXPECT_EQ(winBeepCount(), beeps + 1);
         EXPECT_EQ(figures(image, 7), 1) << "only the time";
+        const std::vector<std::string> labels = texts(image, 7);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].rfind("Time for measurement: ", 0), 0u) << labels[0];
     }
     const UINT beeps = winBeepCount();
     EXPECT_EQ(bmpxFibrelabMeasurement(KPX_NO_BUFFER, 10, 1.0, 1), 0);
