@@ -118,8 +118,9 @@ double CBmpxThreadMeasurement::Trace(int thread, bool forward, Point* end, int* 
     Point point{double(m_starts[size_t(thread)].x), double(m_starts[size_t(thread)].y)};
     double direction = m_angles[size_t(thread)] + (forward ? 0.0 : std::numbers::pi);
     double length = 0.0;
-    // Each step covers 8 pixels or more: a trace of more steps than that
-    // goes round in circles.
+    // Each step covers 8 pixels or more, so width + height steps cross the
+    // image several times over: a trace that long goes round in circles
+    // (a thread that closes on itself) and ends there.
     const uint32_t mostSteps = m_width + m_height;
     for (uint32_t steps = 0; steps < mostSteps; ++steps) {
         const Point from = point;
