@@ -71,6 +71,10 @@
 #define ID_IMAGE_COPY_FITTED_TO_CLIPBOARD 32871
 // Measure > Place Result Sheet: the measurement result sheets' placing.
 #define ID_MEASURE_PLACE_RESULT_SHEET 32890
+// Measure > Ellipse Fit and Fibre Thread Lengths (the image utility
+// library's measurements).
+#define ID_MEASURE_ELLIPSE_FIT 32880
+#define ID_MEASURE_THREAD_LENGTHS 32881
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -170,6 +174,8 @@
 #define IDS_IMAGE_CROP_SHAPE 4868
 #define IDS_IMAGE_DEFINE_BORDER 4869
 #define IDS_IMAGE_DELETE_SHAPE 4853
+#define IDS_MEASURE_ELLIPSE_FIT 4880
+#define IDS_MEASURE_THREAD_LENGTHS 4881
 
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240

@@ -39,6 +39,8 @@
 #include "remove_spikes_command.h"
 #include "result_sheet_command.h"
 #include "shape_commands.h"
+#include "ellipse_fit_command.h"
+#include "thread_lengths_command.h"
 #include "resource.h"
 #include "row_display_command.h"
 #include "transform_image_command.h"
@@ -140,6 +142,9 @@ BOOL CHostApp::InitInstance() {
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     if (!loadResultSheetCommand())
         Tell("the image utility library does not load: Place Result Sheet stays greyed");
+    if (!loadEllipseFitCommand()) Tell("the image utility library does not load: Ellipse Fit stays greyed");
+    if (!loadThreadLengthsCommand())
+        Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -160,6 +165,8 @@ BOOL CHostApp::InitInstance() {
     registerFitCommands();
     registerShapeCommands();
     registerResultSheetCommand();
+    registerEllipseFitCommand();
+    registerThreadLengthsCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -287,6 +287,27 @@ fs::path screenshot(const std::string& name) {
     return png;
 }
 
+bool ShownPicture::find(const std::string& helper, const std::string& window) {
+    std::vector<std::string> args{(orvtest::sourceDir() / helper).string(), "image"};
+    for (const std::string& a : screenshotArea("image", windowGeometry(window))) args.push_back(a);
+    std::istringstream found(orvtest::runTool(orvtest::kPython, args).out);
+    return found >> left >> top >> scale && scale > 0;
+}
+
+std::pair<int, int> ShownPicture::at(int x, int y) const {
+    return {int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)};
+}
+
+void ShownPicture::click(int x, int y, const char* button) const {
+    const auto [sx, sy] = at(x, y);
+    xdotool({"mousemove", std::to_string(sx), std::to_string(sy), "click", button, "sleep", "0.4"});
+}
+
+std::vector<std::string> screenshotArea(const std::string& name, const Geometry& area) {
+    return {screenshot(name).string(), std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
+            std::to_string(area.height)};
+}
+
 std::vector<unsigned> pixels(const fs::path& png, const std::vector<std::pair<int, int>>& points) {
     std::string list;
     for (auto [x, y] : points) list += std::to_string(x) + "," + std::to_string(y) + " ";

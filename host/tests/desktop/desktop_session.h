@@ -111,6 +111,24 @@ void clickAt(int x, int y);
 std::filesystem::path screenshot(const std::string& name);
 // Colours of points of a picture, read with Pillow, as 0xRRGGBB.
 std::vector<unsigned> pixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& points);
+// Where the screen shows a picture: the screen position of the top-left
+// corner of its pixel 0, 0 and how many screen pixels a picture pixel spans.
+struct ShownPicture {
+    double left = 0, top = 0, scale = 0;
+
+    // Asks the pictures helper `helper` (a path below the source folder)
+    // "image SCREENSHOT X Y W H" over the window, which it answers with
+    // "LEFT TOP SCALE"; false while the window does not show the picture.
+    bool find(const std::string& helper, const std::string& window);
+    // The screen point over the centre of picture pixel (x, y).
+    std::pair<int, int> at(int x, int y) const;
+    // Clicks `button` (xdotool's number) there.
+    void click(int x, int y, const char* button = "1") const;
+};
+
+// A screenshot taken now and a rectangle of it, as the tests' Python
+// helpers take them: the PNG's path, x, y, width and height.
+std::vector<std::string> screenshotArea(const std::string& name, const Geometry& area);
 // How many pixels of a rectangle are darker than `level` (0..255) in all channels.
 int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
 // The menu bar's titles in a picture of the main window `frame`: the first

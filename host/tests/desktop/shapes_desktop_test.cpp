@@ -21,32 +21,12 @@ constexpr char kShapesOnDesktopPictures[] = "host/tests/shapes_pictures.py";
 
 class ShapesOnDesktop : public desktop::PicturesDesktopTest<kShapesOnDesktopPictures> {
 protected:
-    static std::vector<std::string> area(const std::string& shot, const Geometry& g) {
-        return {desktop::screenshot(shot).string(), std::to_string(g.x), std::to_string(g.y),
-                std::to_string(g.width), std::to_string(g.height)};
-    }
-
-    // Where the screen shows blobs.png within the main window; false when
-    // it does not.
-    bool findImage(const std::string& main) {
-        std::vector<std::string> args{"image"};
-        for (const std::string& a : area("image", desktop::windowGeometry(main))) args.push_back(a);
-        std::istringstream found(pictures(args).out);
-        return found >> left >> top >> scale && scale > 0;
-    }
-
-    // The screen point over the centre of an image pixel.
-    void clickPixel(int x, int y, const char* button = "1") const {
-        desktop::xdotool({"mousemove", std::to_string(int(left + (x + 0.5) * scale)),
-                          std::to_string(int(top + (y + 0.5) * scale)), "click", button, "sleep", "0.4"});
-    }
     unsigned shownPixel(const std::string& shot, int x, int y) const {
-        return desktop::pixels(desktop::screenshot(shot),
-                               {{int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)}})
-            .at(0);
+        return desktop::pixels(desktop::screenshot(shot), {shown.at(x, y)}).at(0);
     }
 
-    double left = 0, top = 0, scale = 0;
+    // Where the screen shows blobs.png.
+    desktop::ShownPicture shown;
 
     void drawRectangleParticle(const std::string& main);
 };
@@ -56,12 +36,12 @@ protected:
 // corners clicked on the image, the polygon ended with the right button,
 // the tool with Escape, OK with Enter.
 void ShapesOnDesktop::drawRectangleParticle(const std::string& main) {
-    ASSERT_TRUE(desktop::waitFor([&] { return findImage(main); })) << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return shown.find(kShapesOnDesktopPictures, main); })) << app->errors();
     const std::string dialog = desktop::openWithKeys({"alt+i", "h", "p"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Append Particles");
     std::vector<std::string> args{"icon"};
-    for (const std::string& a : area("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
+    for (const std::string& a : desktop::screenshotArea("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
     args.push_back((orvtest::sourceDir() / "pixutil/res/particle_tools.bmp").string());
     args.push_back("0");
     std::istringstream icon(pictures(args).out);
@@ -70,8 +50,8 @@ void ShapesOnDesktop::drawRectangleParticle(const std::string& main) {
     desktop::clickAt(x, y);
 
     const std::vector<std::pair<int, int>> corners{{4, 4}, {20, 4}, {20, 16}, {4, 16}};
-    for (const auto& [px, py] : corners) clickPixel(px, py);
-    clickPixel(4, 16, "3");
+    for (const auto& [px, py] : corners) shown.click(px, py);
+    shown.click(4, 16, "3");
     desktop::keys({"Escape"});
     desktop::screenshot("drawn");
     desktop::focus(dialog);

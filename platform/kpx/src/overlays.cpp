@@ -462,6 +462,21 @@ extern "C" int ovrGetRecordPos(HOVRDC context)
     return plane != nullptr ? int(plane->size()) : -1;
 }
 
+extern "C" int ovrGetRecordText(HOVRDC context, int index, LPSTR text, int size)
+{
+    const std::vector<OverlayItem>* plane = kpx::planeOf(context);
+    if (plane == nullptr || index < 0 || size_t(index) >= plane->size() ||
+        (*plane)[size_t(index)].shape != OverlayShape::Text)
+        return -1;
+    const std::string& written = (*plane)[size_t(index)].text;
+    if (text != nullptr && size > 0) {
+        const size_t copied = std::min(written.size(), size_t(size - 1));
+        written.copy(text, copied);
+        text[copied] = '\0';
+    }
+    return int(written.size());
+}
+
 extern "C" BOOL ovrSetRecordPos(HOVRDC context, int position)
 {
     std::vector<OverlayItem>* plane = kpx::planeOf(context);

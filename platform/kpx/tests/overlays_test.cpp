@@ -119,6 +119,13 @@ TEST_F(KpxOverlay, RecordPositionsTakeBackWhatWasDrawnSince)
     EXPECT_EQ(1, afterLine);
     EXPECT_EQ(4, ovrGetRecordPos(dc));
     EXPECT_GT(ovlGetSize(b), sizeAfterLine);
+    // The record's texts can be read back, cut to the room given.
+    char text[4] = "";
+    EXPECT_EQ(5, ovrGetRecordText(dc, 2, text, sizeof text));
+    EXPECT_STREQ("lab", text);
+    EXPECT_EQ(5, ovrGetRecordText(dc, 2, nullptr, 0));
+    for (int notText : {-1, 0, 1, 3, 4})
+        EXPECT_EQ(-1, ovrGetRecordText(dc, notText, text, sizeof text)) << notText;
 
     // A second context on the plane sees the same record.
     HOVRDC other = ovrGetDC(b, 15, 0);

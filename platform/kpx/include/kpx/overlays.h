@@ -138,6 +138,10 @@ int ovrGetRecordPos(HOVRDC context);
 // Takes back what was drawn into the plane after `position`. FALSE for a
 // position beyond the record.
 BOOL ovrSetRecordPos(HOVRDC context, int position);
+// The text of the plane's figure `index` (0 the first drawn), copied cut
+// to size - 1 characters when `text` is given: its whole length, or -1 when
+// that figure is no text or there is none.
+int ovrGetRecordText(HOVRDC context, int index, LPSTR text, int size);
 // Erases the context's plane.
 BOOL ovrReset(HOVRDC context);
 // Shows the plane's figures in the views of its image at once (view 0:
