@@ -5,28 +5,17 @@
 // rows. CMeasControllerBase is shared by the geometric and the profile
 // measurement; CGeoMeasController is the geometric one.
 //
-// Points are the tracker's four doubles (x, y, z, w) in the current user
+// Points are the tracker's VEC4 (x, y, z, w) in the current user
 // coordinate system.
 #include <afx/object.h>
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-class CMeasTableBase;
-class CMouseTrackerFB;
+#include "mouse_tracker.h"
 
-// The ways to define one point; the auxiliary shape is entered through the
-// tracker and the point is its result.
-enum BMPX_POINT_MODE : uint32_t {
-    BMPX_POINT_SINGLE = 1,        // the clicked point
-    BMPX_POINT_MIDPOINT = 2,      // centre of a segment (2 points)
-    BMPX_POINT_CIRCLE = 4,        // centre of the circle through 3 points
-    BMPX_POINT_INTERSECTION = 16, // intersection of two lines (4 points)
-    BMPX_POINT_RECTANGLE = 32,    // centre of the five-point rectangle
-    BMPX_POINT_ELLIPSE = 64,      // centre of the six-point ellipse
-};
+class CMeasTableBase;
 
 // The ways to define a user coordinate system.
 enum BMPX_COORDSYS_KIND : uint32_t {
@@ -42,21 +31,6 @@ enum BMPX_COORDSYS_KIND : uint32_t {
     BMPX_COORDSYS_IMAGE = 512,
 };
 
-// Results of the tracker's input and of the controller's own steps: the
-// values of the mouse messages that end an input.
-enum : int32_t {
-    MEAS_INPUT_ACCEPTED = 513,
-    MEAS_INPUT_ENDED = 516,
-    MEAS_INPUT_CANCELLED = 519,
-    MEAS_INPUT_REFUSED = -1,
-};
-
-// Display flags of the result tables.
-enum : uint32_t {
-    MEAS_DISPLAY_JUDGEMENT = 1,
-    MEAS_DISPLAY_STATISTICS = 2,
-};
-
 // One finished result that undo can take back.
 struct MeasHistoryEntry {
     HWND sheet;         // sheet window of the result (none: null)
@@ -64,7 +38,7 @@ struct MeasHistoryEntry {
     int32_t recordPos;  // overlay record position before the result was drawn
 };
 
-class CMeasControllerBase : public CObject {
+class CMeasControllerBase : public CObject, public CMouseTrackerListener {
 public:
     static constexpr int kHistorySize = 128;
 
@@ -77,7 +51,7 @@ public:
     virtual int32_t AppendToSheet(HWND sheet) = 0;
     // Shows an entered point; the tracker calls it for every point of an
     // auxiliary shape as it is clicked. The base does nothing.
-    virtual int32_t ShowPositionStatus(const double point[4]);
+    int ShowPositionStatus(VEC4* point) override;
 
     int32_t SetJudgement(BOOL on);
     int32_t GetJudgement() const;
@@ -120,7 +94,7 @@ public:
     ~CGeoMeasController() override;  // saves the settings
 
     int32_t AppendToSheet(HWND sheet) override;
-    int32_t ShowPositionStatus(const double point[4]) override;
+    int ShowPositionStatus(VEC4* point) override;
 
     // One measurement run: 1, or 0 when the tracker refuses to begin input.
     int32_t Measure();
@@ -158,7 +132,7 @@ public:
     void SaveSettings() const;
     void ResetHistory();
     void PushHistory();
-    void LabelResult(const double position[4], int32_t layerMask);
+    void LabelResult(const VEC4* position, int32_t layerMask);
 
     // Parses the settings text; true (and the values taken) only when all
     // five numbers are read.
@@ -167,31 +141,59 @@ public:
     void FormatSettings(char* text, size_t size) const;
 
 private:
-    using Point = std::array<double, 4>;
-    int32_t CollectPoint(double point[4]);
+    int32_t CollectPoint(VEC4* point);
     int32_t MeasureStep(bool closedPolygon, bool easyPolygon);
+    int32_t ClickStep();
+    int32_t PolygonClickStep(bool closedPolygon);
+    int32_t SinglePassStep(bool closedPolygon, bool easyPolygon);
+    void FinishObject(bool closedPolygon);
+    void MarkPoint(const VEC4* points, int32_t index, bool linePairs, BOOL wholeLines);
+    int32_t BuildCoordinateSystem();
     void FreePolygon();
 
-    std::vector<Point> m_polygon;
+    std::vector<VEC4> m_polygon;
     int32_t m_coordinateMode = 0;
-    uint32_t m_pointMode = BMPX_POINT_SINGLE;
+    uint32_t m_pointMode = 1;
     uint32_t m_coordKind = BMPX_COORDSYS_IMAGE;
     int32_t m_singlePass = 0;
     int32_t m_pointSinglePass = 0;
     int32_t m_measurePoints = 0;
     int32_t m_coordPoints = 0;
     int32_t m_topLeft = 0;
+    // Handed to the tracker with every new coordinate system; never set by
+    // the controller: results stay in the image's calibrated units.
     int32_t m_calibration = 1;
     // The points of the object and of the coordinate system under way, and
     // the auxiliary shapes of the point modes, kept between calls so that
     // an interrupted input continues where it stopped.
-    double m_points[6][4] = {};
-    double m_coordinatePoints[4][4] = {};
-    double m_auxPoints[6][4] = {};
-    double m_auxCorners[4][4] = {};
+    VEC4 m_points[6] = {};
+    VEC4 m_coordinatePoints[4] = {};
+    VEC4 m_auxPoints[6] = {};
+    VEC4 m_auxCorners[4] = {};
 };
-    double m_coordinatePoints[4][4] = {};
-    double m_auxPoints[6][4] = {};
-    double m_auxCorners[4][4] = {};
-    double m_auxResult[4] = {};
+
+// Points of a measurement kind: -1 for the polygon (any number), 0 for a
+// value that is no kind of the geometric measurement.
+int32_t MeasKindPoints(uint32_t kind);
+// Defining points of a coordinate-system kind; -1 for a value that is no
+// kind.
+int32_t CoordSysKindPoints(uint32_t kind);
+
+// The result of one measured object: the row values after the name, where
+// the label goes, and what the drawing of the finished object needs.
+struct GeoMeasResult {
+    int32_t valueCount = 0;
+    double values[7] = {};
+    VEC4 label = {};
+    VEC4 centre = {};     // centre, intersection or vertex
+    VEC4 reference = {};  // polar coordinates: the point on the x axis
+    VEC4 corners[4] = {};
+    double radius = 0.0;
+    double t[2] = {};
 };
+
+// Computes the kind's values from its points (the polygon: `count` points,
+// closed ones with the first point repeated at the end). 1 on success, 0
+// for degenerate geometry or a value that is no kind.
+int32_t GeoMeasCompute(uint32_t kind, const VEC4* points, uint32_t count, bool closedPolygon, bool counterClockwise,
+                       GeoMeasResult* result);
