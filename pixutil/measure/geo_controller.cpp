@@ -20,7 +20,7 @@ constexpr const char* kSettingsKey = "Settings";
 }  // namespace
 
 CGeoMeasController::CGeoMeasController() {
-    m_displayFlags = MEAS_DISPLAY_JUDGEMENT;
+    m_displayFlags = BMPX_SHOW_JUDGEMENT;
     m_kind = 1;
     LoadSettings();
 }
@@ -124,7 +124,7 @@ int32_t CGeoMeasController::SetPointSinglePass(int32_t value) {
     return previous;
 }
 
-void CGeoMeasController::FreePolygon() { std::vector<Point>().swap(m_polygon); }
+void CGeoMeasController::FreePolygon() { std::vector<VEC4>().swap(m_polygon); }
 
 void CGeoMeasController::NewSheet() {
     if (m_tracker != nullptr) {

@@ -4,6 +4,7 @@
 #include "meas_controller.h"
 #include "result_table.h"
 
+#include <win/global_ptr.h>
 #include <zylutil/keys.h>
 
 #include <new>

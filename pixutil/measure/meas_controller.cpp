@@ -29,20 +29,20 @@ int32_t switchFlag(uint32_t& flags, uint32_t bit, BOOL on) {
 }  // namespace
 
 int32_t CMeasControllerBase::SetJudgement(BOOL on) {
-    const int32_t previous = switchFlag(m_displayFlags, MEAS_DISPLAY_JUDGEMENT, on);
+    const int32_t previous = switchFlag(m_displayFlags, BMPX_SHOW_JUDGEMENT, on);
     if (m_table != nullptr) m_table->Refresh(m_displayFlags);
     return previous;
 }
 
-int32_t CMeasControllerBase::GetJudgement() const { return (m_displayFlags & MEAS_DISPLAY_JUDGEMENT) != 0 ? 1 : 0; }
+int32_t CMeasControllerBase::GetJudgement() const { return (m_displayFlags & BMPX_SHOW_JUDGEMENT) != 0 ? 1 : 0; }
 
 int32_t CMeasControllerBase::SetStatistics(BOOL on) {
-    const int32_t previous = switchFlag(m_displayFlags, MEAS_DISPLAY_STATISTICS, on);
+    const int32_t previous = switchFlag(m_displayFlags, BMPX_SHOW_STATISTICS, on);
     if (m_table != nullptr) m_table->Refresh(m_displayFlags);
     return previous;
 }
 
-int32_t CMeasControllerBase::GetStatistics() const { return (m_displayFlags & MEAS_DISPLAY_STATISTICS) != 0 ? 1 : 0; }
+int32_t CMeasControllerBase::GetStatistics() const { return (m_displayFlags & BMPX_SHOW_STATISTICS) != 0 ? 1 : 0; }
 
 int32_t CMeasControllerBase::CheckImage(BOOL warn) {
     return m_tracker != nullptr ? m_tracker->CheckImage(warn) : 0;
