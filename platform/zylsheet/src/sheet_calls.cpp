@@ -20,6 +20,8 @@ zylsheet::Cell& cellFor(CSheetDoc& s, int row, int column) {
     cell.align = s.attributes[SHATTR_ALIGN];
     cell.bold = s.attributes[SHATTR_BOLD] != 0;
     cell.decimals = s.attributes[SHATTR_DECIMALS];
+    cell.colour = s.attributes[SHATTR_COLOR];
+    cell.mark = s.attributes[SHATTR_MARK];
     return cell;
 }
 
@@ -80,7 +82,12 @@ BOOL shSetColWidth(HWND window, int column, int characters) {
     const int width = characters > 0 ? characters : 10;
     if (column < 0) {
         s->widths.clear();
+        s->hidden.clear();
         s->defaultWidth = width;
+    } else if (characters < 0) {
+        s->hidden.insert(column);
+    } else if (characters == 0 && s->hidden.count(column)) {
+        s->hidden.erase(column);  // shown again at the width it had
     } else {
         s->widths[column] = width;
     }
@@ -129,6 +136,8 @@ BOOL shSetInt(HWND window, int row, int column, int value) {
     zylsheet_calls::cellFor(*CSheetDoc::fromHandle(window), row, column).decimals = 0;
     return TRUE;
 }
+
+BOOL shSetLong(HWND window, int row, int column, LONG value) { return shSetInt(window, row, column, value); }
 
 DWORD shSetProp(HWND window, UINT property, DWORD value) {
     CSheetDoc* s = CSheetDoc::fromHandle(window);
@@ -185,6 +194,20 @@ UINT shGetCellType(HWND window, int row, int column) {
     const CSheetDoc* s = CSheetDoc::fromHandle(window);
     const zylsheet::Cell* cell = s ? zylsheet_calls::cellAt(*s, row, column) : nullptr;
     return cell ? cell->type : SHCELL_EMPTY;
+}
+
+UINT shGetCellAttr(HWND window, int row, int column, UINT attribute) {
+    const CSheetDoc* s = CSheetDoc::fromHandle(window);
+    const zylsheet::Cell* cell = s ? zylsheet_calls::cellAt(*s, row, column) : nullptr;
+    if (!cell) return 0;
+    switch (attribute) {
+    case SHATTR_COLOR: return cell->colour;
+    case SHATTR_MARK: return cell->mark;
+    case SHATTR_ALIGN: return cell->align;
+    case SHATTR_BOLD: return cell->bold ? 1 : 0;
+    case SHATTR_DECIMALS: return cell->decimals;
+    default: return 0;
+    }
 }
 
 int shGetCols(HWND window) {

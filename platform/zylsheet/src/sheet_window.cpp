@@ -33,9 +33,10 @@ void fill(HDC dc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(brush);
 }
 
-void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold) {
+void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold, COLORREF colour = RGB(0, 0, 0)) {
     HFONT font = CreateFont(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, colour);
     r.left += 3;
     r.right -= 3;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -44,6 +45,15 @@ void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold) {
 }
 
 }  // namespace zylsheet_window
+
+COLORREF zylsheet::colourOfIndex(UINT index) {
+    static const COLORREF standard[16] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    return standard[index & 15];
+}
 
 CSheetDoc::CSheetDoc() { zylsheet_window::live().insert(this); }
 
@@ -58,6 +68,7 @@ CSheetDoc* CSheetDoc::fromHandle(HWND window) {
 }
 
 int CSheetDoc::columnWidth(int column) const {
+    if (hidden.count(column)) return 0;
     auto it = widths.find(column);
     return (it == widths.end() ? defaultWidth : it->second) * 8 + 6;
 }
@@ -91,7 +102,8 @@ void CSheetDoc::OnPaint() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     zw::fill(dc, 0, 0, client.right, client.bottom, RGB(255, 255, 255));
-    const COLORREF headerColour = RGB(224, 224, 224), selected = RGB(180, 200, 240);
+    const COLORREF headerColour = RGB(224, 224, 224), selected = RGB(180, 200, 240),
+                   markedGround = RGB(255, 200, 200);
     zw::fill(dc, 0, 0, client.right, rowHeight(), headerColour);
     zw::fill(dc, 0, 0, labelWidth(), client.bottom, headerColour);
     HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
@@ -101,6 +113,7 @@ void CSheetDoc::OnPaint() {
     int x = labelWidth();
     for (int c = leftColumn; x < client.right; x += columnWidth(c), ++c) {
         const int w = columnWidth(c);
+        if (w == 0) continue;
         const bool columnSelected = selectionKind == SHSEL_COLUMN && selectionIndex == c;
         if (columnSelected) zw::fill(dc, x, rowHeight(), x + w, client.bottom, selected);
         auto header = headers.find(c);
@@ -116,7 +129,9 @@ void CSheetDoc::OnPaint() {
                                : cell->second.align == 2          ? DT_CENTER
                                : cell->second.align == 3          ? DT_RIGHT
                                                                   : DT_LEFT;
-            zw::cellText(dc, shownText(cell->second), RECT{x, y, x + w, y + rowHeight()}, align, cell->second.bold);
+            if (cell->second.mark == SHMARK_MARKED) zw::fill(dc, x, y, x + w - 1, y + rowHeight() - 1, markedGround);
+            zw::cellText(dc, shownText(cell->second), RECT{x, y, x + w, y + rowHeight()}, align, cell->second.bold,
+                         zylsheet::colourOfIndex(cell->second.colour));
         }
         MoveToEx(dc, x + w - 1, 0, nullptr);
         LineTo(dc, x + w - 1, client.bottom);

@@ -4,6 +4,7 @@
 #include <afx/mdi.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -16,7 +17,12 @@ struct Cell {
     UINT align = 0;
     bool bold = false;
     UINT decimals = 2;
+    UINT colour = 0;  // SHATTR_COLOR
+    UINT mark = 0;    // SHATTR_MARK
 };
+
+// The text colour of a colour index (SHATTR_COLOR).
+COLORREF colourOfIndex(UINT index);
 
 }  // namespace zylsheet
 
@@ -29,6 +35,7 @@ public:
     std::map<std::pair<int, int>, zylsheet::Cell> cells;  // (row, column)
     std::map<int, std::string> headers;
     std::map<int, int> widths;  // characters
+    std::set<int> hidden;       // columns of width -1
     int defaultWidth = 10;
     int rowLabelStart = 1;
     UINT attributes[8] = {};

@@ -143,3 +143,70 @@ TEST_F(Sheets, ScrollingAndPicture) {
         for (int y = dy + 36; y < dy + 54; ++y) text = text || qGray(picture.pixel(x, y)) < 100;
     EXPECT_TRUE(text) << "the value of row 1 drawn in its cell";
 }
+
+TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
+    HWND sheet = shCreateWindow("Marks", 0, 2);
+    ASSERT_NE(sheet, nullptr);
+    ::MoveWindow(sheet, 0, 0, 400, 200, TRUE);
+    shSetCellAttr(sheet, SHATTR_COLOR, 9);
+    shSetCellAttr(sheet, SHATTR_MARK, SHMARK_MARKED);
+    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetDbl(sheet, 1, 0, 888.88);
+    shSetCellAttr(sheet, SHATTR_COLOR, 0);
+    shSetCellAttr(sheet, SHATTR_MARK, 0);
+    ASSERT_TRUE(shSetLong(sheet, 2, 0, 70000));
+    struct Case {
+        int row;
+        UINT attribute, expected;
+    } cases[] = {{1, SHATTR_COLOR, 9}, {1, SHATTR_MARK, SHMARK_MARKED}, {1, SHATTR_BOLD, 1},
+                 {2, SHATTR_COLOR, 0}, {2, SHATTR_MARK, 0},             {2, SHATTR_DECIMALS, 0},
+                 {3, SHATTR_COLOR, 0}, {1, 7, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(shGetCellAttr(sheet, c.row, 0, c.attribute), c.expected) << c.row << " " << c.attribute;
+    char text[16];
+    shGetStr(sheet, 2, 0, text, sizeof text);
+    EXPECT_STREQ(text, "70000") << "a long shown without decimals";
+    EXPECT_EQ(shGetCellAttr(nullptr, 1, 0, SHATTR_COLOR), 0u);
+
+    const auto png = (orvtest::tempDir() / "marks.png").string();
+    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    POINT origin{0, 0};
+    ::ClientToScreen(sheet, &origin);
+    RECT outer{};
+    ::GetWindowRect(sheet, &outer);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    // Below the header and row 0, row 1 lies at y 36..53 of the client
+    // area, row 2 at 54..71; column 0 starts at x 48.
+    EXPECT_EQ(picture.pixel(dx + 52, dy + 38), qRgb(255, 200, 200)) << "the marked cell's ground";
+    EXPECT_EQ(picture.pixel(dx + 52, dy + 56), qRgb(255, 255, 255)) << "an unmarked cell";
+    auto countIn = [&](int top, auto test) {
+        int n = 0;
+        for (int x = dx + 48; x < dx + 134; ++x)
+            for (int y = dy + top; y < dy + top + 17; ++y) n += test(QColor(picture.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    auto dark = [](const QColor& c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
+    EXPECT_GT(countIn(36, red), 10) << "the value drawn in red";
+    EXPECT_EQ(countIn(36, dark), 0);
+    EXPECT_GT(countIn(54, dark), 10) << "the long drawn in black";
+}
+
+TEST_F(Sheets, HiddenColumnKeepsItsWidth) {
+    HWND sheet = shCreateWindow("Widths", 0, 2);
+    ::MoveWindow(sheet, 0, 0, 600, 200, TRUE);
+    shSetColWidth(sheet, 0, 30);
+    DWORD rows = 0, shown = 0, columns = 0;
+    shGetVisibleCells(sheet, &rows, &shown);
+    shSetColWidth(sheet, 0, -1);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_GT(columns, shown) << "the hidden column takes no room";
+    shSetColWidth(sheet, 0, 0);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_EQ(columns, shown) << "shown again at 30 characters";
+    shSetColWidth(sheet, 0, 0);
+    shGetVisibleCells(sheet, &rows, &columns);
+    EXPECT_GT(columns, shown) << "0 on a shown column: the default width";
+}

@@ -14,9 +14,17 @@
 #define SHSEL_ROW 1
 #define SHSEL_COLUMN 2
 // Writing attributes of shSetCellAttr (the values apply to the cells
-// written afterwards): 3 the alignment of a written text (0 left, 2
-// centred, 3 right), 4 bold text (1), 5 the decimals of a written number;
-// 1 and 6 are kept without effect on the look.
+// written afterwards and stay with each cell, shGetCellAttr): 1 the text
+// colour, an index 0 to 15 into the sixteen standard colours (0 black, 1
+// dark red, 2 dark green, 3 olive, 4 navy, 5 purple, 6 teal, 7 silver, 8
+// grey, 9 red, 10 green, 11 yellow, 12 blue, 13 magenta, 14 cyan, 15
+// white); 2 the marking (2: the cell is marked, drawn on a light red
+// ground); 3 the alignment of a written text (0 left, 2 centred, 3 right),
+// 4 bold text (1), 5 the decimals of a written number; 6 is kept without
+// effect on the look.
+#define SHATTR_COLOR 1
+#define SHATTR_MARK 2
+#define SHMARK_MARKED 2
 #define SHATTR_ALIGN 3
 #define SHATTR_BOLD 4
 #define SHATTR_DECIMALS 5
@@ -34,7 +42,10 @@ DWORD shSetProp(HWND sheet, UINT property, DWORD value);
 // 0: writes follow (no repaint); 1: the window shows the current contents.
 BOOL shUpdateWindow(HWND sheet, BOOL show);
 BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
-// The width of a column in characters (-1: every column; 0: the default).
+// The width of a column in characters (column -1: every column, and the
+// default width of those not set). Characters -1 hide the column, which
+// keeps its width for 0 to show it again; 0 on a shown column gives it the
+// default width.
 BOOL shSetColWidth(HWND sheet, int column, int characters);
 // The label of data row 1 (row 0 has none).
 BOOL shSetRowLabelStart(HWND sheet, int start);
@@ -43,6 +54,7 @@ BOOL shSetStr(HWND sheet, int row, int column, LPCSTR text);
 BOOL shSetDbl(HWND sheet, int row, int column, double value);
 // A whole number: a number cell shown without decimals.
 BOOL shSetInt(HWND sheet, int row, int column, int value);
+BOOL shSetLong(HWND sheet, int row, int column, LONG value);
 BOOL shSetBlank(HWND sheet, int row, int column);
 BOOL shDeleteCell(HWND sheet, int row, int column);
 
@@ -53,6 +65,9 @@ HWND shGetWinWithSelection(void);
 UINT shGetSelection(HWND sheet, DWORD* index);
 BOOL shSetSelection(HWND sheet, UINT kind, int index);
 UINT shGetCellType(HWND sheet, int row, int column);
+// The writing attribute (1 to 5) that the cell was written with; 0 for an
+// empty cell or another attribute.
+UINT shGetCellAttr(HWND sheet, int row, int column, UINT attribute);
 // Columns and rows in use (the highest used plus one; 0 when empty).
 int shGetCols(HWND sheet);
 int shGetRows(HWND sheet);
