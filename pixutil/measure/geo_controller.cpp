@@ -68,7 +68,7 @@ int32_t CGeoMeasController::GetInputState() const {
 
 int32_t CGeoMeasController::PointModePoints() const { return CMouseTrackerFB::PointModeIndex(m_pointMode); }
 
-int CGeoMeasController::ShowPositionStatus(VEC4* point) {
+int32_t CGeoMeasController::ShowPositionStatus(const double* point) {
     if (m_tracker == nullptr || point == nullptr) return 1;
     const bool coordinates = m_coordinateMode != 0;
     const int32_t collected = coordinates ? m_coordPoints : m_measurePoints;
@@ -77,10 +77,10 @@ int CGeoMeasController::ShowPositionStatus(VEC4* point) {
     char text[512];
     const int32_t pending = GetInputState();
     if (pending == 0) {
-        WEM_sprintf(text, sizeof text, bmpxLoadString(IDS_MEAS_INPUT_POINT), 3, point->x, 3, point->y, unit,
+        WEM_sprintf(text, sizeof text, bmpxLoadString(IDS_MEAS_INPUT_POINT), 3, point[0], 3, point[1], unit,
                     collected, needed);
     } else {
-        WEM_sprintf(text, sizeof text, bmpxLoadString(IDS_MEAS_CLICKED_POSITION), 3, point->x, 3, point->y, unit,
+        WEM_sprintf(text, sizeof text, bmpxLoadString(IDS_MEAS_CLICKED_POSITION), 3, point[0], 3, point[1], unit,
                     pending, PointModePoints(), collected, needed);
     }
     statusSetText(text);

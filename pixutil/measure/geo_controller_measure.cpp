@@ -52,7 +52,7 @@ int32_t CGeoMeasController::CollectPoint(VEC4* point) {
             ++m_coordPoints;
         else
             ++m_measurePoints;
-        ShowPositionStatus(&result);
+        ShowPositionStatus(&result.x);
     }
     m_tracker->EndPointInput();
     return r;

@@ -15,7 +15,7 @@ CMeasControllerBase::CMeasControllerBase() {
 
 CMeasControllerBase::~CMeasControllerBase() { delete m_table; }
 
-int CMeasControllerBase::ShowPositionStatus(VEC4* /*point*/) { return 1; }
+int32_t CMeasControllerBase::ShowPositionStatus(const double* /*point*/) { return 1; }
 
 namespace {
 

@@ -51,7 +51,7 @@ public:
     virtual int32_t AppendToSheet(HWND sheet) = 0;
     // Shows an entered point; the tracker calls it for every point of an
     // auxiliary shape as it is clicked. The base does nothing.
-    int ShowPositionStatus(VEC4* point) override;
+    int32_t ShowPositionStatus(const double point[4]) override;
 
     int32_t SetJudgement(BOOL on);
     int32_t GetJudgement() const;
@@ -94,7 +94,7 @@ public:
     ~CGeoMeasController() override;  // saves the settings
 
     int32_t AppendToSheet(HWND sheet) override;
-    int ShowPositionStatus(VEC4* point) override;
+    int32_t ShowPositionStatus(const double point[4]) override;
 
     // One measurement run: 1, or 0 when the tracker refuses to begin input.
     int32_t Measure();
