@@ -163,6 +163,9 @@ protected:
     // Kind, title and tolerance file extension, then the default
     // tolerance file; TRUE.
     BOOL FinishColumns(BMPX_MEASURE_KIND kind, UINT titleId, LPCSTR extension);
+    // The whole InitColumns of a kind of the geometric or profile
+    // measurement: unit check, columns, kind, title, extension, defaults.
+    BOOL InitKindColumns(BMPX_MEASURE_KIND kind);
     // The image buffer's unit texts; Squared appends the square suffix.
     void UnitX(char* unit) const;
     void UnitY(char* unit) const;
@@ -191,24 +194,75 @@ private:
 };
 
 // The ten table classes; each defines its columns on construction.
-#define BMPX_DECLARE_MEAS_TABLE(name)                          \
-    class name : public CMeasTableBase {                       \
-        DECLARE_DYNAMIC(name)                                  \
-    public:                                                    \
-        explicit name(WORD imageBuffer);                       \
-        BOOL InitColumns() override;                           \
-    };
-BMPX_DECLARE_MEAS_TABLE(CMeasTablePoint)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableMidpoint)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableCircle)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableIntersection)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableRectangle)
-BMPX_DECLARE_MEAS_TABLE(CMeasTablePolar)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableAngle)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableDistance)
-BMPX_DECLARE_MEAS_TABLE(CMeasTablePolygon)
-BMPX_DECLARE_MEAS_TABLE(CMeasTableProfile)
-#undef BMPX_DECLARE_MEAS_TABLE
+class CMeasTablePoint : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTablePoint)
+public:
+    explicit CMeasTablePoint(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableMidpoint : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableMidpoint)
+public:
+    explicit CMeasTableMidpoint(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableCircle : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableCircle)
+public:
+    explicit CMeasTableCircle(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableIntersection : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableIntersection)
+public:
+    explicit CMeasTableIntersection(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableRectangle : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableRectangle)
+public:
+    explicit CMeasTableRectangle(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTablePolar : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTablePolar)
+public:
+    explicit CMeasTablePolar(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableAngle : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableAngle)
+public:
+    explicit CMeasTableAngle(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableDistance : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableDistance)
+public:
+    explicit CMeasTableDistance(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTablePolygon : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTablePolygon)
+public:
+    explicit CMeasTablePolygon(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
+
+class CMeasTableProfile : public CMeasTableBase {
+    DECLARE_DYNAMIC(CMeasTableProfile)
+public:
+    explicit CMeasTableProfile(WORD imageBuffer);
+    BOOL InitColumns() override;
+};
 
 // A new table of the kind's class (2048 is served by 1024) for the image
 // buffer; null for any other kind.
