@@ -1,0 +1,26 @@
+#pragma once
+// The geometric measurement pages' tool bars: point modes, kinds and
+// coordinate systems, each entry {tool tip, value, image, command}.
+#include <pixutil/controls.h>
+
+#include <span>
+
+namespace geo_tools {
+
+std::span<const tagMODE_TOOLBAR> pointModes();
+std::span<const tagMODE_TOOLBAR> kinds();
+std::span<const tagMODE_TOOLBAR> systems();
+
+// The entry of a command or of a value; null when the bar has none.
+const tagMODE_TOOLBAR* byCommand(std::span<const tagMODE_TOOLBAR> bar, UINT command);
+const tagMODE_TOOLBAR* byValue(std::span<const tagMODE_TOOLBAR> bar, UINT value);
+
+// Builds the bar over its placeholder on the page.
+void build(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, CDialog* page, UINT barId,
+           UINT placeholderId, UINT bitmapId, UINT rows);
+// Shows the button of `value` pressed and every other one released.
+void check(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, UINT value);
+// The tool tip of a command of the bar into the notification's text.
+bool tip(std::span<const tagMODE_TOOLBAR> entries, LPARAM notification, const char* suffix = "");
+
+}  // namespace geo_tools
