@@ -211,6 +211,9 @@ public:
     unsigned RestoreCoordSys();
     // Pops, then RestoreCoordSys.
     unsigned PopCoordSys();
+    // Makes the pair (user -> base, base -> user) the current system, as a
+    // definition of a coordinate system builds it.
+    void SetCoordSys(const double matrix[16], const double inverse[16]);
     // The current system: user -> base and base -> user.
     const double* GetMatrix() const { return m_matrix; }
     const double* GetInverse() const { return m_inverse; }

@@ -31,6 +31,14 @@ DWORD WEM_GetStorage(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD flags);
 // WEM_OK on success.
 void* WEM_GetSpace(WEM_STORAGE* block, DWORD bytes, DWORD count, DWORD* error);
 
+// Appends `count` copies of the `bytes` bytes at `object` to the part in
+// use, as WEM_GetSpace grows it. `flags` is accepted for the callers' sake.
+// The first copy in the block, or null with *status (when given)
+// WEM_NO_MEMORY and the block unchanged; *status is WEM_OK on success. The
+// object must not lie in the block's own storage, which may move.
+void* WEM_PushObjectOnBlock(WEM_STORAGE* block, const void* object, DWORD bytes, DWORD count, DWORD flags,
+                            DWORD* status);
+
 // Looks for `key` among the items of `itemSize` bytes in use, sorted by
 // their first 32-bit word in ascending order. WEM_FOUND with *index its
 // position; otherwise 0 with *index the position of the last item below the

@@ -92,3 +92,26 @@ TEST(WemStorage, TheDataOutlivesTheRecordAsAGlobalBlock) {
     EXPECT_EQ(GlobalHandle(kept), HGLOBAL(kept));
     EXPECT_EQ(GlobalFree(GlobalHandle(kept)), nullptr);
 }
+
+TEST(WemStorage, PushedObjectsAreCopiedBehindThoseInUse) {
+    WEM_STORAGE block{};
+    const Item first{7, 70}, second{8, 80};
+    DWORD status = 99;
+    ASSERT_NE(WEM_PushObjectOnBlock(&block, &first, sizeof(Item), 1, 0, &status), nullptr);
+    EXPECT_EQ(status, DWORD(WEM_OK));
+    const auto* copies = static_cast<const Item*>(WEM_PushObjectOnBlock(&block, &second, sizeof(Item), 3, 0, &status));
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(block.used, 4 * sizeof(Item));
+    const auto* items = reinterpret_cast<const Item*>(block.data);
+    EXPECT_EQ(items[0].count, 70u);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(items[i].count, 80u) << i;
+    EXPECT_EQ(copies, items + 1);
+
+    // A size that does not fit in 32 bits leaves the block as it was.
+    EXPECT_EQ(WEM_PushObjectOnBlock(&block, &first, 0x10000, 0x10000, 0, &status), nullptr);
+    EXPECT_EQ(status, DWORD(WEM_NO_MEMORY));
+    EXPECT_EQ(block.used, 4 * sizeof(Item));
+    EXPECT_EQ(WEM_PushObjectOnBlock(nullptr, &first, sizeof(Item), 1, 0, &status), nullptr);
+    EXPECT_EQ(status, DWORD(WEM_NO_MEMORY));
+    WEM_FreeStorage(&block);
+}
