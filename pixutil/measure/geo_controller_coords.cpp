@@ -6,17 +6,11 @@
 #include <pixutil/geometry.h>
 #include <zylmath/matrix4.h>
 
-#include <cstring>
 
 namespace {
 
 // Kinds whose points come in pairs that form lines, and whether those
 // lines are marked across the whole image.
-void setTrackerSystem(CMouseTrackerFB* tracker, const double* matrix, const double* inverse) {
-    std::memcpy(tracker->GetMatrix(), matrix, 16 * sizeof(double));
-    std::memcpy(tracker->GetInverse(), inverse, 16 * sizeof(double));
-}
-
 bool coordLinePairs(uint32_t kind) { return kind == 2 || kind == 4 || kind == 8 || kind == 16 || kind == 32; }
 BOOL coordWholeLines(uint32_t kind) { return kind == 8 || kind == 16 || kind == 32 ? TRUE : FALSE; }
 
@@ -46,7 +40,7 @@ int32_t CGeoMeasController::BuildCoordinateSystem() {
         break;
     default: break;
     }
-    if (ok != 0) setTrackerSystem(m_tracker, m, inverse);
+    if (ok != 0) m_tracker->SetCoordSys(m, inverse);
     return ok;
 }
 
@@ -68,7 +62,7 @@ int32_t CGeoMeasController::DefineCoordinateSystem(int32_t* changed) {
     if (need < 0) return -1;
     double identity[16];
     matLoadIdentityMatrix4(identity);
-    setTrackerSystem(m_tracker, identity, identity);
+    m_tracker->SetCoordSys(identity, identity);
     m_tracker->DrawCoordinateSystem();
     if (m_tracker->BeginCoordInput() == 0) return -1;
     int32_t r = BMPX_INPUT_COMPLETE;

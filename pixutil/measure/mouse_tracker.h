@@ -217,9 +217,6 @@ public:
     // The current system: user -> base and base -> user.
     const double* GetMatrix() const { return m_matrix; }
     const double* GetInverse() const { return m_inverse; }
-    // The same for writing: the controller loads a new system into them.
-    double* GetMatrix() { return m_matrix; }
-    double* GetInverse() { return m_inverse; }
 
     // ---- state ----
     void SetListener(CMouseTrackerListener* listener) { m_listener = listener; }
