@@ -168,6 +168,10 @@
 #define IDS_IMAGE_DEFINE_BORDER 4869
 #define IDS_IMAGE_DELETE_SHAPE 4853
 
+// Measure > Geometric Measurement.
+#define ID_MEASURE_GEOMETRIC 32882
+#define IDS_MEASURE_GEOMETRIC 4882
+
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240
 #define IDS_OPEN_WORKSPACES 4241

@@ -20,6 +20,7 @@
 #include "curve_editor_test_command.h"
 #include "fit_commands.h"
 #include "gaussian_blur_command.h"
+#include "geometric_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
@@ -137,6 +138,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadFitCommands())
         Tell("the image utility library does not load: Copy Fitted to View and to Clipboard stay greyed");
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
+    if (!loadGeometricMeasurementCommand())
+        Tell("the image utility library does not load: Geometric Measurement stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -156,6 +159,7 @@ BOOL CHostApp::InitInstance() {
     registerResizeCommands();
     registerFitCommands();
     registerShapeCommands();
+    registerGeometricMeasurementCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
