@@ -171,8 +171,9 @@ public:
     virtual int DrawPolar(const VEC4* origin, const VEC4* point, const VEC4* reference, int mask) = 0;
     // A point list allocated here with GlobalAllocPtr (win/global_ptr.h);
     // the caller frees it with GlobalFreePtr. In click mode the list given
-    // is continued (null and count 0 to begin). option1 non-zero closes the
-    // outline.
+    // is continued (null and count 0 to begin); in drag mode the pointer is
+    // overwritten (null when nothing was dragged). option1 non-zero closes
+    // the outline.
     virtual int GetPolygon(VEC4** points, unsigned* count, int option1, int option2, int drag) = 0;
     virtual int DrawPolygon(const VEC4* points, unsigned count, int mask) = 0;
     // The segment with end markers, or the line through both points across
@@ -331,6 +332,20 @@ private:
     // to the listener. The last tool result.
     int CollectPoints(
         VEC4* points, int count, const std::function<int(int, POINT*)>& tool, const std::function<void(int)>& entered);
+    // Marks of a primitive under way in the input layer: the first points,
+    // and for two lines the first line (across the image with
+    // `wholeImage`) and the start of the second.
+    void MarkPoints(const VEC4* points, int count);
+    void MarkLines(const VEC4* points, int entered, BOOL wholeImage);
+    // The end of a complete primitive (input state 0, 513), and of one whose
+    // points give no geometry (a beep, the input layer cleared, 519).
+    int Completed();
+    int DropDegenerate();
+    // Grows a polygon's point list by one point; false when it cannot grow
+    // (the list stays as it was).
+    static bool AppendPoint(VEC4** points, unsigned* count);
+    // Gives back the protection the tracker set on the bound image.
+    void ReleaseProtection();
     // Settings (section "GeometricMeasurements", key "MouseTrackerFB").
     void LoadSettings();
     void SaveSettings() const;

@@ -292,15 +292,22 @@ extern "C" int mouGetSearchRect(RECT* rect, int /*reserved1*/, int /*reserved2*/
     return mouGetRect(rect);
 }
 
-extern "C" int mouGetArbitraryRect(POINT* corners, double* exact, DWORD /*flags*/, int, int, int, int, int)
+extern "C" int mouGetArbitraryRect(POINT* corners, double* exact, DWORD flags, int, int, int, int, int)
 {
+    WORD buffer = viewGetImage(0);
     kpx::RotatedRect r;
     int end = kpx::rotatedRectTool(&r, kpx::RotatedKind::Rectangle, true);
     if (end == KPX_MOUSE_RIGHT) {
         if (corners != nullptr)
             r.pixels(corners);
-        if (exact != nullptr)
-            std::copy(r.corner, r.corner + 8, exact);
+        if (exact != nullptr) {
+            double sx = (flags & 0x20) ? kpx::pixelScale(buffer, "ScaleX") : 1.0;
+            double sy = (flags & 0x20) ? kpx::pixelScale(buffer, "ScaleY") : 1.0;
+            for (int i = 0; i < 4; ++i) {
+                exact[2 * i] = r.corner[2 * i] * sx;
+                exact[2 * i + 1] = r.corner[2 * i + 1] * sy;
+            }
+        }
     }
     return end;
 }

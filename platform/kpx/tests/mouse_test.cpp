@@ -303,6 +303,15 @@ TEST_F(KpxMouse, RotatedRectanglesEllipsesAndShapes)
         EXPECT_NEAR(0.0, angle, 1e-9);
         EXPECT_NEAR(20.25 * s, centre[0], 1e-9);
         EXPECT_NEAR(15.25, centre[1], 1e-9);
+
+        // The rectangle's doubles in the same units; its pixels stay.
+        rotated();
+        post(WM_RBUTTONDOWN, 0, 0);
+        double scaled[8]{};
+        ASSERT_EQ(516, mouGetArbitraryRect(corners, scaled, 0x82 | flags, -1, -1, 13, 11, 200));
+        EXPECT_NEAR(20.0 * s, scaled[2] - scaled[0], 1e-9);
+        EXPECT_NEAR(10.0, scaled[5] - scaled[3], 1e-9);
+        EXPECT_EQ(30, corners[1].x);
     }
     // Without confirmation the middle button cancels.
     rotated();

@@ -17,7 +17,9 @@ std::mutex& optionObjectsLock()
 
 std::map<int, LONG>& optionObjects()
 {
-    static std::map<int, LONG> objects;
+    // Measurement marks cycle through their colours (203), and the one mark
+    // colour when they do not is overlay entry 9 (200).
+    static std::map<int, LONG> objects{{200, 9}, {203, 1}};
     return objects;
 }
 

@@ -105,8 +105,9 @@ int mouGetSearchRect(RECT* rect, int reserved1, int reserved2);
 // A rotated rectangle: the left button drags its first side, the mouse
 // then sets its width and a left press fixes it; the right button confirms
 // (516). Its corners in order (the first side from corner 0 to corner 1)
-// as pixels and as eight doubles; either may be null. The values after
-// `flags` are accepted for the callers' sake.
+// as pixels and as eight doubles (with flag 0x20 in the image's calibrated
+// units: pixel positions times "ScaleX" and "ScaleY"); either may be null.
+// The values after `flags` are accepted for the callers' sake.
 int mouGetArbitraryRect(POINT* corners, double* exact, DWORD flags, int reserved1, int reserved2, int reserved3,
                         int reserved4, int reserved5);
 // The ellipse inside such a rectangle (flag 0x400: the circle over the

@@ -9,10 +9,11 @@ extern "C" {
 // TRUE while a live acquisition runs (this build has no camera: never).
 BOOL appGetAcquisitionStatus(void);
 
-// Option objects: process-wide numbers by object id (0 until set). With
-// `set` FALSE returns the object's value; with `set` TRUE stores `value`
-// and returns the previous one. Object 409 lets filters run on palette
-// images.
+// Option objects: process-wide numbers by object id (0 until set, but for
+// 200, the overlay colour entry of measurement marks, 9, and 203, marks
+// cycle through colours, 1). With `set` FALSE returns the object's value;
+// with `set` TRUE stores `value` and returns the previous one. Object 409
+// lets filters run on palette images.
 LONG optObjectGetSet(int object, BOOL set, LONG value);
 
 // Before an operation from `source` into `destination`: TRUE when the
