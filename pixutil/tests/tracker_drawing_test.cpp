@@ -17,16 +17,6 @@ namespace {
 
 constexpr DWORD kBackground = 0x030201;
 
-// A tracker whose user system a test may set.
-class Tracker : public CMouseTrackerFB {
-public:
-    void SetSystem(const double matrix[16], const double inverse[16])
-    {
-        std::memcpy(m_matrix, matrix, sizeof m_matrix);
-        std::memcpy(m_inverse, inverse, sizeof m_inverse);
-    }
-};
-
 class TrackerDrawing : public pixtest::Buffers {
 protected:
     // An RGB image of a colour no overlay colour has, bound with `flags`
@@ -53,7 +43,7 @@ protected:
     WORD image_ = KPX_NO_BUFFER;
     int width_ = 0;
     int height_ = 0;
-    Tracker tracker_;
+    CMouseTrackerFB tracker_;
 };
 
 TEST_F(TrackerDrawing, MasksAddressLayersAndColours)
@@ -373,7 +363,7 @@ TEST_F(TrackerDrawing, ShiftedAxesAndAxesWithoutRoomForLabels)
     // The user origin at base (100, 49): pixel (100, 50).
     const double matrix[16] = {1, 0, 0, 100, 0, 1, 0, 49, 0, 0, 1, 0, 0, 0, 0, 1};
     const double inverse[16] = {1, 0, 0, -100, 0, 1, 0, -49, 0, 0, 1, 0, 0, 0, 0, 1};
-    tracker_.SetSystem(matrix, inverse);
+    tracker_.SetCoordSys(matrix, inverse);
     EXPECT_EQ(tracker_.DrawCoordinateSystem(), 1);
     EXPECT_EQ(std::memcmp(matrix, tracker_.GetMatrix(), sizeof matrix), 0);
     EXPECT_EQ(std::memcmp(inverse, tracker_.GetInverse(), sizeof inverse), 0);
@@ -386,7 +376,7 @@ TEST_F(TrackerDrawing, ShiftedAxesAndAxesWithoutRoomForLabels)
     EXPECT_FALSE(Drawn(10, 99));
 
     imgFree(image_);
-    Tracker small;
+    CMouseTrackerFB small;
     image_ = pixtest::makeImage(12, 12, 3, 512, [](int, int) { return kBackground; });
     ASSERT_EQ(small.SetImage(image_, 0), 1);
     EXPECT_EQ(small.DrawCoordinateSystem(), 1);
