@@ -7,6 +7,7 @@
 #include <kpx/buffers.h>
 #include <kpx/monitors.h>
 #include <kpx/mouse.h>
+#include <kpx/overlays.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/message_boxes.h>
 #include <orvtest/orvtest.h>
@@ -228,6 +229,35 @@ TEST_F(MouseTracker, RefusedPointsLeaveTheInputToBeContinued)
     expectNear(vertex, at(20, 10), "vertex of arms from two calls");
 }
 
+TEST_F(MouseTracker, TheInputLayerShowsWhatIsEnteredSoFar)
+{
+    // The figures recorded in a plane of the image's overlay.
+    const auto records = [this](int plane) {
+        HOVRDC context = ovrGetDC(image, plane, 0);
+        const int n = ovrGetRecordPos(context);
+        ovrReleaseDC(context);
+        return n;
+    };
+    constexpr int kInputPlane = 10, kScratchPlane = 15;
+    click(10, 20);
+    click(30, 20);
+    middleClick();
+    VEC4 circle[3]{}, centre{};
+    ASSERT_EQ(tracker->GetCircle(circle, &centre, nullptr, 0), BMPX_INPUT_CANCELLED);
+    EXPECT_EQ(records(kInputPlane), 2) << "a marker at each point entered";
+    click(20, 10);
+    ASSERT_EQ(tracker->GetCircle(circle, &centre, nullptr, 0), BMPX_INPUT_COMPLETE);
+    EXPECT_EQ(records(kInputPlane), 3 + 1 + 1) << "three markers, the circle and its centre";
+
+    HOVRDC scratch = ovrGetDC(image, kScratchPlane, 0);
+    ovrMarker(scratch, 1, 1, 0x105, 3, 1);
+    ovrReleaseDC(scratch);
+    ASSERT_EQ(records(kScratchPlane), 1);
+    EXPECT_EQ(tracker->Reset(), 1);
+    EXPECT_EQ(records(kInputPlane), 0);
+    EXPECT_EQ(records(kScratchPlane), 0);
+}
+
 TEST_F(MouseTracker, DegenerateShapesAreDroppedWithABeep)
 {
     const UINT beeps = winBeepCount();
@@ -345,7 +375,8 @@ TEST_F(MouseTracker, AnEditedFrameComesBackInUserUnits)
     rightClick();
     EXPECT_EQ(tracker->EditFrame(&centre, corners, TRUE), BMPX_INPUT_COMPLETE);
     const VEC4 expected[4] = {at(5, 2.5), at(15, 2.5), at(15, 5), at(5, 5)};
-    for (int i = 0; i < 4; ++i) expectNear(corners[i], expected[i], "corner in calibrated units");
+    for (int i = 0; i < 4; ++i)
+        expectNear(corners[i], expected[i], "corner in calibrated units");
     expectNear(centre, at(10, 3.75), "centre between corners 0 and 2");
     EXPECT_EQ(tracker->GetInputState(), 0);
 }
