@@ -38,6 +38,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "remove_spikes_command.h"
+#include "result_sheet_command.h"
 #include "shape_commands.h"
 #include "resource.h"
 #include "row_display_command.h"
@@ -140,6 +141,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     if (!loadGeometricMeasurementCommand())
         Tell("the image utility library does not load: Geometric Measurement stays greyed");
+    if (!loadResultSheetCommand())
+        Tell("the image utility library does not load: Place Result Sheet stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -160,6 +163,7 @@ BOOL CHostApp::InitInstance() {
     registerFitCommands();
     registerShapeCommands();
     registerGeometricMeasurementCommand();
+    registerResultSheetCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
