@@ -177,6 +177,10 @@
 #define IDS_MEASURE_ELLIPSE_FIT 4880
 #define IDS_MEASURE_THREAD_LENGTHS 4881
 
+// Measure > Geometric Measurement.
+#define ID_MEASURE_GEOMETRIC 32882
+#define IDS_MEASURE_GEOMETRIC 4882
+
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240
 #define IDS_OPEN_WORKSPACES 4241

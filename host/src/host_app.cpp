@@ -20,6 +20,7 @@
 #include "curve_editor_test_command.h"
 #include "fit_commands.h"
 #include "gaussian_blur_command.h"
+#include "geometric_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
@@ -140,6 +141,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadFitCommands())
         Tell("the image utility library does not load: Copy Fitted to View and to Clipboard stay greyed");
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
+    if (!loadGeometricMeasurementCommand())
+        Tell("the image utility library does not load: Geometric Measurement stays greyed");
     if (!loadResultSheetCommand())
         Tell("the image utility library does not load: Place Result Sheet stays greyed");
     if (!loadEllipseFitCommand()) Tell("the image utility library does not load: Ellipse Fit stays greyed");
@@ -164,6 +167,7 @@ BOOL CHostApp::InitInstance() {
     registerResizeCommands();
     registerFitCommands();
     registerShapeCommands();
+    registerGeometricMeasurementCommand();
     registerResultSheetCommand();
     registerEllipseFitCommand();
     registerThreadLengthsCommand();
