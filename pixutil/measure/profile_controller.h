@@ -199,8 +199,13 @@ private:
     static void RefreshViews();
     // A fractional sample index's value, linearly interpolated.
     double InterpolatedValue(double sample) const;
-    // Records the flanks of a finished flank distance and appends its row.
-    void FinishFlankDistance(HOVRDC context);
+    // The marks of the flank distance in the flank records, its row and
+    // its label.
+    void FinishFlankDistance();
+    // Copies a unit text into a unit field, cut short at a whole character.
+    static void CopyUnitText(char* field, LPCSTR unit);
+    // The tracker's mark colour (the first of the cycle without a tracker).
+    DWORD MarkColour() const;
     // The row of a distance (width, z-distance); the label at the first
     // point.
     void AppendDistanceRow(uint32_t kind, double width, double zDistance, int32_t labelX, int32_t labelY);
