@@ -47,6 +47,9 @@ void build(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, CDia
     bar.InitToolBar(entries.data(), UINT(entries.size()), page, barId, placeholderId, bitmapId,
                     bitmapId == IDB_GEO_POINT_MODES ? 6 : 10, CSize(20, 20), CSize(24, 23), rows,
                     pixutil::moduleInstance());
+    bar.CenterToolBar();
+    // The bar takes the placeholder's place.
+    ::ShowWindow(::GetDlgItem(page->m_hWnd, int(placeholderId)), SW_HIDE);
 }
 
 void check(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, UINT value) {

@@ -35,6 +35,15 @@ bool StrictlyInside(double t)
     return t > kSlack && t < 1.0 - kSlack;
 }
 
+// The pixels of the ends of lines a and b.
+void LinePixels(const CMouseTrackerFB& tracker, const VEC4 a[2], const VEC4 b[2], POINT ends[2][2])
+{
+    for (int i = 0; i < 2; ++i) {
+        tracker.UserToPixel(&ends[0][i], &a[i]);
+        tracker.UserToPixel(&ends[1][i], &b[i]);
+    }
+}
+
 double Distance(const VEC4& a, const VEC4& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -72,10 +81,7 @@ int CMouseTrackerFB::DrawIntersection(const VEC4 a[2], const VEC4 b[2], const VE
     if (dc == nullptr)
         return 0;
     POINT ends[2][2]{}, s{};
-    for (int i = 0; i < 2; ++i) {
-        UserToPixel(&ends[0][i], &a[i]);
-        UserToPixel(&ends[1][i], &b[i]);
-    }
+    LinePixels(*this, a, b, ends);
     UserToPixel(&s, intersection);
     ovrSetColor(dc, GetDrawColour(mask));
     for (const auto& line : ends) {
@@ -103,10 +109,7 @@ int CMouseTrackerFB::DrawAngle(const VEC4 a[2], const VEC4 b[2], const VEC4* ver
     if (dc == nullptr)
         return 0;
     POINT ends[2][2]{}, v{};
-    for (int i = 0; i < 2; ++i) {
-        UserToPixel(&ends[0][i], &a[i]);
-        UserToPixel(&ends[1][i], &b[i]);
-    }
+    LinePixels(*this, a, b, ends);
     UserToPixel(&v, vertex);
     const DWORD colour = GetDrawColour(mask);
     ovrSetColor(dc, colour);

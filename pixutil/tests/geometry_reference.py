@@ -7,6 +7,8 @@ Prints COUNT cases of each kind, one a line: the kind's name, then its
 input numbers, then its expected results (x, y pairs for points):
   intersect  a0 a1 b0 b1 | crossing, ta, tb, smallest angle in degrees from
              a ray to an end of a to a ray to an end of b
+  turn       vertex p1 p2 | degrees from the ray to p1 to the ray to p2,
+             in [0, 360) and in (-180, 180]
   angle      a0 a1 b0 b1 (the segments meet at an end of each or beyond)
              | vertex, angle from the arm along a to the arm along b
   circle     p0 p1 p2 | circumcentre, radius
@@ -55,6 +57,12 @@ def intersect_case(rng):
     x, s, t = crossing(a0, a1, b0, b1)
     angle = min(turn(e - x, f - x) for e in (a0, a1) for f in (b0, b1))
     emit("intersect", [a0, a1, b0, b1], [x, s, t, angle])
+
+
+def turn_case(rng):
+    vertex, p1, p2 = rng.uniform(-50, 50, (3, 2))
+    full = turn(p1 - vertex, p2 - vertex)
+    emit("turn", [vertex, p1, p2], [full, full - 360 if full > 180 else full])
 
 
 def angle_case(rng):
@@ -173,6 +181,7 @@ def main():
     count = int(sys.argv[2])
     for _ in range(count):
         intersect_case(rng)
+        turn_case(rng)
         angle_case(rng)
         circle_case(rng)
         rect_case(rng)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/geometry.h>
+#include <zylmath/geometry2d.h>
 #include <zylmath/matrix4.h>
 
 #include <algorithm>
@@ -339,6 +340,13 @@ void checkIntersect(Reader& r) {
     EXPECT_LT(angleGap(r.next(), angle), 1e-6);
 }
 
+// The two conventions of the angle between rays that the geometry uses.
+void checkTurn(Reader& r) {
+    const VEC4 vertex = r.point2(), p1 = r.point2(), p2 = r.point2();
+    EXPECT_NEAR(r.next(), matCalcNormalizedAngle2D(&vertex, &p1, &p2, 1, 1), 1e-9);
+    EXPECT_NEAR(r.next(), matCalcNormalizedAngle2D(&vertex, &p1, &p2, 0, 1), 1e-9);
+}
+
 void checkAngle(Reader& r) {
     VEC4 lines[4];
     for (VEC4& p : lines) p = r.point2();
@@ -451,8 +459,9 @@ void checkMatrix(Reader& r) {
 
 TEST(GeoxReference, RandomCasesAgreeWithNumPyAndScikitImage) {
     const std::map<std::string, void (*)(Reader&)> checks = {
-        {"intersect", checkIntersect}, {"angle", checkAngle},     {"circle", checkCircle},   {"rect", checkRect},
-        {"polar", checkPolar},         {"polygon", checkPolygon}, {"ellipse", checkEllipse}, {"matrix", checkMatrix},
+        {"intersect", checkIntersect}, {"turn", checkTurn},       {"angle", checkAngle},
+        {"circle", checkCircle},       {"rect", checkRect},       {"polar", checkPolar},
+        {"polygon", checkPolygon},     {"ellipse", checkEllipse}, {"matrix", checkMatrix},
     };
     const std::vector<ReferenceCase> cases = referenceCases(41, 40);
     std::map<std::string, int> counts;

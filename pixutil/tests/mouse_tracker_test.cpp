@@ -329,6 +329,27 @@ TEST_F(MouseTracker, DraggedPrimitivesComeFromOneTool)
     EXPECT_TRUE(listener.points.empty()) << "drag tools tell no single points";
 }
 
+TEST_F(MouseTracker, AnEditedFrameComesBackInUserUnits)
+{
+    ASSERT_TRUE(imgSetScaleX(image, 0.5));
+    ASSERT_TRUE(imgSetScaleY(image, 0.25));
+    ASSERT_EQ(tracker->SetImage(image, BMPX_TRACKER_CALIBRATED | BMPX_TRACKER_Y_DOWN), 1);
+    VEC4 corners[4] = {at(1, 1), at(2, 1), at(2, 2), at(1, 2)}, centre{};
+    middleClick();
+    EXPECT_EQ(tracker->EditFrame(&centre, corners, FALSE), BMPX_INPUT_CANCELLED);
+    expectNear(corners[1], at(2, 1), "a cancelled edit keeps the frame");
+
+    drag(10, 10, 30, 10);
+    move(30, 20);
+    click(30, 20);
+    rightClick();
+    EXPECT_EQ(tracker->EditFrame(&centre, corners, TRUE), BMPX_INPUT_COMPLETE);
+    const VEC4 expected[4] = {at(5, 2.5), at(15, 2.5), at(15, 5), at(5, 5)};
+    for (int i = 0; i < 4; ++i) expectNear(corners[i], expected[i], "corner in calibrated units");
+    expectNear(centre, at(10, 3.75), "centre between corners 0 and 2");
+    EXPECT_EQ(tracker->GetInputState(), 0);
+}
+
 TEST_F(MouseTracker, AClickedOutlineClosesOnTheSecondRightButton)
 {
     for (auto [x, y] : {std::pair{5, 5}, {25, 5}, {25, 25}})

@@ -109,6 +109,11 @@ void CSheetDoc::OnPaint() {
     HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
     HGDIOBJ oldPen = SelectObject(dc, grid);
     SetBkMode(dc, TRANSPARENT);
+    // The selected row's ground, under the cells.
+    if (selectionKind == SHSEL_ROW && selectionIndex >= topRow) {
+        const int top = rowHeight() * (1 + selectionIndex - topRow);
+        zw::fill(dc, labelWidth(), top, client.right, top + rowHeight(), selected);
+    }
     // Columns: the header, the selection, the cells.
     int x = labelWidth();
     for (int c = leftColumn; x < client.right; x += columnWidth(c), ++c) {
@@ -139,7 +144,6 @@ void CSheetDoc::OnPaint() {
     // Rows: the label and the grid line.
     int y = rowHeight();
     for (int r = topRow; y < client.bottom; y += rowHeight(), ++r) {
-        if (selectionKind == SHSEL_ROW && selectionIndex == r) zw::fill(dc, labelWidth(), y, client.right, y + rowHeight(), selected);
         char label[16] = "";
         if (r > 0) std::snprintf(label, sizeof label, "%d", r - 1 + rowLabelStart);
         zw::cellText(dc, label, RECT{0, y, labelWidth(), y + rowHeight()}, DT_RIGHT, false);

@@ -168,6 +168,7 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     EXPECT_STREQ(text, "70000") << "a long shown without decimals";
     EXPECT_EQ(shGetCellAttr(nullptr, 1, 0, SHATTR_COLOR), 0u);
 
+    shSetSelection(sheet, SHSEL_ROW, 2);
     const auto png = (orvtest::tempDir() / "marks.png").string();
     ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
     QImage picture(QString::fromStdString(png));
@@ -180,7 +181,7 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     // Below the header and row 0, row 1 lies at y 36..53 of the client
     // area, row 2 at 54..71; column 0 starts at x 48.
     EXPECT_EQ(picture.pixel(dx + 52, dy + 38), qRgb(255, 200, 200)) << "the marked cell's ground";
-    EXPECT_EQ(picture.pixel(dx + 52, dy + 56), qRgb(255, 255, 255)) << "an unmarked cell";
+    EXPECT_EQ(picture.pixel(dx + 52, dy + 56), qRgb(180, 200, 240)) << "the selected row's ground";
     auto countIn = [&](int top, auto test) {
         int n = 0;
         for (int x = dx + 48; x < dx + 134; ++x)
@@ -191,7 +192,7 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     auto dark = [](const QColor& c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
     EXPECT_GT(countIn(36, red), 10) << "the value drawn in red";
     EXPECT_EQ(countIn(36, dark), 0);
-    EXPECT_GT(countIn(54, dark), 10) << "the long drawn in black";
+    EXPECT_GT(countIn(54, dark), 10) << "the long drawn in black over the selection";
 }
 
 TEST_F(Sheets, HiddenColumnKeepsItsWidth) {
