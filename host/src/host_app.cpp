@@ -21,6 +21,7 @@
 #include "fit_commands.h"
 #include "gaussian_blur_command.h"
 #include "geometric_measurement_command.h"
+#include "profile_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
@@ -140,6 +141,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     if (!loadGeometricMeasurementCommand())
         Tell("the image utility library does not load: Geometric Measurement stays greyed");
+    if (!loadProfileMeasurementCommand())
+        Tell("the image utility library does not load: Profile Measurement stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -160,6 +163,7 @@ BOOL CHostApp::InitInstance() {
     registerFitCommands();
     registerShapeCommands();
     registerGeometricMeasurementCommand();
+    registerProfileMeasurementCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -9,6 +9,7 @@
 #include <pixutil/controls.h>
 #include <zylutil/property_sheets.h>
 
+#include "controller_resource.h"
 #include "meas_controller.h"
 
 struct tagBMPX_SHEETCOLUMN;
@@ -24,7 +25,8 @@ protected:
 
 class CPgJudgeBase : public CPgMeasBase {
 public:
-    explicit CPgJudgeBase(UINT helpContext);
+    // Each measurement has a Judgement template of its own.
+    explicit CPgJudgeBase(UINT helpContext, UINT templateBaseId = IDD_MEAS_JUDGE_PAGE);
 
     CMeasControllerBase* m_controller = nullptr;
 
