@@ -99,6 +99,7 @@ BOOL CPgPfwMeasure::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_LW_MEASURE:
         bmpxRestoreImageForDemo();
         m_controller->Measure();
+        line_width_tools::returnToPage(this);
         break;
     case IDC_LW_UNDO:
         m_controller->Undo(FALSE);

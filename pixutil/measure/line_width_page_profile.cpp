@@ -104,6 +104,7 @@ BOOL CPgPfwProfile::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_controller->DefineProfileLine();
         BindFields();
         ShowReady();
+        line_width_tools::returnToPage(this);
         return TRUE;
     }
     switch (id) {

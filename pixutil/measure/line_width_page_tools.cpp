@@ -39,6 +39,10 @@ void pauseWhileTyping(CWnd* page, int field) {
     if (::GetFocus() == ::GetDlgItem(page->m_hWnd, field)) ::Sleep(kTypingPause);
 }
 
+void returnToPage(CWnd* page) {
+    if (CWnd* sheet = page->GetParent()) sheet->SetActiveWindow();
+}
+
 BOOL checked(CWnd* page, int box) { return page->IsDlgButtonChecked(box) == BST_CHECKED ? TRUE : FALSE; }
 
 }  // namespace line_width_tools
