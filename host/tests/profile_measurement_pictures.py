@@ -10,6 +10,13 @@ width T1 T2          the bar's calibrated width (µm) along a row between its
                      flank's at T2: where the flank is T percent of the
                      range below the bar's top (linear interpolation
                      between samples)
+image SHOT X Y W H    where the area of a screenshot shows band.tif: the left
+                     and top of its pixel 0, 0 and its zoom, found by the
+                     bar's brightest columns (44 to 80)
+icon SHOT X Y W H STRIP INDEX
+                     the centre of the tool image INDEX of the 20 x 20
+                     images of STRIP where the area of a screenshot shows
+                     it (its drawn pixels in their colours there)
 coloured PNG X0 Y0 X1 Y1
                      how many pixels of the rendered picture inside the
                      rectangle are coloured (the overlay's curve and marks
@@ -50,6 +57,35 @@ def width(first, second):
     return (right - left) * MICROMETRES_A_PIXEL
 
 
+def area_of(shot, box):
+    from PIL import Image
+    x, y, w, h = box
+    return np.asarray(Image.open(shot).convert("RGB")).astype(int)[y:y + h, x:x + w]
+
+
+def image(shot, box):
+    from scipy import ndimage
+    labels, count = ndimage.label((area_of(shot, box) == BRIGHT).all(axis=2))
+    if count == 0:
+        return "none"
+    largest = 1 + int(np.argmax(ndimage.sum(np.ones(labels.shape), labels, range(1, count + 1))))
+    rows, cols = np.nonzero(labels == largest)
+    scale = (cols.max() - cols.min() + 1) / (RIGHT - LEFT - RAMP + 1)
+    return f"{box[0] + cols.min() - (LEFT + RAMP) * scale} {box[1] + rows.min()} {scale}"
+
+
+def icon(shot, box, strip_path, index):
+    from PIL import Image
+    area = area_of(shot, box)
+    cell = np.asarray(Image.open(strip_path).convert("RGB")).astype(int)[:, 20 * index:20 * index + 20]
+    drawn = (cell != 192).any(axis=2)
+    for top in range(area.shape[0] - 20):
+        for left in range(area.shape[1] - 20):
+            if (area[top:top + 20, left:left + 20][drawn] == cell[drawn]).all():
+                return f"{box[0] + left + 10} {box[1] + top + 10}"
+    return "none"
+
+
 def coloured(path, box):
     from PIL import Image
     picture = np.asarray(Image.open(path).convert("RGB")).astype(int)
@@ -63,6 +99,10 @@ if command == "write":
     write(args[0])
 elif command == "width":
     print(f"{width(float(args[0]), float(args[1])):.10g}")
+elif command == "image":
+    print(image(args[0], [int(v) for v in args[1:5]]))
+elif command == "icon":
+    print(icon(args[0], [int(v) for v in args[1:5]], args[5], int(args[6])))
 elif command == "coloured":
     print(coloured(args[0], [int(v) for v in args[1:5]]))
 else:
