@@ -39,8 +39,8 @@ LRESULT CALLBACK onProfileMeasurement(tagHOSACMD* command) {
 
 bool loadProfileMeasurementCommand() {
     std::string missing;
-    bindExport(LoadLibrary("pixutil.dll"), "bmpxProfileMeasurement",
-               profile_measurement_local::g_profileMeasurement, missing);
+    bindExport(LoadLibrary("pixutil.dll"), "bmpxProfileMeasurement", profile_measurement_local::g_profileMeasurement,
+               missing);
     return missing.empty();
 }
 

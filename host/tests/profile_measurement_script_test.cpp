@@ -71,7 +71,9 @@ constexpr char kLineAndFlankDistance[] =
 TEST_F(ProfileMeasurementScript, ALineDraggedAndAFlankDistanceMeasuredOnItsProfileImage) {
     const auto r = run(std::string(kLineAndFlankDistance) + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("2 \"band.tif\" \"120 x 512 x 8\""), std::string::npos) << "the profile image in the first free buffer\n" << r.out;
+    EXPECT_NE(r.out.find("2 \"band.tif\" \"120 x 512 x 8\""), std::string::npos)
+        << "the profile image in the first free buffer\n"
+        << r.out;
     EXPECT_NE(r.out.find("cell 0 2: µm"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("cell 1 1: band.tif"), std::string::npos) << r.out;
     // Within half a sample (2.5 µm apart) of the bar's width.
@@ -94,15 +96,15 @@ TEST_F(ProfileMeasurementScript, ALineDraggedAndAFlankDistanceMeasuredOnItsProfi
 }
 
 TEST_F(ProfileMeasurementScript, TheDestImageReceivesTheProfileImage) {
-    const auto r = run(
-        "open band.tif\n"
-        "call zylbase opSetDest 5\n"
-        "command 32883\n"
-        "viewmouse drag 10 30 110 30\n"
-        "viewmouse click 5 5 right\n"
-        "press 4003\n"
-        "items\n"
-        "quit\n");
+    const auto r =
+        run("open band.tif\n"
+            "call zylbase opSetDest 5\n"
+            "command 32883\n"
+            "viewmouse drag 10 30 110 30\n"
+            "viewmouse click 5 5 right\n"
+            "press 4003\n"
+            "items\n"
+            "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("5 \"band.tif\" \"120 x 512 x 8\""), std::string::npos) << r.out;
 }

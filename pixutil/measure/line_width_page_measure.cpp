@@ -96,43 +96,43 @@ BOOL CPgPfwMeasure::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-    case IDC_LW_MEASURE:
-        bmpxRestoreImageForDemo();
-        m_controller->Measure();
-        line_width_tools::returnToPage(this);
-        break;
-    case IDC_LW_UNDO:
-        m_controller->Undo(FALSE);
-        break;
-    case IDC_LW_RESTART:
-        if (bmpxErrorMessage(IDS_MEAS_RESTART, BMPX_NO_LINE, MB_YESNO | MB_ICONQUESTION) == IDYES)
-            m_controller->StartNewTable(FALSE);
-        break;
-    case IDC_LW_STATISTICS:
-        m_controller->SetStatistics(line_width_tools::checked(this, IDC_LW_STATISTICS));
-        break;
-    case IDC_LW_JUDGEMENT:
-        m_controller->SetJudgement(line_width_tools::checked(this, IDC_LW_JUDGEMENT));
-        break;
-    case IDC_LW_THRESHOLD1:
-    case IDC_LW_THRESHOLD2:
-        if (code == NEDN_TYPED) {
-            line_width_tools::pauseWhileTyping(this, int(id));
-        } else if (code == NEDN_CHANGED) {
-            m_controller->SetThreshold1(m_threshold1);
-            m_controller->SetThreshold2(m_threshold2);
+        case IDC_LW_MEASURE:
+            bmpxRestoreImageForDemo();
+            m_controller->Measure();
+            line_width_tools::returnToPage(this);
+            break;
+        case IDC_LW_UNDO:
+            m_controller->Undo(FALSE);
+            break;
+        case IDC_LW_RESTART:
+            if (bmpxErrorMessage(IDS_MEAS_RESTART, BMPX_NO_LINE, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                m_controller->StartNewTable(FALSE);
+            break;
+        case IDC_LW_STATISTICS:
+            m_controller->SetStatistics(line_width_tools::checked(this, IDC_LW_STATISTICS));
+            break;
+        case IDC_LW_JUDGEMENT:
+            m_controller->SetJudgement(line_width_tools::checked(this, IDC_LW_JUDGEMENT));
+            break;
+        case IDC_LW_THRESHOLD1:
+        case IDC_LW_THRESHOLD2:
+            if (code == NEDN_TYPED) {
+                line_width_tools::pauseWhileTyping(this, int(id));
+            } else if (code == NEDN_CHANGED) {
+                m_controller->SetThreshold1(m_threshold1);
+                m_controller->SetThreshold2(m_threshold2);
+                m_controller->ReevaluateFlankDistance(TRUE);
+            }
+            break;
+        case IDC_LW_THRESHOLD_MODE: {
+            if (code != CBN_SELCHANGE) return TRUE;
+            const LRESULT pick = SendDlgItemMessage(IDC_LW_THRESHOLD_MODE, CB_GETCURSEL, 0, 0);
+            m_controller->SetThresholdMode(pick >= 0 && pick < LRESULT(std::size(kModes)) ? kModes[pick] : kModes[0]);
             m_controller->ReevaluateFlankDistance(TRUE);
+            break;
         }
-        break;
-    case IDC_LW_THRESHOLD_MODE: {
-        if (code != CBN_SELCHANGE) return TRUE;
-        const LRESULT pick = SendDlgItemMessage(IDC_LW_THRESHOLD_MODE, CB_GETCURSEL, 0, 0);
-        m_controller->SetThresholdMode(pick >= 0 && pick < LRESULT(std::size(kModes)) ? kModes[pick] : kModes[0]);
-        m_controller->ReevaluateFlankDistance(TRUE);
-        break;
-    }
-    default:
-        return CPgMeasBase::OnCommand(wParam, lParam);
+        default:
+            return CPgMeasBase::OnCommand(wParam, lParam);
     }
     ShowChecks();
     UpdateControls();

@@ -62,7 +62,8 @@ void CPgPfwProfile::BindFields() {
 void CPgPfwProfile::ShowChecks() {
     if (m_hWnd == nullptr || m_controller == nullptr) return;
     // One smoothing value at a time: anything but "on" is "off".
-    if (m_controller->GetSmoothing() != BMPX_PROFILE_SMOOTHING_ON) m_controller->SetSmoothing(BMPX_PROFILE_SMOOTHING_OFF);
+    if (m_controller->GetSmoothing() != BMPX_PROFILE_SMOOTHING_ON)
+        m_controller->SetSmoothing(BMPX_PROFILE_SMOOTHING_OFF);
     const auto show = [&](int box, BOOL on) { CheckDlgButton(box, on ? BST_CHECKED : BST_UNCHECKED); };
     show(IDC_LW_SMOOTHING, m_controller->GetSmoothing() == BMPX_PROFILE_SMOOTHING_ON);
     show(IDC_LW_ORTHOGONAL, m_controller->GetOrthogonal());
@@ -74,7 +75,7 @@ void CPgPfwProfile::ShowChecks() {
 void CPgPfwProfile::ReadChecks() {
     using line_width_tools::checked;
     m_controller->SetSmoothing(checked(this, IDC_LW_SMOOTHING) ? BMPX_PROFILE_SMOOTHING_ON
-                                                                 : BMPX_PROFILE_SMOOTHING_OFF);
+                                                               : BMPX_PROFILE_SMOOTHING_OFF);
     m_controller->SetOrthogonal(checked(this, IDC_LW_ORTHOGONAL));
     m_controller->SetMaximize(checked(this, IDC_LW_MAXIMIZE));
     m_controller->SetShowXAxis(checked(this, IDC_LW_X_AXIS));
@@ -108,36 +109,36 @@ BOOL CPgPfwProfile::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-    case IDC_LW_SMOOTHING:
-        ReadChecks();
-        Recompute(FALSE);
-        return TRUE;
-    case IDC_LW_ORTHOGONAL:  // takes effect at the next line input
-        ReadChecks();
-        return TRUE;
-    case IDC_LW_MAXIMIZE:
-        ReadChecks();
-        Recompute(TRUE);
-        return TRUE;
-    case IDC_LW_X_AXIS:
-    case IDC_LW_Y_AXIS:
-        ReadChecks();
-        m_controller->DrawProfileDiagram();
-        return TRUE;
-    case IDC_LW_ROW_AVERAGE:
-    case IDC_LW_COLUMN_AVERAGE:
-    case IDC_LW_OFFSET:
-        if (code == NEDN_TYPED) {
-            line_width_tools::pauseWhileTyping(this, int(id));
-        } else if (code == NEDN_CHANGED) {
-            m_controller->SetRowAverage(uint32_t(m_rowAverage));
-            m_controller->SetColumnAverage(uint32_t(m_columnAverage));
-            m_controller->SetOffset(m_offset);
-            Recompute(id == IDC_LW_OFFSET ? TRUE : FALSE);
-        }
-        return TRUE;
-    default:
-        return CPgMeasBase::OnCommand(wParam, lParam);
+        case IDC_LW_SMOOTHING:
+            ReadChecks();
+            Recompute(FALSE);
+            return TRUE;
+        case IDC_LW_ORTHOGONAL:  // takes effect at the next line input
+            ReadChecks();
+            return TRUE;
+        case IDC_LW_MAXIMIZE:
+            ReadChecks();
+            Recompute(TRUE);
+            return TRUE;
+        case IDC_LW_X_AXIS:
+        case IDC_LW_Y_AXIS:
+            ReadChecks();
+            m_controller->DrawProfileDiagram();
+            return TRUE;
+        case IDC_LW_ROW_AVERAGE:
+        case IDC_LW_COLUMN_AVERAGE:
+        case IDC_LW_OFFSET:
+            if (code == NEDN_TYPED) {
+                line_width_tools::pauseWhileTyping(this, int(id));
+            } else if (code == NEDN_CHANGED) {
+                m_controller->SetRowAverage(uint32_t(m_rowAverage));
+                m_controller->SetColumnAverage(uint32_t(m_columnAverage));
+                m_controller->SetOffset(m_offset);
+                Recompute(id == IDC_LW_OFFSET ? TRUE : FALSE);
+            }
+            return TRUE;
+        default:
+            return CPgMeasBase::OnCommand(wParam, lParam);
     }
 }
 

@@ -6,6 +6,8 @@
 // profile line (and going back to 0 when the line leaves the image), the
 // Measure page's choices, enabling and tool tips, and the settings the
 // pages leave in the profile.
+#include "line_width_windows.h"
+
 #include <pixutil/line_width_measurement.h>
 #include <zylutil/messages.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "line_width_resource.h"
-#include "line_width_windows.h"
 #include "profile_fixture.h"
 
 // A namespace of its own: the tests are compiled together in one unit.

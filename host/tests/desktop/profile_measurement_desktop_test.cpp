@@ -7,7 +7,6 @@
 // the sheet and Escape close it, which leaves the chosen direction in the
 // profile.
 #include <gtest/gtest.h>
-
 #include <orvtest/orvtest.h>
 
 #include <sstream>
@@ -20,8 +19,7 @@ using desktop::Geometry;
 
 constexpr char kProfileMeasurementOnDesktopPictures[] = "host/tests/profile_measurement_pictures.py";
 
-class ProfileMeasurementOnDesktop
-    : public desktop::PicturesDesktopTest<kProfileMeasurementOnDesktopPictures> {
+class ProfileMeasurementOnDesktop : public desktop::PicturesDesktopTest<kProfileMeasurementOnDesktopPictures> {
 protected:
     // Where the screen shows band.tif within the main window.
     bool findImage(const Geometry& g) {
@@ -35,10 +33,10 @@ protected:
     // Coloured pixels of the screen below the image's top edge, right of
     // its left one, within the main window.
     int colouredInView(const Geometry& g, const std::string& shot) const {
-        return std::atoi(pictures({"coloured", desktop::screenshot(shot).string(), std::to_string(int(left)),
-                                   std::to_string(int(top)), std::to_string(g.x + g.width),
-                                   std::to_string(g.y + g.height)})
-                             .out.c_str());
+        return std::atoi(
+            pictures({"coloured", desktop::screenshot(shot).string(), std::to_string(int(left)),
+                      std::to_string(int(top)), std::to_string(g.x + g.width), std::to_string(g.y + g.height)})
+                .out.c_str());
     }
 
     double left = 0, top = 0, scale = 0;
@@ -55,17 +53,16 @@ TEST_F(ProfileMeasurementOnDesktop, ALineDraggedShowsTheProfileImageAndEscapeClo
     ASSERT_FALSE(sheet.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(sheet), "Profile Measurement");
     const Geometry g = desktop::windowGeometry(sheet);
-    std::istringstream button(
-        pictures({"icon", desktop::screenshot("sheet").string(), std::to_string(g.x), std::to_string(g.y),
-                  std::to_string(g.width), std::to_string(g.height),
-                  (orvtest::sourceDir() / "pixutil/res/line_width_directions.bmp").string(), "2"})
-            .out);
+    std::istringstream button(pictures({"icon", desktop::screenshot("sheet").string(), std::to_string(g.x),
+                                        std::to_string(g.y), std::to_string(g.width), std::to_string(g.height),
+                                        (orvtest::sourceDir() / "pixutil/res/line_width_directions.bmp").string(), "2"})
+                                  .out);
     int bx = 0, by = 0;
     ASSERT_TRUE(button >> bx >> by) << "the \"Arbitrary\" button on the Profile page";
     desktop::clickAt(bx, by);
-    desktop::xdotool({"mousemove", screenX(10), screenY(30), "mousedown", "1", "sleep", "0.3", "mousemove",
-                      screenX(60), screenY(30), "sleep", "0.3", "mousemove", screenX(110), screenY(30), "sleep",
-                      "0.3", "mouseup", "1", "sleep", "0.4"});
+    desktop::xdotool({"mousemove", screenX(10), screenY(30), "mousedown", "1",   "sleep",     "0.3",
+                      "mousemove", screenX(60), screenY(30), "sleep",     "0.3", "mousemove", screenX(110),
+                      screenY(30), "sleep",     "0.3",       "mouseup",   "1",   "sleep",     "0.4"});
     desktop::xdotool({"mousemove", screenX(60), screenY(50), "click", "3", "sleep", "0.4"});
     EXPECT_TRUE(desktop::waitFor([&] { return colouredInView(frame, "profile") > 50; }))
         << "the profile image's diagram in the view\n"
