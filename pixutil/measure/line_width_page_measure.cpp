@@ -136,6 +136,9 @@ BOOL CPgPfwMeasure::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     ShowChecks();
     UpdateControls();
+    // A new table or the judgement switched brings or takes the Judgement
+    // page.
+    line_width_tools::refreshSheet(this);
     return TRUE;
 }
 

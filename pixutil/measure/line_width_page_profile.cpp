@@ -93,7 +93,7 @@ void CPgPfwProfile::Recompute(BOOL rebuildImage) {
 
 void CPgPfwProfile::ShowReady() {
     m_controller->SetReady(m_controller->GetSampleCount() > 0 ? 1 : 0);
-    if (auto* sheet = dynamic_cast<CShtMeasureBase*>(GetParent())) sheet->CheckState();
+    line_width_tools::refreshSheet(this);
 }
 
 BOOL CPgPfwProfile::OnCommand(WPARAM wParam, LPARAM lParam) {

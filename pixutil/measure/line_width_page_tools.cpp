@@ -3,6 +3,7 @@
 
 #include "library.h"
 #include "line_width_resource.h"
+#include "meas_windows.h"
 #include "profile_controller.h"
 #include "result_table.h"
 
@@ -37,6 +38,10 @@ void build(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, CDia
 
 void pauseWhileTyping(CWnd* page, int field) {
     if (::GetFocus() == ::GetDlgItem(page->m_hWnd, field)) ::Sleep(kTypingPause);
+}
+
+void refreshSheet(CWnd* page) {
+    if (auto* sheet = dynamic_cast<CShtMeasureBase*>(page->GetParent())) sheet->CheckState();
 }
 
 void returnToPage(CWnd* page) {

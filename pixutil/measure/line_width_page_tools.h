@@ -17,6 +17,9 @@ void build(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, CDia
 // While the operator types into the field with the focus the page waits a
 // little before it reacts; fields the page fills itself need no pause.
 void pauseWhileTyping(CWnd* page, int field);
+// The sheet shows at once the pages the controller now allows (its timer
+// would within a second).
+void refreshSheet(CWnd* page);
 // After a mouse tool in the image the operator is back on the page: its
 // sheet is the active window again.
 void returnToPage(CWnd* page);

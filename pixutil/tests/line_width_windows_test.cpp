@@ -178,6 +178,14 @@ TEST_F(LineWidthWindows, TheMeasurePageChoosesToolAndModeAndEnablesItsButtons) {
     EXPECT_FALSE(enabled(measurePage, IDC_LW_STATISTICS)) << "judgement implies the statistics";
     setCheck(measurePage, IDC_LW_JUDGEMENT, false);
     EXPECT_TRUE(enabled(measurePage, IDC_LW_STATISTICS));
+
+    // With a result table the Judgement page follows the switch at once.
+    c->StartNewTable(FALSE);
+    ASSERT_NE(c->Table(), nullptr);
+    setCheck(measurePage, IDC_LW_JUDGEMENT, true);
+    EXPECT_EQ(pageTitles(), (std::vector<std::string>{"Profile", "Measure", "Judgement"}));
+    setCheck(measurePage, IDC_LW_JUDGEMENT, false);
+    EXPECT_EQ(pageTitles(), (std::vector<std::string>{"Profile", "Measure"}));
 }
 
 TEST_F(LineWidthWindows, ThePagesChoicesStayInTheSettings) {
