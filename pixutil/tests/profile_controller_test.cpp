@@ -186,6 +186,31 @@ TEST_F(ProfileController, LinesDrawnWithTheMouseAreStoredStartLeft) {
     }
 }
 
+TEST_F(ProfileController, MeasuredImageShowsTheLineAndItsCurve) {
+    measure(128, 96, [](int x, int) { return 20 + x; });
+    controller->SetLineDirection(BMPX_PROFILE_LINE);
+    click(10, 70);
+    rightClick();
+    ASSERT_EQ(controller->DefineProfileLine(), 1);
+    view = orvtest::showInEngineView(image);
+    const std::string png = (orvtest::tempDir() / "measured_image.png").string();
+    ASSERT_TRUE(winRenderWindowToImage(view, png.c_str()));
+    // The picked row is a whole line (the curve's base line, green over the
+    // red line); the values rise as a blue curve up to 200 pixels above it,
+    // in column 20 about 31 rows up.
+    const orvtest::ToolResult run =
+        orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "pixutil/tests/png_pixels.py").string(), png, "0",
+                                            "70", "127", "70", "20", "38", "20", "39", "20", "40", "20", "55"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> rgb;
+    for (std::string line; std::getline(lines, line);) rgb.push_back(line);
+    ASSERT_EQ(rgb.size(), 6u);
+    EXPECT_EQ(rgb[1], "0 255 0");
+    EXPECT_TRUE(rgb[2] == "0 0 255" || rgb[3] == "0 0 255" || rgb[4] == "0 0 255") << run.out;
+    EXPECT_NE(rgb[5], "0 0 255");
+}
+
 TEST_F(ProfileController, MiddleButtonKeepsTheEarlierLine) {
     measure(64, 48, textured);
     controller->SetLineDirection(BMPX_PROFILE_FREE);

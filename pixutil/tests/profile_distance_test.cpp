@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "profile_fixture.h"
 
@@ -95,6 +97,39 @@ TEST_F(ProfileDistance, FlankDistancesGiveTheBarWidthWhicheverWayTheySearch) {
         EXPECT_EQ(controller->GetFlank(0).peakKind, (c.keys1 & kMaximum) != 0 ? 1 : 0);
         TearDown();
         SetUp();
+    }
+}
+
+TEST_F(ProfileDistance, ProfileImageShowsStripCurveAndMarks) {
+    acrossBar(bar);
+    controller->SetShowYAxis(TRUE);
+    ASSERT_EQ(controller->DrawProfileDiagram(), 1);
+    ASSERT_EQ(flankDistance(8, kMaximum | kForward, 55, kMaximum), 1);
+    const std::string png = (orvtest::tempDir() / "profile_image.png").string();
+    ASSERT_TRUE(winRenderWindowToImage(view, png.c_str()));
+    // The strip's bar and background (the 32 rows of the image around row
+    // 64), the profile line along row 64 in the cursor colour, the curve
+    // (white) on the plateau and at the foot, and black beyond the image
+    // and away from the curve.
+    struct Place {
+        int x, y;
+        const char* rgb;
+    } places[] = {
+        {30, 55, "200 200 200"},  {5, 55, "20 20 20"},     {30, 75, "200 200 200"}, {5, 64, "0 255 255"},
+        {26, 207, "255 255 255"}, {5, 463, "255 255 255"}, {30, 20, "0 0 0"},       {45, 300, "0 0 0"},
+    };
+    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/png_pixels.py").string(), png};
+    for (const Place& p : places) {
+        args.push_back(std::to_string(p.x));
+        args.push_back(std::to_string(p.y));
+    }
+    const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out);
+    for (const Place& p : places) {
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, p.rgb) << p.x << "," << p.y;
     }
 }
 
