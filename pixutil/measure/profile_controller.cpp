@@ -175,7 +175,9 @@ int32_t CProfileMeasController::EraseOverlayLayer(WORD buffer, int layer) {
 }
 
 void CProfileMeasController::ShowImage(WORD buffer) {
-    opSetDisplay(buffer);
+    // The focused view shows the buffer when no view does (the operand
+    // alone would leave the view on the other image).
+    imgSetDisplay(buffer);
     bmpxRestoreImageForDemo();
 }
 
