@@ -12,6 +12,7 @@
 #include <zylbase/image_properties.h>
 #include <zylutil/profile.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -107,22 +108,37 @@ uint32_t CProfileMeasController::SetThresholdMode(uint32_t mode) {
 
 // ---- settings ----
 
-int CProfileMeasController::ParseSettings(const char* text) {
-    unsigned long flags = m_displayFlags, kind = m_kind, switches = m_switches;
-    unsigned rowAverage = m_rowAverage, columnAverage = m_columnAverage;
-    int threshold1 = m_threshold1, threshold2 = m_threshold2;
-    if (text == nullptr) return 0;
+int ParseProfileSettings(const char* text, BMPX_PROFILE_SETTINGS* settings) {
+    if (text == nullptr || settings == nullptr) return 0;
+    unsigned long flags = 0, kind = 0, switches = 0;
+    unsigned rowAverage = 0, columnAverage = 0;
+    int threshold1 = 0, threshold2 = 0;
     const int taken = std::sscanf(text, "%lu , %lu , %lu , %u , %u , %d , %d", &flags, &kind, &switches, &rowAverage,
                                   &columnAverage, &threshold1, &threshold2);
-    if (taken <= 0) return 0;
-    // The values present are taken in order; the missing ones keep theirs.
-    m_displayFlags = uint32_t(flags);
-    if (taken > 1) m_kind = uint32_t(kind);
-    if (taken > 2) m_switches = uint32_t(switches);
-    if (taken > 3) m_rowAverage = rowAverage;
-    if (taken > 4) m_columnAverage = columnAverage;
-    if (taken > 5) m_threshold1 = threshold1;
-    if (taken > 6) m_threshold2 = threshold2;
+    // The profile is the operator's file: values the pages could not have
+    // set are brought back into their ranges (the row average's upper
+    // bound depends on the image and is kept by the pages).
+    if (taken > 0) settings->displayFlags = uint32_t(flags) & (BMPX_SHOW_JUDGEMENT | BMPX_SHOW_STATISTICS);
+    if (taken > 1) settings->kind = kind == BMPX_MEASURE_PROFILE ? BMPX_MEASURE_PROFILE : BMPX_MEASURE_PROFILE_FLANK;
+    if (taken > 2) settings->switches = uint32_t(switches);
+    if (taken > 3) settings->rowAverage = std::clamp(rowAverage, 1u, 65535u);
+    if (taken > 4) settings->columnAverage = std::clamp(columnAverage, 1u, 32u);
+    if (taken > 5) settings->threshold1 = std::clamp(threshold1, 0, 100);
+    if (taken > 6) settings->threshold2 = std::clamp(threshold2, 0, 100);
+    return taken > 0 ? taken : 0;
+}
+
+int CProfileMeasController::ParseSettings(const char* text) {
+    BMPX_PROFILE_SETTINGS settings{m_displayFlags,  m_kind,       m_switches,  m_rowAverage,
+                                   m_columnAverage, m_threshold1, m_threshold2};
+    const int taken = ParseProfileSettings(text, &settings);
+    m_displayFlags = settings.displayFlags;
+    m_kind = settings.kind;
+    m_switches = settings.switches;
+    m_rowAverage = settings.rowAverage;
+    m_columnAverage = settings.columnAverage;
+    m_threshold1 = settings.threshold1;
+    m_threshold2 = settings.threshold2;
     return taken;
 }
 

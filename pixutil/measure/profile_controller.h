@@ -59,6 +59,22 @@ struct BMPX_PROFILE_ENDS {
     int32_t y2 = -1;
 };
 
+// The stored settings, in their stored order.
+struct BMPX_PROFILE_SETTINGS {
+    uint32_t displayFlags;
+    uint32_t kind;
+    uint32_t switches;
+    uint32_t rowAverage;
+    uint32_t columnAverage;
+    int32_t threshold1;
+    int32_t threshold2;
+};
+
+// Takes the numbers present in `text` in order (the missing ones at the end
+// keep their values), each brought into the range the pages allow; the
+// count taken.
+int ParseProfileSettings(const char* text, BMPX_PROFILE_SETTINGS* settings);
+
 class CProfileMeasController : public CMeasControllerBase {
 public:
     // Geometry of the profile image: the strip on top, the diagram below.
@@ -186,8 +202,7 @@ public:
     // ---- settings ("ProfileMeasurements"/"Settings") ----
     void LoadSettings();
     void SaveSettings() const;
-    // Takes the numbers present in order; the missing ones keep their
-    // values. The count taken.
+    // ParseProfileSettings into the controller's values.
     int ParseSettings(const char* text);
     void FormatSettings(char* text, size_t size) const;
 

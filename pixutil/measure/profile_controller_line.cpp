@@ -147,16 +147,13 @@ int32_t CProfileMeasController::ComputeProfile() {
         ResetFlanks();
         return 0;
     }
-    if (m_columnAverage > 1) {
-        matMeanEnvelope(m_values, n, m_scratch, 3, int32_t(m_columnAverage - 1));
+    // A filter that refuses its arguments leaves the values as they are.
+    if (m_columnAverage > 1 && matMeanEnvelope(m_values, n, m_scratch, 3, int32_t(m_columnAverage - 1)) == MAT_OK)
         std::memcpy(m_values, m_scratch, n * sizeof(double));
-        std::fill_n(m_scratch, n, 0.0);
-    }
-    if (GetSmoothing() == BMPX_PROFILE_SMOOTHING_ON) {
-        matSavitzkyGolay(m_values, n, m_scratch, 3, 0, 0);
+    std::fill_n(m_scratch, n, 0.0);
+    if (GetSmoothing() == BMPX_PROFILE_SMOOTHING_ON && matSavitzkyGolay(m_values, n, m_scratch, 3, 0, 0) == MAT_OK)
         std::memcpy(m_values, m_scratch, n * sizeof(double));
-        std::fill_n(m_scratch, n, 0.0);
-    }
+    std::fill_n(m_scratch, n, 0.0);
     return 1;
 }
 

@@ -308,6 +308,18 @@ TEST_F(ProfileSettings, WrittenAndReadInTheProfile) {
     EXPECT_EQ(orvtest::runTool("crudini", {"--get", profile(), "ProfileMeasurements", "Settings"}).out,
               "3,1024,16,7,4,20,80\n");
 
+    // Values the pages could not have set come back into their ranges.
+    store("7,5,4096,0,99,-5,300");
+    {
+        CProfileMeasController wild;
+        EXPECT_EQ(wild.DisplayFlags(), 3u);
+        EXPECT_EQ(wild.Kind(), 2048u);
+        EXPECT_EQ(wild.GetRowAverage(), 1u);
+        EXPECT_EQ(wild.GetColumnAverage(), 32u);
+        EXPECT_EQ(wild.GetThreshold1(), 0);
+        EXPECT_EQ(wild.GetThreshold2(), 100);
+    }
+
     store("2,1024,8320,3,2");
     CProfileMeasController five;
     EXPECT_EQ(five.DisplayFlags(), 2u);
