@@ -83,6 +83,17 @@ public:
     static constexpr int32_t kDiagramHeight = 256;
     static constexpr int32_t kDiagramBottomMargin = 49;  // bottom = image height - 49
     static constexpr int kUnitTextSize = 40;
+    // Overlay layers: in the measured image the line and its curve; in the
+    // profile image the diagram, the finished marks with their labels and
+    // the marks of a measurement in progress.
+    static constexpr int kLineLayer = 7;
+    static constexpr int kDiagramLayer = 6;
+    static constexpr int kMarkLayer = 7;
+    static constexpr int kTemporaryLayer = 15;
+    // Overlay colours are this plus a palette index.
+    static constexpr DWORD kOverlayColour = 0x80000000;
+    // The engine's marker of a clicked point.
+    static constexpr int kMarkerKind = 0x105;
 
     CProfileMeasController();            // loads the settings
     ~CProfileMeasController() override;  // saves them; unprotects the profile image

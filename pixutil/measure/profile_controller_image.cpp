@@ -18,15 +18,12 @@
 
 namespace {
 
-constexpr DWORD kOverlayColour = 0x80000000;
 constexpr int kLineColour = 9;
 constexpr int kLineProfileColour = 10;
 constexpr int kLineProfileFill = 12;
 constexpr int kAxisColour = 10;
 constexpr int kCurveColour = 15;
 constexpr double kLineProfileHeight = 200.0;
-constexpr int kDiagramLayer = 6;
-constexpr int kProfileLayer = 7;
 
 }  // namespace
 
@@ -43,8 +40,8 @@ void CProfileMeasController::CopyUnitText(char* field, LPCSTR unit) {
 
 int32_t CProfileMeasController::DrawProfileLine() {
     if (m_count == 0) return 0;
-    EraseOverlayLayer(m_image, kProfileLayer);
-    HOVRDC context = ovrGetDC(m_image, kProfileLayer, 0);
+    EraseOverlayLayer(m_image, kLineLayer);
+    HOVRDC context = ovrGetDC(m_image, kLineLayer, 0);
     if (context == nullptr) return 1;
     ovrSetColor(context, kOverlayColour + kLineColour);
     ovrMoveTo(context, m_profileLine.x1, m_profileLine.y1);

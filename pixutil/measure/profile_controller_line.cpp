@@ -159,6 +159,9 @@ int32_t CProfileMeasController::ComputeProfile() {
 
 int32_t CProfileMeasController::RecomputeProfile(BOOL rebuildImage) {
     if (sameEnds(m_userLine) || ComputeProfile() == 0) return 0;
+    // The measured image shows the line where the profile now lies (an
+    // offset or maximize moves it).
+    DrawProfileLine();
     if (rebuildImage) BuildProfileImage();
     DrawProfileDiagram();
     return 1;

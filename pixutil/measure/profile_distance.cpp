@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr DWORD kOverlayColour = 0x80000000;
-constexpr int kMarkLayer = 7;
-constexpr int kTemporaryLayer = 15;
 constexpr int kRegressionColour = 12;
 constexpr int kTickColour = 13;
 constexpr int kTickHalf = 4;
@@ -142,7 +139,7 @@ void CProfileMeasController::DrawClickMarks(int32_t x, int32_t y, int32_t marker
     HOVRDC context = ovrGetDC(m_profileImage, kTemporaryLayer, 0);
     if (context == nullptr) return;
     ovrSetColor(context, MarkColour());
-    ovrMarker(context, x, markerY, 0x105, 3, 1);
+    ovrMarker(context, x, markerY, kMarkerKind, 3, 1);
     ovrLine(context, x, m_diagramBottom, x, m_diagramBottom - m_diagramHeight);
     if (y >= 0) ovrLine(context, 0, y, imgGetWidth(m_profileImage), y);
     ovrDrawView(context, 0, 1);

@@ -16,15 +16,6 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
-
-constexpr DWORD kOverlayColour = 0x80000000;
-constexpr int kMarkLayer = 7;
-constexpr int kTemporaryLayer = 15;
-constexpr int kMarkerKind = 0x105;
-
-}  // namespace
-
 double CProfileMeasController::InterpolatedValue(double sample) const {
     if (m_count == 0) return 0.0;
     sample = std::fmax(0.0, std::fmin(sample, double(m_count - 1)));

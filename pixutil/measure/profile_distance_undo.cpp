@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr DWORD kOverlayColour = 0x80000000;
-constexpr int kMarkLayer = 7;
 constexpr int kLabelBackground = 8;
 constexpr int kOpaque = 2;
 constexpr int kTransparent = 1;

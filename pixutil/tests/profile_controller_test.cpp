@@ -287,48 +287,60 @@ protected:
 };
 
 TEST_F(ProfileSettings, WrittenAndReadInTheProfile) {
+    const auto stored = [this] {
+        return orvtest::runTool("crudini", {"--get", profile(), "ProfileMeasurements", "Settings"}).out;
+    };
     store("");
     { CProfileMeasController defaults; }
-    EXPECT_EQ(orvtest::runTool("crudini", {"--get", profile(), "ProfileMeasurements", "Settings"}).out,
-              "1,2048,36992,1,1,50,50\n");
+    EXPECT_EQ(stored(), "1,2048,36992,1,1,50,50\n");
 
-    store("3, 1024, 16, 7, 4, 20, 80");
-    {
-        CProfileMeasController all;
-        EXPECT_EQ(all.DisplayFlags(), 3u);
-        EXPECT_EQ(all.Kind(), 1024u);
-        EXPECT_EQ(all.GetSmoothing(), uint32_t(BMPX_PROFILE_SMOOTHING_ON));
-        // No direction bit: an arbitrary line.
-        EXPECT_EQ(all.GetLineDirection(), uint32_t(BMPX_PROFILE_FREE));
-        EXPECT_EQ(all.GetRowAverage(), 7u);
-        EXPECT_EQ(all.GetColumnAverage(), 4u);
-        EXPECT_EQ(all.GetThreshold1(), 20);
-        EXPECT_EQ(all.GetThreshold2(), 80);
+    struct Case {
+        const char* text;
+        BMPX_PROFILE_SETTINGS read;
+        const char* written;
+    } cases[] = {
+        {"3, 1024, 16, 7, 4, 20, 80", {3, 1024, 16, 7, 4, 20, 80}, "3,1024,16,7,4,20,80\n"},
+        // Five numbers keep the default thresholds.
+        {"2,1024,8320,3,2", {2, 1024, 8320, 3, 2, 50, 50}, "2,1024,8320,3,2,50,50\n"},
+        // Values the pages could not have set come back into their ranges.
+        {"7,5,4096,0,99,-5,300", {3, 2048, 4096, 1, 32, 0, 100}, "3,2048,4096,1,32,0,100\n"},
+        {"many", {1, 2048, 36992, 1, 1, 50, 50}, "1,2048,36992,1,1,50,50\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store(c.text);
+        {
+            CProfileMeasController controller;
+            EXPECT_EQ(controller.DisplayFlags(), c.read.displayFlags);
+            EXPECT_EQ(controller.Kind(), c.read.kind);
+            EXPECT_EQ(controller.GetSwitches(), c.read.switches);
+            EXPECT_EQ(controller.GetRowAverage(), c.read.rowAverage);
+            EXPECT_EQ(controller.GetColumnAverage(), c.read.columnAverage);
+            EXPECT_EQ(controller.GetThreshold1(), c.read.threshold1);
+            EXPECT_EQ(controller.GetThreshold2(), c.read.threshold2);
+        }
+        EXPECT_EQ(stored(), c.written);
     }
-    EXPECT_EQ(orvtest::runTool("crudini", {"--get", profile(), "ProfileMeasurements", "Settings"}).out,
-              "3,1024,16,7,4,20,80\n");
+}
 
-    // Values the pages could not have set come back into their ranges.
-    store("7,5,4096,0,99,-5,300");
-    {
-        CProfileMeasController wild;
-        EXPECT_EQ(wild.DisplayFlags(), 3u);
-        EXPECT_EQ(wild.Kind(), 2048u);
-        EXPECT_EQ(wild.GetRowAverage(), 1u);
-        EXPECT_EQ(wild.GetColumnAverage(), 32u);
-        EXPECT_EQ(wild.GetThreshold1(), 0);
-        EXPECT_EQ(wild.GetThreshold2(), 100);
+TEST_F(ProfileSettings, SwitchWordsReadAsThePagesShowThem) {
+    struct Case {
+        uint32_t switches;
+        uint32_t smoothing, direction, mode;
+    } cases[] = {
+        {36992, 8, 4096, 512},
+        {16, 16, 16384, 512},  // no direction bit: an arbitrary line
+        {8192 | 1024 | 8, 8, 8192, 1024},
+        {2048 | 16384, 8, 16384, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        store(("1,2048," + std::to_string(c.switches)).c_str());
+        CProfileMeasController controller;
+        EXPECT_EQ(controller.GetSmoothing(), c.smoothing);
+        EXPECT_EQ(controller.GetLineDirection(), c.direction);
+        EXPECT_EQ(controller.GetThresholdMode(), c.mode);
     }
-
-    store("2,1024,8320,3,2");
-    CProfileMeasController five;
-    EXPECT_EQ(five.DisplayFlags(), 2u);
-    EXPECT_EQ(five.GetSwitches(), 8320u);
-    EXPECT_EQ(five.GetLineDirection(), uint32_t(BMPX_PROFILE_COLUMN));
-    EXPECT_EQ(five.GetRowAverage(), 3u);
-    EXPECT_EQ(five.GetColumnAverage(), 2u);
-    EXPECT_EQ(five.GetThreshold1(), 50);
-    EXPECT_EQ(five.GetThreshold2(), 50);
 }
 
 }  // namespace profile_controller_test
