@@ -69,6 +69,8 @@
 // Image > Geometry: copies of the displayed image fitted to the focused view.
 #define ID_IMAGE_COPY_FITTED_TO_VIEW 32870
 #define ID_IMAGE_COPY_FITTED_TO_CLIPBOARD 32871
+// Measure > Place Result Sheet: the measurement result sheets' placing.
+#define ID_MEASURE_PLACE_RESULT_SHEET 32890
 
 // The menus of the menu bar, and the submenus that the modules' menus of
 // those ids fill (the image manager's mask and operand menus).
@@ -157,6 +159,7 @@
 #define IDS_IMAGE_ZOOM_IMAGE 4271
 #define IDS_IMAGE_COPY_FITTED_TO_VIEW 4870
 #define IDS_IMAGE_COPY_FITTED_TO_CLIPBOARD 4871
+#define IDS_MEASURE_PLACE_RESULT_SHEET 4890
 #define IDS_IMAGE_ADD_PARTICLES 4857
 #define IDS_IMAGE_FILL_SHAPE 4858
 #define IDS_IMAGE_CROP_TO_SHAPE 4859

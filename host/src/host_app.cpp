@@ -39,6 +39,7 @@
 #include "printer.h"
 #include "process_commands.h"
 #include "remove_spikes_command.h"
+#include "result_sheet_command.h"
 #include "shape_commands.h"
 #include "resource.h"
 #include "row_display_command.h"
@@ -143,6 +144,8 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Geometric Measurement stays greyed");
     if (!loadProfileMeasurementCommand())
         Tell("the image utility library does not load: Profile Measurement stays greyed");
+    if (!loadResultSheetCommand())
+        Tell("the image utility library does not load: Place Result Sheet stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -164,6 +167,7 @@ BOOL CHostApp::InitInstance() {
     registerShapeCommands();
     registerGeometricMeasurementCommand();
     registerProfileMeasurementCommand();
+    registerResultSheetCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

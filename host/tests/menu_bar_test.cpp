@@ -149,20 +149,18 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     DestroyMenu(bar);
 }
 
-// The image utility library's measurement commands (Measure menu).
-bool isMeasurementCommand(UINT id) { return id >= 32880 && id <= 32899; }
-
 TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     const tagHOSAMENU mask{203, -1, 0, IDM_IMAGE_MASK};
     ASSERT_TRUE(HOSARegisterMenus(self, &mask, 1));
     // No spectrum module, no image manager (its commands are below 1000),
-    // no image utility library and nothing carries out the mask command:
+    // no image utility library (nor its measurements, 32880 to 32899) and
+    // nothing carries out the mask command:
     // the Spectrum menu and Image go; in Edit the separator before Options
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
                id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_COPY_FITTED_TO_CLIPBOARD) &&
-               !isMeasurementCommand(id);
+               (id < 32880 || id > 32899);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

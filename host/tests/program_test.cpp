@@ -202,7 +202,7 @@ TEST_F(Program, ModulesBesideTheProgramJoinIt) {
         "  message box \"Counted 3 cells.\" -> ok\n"
         "command 40100: carried out (result 1)\n";
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
-    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Image | Process | Sample | Window | Help\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu bar \"File | Edit | View | Image | Process | Measure | Sample | Window | Help\""), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("orvantix: the module HostNewerModule is left out: The resource library HostNewerModule has "
                          "version " + std::to_string(ORV_VERSION_MAJOR) + "." + std::to_string(ORV_VERSION_MINOR) +
                          "; version " + std::to_string(ORV_VERSION_MAJOR) + "." +

@@ -2,7 +2,6 @@
 // by name through the utility library's file dialog.
 #include <pixutil/adjust.h>
 
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/windows.h>
@@ -11,29 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "little_endian.h"
+#include "file_words.h"
+#include "parameter_file_start.h"
 
 namespace adjust_settings {
 
 constexpr DWORD kAdjustFileIdentifier = 0xFFFFFFFF;
 constexpr char kSettingsSubfolder[] = "Oper";
 constexpr char kDefaultName[] = "default";
-
-// Little-endian 32-bit fields.
-bool readField(int file, uint32_t* value)
-{
-    BYTE bytes[4];
-    if (file_hread(file, bytes, 4) != 4) return false;
-    *value = uint32_t(pixutil::littleEndian(bytes, 4));
-    return true;
-}
-
-bool writeField(int file, uint32_t value)
-{
-    BYTE bytes[4];
-    pixutil::putLittleEndian(bytes, value, 4);
-    return file_hwrite(file, bytes, 4) == 4;
-}
 
 int CALLBACK settingsFile(DWORD operation, tagDLGFILEIO* record)
 {
@@ -49,8 +33,8 @@ int CALLBACK settingsFile(DWORD operation, tagDLGFILEIO* record)
 int CBmpxAdjustBase::ReadSettings(int file)
 {
     uint32_t version = 0, count = 0;
-    if (!adjust_settings::readField(file, &version) || version != BMPX_ADJUST_FILE_VERSION) return -2;
-    if (!adjust_settings::readField(file, &count)) return -1;
+    if (!pixutil::readFileWord(file, &version) || version != BMPX_ADJUST_FILE_VERSION) return -2;
+    if (!pixutil::readFileWord(file, &count)) return -1;
     // The count comes from the file: no more than the arrays hold, nor than
     // the file holds after the two fields read.
     if (count > BMPX_ADJUST_MAX_PARAMETERS) return -2;
@@ -58,7 +42,7 @@ int CBmpxAdjustBase::ReadSettings(int file)
     if (size < 8 || uint32_t(size) - 8 < 4 * count) return -1;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t value = 0;
-        if (!adjust_settings::readField(file, &value)) return -1;
+        if (!pixutil::readFileWord(file, &value)) return -1;
         m_parameters[i] = int32_t(value);
     }
     m_parameterCount = int(count);
@@ -69,9 +53,9 @@ int CBmpxAdjustBase::ReadSettings(int file)
 
 int CBmpxAdjustBase::WriteSettings(int file)
 {
-    if (!adjust_settings::writeField(file, BMPX_ADJUST_FILE_VERSION) || !adjust_settings::writeField(file, uint32_t(m_parameterCount))) return -1;
+    if (!pixutil::writeFileWord(file, BMPX_ADJUST_FILE_VERSION) || !pixutil::writeFileWord(file, uint32_t(m_parameterCount))) return -1;
     for (int i = 0; i < m_parameterCount; ++i)
-        if (!adjust_settings::writeField(file, uint32_t(m_parameters[i]))) return -1;
+        if (!pixutil::writeFileWord(file, uint32_t(m_parameters[i]))) return -1;
     std::memcpy(m_savedParameters, m_parameters, sizeof m_parameters);
     m_savedValid = TRUE;
     return 8 + 4 * m_parameterCount;
@@ -85,16 +69,7 @@ int CBmpxAdjustBase::SettingsFileDialog(const char* name, HWND /*parent*/, unsig
     record.wFlags = WORD(flags);
     record.pData = this;
     record.pszDefExt = m_extension;
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%s", name != nullptr ? name : m_settingsName);
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        char file[MAX_PATH] = "";
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, file);
-        std::snprintf(record.szFileName, sizeof record.szFileName, "%s", file);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = adjust_settings::kSettingsSubfolder;
-    }
+    pixutil::setStartFile(record, name != nullptr ? name : m_settingsName, adjust_settings::kSettingsSubfolder);
     const int done = dlgDoFileIO(utlGetActiveFrameChild(), &record, &adjust_settings::settingsFile);
     if (done != DLGFIO_LOADED && done != DLGFIO_SAVED) return -1;
     std::snprintf(m_settingsName, sizeof m_settingsName, "%s", record.szFileName);

@@ -65,4 +65,17 @@ bool tip(std::span<const tagMODE_TOOLBAR> entries, LPARAM notification, const ch
     return true;
 }
 
+void showCount(CWnd* page, int id, int32_t collected, int32_t needed) {
+    char text[32];
+    if (needed < 0)
+        std::snprintf(text, sizeof text, "%u", unsigned(collected));
+    else
+        std::snprintf(text, sizeof text, "%u/%u", unsigned(collected), unsigned(needed));
+    page->SetDlgItemText(id, text);
+}
+
+void enable(CWnd* page, int id, bool on) {
+    if (CWnd* control = page->GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
+}
+
 }  // namespace geo_tools

@@ -3,6 +3,7 @@
 // coordinate systems, each entry {tool tip, value, image, command}.
 #include <pixutil/controls.h>
 
+#include <cstdint>
 #include <span>
 
 namespace geo_tools {
@@ -22,5 +23,11 @@ void build(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, CDia
 void check(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, UINT value);
 // The tool tip of a command of the bar into the notification's text.
 bool tip(std::span<const tagMODE_TOOLBAR> entries, LPARAM notification, const char* suffix = "");
+
+// "collected/needed" into a text of the page; "collected" alone for a need
+// below 0 (any number of points).
+void showCount(CWnd* page, int id, int32_t collected, int32_t needed);
+// Enables or disables a control of the page.
+void enable(CWnd* page, int id, bool on);
 
 }  // namespace geo_tools

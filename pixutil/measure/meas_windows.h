@@ -9,6 +9,9 @@
 #include <pixutil/controls.h>
 #include <zylutil/property_sheets.h>
 
+#include <span>
+#include <string>
+
 #include "controller_resource.h"
 #include "meas_controller.h"
 
@@ -51,48 +54,68 @@ private:
     tagBMPX_SHEETCOLUMN* m_column = nullptr;
 };
 
-class CPgMeas : public CPgMeasBase {
+// The geometric measurement's two pages: the point-mode bar, a second bar
+// (kinds or coordinate systems) and the controller they drive.
+class CPgGeoBase : public CPgMeasBase {
+public:
+    CGeoMeasController* m_controller = nullptr;
+
+    // Leaving the page drops the pending input.
+    BOOL OnKillActive() override;
+    virtual void UpdateControls() = 0;
+
+protected:
+    CPgGeoBase(UINT templateBaseId, UINT helpContext, std::span<const tagMODE_TOOLBAR> secondBar, UINT secondBarId);
+
+    // Builds both bars over their placeholders.
+    void BuildBars(UINT secondPlaceholderId, UINT secondBitmapId);
+    // A point-mode button sets the point mode; other commands go to
+    // Command and, when it does not take them, to the default; every
+    // command ends with Refresh.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The bars' tool tips; `suffix` extends the second bar's tip of `item`.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    virtual bool Command(UINT id) = 0;
+    virtual std::string TipSuffix(UINT item) const;
+    // Shows the controller's state after a command.
+    virtual void Refresh() = 0;
+    // Shows the point mode and `secondValue` pressed on the bars.
+    void CheckBars(UINT secondValue);
+
+    CBmpxToolBarCtrl m_pointModes;
+    CBmpxToolBarCtrl m_second;
+    std::span<const tagMODE_TOOLBAR> m_secondEntries;
+    UINT m_secondBarId;
+};
+
+class CPgMeas : public CPgGeoBase {
 public:
     CPgMeas();
 
-    CGeoMeasController* m_controller = nullptr;
-
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
-    void UpdateControls();
+    void UpdateControls() override;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
-private:
-    void ShowChecks();
-
-    CBmpxToolBarCtrl m_pointModes;
-    CBmpxToolBarCtrl m_kinds;
+    bool Command(UINT id) override;
+    std::string TipSuffix(UINT item) const override;
+    void Refresh() override;
 };
 
-class CPgCoords : public CPgMeasBase {
+class CPgCoords : public CPgGeoBase {
 public:
     CPgCoords();
 
-    CGeoMeasController* m_controller = nullptr;
-
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
-    void UpdateControls();
+    void UpdateControls() override;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool Command(UINT id) override;
+    void Refresh() override;
 
 private:
     void ShowState();
-
-    CBmpxToolBarCtrl m_pointModes;
-    CBmpxToolBarCtrl m_systems;
 };
 
 class CShtMeasureBase : public CZylPropertySheet {

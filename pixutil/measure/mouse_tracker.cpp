@@ -42,7 +42,7 @@ void warnStop(UINT messageId)
     MessageBox(utlGetActiveFrameChild(), bmpxLoadString(messageId), appGetName(), MB_ICONSTOP);
 }
 
-} // namespace
+}  // namespace
 
 // ---- CMouseTracker ----------------------------------------------------------
 

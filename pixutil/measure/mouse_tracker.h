@@ -29,24 +29,24 @@
 // Results of the input operations: the values of the button messages that
 // end an engine tool.
 enum : int {
-    BMPX_INPUT_COMPLETE = 513, // the point or primitive is complete
-    BMPX_INPUT_ENDED = 516, // ended without completing (right button)
-    BMPX_INPUT_CANCELLED = 519, // nothing entered (cancelled, no input)
+    BMPX_INPUT_COMPLETE = 513,  // the point or primitive is complete
+    BMPX_INPUT_ENDED = 516,  // ended without completing (right button)
+    BMPX_INPUT_CANCELLED = 519,  // nothing entered (cancelled, no input)
 };
 
 // Layer masks of the drawing and clearing operations.
 enum : int {
-    BMPX_LAYER_SCRATCH = 1, // cleared before every point input and by Reset
-    BMPX_LAYER_INPUT = 2, // the tracker's drawing while a primitive is entered
-    BMPX_LAYER_MARKS = 4, // the caller's marks during input
-    BMPX_LAYER_RESULTS = 8, // finished results with their labels
-    BMPX_LAYER_AXES = 16, // the axes of the current coordinate system
+    BMPX_LAYER_SCRATCH = 1,  // cleared before every point input and by Reset
+    BMPX_LAYER_INPUT = 2,  // the tracker's drawing while a primitive is entered
+    BMPX_LAYER_MARKS = 4,  // the caller's marks during input
+    BMPX_LAYER_RESULTS = 8,  // finished results with their labels
+    BMPX_LAYER_AXES = 16,  // the axes of the current coordinate system
 };
 
 // Bits of the flags word.
 enum : DWORD {
-    BMPX_TRACKER_Y_DOWN = 1, // base y = pixel y (else y grows upwards)
-    BMPX_TRACKER_CALIBRATED = 2, // base units are the image's calibrated units
+    BMPX_TRACKER_Y_DOWN = 1,  // base y = pixel y (else y grows upwards)
+    BMPX_TRACKER_CALIBRATED = 2,  // base units are the image's calibrated units
 };
 
 // Point modes of the measurement pages (how one point is defined).
@@ -126,7 +126,8 @@ public:
     // 1 while the bound image exists with the size and calibration it had
     // when bound; with `warn` the operator is told why not.
     virtual int CheckImage(BOOL warn) = 0;
-    // Clears the layers of masks 1 and 2; input state 0.
+    // Input state 0; a tracker that draws also clears the layers of masks 1
+    // and 2.
     virtual int Reset();
     // The unit of an axis (0 x, 1 y, else z); valid until the next call.
     virtual LPCSTR GetUnitText(int axis) = 0;
@@ -137,6 +138,9 @@ public:
     virtual int NextMarkColour() = 0;
 
     // ---- primitives (input, then drawing) ----
+    // One clicked point, marked in the input layer when accepted. Every
+    // click-mode point waits for the mouse and then for a press; a press
+    // that the wait takes is itself the point.
     virtual int GetPoint(VEC4* point) = 0;
     virtual int DrawPoint(const VEC4* point, int mask) = 0;
     virtual int DrawLabel(const VEC4* point, LPCSTR text, int mask) = 0;
@@ -230,8 +234,8 @@ public:
 
 protected:
     CMouseTrackerListener* m_listener = nullptr;
-    double m_matrix[16]; // user -> base, row by row
-    double m_inverse[16]; // base -> user
+    double m_matrix[16];  // user -> base, row by row
+    double m_inverse[16];  // base -> user
     DWORD m_flags = 0;
     int m_inputState = 0;
     CCoordSysStack m_coordStack;
@@ -326,12 +330,17 @@ private:
     // Input steps (mouse_tracker_input*.cpp).
     int ClickPoint(POINT* pixel);
     void TellListener(const VEC4* point);
-    // Asks for points[m_inputState .. count) with `tool` (index, pixel out)
-    // until one is refused: each accepted point goes to user coordinates,
-    // raises the input state, runs `entered` (the input state) and is told
-    // to the listener. The last tool result.
+    // Asks for points[m_inputState .. count) with `tool` (index, pixel out;
+    // empty: the click step) until one is refused: each accepted point goes
+    // to user coordinates, raises the input state, runs `entered` (the input
+    // state) and is told to the listener. The last tool result.
     int CollectPoints(
         VEC4* points, int count, const std::function<int(int, POINT*)>& tool, const std::function<void(int)>& entered);
+    // Two lines' points, a[0], a[1], b[0], b[1], by CollectPoints, marked
+    // as they come (the first line across the image with `wholeImage`).
+    int CollectLines(VEC4 a[2], VEC4 b[2], const std::function<int(int, POINT*)>& tool, BOOL wholeImage);
+    // A point at the end of a line that follows the mouse from `from`.
+    int FollowLine(const VEC4* from, POINT* pixel);
     // Marks of a primitive under way in the input layer: the first points,
     // and for two lines the first line (across the image with
     // `wholeImage`) and the start of the second.
@@ -356,6 +365,6 @@ private:
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
     BOOL m_protectedByTracker = FALSE;
-    int m_layers[5] = {15, 10, 6, 7, 3}; // masks 1, 2, 4, 8, 16
+    int m_layers[5] = {15, 10, 6, 7, 3};  // masks 1, 2, 4, 8, 16
     DWORD m_markColour = BMPX_MARK_COLOUR_FIRST;
 };

@@ -2,6 +2,7 @@
 // circles, intersections, angles and polar pairs, each by one drag tool or
 // point by point.
 #include "mouse_tracker.h"
+#include "mouse_tracker_tools.h"
 
 #include <kpx/mouse.h>
 #include <pixutil/geometry.h>
@@ -27,20 +28,12 @@ int pressResult(int message)
     }
 }
 
-// The result of an incomplete primitive: 519 when its last tool call
-// answered 519 or gave nothing, 516 otherwise.
-int incomplete(int lastResult)
-{
-    return lastResult == BMPX_INPUT_CANCELLED || lastResult == 0 ? BMPX_INPUT_CANCELLED : BMPX_INPUT_ENDED;
-}
-
 // The line tools' flags: a plain line, and one whose positions the engine
 // shows in calibrated units.
 constexpr DWORD kLineFlags = 0xA00000;
 constexpr DWORD kCalibratedLineFlags = 0xE00000;
 constexpr DWORD kIntersectionLineFlags = 0x600000;
 constexpr DWORD kCircleFlags = 0x482;
-constexpr DWORD kCalibratedToolFlag = 0x20;
 constexpr DWORD kAngleCounterClockwise = 0x1A0004;
 constexpr DWORD kAngleClockwise = 0x1A0002;
 
@@ -51,7 +44,7 @@ double g_circleFactorY = 1.0;
 
 const double* asDoubles(const VEC4* point) { return &point->x; }
 
-} // namespace
+}  // namespace
 
 int CMouseTrackerFB::ClickPoint(POINT* pixel)
 {
@@ -69,6 +62,14 @@ int CMouseTrackerFB::ClickPoint(POINT* pixel)
     return result == 0 ? BMPX_INPUT_CANCELLED : result;
 }
 
+int CMouseTrackerFB::FollowLine(const VEC4* from, POINT* pixel)
+{
+    POINT start{0, 0};
+    UserToPixel(&start, from);
+    const int result = mouGetLine(start.x, start.y, pixel);
+    return result == 0 ? BMPX_INPUT_CANCELLED : result;
+}
+
 void CMouseTrackerFB::TellListener(const VEC4* point)
 {
     if (m_listener != nullptr) m_listener->ShowPositionStatus(asDoubles(point));
@@ -80,7 +81,7 @@ int CMouseTrackerFB::CollectPoints(
     int result = 0;
     while (m_inputState < count) {
         POINT pixel{0, 0};
-        result = tool(m_inputState, &pixel);
+        result = tool ? tool(m_inputState, &pixel) : ClickPoint(&pixel);
         if (result != BMPX_INPUT_COMPLETE) return result;
         PixelToUser(&points[m_inputState], pixel.x, pixel.y);
         ++m_inputState;
@@ -126,20 +127,18 @@ int CMouseTrackerFB::GetSegment(VEC4* p0, VEC4* p1, VEC4* centre, int drag)
         m_inputState = 0;
         POINT a{0, 0}, b{0, 0};
         const int result = mouGetFullLine(&a, &b, -1, -1, IsCalibrated() ? kCalibratedLineFlags : kLineFlags);
-        if (result != BMPX_INPUT_COMPLETE) return incomplete(result);
+        if (result != BMPX_INPUT_COMPLETE) return tracker_tools::incomplete(result);
         PixelToUser(p0, a.x, a.y);
         PixelToUser(p1, b.x, b.y);
         m_inputState = 2;
     } else {
         VEC4 points[2] = {*p0, *p1};
-        const int result = CollectPoints(
-            points, 2, [this](int, POINT* pixel) { return ClickPoint(pixel); },
-            [&](int entered) {
-                if (entered == 1) MarkPoints(points, 1);
-            });
+        const int result = CollectPoints(points, 2, nullptr, [&](int entered) {
+            if (entered == 1) MarkPoints(points, 1);
+        });
         *p0 = points[0];
         *p1 = points[1];
-        if (m_inputState < 2) return incomplete(result);
+        if (m_inputState < 2) return tracker_tools::incomplete(result);
     }
     geoxCalcCenterOfSegment(centre, p0, p1);
     ClearLayers(BMPX_LAYER_INPUT);
@@ -162,30 +161,44 @@ void CMouseTrackerFB::MarkLines(const VEC4* points, int entered, BOOL wholeImage
     if (entered == 3) DrawPoint(&points[2], BMPX_LAYER_INPUT);
 }
 
+int CMouseTrackerFB::CollectLines(VEC4 a[2], VEC4 b[2], const std::function<int(int, POINT*)>& tool, BOOL wholeImage)
+{
+    VEC4 points[4] = {a[0], a[1], b[0], b[1]};
+    const int result = CollectPoints(points, 4, tool, [&](int entered) {
+        // The first line is shown as soon as it is in, the second line's
+        // start as a marker; both lines end in the caller's points as they
+        // come, so that a later call goes on with them.
+        MarkLines(points, entered, wholeImage);
+        a[0] = points[0];
+        a[1] = points[1];
+        b[0] = points[2];
+        b[1] = points[3];
+    });
+    return result;
+}
+
 int CMouseTrackerFB::GetCircle(VEC4 points[3], VEC4* centre, double* radius, int drag)
 {
     double found = 0.0;
     if (drag) {
         double middle[2] = {0.0, 0.0}, a = 0.0, b = 0.0, angle = 0.0;
         const int result = mouGetArbitraryEllipse(middle, &a, &b, &angle, &g_circleFactorX, &g_circleFactorY,
-            kCircleFlags | (IsCalibrated() ? kCalibratedToolFlag : 0));
+            kCircleFlags | (IsCalibrated() ? tracker_tools::kCalibrated : 0));
         if (result != BMPX_INPUT_ENDED) return BMPX_INPUT_CANCELLED;
         found = a;
         // Three points on the circle, a third of a turn apart.
         const double angles[3] = {0.0, 2.0943951023931935, 4.188790204786387};
         for (int i = 0; i < 3; ++i) {
-            const VEC4 pixel{(std::cos(angles[i]) * a + middle[0]) / g_circleFactorX,
-                (std::sin(angles[i]) * a + middle[1]) / g_circleFactorY, 0.0, 1.0};
+            const VEC4 pixel = tracker_tools::toPixel(std::cos(angles[i]) * a + middle[0],
+                std::sin(angles[i]) * a + middle[1], g_circleFactorX, g_circleFactorY);
             ImageToUser(&points[i], &pixel);
         }
-        const VEC4 pixel{middle[0] / g_circleFactorX, middle[1] / g_circleFactorY, 0.0, 1.0};
+        const VEC4 pixel = tracker_tools::toPixel(middle[0], middle[1], g_circleFactorX, g_circleFactorY);
         ImageToUser(centre, &pixel);
         m_inputState = 3;
     } else {
-        const int result = CollectPoints(
-            points, 3, [this](int, POINT* pixel) { return ClickPoint(pixel); },
-            [&](int entered) { MarkPoints(points, entered); });
-        if (m_inputState < 3) return incomplete(result);
+        const int result = CollectPoints(points, 3, nullptr, [&](int entered) { MarkPoints(points, entered); });
+        if (m_inputState < 3) return tracker_tools::incomplete(result);
         if (!geoxCalcCenterOfCircle(centre, &found, points)) return DropDegenerate();
     }
     if (radius != nullptr) *radius = found;
@@ -202,22 +215,15 @@ int CMouseTrackerFB::GetIntersection(VEC4 a[2], VEC4 b[2], VEC4* intersection, d
         for (VEC4* line : {a, b}) {
             POINT from{0, 0}, to{0, 0};
             const int result = mouGetFullLine(&from, &to, -1, -1, kIntersectionLineFlags);
-            if (result != BMPX_INPUT_COMPLETE) return incomplete(result);
+            if (result != BMPX_INPUT_COMPLETE) return tracker_tools::incomplete(result);
             PixelToUser(&line[0], from.x, from.y);
             PixelToUser(&line[1], to.x, to.y);
             DrawLine(&line[0], &line[1], BMPX_LAYER_INPUT, TRUE);
         }
         m_inputState = 4;
     } else {
-        VEC4 points[4] = {a[0], a[1], b[0], b[1]};
-        const int result = CollectPoints(
-            points, 4, [this](int, POINT* pixel) { return ClickPoint(pixel); },
-            [&](int entered) { MarkLines(points, entered, TRUE); });
-        a[0] = points[0];
-        a[1] = points[1];
-        b[0] = points[2];
-        b[1] = points[3];
-        if (m_inputState < 4) return incomplete(result);
+        const int result = CollectLines(a, b, nullptr, TRUE);
+        if (m_inputState < 4) return tracker_tools::incomplete(result);
     }
     if (!geoxCalcIntersectionOfLines(a, b, intersection, t, nullptr)) return DropDegenerate();
     ClearLayers(BMPX_LAYER_INPUT);
@@ -253,21 +259,12 @@ int CMouseTrackerFB::GetAngle(VEC4 a[2], VEC4 b[2], VEC4* vertex, double t[2], i
         t[0] = t[1] = 0.0;
         m_inputState = 4;
     } else {
-        VEC4 points[4] = {a[0], a[1], b[0], b[1]};
         // The second point of each arm follows the mouse from the first.
         const auto tool = [&](int index, POINT* pixel) {
-            if (index == 0 || index == 2) return ClickPoint(pixel);
-            POINT from{0, 0};
-            UserToPixel(&from, &points[index - 1]);
-            const int result = mouGetLine(from.x, from.y, pixel);
-            return result == 0 ? BMPX_INPUT_CANCELLED : result;
+            return index == 0 || index == 2 ? ClickPoint(pixel) : FollowLine(index == 1 ? &a[0] : &b[0], pixel);
         };
-        const int result = CollectPoints(points, 4, tool, [&](int entered) { MarkLines(points, entered, FALSE); });
-        a[0] = points[0];
-        a[1] = points[1];
-        b[0] = points[2];
-        b[1] = points[3];
-        if (m_inputState < 4) return incomplete(result);
+        const int result = CollectLines(a, b, tool, FALSE);
+        if (m_inputState < 4) return tracker_tools::incomplete(result);
         if (!geoxCalcIntersectionOfLines(a, b, vertex, t, nullptr)) return DropDegenerate();
     }
     ClearLayers(BMPX_LAYER_INPUT);
@@ -281,25 +278,20 @@ int CMouseTrackerFB::GetPolar(VEC4* origin, VEC4* point, VEC4* reference, int dr
         m_inputState = 0;
         POINT from{0, 0}, to{0, 0};
         const int result = mouGetFullLine(&from, &to, -1, -1, kCalibratedLineFlags);
-        if (result != BMPX_INPUT_COMPLETE) return incomplete(result);
+        if (result != BMPX_INPUT_COMPLETE) return tracker_tools::incomplete(result);
         PixelToUser(origin, from.x, from.y);
         PixelToUser(point, to.x, to.y);
         m_inputState = 2;
     } else {
         VEC4 points[2] = {*origin, *point};
-        const auto tool = [&](int index, POINT* pixel) {
-            if (index == 0) return ClickPoint(pixel);
-            POINT from{0, 0};
-            UserToPixel(&from, &points[0]);
-            const int result = mouGetLine(from.x, from.y, pixel);
-            return result == 0 ? BMPX_INPUT_CANCELLED : result;
-        };
+        const auto tool
+            = [&](int index, POINT* pixel) { return index == 0 ? ClickPoint(pixel) : FollowLine(&points[0], pixel); };
         const int result = CollectPoints(points, 2, tool, [&](int entered) {
             if (entered == 1) MarkPoints(points, 1);
         });
         *origin = points[0];
         *point = points[1];
-        if (m_inputState < 2) return incomplete(result);
+        if (m_inputState < 2) return tracker_tools::incomplete(result);
     }
     // The point on the x axis through the origin at the point's distance,
     // from which the angle is drawn.

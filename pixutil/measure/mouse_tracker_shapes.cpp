@@ -1,6 +1,7 @@
 // The tracker's area primitives: rectangles from five points, ellipses from
 // six, polygons, and the editing of a given rectangle.
 #include "mouse_tracker.h"
+#include "mouse_tracker_tools.h"
 
 #include <kpx/mouse.h>
 #include <pixutil/geometry.h>
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr DWORD kShapeFlags = 0x82;
-constexpr DWORD kCalibratedToolFlag = 0x20;
 constexpr DWORD kEditFrameFlags = 0x1001;
 constexpr DWORD kEditAsEllipseFlag = 0x800;
 
@@ -22,25 +22,21 @@ constexpr DWORD kEditAsEllipseFlag = 0x800;
 double g_ellipseFactorX = 1.0;
 double g_ellipseFactorY = 1.0;
 
-int incomplete(int lastResult)
-{
-    return lastResult == BMPX_INPUT_CANCELLED || lastResult == 0 ? BMPX_INPUT_CANCELLED : BMPX_INPUT_ENDED;
-}
-
 // The engine's rotated rectangle tool with the values it is always given.
 int rotatedRectTool(POINT corners[4], double exact[8], DWORD flags)
 {
     return mouGetArbitraryRect(corners, exact, flags, -1, -1, 13, 11, 200);
 }
 
-} // namespace
+}  // namespace
 
 int CMouseTrackerFB::GetRectangle(VEC4 points[5], VEC4 corners[4], VEC4* centre, int drag)
 {
     if (drag) {
         POINT pixels[4] = {};
         double exact[8] = {};
-        const int result = rotatedRectTool(pixels, exact, kShapeFlags | (IsCalibrated() ? kCalibratedToolFlag : 0));
+        const int result
+            = rotatedRectTool(pixels, exact, kShapeFlags | (IsCalibrated() ? tracker_tools::kCalibrated : 0));
         if (result == BMPX_INPUT_CANCELLED) return BMPX_INPUT_CANCELLED;
         for (int i = 0; i < 4; ++i)
             PixelToUser(&points[i], pixels[i].x, pixels[i].y);
@@ -48,10 +44,16 @@ int CMouseTrackerFB::GetRectangle(VEC4 points[5], VEC4 corners[4], VEC4* centre,
         PixelToUser(&points[4], (pixels[0].x + pixels[3].x) / 2, (pixels[0].y + pixels[3].y) / 2);
         m_inputState = 5;
     } else {
-        const int result = CollectPoints(
-            points, 5, [this](int, POINT* pixel) { return ClickPoint(pixel); },
+        // Going on with points of an earlier call: they are shown and told
+        // again, as the rectangle is built from all of them.
+        if (m_inputState > 0) {
+            DrawRectanglePreview(points, unsigned(m_inputState), TRUE, BMPX_LAYER_INPUT);
+            for (int i = 0; i < m_inputState; ++i)
+                TellListener(&points[i]);
+        }
+        const int result = CollectPoints(points, 5, nullptr,
             [&](int entered) { DrawRectanglePreview(points, unsigned(entered), TRUE, BMPX_LAYER_INPUT); });
-        if (m_inputState < 5) return incomplete(result);
+        if (m_inputState < 5) return tracker_tools::incomplete(result);
     }
     if (!geoxCalcFivePointRect(points, 5, corners, centre, nullptr, nullptr, nullptr, nullptr, nullptr))
         return DropDegenerate();
@@ -66,7 +68,7 @@ int CMouseTrackerFB::GetEllipse(VEC4 points[6], VEC4* centre, double* a, double*
     if (drag) {
         double middle[2] = {0.0, 0.0};
         const int result = mouGetArbitraryEllipse(middle, &semiA, &semiB, &turn, &g_ellipseFactorX, &g_ellipseFactorY,
-            kShapeFlags | (IsCalibrated() ? kCalibratedToolFlag : 0));
+            kShapeFlags | (IsCalibrated() ? tracker_tools::kCalibrated : 0));
         if (result != BMPX_INPUT_ENDED) return BMPX_INPUT_CANCELLED;
         // Six points on the ellipse at eighths of a turn (all but 1 and 3),
         // turned with it about its centre.
@@ -76,17 +78,15 @@ int CMouseTrackerFB::GetEllipse(VEC4 points[6], VEC4* centre, double* a, double*
             const double theta = eighths[i] * 0.7853981633974475;
             VEC4 p{std::cos(theta) * semiA + middle[0], std::sin(theta) * semiB + middle[1], 0.0, 1.0};
             matRotatePoint(&p, &tip, turn, 1, 0);
-            const VEC4 pixel{p.x / g_ellipseFactorX, p.y / g_ellipseFactorY, 0.0, 1.0};
+            const VEC4 pixel = tracker_tools::toPixel(p.x, p.y, g_ellipseFactorX, g_ellipseFactorY);
             ImageToUser(&points[i], &pixel);
         }
-        const VEC4 pixel{middle[0] / g_ellipseFactorX, middle[1] / g_ellipseFactorY, 0.0, 1.0};
+        const VEC4 pixel = tracker_tools::toPixel(middle[0], middle[1], g_ellipseFactorX, g_ellipseFactorY);
         ImageToUser(centre, &pixel);
         m_inputState = 6;
     } else {
-        const int result = CollectPoints(
-            points, 6, [this](int, POINT* pixel) { return ClickPoint(pixel); },
-            [&](int entered) { MarkPoints(points, entered); });
-        if (m_inputState < 6) return incomplete(result);
+        const int result = CollectPoints(points, 6, nullptr, [&](int entered) { MarkPoints(points, entered); });
+        if (m_inputState < 6) return tracker_tools::incomplete(result);
         // The fit runs on pixel positions in the image's calibrated units.
         VEC4 pixels[6];
         for (int i = 0; i < 6; ++i)
@@ -94,7 +94,7 @@ int CMouseTrackerFB::GetEllipse(VEC4 points[6], VEC4* centre, double* a, double*
         const double sx = IsCalibrated() ? m_scaleX : 1.0, sy = IsCalibrated() ? m_scaleY : 1.0;
         VEC4 fitted{0.0, 0.0, 0.0, 1.0};
         if (!geoxCalcSixPointEllipse(pixels, &fitted, &semiA, &semiB, &turn, sx, sy)) return DropDegenerate();
-        const VEC4 pixel{fitted.x / sx, fitted.y / sy, 0.0, 1.0};
+        const VEC4 pixel = tracker_tools::toPixel(fitted.x, fitted.y, sx, sy);
         ImageToUser(centre, &pixel);
     }
     if (a != nullptr) *a = semiA;
@@ -178,10 +178,11 @@ int CMouseTrackerFB::EditFrame(VEC4* centre, VEC4 corners[4], BOOL asEllipse)
         exact[2 * i] = v.x * sx;
         exact[2 * i + 1] = v.y * sy;
     }
-    const DWORD flags = kEditFrameFlags | (calibrated ? kCalibratedToolFlag : 0) | (asEllipse ? kEditAsEllipseFlag : 0);
+    const DWORD flags
+        = kEditFrameFlags | (calibrated ? tracker_tools::kCalibrated : 0) | (asEllipse ? kEditAsEllipseFlag : 0);
     if (rotatedRectTool(pixels, exact, flags) != BMPX_INPUT_ENDED) return BMPX_INPUT_CANCELLED;
     for (int i = 0; i < 4; ++i) {
-        const VEC4 pixel{exact[2 * i] / sx, exact[2 * i + 1] / sy, 0.0, 1.0};
+        const VEC4 pixel = tracker_tools::toPixel(exact[2 * i], exact[2 * i + 1], sx, sy);
         ImageToUser(&corners[i], &pixel);
     }
     *centre = VEC4{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0.0, 1.0};

@@ -88,9 +88,11 @@ public:
     // Continues a matching sheet: its judgement settings are read back and
     // the table's kind goes to *kind (may be null).
     BOOL AttachSheet(HWND sheet, BMPX_MEASURE_KIND* kind);
-    // Writes a row of one value per column (C arguments of the column's
-    // type, in column order) in the overlay colour `colour`; its sheet row
-    // goes to *row (may be null). FALSE when the sheet no longer matches.
+    // Writes a row of one value per column, in column order, in the overlay
+    // colour `colour`; its sheet row goes to *row (may be null). FALSE when
+    // the sheet no longer matches. The values are C arguments of each
+    // column's type: the name a const char*, every other column a double
+    // (write 2.0, not 2).
     BOOL AppendRow(int* row, DWORD colour, ...);
     BOOL AppendRowV(int* row, DWORD colour, va_list values);
     // Applies the display flags and rewrites the blocks below the data.
@@ -137,8 +139,9 @@ public:
     BOOL LoadDefaultTolerances();
     BOOL SaveDefaultTolerances();
     // The file's body through a file layer handle: the bytes read or
-    // written; -2 for another version, -1 for another kind, column count
-    // or unit, a short file or a write error (the table is then unchanged).
+    // written; -2 for another version, -1 for another kind, column count,
+    // unit or value type, a judgement mode other than 0 to 2, a short file
+    // or a write error (the table is then unchanged).
     int ReadTolerances(int file);
     int WriteTolerances(int file) const;
 

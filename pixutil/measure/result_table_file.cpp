@@ -2,7 +2,6 @@
 // read field by field (little-endian, packed) through the utility
 // library's parameter-file dialog.
 #include <pixutil/frame.h>
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/windows.h>
@@ -13,7 +12,9 @@
 #include <strings.h>
 #include <vector>
 
+#include "file_words.h"
 #include "little_endian.h"
+#include "parameter_file_start.h"
 #include "result_table.h"
 #include "result_table_ids.h"
 
@@ -72,25 +73,11 @@ tagBMPX_SHEETCOLUMN decodeColumn(const uint8_t* at)
     return c;
 }
 
-bool readWord(int file, DWORD* value)
-{
-    uint8_t bytes[4];
-    if (file_hread(file, bytes, 4) != 4) return false;
-    *value = DWORD(pixutil::littleEndian(bytes, 4));
-    return true;
-}
-
-bool writeWord(int file, DWORD value)
-{
-    uint8_t bytes[4];
-    pixutil::putLittleEndian(bytes, value, 4);
-    return file_hwrite(file, bytes, 4) == 4;
-}
-
 int CALLBACK toleranceFile(DWORD operation, tagDLGFILEIO* record)
 {
     auto* table = static_cast<CMeasTableBase*>(record->pData);
-    if (operation & DLGFIO_READ) return record->dwIdentifier == kRecordTag ? table->ReadTolerances(record->hFile) : kOtherVersion;
+    if (operation & DLGFIO_READ)
+        return record->dwIdentifier == kRecordTag ? table->ReadTolerances(record->hFile) : kOtherVersion;
     if (operation & DLGFIO_WRITE) return table->WriteTolerances(record->hFile);
     return 0;
 }
@@ -100,9 +87,9 @@ int CALLBACK toleranceFile(DWORD operation, tagDLGFILEIO* record)
 int CMeasTableBase::ReadTolerances(int file)
 {
     using namespace result_table_file;
-    DWORD version = 0, kind = 0, count = 0;
-    if (!readWord(file, &version) || version != BMPX_TOLERANCE_VERSION) return kOtherVersion;
-    if (!readWord(file, &kind) || !readWord(file, &count)) return kShortOrForeign;
+    uint32_t version = 0, kind = 0, count = 0;
+    if (!pixutil::readFileWord(file, &version) || version != BMPX_TOLERANCE_VERSION) return kOtherVersion;
+    if (!pixutil::readFileWord(file, &kind) || !pixutil::readFileWord(file, &count)) return kShortOrForeign;
     if (kind != m_kind || count != DWORD(m_columnCount) || m_columnCount == 0) return kShortOrForeign;
     std::vector<tagBMPX_SHEETCOLUMN> records;
     records.reserve(count);
@@ -124,7 +111,8 @@ int CMeasTableBase::ReadTolerances(int file)
 int CMeasTableBase::WriteTolerances(int file) const
 {
     using namespace result_table_file;
-    if (!writeWord(file, BMPX_TOLERANCE_VERSION) || !writeWord(file, m_kind) || !writeWord(file, DWORD(m_columnCount)))
+    if (!pixutil::writeFileWord(file, BMPX_TOLERANCE_VERSION) || !pixutil::writeFileWord(file, m_kind) ||
+        !pixutil::writeFileWord(file, DWORD(m_columnCount)))
         return kShortOrForeign;
     for (int i = 0; i < m_columnCount; ++i) {
         uint8_t bytes[BMPX_SHEETCOLUMN_FILE_BYTES];
@@ -143,18 +131,9 @@ int CMeasTableBase::ToleranceFileDialog(LPCSTR path, DWORD flags)
     record.wFlags = WORD(flags | DLGFIO_TITLE);
     record.pData = this;
     record.pszDefExt = m_extension;
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%s", path != nullptr ? path : m_tolerancePath);
+    pixutil::setStartFile(record, path != nullptr ? path : m_tolerancePath, kSubfolder);
     const std::string title = bmpxLoadString(IDS_MT_TOLERANCE_TITLE);  // after the path: it may be such a text
     record.pszTitle = title.c_str();
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        char name[MAX_PATH] = "";
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, name);
-        std::snprintf(record.szFileName, sizeof record.szFileName, "%s", name);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = kSubfolder;
-    }
     const int done = dlgDoFileIO(utlGetActiveFrameChild(), &record, &toleranceFile);
     if (done > 0) std::snprintf(m_tolerancePath, sizeof m_tolerancePath, "%s", record.szFileName);
     return done & 0xFFFF;

@@ -75,13 +75,24 @@ const TableDefinition kTables[] = {
      true,
      {{IDS_MT_DISTANCE, kUnitX}, {IDS_MT_MIDPOINT_X, kUnitX}, {IDS_MT_MIDPOINT_Y, kUnitY}},
      3},
-    {BMPX_MEASURE_POLYGON, IDS_MT_POLYGON_TABLE, "gmo", true, {{IDS_MT_LENGTH, kUnitX}, {IDS_MT_AREA, kUnitXSquared}}, 2},
-    {BMPX_MEASURE_PROFILE, IDS_MT_PROFILE_TABLE, "gwl", true, {{IDS_MT_WIDTH, kUnitX}, {IDS_MT_Z_DISTANCE, kUnitZ}}, 2},
+    {BMPX_MEASURE_POLYGON,
+     IDS_MT_POLYGON_TABLE,
+     "gmo",
+     true,
+     {{IDS_MT_LENGTH, kUnitX}, {IDS_MT_AREA, kUnitXSquared}},
+     2},
+    {BMPX_MEASURE_PROFILE,
+     IDS_MT_PROFILE_TABLE,
+     "gwl",
+     true,
+     {{IDS_MT_WIDTH, kUnitX}, {IDS_MT_Z_DISTANCE, kUnitZ}},
+     2},
 };
 
 const TableDefinition* definitionOf(BMPX_MEASURE_KIND kind)
 {
-    auto it = std::find_if(std::begin(kTables), std::end(kTables), [&](const TableDefinition& t) { return t.kind == kind; });
+    auto it = std::find_if(std::begin(kTables), std::end(kTables),
+                           [&](const TableDefinition& t) { return t.kind == kind; });
     return it == std::end(kTables) ? nullptr : &*it;
 }
 
@@ -112,43 +123,83 @@ BOOL CMeasTableBase::InitKindColumns(BMPX_MEASURE_KIND kind)
 }
 
 IMPLEMENT_DYNAMIC(CMeasTablePoint, CMeasTableBase)
-CMeasTablePoint::CMeasTablePoint(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTablePoint::InitColumns(); }
+CMeasTablePoint::CMeasTablePoint(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTablePoint::InitColumns();
+}
+
 BOOL CMeasTablePoint::InitColumns() { return InitKindColumns(BMPX_MEASURE_POINT); }
 
 IMPLEMENT_DYNAMIC(CMeasTableMidpoint, CMeasTableBase)
-CMeasTableMidpoint::CMeasTableMidpoint(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableMidpoint::InitColumns(); }
+CMeasTableMidpoint::CMeasTableMidpoint(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableMidpoint::InitColumns();
+}
+
 BOOL CMeasTableMidpoint::InitColumns() { return InitKindColumns(BMPX_MEASURE_MIDPOINT); }
 
 IMPLEMENT_DYNAMIC(CMeasTableCircle, CMeasTableBase)
-CMeasTableCircle::CMeasTableCircle(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableCircle::InitColumns(); }
+CMeasTableCircle::CMeasTableCircle(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableCircle::InitColumns();
+}
+
 BOOL CMeasTableCircle::InitColumns() { return InitKindColumns(BMPX_MEASURE_CIRCLE); }
 
 IMPLEMENT_DYNAMIC(CMeasTableIntersection, CMeasTableBase)
-CMeasTableIntersection::CMeasTableIntersection(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableIntersection::InitColumns(); }
+CMeasTableIntersection::CMeasTableIntersection(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableIntersection::InitColumns();
+}
+
 BOOL CMeasTableIntersection::InitColumns() { return InitKindColumns(BMPX_MEASURE_INTERSECTION); }
 
 IMPLEMENT_DYNAMIC(CMeasTableRectangle, CMeasTableBase)
-CMeasTableRectangle::CMeasTableRectangle(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableRectangle::InitColumns(); }
+CMeasTableRectangle::CMeasTableRectangle(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableRectangle::InitColumns();
+}
+
 BOOL CMeasTableRectangle::InitColumns() { return InitKindColumns(BMPX_MEASURE_RECTANGLE); }
 
 IMPLEMENT_DYNAMIC(CMeasTablePolar, CMeasTableBase)
-CMeasTablePolar::CMeasTablePolar(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTablePolar::InitColumns(); }
+CMeasTablePolar::CMeasTablePolar(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTablePolar::InitColumns();
+}
+
 BOOL CMeasTablePolar::InitColumns() { return InitKindColumns(BMPX_MEASURE_POLAR); }
 
 IMPLEMENT_DYNAMIC(CMeasTableAngle, CMeasTableBase)
-CMeasTableAngle::CMeasTableAngle(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableAngle::InitColumns(); }
+CMeasTableAngle::CMeasTableAngle(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableAngle::InitColumns();
+}
+
 BOOL CMeasTableAngle::InitColumns() { return InitKindColumns(BMPX_MEASURE_ANGLE); }
 
 IMPLEMENT_DYNAMIC(CMeasTableDistance, CMeasTableBase)
-CMeasTableDistance::CMeasTableDistance(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableDistance::InitColumns(); }
+CMeasTableDistance::CMeasTableDistance(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableDistance::InitColumns();
+}
+
 BOOL CMeasTableDistance::InitColumns() { return InitKindColumns(BMPX_MEASURE_DISTANCE); }
 
 IMPLEMENT_DYNAMIC(CMeasTablePolygon, CMeasTableBase)
-CMeasTablePolygon::CMeasTablePolygon(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTablePolygon::InitColumns(); }
+CMeasTablePolygon::CMeasTablePolygon(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTablePolygon::InitColumns();
+}
+
 BOOL CMeasTablePolygon::InitColumns() { return InitKindColumns(BMPX_MEASURE_POLYGON); }
 
 IMPLEMENT_DYNAMIC(CMeasTableProfile, CMeasTableBase)
-CMeasTableProfile::CMeasTableProfile(WORD imageBuffer) : CMeasTableBase(imageBuffer) { CMeasTableProfile::InitColumns(); }
+CMeasTableProfile::CMeasTableProfile(WORD imageBuffer) : CMeasTableBase(imageBuffer)
+{
+    CMeasTableProfile::InitColumns();
+}
+
 BOOL CMeasTableProfile::InitColumns() { return InitKindColumns(BMPX_MEASURE_PROFILE); }
 
 CMeasTableBase* CreateMeasTable(BMPX_MEASURE_KIND kind, WORD imageBuffer)

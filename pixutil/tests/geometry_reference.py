@@ -10,7 +10,7 @@ input numbers, then its expected results (x, y pairs for points):
   turn       vertex p1 p2 | degrees from the ray to p1 to the ray to p2,
              in [0, 360) and in (-180, 180]
   angle      a0 a1 b0 b1 (the segments meet at an end of each or beyond)
-             | vertex, angle from the arm along a to the arm along b
+             | vertex, ta, tb, angle from the arm along a to the arm along b
   circle     p0 p1 p2 | circumcentre, radius
   rect       p0 .. p4 (p0, p1 on the first side, p2 to p4 on the next
              three) | corners c0 .. c3, centre, length, width, area,
@@ -76,7 +76,8 @@ def angle_case(rng):
         ends = [vertex + near * direction, vertex + (near + 5 + far) * direction]
         return ends if rng.random() < 0.5 else ends[::-1]
     a, b = segment(u), segment(w)
-    emit("angle", [a, b], [vertex, turn(u, w)])
+    _, s, t = crossing(*a, *b)
+    emit("angle", [a, b], [vertex, s, t, turn(u, w)])
 
 
 def circle_case(rng):

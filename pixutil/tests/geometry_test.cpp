@@ -303,6 +303,10 @@ public:
         const double x = next();
         return pt(x, next());
     }
+    // `count` points of x and y into `points`.
+    void points2(VEC4* points, size_t count) {
+        for (size_t i = 0; i < count; ++i) points[i] = point2();
+    }
     VEC4 point3() {
         const double x = next(), y = next();
         return pt(x, y, next());
@@ -325,12 +329,14 @@ double angleGap(double a, double b) {
     return std::min(d, 360.0 - d);
 }
 
-void checkIntersect(Reader& r) {
+// The crossing of two lines and its angle, by geoxCalcIntersectionOfLines or
+// geoxCalcAngle (which share their arguments).
+void checkCrossing(Reader& r, decltype(&geoxCalcAngle) crossing) {
     VEC4 lines[4];
-    for (VEC4& p : lines) p = r.point2();
+    r.points2(lines, 4);
     VEC4 point{};
     double t[2] = {}, angle = 0;
-    ASSERT_EQ(1, geoxCalcIntersectionOfLines(lines, lines + 2, &point, t, &angle));
+    ASSERT_EQ(1, crossing(lines, lines + 2, &point, t, &angle));
     const VEC4 expected = r.point2();
     const double scale = std::hypot(expected.x, expected.y);
     near(expected.x, point.x, scale, 1e-8);
@@ -340,6 +346,10 @@ void checkIntersect(Reader& r) {
     EXPECT_LT(angleGap(r.next(), angle), 1e-6);
 }
 
+void checkIntersect(Reader& r) { checkCrossing(r, geoxCalcIntersectionOfLines); }
+
+void checkAngle(Reader& r) { checkCrossing(r, geoxCalcAngle); }
+
 // The two conventions of the angle between rays that the geometry uses.
 void checkTurn(Reader& r) {
     const VEC4 vertex = r.point2(), p1 = r.point2(), p2 = r.point2();
@@ -347,21 +357,9 @@ void checkTurn(Reader& r) {
     EXPECT_NEAR(r.next(), matCalcNormalizedAngle2D(&vertex, &p1, &p2, 0, 1), 1e-9);
 }
 
-void checkAngle(Reader& r) {
-    VEC4 lines[4];
-    for (VEC4& p : lines) p = r.point2();
-    VEC4 vertex{};
-    double t[2] = {}, angle = 0;
-    ASSERT_EQ(1, geoxCalcAngle(lines, lines + 2, &vertex, t, &angle));
-    const VEC4 expected = r.point2();
-    near(expected.x, vertex.x, 100, 1e-8);
-    near(expected.y, vertex.y, 100, 1e-8);
-    EXPECT_LT(angleGap(r.next(), angle), 1e-6);
-}
-
 void checkCircle(Reader& r) {
     VEC4 points[3];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 3);
     VEC4 centre{};
     double radius = 0;
     ASSERT_EQ(1, geoxCalcCenterOfCircle(&centre, &radius, points));
@@ -374,7 +372,7 @@ void checkCircle(Reader& r) {
 
 void checkRect(Reader& r) {
     VEC4 points[5];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 5);
     VEC4 corners[4], centre{};
     double values[5] = {};
     ASSERT_EQ(1, geoxCalcFivePointRect(points, 5, corners, &centre, &values[0], &values[1], &values[2], &values[3],
@@ -408,7 +406,7 @@ void checkPolar(Reader& r) {
 
 void checkPolygon(Reader& r) {
     std::vector<VEC4> points(size_t(r.next()));
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points.data(), points.size());
     double length = 0, area = 0;
     ASSERT_EQ(1, geoxCalcPolygon(points.data(), uint32_t(points.size()), &length, &area));
     near(r.next(), length, length, 1e-12);
@@ -418,7 +416,7 @@ void checkPolygon(Reader& r) {
 void checkEllipse(Reader& r) {
     const double sx = r.next(), sy = r.next();
     VEC4 points[6];
-    for (VEC4& p : points) p = r.point2();
+    r.points2(points, 6);
     VEC4 centre{};
     double a = 0, b = 0, angle = 0;
     ASSERT_EQ(1, geoxCalcSixPointEllipse(points, &centre, &a, &b, &angle, sx, sy));

@@ -7,6 +7,7 @@
 #include <kpx/buffers.h>
 #include <kpx/monitors.h>
 #include <kpx/mouse.h>
+#include <kpx/overlays.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/message_boxes.h>
 #include <orvtest/orvtest.h>
@@ -86,6 +87,22 @@ protected:
         PostMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
     }
     void move(int x, int y) const { PostMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+    // A rotated rectangle: its first side dragged, its width fixed by a
+    // press at a pixel, confirmed with the right button.
+    void rotated(int x1, int y1, int x2, int y2, int widthX, int widthY) const
+    {
+        drag(x1, y1, x2, y2);
+        move(widthX, widthY);
+        click(widthX, widthY);
+        rightClick();
+    }
+    // The circle over a side dragged from (10, 20) to (30, 20).
+    int dragCircle(VEC4 points[3], VEC4* centre, double* radius) const
+    {
+        drag(10, 20, 30, 20);
+        rightClick();
+        return tracker->GetCircle(points, centre, radius, 1);
+    }
 
     WORD image = KPX_NO_BUFFER;
     HWND view = nullptr;
@@ -228,6 +245,52 @@ TEST_F(MouseTracker, RefusedPointsLeaveTheInputToBeContinued)
     expectNear(vertex, at(20, 10), "vertex of arms from two calls");
 }
 
+TEST_F(MouseTracker, TheInputLayerShowsWhatIsEnteredSoFar)
+{
+    // The figures recorded in a plane of the image's overlay.
+    const auto records = [this](int plane) {
+        HOVRDC context = ovrGetDC(image, plane, 0);
+        const int n = ovrGetRecordPos(context);
+        ovrReleaseDC(context);
+        return n;
+    };
+    constexpr int kInputPlane = 10, kScratchPlane = 15;
+    click(10, 20);
+    click(30, 20);
+    middleClick();
+    VEC4 circle[3]{}, centre{};
+    ASSERT_EQ(tracker->GetCircle(circle, &centre, nullptr, 0), BMPX_INPUT_CANCELLED);
+    EXPECT_EQ(records(kInputPlane), 2) << "a marker at each point entered";
+    click(20, 10);
+    ASSERT_EQ(tracker->GetCircle(circle, &centre, nullptr, 0), BMPX_INPUT_COMPLETE);
+    EXPECT_EQ(records(kInputPlane), 3 + 1 + 1) << "three markers, the circle and its centre";
+
+    HOVRDC scratch = ovrGetDC(image, kScratchPlane, 0);
+    ovrMarker(scratch, 1, 1, 0x105, 3, 1);
+    ovrReleaseDC(scratch);
+    ASSERT_EQ(records(kScratchPlane), 1);
+    EXPECT_EQ(tracker->Reset(), 1);
+    EXPECT_EQ(records(kInputPlane), 0);
+    EXPECT_EQ(records(kScratchPlane), 0);
+}
+
+TEST_F(MouseTracker, AContinuedRectangleTellsItsEarlierPointsAgain)
+{
+    for (auto [x, y] : {std::pair{10, 10}, {20, 10}})
+        click(x, y);
+    rightClick();
+    VEC4 marks[5]{}, corners[4]{}, centre{};
+    EXPECT_EQ(tracker->GetRectangle(marks, corners, &centre, 0), BMPX_INPUT_ENDED);
+    EXPECT_EQ(listener.points.size(), 2u);
+    for (auto [x, y] : {std::pair{22, 13}, {15, 18}, {10, 14}})
+        click(x, y);
+    EXPECT_EQ(tracker->GetRectangle(marks, corners, &centre, 0), BMPX_INPUT_COMPLETE);
+    ASSERT_EQ(listener.points.size(), 2u + 5);
+    expectNear(listener.points[2], at(10, 10), "the first point told again");
+    expectNear(listener.points[6], at(10, 14), "the last point");
+    expectNear(centre, at(16, 14), "rectangle centre");
+}
+
 TEST_F(MouseTracker, DegenerateShapesAreDroppedWithABeep)
 {
     const UINT beeps = winBeepCount();
@@ -262,11 +325,9 @@ TEST_F(MouseTracker, DraggedPrimitivesComeFromOneTool)
 
     // A circle over a dragged side of 20 pixels, confirmed with the right
     // button: three points at the radius from its centre.
-    drag(10, 20, 30, 20);
-    rightClick();
     VEC4 circle[3]{}, centre{};
     double radius = 0;
-    EXPECT_EQ(tracker->GetCircle(circle, &centre, &radius, 1), BMPX_INPUT_COMPLETE);
+    EXPECT_EQ(dragCircle(circle, &centre, &radius), BMPX_INPUT_COMPLETE);
     EXPECT_NEAR(radius, 10.0, 1e-9);
     EXPECT_NEAR(centre.x, 20.0, 1e-9);
     for (const VEC4& p : circle)
@@ -288,19 +349,13 @@ TEST_F(MouseTracker, DraggedPrimitivesComeFromOneTool)
 
     // A rotated rectangle: first side dragged, width fixed by a press,
     // confirmed with the right button.
-    drag(10, 10, 30, 10);
-    move(30, 20);
-    click(30, 20);
-    rightClick();
+    rotated(10, 10, 30, 10, 30, 20);
     VEC4 marks[5]{}, corners[4]{};
     EXPECT_EQ(tracker->GetRectangle(marks, corners, &centre, 1), BMPX_INPUT_COMPLETE);
     expectNear(centre, at(20, 15), "rectangle centre");
 
     // The ellipse in such a rectangle: semi-axes half its sides.
-    drag(12, 24, 52, 24);
-    move(52, 34);
-    click(52, 34);
-    rightClick();
+    rotated(12, 24, 52, 24, 52, 34);
     VEC4 six[6]{};
     double semiA = 0, semiB = 0, turn = 0;
     EXPECT_EQ(tracker->GetEllipse(six, &centre, &semiA, &semiB, &turn, 1), BMPX_INPUT_COMPLETE);
@@ -339,13 +394,11 @@ TEST_F(MouseTracker, AnEditedFrameComesBackInUserUnits)
     EXPECT_EQ(tracker->EditFrame(&centre, corners, FALSE), BMPX_INPUT_CANCELLED);
     expectNear(corners[1], at(2, 1), "a cancelled edit keeps the frame");
 
-    drag(10, 10, 30, 10);
-    move(30, 20);
-    click(30, 20);
-    rightClick();
+    rotated(10, 10, 30, 10, 30, 20);
     EXPECT_EQ(tracker->EditFrame(&centre, corners, TRUE), BMPX_INPUT_COMPLETE);
     const VEC4 expected[4] = {at(5, 2.5), at(15, 2.5), at(15, 5), at(5, 5)};
-    for (int i = 0; i < 4; ++i) expectNear(corners[i], expected[i], "corner in calibrated units");
+    for (int i = 0; i < 4; ++i)
+        expectNear(corners[i], expected[i], "corner in calibrated units");
     expectNear(centre, at(10, 3.75), "centre between corners 0 and 2");
     EXPECT_EQ(tracker->GetInputState(), 0);
 }
@@ -379,11 +432,9 @@ TEST_F(MouseTracker, CalibratedYUpCoordinatesFollowTheImage)
     expectNear(p1, at(15, 0), "the bottom row is y 0");
 
     // The calibrated tools give the same circle in base units.
-    drag(10, 20, 30, 20);
-    rightClick();
     VEC4 circle[3]{}, centre{};
     double radius = 0;
-    EXPECT_EQ(tracker->GetCircle(circle, &centre, &radius, 1), BMPX_INPUT_COMPLETE);
+    EXPECT_EQ(dragCircle(circle, &centre, &radius), BMPX_INPUT_COMPLETE);
     EXPECT_NEAR(radius, 5.0, 1e-9) << "20 pixels of 0.5 across";
     EXPECT_NEAR(centre.x, 10.0, 1e-9);
 }
@@ -492,4 +543,4 @@ TEST(MouseTrackerModes, PointModeIndex)
         EXPECT_EQ(CMouseTracker::PointModeIndex(mode), index) << mode;
 }
 
-} // namespace mouse_tracker_test
+}  // namespace mouse_tracker_test

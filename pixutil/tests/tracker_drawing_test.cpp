@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -38,6 +39,26 @@ protected:
     // Plays the overlay into the pixels (once, at the end of a check).
     void Play() { ASSERT_TRUE(ovlPlayToBmp(image_)); }
     bool Drawn(int x, int y) { return bmpReadPixel(image_, x, y, 1) != kBackground; }
+    // Drawn at the pixel or one of its eight neighbours (lines that pass
+    // between pixels).
+    bool DrawnNear(int x, int y)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Drawn(x + dx, y + dy))
+                    return true;
+        return false;
+    }
+    struct Pixel {
+        int x, y;
+        bool drawn;
+    };
+    // Each pixel drawn (near it) or left bare (it and its neighbours).
+    void ExpectPixels(std::initializer_list<Pixel> pixels)
+    {
+        for (const Pixel& p : pixels)
+            EXPECT_EQ(DrawnNear(p.x, p.y), p.drawn) << p.x << ", " << p.y;
+    }
     static VEC4 P(double x, double y) { return VEC4{x, y, 0.0, 1.0}; }
 
     WORD image_ = KPX_NO_BUFFER;
@@ -145,15 +166,17 @@ TEST_F(TrackerDrawing, SegmentsAndLinesAcrossTheImage)
     const VEC4 f0 = P(10, 10), f1 = P(10, 12);
     EXPECT_EQ(tracker_.DrawFullLine(&f0, &f1, 8), 1);
     Play();
-    EXPECT_TRUE(Drawn(30, 30));
-    EXPECT_TRUE(Drawn(35, 30));
-    EXPECT_FALSE(Drawn(60, 30)) << "the segment ends at its points";
-    EXPECT_TRUE(Drawn(0, 70));
-    EXPECT_TRUE(Drawn(width_ - 1, 70));
-    EXPECT_TRUE(Drawn(55, 90));
-    EXPECT_FALSE(Drawn(80, 90));
-    EXPECT_TRUE(Drawn(10, 0));
-    EXPECT_TRUE(Drawn(10, height_ - 1));
+    // The segment and the short line end at their points; the other two run
+    // across the image.
+    ExpectPixels({{30, 30, true},
+                  {35, 30, true},
+                  {60, 30, false},
+                  {0, 70, true},
+                  {width_ - 1, 70, true},
+                  {55, 90, true},
+                  {80, 90, false},
+                  {10, 0, true},
+                  {10, height_ - 1, true}});
 }
 
 TEST_F(TrackerDrawing, IntersectionsDrawEachLineUpToTheCrossing)
@@ -224,14 +247,15 @@ TEST_F(TrackerDrawing, RectangleUnderConstructionShowsItsKnownSides)
     EXPECT_EQ(tracker_.DrawRectanglePreview(points, 5, FALSE, 2), 1);
     EXPECT_EQ(Records(10), 5 + 4 + 1) << "five markers, four sides, the centre";
     Play();
-    // The sides: y = 30, x = 80, y = 80 and x = 10, each across the image.
-    EXPECT_TRUE(Drawn(0, 30));
-    EXPECT_TRUE(Drawn(width_ - 1, 30));
-    EXPECT_TRUE(Drawn(80, 0));
-    EXPECT_TRUE(Drawn(80, height_ - 1));
-    EXPECT_TRUE(Drawn(width_ - 1, 80));
-    EXPECT_TRUE(Drawn(10, height_ - 1));
-    EXPECT_FALSE(Drawn(5, 5)) << "erased";
+    // The sides: y = 30, x = 80, y = 80 and x = 10, each across the image;
+    // the earlier mark erased.
+    ExpectPixels({{0, 30, true},
+                  {width_ - 1, 30, true},
+                  {80, 0, true},
+                  {80, height_ - 1, true},
+                  {width_ - 1, 80, true},
+                  {10, height_ - 1, true},
+                  {5, 5, false}});
 }
 
 TEST_F(TrackerDrawing, FinishedRectangleOutlineAndPoints)
@@ -243,11 +267,7 @@ TEST_F(TrackerDrawing, FinishedRectangleOutlineAndPoints)
     EXPECT_EQ(tracker_.DrawRectangle(corners, points, &centre, 8), 1);
     EXPECT_EQ(Records(7), 5 + 4 + 1);
     Play();
-    EXPECT_TRUE(Drawn(45, 30));
-    EXPECT_TRUE(Drawn(80, 60));
-    EXPECT_TRUE(Drawn(40, 70));
-    EXPECT_TRUE(Drawn(20, 40));
-    EXPECT_FALSE(Drawn(90, 30));
+    ExpectPixels({{45, 30, true}, {80, 60, true}, {40, 70, true}, {20, 40, true}, {90, 30, false}});
 }
 
 TEST_F(TrackerDrawing, CircleBoxFollowsTheCalibration)
@@ -283,13 +303,6 @@ TEST_F(TrackerDrawing, CircleBoxFollowsTheCalibration)
 
 TEST_F(TrackerDrawing, EllipsesAndFramesAsOutlinesOrInscribedEllipses)
 {
-    auto near = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Drawn(x + dx, y + dy))
-                    return true;
-        return false;
-    };
     const VEC4 corners[4] = {P(20, 20), P(80, 20), P(80, 60), P(20, 60)};
     const VEC4 centre = P(50, 40);
 
@@ -299,10 +312,10 @@ TEST_F(TrackerDrawing, EllipsesAndFramesAsOutlinesOrInscribedEllipses)
     EXPECT_EQ(tracker_.DrawFrame(&centre, corners, TRUE, 3), 0);
     EXPECT_EQ(Records(7), 2) << "the ellipse and the centre marker";
     Play();
-    EXPECT_TRUE(near(50, 20));
-    EXPECT_TRUE(near(80, 40));
-    EXPECT_TRUE(near(20, 40));
-    EXPECT_FALSE(near(22, 22));
+    EXPECT_TRUE(DrawnNear(50, 20));
+    EXPECT_TRUE(DrawnNear(80, 40));
+    EXPECT_TRUE(DrawnNear(20, 40));
+    EXPECT_FALSE(DrawnNear(22, 22));
     imgFree(image_);
 
     Bind(1);
@@ -320,9 +333,9 @@ TEST_F(TrackerDrawing, EllipsesAndFramesAsOutlinesOrInscribedEllipses)
     EXPECT_EQ(tracker_.DrawEllipse(six, &centre, 30, 20, 0.0, 3), 0);
     EXPECT_EQ(Records(10), 6 + 1 + 1) << "six markers, the centre, the ellipse";
     Play();
-    EXPECT_TRUE(near(80, 40));
-    EXPECT_TRUE(near(50, 60));
-    EXPECT_FALSE(near(80, 60));
+    EXPECT_TRUE(DrawnNear(80, 40));
+    EXPECT_TRUE(DrawnNear(50, 60));
+    EXPECT_FALSE(DrawnNear(80, 60));
 }
 
 TEST_F(TrackerDrawing, PolygonsAndPolarPairs)
@@ -337,9 +350,7 @@ TEST_F(TrackerDrawing, PolygonsAndPolarPairs)
     EXPECT_EQ(tracker_.DrawPolar(&origin, &point, &reference, 4), 1);
     EXPECT_EQ(Records(6), 3 + 2 + 1) << "arms and arc, two markers, the radius";
     Play();
-    EXPECT_TRUE(Drawn(50, 20));
-    EXPECT_TRUE(Drawn(35, 45));
-    EXPECT_TRUE(Drawn(45, 70));
+    ExpectPixels({{50, 20, true}, {65, 45, true}, {35, 45, true}, {45, 70, true}, {50, 40, false}});
 }
 
 TEST_F(TrackerDrawing, CoordinateAxesAcrossTheImageWithTheirLabels)

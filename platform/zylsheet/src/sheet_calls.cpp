@@ -137,7 +137,9 @@ BOOL shSetInt(HWND window, int row, int column, int value) {
     return TRUE;
 }
 
-BOOL shSetLong(HWND window, int row, int column, LONG value) { return shSetInt(window, row, column, value); }
+BOOL shSetLong(HWND window, int row, int column, LONG value) {
+    return shSetInt(window, row, column, value);
+}
 
 DWORD shSetProp(HWND window, UINT property, DWORD value) {
     CSheetDoc* s = CSheetDoc::fromHandle(window);

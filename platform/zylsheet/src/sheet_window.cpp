@@ -33,7 +33,8 @@ void fill(HDC dc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(brush);
 }
 
-void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold, COLORREF colour = RGB(0, 0, 0)) {
+void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold,
+              COLORREF colour = RGB(0, 0, 0)) {
     HFONT font = CreateFont(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, colour);
