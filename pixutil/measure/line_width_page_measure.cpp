@@ -30,10 +30,6 @@ void bindThreshold(CWnd* page, int id, int* value) {
     nedUpdate(field);
 }
 
-void enable(CWnd* page, int id, bool on) {
-    if (CWnd* control = page->GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
-}
-
 }  // namespace
 
 CPgPfwMeasure::CPgPfwMeasure() : CPgMeasBase(IDD_LW_MEASURE_PAGE, HELP_LW_MEASURE_PAGE) {}
@@ -79,11 +75,11 @@ void CPgPfwMeasure::ShowChecks() {
 
 void CPgPfwMeasure::UpdateControls() {
     if (m_hWnd == nullptr || m_controller == nullptr) return;
-    enable(this, IDC_LW_UNDO, m_controller->Undo(TRUE) == 1);
+    geo_tools::enable(this, IDC_LW_UNDO, m_controller->Undo(TRUE) == 1);
     const CMeasTableBase* table = m_controller->Table();
-    enable(this, IDC_LW_RESTART, table != nullptr && table->GetStatisticsRow() > 1);
+    geo_tools::enable(this, IDC_LW_RESTART, table != nullptr && table->GetStatisticsRow() > 1);
     // Judgement implies the statistics block.
-    enable(this, IDC_LW_STATISTICS, m_controller->GetJudgement() == 0);
+    geo_tools::enable(this, IDC_LW_STATISTICS, m_controller->GetJudgement() == 0);
 }
 
 BOOL CPgPfwMeasure::OnCommand(WPARAM wParam, LPARAM lParam) {
