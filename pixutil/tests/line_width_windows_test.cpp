@@ -120,6 +120,21 @@ TEST_F(LineWidthWindows, AProtectedImageDeclinedOpensNothing) {
     EXPECT_TRUE(imgGetProtection(image));
 }
 
+TEST_F(LineWidthWindows, ClosingTheSheetEndsTheMeasurementAndTheLibrarysDetachEndsTheWindows) {
+    openWithRow(20);
+    ASSERT_TRUE(imgGetProtection(profileImage));
+    sheetWindow()->DestroyWindow();
+    EXPECT_FALSE(imgGetProtection(image)) << "the tracker gone";
+    EXPECT_FALSE(imgGetProtection(profileImage)) << "the controller gone";
+    EXPECT_EQ(sheetWindow(), nullptr);
+
+    ASSERT_EQ(bmpxProfileMeasurement(image, profileImage, nullptr, 0), 1u) << "the windows are made again";
+    ASSERT_NE(sheetWindow(), nullptr);
+    pixutil::detachLibrary();
+    EXPECT_EQ(sheetWindow(), nullptr);
+    EXPECT_FALSE(imgGetProtection(image));
+}
+
 TEST_F(LineWidthWindows, ADirectionButtonTakesTheLineAndBringsTheMeasurePage) {
     openWithRow(20);
     CProfileMeasController* c = profileController();
