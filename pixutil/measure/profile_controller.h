@@ -22,7 +22,7 @@
 #include "meas_controller.h"
 
 // Bits of the switches word. The word is stored as a number in the
-// settings: the values are part of the stored format.
+// settings: the values belong to the stored format.
 enum : uint32_t {
     BMPX_PROFILE_SMOOTHING_OFF = 8,
     BMPX_PROFILE_SMOOTHING_ON = 16,  // Savitzky-Golay

@@ -38,6 +38,13 @@ std::vector<double> referenceProfile(WORD image, const BMPX_PROFILE_ENDS& line, 
     return values;
 }
 
+void expectEnds(const BMPX_PROFILE_ENDS& actual, const BMPX_PROFILE_ENDS& expected) {
+    EXPECT_EQ(actual.x1, expected.x1);
+    EXPECT_EQ(actual.y1, expected.y1);
+    EXPECT_EQ(actual.x2, expected.x2);
+    EXPECT_EQ(actual.y2, expected.y2);
+}
+
 class ProfileController : public ProfileFixture {};
 
 TEST_F(ProfileController, LineCasesGiveTheirSamplesAndProfileLines) {
@@ -64,11 +71,7 @@ TEST_F(ProfileController, LineCasesGiveTheirSamplesAndProfileLines) {
         controller->SetUserLine(c.user);
         controller->SetOffset(c.offset);
         ASSERT_EQ(controller->ComputeProfile(), 1);
-        const BMPX_PROFILE_ENDS& line = controller->GetProfileLine();
-        EXPECT_EQ(line.x1, c.expected.x1);
-        EXPECT_EQ(line.y1, c.expected.y1);
-        EXPECT_EQ(line.x2, c.expected.x2);
-        EXPECT_EQ(line.y2, c.expected.y2);
+        expectEnds(controller->GetProfileLine(), c.expected);
         EXPECT_EQ(controller->GetSampleCount(), c.count);
         EXPECT_EQ(controller->GetPositions()[c.count - 1], double(c.count - 1));
         EXPECT_EQ(controller->GetSamplePoints()[c.count - 1].x, c.expected.x2);
@@ -156,8 +159,8 @@ TEST_F(ProfileController, LinesDrawnWithTheMouseAreStoredStartLeft) {
         const char* what;
         uint32_t direction;
         BOOL maximize;
-        int input[4];  // a drag from (0, 1) to (2, 3); a click at (0, 1) when 2 is
-                       // negative
+        // A drag from (0, 1) to (2, 3); a click at (0, 1) when 2 is negative.
+        int input[4];
         BMPX_PROFILE_ENDS expected;
     } cases[] = {
         {"drawn right to left", BMPX_PROFILE_FREE, FALSE, {50, 30, 10, 12}, {10, 12, 50, 30}},
@@ -175,11 +178,7 @@ TEST_F(ProfileController, LinesDrawnWithTheMouseAreStoredStartLeft) {
             drag(c.input[0], c.input[1], c.input[2], c.input[3]);
         rightClick();
         EXPECT_EQ(controller->DefineProfileLine(), 1);
-        const BMPX_PROFILE_ENDS& line = controller->GetUserLine();
-        EXPECT_EQ(line.x1, c.expected.x1);
-        EXPECT_EQ(line.y1, c.expected.y1);
-        EXPECT_EQ(line.x2, c.expected.x2);
-        EXPECT_EQ(line.y2, c.expected.y2);
+        expectEnds(controller->GetUserLine(), c.expected);
         EXPECT_GT(controller->GetSampleCount(), 1u);
         EXPECT_EQ(imgGetHeight(profileImage), 512);
         view = orvtest::showInEngineView(image);
