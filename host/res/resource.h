@@ -181,6 +181,10 @@
 #define ID_MEASURE_GEOMETRIC 32882
 #define IDS_MEASURE_GEOMETRIC 4882
 
+// Measure > Profile Measurement.
+#define ID_MEASURE_PROFILE 32883
+#define IDS_MEASURE_PROFILE 4883
+
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240
 #define IDS_OPEN_WORKSPACES 4241

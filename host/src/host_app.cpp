@@ -21,6 +21,7 @@
 #include "fit_commands.h"
 #include "gaussian_blur_command.h"
 #include "geometric_measurement_command.h"
+#include "profile_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
@@ -143,6 +144,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadShapeCommands()) Tell("the image utility library does not load: its shape commands stay greyed");
     if (!loadGeometricMeasurementCommand())
         Tell("the image utility library does not load: Geometric Measurement stays greyed");
+    if (!loadProfileMeasurementCommand())
+        Tell("the image utility library does not load: Profile Measurement stays greyed");
     if (!loadResultSheetCommand())
         Tell("the image utility library does not load: Place Result Sheet stays greyed");
     if (!loadEllipseFitCommand()) Tell("the image utility library does not load: Ellipse Fit stays greyed");
@@ -168,6 +171,7 @@ BOOL CHostApp::InitInstance() {
     registerFitCommands();
     registerShapeCommands();
     registerGeometricMeasurementCommand();
+    registerProfileMeasurementCommand();
     registerResultSheetCommand();
     registerEllipseFitCommand();
     registerThreadLengthsCommand();

@@ -6,6 +6,8 @@
 #include <afx/extension.h>
 #include <hosa/hooks.h>
 #include <hosa/hosa.h>
+#include <pixutil/geometric_measurement.h>
+#include <pixutil/line_width_measurement.h>
 
 #include "curve_handler.h"
 #include "library.h"
@@ -82,6 +84,9 @@ void detachLibrary()
 {
     AfxTermExtensionModule(gExtension);
     unregisterCurveControlClass(gInstance);
+    // The measurements' windows and objects go before the library does.
+    bmpxCloseGeometricMeasurement();
+    bmpxCloseLineWidthMeasurement();
     // The host must not call into a library that is gone.
     leave(gRegisterHook);
     leave(gTemplatesHook);

@@ -23,7 +23,7 @@ bool judged(const tagBMPX_SHEETCOLUMN& column) {
 
 }  // namespace
 
-CPgJudgeBase::CPgJudgeBase(UINT helpContext) : CPgMeasBase(IDD_MEAS_JUDGE_PAGE, helpContext) {}
+CPgJudgeBase::CPgJudgeBase(UINT helpContext, UINT templateBaseId) : CPgMeasBase(templateBaseId, helpContext) {}
 
 CMeasTableBase* CPgJudgeBase::Table() const { return m_controller != nullptr ? m_controller->Table() : nullptr; }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "controller_resource.h"
 #include "meas_controller.h"
 
 struct tagBMPX_SHEETCOLUMN;
@@ -27,7 +28,8 @@ protected:
 
 class CPgJudgeBase : public CPgMeasBase {
 public:
-    explicit CPgJudgeBase(UINT helpContext);
+    // Each measurement has a Judgement template of its own.
+    explicit CPgJudgeBase(UINT helpContext, UINT templateBaseId = IDD_MEAS_JUDGE_PAGE);
 
     CMeasControllerBase* m_controller = nullptr;
 
