@@ -90,7 +90,7 @@ stack = tifffile.imread(folder / cells["file"])
 maximum = stack.max(axis=0)
 
 # 1. The projection.
-for n in range(1, 7):
+for n in range(1, 8):
     stage_line = [line for line in log.splitlines() if line.startswith(f"stage {n}:")]
     check(n, "the stage says what it did", len(stage_line) == 1, f"{len(stage_line)} lines 'stage {n}:'")
 with tifffile.TiffFile(folder / "projection.tif") as tif:
@@ -229,6 +229,20 @@ spacing = [float(v) * 1000 for v in dataset.PixelSpacing]
 check(6, "projection.dcm's Pixel Spacing (pydicom) against the stack's 0.25 um",
       all(abs(s - cells["pixel_um"]) < 1e-9 for s in spacing), f"{spacing} um")
 shown(6, "06-dicom.png", "the projection read back", maximum, pictures["06-dicom.png"]["zoom"])
+
+# 7. The measured cell: the circle through the three clicked pixels' centres.
+clicked = np.array([(150, 104), (129, 68), (170, 68)], dtype=float) + 0.5
+a, b, c = (np.linalg.norm(clicked[i] - clicked[j]) for i, j in ((1, 2), (0, 2), (0, 1)))
+twice_area = abs(np.cross(clicked[1] - clicked[0], clicked[2] - clicked[0]))
+expected_um = a * b * c / (2 * twice_area) * cells["pixel_um"]
+radius_line = re.search(r"^cell 1 4: ([-0-9.eE+]+)", log, re.M)
+radius_um = float(radius_line.group(1)) if radius_line else None
+check(7, f"the circle sheet's radius against the clicked points' circumcircle, {expected_um:.4f} um",
+      radius_um is not None and abs(radius_um - expected_um) < 1e-6, f"{radius_um}")
+disc = min(cells["discs"], key=lambda d: np.hypot(d["centre_um"][0] / cells["pixel_um"] - 150.5,
+                                                   d["centre_um"][1] / cells["pixel_um"] - 80.5))
+check(7, f"the radius against the cell's true {disc['radius_um']} um (within a pixel)",
+      radius_um is not None and abs(radius_um - disc["radius_um"]) < cells["pixel_um"], f"{radius_um}")
 
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")
