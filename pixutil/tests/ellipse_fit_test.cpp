@@ -32,8 +32,8 @@ struct Ellipse {
     POINT at(double t) const
     {
         const double u = a * std::cos(t), v = b * std::sin(t);
-        return {std::lround(x + u * std::cos(angle) - v * std::sin(angle)),
-                std::lround(y + u * std::sin(angle) + v * std::cos(angle))};
+        return {LONG(std::lround(x + u * std::cos(angle) - v * std::sin(angle))),
+                LONG(std::lround(y + u * std::sin(angle) + v * std::cos(angle)))};
     }
 };
 
