@@ -19,21 +19,35 @@ void setOne(CdbRecordset& r, const char* field, va_list* args) {
 // nothing with floating-point numbers, and the guard's floating-point part
 // is armed before anything else.
 
-// The index of a field by name: the name expected next is found without
-// running anything else.
-size_t fieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
-    const size_t index = r.ExpectedFieldIndex(name);
-    if (index != dao::RecentNames::kUnknown) return index;
+// The index of a field by name other than the one expected next.
+[[gnu::noinline]] size_t otherFieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
     guard.Arm();
     return r.FieldIndex(name);
 }
 
-// The current record's values: a walk's row as it lies, or else as the
-// recordset reads them.
-CdbRecordset::RecordValues currentValues(CdbRecordset& r, CUtlCrtLazySaver& guard) {
-    if (const std::optional<CdbRecordset::RecordValues> walking = r.WalkingRecord()) return *walking;
+// The index of a field by name: the name expected next is found in line,
+// without running anything else.
+[[gnu::always_inline]] inline size_t fieldIndex(CdbRecordset& r, const char* name, CUtlCrtLazySaver& guard) {
+    const size_t index = r.ExpectedFieldIndex(name);
+    return index != dao::RecentNames::kUnknown ? index : otherFieldIndex(r, name, guard);
+}
+
+// The current record's values as the recordset reads them, when they are
+// not a walk's row as it lies.
+[[gnu::noinline]] CdbRecordset::RecordValues readValues(CdbRecordset& r, CUtlCrtLazySaver& guard) {
     guard.Arm();
     return r.CurrentRecord();
+}
+
+// The current record's values: a walk's row as it lies, or else as the
+// recordset reads them. A walk's row is made where the caller keeps it: a
+// copy would read it back in larger pieces than it was written in, which
+// waits until the writes are done.
+[[gnu::always_inline]] inline std::optional<CdbRecordset::RecordValues> currentValues(CdbRecordset& r,
+                                                                                      CUtlCrtLazySaver& guard) {
+    std::optional<CdbRecordset::RecordValues> values = r.WalkingRecord();
+    if (!values) values = readValues(r, guard);
+    return values;
 }
 
 // One field into the caller's destination; a null value writes nothing. In
@@ -50,9 +64,9 @@ CdbRecordset::RecordValues currentValues(CdbRecordset& r, CUtlCrtLazySaver& guar
 // values are asked for once, after the first field's name was found.
 void getFields(CdbRecordset& r, const char* field, void* destination, va_list* args, CUtlCrtLazySaver& guard) {
     size_t index = fieldIndex(r, field, guard);
-    const CdbRecordset::RecordValues values = currentValues(r, guard);
+    const std::optional<CdbRecordset::RecordValues> values = currentValues(r, guard);
     for (;;) {
-        getOne(values, index, destination, args, guard);
+        getOne(*values, index, destination, args, guard);
         field = va_arg(*args, const char*);
         if (!field) return;
         destination = va_arg(*args, void*);
@@ -100,7 +114,7 @@ int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...) {
     va_start(args, value);
     const int result = onRecordset(recordset, [&](CdbRecordset& r) {
         const size_t index = fieldIndex(r, field, guard);
-        getOne(currentValues(r, guard), index, value, &args, guard);
+        getOne(*currentValues(r, guard), index, value, &args, guard);
     });
     va_end(args);
     return result;

@@ -152,7 +152,8 @@ TEST_F(Walks, AnotherConnectionDeletesAndAdds) {
 }
 
 // Changes made in the middle of a walk forward, whose records were read
-// straight from the query that reads the keys, show from the next record on:
+// straight from the query that reads the keys (64 at a time), show from the
+// next record on, in records read along with the current one and in others:
 // through another recordset of the same database and through another
 // connection.
 TEST_F(Walks, ChangesInTheMiddleOfAWalkShowAtOnce) {
@@ -164,8 +165,10 @@ TEST_F(Walks, ChangesInTheMiddleOfAWalkShowAtOnce) {
         int deleted, changed;
     };
     std::set<int> deleted, changed;
-    for (const Case& c : {Case{database, 500, 400}, Case{second, 600, 450}}) {
-        SCOPED_TRACE(c.changer == database ? "the same database" : "another connection");
+    for (const Case& c : {Case{database, 500, 400}, Case{second, 600, 450}, Case{database, 355, 360},
+                          Case{second, 357, 362}}) {
+        SCOPED_TRACE((c.changer == database ? "the same database, " : "another connection, ") +
+                     std::to_string(c.deleted));
         const HDBRECORDSET rs = open("r"), other = open("r", c.changer);
         const std::vector<int> ids = walkChangingMidway(rs, other, c.deleted, c.changed, changed);
         std::vector<int> expected;
@@ -214,7 +217,8 @@ TEST_F(Walks, ChangesInTheMiddleOfASortedWalkShowAtOnce) {
 
 // Every field type reads the same on a walk forward, where records come
 // from the query that reads the keys, as on a walk backward, where they are
-// read by key; nulls stay null (the destination keeps what it held).
+// read by key; nulls stay null (the destination keeps what it held), and
+// values stored as another kind than their field's are converted alike.
 TEST_F(Walks, AWalkForwardReadsWhatAWalkBackwardReads) {
     createTable(database, "t", {"flag:1", "count:4", "ratio:7", "taken:8", "name:10:30"});
     HDBRECORDSET rs = open("t");
@@ -233,6 +237,10 @@ TEST_F(Walks, AWalkForwardReadsWhatAWalkBackwardReads) {
         ASSERT_EQ(dbUpdateRec(rs), 0) << lastErrorText();
     }
     dbCloseRecordset(rs);
+    ASSERT_EQ(dbExecSQL(database, "UPDATE [t] SET [flag] = 2.5, [count] = 'many', [ratio] = '0.5 and more', "
+                                  "[taken] = '2024/05/06' WHERE [ID] IN (10, 201, 335)"),
+              0)
+        << lastErrorText();
     // One record's fields as text; "-" for a null.
     const auto read = [](HDBRECORDSET r) {
         int id = 0, flag = -1, count = -1;

@@ -9,6 +9,7 @@
 #include "jet_functions.h"
 #include "key_set.h"
 #include "password_hash.h"
+#include "row_capture.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -54,9 +55,10 @@ ReaderConnection DatabaseCore::takeReader(const std::string& sql) {
         if (reader.generation == linksGeneration && covers(reader)) return reader;
         sqlite3_close_v2(reader.db);  // attached what the links were before, or too little
     }
-    ReaderConnection reader{nullptr, linksGeneration, {}};
+    ReaderConnection reader{nullptr, nullptr, linksGeneration, {}};
     try {
         reader.db = openConnection(path, true);
+        reader.capturedRows = registerRowCapture(reader.db);
         for (const Link& link : links) {
             if (std::find(needed.begin(), needed.end(), link.schema) == needed.end()) continue;
             Statement s(reader.db, "ATTACH DATABASE ?1 AS " + quoteName(link.schema));

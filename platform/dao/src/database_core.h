@@ -52,6 +52,17 @@ class KeySet;
 struct DatabaseCore {
     ~DatabaseCore();
     sqlite3* db = nullptr;
+    // Bumped by every change made through this connection and by every
+    // rollback; with SQLite's data_version it tells recordsets when cached
+    // find results are stale. It lies next to the rest of what a walk reads
+    // for every record: the watch of the files' stamps and the key sets to
+    // settle.
+    int64_t changes = 0;
+    ChangeWatch watch;
+    // Key sets reading on a reader connection now (see idleReaders), and
+    // the calls that looked whether to settle them (see settleKeySets).
+    std::vector<KeySet*> keySetsReading;
+    unsigned settleCalls = 0;
     std::string path;
     bool readOnly = false;
     bool exclusive = false;
@@ -61,17 +72,10 @@ struct DatabaseCore {
     std::vector<Link> links;
     int nextSchema = 1;
     std::shared_ptr<WorkspaceState> workspace;
-    // Bumped by every change made through this connection and by every
-    // rollback; with SQLite's data_version it tells recordsets when cached
-    // find results are stale.
-    int64_t changes = 0;
-    ChangeWatch watch;
     CounterReservations counters;
     // Read-only connections of the same file for key sets that are read as
-    // they are walked, kept for reuse while the database is open, and the
-    // key sets reading on one now.
+    // they are walked, kept for reuse while the database is open.
     std::vector<ReaderConnection> idleReaders;
-    std::vector<KeySet*> keySetsReading;
     int linksGeneration = 0;
     // The memory of a closed recordset's keys, for the next one: large key
     // sets cost more in fresh pages than in reading their keys.
@@ -85,7 +89,7 @@ struct DatabaseCore {
 
     // The file's stamp now (see ContentStamp); changes of any file of the
     // connection count as our own. `file` keeps the file's lookup.
-    ContentStamp stamp(const std::string& schema, ChangeWatch::File& file) {
+    [[gnu::always_inline]] ContentStamp stamp(const std::string& schema, ChangeWatch::File& file) {
         return watch.stamp(db, schema, file, changes + sqlite3_total_changes64(db));
     }
     // A reader connection for `sql`, with the links it names attached under
@@ -100,7 +104,6 @@ struct DatabaseCore {
     // Whether the next call looks at them.
     bool settlesNext() const { return !keySetsReading.empty() && ((settleCalls + 1) & 63) == 0; }
     void settleChangedKeySets();
-    unsigned settleCalls = 0;
 
     // The link of that name, attached at its first lookup; null when none.
     const Link* findLink(const std::string& name);

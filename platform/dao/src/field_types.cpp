@@ -93,13 +93,20 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
 }
 
 ValueView dateColumnView(sqlite3_value* v, int storage) {
-    DateParts parts;
+    double date = 0;
     if (storage == SQLITE_TEXT) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        if (partsFromIsoText(std::string(p, static_cast<size_t>(sqlite3_value_bytes(v))), parts))
-            return {Value::Kind::Date, 0, oleDateFromParts(parts), {}};
+        if (dateFromText(std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))), date))
+            return {Value::Kind::Date, 0, date, {}};
     }
     return {Value::Kind::Date, 0, sqlite3_value_double(v), {}};
+}
+
+bool dateFromText(std::string_view text, double& oleDate) {
+    DateParts parts;
+    if (!partsFromIsoText(std::string(text), parts)) return false;
+    oleDate = oleDateFromParts(parts);
+    return true;
 }
 
 Value convertForField(Value v, const CdbField& f) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "database_core.h"
+#include "row_capture.h"
 
 namespace dao {
 
@@ -18,7 +19,9 @@ KeySet::~KeySet() {
 void KeySet::stop() {
     query_.reset();
     carriesFields_ = false;
+    capturesRows_ = false;
     onRow_ = -1;
+    if (reader_.capturedRows) *reader_.capturedRows = nullptr;
     if (reader_.db) core_.giveBackReader(std::move(reader_));
     reader_ = {};
     std::erase(core_.keySetsReading, this);
@@ -38,6 +41,8 @@ void KeySet::start(const Query& query) {
     countIsCheap_ = query.countIsCheap;
     counted_ = -1;
     erased_ = 0;
+    captured_.count = 0;
+    snapshot_ = {};
     schema_ = query.schema;
     file_ = {};
     publish();
@@ -75,6 +80,7 @@ void KeySet::start(const Query& query) {
 void KeySet::readOnReader(const Query& query, const ContentStamp& now, long position) {
     keys_.clear();
     ascending_ = true;
+    if (query.captures && !query.rows.empty()) *reader_.capturedRows = &captured_;
     try {
         query_ = std::make_unique<Statement>(reader_.db, query.rows.empty() ? query.keys : query.rows);
     } catch (...) {
@@ -82,6 +88,7 @@ void KeySet::readOnReader(const Query& query, const ContentStamp& now, long posi
         throw;
     }
     carriesFields_ = !query.rows.empty();
+    capturesRows_ = carriesFields_ && query.captures;
     snapshot_ = now;
     core_.keySetsReading.push_back(this);
     readUpTo(position);
@@ -91,7 +98,8 @@ void KeySet::readOnReader(const Query& query, const ContentStamp& now, long posi
     if (query_ && !carriesFields_ && sqlite3_stmt_status(query_->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) readAll();
 }
 
-// Reads no further than the position, so that the query stands on it.
+// Reads no further than the position, so that the query stands on it (a
+// query that captures its rows reads on to the end of its step).
 void KeySet::readUpTo(long position) {
     while (loaded() <= position && readNext()) {
     }
@@ -100,6 +108,10 @@ void KeySet::readUpTo(long position) {
 bool KeySet::readNext() {
     if (!query_) return false;
     try {
+        if (capturesRows_) {
+            if (!capture(*query_)) stop();
+            return captured_.count > 0;
+        }
         if (!query_->step()) {
             stop();
             return false;
@@ -108,19 +120,37 @@ bool KeySet::readNext() {
         onRow_ = loaded() - 1;
         return true;
     } catch (...) {
+        captured_.count = 0;
         stop();
         throw;
     }
 }
 
-sqlite3_stmt* KeySet::carryFrom(long position, const std::string& rowsFrom) {
-    if (!query_ || !carriesFields_ || position != onRow_) return nullptr;
-    auto next = std::make_unique<Statement>(reader_.db, rowsFrom);
-    const int64_t key = keys_[static_cast<size_t>(position)];
-    next->bindInt(1, key);
-    if (!next->step() || next->integer(0) != key) return nullptr;
-    query_ = std::move(next);
-    return query_->handle();
+bool KeySet::capture(Statement& query) {
+    captured_.count = 0;
+    captured_.bytesUsed = 0;
+    capturedFirst_ = loaded();
+    const bool more = query.step();
+    for (size_t i = 0; i < captured_.count; ++i) add(captured_.keys[i]);
+    publish();
+    onRow_ = loaded() - 1;
+    return more;
+}
+
+bool KeySet::captureAfter(const std::string& rowsAfter) {
+    if (!query_ || !capturesRows_ || keys_.empty()) return false;
+    try {
+        auto next = std::make_unique<Statement>(reader_.db, rowsAfter);
+        next->bindInt(1, keys_.back());
+        const bool more = capture(*next);
+        query_ = std::move(next);
+        if (!more) stop();
+    } catch (...) {
+        captured_.count = 0;
+        stop();
+        throw;
+    }
+    return true;
 }
 
 long KeySet::count() {
@@ -154,6 +184,7 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
+    captured_.count = 0;  // their positions moved
     ++erased_;
     if (position == onRow_) onRow_ = -1;
     else if (position < onRow_) --onRow_;

@@ -18,14 +18,19 @@
 // no more keys than the rows shown first. A set of a few keys is read whole
 // at the start, through the database's own connection.
 //
-// The query on the reader may carry the recordset's fields after the key.
-// It is read only as far as a position asked for, so a walk forward finds
-// its current row on the query itself: while the file is unchanged since
-// the query began, those fields are current and are read from there, and
-// the walk costs one pass over the table, as SQLite's own walk does. Other
-// rows are read by key where they are wanted.
+// The query on the reader may carry the recordset's fields along with the
+// keys. A query over a table in its own order captures them (see
+// row_capture.h): each step reads the next 64 rows, or the rest, and keeps
+// their fields as SQLite hands them over; another query (which may sort) is
+// read only as far as a position asked for, so that a walk forward finds
+// its current row on the query itself. While the file is unchanged since
+// the query began, those fields are current and are read from there (the
+// stamp of the file is looked at for every row read so), and the walk costs
+// one pass over the table, as SQLite's own walk does. Other rows are read
+// by key where they are wanted.
 //
-// Which fields the query carries may change on the way (see carryFrom).
+// Which fields a query that captures its rows carries may change on the way
+// (see captureAfter).
 //
 // An ordered query that has to sort has every key at hand once its first is
 // read. It is sorted once: on an idle reader straight away, or else on the
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "content_stamp.h"
+#include "dao/captured_row.h"
 #include "dao/walk_state.h"
 #include "reader_connection.h"
 #include "sqlite_util.h"
@@ -43,6 +49,16 @@
 namespace dao {
 
 struct DatabaseCore;
+
+// A row of the key query with the fields it carries: the statement that
+// stands on it, with the fields in its columns from 1 on, or a row it
+// captured (see row_capture.h).
+struct QueryRow {
+    sqlite3_stmt* statement = nullptr;
+    const CapturedRows* captured = nullptr;
+    const CapturedValue* values = nullptr;  // the captured row's
+    explicit operator bool() const { return statement || values; }
+};
 
 class KeySet {
 public:
@@ -57,6 +73,7 @@ public:
     struct Query {
         std::string keys;      // one column, the key
         std::string rows;      // the same rows with the fields after the key; empty: keys alone
+        bool captures = false; // `rows` captures its rows through captureRowsCall() as its condition
         std::string count;     // counts the rows (empty: count them by reading them)
         bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
         std::string schema;
@@ -94,22 +111,33 @@ public:
     // ascending first.
     std::optional<long> findAscending(int64_t key);
 
-    // The query's row at the position when the query stands on it, carries
-    // the fields (from column 1 on) and the file's stamp `now` is the one of
-    // the query's start; nullptr otherwise.
-    sqlite3_stmt* rowAt(long position, const ContentStamp& now) const {
-        return position == onRow_ && carriesFields_ && now == snapshot_ ? query_->handle() : nullptr;
+    // The query's row at the position, with the fields it carries, when
+    // the file's stamp `now` is the one of the query's start: a row it
+    // captured in its last step (also once it has ended), or the row the
+    // query stands on. Nothing otherwise.
+    QueryRow rowAt(long position, const ContentStamp& now) const {
+        if (!now.valid() || !(now == snapshot_)) return {};
+        if (position >= capturedFirst_ && position - capturedFirst_ < static_cast<long>(captured_.count))
+            return {nullptr, &captured_, captured_.row(static_cast<size_t>(position - capturedFirst_))};
+        if (position == onRow_ && carriesFields_ && !capturesRows_) return {query_->handle(), nullptr, nullptr};
+        return {};
+    }
+    // The same for a walk forward: at the first position whose key is not
+    // read yet, the query first reads on (while the file is unchanged).
+    QueryRow walkOnto(long position, const ContentStamp& now) {
+        if (position == loaded() && carriesFields_ && now == snapshot_ && !readNext()) return {};
+        return rowAt(position, now);
     }
     // Whether the query gives the rows of the positions it reads (see
     // rowAt): reading keys ahead would then pass them over.
     bool givesRows(const ContentStamp& now) const { return carriesFields_ && now == snapshot_; }
-    // Goes on with `rowsFrom` in place of the query that carries the fields
-    // and stands on the position: it gives the same rows in the same order
-    // from the key bound to ?1 on, with other fields. It runs on the same
-    // connection while the query still stands, so it sees the file as the
-    // query did. Its row at the position; nullptr when the query does not
-    // stand there (the query then stays).
-    sqlite3_stmt* carryFrom(long position, const std::string& rowsFrom);
+    // Goes on with `rowsAfter` in place of the query that captures its
+    // rows: it captures the same rows in the same order after the key bound
+    // to ?1, with other fields. It reads the next rows from the last key
+    // read on, on the same connection while the query still stands, so it
+    // sees the file as the query did. False, with nothing read, when the
+    // query does not capture its rows or has ended.
+    bool captureAfter(const std::string& rowsAfter);
 
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
@@ -121,13 +149,21 @@ private:
     static constexpr long kReadAtOnce = 256;
 
     void push(int64_t key) {
-        ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
-        keys_.push_back(key);
+        add(key);
         publish();
     }
+    // The same without publishing, for several keys in a row.
+    void add(int64_t key) {
+        ascending_ = ascending_ && (keys_.empty() || key > keys_.back());
+        keys_.push_back(key);
+    }
     void readUpTo(long position);
-    // Reads the next key, so that the query stands on it; false at the end.
+    // Reads the next key, so that the query stands on it, or the next
+    // rows that the query captures; false at the end.
     bool readNext();
+    // Steps `query` over the next rows it captures and reads their keys;
+    // whether rows follow.
+    bool capture(Statement& query);
     // Reads on the reader connection taken, from the start.
     void readOnReader(const Query& query, const ContentStamp& now, long position);
     void stop();
@@ -143,16 +179,20 @@ private:
     std::vector<int64_t> keys_;
     bool ascending_ = true;
     // While reading: the query, its connection and the stamp of the file
-    // just before the query began.
+    // just before the query began; the rows the query captured in its last
+    // step, from the position `capturedFirst_` on (they outlive the query).
+    CapturedRows captured_;
+    long capturedFirst_ = 0;
     std::unique_ptr<Statement> query_;
     bool carriesFields_ = false;
+    bool capturesRows_ = false;
     long onRow_ = -1;  // the position the query stands on
+    ContentStamp snapshot_;
+    long counted_ = -1;  // the count, once asked for while reading
+    long erased_ = 0;    // keys erased since the start
     ReaderConnection reader_;
     std::string countSql_;
     bool countIsCheap_ = false;
-    long counted_ = -1;  // the count, once asked for while reading
-    long erased_ = 0;    // keys erased since the start
-    ContentStamp snapshot_;
     std::string schema_;
     ChangeWatch::File file_;
 };

@@ -8,8 +8,12 @@
 
 namespace dao {
 
+struct CapturedRows;
+
 struct ReaderConnection {
     sqlite3* db = nullptr;
+    // Where the connection's dao_capture_rows() writes (see row_capture.h).
+    CapturedRows** capturedRows = nullptr;
     int generation = 0;
     std::vector<std::string> schemas;
 };

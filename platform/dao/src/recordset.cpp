@@ -5,9 +5,10 @@
 //
 // Keys are read as far as the recordset gets and counted by SQLite (see
 // KeySet). A walk forward reads the fields of its current row from the key
-// query that stands on it while the file is unchanged; other rows are read
-// a block at a time and reused while their file is unchanged (see
-// RowWindow), so that walking costs about what SQLite's own walk costs.
+// query, which captured it or stands on it, while the file is unchanged;
+// other rows are read a block at a time and reused while their file is
+// unchanged (see RowWindow), so that walking costs about what SQLite's own
+// walk costs.
 #include <strings.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "external_database.h"
 #include "field_types.h"
 #include "key_set.h"
+#include "row_capture.h"
 #include "row_window.h"
 #include "sqlite_util.h"
 
@@ -70,6 +72,23 @@ public:
     }
 
     std::shared_ptr<DatabaseCore> core;
+    // What a walk forward looks at for every record lies together, after
+    // the walk state (see CdbRecordset::WalkingRecord): the stamp's lookup
+    // of the table's file, whether the key query can go on with other
+    // fields, whether to look at the fields it carries (see
+    // carryWantedFields), the fields and where the query carries them.
+    ChangeWatch::File file;
+    // Whether the key query reads the table in its own order, so that it
+    // can go on from a key with other fields: it then reads the table's own
+    // columns, without a condition or a computed column.
+    bool narrowable = false;
+    // Whether a field asked for by name joined since the fields carried
+    // were last looked at, and whether to look at them.
+    mutable bool wantedGrew = false, carryCheck = false;
+    std::vector<CdbField> fields;
+    // The column of each field in the rows of the key query, 0 for a field
+    // it leaves out.
+    std::vector<int> carriedColumns;
     int type = dbOpenDynaset;
     bool readOnly = false;
 
@@ -83,29 +102,18 @@ public:
     std::string snapshotSql;  // snapshots: the whole query
     std::string externalConnect;
     std::string indexField;   // table type: the current index's field
-    std::vector<CdbField> fields;
     std::vector<std::string> origins;  // keyed: the table column behind each field, "" when computed
     std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> fieldsByName;
     bool tableOpened = false;  // opened by the table's name
 
     KeySet keys;
-    // The column of each field in the rows of the key query, 0 for a field
-    // it leaves out (see carryWantedFields).
-    std::vector<int> carriedColumns;
-    // Whether the key query reads the table in its own order, so that it
-    // can go on from a key with other fields: it then reads the table's own
-    // columns, without a condition or a computed column.
-    bool narrowable = false;
-    // The fields asked for by name since the open; whether one joined since
-    // the fields carried were last looked at, and whether to look at them.
+    // The fields asked for by name since the open.
     mutable std::vector<bool> wanted;
-    mutable bool wantedGrew = false, carryCheck = false;
     std::vector<std::vector<Value>> rows;  // snapshots
 
     std::unique_ptr<Statement> fetch;  // one row, as an edit reads it
     std::unique_ptr<BlockReader> blocks;
     RowWindow window{fields};
-    ChangeWatch::File file;  // the stamp's lookup of the table's file
     long lastRead = -1;  // the position of the row read last, for the direction of a walk
     size_t blockSize = BlockReader::kBlock;
     // The current row once read (see cacheValid): a row of the window
@@ -289,12 +297,19 @@ public:
         // SQLite may read keys alone from an index that holds them and the
         // rows from the table, in another order (rows of equal sort keys
         // too): only a table without indexes gives both in one order.
-        if (carriesWell(fields) && !hasIndexes())
+        const bool carries = carriesWell(fields) && !hasIndexes();
+        narrowable = tableOpened && carries && order.empty();
+        // A table read in its own order captures its rows a step at a time;
+        // a query that may sort first gives its rows as columns.
+        if (narrowable) {
+            query.rows = "SELECT rowid" + fromTable() + " WHERE " + captureRowsCall(selectList);
+            query.captures = true;
+        } else if (carries) {
             query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+        }
         carriedColumns.assign(fields.size(), 0);
-        if (!query.rows.empty())
+        if (carries)
             for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = static_cast<int>(i) + 1;
-        narrowable = tableOpened && !query.rows.empty() && order.empty();
         carryCheck = narrowable;
         keys.start(query);
         positionsValid = false;
@@ -378,44 +393,49 @@ public:
     }
 
     // The values of the record being added or edited, or else of the
-    // current row: kept values, or the key query standing on the row.
+    // current row: a row of the key query, or kept values.
     CdbRecordset::RecordValues currentRecord() {
         if (editMode == dbEditNone)
-            if (sqlite3_stmt* walking = walkingRow()) return rowValues(walking);
+            if (const QueryRow walking = walkingRow()) return rowValues(walking);
         CdbRecordset::RecordValues out;
         out.fields_ = fields.data();
         out.values_ = editMode != dbEditNone ? buffer.data() : currentRow();
         return out;
     }
 
-    // The values of the current record on the key query standing on it.
-    CdbRecordset::RecordValues rowValues(sqlite3_stmt* row) {
+    // The values of the current record in a row of the key query.
+    CdbRecordset::RecordValues rowValues(const QueryRow& row) {
         CdbRecordset::RecordValues out;
-        out.fields_ = fields.data();
-        out.statement_ = row;
-        out.columns_ = carriedColumns.data();
-        out.source_ = this;
+        rowValues(row, out);
         return out;
     }
-
-    // The key query when it stands on the current row and gives its values;
-    // it is read as far as the row (a walk may know of the row from the
-    // count of keys alone).
-    sqlite3_stmt* walkingRow() {
-        if (!keyed || currentDeleted || !keys.reach(cur)) return nullptr;
-        sqlite3_stmt* row = keys.rowAt(cur, core->stamp(place.schema, file));
-        if (row && carryCheck) [[unlikely]] return carryWantedFields(row);
-        return row;
+    void rowValues(const QueryRow& row, CdbRecordset::RecordValues& out) {
+        out.fields_ = fields.data();
+        out.statement_ = row.statement;
+        out.captured_ = row.captured;
+        out.capturedRow_ = row.values;
+        out.columns_ = carriedColumns.data();
+        out.source_ = this;
     }
 
-    // A walk reads the columns the key query carries along with each key,
+    // The current row as the key query gives it with its values; the query
+    // is read as far as the row (a walk may know of the row from the count
+    // of keys alone).
+    QueryRow walkingRow() {
+        if (!keyed || currentDeleted) return {};
+        if (carryCheck && cur == keys.loaded()) [[unlikely]] carryWantedFields();
+        if (!keys.reach(cur)) return {};
+        return keys.rowAt(cur, core->stamp(place.schema, file));
+    }
+
+    // A walk reads the fields the key query captures along with each key,
     // and only the fields asked for by name are wanted there: the query
-    // goes on from the current row with those fields once the names asked
-    // for stayed the same for a call (a caller names the fields it reads
-    // one after another), and with a field it left out as soon as that is
-    // asked for (read by key until then). The key query standing on the
-    // current row, carrying the fields now.
-    [[gnu::noinline]] sqlite3_stmt* carryWantedFields(sqlite3_stmt* row) {
+    // goes on with those fields once the names asked for stayed the same
+    // for a call (a caller names the fields it reads one after another),
+    // and with a field it left out as soon as that is asked for (read by key
+    // until then). Looked at where the walk comes to the first key not
+    // read: the query goes on from there.
+    [[gnu::noinline]] void carryWantedFields() {
         bool missing = false, unwanted = false, anyWanted = false;
         for (size_t i = 0; i < fields.size(); ++i) {
             missing = missing || (wanted[i] && carriedColumns[i] == 0);
@@ -427,20 +447,19 @@ public:
         carryCheck = false;
         if (!narrowable || !(missing || (unwanted && anyWanted && settled))) {
             carryCheck = narrowable && unwanted && anyWanted;
-            return row;
+            return;
         }
         std::string columns;
         for (size_t i = 0; i < fields.size(); ++i)
-            if (wanted[i]) columns += ", " + quoteName(origins[i]);
-        sqlite3_stmt* carrying = keys.carryFrom(cur, "SELECT rowid" + columns + fromTable() + " WHERE rowid >= ?1");
-        if (!carrying) return row;
+            if (wanted[i]) columns += (columns.empty() ? "" : ", ") + quoteName(origins[i]);
+        if (!keys.captureAfter("SELECT rowid" + fromTable() + " WHERE rowid > ?1 AND " + captureRowsCall(columns)))
+            return;
         int column = 0;
         for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = wanted[i] ? ++column : 0;
-        return carrying;
     }
 
-    // A field of the current row that the key query standing on it leaves
-    // out, read by key.
+    // A field of the current row that the key query's row leaves out (or
+    // holds as another kind than the field's), read by key.
     ValueView uncarriedValue(size_t index) { return ValueView::of(currentRow()[index]); }
 
     // The current row's values.
@@ -968,16 +987,21 @@ CdbRecordset::RecordValues CdbRecordset::CurrentRecord() {
     return source_->currentRecord();
 }
 
+// Every way out gives back the one object, which is so made where the
+// caller keeps it: a copy would read it back in larger pieces than it was
+// written in, which waits until the writes are done.
 std::optional<CdbRecordset::RecordValues> CdbRecordset::WalkingRecord() {
+    std::optional<RecordValues> walking;
     RecordSource& s = *source_;
-    if (!s.narrowable || s.carryCheck || s.closed || !s.core->db || s.editMode != dbEditNone || s.currentDeleted ||
+    if (!s.narrowable || s.closed || !s.core->db || s.editMode != dbEditNone || s.currentDeleted ||
         s.core->settlesNext())
-        return std::nullopt;
+        return walking;
+    // The fields carried are looked at before the query reads on.
+    if (s.carryCheck && s.cur == s.keys.loaded()) return walking;
     s.core->settleKeySets();  // counts the call
-    if (!s.keys.reach(s.cur)) return std::nullopt;
-    sqlite3_stmt* row = s.keys.rowAt(s.cur, s.core->stamp(s.place.schema, s.file));
-    if (!row) return std::nullopt;
-    return s.rowValues(row);
+    const QueryRow row = s.keys.walkOnto(s.cur, s.core->stamp(s.place.schema, s.file));
+    if (row) s.rowValues(row, walking.emplace());
+    return walking;
 }
 
 ValueView CdbRecordset::RecordValues::uncarried(size_t index) const { return source_->uncarriedValue(index); }

@@ -1,11 +1,13 @@
 #pragma once
 // A field's value handed on by its form, where it lies: a result column's
-// current value read as an engine field type, or a value view.
+// current value or a captured row's value read as an engine field type, or
+// a value view.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <string_view>
 
+#include "dao/captured_row.h"
 #include "dao/constants.h"
 #include "dao/value.h"
 
@@ -14,6 +16,8 @@ namespace dao {
 // A date column's value of the storage class (a text in the stored form,
 // or a number).
 ValueView dateColumnView(sqlite3_value* v, int storage);
+// The date of a text in the stored form; false for any other text.
+bool dateFromText(std::string_view text, double& oleDate);
 
 // Tells `take`, when it asks to know (take.computing()), that what comes
 // next may compute with floating-point numbers: a conversion between
@@ -60,6 +64,46 @@ template <class Take>
     if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) beforeComputing(take);
     const void* p = storage == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
     return take(kind, std::string_view(static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))));
+}
+
+// The same for a value of a captured row, with the same forms: `otherwise()`
+// hands on a value whose form a conversion by SQLite gives (a number read
+// as another kind, a date of a text not in the stored form, a number read
+// as text), which the row does not hold.
+template <class Take, class Otherwise>
+[[gnu::always_inline]] inline decltype(auto) takeCaptured(const CapturedRows& rows, const CapturedValue& v, int type,
+                                                        Take&& take, Otherwise&& otherwise) {
+    if (v.storage == SQLITE_NULL) return take();
+    Value::Kind kind = Value::Kind::Text;
+    switch (type) {
+    case dbBoolean:
+        if (v.storage != SQLITE_INTEGER) return otherwise();
+        return take(Value::Kind::Boolean, int64_t{v.integer != 0});
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (v.storage != SQLITE_INTEGER) return otherwise();
+        return take(Value::Kind::Long, v.integer);
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        if (v.storage != SQLITE_FLOAT) return otherwise();
+        return take(Value::Kind::Double, v.real);
+    case dbDate: {
+        beforeComputing(take);
+        double date = 0;
+        if (v.storage == SQLITE_INTEGER) date = static_cast<double>(v.integer);
+        else if (v.storage == SQLITE_FLOAT) date = v.real;
+        else if (v.storage != SQLITE_TEXT || !dateFromText(rows.bytesOf(v), date)) return otherwise();
+        return take(Value::Kind::Date, date);
+    }
+    case dbBinary:
+    case dbLongBinary:
+    case dbGUID: kind = Value::Kind::Binary; break;
+    default: break;
+    }
+    if (v.storage == SQLITE_INTEGER || v.storage == SQLITE_FLOAT) return otherwise();
+    return take(kind, rows.bytesOf(v));
 }
 
 // The same for a value view.

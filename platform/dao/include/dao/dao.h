@@ -232,20 +232,38 @@ public:
     size_t ExpectedFieldIndex(const char* name) const { return recentNames_.expected(name); }
     // The values of the current record (or of the record being added or
     // edited), by field index, read where they lie: kept values, or the
-    // columns of the statement that stands on the record. Valid until the
-    // recordset is next used (a look-up of a field's index aside).
+    // columns of the statement that stands on the record or the row it
+    // captured. Valid until the recordset is next used (a look-up of a
+    // field's index aside).
     class RecordValues {
+        // A field that the statement leaves out, or a value of its row that
+        // is converted, read by the recordset.
+        dao::ValueView uncarried(size_t index) const;
+        template <class Take>
+        decltype(auto) takeUncarried(size_t index, Take& take) const {
+            dao::beforeComputing(take);
+            return dao::takeValue(uncarried(index), take);
+        }
+
     public:
         // Gives the value at the index to `take` (see dao::takeColumn); a
-        // column of the statement as it lies, when its storage class is the
-        // one of the field's type; anything else after beforeComputing().
+        // value of the statement's row as it lies, when its storage class is
+        // the one of the field's type; anything else after beforeComputing().
         template <class Take>
         [[gnu::always_inline]] decltype(auto) take(size_t index, Take&& take) const {
-            if (statement_)
-                if (const int column = columns_[index]) return dao::takeColumn(statement_, column, fields_[index].Type, take);
+            if (capturedRow_) {
+                if (const int column = columns_[index])
+                    return dao::takeCaptured(*captured_, capturedRow_[column - 1], fields_[index].Type, take,
+                                             [&]() -> decltype(auto) { return takeUncarried(index, take); });
+                return takeUncarried(index, take);
+            }
+            if (statement_) {
+                if (const int column = columns_[index])
+                    return dao::takeColumn(statement_, column, fields_[index].Type, take);
+                return takeUncarried(index, take);
+            }
             dao::beforeComputing(take);
-            if (!statement_) return dao::takeValue(dao::ValueView::of(values_[index]), take);
-            return dao::takeValue(uncarried(index), take);
+            return dao::takeValue(dao::ValueView::of(values_[index]), take);
         }
         dao::ValueView operator[](size_t index) const { return take(index, dao::ViewOf{}); }
         // The definition of the field at the index, as Fields() gives it.
@@ -253,23 +271,26 @@ public:
 
     private:
         friend class dao::RecordSource;
-        // A field that the statement leaves out, read by the recordset.
-        dao::ValueView uncarried(size_t index) const;
         const dao::Value* values_ = nullptr;
-        // Else: the statement, the column of each field in its row (0: not
-        // there, read by the recordset).
-        sqlite3_stmt* statement_ = nullptr;
+        // Else, of a row of a query, the column of each field in its row (0:
+        // not there, read by the recordset); with the statement that stands
+        // on it, or with the row it captured, whose columns count from its
+        // first value on.
         const int* columns_ = nullptr;
+        sqlite3_stmt* statement_ = nullptr;
+        const dao::CapturedRows* captured_ = nullptr;
+        const dao::CapturedValue* capturedRow_ = nullptr;
         dao::RecordSource* source_ = nullptr;
         const CdbField* fields_ = nullptr;
     };
     RecordValues CurrentRecord();
     // The same when the current record is a row of the key query that reads
     // the table's own columns without a condition, an order or a computed
-    // column, the query stands on it or steps onto it, and nothing else is
-    // to be done first (an edit, other key sets to be read to their end,
-    // the fields carried to be looked at): that runs nothing that computes
-    // with floating-point numbers. Nothing otherwise.
+    // column, the query captured it or captures it with the next rows, and
+    // nothing else is to be done first (an edit, other key sets to be read
+    // to their end, the fields carried to be looked at before the query
+    // reads on): that runs nothing that computes with floating-point
+    // numbers. Nothing otherwise.
     std::optional<RecordValues> WalkingRecord();
     // One field of the current record by name, as CurrentRecord() gives it
     // (3265 when the name is missing).
