@@ -3,10 +3,7 @@
 geo_point_modes.bmp (6 ways to define a point), geo_kinds.bmp (10
 measurement kinds by image index) and geo_systems.bmp (10 coordinate
 systems)."""
-from PIL import Image, ImageDraw
-
-INK = (0, 0, 128)
-MARK = (192, 0, 0)
+from tool_strip import INK, MARK, strip
 
 
 def dot(d, x, y):
@@ -71,15 +68,6 @@ def axes(d, ox, oy, ex, ey):
     d.line([ox, oy, ex, ey], fill=INK)
     d.line([ox, oy, ox - (ey - oy), oy + (ex - ox)], fill=INK)
     dot(d, ox, oy)
-
-
-def strip(drawings, name):
-    image = Image.new("RGB", (20 * len(drawings), 20), (192, 192, 192))
-    for i, draw in enumerate(drawings):
-        cell = Image.new("RGB", (20, 20), (192, 192, 192))
-        draw(ImageDraw.Draw(cell))
-        image.paste(cell, (20 * i, 0))
-    image.save(name)
 
 
 strip([point, segment, circle, cross, rectangle, ellipse], "geo_point_modes.bmp")

@@ -2,10 +2,7 @@
 """Draws the profile measurement's tool bar images, 20 x 20 each:
 line_width_directions.bmp (horizontal, vertical and arbitrary lines) and
 line_width_tools.bmp (simple distance, flank distance)."""
-from PIL import Image, ImageDraw
-
-INK = (0, 0, 128)
-MARK = (192, 0, 0)
+from tool_strip import INK, MARK, strip
 
 
 def horizontal(d):
@@ -40,15 +37,6 @@ def flank(d):
     curve(d)
     d.line([6, 2, 6, 18], fill=MARK)
     d.line([13, 2, 13, 18], fill=MARK)
-
-
-def strip(drawings, name):
-    image = Image.new("RGB", (20 * len(drawings), 20), (192, 192, 192))
-    for i, draw in enumerate(drawings):
-        cell = Image.new("RGB", (20, 20), (192, 192, 192))
-        draw(ImageDraw.Draw(cell))
-        image.paste(cell, (20 * i, 0))
-    image.save(name)
 
 
 strip([horizontal, vertical, arbitrary], "line_width_directions.bmp")
