@@ -455,6 +455,121 @@ TEST_F(MultiFile, DibFramesBlendLikeBuffers) {
         ASSERT_LE(std::fabs(double(pages[1].values[i]) - 0.5 * double(from[i] + to[i])), 1.0) << i;
 }
 
+// The colours of a few-coloured RGB image (R << 16 | G << 8 | B, as the
+// engine reads RGB pixels).
+DWORD fourColours(int x, int y) {
+    static const DWORD colours[4] = {0x102030, 0xF0E0D0, 0x00FF00, 0x808080};
+    return colours[(x + 2 * y) % 4];
+}
+
+WORD colourImage() {
+    return pixtest::makeImage(kWidth, kHeight, 3, 512, fourColours);
+}
+
+DWORD greyShown(int x, int y) {
+    return DWORD(greyA(x, y)) * 0x010101u;
+}
+
+DWORD luminanceShown(int x, int y) {
+    const DWORD c = fourColours(x, y);
+    const DWORD r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return (299 * r + 587 * g + 114 * b + 500) / 1000 * 0x010101u;
+}
+
+TEST_F(MultiFile, PagesTakeTheColourMode) {
+    enum Check { kExact, kWebCube };
+    const struct {
+        const char* name;
+        DWORD mode;
+        WORD (*source)();
+        int64_t samples;
+        int64_t photometric; // 1 grey, 2 RGB, 3 palette
+        Check check;
+        DWORD (*colour)(int, int);
+    } cases[] = {
+        {"keep grey", MFH_COLOR_KEEP, [] { return greyImage(greyA); }, 1, 1, kExact, greyShown},
+        {"keep colour", MFH_COLOR_KEEP, colourImage, 3, 2, kExact, fourColours},
+        {"rgb of grey", MFH_COLOR_RGB, [] { return greyImage(greyA); }, 3, 2, kExact, greyShown},
+        {"gray of colour", MFH_COLOR_GRAY, colourImage, 1, 1, kExact, luminanceShown},
+        {"optimized", MFH_COLOR_OPTIMIZED, colourImage, 1, 3, kExact, fourColours},
+        {"ideal of colour", MFH_COLOR_IDEAL, colourImage, 1, 3, kExact, fourColours},
+        {"ideal of grey", MFH_COLOR_IDEAL, [] { return greyImage(greyA); }, 1, 1, kExact, greyShown},
+        {"dithering", MFH_COLOR_DITHER, colourImage, 1, 3, kWebCube, nullptr},
+        {"dithering of grey", MFH_COLOR_DITHER, [] { return greyImage(greyA); }, 1, 3, kWebCube, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (BOOL owns : {TRUE, FALSE}) {
+            const std::string what = std::string(c.name) + (owns ? ", owned" : ", not owned");
+            const fs::path path = file(std::string(c.name) + (owns ? " owned.tif" : ".tif"));
+            const WORD source = c.source();
+            const std::string before = pixtest::bytesOf(source);
+            mfhSetAlpha(handle, 100);
+            ASSERT_EQ(mfhOpenSaveFile(handle, path.string().c_str(), 1, c.mode | MFH_TIFF_NONE), 1u) << what;
+            ASSERT_EQ(mfhAppendFB(handle, source, owns), 1u) << what;
+            ASSERT_EQ(mfhCloseSaveFile(handle, FALSE), 0u) << what;
+            if (!owns) EXPECT_EQ(pixtest::bytesOf(source), before) << what << ": the caller's image is unchanged";
+            const auto pages = pixtest::referenceOf("multi_file_pages.py", {"colours", path.string()}, "");
+            ASSERT_EQ(pages.size(), 1u) << what;
+            const std::vector<int64_t>& page = pages[0];
+            ASSERT_EQ(page.size(), size_t(2 + kWidth * kHeight)) << what;
+            EXPECT_EQ(page[0], c.samples) << what;
+            EXPECT_EQ(page[1], c.photometric) << what;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const int64_t shown = page[size_t(2 + y * kWidth + x)];
+                    if (c.check == kExact)
+                        ASSERT_EQ(shown, int64_t(c.colour(x, y))) << what << " at " << x << "," << y;
+                    else
+                        for (int shift : {0, 8, 16})
+                            ASSERT_EQ(((shown >> shift) & 0xFF) % 51, 0) << what << " at " << x << "," << y;
+                }
+            imgFree(source);
+        }
+    }
+}
+
+// A palette image whose value (x + y) % 8 shows table entry i as
+// (30 i + shift, 255 - 30 i, 10 i).
+WORD paletteImage(BYTE shift = 0) {
+    const WORD image = pixtest::makeImage(kWidth, kHeight, 1, 1536, [](int x, int y) { return DWORD((x + y) % 8); });
+    BYTE table[768];
+    for (int i = 0; i < 256; ++i) {
+        table[3 * i] = BYTE(30 * i + shift);
+        table[3 * i + 1] = BYTE(255 - 30 * i);
+        table[3 * i + 2] = BYTE(10 * i);
+    }
+    bmpWriteLUT(image, 0, 256, table);
+    return image;
+}
+
+DWORD paletteShown(int x, int y) {
+    const DWORD i = DWORD((x + y) % 8);
+    return BYTE(30 * i) << 16 | DWORD(BYTE(255 - 30 * i)) << 8 | BYTE(10 * i);
+}
+
+TEST_F(MultiFile, ColourDibFramesBlendPerChannel) {
+    const fs::path path = file("colour dibs.tif");
+    mfhSetAlpha(handle, 50);
+    ASSERT_EQ(mfhOpenSaveFile(handle, path.string().c_str(), 2, MFH_COLOR_KEEP | MFH_TIFF_NONE), 1u);
+    const WORD a = colourImage(), b = paletteImage();
+    ASSERT_EQ(mfhAppendDIB(handle, bmpToDIB(a), TRUE), 1u);
+    ASSERT_EQ(mfhAppendDIB(handle, bmpToDIB(b), TRUE), 1u) << "a palette frame joins as 24 bits";
+    ASSERT_EQ(mfhCloseSaveFile(handle, FALSE), 0u);
+    const auto pages = pixtest::referenceOf("multi_file_pages.py", {"colours", path.string()}, "");
+    ASSERT_EQ(pages.size(), 3u);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t at = size_t(2 + y * kWidth + x);
+            EXPECT_EQ(pages[0][at], int64_t(fourColours(x, y)));
+            EXPECT_EQ(pages[2][at], int64_t(paletteShown(x, y)));
+            for (int shift : {0, 8, 16}) {
+                const double mean =
+                    0.5 * double(((fourColours(x, y) >> shift) & 0xFF) + ((paletteShown(x, y) >> shift) & 0xFF));
+                EXPECT_LE(std::fabs(double((pages[1][at] >> shift) & 0xFF) - mean), 1.0) << x << "," << y;
+            }
+        }
+}
+
 // ---- failed saves ------------------------------------------------------------
 
 DWORD appendImage(HMFH handle, WORD image) {
@@ -539,17 +654,6 @@ TEST_F(MultiFile, AviHoldsTheBlendedFramesAtTheDelaysRate) {
 
 TEST_F(MultiFile, AviFramesWithAnotherPaletteStopTheMovie) {
     const fs::path path = file("palettes.avi");
-    const auto paletteImage = [](BYTE shift) {
-        const WORD image = pixtest::makeImage(32, 24, 1, 1536, [](int x, int y) { return DWORD((x + y) % 8); });
-        BYTE table[768];
-        for (int i = 0; i < 256; ++i) {
-            table[3 * i] = BYTE(i + shift);
-            table[3 * i + 1] = BYTE(255 - i);
-            table[3 * i + 2] = BYTE(i / 2);
-        }
-        bmpWriteLUT(image, 0, 256, table);
-        return image;
-    };
     ASSERT_EQ(mfhOpenSaveFile(handle, path.string().c_str(), 3, MFH_COLOR_KEEP), 1u);
     ASSERT_EQ(mfhAppendFB(handle, paletteImage(0), TRUE), 1u);
     EXPECT_EQ(mfhAppendFB(handle, paletteImage(0), TRUE), 1u) << "the same palette";
