@@ -6,6 +6,7 @@
 #include <pixutil/multi_file.h>
 #include <win/kernel.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -315,6 +316,125 @@ TEST_F(GifWriter, AppendChecksTheFileFirst) {
     EXPECT_EQ(writer->AppendDIB(indexDib(4, 4, 2, [](int, int) { return BYTE(1); }), TRUE), FALSE);
     EXPECT_EQ(writer->GetError(), DWORD(MFH_ERROR_FOREIGN_FILE));
     EXPECT_FALSE(fs::exists(gif));
+}
+
+// Sequences through the handler's exports: the frames in each colour mode
+// come back with their sources' colours.
+class GifSequence : public pixtest::Buffers {
+protected:
+    fs::path pathOf(const std::string& name) const { return orvtest::tempDir() / name; }
+};
+
+// A frame handed to the handler, and its colours as red, green, blue.
+struct SequenceFrame {
+    std::function<DWORD(HMFH handle)> append;
+    std::string rgb;
+};
+
+constexpr int kFrameWidth = 40, kFrameHeight = 30;
+
+SequenceFrame greyBuffer(int n) {
+    const auto grey = [n](int x, int y) { return BYTE((x * 5 + y * 3 + n * 60) % 256); };
+    const WORD buffer = pixtest::makeImage(kFrameWidth, kFrameHeight, 1, KPX_TYPE_MONO, grey);
+    std::string rgb;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) rgb += std::string(3, char(grey(x, y)));
+    return {[buffer](HMFH handle) { return mfhAppendFB(handle, buffer, FALSE); }, rgb};
+}
+
+// At most 256 colours: the ideal palette holds each of them.
+SequenceFrame rgbBuffer(int n) {
+    const auto colour = [n](int x, int y) {
+        const DWORD i = DWORD((x / 2 + y * 20 + n * 7) % 200);
+        return std::array<BYTE, 3>{BYTE(i * 37), BYTE(255 - i), BYTE(i * 11 + n)};
+    };
+    const WORD buffer = pixtest::makeImage(kFrameWidth, kFrameHeight, 3, KPX_TYPE_RGB, [&](int x, int y) {
+        const auto c = colour(x, y);
+        return DWORD(c[2]) | DWORD(c[1]) << 8 | DWORD(c[0]) << 16;
+    });
+    std::string rgb;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+            for (BYTE channel : colour(x, y)) rgb += char(channel);
+    return {[buffer](HMFH handle) { return mfhAppendFB(handle, buffer, FALSE); }, rgb};
+}
+
+SequenceFrame paletteDib(int n) {
+    const PixelOf pixel = [n](int x, int y) { return BYTE((x + y + n) % 16); };
+    HGLOBAL dib = indexDib(kFrameWidth, kFrameHeight, 16, pixel);
+    return {[dib](HMFH handle) { return mfhAppendDIB(handle, dib, TRUE); },
+            rgbOf(indicesOf(kFrameWidth, kFrameHeight, pixel))};
+}
+
+struct ModeCase {
+    const char* name;
+    DWORD mode;
+    std::function<SequenceFrame(int n)> frame;
+    DWORD modeAfter;  // the handler's colour mode after the frames
+};
+
+TEST_F(GifSequence, FramesOfEachModeReadBackWithTheirColours) {
+    const ModeCase cases[] = {
+        {"grey buffers in grey", MFH_COLOR_GRAY, greyBuffer, MFH_COLOR_GRAY},
+        // A GIF does not offer RGB alone; beside an offered mode it goes
+        // first, and turns into ideal.
+        {"RGB buffers in RGB", MFH_COLOR_RGB | MFH_COLOR_KEEP, rgbBuffer, MFH_COLOR_IDEAL},
+        {"RGB buffers in ideal", MFH_COLOR_IDEAL, rgbBuffer, MFH_COLOR_IDEAL},
+        {"palette DIBs kept", MFH_COLOR_KEEP, paletteDib, MFH_COLOR_KEEP},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path gif = pathOf("mode.gif");
+        HMFH handle = mfhAlloc();
+        ASSERT_NE(handle, nullptr);
+        mfhSetDelay(handle, 12);
+        EXPECT_EQ(mfhOpenSaveFile(handle, gif.c_str(), 3, c.mode), 1u);
+        EXPECT_EQ(mfhGetFlags(handle) & MFH_COLOR_MODES, c.mode);
+        std::string rgb;
+        for (int n = 0; n < 3; ++n) {
+            const SequenceFrame frame = c.frame(n);
+            EXPECT_EQ(frame.append(handle), 1u) << n;
+            rgb += frame.rgb;
+        }
+        EXPECT_EQ(mfhGetFlags(handle) & MFH_COLOR_MODES, c.modeAfter);
+        EXPECT_EQ(mfhCloseSaveFile(handle, FALSE), 0u);
+        mfhFree(handle);
+
+        const GifBlocks blocks = readBlocks(gif);
+        ASSERT_EQ(blocks.images.size(), 3u);
+        for (const GifImage& image : blocks.images) {
+            EXPECT_EQ(image.fields[0], 12) << "delay";
+            EXPECT_EQ(image.fields[1], 1) << "disposal";
+        }
+        const std::vector<std::string> pillow = pillowFrames(gif);
+        ASSERT_EQ(pillow.size(), 3u);
+        EXPECT_EQ(pillow[0] + pillow[1] + pillow[2], rgb);
+        EXPECT_EQ(imageMagickRgb(gif), rgb);
+        expectToolsAccept(gif);
+        for (WORD b = 1; b < 255; ++b) imgFree(b);
+    }
+}
+
+// The screen takes the first frame's size: of a larger frame the top-left
+// part is written, a smaller one fails the sequence (7) and no file is left.
+TEST_F(GifSequence, LaterFramesAreCutToTheFirstOrRefused) {
+    const auto grey = [](int x, int y) { return BYTE(x * 4 + y); };
+    const fs::path gif = pathOf("sizes.gif");
+    HMFH handle = mfhAlloc();
+    ASSERT_EQ(mfhOpenSaveFile(handle, gif.c_str(), MFH_UNKNOWN_COUNT, MFH_COLOR_GRAY), 1u);
+    for (int width : {20, 30})
+        EXPECT_EQ(mfhAppendFB(handle, pixtest::makeImage(width, width, 1, KPX_TYPE_MONO, grey), TRUE), 1u);
+    EXPECT_EQ(mfhCloseSaveFile(handle, FALSE), 0u);
+    const std::vector<std::string> pillow = pillowFrames(gif);
+    ASSERT_EQ(pillow.size(), 2u);
+    EXPECT_EQ(pillow[1], pillow[0]);
+
+    ASSERT_EQ(mfhOpenSaveFile(handle, pathOf("smaller.gif").c_str(), MFH_UNKNOWN_COUNT, MFH_COLOR_GRAY), 1u);
+    EXPECT_EQ(mfhAppendFB(handle, pixtest::makeImage(20, 20, 1, KPX_TYPE_MONO, grey), TRUE), 1u);
+    EXPECT_EQ(mfhAppendFB(handle, pixtest::makeImage(20, 19, 1, KPX_TYPE_MONO, grey), TRUE), 0u);
+    EXPECT_EQ(mfhCloseSaveFile(handle, FALSE), DWORD(MFH_ERROR_ARGUMENT));
+    EXPECT_FALSE(fs::exists(pathOf("smaller.gif")));
+    mfhFree(handle);
 }
 
 }  // namespace gif_writer_test
