@@ -190,3 +190,8 @@
 #define IDS_OPEN_WORKSPACES 4241
 #define IDS_OPEN_IMAGE_DATABASES 4242
 #define IDS_OPEN_ALL_FILES 4243
+
+// Image > Save Sequence: the selected images, or the frames of the stack
+// in Src, written as an image sequence through the save-sequence dialog.
+#define ID_IMAGE_SAVE_SEQUENCE 32900
+#define IDS_IMAGE_SAVE_SEQUENCE 4900

@@ -25,6 +25,7 @@
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
+#include "save_sequence_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -151,6 +152,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadEllipseFitCommand()) Tell("the image utility library does not load: Ellipse Fit stays greyed");
     if (!loadThreadLengthsCommand())
         Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
+    if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -175,6 +177,7 @@ BOOL CHostApp::InitInstance() {
     registerResultSheetCommand();
     registerEllipseFitCommand();
     registerThreadLengthsCommand();
+    registerSaveSequenceCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
