@@ -155,3 +155,10 @@
 #define IDS_PIX_INTERPOLATION_NONE 416
 #define IDS_PIX_INTERPOLATION_BILINEAR 417
 #define IDS_PIX_INTERPOLATION_BICUBIC 418
+// Image sequences: the save-sequence panel under the file dialog, the
+// "Define Zoom" dialog, the names and patterns of the sequence file types
+// (kMfhFileTypes) and the texts of the colour modes, 502 (RGB) to 507
+// (keep); the panel's sign that the zoom is on carries no language offset.
+#define IDD_PIX_SAVE_SEQUENCE 34
+#define IDD_PIX_DEFINE_ZOOM 35
+#define IDI_PIX_SEQUENCE_ZOOM 148

@@ -39,6 +39,7 @@
 #define CDN_INITDONE (CDN_FIRST - 0x0000)   // the chooser and the extension are set up
 #define CDN_SELCHANGE (CDN_FIRST - 0x0001)  // the selected file changed
 #define CDN_HELP (CDN_FIRST - 0x0004)       // the chooser's "&Help" button (OFN_SHOWHELP) was pressed
+#define CDN_TYPECHANGE (CDN_FIRST - 0x0006) // the user chose another file type: lpOFN->nFilterIndex (from 1)
 #define stc32 0x045f                        // the placeholder of the chooser's controls in a template
 #define pshHelp 0x040e                      // the chooser's "&Help" button
 
@@ -62,7 +63,7 @@ struct OPENFILENAME {
     DWORD nMaxFile;      // the size of lpstrFile
     LPCSTR lpstrInitialDir;
     LPCSTR lpstrTitle;
-    LPCSTR lpstrDefExt;
+    LPCSTR lpstrDefExt;  // null: names stay as typed; "" too, but a name without extension takes the chosen type's
 };
 typedef OPENFILENAME* LPOPENFILENAME;
 

@@ -157,7 +157,10 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         UINT id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id == AFX_IDC_FILE_TYPE && code == CBN_SELCHANGE) fillList();
+        if (id == AFX_IDC_FILE_TYPE && code == CBN_SELCHANGE) {
+            fillList();
+            m_extension.typeChanged(int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL)));
+        }
         if (id == pshHelp && code == BN_CLICKED) {
             m_extension.help();
             return TRUE;
@@ -226,7 +229,10 @@ public:
                 enterFolder(chosen.string());
                 return;
             }
-            if (!chosen.has_extension() && !m_owner.m_strDefExt.IsEmpty()) chosen += "." + addedExtension();
+            if (!chosen.has_extension()) {
+                const std::string extension = addedExtension();
+                if (!extension.empty()) chosen += "." + extension;
+            }
             if (!acceptable(chosen)) return;
             m_owner.m_fileBuffer = chosen.lexically_normal().string() + '\0';
             folder = chosen.parent_path();
@@ -342,9 +348,11 @@ private:
             OnOK();
     }
 
-    // The extension a name typed without one gets: the chosen type's, else
+    // The extension a name typed without one gets: none without a default
+    // extension (an empty one counts as given), else the chosen type's, else
     // the default one.
     std::string addedExtension() {
+        if (m_owner.m_strDefExt.IsEmpty() && !m_owner.m_ofn.lpstrDefExt) return {};
         int typeIndex = int(SendDlgItemMessage(AFX_IDC_FILE_TYPE, CB_GETCURSEL));
         const std::string ofType =
             typeIndex >= 0 && typeIndex < int(m_types.size()) ? winFilterExtension(m_types[typeIndex].patterns) : "";

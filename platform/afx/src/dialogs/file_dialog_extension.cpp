@@ -110,6 +110,12 @@ void FileDialogExtension::placeAround(HWND placeholder) {
                    frame.bottom - frame.top + bottom - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void FileDialogExtension::typeChanged(int index) {
+    if (!m_child) return;
+    m_dialog->m_ofn.nFilterIndex = DWORD(index + 1);
+    notify(CDN_TYPECHANGE);
+}
+
 void FileDialogExtension::notify(UINT code) {
     if (!m_child) return;
     OFNOTIFY notify{};

@@ -12,8 +12,11 @@ public:
     // hook, and widens the chooser to hold it; the hook gets WM_INITDIALOG.
     void attach(HWND chooser, CFileDialog& dialog);
     // Tells the hook that the selected file changed (CDN_SELCHANGE), that
-    // the chooser is set up (CDN_INITDONE), that "&Help" was pressed (CDN_HELP).
+    // the chooser is set up (CDN_INITDONE), that "&Help" was pressed (CDN_HELP),
+    // that the user chose the file type of filter `index` (from 0; CDN_TYPECHANGE
+    // with it in the record's filter index, from 1).
     void selectionChanged() { notify(CDN_SELCHANGE); }
+    void typeChanged(int index);
     void initDone() { notify(CDN_INITDONE); }
     void help() { notify(CDN_HELP); }
 
