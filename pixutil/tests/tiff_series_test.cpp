@@ -1,14 +1,13 @@
 // TIFF image series: the header file, the frame files as tifffile reads
 // them, and what comes of an older series and of other files that bear the
 // series' names.
+#include <gtest/gtest.h>
 #include <kpx/buffers.h>
 #include <kpx/dib.h>
 #include <kpx/types.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/multi_file.h>
 #include <zylutil/profile.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,7 @@
 #include "mfh_writer.h"
 #include "tiff_series_writer.h"
 
-namespace {
+namespace tiff_series_test {
 
 namespace fs = std::filesystem;
 
@@ -62,14 +61,13 @@ std::vector<TiffFile> readTiffs(const std::vector<std::string>& names) {
 
 // An 8-bit grey TIFF that another program wrote.
 void writeForeignTiff(const std::string& name, int value) {
-    const orvtest::ToolResult run = orvtest::runTool(
-        orvtest::kPython,
-        {(orvtest::sourceDir() / "pixutil/tests/tiff_series_files.py").string(), "write", pathOf(name),
-         std::to_string(value), "6", "3"});
+    const orvtest::ToolResult run =
+        orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "pixutil/tests/tiff_series_files.py").string(),
+                                            "write", pathOf(name), std::to_string(value), "6", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
-std::vector<int64_t> pixelsOf(WORD buffer) {
+std::vector<int64_t> enginePixels(WORD buffer) {
     const std::vector<DWORD> pixels = pixtest::pixelsOf(buffer);
     return {pixels.begin(), pixels.end()};
 }
@@ -124,16 +122,16 @@ TEST_F(TiffSeries, FramesAreTiffFilesNumberedFromOneThatTifffileReads) {
         EXPECT_EQ(files[i].width, 5) << i;
         EXPECT_EQ(files[i].height, 4) << i;
         EXPECT_EQ(files[i].pages, 1) << i;
-        EXPECT_EQ(files[i].pixels, pixelsOf(sources[i])) << i;
+        EXPECT_EQ(files[i].pixels, enginePixels(sources[i])) << i;
     }
     EXPECT_EQ(files[2].samples, 3);
 }
 
 TEST_F(TiffSeries, EachFrameCarriesTheCompressionOfTheHandle) {
     struct Case {
-        DWORD code;     // the base library's compression code
-        DWORD mode;     // a colour mode the code offers
-        int64_t tag;    // TIFF's compression tag
+        DWORD code;   // the base library's compression code
+        DWORD mode;   // a colour mode the code offers
+        int64_t tag;  // TIFF's compression tag
         bool lossless;
     } cases[] = {
         {0, MFH_COLOR_KEEP, 1, true},
@@ -149,7 +147,7 @@ TEST_F(TiffSeries, EachFrameCarriesTheCompressionOfTheHandle) {
         const std::vector<TiffFile> files = readTiffs({"run1.tif"});
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].compression, c.tag) << c.code;
-        if (c.lossless) EXPECT_EQ(files[0].pixels, pixelsOf(source)) << c.code;
+        if (c.lossless) EXPECT_EQ(files[0].pixels, enginePixels(source)) << c.code;
     }
 }
 
@@ -166,7 +164,7 @@ TEST_F(TiffSeries, OpeningAnOlderSeriesRemovesItsHeaderAndFrames) {
     EXPECT_FALSE(exists("run2.tif"));
     const std::vector<TiffFile> files = readTiffs({"run1.tif"});
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].pixels, pixelsOf(frame));
+    EXPECT_EQ(files[0].pixels, enginePixels(frame));
 }
 
 TEST_F(TiffSeries, TheFirstMissingFrameEndsTheSeries) {
@@ -186,7 +184,7 @@ TEST_F(TiffSeries, TheFirstMissingFrameEndsTheSeries) {
     EXPECT_EQ(contentOf("run3.tif"), third);
     const std::vector<TiffFile> files = readTiffs({"run2.tif"});
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].pixels, pixelsOf(frame));
+    EXPECT_EQ(files[0].pixels, enginePixels(frame));
     EXPECT_EQ(writer->Finish(), 0u);
 }
 
@@ -291,7 +289,7 @@ TEST_F(TiffSeries, ADibBecomesTheNextFrame) {
     EXPECT_TRUE(writer->AppendDIB(bmpToDIB(source), TRUE));
     const std::vector<TiffFile> files = readTiffs({"run1.tif"});
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].pixels, pixelsOf(source));
+    EXPECT_EQ(files[0].pixels, enginePixels(source));
     EXPECT_EQ(writer->Finish(), 0u);
 }
 
@@ -314,4 +312,4 @@ TEST_F(TiffSeries, TheViewportSizeComesFromTheSeriesOwnZoomSettings) {
     EXPECT_EQ(files[0].compression, 1);  // the viewport makes the series uncompressed
 }
 
-}  // namespace
+}  // namespace tiff_series_test
