@@ -4,12 +4,27 @@
 
 #include "multi_file_handler.h"
 
-#include <avimaker/avimaker.h>
 #include <kpx/dib.h>
+#include <wem_modules.h>
 
 #include <cstring>
 
 namespace {
+
+// The movie library is bound by name: it builds on this library itself.
+struct MovieCalls {
+    int (*open)(LPCSTR, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) = nullptr;
+    int (*append)(int, HGLOBAL) = nullptr;
+    int (*close)(int) = nullptr;
+};
+
+// The bound calls, or null when the library or one of them is missing.
+const MovieCalls* movieCalls() {
+    static MovieCalls calls;
+    static const bool bound = WEM_Register(nullptr, "avimaker.dll", 3, "aviOpen", &calls.open, "aviAppendDIB",
+                                           &calls.append, "aviClose", &calls.close) != nullptr;
+    return bound ? &calls : nullptr;
+}
 
 class CMfhAviWriter : public CMfhWriter {
 public:
@@ -17,7 +32,7 @@ public:
     ~CMfhAviWriter() override { CMfhAviWriter::Close(); }
 
     void Close() override {
-        if (m_file > 0) aviClose(m_file);
+        if (m_file > 0) movieCalls()->close(m_file);
         m_file = -1;
     }
 
@@ -38,8 +53,10 @@ public:
             SetError(MFH_ERROR_ARGUMENT, fileName);
             return FALSE;
         }
-        const int movie = aviOpen(fileName, width, height, bytesPerPixel, imageClass, m_delay, 0xFFFFFFFF,
-                                  (flags & MFH_AVI_RLE) ? 8 : 0);
+        const MovieCalls* calls = movieCalls();
+        const int movie = calls ? calls->open(fileName, width, height, bytesPerPixel, imageClass, m_delay, 0xFFFFFFFF,
+                                              (flags & MFH_AVI_RLE) ? 8 : 0)
+                                : 0;
         if (movie <= 0) {
             SetError(MFH_ERROR_CREATE, fileName);
             return FALSE;
@@ -57,7 +74,7 @@ public:
     }
 
     BOOL AppendDIB(HGLOBAL dib, BOOL owns) override {
-        if (!HasError() && CheckPalette(dib) && (m_file <= 0 || !aviAppend(m_file, dib)))
+        if (!HasError() && CheckPalette(dib) && (m_file <= 0 || !movieCalls()->append(m_file, dib)))
             SetError(MFH_ERROR_UNSPECIFIED);
         if (owns) ReleaseDIB(&dib);
         return !HasError();
@@ -81,9 +98,11 @@ private:
     }
 
     BYTE m_palette[768] = {};
-    int m_paletteState = -1;  // -1 not known yet, 0 frames without palette, 1 with
+    int m_paletteState = -1; // -1 not known yet, 0 frames without palette, 1 with
 };
 
-}  // namespace
+} // namespace
 
-CMfhWriter* mfhNewAviWriter() { return new CMfhAviWriter; }
+CMfhWriter* mfhNewAviWriter() {
+    return new CMfhAviWriter;
+}

@@ -45,6 +45,8 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-CMfhWriter* mfhNewMultiTiffWriter() { return new CMfhMultiTiffWriter; }
+CMfhWriter* mfhNewMultiTiffWriter() {
+    return new CMfhMultiTiffWriter;
+}

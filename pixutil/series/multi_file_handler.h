@@ -132,6 +132,14 @@ private:
     BOOL WriteBufferToTiff(WORD buffer, BOOL owns);
     BOOL WriteDIBToWriter(HGLOBAL dib, BOOL owns);
     void ShowProgress() const;
+    // The blending step in use: alpha when it lies in 1 to 99, else 100 (no
+    // blending), so that no setting can stall the blend loop.
+    DWORD BlendAlpha() const;
+    // Converts an image buffer to the colour mode for the TIFF kinds, into
+    // `target` (which may be the source), and a kit bitmap in place for GIF
+    // and AVI. FALSE when a conversion fails.
+    BOOL ConvertBuffer(WORD source, WORD target);
+    BOOL ConvertBitmap(KITBITMAP* bitmap);
     // Releases a frame the handler owns (CMfhWriter::ReleaseBuffer,
     // ReleaseDIB); nothing when it does not.
     static void Release(WORD buffer, BOOL owns);

@@ -8,9 +8,11 @@ namespace {
 
 constexpr DWORD kNullGetter = 0xFFFFFFFF;
 
-}  // namespace
+} // namespace
 
-extern "C" HMFH mfhAlloc(void) { return new (std::nothrow) CBmpxMultiFileHandler; }
+extern "C" HMFH mfhAlloc(void) {
+    return new (std::nothrow) CBmpxMultiFileHandler;
+}
 
 extern "C" DWORD mfhFree(HMFH handle) {
     if (handle == nullptr) return 0;
@@ -30,17 +32,29 @@ extern "C" DWORD mfhAppendDIB(HMFH handle, HGLOBAL dib, BOOL owns) {
     return handle ? DWORD(handle->AppendDIB(dib, owns)) : 0;
 }
 
-extern "C" DWORD mfhCloseSaveFile(HMFH handle, BOOL report) { return handle ? handle->CloseSaveFile(report) : 0; }
+extern "C" DWORD mfhCloseSaveFile(HMFH handle, BOOL report) {
+    return handle ? handle->CloseSaveFile(report) : 0;
+}
 
-extern "C" DWORD mfhGetDelay(HMFH handle) { return handle ? handle->GetDelay() : kNullGetter; }
+extern "C" DWORD mfhGetDelay(HMFH handle) {
+    return handle ? handle->GetDelay() : kNullGetter;
+}
 
-extern "C" DWORD mfhSetDelay(HMFH handle, DWORD delay) { return handle ? handle->SetDelay(delay) : kNullGetter; }
+extern "C" DWORD mfhSetDelay(HMFH handle, DWORD delay) {
+    return handle ? handle->SetDelay(delay) : kNullGetter;
+}
 
-extern "C" DWORD mfhGetAlpha(HMFH handle) { return handle ? handle->GetAlpha() : kNullGetter; }
+extern "C" DWORD mfhGetAlpha(HMFH handle) {
+    return handle ? handle->GetAlpha() : kNullGetter;
+}
 
-extern "C" DWORD mfhSetAlpha(HMFH handle, DWORD alpha) { return handle ? handle->SetAlpha(alpha) : kNullGetter; }
+extern "C" DWORD mfhSetAlpha(HMFH handle, DWORD alpha) {
+    return handle ? handle->SetAlpha(alpha) : kNullGetter;
+}
 
-extern "C" DWORD mfhSetEnableViewport(HMFH handle, BOOL on) { return handle ? handle->SetEnableViewport(on) : 0; }
+extern "C" DWORD mfhSetEnableViewport(HMFH handle, BOOL on) {
+    return handle ? handle->SetEnableViewport(on) : 0;
+}
 
 extern "C" DWORD mfhGetEnableViewport(HMFH handle) {
     return handle && (handle->GetFlags() & MFH_VIEWPORT_ENABLED) ? 1 : 0;
@@ -62,9 +76,13 @@ extern "C" DWORD mfhGetViewport(HMFH handle, DWORD* enabled, DWORD* size, DWORD*
     return handle ? handle->GetViewport(enabled, size, interpolation) : 0;
 }
 
-extern "C" DWORD mfhGetFlags(HMFH handle) { return handle ? handle->GetFlags() : kNullGetter; }
+extern "C" DWORD mfhGetFlags(HMFH handle) {
+    return handle ? handle->GetFlags() : kNullGetter;
+}
 
-extern "C" DWORD mfhGetType(HMFH handle) { return handle ? handle->GetType() : kNullGetter; }
+extern "C" DWORD mfhGetType(HMFH handle) {
+    return handle ? handle->GetType() : kNullGetter;
+}
 
 extern "C" DWORD mfhSetProprietarySaveOptions(HMFH handle, int optionId, LPCSTR name, DWORD value) {
     return handle ? handle->SetProprietarySaveOptions(optionId, name, value) : 0;

@@ -144,6 +144,9 @@ int aviGetSaveOptions(LPCSTR title, DWORD width, DWORD height, DWORD bytesPerPix
 int aviOpen(LPCSTR path, DWORD width, DWORD height, DWORD bytesPerPixel, DWORD imageType, DWORD timePerFrame,
             DWORD images, DWORD flags);
 int aviClose(int handle);
+// aviAppend of a DIB under a C name, for callers that bind this library by
+// name at run time.
+int aviAppendDIB(int handle, HGLOBAL dib);
 int aviWriteFileInfo(LPCSTR path, DWORD chunk, const void* data, WORD length, BOOL showError);
 
 // The movie sources.
