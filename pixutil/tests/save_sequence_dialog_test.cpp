@@ -91,9 +91,8 @@ void choose(HWND owner, int box, int row) {
     SendMessage(owner, WM_COMMAND, MAKEWPARAM(box, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(owner, box)));
 }
 
-void click(HWND owner, int button) {
-    SendMessage(owner, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(owner, button)));
-}
+// A click on a button: check boxes toggle, the owner hears of it.
+void click(HWND owner, int button) { SendMessage(GetDlgItem(owner, button), BM_CLICK, 0, 0); }
 
 bool enabled(HWND owner, int id) { return IsWindowEnabled(GetDlgItem(owner, id)); }
 bool shown(HWND owner, int id) { return IsWindowVisible(GetDlgItem(owner, id)); }
