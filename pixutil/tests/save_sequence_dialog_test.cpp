@@ -150,11 +150,14 @@ TEST_F(DialogDriven, AllFourTypesOfferedAndTheAviPathChoosesAvi) {
 TEST_F(DialogDriven, AlphaNotOfferedShowsNoBlendedFramesAndBecomes100) {
     HMFH handle = mfhAlloc();
     mfhSetAlpha(handle, 30);
+    mfhSetEnableEditViewport(handle, TRUE);
     std::vector<std::string> frames;
     std::string chosen;
+    bool zoomOffered = false;
     Drive steps{[&](HWND chooser) {
         frames = rowsOf(panelOf(chooser), kFramesBox);
         chosen = chosenRow(panelOf(chooser), kFramesBox);
+        zoomOffered = shown(panelOf(chooser), kZoomButton);
         return IDCANCEL;
     }};
     drive(steps);
@@ -162,6 +165,7 @@ TEST_F(DialogDriven, AlphaNotOfferedShowsNoBlendedFramesAndBecomes100) {
     EXPECT_EQ(frames, (std::vector<std::string>{"0", "1", "3", "4", "9", "19", "24"}));
     EXPECT_EQ(chosen, "0");
     EXPECT_EQ(mfhGetAlpha(handle), 100u);
+    EXPECT_TRUE(zoomOffered) << "the writer of the handle's own type, without a path naming one";
     mfhFree(handle);
 }
 
