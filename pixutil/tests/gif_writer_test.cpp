@@ -225,6 +225,18 @@ TEST_F(GifWriter, LargerFrameGivesItsTopLeftPart) {
     expectToolsAccept(gif);
 }
 
+// The delay field has 16 bits: a longer delay is the longest, not its low
+// bits.
+TEST_F(GifWriter, LongDelayIsWrittenAsTheLongest) {
+    const fs::path gif = pathOf("slow.gif");
+    writer->SetDelay(70000);
+    ASSERT_EQ(writer->Open(gif.c_str(), 2, 2, 8, 0), TRUE);
+    ASSERT_EQ(writer->AppendDIB(indexDib(2, 2, 2, [](int x, int) { return BYTE(x); }), TRUE), TRUE);
+    const GifBlocks blocks = readBlocks(gif);
+    ASSERT_EQ(blocks.images.size(), 1u);
+    EXPECT_EQ(blocks.images[0].fields[0], 65535);
+}
+
 struct RefusedFrame {
     const char* name;
     std::function<HGLOBAL()> dib;
