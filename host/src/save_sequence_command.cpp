@@ -31,6 +31,9 @@ struct SequenceCalls {
     decltype(&mfhOpenSaveFile) open = nullptr;
     decltype(&mfhAppendFB) appendBuffer = nullptr;
     decltype(&mfhCloseSaveFile) close = nullptr;
+    decltype(&mfhSetEnableEditViewport) offerZoom = nullptr;
+    decltype(&mfhSetEnableViewport) enableZoom = nullptr;
+    decltype(&mfhGetViewport) zoom = nullptr;
     bool bound = false;
 };
 SequenceCalls g_calls;
@@ -89,7 +92,14 @@ LRESULT CALLBACK onSaveSequence(tagHOSACMD* command) {
     if (!handle) return 0;
     char path[kPathSize] = "";
     DWORD result = 0;
+    // The dialog offers the frame size ("Zoom..."); frames are resized only
+    // when the user switched the zoom on, since resizing also leaves TIFF
+    // files uncompressed.
+    g_calls.offerZoom(handle, TRUE);
     if (g_calls.saveFileName(handle, path, MFH_TYPE_ALL, kKeepColourModes, "Save Sequence")) {
+        DWORD zoomed = 0;
+        g_calls.zoom(handle, &zoomed, nullptr, nullptr);
+        g_calls.enableZoom(handle, zoomed != 0);
         if (g_calls.open(handle, path, frames.count(), MFH_PROGRESS)) {
             appendFrames(handle, frames);
             result = g_calls.close(handle, TRUE) == 0;
@@ -116,6 +126,9 @@ bool loadSaveSequenceCommand() {
     bindExport(library, "mfhOpenSaveFile", g_calls.open, missing);
     bindExport(library, "mfhAppendFB", g_calls.appendBuffer, missing);
     bindExport(library, "mfhCloseSaveFile", g_calls.close, missing);
+    bindExport(library, "mfhSetEnableEditViewport", g_calls.offerZoom, missing);
+    bindExport(library, "mfhSetEnableViewport", g_calls.enableZoom, missing);
+    bindExport(library, "mfhGetViewport", g_calls.zoom, missing);
     g_calls.bound = missing.empty();
     return g_calls.bound;
 }

@@ -90,6 +90,8 @@ extern "C" DWORD mfhGetSaveFileName(HMFH handle, LPSTR path, DWORD typeMask, DWO
         filterIndex = 1;
         handle->SetType(offered.rows[0].type);
     }
+    // The panel's zoom edits the writer of the chosen type.
+    if (!handle->GetWriter()) handle->SetType(handle->GetType());
 
     OPENFILENAME request{};
     request.lStructSize = sizeof request;

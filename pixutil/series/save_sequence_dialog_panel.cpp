@@ -113,10 +113,11 @@ void alignWithDialog(HWND panel) {
     HWND dialog = dialogOf(panel);
     HWND typeBox = ::GetDlgItem(dialog, AFX_IDC_FILE_TYPE);
     HWND lastButton = ::GetDlgItem(dialog, pshHelp);
-    if (!lastButton || !::IsWindowVisible(lastButton)) lastButton = ::GetDlgItem(dialog, IDCANCEL);
+    if (!lastButton) lastButton = ::GetDlgItem(dialog, IDCANCEL);
     HWND colorBox = ::GetDlgItem(panel, kColorBox);
     HWND options = ::GetDlgItem(panel, kOptionsButton);
     HWND zoom = ::GetDlgItem(panel, kZoomButton);
+    HWND sign = ::GetDlgItem(panel, kZoomPicture);
     if (typeBox) bmpxHorzAlignControls(panel, colorBox, typeBox, BMPX_ALIGN_LEFT | BMPX_ALIGN_SIZE, 0);
     if (lastButton) {
         for (HWND button : {options, zoom})
@@ -124,6 +125,9 @@ void alignWithDialog(HWND panel) {
         bmpxVertAlignControls(panel, options, lastButton, BMPX_ALIGN_AFTER, kGap);
         bmpxVertAlignControls(panel, zoom, options, BMPX_ALIGN_AFTER, kGap);
     }
+    // The sign under the zoom button, in its middle.
+    bmpxHorzAlignControls(panel, sign, zoom, BMPX_ALIGN_CENTER, 0);
+    bmpxVertAlignControls(panel, sign, zoom, BMPX_ALIGN_AFTER, kGap);
     RECT extent{};
     ::GetClientRect(panel, &extent);
     for (HWND control = ::GetWindow(panel, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {

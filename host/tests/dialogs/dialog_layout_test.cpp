@@ -54,6 +54,12 @@ constexpr PartOfAnotherWindow kPartsOfOtherWindows[] = {
     {"pixutil", 16021, "the palette preview beside the controls of the file dialog"},
     {"pixutil", 19021, "the palette preview beside the controls of the file dialog"},
     {"pixutil", 22021, "the palette preview beside the controls of the file dialog"},
+    // The save-sequence panel under the file dialog's controls, in each language block.
+    {"pixutil", 10034, "the save-sequence panel under the controls of the file dialog"},
+    {"pixutil", 13034, "the save-sequence panel under the controls of the file dialog"},
+    {"pixutil", 16034, "the save-sequence panel under the controls of the file dialog"},
+    {"pixutil", 19034, "the save-sequence panel under the controls of the file dialog"},
+    {"pixutil", 22034, "the save-sequence panel under the controls of the file dialog"},
 };
 
 struct DialogResource {

@@ -106,4 +106,48 @@ TEST(FileDialogHook, WithoutTemplateOrHookTheHookIsNeverCalled) {
     EXPECT_TRUE(g_hookEvents.empty());
 }
 
+// The extension hears each type the user chooses, with the record's
+// filter index (from 1); a name typed without extension takes the chosen
+// type's when the default extension is empty (not null).
+std::vector<DWORD> g_typeIndexes;
+
+UINT_PTR CALLBACK typeHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        auto* notify = reinterpret_cast<OFNOTIFY*>(lParam);
+        if (notify->hdr.code == CDN_TYPECHANGE) g_typeIndexes.push_back(notify->lpOFN->nFilterIndex);
+    }
+    return 0;
+}
+
+void chooseSecondTypeAndName(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    HWND chooser = ::GetActiveWindow();
+    ::SendDlgItemMessage(chooser, AFX_IDC_FILE_TYPE, CB_SETCURSEL, 1, 0);
+    ::SendMessage(chooser, WM_COMMAND, MAKEWPARAM(AFX_IDC_FILE_TYPE, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(chooser, AFX_IDC_FILE_TYPE)));
+    ::SetDlgItemText(chooser, AFX_IDC_FILE_NAME, "frames");
+    ::PostMessage(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(FileDialogHook, TypeChangeIsToldAndAnEmptyDefaultExtensionTakesTheChosenTypes) {
+    const std::filesystem::path dir = orvtest::tempDir() / "typed";
+    std::filesystem::create_directory(dir);
+    struct Case {
+        const char* defaultExtension;
+        const char* chosen;
+    };
+    for (const Case& c : {Case{"", "frames.gif"}, Case{nullptr, "frames"}}) {
+        CFileDialog dialog(FALSE, c.defaultExtension, nullptr, OFN_ENABLEHOOK, "Movies|*.avi|Animations|*.gif||");
+        dialog.m_strInitialDir = dir.c_str();
+        dialog.m_ofn.lpfnHook = &typeHook;
+        dialog.m_ofn.lpstrDefExt = c.defaultExtension;
+        g_typeIndexes.clear();
+        ::SetTimer(nullptr, 0, 10, &chooseSecondTypeAndName);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(g_typeIndexes, (std::vector<DWORD>{2}));
+        EXPECT_EQ(dialog.m_nFilterIndex, 2);
+        EXPECT_EQ(std::string(dialog.GetPathName().GetString()), (dir / c.chosen).string());
+    }
+}
+
 }  // namespace file_dialog_hook_test
