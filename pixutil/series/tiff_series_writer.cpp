@@ -30,7 +30,8 @@ bool isSeriesHeader(LPCSTR path) {
 }
 
 // A name the system takes: frame names are built within 260 characters
-// (the terminating zero included).
+// (the terminating zero included). The last frame's is the longest name of
+// a series.
 bool fitsPath(const std::string& path) { return path.size() < MAX_PATH; }
 
 }  // namespace
@@ -40,7 +41,7 @@ CMfhTiffSeriesWriter::CMfhTiffSeriesWriter() : CMfhWriter("tfs") {}
 BOOL CMfhTiffSeriesWriter::Open(LPCSTR fileName, DWORD, DWORD, DWORD, DWORD) {
     if (HasError()) return FALSE;
     const std::string lastFrame = tfsFrameName(fileName, kTfsMostFrames - 1);
-    if (lastFrame.empty() || !fitsPath(fileName) || !fitsPath(lastFrame)) {
+    if (lastFrame.empty() || !fitsPath(lastFrame)) {
         SetError(MFH_ERROR_ARGUMENT, fileName);
         return FALSE;
     }
