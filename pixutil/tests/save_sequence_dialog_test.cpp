@@ -125,7 +125,10 @@ TEST_F(DialogDriven, AllFourTypesOfferedAndTheAviPathChoosesAvi) {
     PathBuffer path((orvtest::tempDir() / "clip.avi").string());
     std::vector<std::string> types, modes;
     std::string chosenType, chosenMode, folder;
+    HMFH second = mfhAlloc();
+    DWORD secondDialog = 1;
     Drive steps{[&](HWND chooser) {
+        secondDialog = mfhGetSaveFileName(second, nullptr, 0, 0, nullptr);
         types = rowsOf(chooser, AFX_IDC_FILE_TYPE);
         chosenType = chosenRow(chooser, AFX_IDC_FILE_TYPE);
         char text[260] = "";
@@ -149,6 +152,8 @@ TEST_F(DialogDriven, AllFourTypesOfferedAndTheAviPathChoosesAvi) {
     EXPECT_EQ(chosenMode, "Keep color format") << "the handle's default colour mode";
     EXPECT_EQ(mfhGetType(handle), MFH_TYPE_AVI) << "the path's extension chose the type";
     EXPECT_EQ(profileValue("Options"), "(none)") << "Cancel writes no options";
+    EXPECT_EQ(secondDialog, 0u) << "one save-sequence dialog at a time";
+    mfhFree(second);
     mfhFree(handle);
 }
 
