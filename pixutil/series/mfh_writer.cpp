@@ -91,15 +91,12 @@ BOOL CMfhWriter::SaveZoom() const {
 BOOL CMfhWriter::LoadZoom() {
     char text[64] = "";
     appGetProfileString(kSection, m_zoomKey, "", text, sizeof text, kReadBothProfiles);
-    int enabled = 0;
-    unsigned size = 0;
-    unsigned long interpolation = 0;
-    // A size of 0 or an unknown interpolation could never be resized to.
-    if (std::sscanf(text, "%d , %u , %lu", &enabled, &size, &interpolation) != 3 || size == 0 || interpolation > 2) {
+    DWORD enabled = 0, size = 0, interpolation = 0;
+    if (!mfhReadZoom(text, &enabled, &size, &interpolation)) {
         ResetZoom();
         return FALSE;
     }
-    SetZoom(DWORD(enabled), size, DWORD(interpolation));
+    SetZoom(enabled, size, interpolation);
     return TRUE;
 }
 

@@ -52,16 +52,32 @@ void CBmpxMultiFileHandler::SetCurrent(CBmpxMultiFileHandler* handler) {
     g_current = handler;
 }
 
+BOOL mfhReadOptions(LPCSTR text, DWORD* type, DWORD* flags, DWORD* alpha, DWORD* delay) {
+    unsigned values[4] = {};
+    if (std::sscanf(text, "%u , %u , %u , %u", &values[0], &values[1], &values[2], &values[3]) != 4) return FALSE;
+    *type = values[0];
+    *flags = values[1];
+    *alpha = values[2];
+    *delay = values[3];
+    return TRUE;
+}
+
+BOOL mfhReadZoom(LPCSTR text, DWORD* enabled, DWORD* size, DWORD* interpolation) {
+    int on = 0;
+    unsigned pixels = 0;
+    unsigned long kind = 0;
+    // A size of 0 or an unknown interpolation could never be resized to.
+    if (std::sscanf(text, "%d , %u , %lu", &on, &pixels, &kind) != 3 || pixels == 0 || kind > 2) return FALSE;
+    *enabled = DWORD(on);
+    *size = pixels;
+    *interpolation = DWORD(kind);
+    return TRUE;
+}
+
 void CBmpxMultiFileHandler::LoadOptions() {
     char text[128] = "";
     appGetProfileString(kSection, kOptionsKey, "", text, sizeof text, kReadBothProfiles);
-    unsigned type = 0, flags = 0, alpha = 0, delay = 0;
-    if (std::sscanf(text, "%u , %u , %u , %u", &type, &flags, &alpha, &delay) == 4) {
-        m_type = type;
-        m_flags = flags;
-        m_alpha = alpha;
-        m_delay = delay;
-    } else {
+    if (!mfhReadOptions(text, &m_type, &m_flags, &m_alpha, &m_delay)) {
         m_type = kDefaultType;
         m_flags = kDefaultFlags;
         m_alpha = kDefaultAlpha;

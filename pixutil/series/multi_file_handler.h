@@ -39,6 +39,13 @@ BOOL mfhHasTypeExtension(LPCSTR path, DWORD type);
 // of `mask` (MFH_TYPE_ALL: all four), 0 for none.
 DWORD mfhTypeOfFileName(LPCSTR path, DWORD mask);
 
+// The profile values of the handle ("type, flags, alpha, delay") and of a
+// writer's zoom ("enabled,size,interpolation"): TRUE with the numbers when
+// the text holds all of them (a zoom also needs a size above 0 and an
+// interpolation of 0 to 2); FALSE, and nothing set, otherwise.
+BOOL mfhReadOptions(LPCSTR text, DWORD* type, DWORD* flags, DWORD* alpha, DWORD* delay);
+BOOL mfhReadZoom(LPCSTR text, DWORD* enabled, DWORD* size, DWORD* interpolation);
+
 class CBmpxMultiFileHandler : public CObject {
 public:
     // Reads the options of the profile (LoadOptions).

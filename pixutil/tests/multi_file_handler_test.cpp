@@ -286,6 +286,35 @@ TEST(MultiFileOptions, ReadFromTheProfileWithTheirFallBack) {
     }
 }
 
+TEST(MultiFileOptions, WriterZoomFromItsKeyWithTheFallBack) {
+    const struct {
+        const char* key;
+        const char* path;
+        const char* text; // null: no key
+        DWORD enabled, size, interpolation;
+    } cases[] = {
+        {"tif", "a.tif", "1,256,1", 1, 256, 1}, {"tif", "a.avi", "1 , 300 , 0", 1, 300, 0},
+        {"gif", "a.gif", "0,128,2", 0, 128, 2}, {"tfs", "a.tfs", "1,64,1", 1, 64, 1},
+        {"tif", "a.tif", nullptr, 0, 512, 2},   {"tif", "a.tif", "1,0,1", 0, 512, 2},
+        {"tif", "a.tif", "1,256,3", 0, 512, 2}, {"gif", "a.gif", "1,256", 0, 512, 2},
+    };
+    for (const auto& c : cases) {
+        appWriteProfileString("MultiFileHandler", c.key, c.text, appProfileSelector(1), nullptr);
+        HMFH h = mfhAlloc();
+        const std::string path = (orvtest::tempDir() / c.path).string();
+        ASSERT_EQ(mfhOpenSaveFile(h, path.c_str(), 1, MFH_COLOR_GRAY | MFH_TIFF_NONE), 1u) << c.path;
+        DWORD enabled = 9, size = 9, interpolation = 9;
+        EXPECT_EQ(mfhGetViewport(h, &enabled, &size, &interpolation), 1u);
+        const std::string what = std::string(c.path) + " " + (c.text ? c.text : "(none)");
+        EXPECT_EQ(enabled, c.enabled) << what;
+        EXPECT_EQ(size, c.size) << what;
+        EXPECT_EQ(interpolation, c.interpolation) << what;
+        mfhCloseSaveFile(h, FALSE);
+        mfhFree(h);
+        appWriteProfileString("MultiFileHandler", c.key, nullptr, appProfileSelector(1), nullptr);
+    }
+}
+
 TEST(MultiFileOptions, WrittenAsTheyAreReadBack) {
     CBmpxMultiFileHandler handler;
     handler.SetType(MFH_TYPE_GIF);
