@@ -66,7 +66,9 @@ DWORD OfferedTypes::filterIndexOf(DWORD type) const {
 
 extern "C" DWORD mfhGetSaveFileName(HMFH handle, LPSTR path, DWORD typeMask, DWORD colorModes, LPCSTR title) {
     using namespace save_sequence;
-    if (!handle) return 0;
+    // One dialog at a time: the panel reaches its handle through the one
+    // module-wide pointer.
+    if (!handle || CBmpxMultiFileHandler::GetCurrent()) return 0;
     typeMask &= MFH_TYPE_ALL;
     if (typeMask == 0) typeMask = MFH_TYPE_ALL;
     if (colorModes & MFH_COLOR_MODES) handle->SetColorModes(colorModes);

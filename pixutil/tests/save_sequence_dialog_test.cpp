@@ -10,6 +10,7 @@
 #include <win/modal_answers.h>
 #include <win/user.h>
 #include <windows.h>
+#include <zylbase/image_files.h>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,12 @@ constexpr int kInterpolationBox = 1247, kZoomEnabled = 1248, kZoomSize = 1249;
 
 using Steps = std::function<int(HWND)>;
 
-// The steps for the file dialog and for the "Define Zoom" dialog that may
-// open over it; each answers the button to press.
+// The steps for the file dialog and for the dialogs that may open over it
+// ("Define Zoom", the format's options); each answers the button to press.
 struct Drive {
     Steps chooser;
     Steps zoom;
+    Steps options;
 };
 
 std::string captionOf(HWND window) {
@@ -47,7 +49,10 @@ std::string captionOf(HWND window) {
 
 int driveDialog(HWND dialog, void* context) {
     auto* drive = static_cast<Drive*>(context);
-    const Steps& steps = captionOf(dialog) == "Define Zoom" ? drive->zoom : drive->chooser;
+    const std::string caption = captionOf(dialog);
+    const Steps& steps = caption == "Define Zoom"                                       ? drive->zoom
+                         : caption == "TIFF Options" || caption == "Change Compression" ? drive->options
+                                                                                        : drive->chooser;
     if (!steps) {
         ADD_FAILURE() << "unexpected dialog \"" << captionOf(dialog) << "\"";
         return IDCANCEL;
@@ -98,8 +103,8 @@ bool enabled(HWND owner, int id) { return IsWindowEnabled(GetDlgItem(owner, id))
 bool shown(HWND owner, int id) { return IsWindowVisible(GetDlgItem(owner, id)); }
 
 std::string profileValue(const std::string& key) {
-    const auto read = orvtest::runTool(
-        "crudini", {"--get", (orvtest::homeDir() / "orvantix.ini").string(), "MultiFileHandler", key});
+    const auto read =
+        orvtest::runTool("crudini", {"--get", (orvtest::homeDir() / "orvantix.ini").string(), "MultiFileHandler", key});
     return read.exitCode == 0 ? read.out : "(none)";
 }
 
@@ -120,7 +125,10 @@ TEST_F(DialogDriven, AllFourTypesOfferedAndTheAviPathChoosesAvi) {
     PathBuffer path((orvtest::tempDir() / "clip.avi").string());
     std::vector<std::string> types, modes;
     std::string chosenType, chosenMode, folder;
+    HMFH second = mfhAlloc();
+    DWORD secondDialog = 1;
     Drive steps{[&](HWND chooser) {
+        secondDialog = mfhGetSaveFileName(second, nullptr, 0, 0, nullptr);
         types = rowsOf(chooser, AFX_IDC_FILE_TYPE);
         chosenType = chosenRow(chooser, AFX_IDC_FILE_TYPE);
         char text[260] = "";
@@ -139,11 +147,13 @@ TEST_F(DialogDriven, AllFourTypesOfferedAndTheAviPathChoosesAvi) {
     EXPECT_EQ(types, kAllTypeNames) << "type mask 0 offers all four in order";
     EXPECT_EQ(chosenType, "AVI-Video-File (*.avi)");
     EXPECT_EQ(folder, orvtest::tempDir().string());
-    EXPECT_EQ(modes, (std::vector<std::string>{"24-Bit RGB", "8-Bit gray scale", "8-Bit dithering",
-                                               "Keep color format"}));
+    EXPECT_EQ(modes,
+              (std::vector<std::string>{"24-Bit RGB", "8-Bit gray scale", "8-Bit dithering", "Keep color format"}));
     EXPECT_EQ(chosenMode, "Keep color format") << "the handle's default colour mode";
     EXPECT_EQ(mfhGetType(handle), MFH_TYPE_AVI) << "the path's extension chose the type";
     EXPECT_EQ(profileValue("Options"), "(none)") << "Cancel writes no options";
+    EXPECT_EQ(secondDialog, 0u) << "one save-sequence dialog at a time";
+    mfhFree(second);
     mfhFree(handle);
 }
 
@@ -209,7 +219,7 @@ TEST_F(DialogDriven, TypeChosenWhileRunningSwitchesThePanelAndOkKeepsTheChoice) 
         gifModes = rowsOf(panel, kColorBox);
         gifDelay = enabled(panel, kDelayField);
         gifOptions = enabled(panel, kOptionsButton);
-        choose(panel, kColorBox, 2);  // gray
+        choose(panel, kColorBox, 2);   // gray
         choose(panel, kFramesBox, 2);  // 3 frames: alpha 25
         SetDlgItemText(panel, kDelayField, "25");
         SetDlgItemText(chooser, AFX_IDC_FILE_NAME, "animated");
@@ -276,6 +286,42 @@ TEST_F(DialogDriven, ZoomButtonEditsTheWritersZoomAndItsSignShowsIt) {
     mfhFree(handle);
 }
 
+// Options: the TIFF options (a compression that offers fewer colour modes
+// refills the colour box), the movie options, none for GIF.
+TEST_F(DialogDriven, OptionsOfTheTypeAndTheColourModesOfTheCompressionChosen) {
+    const int compression = tifGetCompression();
+    tifSetCompression(0);
+    HMFH handle = mfhAlloc();
+    PathBuffer path((orvtest::tempDir() / "pages.tif").string());
+    std::vector<std::string> modesAfterJpeg;
+    std::vector<std::string> optionDialogs;
+    Drive steps;
+    steps.chooser = [&](HWND chooser) {
+        HWND panel = panelOf(chooser);
+        click(panel, kOptionsButton);
+        modesAfterJpeg = rowsOf(panel, kColorBox);
+        choose(chooser, AFX_IDC_FILE_TYPE, 0);  // AVI
+        click(panel, kOptionsButton);
+        choose(chooser, AFX_IDC_FILE_TYPE, 3);  // GIF
+        EXPECT_FALSE(enabled(panel, kOptionsButton));
+        return IDCANCEL;
+    };
+    steps.options = [&](HWND options) {
+        optionDialogs.push_back(captionOf(options));
+        if (captionOf(options) != "TIFF Options") return IDCANCEL;
+        click(options, 1002);  // JPEG
+        return IDOK;
+    };
+    drive(steps);
+    mfhGetSaveFileName(handle, path.text, 0, 0, nullptr);
+    const int chosenCompression = tifGetCompression();
+    tifSetCompression(compression);
+    EXPECT_EQ(optionDialogs, (std::vector<std::string>{"TIFF Options", "Change Compression"}));
+    EXPECT_EQ(chosenCompression, 1);
+    EXPECT_EQ(modesAfterJpeg, (std::vector<std::string>{"24-Bit RGB", "8-Bit gray scale"}));
+    mfhFree(handle);
+}
+
 TEST(SaveSequenceDialog, NullHandleShowsNothing) {
     char path[260] = "x.gif";
     EXPECT_EQ(mfhGetSaveFileName(nullptr, path, 0, 0, nullptr), 0u);
@@ -323,16 +369,16 @@ INSTANTIATE_TEST_SUITE_P(
                      return IDCANCEL;
                  },
                  IDCANCEL, 1, 512, 2},
-        ZoomCase{"UnknownInterpolationIsBilinear", 0, 512, 7,
-                 [](HWND zoom) {
-                     EXPECT_EQ(chosenRow(zoom, kInterpolationBox), "Bilinear");
-                     EXPECT_EQ(rowsOf(zoom, kInterpolationBox),
-                               (std::vector<std::string>{"None", "Bilinear", "Bicubic"}));
-                     EXPECT_FALSE(enabled(zoom, kZoomSize)) << "off: the size waits";
-                     EXPECT_FALSE(enabled(zoom, kInterpolationBox));
-                     return IDOK;
-                 },
-                 IDOK, 0, 512, 1},
+        ZoomCase{
+            "UnknownInterpolationIsBilinear", 0, 512, 7,
+            [](HWND zoom) {
+                EXPECT_EQ(chosenRow(zoom, kInterpolationBox), "Bilinear");
+                EXPECT_EQ(rowsOf(zoom, kInterpolationBox), (std::vector<std::string>{"None", "Bilinear", "Bicubic"}));
+                EXPECT_FALSE(enabled(zoom, kZoomSize)) << "off: the size waits";
+                EXPECT_FALSE(enabled(zoom, kInterpolationBox));
+                return IDOK;
+            },
+            IDOK, 0, 512, 1},
         ZoomCase{"SizeOutsideTheRangeKeepsTheDialog", 1, 512, 2,
                  [](HWND zoom) {
                      SetDlgItemText(zoom, kZoomSize, "10");

@@ -29,15 +29,15 @@ TEST_F(SaveSequenceOnDesktop, SelectedPicturesWrittenAsGifByKeyboard) {
     desktop::typeText("desk.gif");
     desktop::screenshot("save_sequence");
     desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Save Sequence$").empty(); }))
-        << app->errors();
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Save Sequence$").empty(); })) << app->errors();
 
     const std::filesystem::path gif = dir / "desk.gif";
     std::string frames;
     EXPECT_TRUE(desktop::waitFor([&] {
         frames = pictures({"gif", gif.string(), "100"}).out;
         return frames == "3 0\n";
-    })) << frames << " (frames, largest difference)";
+    })) << frames
+        << " (frames, largest difference)";
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
