@@ -8,6 +8,7 @@
 #include <win/kernel.h>
 #include <zylbase/status.h>
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <new>
@@ -20,6 +21,7 @@ using pixutil::putLittleEndian;
 
 constexpr BYTE kTrailer = 0x3B;
 constexpr DWORD kLargestSide = 0xFFFF;
+constexpr DWORD kLargestDelay = 0xFFFF;
 constexpr DWORD kColours = 256;
 constexpr DWORD kProgressEvery = 16;
 
@@ -165,7 +167,8 @@ BOOL CMfhGifWriter::BuildFrameRecord(BITMAPINFOHEADER* header, SIZE_T blockSize,
     }
 
     record = {0x21, 0xF9, 4, kControlPacked};
-    AppendWord(record, m_delay);
+    // The delay field has 16 bits: a longer delay is written as the longest.
+    AppendWord(record, std::min(m_delay, kLargestDelay));
     record.insert(record.end(), {0, 0, 0x2C});
     AppendWord(record, 0);
     AppendWord(record, 0);

@@ -214,12 +214,17 @@ void CMfhWriter::ReleaseDIB(HGLOBAL* dib) {
     *dib = nullptr;
 }
 
+WORD CMfhWriter::BufferFromDIB(HGLOBAL dib) {
+    const WORD buffer = imgAlloc(16, 16, 1);
+    if (buffer == 0xFFFF || (dib != nullptr && bmpFromDIB(buffer, dib, 2))) return buffer;
+    imgFree(buffer);
+    return 0xFFFF;
+}
+
 BOOL CMfhWriter::AppendDIBAsBuffer(HGLOBAL dib, BOOL owns) {
-    WORD buffer = imgAlloc(16, 16, 1);
-    const BOOL made = buffer != 0xFFFF && dib != nullptr && bmpFromDIB(buffer, dib, 2);
+    const WORD buffer = BufferFromDIB(dib);
     if (owns) ReleaseDIB(&dib);
-    if (!made) {
-        if (buffer != 0xFFFF) imgFree(buffer);
+    if (buffer == 0xFFFF) {
         SetError(MFH_ERROR_MEMORY);
         return FALSE;
     }

@@ -79,6 +79,9 @@ public:
     // sets it to null.
     static void ReleaseBuffer(WORD* buffer);
     static void ReleaseDIB(HGLOBAL* dib);
+    // A new image buffer holding the DIB (imgAlloc, bmpFromDIB); 0xFFFF when
+    // memory runs out or the DIB is not valid.
+    static WORD BufferFromDIB(HGLOBAL dib);
 
 protected:
     // ---- file work for writers that write files themselves ----------------

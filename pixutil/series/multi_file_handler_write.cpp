@@ -69,11 +69,9 @@ BOOL CBmpxMultiFileHandler::WriteFrameDIB(HGLOBAL dib, BOOL owns) {
     CBmpxSilentMessageBox silentMessages;
     if (!isTiffKind(m_type)) return WriteDIBToWriter(dib, owns);
     // The TIFF kinds convert and write image buffers.
-    const WORD buffer = imgAlloc(16, 16, 1);
-    const BOOL made = buffer != 0xFFFF && bmpFromDIB(buffer, dib, 2);
+    const WORD buffer = CMfhWriter::BufferFromDIB(dib);
     Release(dib, owns);
-    if (!made) {
-        if (buffer != 0xFFFF) imgFree(buffer);
+    if (buffer == 0xFFFF) {
         SetError(MFH_ERROR_MEMORY);
         return FALSE;
     }

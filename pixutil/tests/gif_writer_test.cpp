@@ -5,6 +5,7 @@
 #include <kpx/dib.h>
 #include <pixutil/multi_file.h>
 #include <win/kernel.h>
+#include <zylutil/profile.h>
 
 #include <array>
 #include <cstdint>
@@ -225,6 +226,18 @@ TEST_F(GifWriter, LargerFrameGivesItsTopLeftPart) {
     expectToolsAccept(gif);
 }
 
+// The delay field has 16 bits: a longer delay is the longest, not its low
+// bits.
+TEST_F(GifWriter, LongDelayIsWrittenAsTheLongest) {
+    const fs::path gif = pathOf("slow.gif");
+    writer->SetDelay(70000);
+    ASSERT_EQ(writer->Open(gif.c_str(), 2, 2, 8, 0), TRUE);
+    ASSERT_EQ(writer->AppendDIB(indexDib(2, 2, 2, [](int x, int) { return BYTE(x); }), TRUE), TRUE);
+    const GifBlocks blocks = readBlocks(gif);
+    ASSERT_EQ(blocks.images.size(), 1u);
+    EXPECT_EQ(blocks.images[0].fields[0], 65535);
+}
+
 struct RefusedFrame {
     const char* name;
     std::function<HGLOBAL()> dib;
@@ -329,6 +342,7 @@ protected:
 struct SequenceFrame {
     std::function<DWORD(HMFH handle)> append;
     std::string rgb;
+    WORD buffer = KPX_NO_BUFFER;  // the image buffer, for frames that are one
 };
 
 constexpr int kFrameWidth = 40, kFrameHeight = 30;
@@ -339,7 +353,7 @@ SequenceFrame greyBuffer(int n) {
     std::string rgb;
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < kFrameWidth; ++x) rgb += std::string(3, char(grey(x, y)));
-    return {[buffer](HMFH handle) { return mfhAppendFB(handle, buffer, FALSE); }, rgb};
+    return {[buffer](HMFH handle) { return mfhAppendFB(handle, buffer, FALSE); }, rgb, buffer};
 }
 
 // At most 256 colours: the ideal palette holds each of them.
@@ -435,6 +449,27 @@ TEST_F(GifSequence, LaterFramesAreCutToTheFirstOrRefused) {
     EXPECT_EQ(mfhCloseSaveFile(handle, FALSE), DWORD(MFH_ERROR_ARGUMENT));
     EXPECT_FALSE(fs::exists(pathOf("smaller.gif")));
     mfhFree(handle);
+}
+
+// The GIF writer's zoom settings are the profile's "gif" key, not the
+// TIFF and AVI writers' "tif": with the viewport on, frames are resized so
+// that their longer side is its size.
+TEST_F(GifSequence, ViewportTakesTheGifZoomSettings) {
+    ASSERT_TRUE(appWriteProfileString("MultiFileHandler", "gif", "1,20,0", 1));
+    ASSERT_TRUE(appWriteProfileString("MultiFileHandler", "tif", "1,10,0", 1));
+    const fs::path gif = pathOf("zoomed.gif");
+    HMFH handle = mfhAlloc();
+    mfhSetEnableViewport(handle, TRUE);
+    ASSERT_EQ(mfhOpenSaveFile(handle, gif.c_str(), 1, MFH_COLOR_GRAY), 1u);
+    DWORD enabled = 0, size = 0, interpolation = 9;
+    EXPECT_EQ(mfhGetViewport(handle, &enabled, &size, &interpolation), 1u);
+    EXPECT_EQ((std::vector<DWORD>{enabled, size, interpolation}), (std::vector<DWORD>{1, 20, 0}));
+    EXPECT_EQ(mfhAppendFB(handle, greyBuffer(0).buffer, FALSE), 1u);
+    EXPECT_EQ(mfhCloseSaveFile(handle, FALSE), 0u);
+    mfhFree(handle);
+    const GifBlocks blocks = readBlocks(gif);
+    ASSERT_EQ(blocks.images.size(), 1u);
+    EXPECT_EQ(std::vector<int64_t>(blocks.file.begin(), blocks.file.begin() + 2), (std::vector<int64_t>{20, 15}));
 }
 
 }  // namespace gif_writer_test

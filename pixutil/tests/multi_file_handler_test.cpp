@@ -6,6 +6,7 @@
 // ffprobe.
 #include "image_fixtures.h"
 #include "multi_file_handler.h"
+#include "windows_fixture.h"
 
 #include <kpx/dib.h>
 #include <kpx/lut.h>
@@ -568,6 +569,45 @@ TEST_F(MultiFile, ColourDibFramesBlendPerChannel) {
                 EXPECT_LE(std::fabs(double((pages[1][at] >> shift) & 0xFF) - mean), 1.0) << x << "," << y;
             }
         }
+}
+
+// The status bar of the application core's main frame.
+class MultiFileProgress : public WindowsFixture {
+protected:
+    std::string statusText() const {
+        char text[256] = "";
+        ::GetWindowText(::GetDlgItem(mainWindow()->m_hWnd, AFX_IDW_STATUS_BAR), text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(MultiFileProgress, TheStatusBarCountsTheFrames) {
+    const struct {
+        DWORD count;
+        DWORD flags;
+        const char* afterFirst;
+        const char* afterSecond;
+    } cases[] = {
+        {2, MFH_PROGRESS, "Frame: 1/3", "Frame: 3/3"},
+        {MFH_UNKNOWN_COUNT, MFH_PROGRESS, "Frame: 1", "Frame: 3"},
+        {2, 0, "untouched", "untouched"},
+    };
+    for (const auto& c : cases) {
+        HMFH h = mfhAlloc();
+        mfhSetAlpha(h, 50);
+        ::SetWindowText(::GetDlgItem(mainWindow()->m_hWnd, AFX_IDW_STATUS_BAR), "untouched");
+        const std::string path = (orvtest::tempDir() / "progress.tif").string();
+        ASSERT_EQ(mfhOpenSaveFile(h, path.c_str(), c.count, c.flags | MFH_COLOR_KEEP | MFH_TIFF_NONE), 1u);
+        ASSERT_EQ(mfhAppendFB(h, greyImage(greyA), TRUE), 1u);
+        EXPECT_EQ(statusText(), c.afterFirst);
+        ASSERT_EQ(mfhAppendFB(h, greyImage(greyB), TRUE), 1u);
+        EXPECT_EQ(statusText(), c.afterSecond);
+        EXPECT_EQ(mfhCloseSaveFile(h, FALSE), 0u);
+        EXPECT_EQ(statusText(), "");
+        mfhFree(h);
+        for (WORD b = 1; b < 255; ++b)
+            imgFree(b);
+    }
 }
 
 // ---- failed saves ------------------------------------------------------------
