@@ -2,7 +2,8 @@
 """Pictures for the save-sequence tests, and what the written sequences hold.
 
   write FOLDER                 writes one.png, two.png, three.png: grey,
-                               48 x 32, a ramp, its mirror and a flat grey
+                               48 x 32, a ramp, its mirror and a flat grey;
+                               and stack.tif, the three as pages (tifffile)
   gif FILE ALPHA               "FRAMES LARGEST": the number of frames of the
                                animated GIF and the largest difference of a
                                frame from what it should be: every
@@ -14,6 +15,7 @@
 import sys
 
 import numpy as np
+import tifffile
 from PIL import Image, ImageSequence
 
 NAMES = ["one.png", "two.png", "three.png"]
@@ -53,6 +55,7 @@ if __name__ == "__main__":
     if command == "write":
         for name, picture in zip(NAMES, pictures()):
             Image.fromarray(picture, "L").save(f"{args[0]}/{name}")
+        tifffile.imwrite(f"{args[0]}/stack.tif", np.stack(pictures()), photometric="minisblack")
     elif command == "gif":
         print(gif_check(args[0], int(args[1])))
     elif command == "size":

@@ -2,8 +2,10 @@
 // wrote: three opened images selected and written as an animated GIF with
 // three blended frames between two images (alpha 25) through the save
 // dialog and its panel, driven by script; the GIF read back by Pillow (nine
-// frames, the pictures and their blends); the frame size set in "Define
-// Zoom" from the panel; the dialogs rendered; greyed without an image.
+// frames, the pictures and their blends); the pages of a multi-page TIFF
+// (tifffile), opened as a stack, written frame by frame; the frame size set
+// in "Define Zoom" from the panel; the dialogs rendered; greyed without an
+// image.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,21 @@ TEST_F(SaveSequenceScript, ThreeSelectedImagesAsGifWithBlendedFrames) {
     const auto stored = orvtest::runTool("crudini", {"--get", profile, "MultiFileHandler", "Options"});
     EXPECT_EQ(stored.out.substr(0, 2), "8,") << "the GIF type is kept: " << stored.out << stored.err;
     EXPECT_NE(stored.out.find(", 25, 20"), std::string::npos) << "alpha and delay: " << stored.out;
+}
+
+TEST_F(SaveSequenceScript, FramesOfTheStackInSrc) {
+    const auto r =
+        run("open stack.tif\n"
+            "choose \"Image > Save Sequence...\"\n"
+            "pick 1136 \"Animated GIF-file (*.gif)\"\n"
+            "type 1152 \"" +
+            (dir / "pages").string() +
+            "\"\n"
+            "press 1\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto frames = pictures({"gif", (dir / "pages.gif").string(), "100"});
+    EXPECT_EQ(frames.out, "3 0\n") << "the three pages as they are" << frames.err;
 }
 
 TEST_F(SaveSequenceScript, FrameSizeFromDefineZoom) {

@@ -13,7 +13,7 @@
 #include <zylutil/system.h>
 #include <zylutil/windows.h>
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "library.h"
@@ -43,10 +43,7 @@ std::string filterList(const OfferedTypes& offered) {
 }
 
 // Copies `text` into a buffer of kPathSize bytes, cut to fit.
-void copyPath(LPSTR buffer, LPCSTR text) {
-    std::strncpy(buffer, text ? text : "", kPathSize - 1);
-    buffer[kPathSize - 1] = '\0';
-}
+void copyPath(LPSTR buffer, LPCSTR text) { std::snprintf(buffer, kPathSize, "%s", text ? text : ""); }
 
 }  // namespace
 

@@ -36,9 +36,9 @@ using Steps = std::function<int(HWND)>;
 // The steps for the file dialog and for the dialogs that may open over it
 // ("Define Zoom", the format's options); each answers the button to press.
 struct Drive {
-    Steps chooser;
-    Steps zoom;
-    Steps options;
+    Steps chooser = nullptr;
+    Steps zoom = nullptr;
+    Steps options = nullptr;
 };
 
 std::string captionOf(HWND window) {
