@@ -12,6 +12,7 @@
 #include <orvtest/orvtest.h>
 #include <pixutil/multi_load.h>
 #include <zylbase/image_buffers.h>
+#include <zylbase/image_properties.h>
 #include <zylbase/multi_files.h>
 #include <zylutil/profile.h>
 
@@ -230,6 +231,37 @@ TEST(MultiLoadHandler, AFailedAppendLeavesNoFrameBehind) {
     EXPECT_EQ(bmpGetFrame(target.number), 0) << c.what;
     EXPECT_EQ(bytesOfAllFrames(target.number), before) << c.what;
   }
+}
+
+// The load-frames dialog frees the frames' list when it closes; a later
+// load classifies the file again.
+TEST(MultiLoadHandler, AFreedListIsMadeAgainByTheNextLoad) {
+  const fs::path tiff = make("tiff", "mixed.tif");
+  CBmpxMultiLoadHandler handler;
+  ASSERT_EQ(handler.SetFilePath(tiff.string().c_str(), -1, 0), 1);
+  handler.FreePageInfos();
+  EXPECT_EQ(handler.GetPageCount(), 0u);
+  EXPECT_EQ(handler.GetPageInfos(), nullptr);
+  Buffer target;
+  EXPECT_EQ(handler.LoadFrameToFB(target.number, 4, 0), 1);
+  EXPECT_EQ(handler.GetPageCount(), 5u);
+  EXPECT_EQ(pixelsOf(target.number), pixelsSeenBy(tiff, 4));
+}
+
+TEST(MultiLoadHandler, AProtectedBufferIsNotWritten) {
+  const fs::path tiff = make("tiff", "mixed.tif");
+  CBmpxMultiLoadHandler handler;
+  ASSERT_EQ(handler.SetFilePath(tiff.string().c_str(), -1, 0), 1);
+  Buffer target;
+  ASSERT_EQ(handler.LoadFrameToFB(target.number, 0, 0), 1);
+  const std::string before = bytesOfAllFrames(target.number);
+  ASSERT_TRUE(imgSetProtection(target.number, TRUE));
+  for (int append : {0, 1}) {
+    EXPECT_EQ(handler.LoadFrameToFB(target.number, 4, append), 0) << append;
+    EXPECT_EQ(bmpGetFrameCount(target.number), 1) << append;
+    EXPECT_EQ(bytesOfAllFrames(target.number), before) << append;
+  }
+  imgSetProtection(target.number, FALSE);
 }
 
 TEST(MultiLoadHandler, ASecondFileBoundsTheIndexByItsOwnPageCount) {
