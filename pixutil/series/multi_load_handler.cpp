@@ -14,28 +14,13 @@
 #include <cstring>
 
 #include "library.h"
+#include "scoped_buffer.h"
 
 namespace multi_load_local {
 
 constexpr int kNoStream = -1;
 constexpr DWORD kPagePropertyOfFrame = 1;  // the page a frame came from (LONG)
 constexpr int kZPositionOfFrame = 3;
-
-// The buffer each frame is loaded into first, so that a failed load leaves
-// the caller's buffer as it was.
-class ScratchBuffer {
-public:
-    ScratchBuffer() : m_number(imgAlloc(16, 16, 1)) {}
-    ~ScratchBuffer() {
-        if (m_number != KPX_NO_BUFFER) imgFree(m_number);
-    }
-    ScratchBuffer(const ScratchBuffer&) = delete;
-    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
-    WORD number() const { return m_number; }
-
-private:
-    WORD m_number;
-};
 
 bool sameSizeAndKind(WORD first, WORD second) {
     WORD firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
@@ -187,9 +172,10 @@ void CBmpxMultiLoadHandler::FreePageInfos() {
 
 int CBmpxMultiLoadHandler::LoadFrameToFB(WORD buffer, DWORD index, int append) {
     if (!ClassifyFile(1) || index >= m_pageCount) return 0;
-    ScratchBuffer loaded;
-    if (loaded.number() == KPX_NO_BUFFER || !LoadFrameByKind(loaded.number(), index)) return 0;
-    if (append ? !appendFrame(loaded.number(), buffer) : !imgCopy(loaded.number(), buffer)) return 0;
+    // Loaded apart first, so that a failed load leaves the caller's buffer as it was.
+    pixutil::ScopedBuffer loaded(16, 16, 1);
+    if (loaded.buffer() == KPX_NO_BUFFER || !LoadFrameByKind(loaded.buffer(), index)) return 0;
+    if (append ? !appendFrame(loaded.buffer(), buffer) : !imgCopy(loaded.buffer(), buffer)) return 0;
     const LONG page = LONG(index);
     bmpSetFrameProp(buffer, bmpGetFrame(buffer), kPagePropertyOfFrame, &page);
     return 1;
