@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "library.h"
 #include "scoped_buffer.h"
@@ -37,32 +38,18 @@ bool sameColours(WORD first, WORD second) {
            std::memcmp(firstTable, secondTable, sizeof firstTable) == 0;
 }
 
-// Copies the pixels of the source's current frame into the target's
-// current frame (same size and kind).
-bool copyFramePixels(WORD source, WORD target) {
-    WORD width = 0, height = 0;
-    const size_t rowBytes = size_t(bmpGetDimension(source, &width, &height)) * width;
-    LPBYTE* from = bmpAllocRowPointers(source);
-    LPBYTE* to = bmpAllocRowPointers(target);
-    if (from && to)
-        for (WORD y = 0; y < height; ++y) std::memcpy(to[y], from[y], rowBytes);
-    const bool copied = from && to;
-    if (from) bmpFreeRowPointers(from);
-    if (to) bmpFreeRowPointers(to);
-    return copied;
-}
-
 // Appends the loaded image to the target as its new last frame, which
-// becomes current. Everything that can refuse is checked before the frame
-// is added, so a refusal leaves the target as it was.
+// becomes current. Everything that can refuse comes before the frame is
+// added, so a refusal leaves the target as it was.
 bool appendFrame(WORD loaded, WORD target) {
     if (imgIsBusy(target) || !sameSizeAndKind(loaded, target) || !sameColours(loaded, target)) return false;
-    const int previous = bmpGetFrame(target);
+    WORD width = 0, height = 0;
+    std::vector<BYTE> row(size_t(bmpGetDimension(loaded, &width, &height)) * width);
     if (!bmpAppendFrame(target, 1)) return false;
     bmpSetFrame(target, bmpGetFrameCount(target) - 1);
-    if (!copyFramePixels(loaded, target)) {
-        bmpSetFrame(target, previous);
-        return false;
+    for (int y = 0; y < height; ++y) {
+        bmpReadRow(loaded, 0, y, width, row.data(), 0);
+        bmpWriteRow(target, 0, y, width, row.data(), 0);
     }
     // A Z position the file gave the frame goes with it.
     double z = 0;
