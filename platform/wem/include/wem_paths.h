@@ -12,11 +12,11 @@ BOOL WEM_SplitPath(LPCSTR path, LPSTR folder, LPSTR name, LPSTR extension);
 
 // Kinds of path WEM_AnalizePath tells apart; callers take a kind above
 // WEM_PATH_FULL as unusable.
-#define WEM_PATH_EMPTY 0    // null or ""
-#define WEM_PATH_NAME 1     // a name alone, without folder
-#define WEM_PATH_FULL 2     // an absolute path ('/' or '\' first)
-#define WEM_PATH_RELATIVE 3 // a path with folders, relative to somewhere
-#define WEM_PATH_INVALID 4 // MAX_PATH characters or more, or control characters
+#define WEM_PATH_EMPTY 0     // null or ""
+#define WEM_PATH_NAME 1      // a name alone, without folder
+#define WEM_PATH_FULL 2      // an absolute path ('/' or '\' first)
+#define WEM_PATH_RELATIVE 3  // a path with folders, relative to somewhere
+#define WEM_PATH_INVALID 4   // MAX_PATH characters or more, or control characters
 
 // The kind of `path`.
 int WEM_AnalizePath(LPCSTR path);
@@ -30,10 +30,10 @@ BOOL WEM_ClipFileName(LPSTR path, LPSTR name);
 
 // Shortens a path in place for showing it in a narrow field: a path of more
 // than `parts` names (folders and file name; at least 2 counted) keeps its
-// leading separator, its first name and its last `parts` − 1 names, with
+// leading separators, its first name and its last `parts` - 1 names, with
 // "..." in place of the names between ("/home/lab/data/2024/run/a.tif"
-// with 4: "/home/.../2024/run/a.tif"); a shorter path stays as it is. The
+// with 4: "/home/.../2024/run/a.tif"), unless that is no shorter. The
 // separators kept are the path's own. The path, or null for a null path.
 LPSTR WEM_PathCompression(LPSTR path, int parts);
 
-} // extern "C"
+}  // extern "C"
