@@ -66,3 +66,10 @@ extern "C" BOOL tifClassifyFile(int stream, tagMUTLCLASSIFY* record, DWORD flags
         return FALSE;
     return zylbase_stacks::classifyTiff(tiff, *record, flags) ? TRUE : FALSE;
 }
+
+extern "C" BOOL tifLoadStreamPage(int stream, WORD buffer, int index)
+{
+    using namespace zylbase_tiff_streams;
+    TIFF* tiff = streamOf(stream);
+    return tiff != nullptr && zylbase::readTiff(tiff, buffer, index, 1) ? TRUE : FALSE;
+}

@@ -60,6 +60,10 @@ BOOL tifIsValidFile(int stream);
 // open, a record whose size is not that of the record, or a page that
 // cannot be read.
 BOOL tifClassifyFile(int stream, tagMUTLCLASSIFY* record, DWORD flags);
+// Loads page `index` (from 0) of the stream's TIFF into the buffer, made
+// anew with that one page. FALSE for a stream that is not open or a page
+// that cannot be read.
+BOOL tifLoadStreamPage(int stream, WORD buffer, int index);
 // Classifies any file with its images' sizes. FALSE (record untouched) for
 // a file that is no image file.
 BOOL mutlClassifyFile(LPCSTR path, tagMUTLCLASSIFY* record);
