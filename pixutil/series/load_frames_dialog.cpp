@@ -4,6 +4,7 @@
 
 #include <pixutil/frame.h>
 #include <wem_paths.h>
+#include <win/global_ptr.h>
 #include <zylutil/messages.h>
 #include <zylutil/numeric_fields.h>
 #include <zylutil/profile.h>
@@ -218,6 +219,7 @@ void CBmpxLoadFramesDlg::onModeChanged()
     if (row < 0 || size_t(row) >= m_offered.size())
         return;
     m_mode = m_offered[size_t(row)];
+    setListStyle();  // a list of several rows takes them all
     if (m_mode != kLoadList) {
         std::fill(m_chosen.begin(), m_chosen.end(), BYTE(0));
         // Unselects every row; the focus stays where it was.
@@ -239,7 +241,7 @@ void CBmpxLoadFramesDlg::onModeChanged()
     refresh();
 }
 
-void CBmpxLoadFramesDlg::refresh()
+void CBmpxLoadFramesDlg::setListStyle()
 {
     HWND list = ::GetDlgItem(m_hWnd, kFrameList);
     const LONG_PTR style = ::GetWindowLongPtr(list, GWL_STYLE);
@@ -249,6 +251,11 @@ void CBmpxLoadFramesDlg::refresh()
         ::SetWindowLongPtr(list, GWL_STYLE, wanted);
         m_updating = false;
     }
+}
+
+void CBmpxLoadFramesDlg::refresh()
+{
+    setListStyle();
     chooseFrames();
     showMarks();
     showTexts();

@@ -30,6 +30,8 @@ private:
     void fillList();
     // The range fields' limits from the values of the others.
     void setRanges(int except);
+    // Single selection unless the mode is List.
+    void setListStyle();
     void onModeChanged();
     void refresh();
     void chooseFrames();
