@@ -55,17 +55,18 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     // Image's mask and operand menus hold only what the modules fill in:
     // without them they go, and the separator after them with them.
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
-              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
+              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_LOAD_MULTI_FRAME, 0,
+                                 ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
                                  ID_IMAGE_LOAD_PALETTE, ID_IMAGE_SELECT_COLOUR, 0, ID_IMAGE_COLOR_DEPTH,
                                  ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1)}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 16)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 17)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 19)),
               (std::vector<UINT>{ID_IMAGE_RESIZE, ID_IMAGE_ZOOM_IMAGE, ID_IMAGE_TRANSFORM, ID_IMAGE_ROTATE,
                                  ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE, 0, ID_IMAGE_COPY_FITTED_TO_VIEW,
                                  ID_IMAGE_COPY_FITTED_TO_CLIPBOARD}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 20)),
               (std::vector<UINT>{ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE, ID_IMAGE_CROP_TO_SHAPE,
                                  ID_IMAGE_SHAPE_MASK, 0, ID_IMAGE_SELECT_SHAPE, ID_IMAGE_INVERT_SHAPE,
                                  ID_IMAGE_COPY_SHAPE_PIXELS, ID_IMAGE_CROP_SHAPE, ID_IMAGE_DEFINE_BORDER,
@@ -153,14 +154,15 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     const tagHOSAMENU mask{203, -1, 0, IDM_IMAGE_MASK};
     ASSERT_TRUE(HOSARegisterMenus(self, &mask, 1));
     // No spectrum module, no image manager (its commands are below 1000),
-    // no image utility library (nor its measurements, 32880 to 32899) and
+    // no image utility library (nor its measurements and sequences, 32880 to
+    // 32919) and
     // nothing carries out the mask command:
     // the Spectrum menu and Image go; in Edit the separator before Options
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
                id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_COPY_FITTED_TO_CLIPBOARD) &&
-               (id < 32880 || id > 32899);
+               (id < 32880 || id > 32919);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);
