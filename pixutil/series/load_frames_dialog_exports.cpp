@@ -127,6 +127,11 @@ extern "C" DWORD bmpxLoadFramesAsStack(WORD buffer, DWORD modeMask)
         handler.FreeIndexList(list);
         return 0;
     }
+    // The number is taken, so that no scratch buffer of the loading gets it.
+    if (!bmpAlloc(buffer)) {
+        handler.FreeIndexList(list);
+        return 0;
+    }
     const FrameProgress progress(count);
     DWORD loaded = 0;
     for (; loaded < count; ++loaded) {
