@@ -12,251 +12,180 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "library.h"
+#include "scoped_buffer.h"
 
 namespace multi_load_local {
 
 constexpr int kNoStream = -1;
-constexpr DWORD kPagePropertyOfFrame = 1; // the page a frame came from (LONG)
+constexpr DWORD kPagePropertyOfFrame = 1;  // the page a frame came from (LONG)
 constexpr int kZPositionOfFrame = 3;
 
-// The buffer each frame is loaded into first, so that a failed load leaves
-// the caller's buffer as it was.
-class ScratchBuffer {
-public:
-  ScratchBuffer() : m_number(imgAlloc(16, 16, 1)) {}
-  ~ScratchBuffer() {
-    if (m_number != KPX_NO_BUFFER)
-      imgFree(m_number);
-  }
-  ScratchBuffer(const ScratchBuffer &) = delete;
-  ScratchBuffer &operator=(const ScratchBuffer &) = delete;
-  WORD number() const { return m_number; }
-
-private:
-  WORD m_number;
-};
-
 bool sameSizeAndKind(WORD first, WORD second) {
-  WORD firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
-  return bmpGetType(first) == bmpGetType(second) &&
-         bmpGetDimension(first, &firstWidth, &firstHeight) ==
-             bmpGetDimension(second, &secondWidth, &secondHeight) &&
-         firstWidth == secondWidth && firstHeight == secondHeight;
+    WORD firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
+    return bmpGetType(first) == bmpGetType(second) &&
+           bmpGetDimension(first, &firstWidth, &firstHeight) == bmpGetDimension(second, &secondWidth, &secondHeight) &&
+           firstWidth == secondWidth && firstHeight == secondHeight;
 }
 
 // Palette images share one table for all their frames.
 bool sameColours(WORD first, WORD second) {
-  if (bmpGetType(first) != KPX_TYPE_PALETTE)
-    return true;
-  BYTE firstTable[768], secondTable[768];
-  return bmpReadLUT(first, 0, 256, firstTable) == 256 &&
-         bmpReadLUT(second, 0, 256, secondTable) == 256 &&
-         std::memcmp(firstTable, secondTable, sizeof firstTable) == 0;
-}
-
-// Copies the pixels of the source's current frame into the target's
-// current frame (same size and kind).
-bool copyFramePixels(WORD source, WORD target) {
-  WORD width = 0, height = 0;
-  const size_t rowBytes =
-      size_t(bmpGetDimension(source, &width, &height)) * width;
-  LPBYTE *from = bmpAllocRowPointers(source);
-  LPBYTE *to = bmpAllocRowPointers(target);
-  if (from && to)
-    for (WORD y = 0; y < height; ++y)
-      std::memcpy(to[y], from[y], rowBytes);
-  const bool copied = from && to;
-  if (from)
-    bmpFreeRowPointers(from);
-  if (to)
-    bmpFreeRowPointers(to);
-  return copied;
+    if (bmpGetType(first) != KPX_TYPE_PALETTE) return true;
+    BYTE firstTable[768], secondTable[768];
+    return bmpReadLUT(first, 0, 256, firstTable) == 256 && bmpReadLUT(second, 0, 256, secondTable) == 256 &&
+           std::memcmp(firstTable, secondTable, sizeof firstTable) == 0;
 }
 
 // Appends the loaded image to the target as its new last frame, which
-// becomes current. Everything that can refuse is checked before the frame
-// is added, so a refusal leaves the target as it was.
+// becomes current. Everything that can refuse comes before the frame is
+// added, so a refusal leaves the target as it was.
 bool appendFrame(WORD loaded, WORD target) {
-  if (imgIsBusy(target) || !sameSizeAndKind(loaded, target) ||
-      !sameColours(loaded, target))
-    return false;
-  const int previous = bmpGetFrame(target);
-  if (!bmpAppendFrame(target, 1))
-    return false;
-  bmpSetFrame(target, bmpGetFrameCount(target) - 1);
-  if (!copyFramePixels(loaded, target)) {
-    bmpSetFrame(target, previous);
-    return false;
-  }
-  // A Z position the file gave the frame goes with it.
-  double z = 0;
-  if (bmpGetZOffsetArrayFromStack(loaded, &z, nullptr, 0) == 1)
-    bmpSetFrameProp(target, bmpGetFrame(target), kZPositionOfFrame, &z);
-  return true;
+    if (imgIsBusy(target) || !sameSizeAndKind(loaded, target) || !sameColours(loaded, target)) return false;
+    WORD width = 0, height = 0;
+    std::vector<BYTE> row(size_t(bmpGetDimension(loaded, &width, &height)) * width);
+    if (!bmpAppendFrame(target, 1)) return false;
+    bmpSetFrame(target, bmpGetFrameCount(target) - 1);
+    for (int y = 0; y < height; ++y) {
+        bmpReadRow(loaded, 0, y, width, row.data(), 0);
+        bmpWriteRow(target, 0, y, width, row.data(), 0);
+    }
+    // A Z position the file gave the frame goes with it.
+    double z = 0;
+    if (bmpGetZOffsetArrayFromStack(loaded, &z, nullptr, 0) == 1)
+        bmpSetFrameProp(target, bmpGetFrame(target), kZPositionOfFrame, &z);
+    return true;
 }
 
 LPCSTR extensionOf(LPCSTR path) {
-  const char *dot = std::strrchr(path, '.');
-  const char *slash = std::strrchr(path, '/');
-  return dot && (!slash || dot > slash) ? dot + 1 : "";
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    return dot && (!slash || dot > slash) ? dot + 1 : "";
 }
 
-} // namespace multi_load_local
+}  // namespace multi_load_local
 
 using namespace multi_load_local;
 
 CBmpxMultiLoadHandler::CBmpxMultiLoadHandler() { InitData(); }
 
 CBmpxMultiLoadHandler::~CBmpxMultiLoadHandler() {
-  CloseZylFileDLL();
-  FreePageInfos();
+    CloseZylFileDLL();
+    FreePageInfos();
 }
 
 void CBmpxMultiLoadHandler::InitData() {
-  m_zylfile = nullptr;
-  m_cvtLoadImageEx = nullptr;
-  m_cvtGetFileInfo = nullptr;
-  m_stream = kNoStream;
-  m_streamInformation = 0;
-  m_pageInfos = nullptr;
-  m_pageCount = 0;
-  m_path[0] = '\0';
-  m_classification = {};
-  m_classification.dwSize = sizeof m_classification;
+    m_zylfile = nullptr;
+    m_cvtLoadImageEx = nullptr;
+    m_cvtGetFileInfo = nullptr;
+    m_stream = kNoStream;
+    m_streamInformation = 0;
+    m_pageInfos = nullptr;
+    m_pageCount = 0;
+    m_path[0] = '\0';
+    m_classification = {};
+    m_classification.dwSize = sizeof m_classification;
 }
 
-int CBmpxMultiLoadHandler::SetFilePath(LPCSTR path, int stream,
-                                       DWORD information) {
-  m_path[0] = '\0';
-  m_streamInformation = 0;
-  m_stream = kNoStream;
-  FreePageInfos();
-  m_classification = {};
-  m_classification.dwSize = sizeof m_classification;
-  if (path == nullptr)
-    return 1;
-  if (std::strlen(path) >= sizeof m_path)
+int CBmpxMultiLoadHandler::SetFilePath(LPCSTR path, int stream, DWORD information) {
+    m_path[0] = '\0';
+    m_streamInformation = 0;
+    m_stream = kNoStream;
+    FreePageInfos();
+    m_classification = {};
+    m_classification.dwSize = sizeof m_classification;
+    if (path == nullptr) return 1;
+    if (std::strlen(path) >= sizeof m_path) return 0;
+    if (stream == kNoStream) {
+        if (path[0] == '\0' || !sysExistsFile(path, 0)) return 0;
+    } else {
+        m_stream = stream;
+        m_streamInformation = information;
+    }
+    std::strcpy(m_path, path);
+    if (ClassifyFile(1)) return 1;
+    SetFilePath(nullptr, kNoStream, 0);
     return 0;
-  if (stream == kNoStream) {
-    if (path[0] == '\0' || !sysExistsFile(path, 0))
-      return 0;
-  } else {
-    m_stream = stream;
-    m_streamInformation = information;
-  }
-  std::strcpy(m_path, path);
-  if (ClassifyFile(1))
-    return 1;
-  SetFilePath(nullptr, kNoStream, 0);
-  return 0;
 }
 
 int CBmpxMultiLoadHandler::GetFilePath(LPSTR buffer) const {
-  if (buffer == nullptr)
-    return 0;
-  std::strcpy(buffer, m_path);
-  return 1;
+    if (buffer == nullptr) return 0;
+    std::strcpy(buffer, m_path);
+    return 1;
 }
 
 LPCSTR CBmpxMultiLoadHandler::GetFilePathPtr() const { return m_path; }
 
 int CBmpxMultiLoadHandler::FileIsSpecified(DWORD check) const {
-  if (FileIsTIFFStream())
-    return 1;
-  return m_path[0] != '\0' && sysExistsFile(m_path, check) ? 1 : 0;
+    if (FileIsTIFFStream()) return 1;
+    return m_path[0] != '\0' && sysExistsFile(m_path, check) ? 1 : 0;
 }
 
-int CBmpxMultiLoadHandler::FileIsTIFFStream() const {
-  return m_stream != kNoStream ? 1 : 0;
-}
+int CBmpxMultiLoadHandler::FileIsTIFFStream() const { return m_stream != kNoStream ? 1 : 0; }
 
 int CBmpxMultiLoadHandler::FileIsTIFF() const {
-  if (FileIsTIFFStream())
-    return tifIsValidFile(m_stream) ? 1 : 0;
-  const int stream = tifOpenReadFile(m_path);
-  if (stream == kNoStream)
-    return 0;
-  tifCloseReadFile(stream);
-  return 1;
+    if (FileIsTIFFStream()) return tifIsValidFile(m_stream) ? 1 : 0;
+    const int stream = tifOpenReadFile(m_path);
+    if (stream == kNoStream) return 0;
+    tifCloseReadFile(stream);
+    return 1;
 }
 
-int CBmpxMultiLoadHandler::FileIsGIF() const {
-  return strcasecmp(extensionOf(m_path), "gif") == 0 ? 1 : 0;
-}
+int CBmpxMultiLoadHandler::FileIsGIF() const { return strcasecmp(extensionOf(m_path), "gif") == 0 ? 1 : 0; }
 
 int CBmpxMultiLoadHandler::ClassifyFile(int needPages) {
-  if (!FileIsSpecified(0))
-    return 0;
-  if (m_classification.dwKind != 0 && !(needPages && m_pageInfos == nullptr))
-    return 1;
-  FreePageInfos();
-  tagMUTLCLASSIFY record{};
-  record.dwSize = sizeof record;
-  const BOOL classified =
-      FileIsTIFFStream()
-          ? tifClassifyFile(m_stream, &record,
-                            MUTL_CLASSIFY_KIND | MUTL_CLASSIFY_PAGES)
-          : mutlClassifyFile(m_path, &record);
-  if (!classified)
-    return 0;
-  m_pageInfos = record.pDimensions;
-  m_pageCount = m_pageInfos ? record.dwPages : 0;
-  record.pDimensions = nullptr;
-  m_classification = record;
-  return !needPages || m_pageInfos ? 1 : 0;
+    if (!FileIsSpecified(0)) return 0;
+    if (m_classification.dwKind != 0 && !(needPages && m_pageInfos == nullptr)) return 1;
+    FreePageInfos();
+    tagMUTLCLASSIFY record{};
+    record.dwSize = sizeof record;
+    const BOOL classified = FileIsTIFFStream()
+                                ? tifClassifyFile(m_stream, &record, MUTL_CLASSIFY_KIND | MUTL_CLASSIFY_PAGES)
+                                : mutlClassifyFile(m_path, &record);
+    if (!classified) return 0;
+    m_pageInfos = record.pDimensions;
+    m_pageCount = m_pageInfos ? record.dwPages : 0;
+    record.pDimensions = nullptr;
+    m_classification = record;
+    return !needPages || m_pageInfos ? 1 : 0;
 }
 
 void CBmpxMultiLoadHandler::FreePageInfos() {
-  mutlFreeDimensionInfos(m_pageInfos);
-  m_pageInfos = nullptr;
-  m_pageCount = 0;
+    mutlFreeDimensionInfos(m_pageInfos);
+    m_pageInfos = nullptr;
+    m_pageCount = 0;
 }
 
 int CBmpxMultiLoadHandler::LoadFrameToFB(WORD buffer, DWORD index, int append) {
-  if (!ClassifyFile(1) || index >= m_pageCount)
-    return 0;
-  ScratchBuffer loaded;
-  if (loaded.number() == KPX_NO_BUFFER ||
-      !LoadFrameByKind(loaded.number(), index))
-    return 0;
-  if (append ? !appendFrame(loaded.number(), buffer)
-             : !imgCopy(loaded.number(), buffer))
-    return 0;
-  const LONG page = LONG(index);
-  bmpSetFrameProp(buffer, bmpGetFrame(buffer), kPagePropertyOfFrame, &page);
-  return 1;
+    if (!ClassifyFile(1) || index >= m_pageCount) return 0;
+    // Loaded apart first, so that a failed load leaves the caller's buffer as it was.
+    pixutil::ScopedBuffer loaded(16, 16, 1);
+    if (loaded.buffer() == KPX_NO_BUFFER || !LoadFrameByKind(loaded.buffer(), index)) return 0;
+    if (append ? !appendFrame(loaded.buffer(), buffer) : !imgCopy(loaded.buffer(), buffer)) return 0;
+    const LONG page = LONG(index);
+    bmpSetFrameProp(buffer, bmpGetFrame(buffer), kPagePropertyOfFrame, &page);
+    return 1;
 }
 
 int CBmpxMultiLoadHandler::LoadFrameByKind(WORD buffer, DWORD index) {
-  if (FileIsTIFFStream())
-    return tifLoadStreamPage(m_stream, buffer, int(index)) ? 1 : 0;
-  if (m_classification.dwKind == MUTL_KIND_STACK)
-    return isfLoadImageStackItem(buffer, m_path, int(index), 0) ? 1 : 0;
-  if (FileIsTIFF())
-    return mtifLoadImage(buffer, m_path, int(index)) ? 1 : 0;
-  if (!OpenZylFileDLL())
-    return 0;
-  return m_cvtLoadImageEx(buffer, 0, m_path, nullptr, 0, int(index), nullptr,
-                          0) == 0
-             ? 1
-             : 0;
+    if (FileIsTIFFStream()) return tifLoadStreamPage(m_stream, buffer, int(index)) ? 1 : 0;
+    if (m_classification.dwKind == MUTL_KIND_STACK) return isfLoadImageStackItem(buffer, m_path, int(index), 0) ? 1 : 0;
+    if (FileIsTIFF()) return mtifLoadImage(buffer, m_path, int(index)) ? 1 : 0;
+    if (!OpenZylFileDLL()) return 0;
+    return m_cvtLoadImageEx(buffer, 0, m_path, nullptr, 0, int(index), nullptr, 0) == 0 ? 1 : 0;
 }
 
 int CBmpxMultiLoadHandler::OpenZylFileDLL() {
-  if (m_zylfile)
-    return 1;
-  m_zylfile = WEM_Register(pixutil::moduleInstance(), "zylfile.dll", 2,
-                           "cvtLoadImageEx", &m_cvtLoadImageEx,
-                           "cvtGetFileInfo", &m_cvtGetFileInfo);
-  return m_zylfile && m_cvtLoadImageEx && m_cvtGetFileInfo ? 1 : 0;
+    if (m_zylfile) return 1;
+    m_zylfile = WEM_Register(pixutil::moduleInstance(), "zylfile.dll", 2, "cvtLoadImageEx", &m_cvtLoadImageEx,
+                             "cvtGetFileInfo", &m_cvtGetFileInfo);
+    return m_zylfile && m_cvtLoadImageEx && m_cvtGetFileInfo ? 1 : 0;
 }
 
 void CBmpxMultiLoadHandler::CloseZylFileDLL() {
-  if (m_zylfile)
-    FreeLibrary(m_zylfile);
-  m_zylfile = nullptr;
-  m_cvtLoadImageEx = nullptr;
-  m_cvtGetFileInfo = nullptr;
+    if (m_zylfile) FreeLibrary(m_zylfile);
+    m_zylfile = nullptr;
+    m_cvtLoadImageEx = nullptr;
+    m_cvtGetFileInfo = nullptr;
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 // What docOpenFiles asks of the file (its `flags`).
-#define DOCOPEN_MUST_EXIST 0x2 // only a file that exists can be chosen
+#define DOCOPEN_MUST_EXIST 0x2  // only a file that exists can be chosen
 
 extern "C" {
 
@@ -16,7 +16,6 @@ extern "C" {
 // is the number of files that may be chosen: only 1 is offered. `owner` and
 // `title` (null: the framework's) shape the window; `reserved` is 0. 1 when a
 // file was chosen, 0 on Cancel (the path kept), -1 for bad arguments.
-int docOpenFiles(LPSTR path, WORD *fileType, int count, DWORD flags, HWND owner,
-                 LPCSTR title, DWORD reserved);
+int docOpenFiles(LPSTR path, WORD* fileType, int count, DWORD flags, HWND owner, LPCSTR title, DWORD reserved);
 
-} // extern "C"
+}  // extern "C"
