@@ -8,6 +8,7 @@
 
 #include "load_frames_dialog.h"
 #include "load_frames_dialog_ids.h"
+#include "scoped_buffer.h"
 
 namespace pixutil {
 namespace load_frames_preview_local {
@@ -70,14 +71,14 @@ void CBmpxLoadFramesDlg::updatePreview()
 bool CBmpxLoadFramesDlg::makePicture(int frame, const RECT& area)
 {
     using namespace load_frames_preview_local;
-    const WORD scratch = imgAlloc(kScratchSide, kScratchSide, 1);
-    if (scratch == KPX_NO_BUFFER)
-        return false;
     KITBITMAP bitmap {};
-    const bool loaded = m_handler->LoadFrameToFB(scratch, DWORD(frame), 0) == 1 &&
-        bmpxConvertToBitmapHandle(scratch, &bitmap) == 1;
-    const bool palette = loaded && bmpGetType(scratch) == KPX_TYPE_PALETTE;
-    imgFree(scratch);
+    bool loaded = false, palette = false;
+    {
+        const ScopedBuffer scratch(kScratchSide, kScratchSide, 1);
+        loaded = scratch.buffer() != KPX_NO_BUFFER && m_handler->LoadFrameToFB(scratch.buffer(), DWORD(frame), 0) == 1 &&
+            bmpxConvertToBitmapHandle(scratch.buffer(), &bitmap) == 1;
+        palette = loaded && bmpGetType(scratch.buffer()) == KPX_TYPE_PALETTE;
+    }
     bool made = loaded && bitmap.width > 0 && bitmap.height > 0;
     if (made && palette)
         made = kitColorResBitmap(&bitmap, &bitmap, 24, KIT_CRF_BYTEORDERBGR, nullptr, 0) == KIT_SUCCESS;

@@ -3,8 +3,12 @@
 // range fields and the frames they choose, the size line, OK kept disabled
 // for frames of different sizes, Cancel, the settings read and written
 // (crudini), the live preview of the focused frame (rendered and its pixels
-// checked), and the flat entries around the dialog.
+// checked), the flat entries around the dialog, and the chosen frames
+// loaded as one stack.
+#include <afx/commdlg.h>
+#include <kpx/stacks.h>
 #include <orvtest/orvtest.h>
+#include <pixutil/load_frames.h>
 #include <pixutil/multi_load.h>
 #include <win/modal_answers.h>
 #include <windows.h>
@@ -414,6 +418,74 @@ TEST_F(LoadFramesDialog, FlatEntriesRefuseWhatTheyCannotUse)
     EXPECT_EQ(noFile.GetIndexList(0, &list, &count), 0);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(noFile.FreeIndexList(nullptr), 1);
+}
+
+// The open dialog answered with a file, or cancelled for an empty one.
+INT_PTR answerFile(CCommonDialog* dialog, void* context)
+{
+    const auto* path = static_cast<const std::string*>(context);
+    if (path->empty())
+        return IDCANCEL;
+    static_cast<CFileDialog*>(dialog)->SetResult(path->c_str());
+    return IDOK;
+}
+
+TEST_F(LoadFramesDialog, ChosenFramesLoadAsOneStackIntoAnEmptyBuffer)
+{
+    const fs::path file = writePages("stack.tif", std::vector<std::string>(5, "64x48x8"));
+    std::string answer = file.string();
+    AfxSetCommonDialogChooser(&answerFile, &answer);
+    constexpr WORD kTarget = 20;
+    Drive drive {[](HWND dialog) {
+        chooseMode(dialog, 2);  // Range
+        typeInto(dialog, kStep, "2");
+        typeInto(dialog, kFirst, "2");
+        return IDOK;
+    }};
+    winSetModalDialogHandler(&driveDialog, &drive);
+    ASSERT_EQ(bmpxLoadFramesAsStack(kTarget, 0x4000004E), 2u) << "frames 2 and 4";
+    ASSERT_EQ(bmpGetFrameCount(kTarget), 2);
+    EXPECT_EQ(bmpGetFrame(kTarget), 0);
+    for (int frame : {0, 1}) {
+        bmpSetFrame(kTarget, frame);
+        const int page = 1 + 2 * frame;
+        for (int x : {0, 30, 63})
+            EXPECT_EQ(bmpReadPixel(kTarget, x, 17, 1), DWORD((x + 7 * page) % 256)) << frame << " " << x;
+    }
+
+    EXPECT_EQ(bmpxLoadFramesAsStack(kTarget, 0x4000004E), 0u) << "a buffer that holds an image";
+    Drive cancel {[](HWND) { return IDCANCEL; }};
+    winSetModalDialogHandler(&driveDialog, &cancel);
+    EXPECT_EQ(bmpxLoadFramesAsStack(kTarget + 1, 0x4000004E), 0u);
+    EXPECT_EQ(bmpGetType(WORD(kTarget + 1)), 0) << "nothing loaded after Cancel";
+    answer.clear();
+    EXPECT_EQ(bmpxLoadFramesAsStack(kTarget + 1, 0x4000004E), 0u) << "no file chosen";
+    AfxSetCommonDialogChooser(nullptr, nullptr);
+}
+
+TEST_F(LoadFramesDialog, TestEntryPicksAFileAndRunsTheDialogOnIt)
+{
+    const fs::path file = tenFrames();
+    std::string answer = file.string();
+    AfxSetCommonDialogChooser(&answerFile, &answer);
+    std::vector<std::string> texts;
+    std::string startLine;
+    Drive drive {[&](HWND dialog) {
+        texts = modeTexts(dialog);
+        startLine = textOf(dialog, kSizeText);
+        return IDCANCEL;
+    }};
+    winSetModalDialogHandler(&driveDialog, &drive);
+    char path[MAX_PATH] = "";
+    EXPECT_EQ(bmpxTestMultiLoadHandler(path), 1) << "the open dialog's result";
+    EXPECT_EQ(std::string(path), file.string());
+    EXPECT_EQ(texts, (std::vector<std::string> {"All frames", "List selection", "Range of frames"}));
+    EXPECT_EQ(startLine, "1/10 Frames (3072 Bytes)") << "the list selection, its first frame chosen";
+    answer.clear();
+    texts.clear();
+    EXPECT_EQ(bmpxTestMultiLoadHandler(path), 0);
+    EXPECT_TRUE(texts.empty()) << "no dialog without a file";
+    AfxSetCommonDialogChooser(nullptr, nullptr);
 }
 
 }  // namespace load_frames_dialog_test

@@ -5,6 +5,7 @@
 
 #include <kpx/buffers.h>
 #include <kpx/types.h>
+#include <pixutil/frame.h>
 #include <pixutil/result_sheets.h>
 #include <zylbase/image_properties.h>
 #include <zylmain/documents.h>
