@@ -34,6 +34,7 @@ TEST_F(LoadFramesScript, RangeOfFramesLoadedAsOneStack) {
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "load_frames.png"));
+    EXPECT_NE(r.out.find("\n  1 \"frames\" \"40 x 30 x 8\""), std::string::npos) << r.out;
     const auto read = pictures({"pages", (dir / "stack.tif").string(), "1", "4", "7"});
     EXPECT_EQ(read.out, "equal\n") << read.err << r.out;
     const std::string profile = (orvtest::homeDir() / "orvantix.ini").string();

@@ -8,6 +8,7 @@
 #include <pixutil/load_frames.h>
 #include <pixutil/multi_load.h>
 #include <win/global_ptr.h>
+#include <zylbase/image_events.h>
 #include <zylbase/status.h>
 #include <zylutil/system.h>
 
@@ -147,5 +148,6 @@ extern "C" DWORD bmpxLoadFramesAsStack(WORD buffer, DWORD modeMask)
         return 0;
     }
     bmpSetFrame(buffer, 0);
+    imgRaiseChanged(buffer, IMGCHANGE_TITLE | IMGCHANGE_SIZE | IMGCHANGE_TYPE);
     return count;
 }

@@ -15,9 +15,7 @@
 
 namespace {
 
-using desktop::Geometry;
-
-// The grey of the first frame, which the others do not show.
+// The grey of the first frame; the others are brighter.
 constexpr int kFirstGrey = 37;
 
 class LoadFramesOnDesktop : public desktop::DesktopTest {
@@ -28,25 +26,15 @@ protected:
         const auto written = orvtest::runTool(
             orvtest::kPython, {"-c",
                                "import sys\nfrom PIL import Image\n"
-                               "frames = [Image.new('L', (64, 48), g) for g in (37, 200, 120)]\n"
+                               "frames = [Image.new('L', (64, 48), g) for g in (int(sys.argv[2]), 200, 120)]\n"
                                "frames[0].save(sys.argv[1], save_all=True, append_images=frames[1:])\n",
-                               (dir / "frames.tif").string()});
+                               (dir / "frames.tif").string(), std::to_string(kFirstGrey)});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
-    // How many pixels of the first frame's grey a screenshot shows within the main window.
-    static int firstFramePixels(const std::string& main) {
-        const Geometry g = desktop::windowGeometry(main);
-        const auto counted = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\n"
-             "x, y, w, h, v = map(int, sys.argv[2:7])\n"
-             "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
-             "print(sum(1 for p in im.getdata() if p == (v, v, v)))\n",
-             desktop::screenshot("loaded").string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-             std::to_string(g.height), std::to_string(kFirstGrey)});
-        return std::atoi(counted.out.c_str());
+    // How many pixels within the main window are as dark as the first frame or darker.
+    static int darkInMain(const std::string& main, const std::string& name) {
+        return desktop::darkPixels(desktop::screenshot(name), desktop::windowGeometry(main), kFirstGrey + 1);
     }
 
     static std::string stored(const std::string& section, const std::string& key) {
@@ -63,6 +51,13 @@ TEST_F(LoadFramesOnDesktop, EveryFrameChosenInTheListAndLoaded) {
     const std::string main = desktop::waitForWindow("^Orvantix$");
     ASSERT_FALSE(main.empty()) << app->errors();
     desktop::focus(main);
+    // The window painted: far from all of it dark.
+    int darkBefore = 0;
+    const desktop::Geometry frame = desktop::windowGeometry(main);
+    ASSERT_TRUE(desktop::waitFor([&] {
+        darkBefore = darkInMain(main, "before");
+        return darkBefore < frame.width * frame.height / 2;
+    }));
 
     const std::string open = desktop::openWithKeys({"alt+i", "u"});
     ASSERT_FALSE(open.empty()) << app->errors();
@@ -79,7 +74,9 @@ TEST_F(LoadFramesOnDesktop, EveryFrameChosenInTheListAndLoaded) {
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Load Frames$").empty(); })) << app->errors();
 
-    EXPECT_TRUE(desktop::waitFor([&] { return firstFramePixels(main) > 500; })) << app->errors();
+    // The 64 x 48 frame, at least at full size (most of it, wherever the
+    // new window covers something dark).
+    EXPECT_TRUE(desktop::waitFor([&] { return darkInMain(main, "loaded") >= darkBefore + 64 * 48 * 3 / 4; })) << app->errors();
     EXPECT_EQ(stored("MultiFileHandler", "LoadSettings"), "1,2\n") << "preview on, mode List";
     EXPECT_EQ(stored("MultiLoadHandler", "LastFilePath"), (dir / "frames.tif").string() + "\n");
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();

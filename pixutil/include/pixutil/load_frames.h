@@ -9,9 +9,10 @@ extern "C" {
 // and its frames (the "Load Frames" dialog with `modeMask`), and loads the
 // chosen frames, in ascending order, as the frames of one stack into
 // `buffer`, which must be empty; the status bar shows "Frame n/m" while
-// several frames load. The number of frames loaded; 0 when the user
-// cancelled, the buffer is not empty, or a frame could not be loaded (the
-// buffer is then left empty).
+// several frames load, and the image manager is told of the new image.
+// The number of frames loaded; 0 when the user cancelled, the buffer is
+// not empty, or a frame could not be loaded (the buffer is then left
+// empty).
 DWORD bmpxLoadFramesAsStack(WORD buffer, DWORD modeMask);
 
 }  // extern "C"
