@@ -75,9 +75,10 @@ bool CBmpxLoadFramesDlg::makePicture(int frame, const RECT& area)
     bool loaded = false, palette = false;
     {
         const ScopedBuffer scratch(kScratchSide, kScratchSide, 1);
-        loaded = scratch.buffer() != KPX_NO_BUFFER && m_handler->LoadFrameToFB(scratch.buffer(), DWORD(frame), 0) == 1 &&
-            bmpxConvertToBitmapHandle(scratch.buffer(), &bitmap) == 1;
-        palette = loaded && bmpGetType(scratch.buffer()) == KPX_TYPE_PALETTE;
+        const WORD number = scratch.buffer();
+        loaded = number != KPX_NO_BUFFER && m_handler->LoadFrameToFB(number, DWORD(frame), 0) == 1 &&
+            bmpxConvertToBitmapHandle(number, &bitmap) == 1;
+        palette = loaded && bmpGetType(number) == KPX_TYPE_PALETTE;
     }
     bool made = loaded && bitmap.width > 0 && bitmap.height > 0;
     if (made && palette)

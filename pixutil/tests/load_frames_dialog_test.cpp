@@ -91,8 +91,8 @@ void toggleRow(HWND dialog, int row, bool selected)
 void chooseMode(HWND dialog, int row)
 {
     SendDlgItemMessage(dialog, kModeBox, CB_SETCURSEL, WPARAM(row), 0);
-    SendMessage(
-        dialog, WM_COMMAND, MAKEWPARAM(kModeBox, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, kModeBox)));
+    HWND box = GetDlgItem(dialog, kModeBox);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kModeBox, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
 std::vector<std::string> modeTexts(HWND dialog)
@@ -353,36 +353,39 @@ TEST_F(LoadFramesDialog, ForcedModeWinsOverTheSavedOne)
     EXPECT_EQ(startLine, "10/10 Frames (30720 Bytes)");
 }
 
-// The picture's pixel at a fraction of its width, halfway down, as grey.
-int greyAt(const QImage& shown, const RECT& picture, double across)
+// The picture's pixel at a fraction of its width, halfway down.
+QRgb pictureAt(const QImage& shown, const RECT& picture, double across)
 {
     const int x = picture.left + 1 + int((picture.right - picture.left - 2) * across);
     const int y = (picture.top + picture.bottom) / 2;
-    return qGray(shown.pixel(x, y));
+    return shown.pixel(x, y);
 }
 
 TEST_F(LoadFramesDialog, PreviewShowsTheFocusedFrameFittedIntoTheArea)
 {
-    const fs::path file = writePages("halves.tif", {"80x40x8:left", "40x80x8:right"});
-    RECT area {}, wide {}, tall {};
-    QImage first, second;
+    const fs::path file = writePages("halves.tif", {"80x40x8:left", "40x80x8:right", "80x40x8:palette"});
+    RECT area {};
+    std::vector<RECT> places;
+    std::vector<QImage> shown;
     bool hiddenWhenOff = false;
     choose(file, MLH_OFFER_SINGLE_ONLY, [&](HWND dialog) {
         area = placeOf(dialog, kPreviewArea);
-        wide = placeOf(dialog, kPicture);
         const fs::path picture = orvtest::tempDir() / "load_frames.png";
-        EXPECT_TRUE(winRenderWindowToImage(dialog, picture.string().c_str()));
-        first.load(QString::fromStdString(picture.string()));
-        clickRow(dialog, 1);
-        tall = placeOf(dialog, kPicture);
-        EXPECT_TRUE(winRenderWindowToImage(dialog, picture.string().c_str()));
-        second.load(QString::fromStdString(picture.string()));
+        for (int row : {0, 1, 2}) {
+            clickRow(dialog, row);
+            places.push_back(placeOf(dialog, kPicture));
+            EXPECT_TRUE(winRenderWindowToImage(dialog, picture.string().c_str()));
+            shown.emplace_back(QString::fromStdString(picture.string()));
+        }
         SendDlgItemMessage(dialog, kPreviewBox, BM_CLICK, 0, 0);
         hiddenWhenOff = !IsWindowVisible(GetDlgItem(dialog, kPicture));
         return IDCANCEL;
     });
-    ASSERT_FALSE(first.isNull());
-    ASSERT_FALSE(second.isNull());
+    ASSERT_EQ(shown.size(), 3u);
+    for (const QImage& picture : shown)
+        ASSERT_FALSE(picture.isNull());
+    const RECT& wide = places[0];
+    const RECT& tall = places[1];
     const int areaWidth = area.right - area.left - 4, areaHeight = area.bottom - area.top - 4;
     EXPECT_EQ(wide.right - wide.left, areaWidth) << "a wide frame fills the area's width";
     EXPECT_EQ(wide.bottom - wide.top, areaWidth / 2);
@@ -390,10 +393,13 @@ TEST_F(LoadFramesDialog, PreviewShowsTheFocusedFrameFittedIntoTheArea)
     EXPECT_EQ(tall.right - tall.left, areaHeight / 2);
     EXPECT_EQ((wide.left + wide.right) / 2, (area.left + area.right) / 2);
     EXPECT_EQ((tall.top + tall.bottom) / 2, (area.top + area.bottom) / 2);
-    EXPECT_LT(greyAt(first, wide, 0.25), 40);
-    EXPECT_GT(greyAt(first, wide, 0.75), 215);
-    EXPECT_GT(greyAt(second, tall, 0.25), 215);
-    EXPECT_LT(greyAt(second, tall, 0.75), 40);
+    EXPECT_LT(qGray(pictureAt(shown[0], wide, 0.25)), 40);
+    EXPECT_GT(qGray(pictureAt(shown[0], wide, 0.75)), 215);
+    EXPECT_GT(qGray(pictureAt(shown[1], tall, 0.25)), 215);
+    EXPECT_LT(qGray(pictureAt(shown[1], tall, 0.75)), 40);
+    // A palette frame in its colours.
+    EXPECT_EQ(pictureAt(shown[2], places[2], 0.25) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pictureAt(shown[2], places[2], 0.75) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(hiddenWhenOff);
 }
 

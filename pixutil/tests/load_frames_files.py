@@ -4,8 +4,9 @@
     load_frames_files.py pages PATH SPEC...
         one page per SPEC "WIDTHxHEIGHTxBITS[:PATTERN]" (BITS 8 or 16),
         deflate-compressed; PATTERN "ramp" (default: (x + 7 * page) % 256,
-        times 256 for 16 bits), "left" (left half black, right half white)
-        or "right" (the other way round)
+        times 256 for 16 bits), "left" (left half black, right half white),
+        "right" (the other way round) or "palette" (8 bits: a palette
+        image, its left half red, its right half blue)
 """
 import sys
 
@@ -26,10 +27,19 @@ def page(spec, index):
     return (ramp if bits == 8 else ramp * 256).astype(dtype)
 
 
+# The palette pages' colour map: entry 1 red, entry 2 blue, the rest black.
+COLOURS = numpy.zeros((3, 256), dtype=numpy.uint16)
+COLOURS[0, 1] = COLOURS[2, 2] = 65535
+
+
 def pages(path, specs):
     with tifffile.TiffWriter(path) as tif:
         for index, spec in enumerate(specs):
-            tif.write(page(spec, index), compression="zlib", photometric="minisblack")
+            if spec.endswith(":palette"):
+                indices = (page(spec.replace(":palette", ":left"), index) // 255 + 1).astype(numpy.uint8)
+                tif.write(indices, compression="zlib", photometric="palette", colormap=COLOURS)
+            else:
+                tif.write(page(spec, index), compression="zlib", photometric="minisblack")
 
 
 if __name__ == "__main__":

@@ -76,7 +76,8 @@ TEST_F(LoadFramesOnDesktop, EveryFrameChosenInTheListAndLoaded) {
 
     // The 64 x 48 frame, at least at full size (most of it, wherever the
     // new window covers something dark).
-    EXPECT_TRUE(desktop::waitFor([&] { return darkInMain(main, "loaded") >= darkBefore + 64 * 48 * 3 / 4; })) << app->errors();
+    EXPECT_TRUE(desktop::waitFor([&] { return darkInMain(main, "loaded") >= darkBefore + 64 * 48 * 3 / 4; }))
+        << app->errors();
     EXPECT_EQ(stored("MultiFileHandler", "LoadSettings"), "1,2\n") << "preview on, mode List";
     EXPECT_EQ(stored("MultiLoadHandler", "LastFilePath"), (dir / "frames.tif").string() + "\n");
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
