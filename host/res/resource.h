@@ -185,6 +185,10 @@
 #define ID_MEASURE_PROFILE 32883
 #define IDS_MEASURE_PROFILE 4883
 
+// Image > Load Multi Frame Image (the group of image sequences).
+#define ID_IMAGE_LOAD_MULTI_FRAME 32901
+#define IDS_IMAGE_LOAD_MULTI_FRAME 4901
+
 // File > Open: the filter's lines of the host's own
 #define IDS_OPEN_ALL_SUPPORTED 4240
 #define IDS_OPEN_WORKSPACES 4241

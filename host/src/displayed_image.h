@@ -3,6 +3,8 @@
 // focused view displays.
 #include "kpx/buffers.h"
 #include "kpx/display.h"
+#include "kpx/views.h"
+#include "zylbase/image_buffers.h"
 
 namespace host {
 
@@ -11,6 +13,17 @@ namespace host {
 inline WORD displayedImage() {
     const WORD image = dspGet();
     return image != KPX_NO_BUFFER && bmpGetType(image) != KPX_TYPE_EMPTY ? image : KPX_NO_BUFFER;
+}
+
+// Shows the buffer in the focused view, or in a view of its own when none
+// has the focus.
+inline void showImage(WORD image) {
+    imgSetDisplay(image);
+    if (dspGet() != image) {
+        viewSetImage(1, image);
+        imgSetDisplay(image);
+    }
+    bmpToDisplay(image);
 }
 
 }  // namespace host

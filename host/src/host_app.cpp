@@ -19,6 +19,7 @@
 #include "colour_depth_command.h"
 #include "curve_editor_test_command.h"
 #include "fit_commands.h"
+#include "load_frames_command.h"
 #include "gaussian_blur_command.h"
 #include "geometric_measurement_command.h"
 #include "profile_measurement_command.h"
@@ -153,6 +154,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadThreadLengthsCommand())
         Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
+    if (!loadLoadFramesCommand())
+        Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -178,6 +181,7 @@ BOOL CHostApp::InitInstance() {
     registerEllipseFitCommand();
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
+    registerLoadFramesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -43,22 +43,12 @@ bool hasOneBytePixels(WORD image) {
            bmpGetType(image) != KPX_TYPE_BINARY;
 }
 
-// Shows the buffer in the focused view, or in a view of its own when none has the focus.
-void display(WORD image) {
-    imgSetDisplay(image);
-    if (dspGet() != image) {
-        viewSetImage(1, image);
-        imgSetDisplay(image);
-    }
-    bmpToDisplay(image);
-}
-
 LRESULT CALLBACK onNewImage(tagHOSACMD* command) {
     const WORD destination = imgGetFirstFree();
     if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(g_createImage && destination != KPX_NO_BUFFER);
     if (!g_createImage || destination == KPX_NO_BUFFER) return 0;
     const int end = g_createImage(destination, displayedImage());
-    if (end == 1) display(destination);
+    if (end == 1) showImage(destination);
     return end;
 }
 

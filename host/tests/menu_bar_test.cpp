@@ -55,17 +55,18 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
     // Image's mask and operand menus hold only what the modules fill in:
     // without them they go, and the separator after them with them.
     EXPECT_EQ(itemIds(menuTitled(bar, "&Image")),
-              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_SAVE_SEQUENCE, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
+              (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_SAVE_SEQUENCE,
+                                 ID_IMAGE_LOAD_MULTI_FRAME, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
                                  ID_IMAGE_LOAD_PALETTE, ID_IMAGE_SELECT_COLOUR, 0, ID_IMAGE_COLOR_DEPTH,
                                  ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1)}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 18)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 19)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 19)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 20)),
               (std::vector<UINT>{ID_IMAGE_RESIZE, ID_IMAGE_ZOOM_IMAGE, ID_IMAGE_TRANSFORM, ID_IMAGE_ROTATE,
                                  ID_IMAGE_SHEAR, ID_IMAGE_MIRROR_ROTATE, 0, ID_IMAGE_COPY_FITTED_TO_VIEW,
                                  ID_IMAGE_COPY_FITTED_TO_CLIPBOARD}));
-    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 20)),
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 21)),
               (std::vector<UINT>{ID_IMAGE_ADD_PARTICLES, ID_IMAGE_FILL_SHAPE, ID_IMAGE_CROP_TO_SHAPE,
                                  ID_IMAGE_SHAPE_MASK, 0, ID_IMAGE_SELECT_SHAPE, ID_IMAGE_INVERT_SHAPE,
                                  ID_IMAGE_COPY_SHAPE_PIXELS, ID_IMAGE_CROP_SHAPE, ID_IMAGE_DEFINE_BORDER,
@@ -133,7 +134,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 23);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 24);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));

@@ -28,4 +28,12 @@ int WEM_AnalizePath(LPCSTR path);
 // or more.
 BOOL WEM_ClipFileName(LPSTR path, LPSTR name);
 
+// Shortens a path in place for showing it in a narrow field: a path of more
+// than `parts` names (folders and file name; at least 2 counted) keeps its
+// leading separators, its first name and its last `parts` - 1 names, with
+// "..." in place of the names between ("/home/lab/data/2024/run/a.tif"
+// with 4: "/home/.../2024/run/a.tif"), unless that is no shorter. The
+// separators kept are the path's own. The path, or null for a null path.
+LPSTR WEM_PathCompression(LPSTR path, int parts);
+
 }  // extern "C"

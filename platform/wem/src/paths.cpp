@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern "C" BOOL WEM_SplitPath(LPCSTR path, LPSTR folder, LPSTR name, LPSTR extension)
 {
@@ -54,4 +55,28 @@ extern "C" BOOL WEM_ClipFileName(LPSTR path, LPSTR name)
     else
         path[slash == 0 ? 1 : slash] = '\0';
     return TRUE;
+}
+
+extern "C" LPSTR WEM_PathCompression(LPSTR path, int parts)
+{
+    if (path == nullptr)
+        return nullptr;
+    const std::string all(path);
+    // Where each name begins.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] != '/' && all[i] != '\\' && (i == 0 || all[i - 1] == '/' || all[i - 1] == '\\'))
+            starts.push_back(i);
+    const size_t kept = size_t(parts < 2 ? 2 : parts);
+    if (starts.size() <= kept)
+        return path;
+    // The first name with the separator after it, the dots, and the last
+    // names with the separator before them.
+    const size_t tail = starts[starts.size() - (kept - 1)];
+    const std::string shortened = all.substr(0, starts[1]) + "..." + all.substr(tail - 1);
+    // Names shorter than the dots are better shown whole.
+    if (shortened.size() >= all.size())
+        return path;
+    std::strcpy(path, shortened.c_str());
+    return path;
 }

@@ -61,3 +61,28 @@ TEST(WemPaths, ClipFileNameLeavesTheFolder) {
     EXPECT_STREQ(path, "/a");
     EXPECT_FALSE(WEM_ClipFileName(nullptr, nullptr));
 }
+
+TEST(WemPaths, PathCompressionKeepsTheFirstAndTheLastNames) {
+    struct Case {
+        const char* path;
+        int parts;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/lab/data/2024/run/a.tif", 4, "/home/.../2024/run/a.tif"},
+        {"\\\\server\\share\\lab\\data\\run\\a.tif", 4, "\\\\server\\...\\data\\run\\a.tif"},
+        {"home/lab/data/2024/run/a.tif", 3, "home/.../run/a.tif"},
+        {"/home/lab/data/2024/run/a.tif", 0, "/home/.../a.tif"},
+        {"/home/lab/run/a.tif", 4, "/home/lab/run/a.tif"},
+        {"/a/b/c/d/e", 4, "/a/b/c/d/e"},  // the dots would be longer than "b"
+        {"a.tif", 4, "a.tif"},
+        {"", 4, ""},
+    };
+    for (const Case& c : cases) {
+        char path[MAX_PATH];
+        std::strcpy(path, c.path);
+        EXPECT_EQ(WEM_PathCompression(path, c.parts), path) << c.path;
+        EXPECT_STREQ(path, c.shown) << c.path << " " << c.parts;
+    }
+    EXPECT_EQ(WEM_PathCompression(nullptr, 4), nullptr);
+}
