@@ -2,20 +2,25 @@
 // flat entries around it: the choice for a file name, freeing the list,
 // the test entry, and loading the chosen frames of a file as one stack.
 #include <afx/module_state.h>
+#include <imgkit/imgkit.h>
 #include <kpx/buffers.h>
 #include <kpx/stacks.h>
 #include <pixutil/frame.h>
 #include <pixutil/load_frames.h>
 #include <pixutil/multi_load.h>
 #include <win/global_ptr.h>
+#include <zylbase/colour_conversions.h>
+#include <zylbase/image_buffers.h>
 #include <zylbase/image_events.h>
 #include <zylbase/status.h>
 #include <zylutil/system.h>
 
 #include <cstdio>
 
+#include "frame_append.h"
 #include "library.h"
 #include "load_frames_dialog.h"
+#include "scoped_buffer.h"
 
 namespace pixutil {
 namespace load_frames_exports_local {
@@ -23,6 +28,8 @@ namespace load_frames_exports_local {
 constexpr DWORD kTestModeMask = 0x4E;
 constexpr UINT kFrameText = 590;
 constexpr DWORD kPlainFile = 1;
+constexpr UINT kLoadFailedText = 523;  // "When processing file '%s', there was a not further specified error."
+constexpr DWORD kPagePropertyOfFrame = 1;  // the page a frame came from (LONG)
 
 // Shows "Frame n/m" in the status bar while a stack of several frames loads,
 // and clears it at the end.
@@ -50,6 +57,41 @@ public:
 private:
     DWORD m_count;
 };
+
+// Loads the chosen frames one after another into the stack, whose number is
+// taken; in colour each frame is made 24-bit RGB first. The number of
+// frames loaded before the first that failed.
+DWORD loadFrames(CBmpxMultiLoadHandler& handler, WORD stack, const DWORD* list, DWORD count, bool inColour)
+{
+    const FrameProgress progress(count);
+    for (DWORD loaded = 0; loaded < count; ++loaded) {
+        progress.show(loaded);
+        const int append = loaded > 0 ? 1 : 0;
+        if (!inColour) {
+            if (handler.LoadFrameToFB(stack, list[loaded], append) != 1)
+                return loaded;
+            continue;
+        }
+        const ScopedBuffer frame(16, 16, 1);
+        if (frame.buffer() == KPX_NO_BUFFER || handler.LoadFrameToFB(frame.buffer(), list[loaded], 0) != 1
+            || !bmpxConvertColorSpace(frame.buffer(), frame.buffer(), 24, KIT_CRF_BYTEORDERBGR, 0)
+            || !(append ? appendImageAsFrame(frame.buffer(), stack) : imgCopy(frame.buffer(), stack)))
+            return loaded;
+        const LONG page = LONG(list[loaded]);
+        bmpSetFrameProp(stack, bmpGetFrame(stack), kPagePropertyOfFrame, &page);
+    }
+    return count;
+}
+
+// Whether frame `index` could not join the stack only because its colour
+// table is another than the stack's, as with most animated GIFs.
+bool hasOtherColourTable(CBmpxMultiLoadHandler& handler, WORD stack, DWORD index)
+{
+    const ScopedBuffer frame(16, 16, 1);
+    return frame.buffer() != KPX_NO_BUFFER && handler.LoadFrameToFB(frame.buffer(), index, 0) == 1
+        && bmpGetType(frame.buffer()) == KPX_TYPE_PALETTE && bmpGetType(stack) == KPX_TYPE_PALETTE
+        && !canBeFramesOfOneStack(frame.buffer(), stack);
+}
 
 }  // namespace load_frames_exports_local
 }  // namespace pixutil
@@ -133,18 +175,19 @@ extern "C" DWORD bmpxLoadFramesAsStack(WORD buffer, DWORD modeMask)
         handler.FreeIndexList(list);
         return 0;
     }
-    const FrameProgress progress(count);
-    DWORD loaded = 0;
-    for (; loaded < count; ++loaded) {
-        progress.show(loaded);
-        if (handler.LoadFrameToFB(buffer, list[loaded], loaded > 0 ? 1 : 0) != 1)
-            break;
+    DWORD loaded = loadFrames(handler, buffer, list, count, false);
+    if (loaded > 0 && loaded < count && hasOtherColourTable(handler, buffer, list[loaded])) {
+        // A stack has one colour table: frames with tables of their own
+        // make it a colour stack.
+        imgFree(buffer);
+        loaded = bmpAlloc(buffer) ? loadFrames(handler, buffer, list, count, true) : 0;
     }
     handler.FreeIndexList(list);
     if (loaded < count) {
         // A stack with frames missing is no stack of the chosen frames: the
         // buffer is given back empty, as it came.
         imgFree(buffer);
+        bmpxFormatErrorMessage(kLoadFailedText, DWORD_PTR(handler.GetFilePathPtr()), 0xFFFFFFFF, 0);
         return 0;
     }
     bmpSetFrame(buffer, 0);

@@ -2,7 +2,6 @@
 #include "pixutil/multi_load.h"
 
 #include <kpx/buffers.h>
-#include <kpx/lut.h>
 #include <kpx/stacks.h>
 #include <wem_modules.h>
 #include <zylbase/image_buffers.h>
@@ -12,8 +11,8 @@
 #include <strings.h>
 
 #include <cstring>
-#include <vector>
 
+#include "frame_append.h"
 #include "library.h"
 #include "scoped_buffer.h"
 
@@ -21,42 +20,6 @@ namespace multi_load_local {
 
 constexpr int kNoStream = -1;
 constexpr DWORD kPagePropertyOfFrame = 1;  // the page a frame came from (LONG)
-constexpr int kZPositionOfFrame = 3;
-
-bool sameSizeAndKind(WORD first, WORD second) {
-    WORD firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
-    return bmpGetType(first) == bmpGetType(second) &&
-           bmpGetDimension(first, &firstWidth, &firstHeight) == bmpGetDimension(second, &secondWidth, &secondHeight) &&
-           firstWidth == secondWidth && firstHeight == secondHeight;
-}
-
-// Palette images share one table for all their frames.
-bool sameColours(WORD first, WORD second) {
-    if (bmpGetType(first) != KPX_TYPE_PALETTE) return true;
-    BYTE firstTable[768], secondTable[768];
-    return bmpReadLUT(first, 0, 256, firstTable) == 256 && bmpReadLUT(second, 0, 256, secondTable) == 256 &&
-           std::memcmp(firstTable, secondTable, sizeof firstTable) == 0;
-}
-
-// Appends the loaded image to the target as its new last frame, which
-// becomes current. Everything that can refuse comes before the frame is
-// added, so a refusal leaves the target as it was.
-bool appendFrame(WORD loaded, WORD target) {
-    if (imgIsBusy(target) || !sameSizeAndKind(loaded, target) || !sameColours(loaded, target)) return false;
-    WORD width = 0, height = 0;
-    std::vector<BYTE> row(size_t(bmpGetDimension(loaded, &width, &height)) * width);
-    if (!bmpAppendFrame(target, 1)) return false;
-    bmpSetFrame(target, bmpGetFrameCount(target) - 1);
-    for (int y = 0; y < height; ++y) {
-        bmpReadRow(loaded, 0, y, width, row.data(), 0);
-        bmpWriteRow(target, 0, y, width, row.data(), 0);
-    }
-    // A Z position the file gave the frame goes with it.
-    double z = 0;
-    if (bmpGetZOffsetArrayFromStack(loaded, &z, nullptr, 0) == 1)
-        bmpSetFrameProp(target, bmpGetFrame(target), kZPositionOfFrame, &z);
-    return true;
-}
 
 LPCSTR extensionOf(LPCSTR path) {
     const char* dot = std::strrchr(path, '.');
@@ -159,10 +122,20 @@ void CBmpxMultiLoadHandler::FreePageInfos() {
 
 int CBmpxMultiLoadHandler::LoadFrameToFB(WORD buffer, DWORD index, int append) {
     if (!ClassifyFile(1) || index >= m_pageCount) return 0;
-    // Loaded apart first, so that a failed load leaves the caller's buffer as it was.
-    pixutil::ScopedBuffer loaded(16, 16, 1);
-    if (loaded.buffer() == KPX_NO_BUFFER || !LoadFrameByKind(loaded.buffer(), index)) return 0;
-    if (append ? !appendFrame(loaded.buffer(), buffer) : !imgCopy(loaded.buffer(), buffer)) return 0;
+    if (!append && bmpGetType(buffer) == KPX_TYPE_EMPTY) {
+        // An empty buffer is loaded directly (a scratch buffer would be
+        // given its very number); a failed load leaves it empty.
+        if (!LoadFrameByKind(buffer, index)) {
+            if (bmpGetType(buffer) != KPX_TYPE_EMPTY) imgFree(buffer);
+            return 0;
+        }
+    } else {
+        // Loaded apart first, so that a failed load leaves the caller's buffer as it was.
+        pixutil::ScopedBuffer loaded(16, 16, 1);
+        if (loaded.buffer() == KPX_NO_BUFFER || !LoadFrameByKind(loaded.buffer(), index)) return 0;
+        if (append ? !pixutil::appendImageAsFrame(loaded.buffer(), buffer) : !imgCopy(loaded.buffer(), buffer))
+            return 0;
+    }
     const LONG page = LONG(index);
     bmpSetFrameProp(buffer, bmpGetFrame(buffer), kPagePropertyOfFrame, &page);
     return 1;

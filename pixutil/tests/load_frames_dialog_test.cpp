@@ -7,6 +7,7 @@
 // loaded as one stack.
 #include <afx/commdlg.h>
 #include <kpx/stacks.h>
+#include <orvtest/message_boxes.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/load_frames.h>
 #include <pixutil/multi_load.h>
@@ -466,6 +467,53 @@ TEST_F(LoadFramesDialog, ChosenFramesLoadAsOneStackIntoAnEmptyBuffer)
     EXPECT_EQ(bmpGetType(WORD(kTarget + 1)), 0) << "nothing loaded after Cancel";
     answer.clear();
     EXPECT_EQ(bmpxLoadFramesAsStack(kTarget + 1, 0x4000004E), 0u) << "no file chosen";
+    AfxSetCommonDialogChooser(nullptr, nullptr);
+}
+
+// Frames with colour tables of their own (an animated GIF from Pillow)
+// make a colour stack, each frame as Pillow shows it; a file whose frames
+// cannot all be loaded leaves the buffer empty and says so.
+TEST_F(LoadFramesDialog, FramesWithTablesOfTheirOwnMakeAColourStack)
+{
+    const auto made = [](const char* kind, const std::vector<std::string>& args) {
+        std::vector<std::string> all {(orvtest::sourceDir() / "pixutil/tests/multi_load_files.py").string(), kind};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto result = orvtest::runTool(orvtest::kPython, all);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+    };
+    const fs::path gif = orvtest::tempDir() / "own-tables.gif", cut = orvtest::tempDir() / "cut.gif";
+    made("pillow-gif", {gif.string()});
+    made("cut-gif", {gif.string(), cut.string()});
+    std::string answer = gif.string();
+    AfxSetCommonDialogChooser(&answerFile, &answer);
+    Drive all {[](HWND dialog) {
+        chooseMode(dialog, 0);
+        return IDOK;
+    }};
+    winSetModalDialogHandler(&driveDialog, &all);
+    constexpr WORD kTarget = 22;
+    ASSERT_EQ(bmpxLoadFramesAsStack(kTarget, 0x4000004E), 3u);
+    EXPECT_EQ(bmpGetType(kTarget), KPX_TYPE_RGB);
+    for (int frame = 0; frame < 3; ++frame) {
+        bmpSetFrame(kTarget, frame);
+        const fs::path out = orvtest::tempDir() / "frame.rgb";
+        made("frame", {gif.string(), std::to_string(frame), out.string()});
+        std::string row(32 * 3, '\0'), pixels;
+        for (int y = 0; y < 24; ++y) {
+            bmpReadRow(kTarget, 0, y, 32, row.data(), 1);
+            pixels += row;
+        }
+        EXPECT_EQ(pixels, orvtest::readFile(out)) << "frame " << frame;
+    }
+    imgFree(kTarget);
+
+    answer = cut.string();
+    orvtest::MessageBoxScript boxes;
+    boxes.answerWhenEmpty = IDOK;
+    EXPECT_EQ(bmpxLoadFramesAsStack(kTarget, 0x4000004E), 0u);
+    EXPECT_EQ(bmpGetType(kTarget), KPX_TYPE_EMPTY);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].find(cut.string()), std::string::npos) << boxes.boxes[0];
     AfxSetCommonDialogChooser(nullptr, nullptr);
 }
 

@@ -166,7 +166,9 @@ TEST_F(MultiFile, RefusedOpensRecordTheirErrorAndCreateNothing) {
         const std::string path = c.name ? file(c.name).string() : std::string();
         EXPECT_EQ(mfhOpenSaveFile(h, c.name ? path.c_str() : nullptr, 3, c.flags), 0u) << path;
         EXPECT_EQ(mfhCloseSaveFile(h, FALSE), c.error) << path;
-        if (c.name && *c.name) EXPECT_FALSE(fs::exists(path)) << path;
+        if (c.name && *c.name) {
+            EXPECT_FALSE(fs::exists(path)) << path;
+        }
         mfhFree(h);
     }
 }
@@ -440,7 +442,9 @@ TEST_F(MultiFile, EachCompressionCodeWritesItsTag) {
         ASSERT_EQ(pages.size(), 2u) << c.tag;
         for (const Page& page : pages)
             EXPECT_EQ(page.compression, c.tag);
-        if (c.exact) EXPECT_EQ(pages[1].values, valuesOf(greyB)) << c.tag;
+        if (c.exact) {
+            EXPECT_EQ(pages[1].values, valuesOf(greyB)) << c.tag;
+        }
         EXPECT_EQ(tifGetCompression(), kept) << "the base library's code is restored after each page";
     }
 }
@@ -537,7 +541,9 @@ TEST_F(MultiFile, PagesTakeTheColourMode) {
             ASSERT_EQ(mfhOpenSaveFile(handle, path.string().c_str(), 1, c.mode | MFH_TIFF_NONE), 1u) << what;
             ASSERT_EQ(mfhAppendFB(handle, source, owns), 1u) << what;
             ASSERT_EQ(mfhCloseSaveFile(handle, FALSE), 0u) << what;
-            if (!owns) EXPECT_EQ(pixtest::bytesOf(source), before) << what << ": the caller's image is unchanged";
+            if (!owns) {
+                EXPECT_EQ(pixtest::bytesOf(source), before) << what << ": the caller's image is unchanged";
+            }
             const auto pages = pixtest::referenceOf("multi_file_pages.py", {"colours", path.string()}, "");
             ASSERT_EQ(pages.size(), 1u) << what;
             const std::vector<int64_t>& page = pages[0];

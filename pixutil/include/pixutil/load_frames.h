@@ -10,9 +10,11 @@ extern "C" {
 // chosen frames, in ascending order, as the frames of one stack into
 // `buffer`, which must be empty; the status bar shows "Frame n/m" while
 // several frames load, and the image manager is told of the new image.
-// The number of frames loaded; 0 when the user cancelled, the buffer is
-// not empty, or a frame could not be loaded (the buffer is then left
-// empty).
+// Palette frames with colour tables of their own (as in most animated
+// GIFs) make a 24-bit colour stack, since a stack has one table. The number
+// of frames loaded; 0 when the user cancelled, the buffer is not empty, or
+// a frame could not be loaded (the buffer is then left empty and a message
+// names the file).
 DWORD bmpxLoadFramesAsStack(WORD buffer, DWORD modeMask);
 
 }  // extern "C"
