@@ -155,10 +155,15 @@ void CBmpxLoadFramesDlg::fillList()
             reinterpret_cast<LPARAM>(ImageList_LoadBitmap(moduleInstance(), marks, kMarksWidth, 0, kMarksBackground)));
     RECT client {};
     ::GetClientRect(list, &client);
-    const int third = client.right / 3;
+    // The columns share the width beside the vertical scroll bar that more
+    // rows than the list shows bring.
+    const LRESULT shown = ::SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    const bool scrolls = LRESULT(m_handler->GetPageCount()) > shown;
+    const int width = client.right - (scrolls ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int third = width / 3;
     addColumn(list, 0, kColumnTexts[0], third);
     addColumn(list, 1, kColumnTexts[1], third);
-    addColumn(list, 2, kColumnTexts[2], client.right - 2 * third);
+    addColumn(list, 2, kColumnTexts[2], width - 2 * third);
     const tagMUTLDIMENSIONINFO* frames = m_handler->GetPageInfos();
     char text[100];
     for (DWORD i = 0; i < m_handler->GetPageCount(); ++i) {
