@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
@@ -78,9 +79,11 @@ TEST(ColourDepth, DISABLED_NothingIsRememberedInAFreshProcess) {
 }
 
 TEST(ColourDepth, NothingIsRememberedBeforeAnyDialog) {
+    // Without the shard of this run, which would leave the one test out.
     const auto fresh = orvtest::runTool(
-        "/proc/self/exe",
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=ColourDepth.DISABLED_NothingIsRememberedInAFreshProcess"});
+        "/usr/bin/env", {"-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX",
+                         std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                         "--gtest_filter=ColourDepth.DISABLED_NothingIsRememberedInAFreshProcess"});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
     EXPECT_NE(fresh.out.find("[  PASSED  ] 1 test"), std::string::npos) << fresh.out;
     EXPECT_EQ(bmpxGetChangeColorDlgParams(nullptr, nullptr, nullptr), 1) << "null pointers are skipped";
