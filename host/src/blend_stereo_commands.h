@@ -17,4 +17,4 @@ bool loadBlendStereoCommands();
 // Registers the commands with the plug-in host interface.
 void registerBlendStereoCommands();
 
-} // namespace host
+}  // namespace host

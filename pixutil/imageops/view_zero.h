@@ -11,4 +11,4 @@ void showInViewZero(WORD buffer);
 // false as soon as Escape was pressed.
 bool waitUnlessEscape(DWORD period);
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -4,8 +4,8 @@
 
 namespace pixutil {
 
-constexpr UINT kBlendDialog = 26;       // language-relative
-constexpr UINT kBlendSeriesDialog = 27; // language-relative
+constexpr UINT kBlendDialog = 26;        // language-relative
+constexpr UINT kBlendSeriesDialog = 27;  // language-relative
 constexpr int kBlendWeightField = 1161;
 constexpr int kSeriesStartField = 1162;
 constexpr int kSeriesStepField = 1163;
@@ -18,4 +18,4 @@ constexpr DWORD kBlendSeriesHelpContext = 12651;
 // not cancel the dialog.
 constexpr UINT_PTR kPreviewTimer = 1;
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -9,22 +9,19 @@
 namespace pixutil {
 
 DWORD dialogWeight(LONG given, DWORD fallback) {
-  if (DWORD(given) == BMPX_BLEND_DEFAULT_WEIGHT)
-    return fallback;
-  return DWORD(std::clamp<LONG>(given, 0, 100));
+    if (DWORD(given) == BMPX_BLEND_DEFAULT_WEIGHT) return fallback;
+    return DWORD(std::clamp<LONG>(given, 0, 100));
 }
 
-BlendWorkImage::BlendWorkImage()
-    : m_number(imgAlloc(64, 64, 1)), m_reference(m_number) {}
+BlendWorkImage::BlendWorkImage() : m_number(imgAlloc(64, 64, 1)), m_reference(m_number) {}
 
 BlendWorkImage::~BlendWorkImage() { release(); }
 
 void BlendWorkImage::release() {
-  if (m_number != 0xFFFF)
-    imgFree(m_number);
-  m_number = m_reference = 0xFFFF;
+    if (m_number != 0xFFFF) imgFree(m_number);
+    m_number = m_reference = 0xFFFF;
 }
 
 void showBlendPreview(WORD buffer) { showInViewZero(WORD(buffer & 0xFF)); }
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -4,6 +4,6 @@
 
 namespace pixutil {
 
-constexpr UINT kStereoNameSuffix = 402; // "Stereo"
+constexpr UINT kStereoNameSuffix = 402;  // "Stereo"
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -6,11 +6,7 @@
 extern "C" {
 
 // Colour channel numbers of bmpxCreateStereoImage.
-enum : DWORD {
-  BMPX_STEREO_RED = 1,
-  BMPX_STEREO_GREEN = 2,
-  BMPX_STEREO_BLUE = 3
-};
+enum : DWORD { BMPX_STEREO_RED = 1, BMPX_STEREO_GREEN = 2, BMPX_STEREO_BLUE = 3 };
 // Flag of bmpxCreateStereoImage: the packed 8-bit image instead of RGB.
 enum : DWORD { BMPX_STEREO_PACKED = 1 };
 
@@ -25,8 +21,7 @@ enum : DWORD { BMPX_STEREO_PACKED = 1 };
 // first input's name up to its first "[" followed by " Stereo". FALSE, the
 // destination untouched, for missing inputs, inputs of different width,
 // height or kind, or a failed conversion, allocation or copy.
-BOOL bmpxCreateStereoImage(DWORD first, DWORD second, DWORD destination,
-                           DWORD secondChannel, DWORD firstChannel,
+BOOL bmpxCreateStereoImage(DWORD first, DWORD second, DWORD destination, DWORD secondChannel, DWORD firstChannel,
                            DWORD flags);
 
 // Shows a stereo image as a wiggle in the views until Escape or `seconds`
@@ -37,4 +32,4 @@ BOOL bmpxCreateStereoImage(DWORD first, DWORD second, DWORD destination,
 // image shown before is shown again. Always 1.
 BOOL bmpxShakeStereoImage(DWORD buffer, LONG seconds, LONG period);
 
-} // extern "C"
+}  // extern "C"
