@@ -22,6 +22,9 @@ void BlendWorkImage::release() {
     m_number = m_reference = 0xFFFF;
 }
 
-void showBlendPreview(WORD buffer) { showInViewZero(WORD(buffer & 0xFF)); }
+void showBlendPreview(WORD buffer) {
+    // No image remembered (0xFFFF): the view is left as it is.
+    if ((buffer & 0xFF) != 0xFF) showInViewZero(WORD(buffer & 0xFF));
+}
 
 }  // namespace pixutil

@@ -28,7 +28,7 @@ private:
     WORD m_reference;
 };
 
-// Shows the buffer in view 0 and redraws it.
+// Shows the buffer in view 0 and redraws it; nothing for no buffer (0xFFFF).
 void showBlendPreview(WORD buffer);
 
 }  // namespace pixutil

@@ -9,6 +9,7 @@
 
 #include "pixutil/blend.h"
 #include "resource.h"
+#include "blend_dialogs.h"
 #include "view_zero.h"
 #include "wait_cursor.h"
 
@@ -71,7 +72,7 @@ extern "C" int bmpxShakeImagesByBlending(DWORD first, DWORD second, DWORD destin
         }
     }
     if (scratch && target != 0xFFFF) imgFree(target);
-    pixutil::showInViewZero(shown);
+    pixutil::showBlendPreview(shown);
     statusSetText("");
     return 1;
 }
