@@ -63,6 +63,18 @@ TEST_F(BlendStereoScript, SeriesFillsConsecutiveBuffers) {
     EXPECT_TRUE(std::filesystem::exists(dir / "series.png"));
 }
 
+TEST_F(BlendStereoScript, AnEndTypedBelowTheStartDragsTheStartDown) {
+    const auto r = run(operands() + "choose \"Image > Stack > Blend Series...\"\n"
+                                    "type 1162 60\n"
+                                    "type 1163 10\n"
+                                    "type 1164 20\n"
+                                    "press 1\n" +
+                       saved(5, "w20.tif") + "call zylbase imgIsEmpty 6\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_LE(std::stoi(pictures({"blend", (dir / "w20.tif").string(), "20"}).out), 1) << "one blend at 20";
+    EXPECT_NE(r.out.find("imgIsEmpty = 1"), std::string::npos) << "and no other: " << r.out;
+}
+
 TEST_F(BlendStereoScript, StereoImageRedAndGreen) {
     const auto r = run(operands() + "choose \"Image > Stack > Stereo Image\"\n" + saved(5, "stereo.tif") + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
