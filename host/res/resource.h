@@ -199,3 +199,15 @@
 // in Src, written as an image sequence through the save-sequence dialog.
 #define ID_IMAGE_SAVE_SEQUENCE 32900
 #define IDS_IMAGE_SAVE_SEQUENCE 4900
+
+// Image > Stack: blending and stereo images of the image manager's
+// operands.
+#define IDM_IMAGE_STACK 30019
+#define ID_IMAGE_STACK_BLEND 32923
+#define IDS_IMAGE_STACK_BLEND 4923
+#define ID_IMAGE_STACK_BLEND_SERIES 32924
+#define IDS_IMAGE_STACK_BLEND_SERIES 4924
+#define ID_IMAGE_STACK_STEREO 32925
+#define IDS_IMAGE_STACK_STEREO 4925
+#define ID_IMAGE_STACK_SHAKE_STEREO 32926
+#define IDS_IMAGE_STACK_SHAKE_STEREO 4926

@@ -26,6 +26,7 @@
 #include "turn_commands.h"
 #include "palette_commands.h"
 #include "resize_commands.h"
+#include "blend_stereo_commands.h"
 #include "save_sequence_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -154,6 +155,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadThreadLengthsCommand())
         Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
+    if (!loadBlendStereoCommands())
+        Tell("the image utility library does not load: Blend, Blend Series, Stereo Image and Shake Stereo stay greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     // The host's commands and bars come before the modules' registration.
@@ -181,6 +184,7 @@ BOOL CHostApp::InitInstance() {
     registerEllipseFitCommand();
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
+    registerBlendStereoCommands();
     registerLoadFramesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;

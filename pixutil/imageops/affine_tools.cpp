@@ -11,6 +11,7 @@
 #include <zylutil/keys.h>
 
 #include "resource.h"
+#include "view_zero.h"
 #include "wait_cursor.h"
 
 namespace pixutil::affine_tools {
@@ -18,32 +19,6 @@ namespace pixutil::affine_tools {
 constexpr DWORD kAngleFlags = 0x120002;      // clockwise on the screen
 constexpr DWORD kLeftAngleFlags = 0x140004;  // counter-clockwise
 constexpr DWORD kBlinkPeriod = 100;
-constexpr DWORD kPumpPause = 10;
-
-void showInViewZero(WORD buffer)
-{
-    viewSetImage(0, buffer);
-    viewInvalidate(0, KPX_INVALIDATE_ALL, 0);
-    viewUpdate(0);
-}
-
-// Lets the windows work (and the keys arrive) for at least `period` ms;
-// false as soon as Escape was pressed.
-bool waitUnlessEscape(DWORD period)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG message;
-        while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessage(&message);
-        }
-        if (utlKeyPressed(VK_ESCAPE))
-            return false;
-        Sleep(kPumpPause);
-    } while (GetTickCount() - start < period);
-    return true;
-}
 
 // The mouse taken from the views for the time of a tool.
 class MouseContext {

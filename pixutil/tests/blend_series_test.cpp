@@ -1,0 +1,113 @@
+// Blend series into consecutive buffers against NumPy, the buffers a series
+// must not write, the played blend, and the weights the dialogs open with.
+#include "image_fixtures.h"
+
+#include <pixutil/blend.h>
+#include <zylbase/image_buffers.h>
+#include <zylbase/image_properties.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "blend_dialogs.h"
+
+namespace {
+
+class BlendSeries : public pixtest::Buffers {
+protected:
+    static constexpr int kWidth = 11, kHeight = 9;
+    void SetUp() override {
+        first = pixtest::makeImage(kWidth, kHeight, 1, 0x100, [](int x, int y) { return (x * 23 + y * 7) % 256; });
+        second =
+            pixtest::makeImage(kWidth, kHeight, 1, 0x100, [](int x, int y) { return (x * 3 + y * 29 + 40) % 256; });
+    }
+    // Whether the buffer holds the blend at the weight, within 1 of NumPy.
+    ::testing::AssertionResult holdsBlend(WORD buffer, int weight) const {
+        const auto lines =
+            pixtest::reference({"blend", std::to_string(kWidth), std::to_string(kHeight), "1", std::to_string(weight)},
+                               pixtest::bytesOf(first) + pixtest::bytesOf(second));
+        const std::string ours = pixtest::bytesOf(buffer);
+        if (lines.size() != 1 || lines[0].size() != ours.size())
+            return ::testing::AssertionFailure() << "buffer " << buffer << " holds " << ours.size() << " bytes";
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (std::llabs(int64_t(uint8_t(ours[i])) - lines[0][i]) > 1)
+                return ::testing::AssertionFailure() << "buffer " << buffer << ", weight " << weight << ", byte " << i;
+        return ::testing::AssertionSuccess();
+    }
+    WORD first = 0, second = 0;
+};
+
+TEST_F(BlendSeries, WeightsGoIntoConsecutiveBuffers) {
+    ASSERT_EQ(bmpxBlendImageSeries(first, second, 5, 0, 30, 100), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(holdsBlend(WORD(5 + i), 30 * i));
+    EXPECT_TRUE(imgIsEmpty(9)) << "no weight above the end";
+}
+
+TEST_F(BlendSeries, StopsBeforeBuffersItMustNotWrite) {
+    struct Case {
+        const char* what;
+        DWORD firstDestination;
+        LONG step;
+        WORD protectedBuffer;  // 0: none
+        WORD secondSource;     // 0: the fixture's
+        int written;           // blends written before the stop
+    };
+    const WORD count = WORD(opGetImageCount());
+    const Case cases[] = {
+        {"step 0", 5, 0, 0, 0, 0},
+        {"negative step", 5, -10, 0, 0, 0},
+        {"beyond the image buffers", DWORD(count - 1), 30, 0, 0, 2},
+        {"a protected buffer ahead", 5, 30, 7, 0, 2},
+        {"a source ahead", 5, 30, 0, 8, 3},
+    };
+    for (const Case& c : cases) {
+        if (c.protectedBuffer) {
+            ASSERT_TRUE(bmpCreate(c.protectedBuffer, 2, 2, 8, 0x100));
+            imgSetProtection(c.protectedBuffer, TRUE);
+        }
+        const WORD source = c.secondSource ? c.secondSource : second;
+        if (c.secondSource) ASSERT_TRUE(imgCopy(second, c.secondSource));
+        EXPECT_EQ(bmpxBlendImageSeries(first, source, c.firstDestination, 0, c.step, 100), 0) << c.what;
+        for (int i = 0; i < c.written; ++i) EXPECT_TRUE(holdsBlend(WORD(c.firstDestination + i), 30 * i)) << c.what;
+        const WORD stop = WORD(c.firstDestination + c.written);
+        if (c.protectedBuffer || c.secondSource) {
+            WORD width = 0;
+            bmpGetDimension(stop, &width, nullptr);
+            EXPECT_EQ(width, c.protectedBuffer ? 2 : kWidth) << c.what << ": the buffer ahead stays";
+            if (c.secondSource) EXPECT_TRUE(holdsBlend(stop, 0)) << c.what;
+        } else if (stop <= count) {
+            EXPECT_TRUE(imgIsEmpty(stop)) << c.what;
+        }
+        if (c.protectedBuffer) imgSetProtection(c.protectedBuffer, FALSE);
+        for (WORD b = 3; b < 255; ++b) imgFree(b);
+    }
+}
+
+TEST_F(BlendSeries, ShakeEndsByTimeAndKeepsViewZero) {
+    const WORD destination = 6;
+    EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 0, 50, 100, 5, 150), 1);
+    EXPECT_TRUE(holdsBlend(destination, 0)) << "the play ends on the start weight";
+    EXPECT_EQ(bmpxShakeImagesByBlending(first, second, 0xFFFF, 0, 50, 100, 5, 50), 1);
+}
+
+TEST_F(BlendSeries, ShakeThatCannotMovePlaysNothing) {
+    const WORD destination = 6;
+    EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 0, 0, 100, 5, 0xFFFFFFFF), 1);
+    EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 0, -5, 100, 5, 0xFFFFFFFF), 1);
+    EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 80, 10, 20, 5, 0xFFFFFFFF), 1);
+    EXPECT_TRUE(imgIsEmpty(destination));
+}
+
+TEST(BlendDialogWeights, ClampedToPercentOrDefault) {
+    struct Case {
+        LONG given;
+        DWORD expected;
+    };
+    for (const Case c : {Case{150, 100}, Case{-5, 0}, Case{0, 0}, Case{100, 100}, Case{35, 35},
+                         Case{LONG(BMPX_BLEND_DEFAULT_WEIGHT), 50}})
+        EXPECT_EQ(pixutil::dialogWeight(c.given, 50), c.expected) << c.given;
+}
+
+}  // namespace
