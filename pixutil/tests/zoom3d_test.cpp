@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -517,6 +518,10 @@ TEST_F(Zoom3D, DialogCouplesFieldsReducesTheRecordAndItReplays) {
     CheckDlgButton(dialog, kInterpolationBox, BST_CHECKED);
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kInterpolationBox, BN_CLICKED),
                 0);
+    const auto folder = orvtest::binDir() / "test-artefacts";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(winRenderWindowToImage(
+        dialog, (folder / "resize_3d_dialog.png").c_str()));
     return IDOK;
   }};
   winSetModalDialogHandler(&driveDialog, &drive);
