@@ -98,6 +98,7 @@
 #define IDM_IMAGE_ADJUST 30016
 #define IDM_IMAGE_GEOMETRY 30017
 #define IDM_IMAGE_SHAPES 30018
+#define IDM_IMAGE_STACK 30019
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -199,3 +200,8 @@
 // in Src, written as an image sequence through the save-sequence dialog.
 #define ID_IMAGE_SAVE_SEQUENCE 32900
 #define IDS_IMAGE_SAVE_SEQUENCE 4900
+
+// Image > Stack > Resize 3D: the stack in Src resized along X, Y and Z into
+// Dest through the "Resize" dialog.
+#define ID_IMAGE_RESIZE_3D 32922
+#define IDS_IMAGE_RESIZE_3D 4922

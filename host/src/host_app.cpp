@@ -25,6 +25,7 @@
 #include "profile_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
+#include "resize_3d_command.h"
 #include "resize_commands.h"
 #include "save_sequence_command.h"
 #include "dicom_import.h"
@@ -156,6 +157,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
+    if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -182,6 +184,7 @@ BOOL CHostApp::InitInstance() {
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
     registerLoadFramesCommand();
+    registerResize3DCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
