@@ -13,4 +13,4 @@ bool loadResize3DCommand();
 // Registers the command with the plug-in host interface.
 void registerResize3DCommand();
 
-} // namespace host
+}  // namespace host

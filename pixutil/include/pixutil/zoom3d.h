@@ -7,24 +7,24 @@
 // The 3D resize record. An unset size is BMPX_ZOOM3D_UNSET_SIZE, an unset
 // factor BMPX_ZOOM3D_UNSET_FACTOR.
 struct tagBMPX_ZOOMINFO3D {
-  DWORD sourceWidth; // filled in by bmpxZoomImage3D
-  DWORD sourceHeight;
-  DWORD sourceFrames;
-  DWORD sizeX; // the new width, height and frame count
-  DWORD sizeY;
-  DWORD sizeZ;
-  double factorX; // new size / source size per axis
-  double factorY;
-  double factorZ;
-  DWORD zoomMode;      // BMPX_ZOOM3D_ axes mode; 0xFFFFFFFF: the stored one
-  DWORD interpolation; // 0 off, 1 trilinear; 0xFFFFFFFF: the stored one
-  DWORD flags;         // BMPX_ZOOM3D_ flags
-  DWORD lastField;     // the field the user set last
-  DWORD lastXYField;   // the X or Y field the user set last
-  DWORD fieldX; // BMPX_ZOOM3D_FACTOR_X or BMPX_ZOOM3D_SIZE_X: set last on that
-                // axis
-  DWORD fieldY; // BMPX_ZOOM3D_FACTOR_Y or BMPX_ZOOM3D_SIZE_Y
-  DWORD fieldZ; // BMPX_ZOOM3D_FACTOR_Z or BMPX_ZOOM3D_SIZE_Z
+    DWORD sourceWidth;  // filled in by bmpxZoomImage3D
+    DWORD sourceHeight;
+    DWORD sourceFrames;
+    DWORD sizeX;  // the new width, height and frame count
+    DWORD sizeY;
+    DWORD sizeZ;
+    double factorX;  // new size / source size per axis
+    double factorY;
+    double factorZ;
+    DWORD zoomMode;  // BMPX_ZOOM3D_ axes mode; 0xFFFFFFFF: the stored one
+    DWORD interpolation;  // 0 off, 1 trilinear; 0xFFFFFFFF: the stored one
+    DWORD flags;  // BMPX_ZOOM3D_ flags
+    DWORD lastField;  // the field the user set last
+    DWORD lastXYField;  // the X or Y field the user set last
+    DWORD fieldX;  // BMPX_ZOOM3D_FACTOR_X or BMPX_ZOOM3D_SIZE_X: set last on that
+                   // axis
+    DWORD fieldY;  // BMPX_ZOOM3D_FACTOR_Y or BMPX_ZOOM3D_SIZE_Y
+    DWORD fieldZ;  // BMPX_ZOOM3D_FACTOR_Z or BMPX_ZOOM3D_SIZE_Z
 };
 
 #define BMPX_ZOOM3D_UNSET_SIZE 0xFFFFFFFFu
@@ -62,13 +62,13 @@ extern "C" {
 // the user then sees and changes it in the "Resize" dialog. 1 when the
 // record is complete (after OK, or without a dialog), 2 when the user
 // cancelled, 0 when it cannot be completed.
-DWORD bmpxGetZoomParams3D(tagBMPX_ZOOMINFO3D *info);
+DWORD bmpxGetZoomParams3D(tagBMPX_ZOOMINFO3D* info);
 
 // Resizes the stack in `source` into `destination` (made anew with the
 // source's kind and properties; X/Y scale, Z positions and instance follow
 // the resize). Nonzero when the stack was resized; 2 when the user
 // cancelled the dialog. After a dialog the record keeps only what the user
 // set, so that it resizes other stacks alike.
-int bmpxZoomImage3D(WORD source, WORD destination, tagBMPX_ZOOMINFO3D *info);
+int bmpxZoomImage3D(WORD source, WORD destination, tagBMPX_ZOOMINFO3D* info);
 
-} // extern "C"
+}  // extern "C"
