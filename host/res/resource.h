@@ -98,6 +98,7 @@
 #define IDM_IMAGE_ADJUST 30016
 #define IDM_IMAGE_GEOMETRY 30017
 #define IDM_IMAGE_SHAPES 30018
+#define IDM_IMAGE_STACK 30019
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -202,7 +203,6 @@
 
 // Image > Stack: blending and stereo images of the image manager's
 // operands.
-#define IDM_IMAGE_STACK 30019
 #define ID_IMAGE_STACK_BLEND 32923
 #define IDS_IMAGE_STACK_BLEND 4923
 #define ID_IMAGE_STACK_BLEND_SERIES 32924
@@ -211,3 +211,8 @@
 #define IDS_IMAGE_STACK_STEREO 4925
 #define ID_IMAGE_STACK_SHAKE_STEREO 32926
 #define IDS_IMAGE_STACK_SHAKE_STEREO 4926
+
+// Image > Stack > Resize 3D: the stack in Src resized along X, Y and Z into
+// Dest through the "Resize" dialog.
+#define ID_IMAGE_RESIZE_3D 32922
+#define IDS_IMAGE_RESIZE_3D 4922

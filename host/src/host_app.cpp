@@ -25,6 +25,7 @@
 #include "profile_measurement_command.h"
 #include "turn_commands.h"
 #include "palette_commands.h"
+#include "resize_3d_command.h"
 #include "resize_commands.h"
 #include "blend_stereo_commands.h"
 #include "save_sequence_command.h"
@@ -159,6 +160,7 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Blend, Blend Series, Stereo Image and Shake Stereo stay greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
+    if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -186,6 +188,7 @@ BOOL CHostApp::InitInstance() {
     registerSaveSequenceCommand();
     registerBlendStereoCommands();
     registerLoadFramesCommand();
+    registerResize3DCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

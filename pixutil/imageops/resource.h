@@ -162,3 +162,10 @@
 #define IDD_PIX_SAVE_SEQUENCE 34
 #define IDD_PIX_DEFINE_ZOOM 35
 #define IDI_PIX_SEQUENCE_ZOOM 148
+// Stacks: the 3D "Resize" dialog, the texts of its axes modes and the
+// status text while a stack is resized.
+#define IDD_PIX_RESIZE_3D 48
+#define IDS_PIX_ZOOM3D_INDEPENDENT 654
+#define IDS_PIX_ZOOM3D_KEEP_XY 655
+#define IDS_PIX_ZOOM3D_HOMOGENEOUS 656
+#define IDS_PIX_ZOOM3D_STATUS 673
