@@ -162,3 +162,5 @@
 #define IDD_PIX_SAVE_SEQUENCE 34
 #define IDD_PIX_DEFINE_ZOOM 35
 #define IDI_PIX_SEQUENCE_ZOOM 148
+// Stacks: the "Define Z-Positions" dialog.
+#define IDD_PIX_DEFINE_Z_POSITIONS 49
