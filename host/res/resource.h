@@ -199,3 +199,9 @@
 // in Src, written as an image sequence through the save-sequence dialog.
 #define ID_IMAGE_SAVE_SEQUENCE 32900
 #define IDS_IMAGE_SAVE_SEQUENCE 4900
+
+// Image > Stack (the popup of image stacks in 3D).
+#define IDM_IMAGE_STACK 30019
+// Image > Stack > Z Positions: the Z positions and unit of the stack in Src.
+#define ID_IMAGE_STACK_Z_POSITIONS 32921
+#define IDS_IMAGE_STACK_Z_POSITIONS 4921

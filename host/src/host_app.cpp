@@ -27,6 +27,7 @@
 #include "palette_commands.h"
 #include "resize_commands.h"
 #include "save_sequence_command.h"
+#include "z_positions_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -156,6 +157,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
+    if (!loadZPositionsCommand()) Tell("the image utility library does not load: Z Positions stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -182,6 +184,7 @@ BOOL CHostApp::InitInstance() {
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
     registerLoadFramesCommand();
+    registerZPositionsCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();
