@@ -22,39 +22,34 @@ constexpr WORD kImageTag = 0x7A03;
 
 decltype(&bmpxDefineZPosition3D) g_defineZPositions = nullptr;
 
-bool holdsImage(WORD buffer) {
-  return buffer != KPX_NO_BUFFER && bmpGetType(buffer) != KPX_TYPE_EMPTY;
-}
+bool holdsImage(WORD buffer) { return buffer != KPX_NO_BUFFER && bmpGetType(buffer) != KPX_TYPE_EMPTY; }
 
 WORD stackToCalibrate() {
-  const WORD source = opGetSource();
-  return holdsImage(source) ? source : displayedImage();
+    const WORD source = opGetSource();
+    return holdsImage(source) ? source : displayedImage();
 }
 
-LRESULT CALLBACK onZPositions(tagHOSACMD *command) {
-  const WORD stack = stackToCalibrate();
-  if (command->nFlags & HOSACMD_QUERYSTATE)
-    return enabledIf(g_defineZPositions && holdsImage(stack));
-  if (!g_defineZPositions || !holdsImage(stack))
-    return 0;
-  return LRESULT(g_defineZPositions(stack) == IDOK ? 1 : 0);
+LRESULT CALLBACK onZPositions(tagHOSACMD* command) {
+    const WORD stack = stackToCalibrate();
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(g_defineZPositions && holdsImage(stack));
+    if (!g_defineZPositions || !holdsImage(stack)) return 0;
+    return LRESULT(g_defineZPositions(stack) == IDOK ? 1 : 0);
 }
 
 } // namespace z_positions_local
 
 bool loadZPositionsCommand() {
-  std::string missing;
-  bindExport(LoadLibrary("pixutil.dll"), "bmpxDefineZPosition3D",
-             z_positions_local::g_defineZPositions, missing);
-  return missing.empty();
+    std::string missing;
+    bindExport(LoadLibrary("pixutil.dll"), "bmpxDefineZPosition3D", z_positions_local::g_defineZPositions, missing);
+    return missing.empty();
 }
 
 void registerZPositionsCommand() {
-  static const tagHOSAFUNC table[] = {
-      {ID_IMAGE_STACK_Z_POSITIONS, 0, 0, IDS_IMAGE_STACK_Z_POSITIONS,
-       z_positions_local::kImageTag, &z_positions_local::onZPositions},
-  };
-  HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
+    static const tagHOSAFUNC table[] = {
+        {ID_IMAGE_STACK_Z_POSITIONS, 0, 0, IDS_IMAGE_STACK_Z_POSITIONS, z_positions_local::kImageTag,
+         &z_positions_local::onZPositions},
+    };
+    HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }
 
 } // namespace host
