@@ -36,7 +36,7 @@ LRESULT CALLBACK onZPositions(tagHOSACMD* command) {
     return LRESULT(g_defineZPositions(stack) == IDOK ? 1 : 0);
 }
 
-} // namespace z_positions_local
+}  // namespace z_positions_local
 
 bool loadZPositionsCommand() {
     std::string missing;
@@ -52,4 +52,4 @@ void registerZPositionsCommand() {
     HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }
 
-} // namespace host
+}  // namespace host

@@ -13,4 +13,4 @@ bool loadZPositionsCommand();
 // Registers the command with the plug-in host interface.
 void registerZPositionsCommand();
 
-} // namespace host
+}  // namespace host

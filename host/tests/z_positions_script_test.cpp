@@ -18,7 +18,7 @@ constexpr char kStackPictures[] = "host/tests/save_sequence_pictures.py";
 
 class ZPositionsScript : public hosttest::PicturesScriptTest<kStackPictures> {};
 
-} // namespace
+}  // namespace
 
 TEST_F(ZPositionsScript, OffsetSpacingAndUnitStayWithTheStack) {
     const auto r = run("open stack.tif\n"

@@ -84,4 +84,4 @@ TEST_F(ZPositionsOnDesktop, OffsetAndSpacingTypedAndKeptOnlyWithEnter) {
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
-} // namespace
+}  // namespace
