@@ -1,8 +1,9 @@
 // The "Define Z-Positions" dialog driven as a user drives it: what it
 // shows, the positions it gives the frames (increasing and decreasing), a
 // unit chosen in the unit dialog kept on OK and dropped on Cancel, a value
-// out of range keeping the dialog open; and the number format of its
-// scales as a table of cases, with the user's decimal separator.
+// out of range keeping the dialog open, the place it reopens at; and the
+// number format of its scales as a table of cases, with the user's decimal
+// separator.
 #include <kpx/stacks.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/z_positions.h>
@@ -194,6 +195,24 @@ TEST_F(ZPositions, ASpacingOutOfRangeKeepsTheDialogOpen)
     ASSERT_EQ(run(drive), IDOK);
     EXPECT_TRUE(stayed) << "a million is the largest spacing";
     EXPECT_EQ(positions(), (std::vector<double>{0, -1e6, -2e6, -3e6}));
+}
+
+TEST_F(ZPositions, OpensWhereItWasClosed)
+{
+    RECT moved{}, reopened{};
+    Drive move{[&](HWND dialog) {
+        SetWindowPos(dialog, nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        GetWindowRect(dialog, &moved);
+        return IDCANCEL;
+    }};
+    ASSERT_EQ(run(move), IDCANCEL);
+    Drive look{[&](HWND dialog) {
+        GetWindowRect(dialog, &reopened);
+        return IDCANCEL;
+    }};
+    ASSERT_EQ(run(look), IDCANCEL);
+    EXPECT_EQ(reopened.left, moved.left);
+    EXPECT_EQ(reopened.top, moved.top);
 }
 
 TEST_F(ZPositions, NoImageNoDialog)
