@@ -216,3 +216,7 @@
 // Dest through the "Resize" dialog.
 #define ID_IMAGE_RESIZE_3D 32922
 #define IDS_IMAGE_RESIZE_3D 4922
+
+// Image > Stack > Z Positions: the Z positions and unit of the stack in Src.
+#define ID_IMAGE_STACK_Z_POSITIONS 32921
+#define IDS_IMAGE_STACK_Z_POSITIONS 4921

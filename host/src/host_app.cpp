@@ -29,6 +29,7 @@
 #include "resize_commands.h"
 #include "blend_stereo_commands.h"
 #include "save_sequence_command.h"
+#include "z_positions_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -161,6 +162,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
+    if (!loadZPositionsCommand()) Tell("the image utility library does not load: Z Positions stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -189,6 +191,7 @@ BOOL CHostApp::InitInstance() {
     registerBlendStereoCommands();
     registerLoadFramesCommand();
     registerResize3DCommand();
+    registerZPositionsCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

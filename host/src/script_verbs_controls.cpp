@@ -1,5 +1,6 @@
 // Script verbs for the controls of the active dialog or window, found by
-// their id: press (a button, or a tool bar's button by its command), type (the text of an edit or combo box) and
+// their id: press (a button, or a tool bar's button by its command), type (the text of an edit or combo box), text
+// (prints the text a control shows) and
 // pick (rows of a list, list view, tree, combo box or tabs, chosen by their
 // text or as #INDEX from 0). Rows of lists, trees and tabs are clicked as a
 // user clicks them (further rows with Ctrl), so the control tells its
@@ -286,10 +287,23 @@ bool runPick(ScriptRunner& runner, const ScriptCommand& command) {
     return runner.Settle() || runner.Fail("the application quit");
 }
 
+// `text ID`: prints the text a control shows (a label, a field), so that a
+// script can read back what a dialog holds.
+bool runText(ScriptRunner& runner, const ScriptCommand& command) {
+    HWND top = nullptr;
+    HWND control = findControl(runner, command, &top);
+    if (!control) return false;
+    char text[1024] = "";
+    ::GetWindowText(control, text, sizeof text);
+    runner.Out() << "text " << command.args[0] << " \"" << text << "\"\n";
+    return true;
+}
+
 const bool kControlVerbsRegistered = addScriptVerbs({
     {"press", 1, 1, true, &checkControlId, &runPress},
     {"type", 2, 2, true, &checkControlId, &runType},
     {"pick", 2, -1, true, &checkPick, &runPick},
+    {"text", 1, 1, true, &checkControlId, &runText},
 });
 
 }  // namespace

@@ -169,3 +169,5 @@
 #define IDS_PIX_ZOOM3D_KEEP_XY 655
 #define IDS_PIX_ZOOM3D_HOMOGENEOUS 656
 #define IDS_PIX_ZOOM3D_STATUS 673
+// Stacks: the "Define Z-Positions" dialog.
+#define IDD_PIX_DEFINE_Z_POSITIONS 49
