@@ -4,7 +4,7 @@
 
 namespace pixutil::vis3d {
 
-constexpr UINT kPageDialog = 50; // language-relative
+constexpr UINT kPageDialog = 50;  // language-relative
 constexpr UINT kHelpContext = 12723;
 
 constexpr int kKindBar = 6000;
@@ -44,4 +44,4 @@ constexpr UINT kIncompatibleUnits = 677;
 constexpr UINT_PTR kTimer = 1;
 constexpr UINT kSliderDelay = 500;
 
-} // namespace pixutil::vis3d
+}  // namespace pixutil::vis3d

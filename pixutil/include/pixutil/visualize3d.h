@@ -28,7 +28,6 @@ extern "C" {
 // null) receive the page's choice. 1 OK, 2 Cancel, 0 when the sheet did not
 // open (an empty source, or a Z spacing without the unit of X and Y,
 // which is told in a message).
-int bmpxVisualizeStack3D(WORD source, WORD source2, WORD destination,
-                         WORD destination2, DWORD *kinds, DWORD *options);
+int bmpxVisualizeStack3D(WORD source, WORD source2, WORD destination, WORD destination2, DWORD* kinds, DWORD* options);
 
-} // extern "C"
+}  // extern "C"
