@@ -1,6 +1,7 @@
 // The "Visualize 3D Image" sheet and its export: the pages over the stack,
 // and on OK the active page's result copied into the caller's buffers.
 #include <afx/module_state.h>
+#include <kpx/buffers.h>
 #include <kpx/stacks.h>
 #include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>
@@ -19,13 +20,32 @@ CShtVis3D::CShtVis3D(UINT captionId, CWnd* parent, UINT selectPage)
 
 namespace {
 
-// A result goes only into a buffer that is one, is not busy and is not
-// `taken` (the buffer the first result went into).
-void copyResult(WORD result, WORD destination, WORD taken) {
-    if (result == CBmpxPgVis3D::kNoBuffer || destination == CBmpxPgVis3D::kNoBuffer || destination == taken ||
-        imgIsBusy(destination))
-        return;
-    imgCopy(result, destination);
+constexpr WORD kNoBuffer = CBmpxPgVis3D::kNoBuffer;
+
+bool writable(WORD destination, WORD taken) {
+    return destination != kNoBuffer && destination != taken && !imgIsBusy(destination);
+}
+
+// The page's views go into the destinations. The page took its views'
+// buffers from the empty ones, so a destination may be one of them: that
+// view is kept there rather than freed with the page.
+void copyResults(CBmpxPgVis3D& page, WORD destination, WORD destination2) {
+    const bool first = writable(destination, kNoBuffer);
+    const bool second = page.m_useSource2 && page.m_result2 != kNoBuffer && writable(destination2, destination);
+    // Each view lies in the other's destination: they change places.
+    if (first && second && destination == page.m_result2 && destination2 == page.m_result1) {
+        bmpSwap(page.m_result1, page.m_result2);
+    } else {
+        // A view is copied before another copy goes over its buffer.
+        const bool secondFirst = destination == page.m_result2;
+        for (int i = 0; i < 2; ++i) {
+            const bool copySecond = (i == 0) == secondFirst;
+            if (copySecond && second && page.m_result2 != destination2) imgCopy(page.m_result2, destination2);
+            if (!copySecond && first && page.m_result1 != destination) imgCopy(page.m_result1, destination);
+        }
+    }
+    for (WORD* result : {&page.m_result1, &page.m_result2})
+        if ((first && *result == destination) || (second && *result == destination2)) *result = kNoBuffer;
 }
 
 }  // namespace
@@ -53,9 +73,6 @@ extern "C" int bmpxVisualizeStack3D(WORD source, WORD source2, WORD destination,
     if (kinds != nullptr) *kinds = projection.m_kinds;
     if (options != nullptr) *options = projection.m_options;
     projection.SaveSettings();
-    if (sheet.LastActivePage() == 0) {
-        copyResult(projection.m_result1, destination, CBmpxPgVis3D::kNoBuffer);
-        if (projection.m_useSource2) copyResult(projection.m_result2, destination2, destination);
-    }
+    if (sheet.LastActivePage() == 0) copyResults(projection, destination, destination2);
     return 1;
 }
