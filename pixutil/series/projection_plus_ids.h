@@ -4,9 +4,9 @@
 
 namespace pixutil::projection_plus {
 
-constexpr UINT kDialog = 52; // language-relative
+constexpr UINT kDialog = 52;  // language-relative
 constexpr UINT kHelpContext = 12724;
-constexpr UINT kKindBitmap = 156; // not language-relative
+constexpr UINT kKindBitmap = 156;  // not language-relative
 
 constexpr int kKindBar = 6000;
 constexpr int kKindBarPlaceholder = 1122;
@@ -39,4 +39,4 @@ constexpr UINT kNoTemporaryFileText = 678;
 
 constexpr UINT_PTR kMovieTimer = 1;
 
-} // namespace pixutil::projection_plus
+}  // namespace pixutil::projection_plus
