@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "multi_file_handler.h"
 #include "projection_plus_ids.h"
 #include "projection_plus_page.h"
 
@@ -32,6 +33,17 @@ UINT movieFrameCount(double range, double step) {
     UINT count = 0;
     for (double turn = -range / 2.0; turn <= (range + 0.1) / 2.0; turn += step) ++count;
     return count;
+}
+
+// The colour mode for a movie file named by the caller, as the save dialog
+// would choose it: stereo movies in colour (RGB where the type keeps it,
+// else an optimised palette), others as the writer's settings say.
+DWORD givenFileColourModes(const char* path, DWORD options) {
+    if (!(options & CBmpxPgAnm3D::kStereo)) return 0;
+    const DWORD available =
+        mfhGetAvailableColorModes(mfhTypeOfFileName(path, MFH_TYPE_ALL), DWORD(tifGetCompression()) & 0xFFFF);
+    if (available & MFH_COLOR_RGB) return MFH_COLOR_RGB;
+    return available & MFH_COLOR_OPTIMIZED;
 }
 
 }  // namespace
@@ -55,9 +67,9 @@ void CBmpxPgAnm3D::RemoveTemporaryFile() {
     m_temporaryFolder.clear();
 }
 
-void CBmpxPgAnm3D::WriteMovie(WORD frame) {
+void CBmpxPgAnm3D::WriteMovie(WORD frame, DWORD colourModes) {
     statusSetText(bmpxLoadString(kWritingText));
-    if (!mfhOpenSaveFile(m_writer, m_moviePath.c_str(), MFH_UNKNOWN_COUNT, 0)) return;
+    if (!mfhOpenSaveFile(m_writer, m_moviePath.c_str(), MFH_UNKNOWN_COUNT, colourModes)) return;
     const UINT made = m_framesMade;
     const bool rewind = (m_options & kRewind) && made > 1;
     const UINT total = rewind ? 2 * made - 2 : made;
@@ -93,10 +105,11 @@ int CBmpxPgAnm3D::MakeMovie(const char* path) {
     char chosen[MAX_PATH] = "";
     if (path != nullptr) std::snprintf(chosen, sizeof chosen, "%s", path);
     if (m_writer != nullptr) mfhSetProprietarySaveOptions(m_writer, 14, "SaveOptionsForImage3D", 2);
+    // Stereo movies are offered in colour.
+    const DWORD colourModes = (m_options & kStereo) ? DWORD(MFH_COLOR_RGB) : 0;
+    const bool given = chosen[0] != '\0';
     const bool named =
-        m_writer != nullptr &&
-        (chosen[0] != '\0' ||
-         mfhGetSaveFileName(m_writer, chosen, DWORD(-1), (m_options & kStereo) ? DWORD(MFH_COLOR_RGB) : 0, nullptr));
+        m_writer != nullptr && (given || mfhGetSaveFileName(m_writer, chosen, DWORD(-1), colourModes, nullptr));
     if (named && !ReserveTemporaryFile())
         bmpxMessageBox(m_hWnd, bmpxLoadString(kNoTemporaryFileText), nullptr, MB_OK | MB_ICONSTOP);
     if (named && !m_temporaryFolder.empty()) {
@@ -105,7 +118,7 @@ int CBmpxPgAnm3D::MakeMovie(const char* path) {
         m_busy = false;
         m_record->turnY = -range / 2.0;
         frame = imgAlloc(16, 16, 1);
-        if (frame != 0) {
+        if (frame != 0 && ::IsWindow(m_hWnd)) {
             m_destination = frame;
             statusSetText(bmpxLoadString(kBufferingText));
             m_framesMade = 0;
@@ -121,7 +134,7 @@ int CBmpxPgAnm3D::MakeMovie(const char* path) {
             }
             if (m_movieTimer != 0) KillTimer(m_movieTimer);
             m_movieTimer = 0;
-            WriteMovie(frame);
+            WriteMovie(frame, given ? givenFileColourModes(chosen, m_options) : 0);
             result = 1;
         }
         if (hidden) bmpxShowOtherWindow(nullptr);

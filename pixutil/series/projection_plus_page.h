@@ -95,7 +95,7 @@ private:
     DWORD StereoFormatFlag() const;
     bool ReserveTemporaryFile();
     void RemoveTemporaryFile();
-    void WriteMovie(WORD frame);
+    void WriteMovie(WORD frame, DWORD colourModes);
     void RenderMovieFrame();
     void SetUpFields();
     void FieldsFromRecord();

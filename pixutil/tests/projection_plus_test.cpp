@@ -123,7 +123,8 @@ TEST_F(ProjectionPlus, RangeAndIncrementGiveTheFramesOfEachMovieType) {
     ASSERT_FALSE(counted.empty());
     ASSERT_FALSE(counted[0].empty());
     EXPECT_EQ(counted[0][0], 19);
-    EXPECT_EQ(page.Record().turnY, 0.0) << "the view is back at the front";
+    const double turn = page.Record().turnY;  // a copy: the record is packed
+    EXPECT_EQ(turn, 0.0) << "the view is back at the front";
 }
 
 TEST_F(ProjectionPlus, StereoMovieIsInColour) {
