@@ -131,6 +131,27 @@ TEST(MatGeneralProjection, PerspectiveAndTurns) {
       EXPECT_EQ(straight.byte(x, y), turned.byte(5 - x, y));
 }
 
+// The pinhole eye stands four half extents in front of the volume's centre:
+// an 8-voxel cube's nearest frame, 3.5 voxels before the centre, looks
+// 16 / 12.5 times as wide as it is on the plane through the centre, 10.24
+// voxels, 102 pixels of a tenth.
+TEST(MatGeneralProjection, PinholeEyeAtFourHalfExtents) {
+  RowStack stack(8, 8, 8, 1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      stack[7].byte(x, y) = 200;
+  RowImage canvas(160, 160, 1);
+  const double fine[2] = {0.1, 0.1};
+  ASSERT_NE(0, matGeneralProjection(
+                   8, 8, 8, stack.table(), 2, kVoxel, 0, 0, 160, 160,
+                   canvas.table(), fine, view(4.0).data(),
+                   MAT_PROJECT_MAXIMUM | MAT_PROJECT_PERSPECTIVE, nullptr));
+  int lit = 0;
+  for (int x = 0; x < 160; ++x)
+    lit += canvas.byte(x, 80) == 200;
+  EXPECT_EQ(102, lit);
+}
+
 // Colour stacks are projected one colour byte at a time.
 TEST(MatGeneralProjection, ColourBytesOnTheirOwn) {
   RowStack stack(2, 1, 3, 3);
