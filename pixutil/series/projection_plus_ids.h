@@ -6,7 +6,7 @@ namespace pixutil::projection_plus {
 
 constexpr UINT kDialog = 52;  // language-relative
 constexpr UINT kHelpContext = 12724;
-constexpr UINT kKindBitmap = 156;  // not language-relative
+constexpr UINT kKindBitmap = 156;  // the Projection page's, not language-relative
 
 constexpr int kKindBar = 6000;
 constexpr int kKindBarPlaceholder = 1122;
@@ -34,8 +34,8 @@ constexpr UINT kMinimumText = 659;
 constexpr UINT kComputingText = 674;
 constexpr UINT kBufferingText = 675;
 constexpr UINT kWritingText = 676;
-constexpr UINT kZeroStepText = 677;
-constexpr UINT kNoTemporaryFileText = 678;
+constexpr UINT kZeroStepText = 2960;
+constexpr UINT kNoTemporaryFileText = 2961;
 
 constexpr UINT_PTR kMovieTimer = 1;
 
