@@ -2,12 +2,12 @@
 // The "Projection Plus" page of the 3D sheet: a turned view of a stack,
 // refreshed as its settings change, optionally as a stereo pair, and movies
 // of the volume turning about its Y axis.
-#include <windows.h>
-
 #include <pixutil/controls.h>
 #include <pixutil/multi_file.h>
+#include <windows.h>
 #include <zylutil/property_sheets.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -77,11 +77,14 @@ private:
     UINT_PTR m_movieTimer = 0;
     std::string m_moviePath;
     std::string m_temporaryPath;
+    std::string m_temporaryFolder;
     UINT m_framePeriod = 200;
     bool m_busy = false;
     UINT m_framesMade = 0;
     UINT m_framesExpected = 0;
     double m_stereoAngle = 6.0;
+    // zoom, border, tilt X, tilt Z, size, range, step as the fields hold them.
+    std::array<double, 7> m_fieldValues{};
     HMFH m_writer = nullptr;
 
     void LoadSettings();
@@ -89,8 +92,14 @@ private:
     int Compute();
     int RefreshAutomatic();
     int Stereo(WORD target);
+    DWORD StereoFormatFlag() const;
+    bool ReserveTemporaryFile();
+    void RemoveTemporaryFile();
+    void WriteMovie(WORD frame, DWORD colourModes);
     void RenderMovieFrame();
     void SetUpFields();
+    void FieldsFromRecord();
+    void RecordFromFields();
     void ShowKind();
     void ChooseKind(DWORD kind);
     void OnFieldChanged(int id, int code);
