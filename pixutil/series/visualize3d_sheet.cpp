@@ -8,6 +8,7 @@
 
 #include "dialog_support.h"
 #include "library.h"
+#include "projection_plus_page.h"
 #include "visualize3d_ids.h"
 #include "visualize3d_page.h"
 
@@ -26,26 +27,30 @@ bool writable(WORD destination, WORD taken) {
     return destination != kNoBuffer && destination != taken && !imgIsBusy(destination);
 }
 
-// The page's views go into the destinations. The page took its views'
-// buffers from the empty ones, so a destination may be one of them: that
-// view is kept there rather than freed with the page.
-void copyResults(CBmpxPgVis3D& page, WORD destination, WORD destination2) {
-    const bool first = writable(destination, kNoBuffer);
-    const bool second = page.m_useSource2 && page.m_result2 != kNoBuffer && writable(destination2, destination);
-    // Each view lies in the other's destination: they change places.
-    if (first && second && destination == page.m_result2 && destination2 == page.m_result1) {
-        bmpSwap(page.m_result1, page.m_result2);
-    } else {
-        // A view is copied before another copy goes over its buffer.
-        const bool secondFirst = destination == page.m_result2;
-        for (int i = 0; i < 2; ++i) {
-            const bool copySecond = (i == 0) == secondFirst;
-            if (copySecond && second && page.m_result2 != destination2) imgCopy(page.m_result2, destination2);
-            if (!copySecond && first && page.m_result1 != destination) imgCopy(page.m_result1, destination);
-        }
+// The pages take the buffers of their views from the empty ones: an empty
+// destination holds a pixel while the sheet is open, so that no page takes
+// it (and frees it when it closes).
+class ReservedDestination {
+public:
+    explicit ReservedDestination(WORD buffer)
+        : m_buffer(buffer != kNoBuffer && imgIsEmpty(buffer) && bmpCreate(buffer, 1, 1, 8, KPX_TYPE_MONO) ? buffer
+                                                                                                          : kNoBuffer) {
     }
-    for (WORD* result : {&page.m_result1, &page.m_result2})
-        if ((first && *result == destination) || (second && *result == destination2)) *result = kNoBuffer;
+    ~ReservedDestination() {
+        if (m_buffer != kNoBuffer && !m_written) bmpFree(m_buffer);
+    }
+    ReservedDestination(const ReservedDestination&) = delete;
+    ReservedDestination& operator=(const ReservedDestination&) = delete;
+
+    void Written() { m_written = true; }
+
+private:
+    WORD m_buffer;
+    bool m_written = false;
+};
+
+void copyView(WORD view, WORD destination, ReservedDestination& reserved) {
+    if (view != kNoBuffer && imgCopy(view, destination)) reserved.Written();
 }
 
 }  // namespace
@@ -59,12 +64,17 @@ extern "C" int bmpxVisualizeStack3D(WORD source, WORD source2, WORD destination,
         bmpxErrorMessage(kIncompatibleUnits, BMPX_NO_LINE, MB_ICONINFORMATION);
         return 0;
     }
+    ReservedDestination reserved(destination);
+    ReservedDestination reserved2(destination2 != destination ? destination2 : kNoBuffer);
     CBmpxPgVis3D projection;
+    pixutil::CBmpxPgAnm3D turned;
     CShtVis3D sheet(kCaption);
     projection.InitData(source, source2);
+    turned.SetSource(source);
     if (kinds != nullptr && *kinds != BMPX_VIS3D_KEEP) projection.m_kinds = *kinds;
     if (options != nullptr && *options != BMPX_VIS3D_KEEP) projection.m_options = *options;
     sheet.AddPage(&projection);
+    sheet.AddPage(&turned);
     static POINT position{32766, 0};
     sheet.EnableStorePos(&position);
     const INT_PTR answer = sheet.DoModal();
@@ -73,6 +83,14 @@ extern "C" int bmpxVisualizeStack3D(WORD source, WORD source2, WORD destination,
     if (kinds != nullptr) *kinds = projection.m_kinds;
     if (options != nullptr) *options = projection.m_options;
     projection.SaveSettings();
-    if (sheet.LastActivePage() == 0) copyResults(projection, destination, destination2);
+    turned.SaveSettings();
+    const bool first = writable(destination, kNoBuffer);
+    if (sheet.LastActivePage() == 1) {
+        if (first) copyView(turned.Destination(), destination, reserved);
+    } else {
+        if (first) copyView(projection.m_result1, destination, reserved);
+        if (projection.m_useSource2 && writable(destination2, destination))
+            copyView(projection.m_result2, destination2, reserved2);
+    }
     return 1;
 }

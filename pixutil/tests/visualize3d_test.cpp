@@ -260,8 +260,8 @@ TEST_F(Visualize3D, SecondSourceIsShownBesideOnlyWithTheSameGeometry) {
     }
 }
 
-TEST_F(Visualize3D, EmptyDestinationsThatThePageTookForItsViewsKeepThem) {
-    // The page takes its views' buffers from the empty ones: the lowest
+TEST_F(Visualize3D, EmptyDestinationsReceiveBothViewsAndStayEmptyAfterCancel) {
+    // The pages take their views' buffers from the empty ones: the lowest
     // empty buffers are the ones the caller names, in either order.
     const WORD stack = makeStack(9, 5, 6, 1);
     const WORD twin = makeStack(9, 5, 6, 1);
@@ -278,6 +278,9 @@ TEST_F(Visualize3D, EmptyDestinationsThatThePageTookForItsViewsKeepThem) {
         imgFree(dest);
         imgFree(dest2);
     }
+    EXPECT_EQ(run(stack, twin, low, high, {[](CBmpxPgVis3D&, HWND) { return IDCANCEL; }, nullptr}), 2);
+    EXPECT_TRUE(imgIsEmpty(low));
+    EXPECT_TRUE(imgIsEmpty(high));
 }
 
 TEST_F(Visualize3D, SliderHasElevenTicksUpTo59SlicesAnd21From60) {
