@@ -8,6 +8,7 @@
                       largest difference from numpy's projection of the
                       stack (KIND max, min or sum; AXIS Y: a row per page,
                       Z: the pages on top of each other)
+  size FILE           "W H" of the saved TIFF
 """
 import sys
 
@@ -31,6 +32,9 @@ def projection(kind, axis):
 def main():
     if sys.argv[1] == "write":
         tifffile.imwrite(f"{sys.argv[2]}/stack.tif", stack())
+    elif sys.argv[1] == "size":
+        saved = tifffile.imread(sys.argv[2])
+        print(saved.shape[1], saved.shape[0])
     elif sys.argv[1] == "compare":
         saved = tifffile.imread(sys.argv[2])
         expected = projection(sys.argv[3], sys.argv[4])

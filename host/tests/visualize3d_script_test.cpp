@@ -1,8 +1,8 @@
 // Image > Stack > Visualize 3D through the whole workbench on a multi-page
 // TIFF that tifffile wrote, opened as a stack: maximum and axis Y chosen in
 // the "Projection" page, the sheet rendered, OK, Dest saved as TIFF and
-// compared with numpy's maximum along Y; Cancel leaves Dest; greyed
-// without an image.
+// compared with numpy's maximum along Y; OK on the "Projection Plus" page
+// copies the view that Execute made (the stack with its border); greyed without an image.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +39,22 @@ TEST_F(Visualize3DScript, MaximumAlongYCopiedIntoDestOnOk) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(compared("projection.tif", "max", "Y"), "13 7 0\n") << "a row per page, as numpy's maximum";
     EXPECT_TRUE(std::filesystem::exists(dir / "sheet.png"));
+}
+
+TEST_F(Visualize3DScript, OkOnTheProjectionPlusPageCopiesItsView) {
+    const auto r =
+        run("open stack.tif\n"
+            "choose \"Image > Stack > Visualize 3D...\"\n"
+            "pick 12320 \"Projection Plus\"\n"
+            "press 8356\n"
+            "render plus.png \"Visualize 3D Image\"\n"
+            "press 1\n"
+            "save turned.tif\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto size = pictures({"size", (dir / "turned.tif").string()});
+    EXPECT_EQ(size.out, "16 11\n") << "13 x 9 with a border of 20 %" << size.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "plus.png"));
 }
 
 TEST_F(Visualize3DScript, GreyedWithoutAnImage) {
