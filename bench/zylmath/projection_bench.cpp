@@ -1,6 +1,6 @@
 // matGeneralProjection on a stack of 64 frames of 512 × 512 bytes beside
 // NumPy and SciPy on the same voxels in the same run: the maximum and the
-// sum along the frames (numpy's max and sum over the frame axis), and the
+// sum along the frames (numpy's max and mean over the frame axis), and the
 // maximum of the view turned by 30 degrees about y (scipy.ndimage's
 // trilinear affine_transform of the volume, then numpy's max). Each run
 // times one call of ours and then one of the peer (inside Debian's

@@ -3,8 +3,8 @@
 usage: projection_peers.py VOLUME FRAMES HEIGHT WIDTH STEP
 
 VOLUME holds FRAMES × HEIGHT × WIDTH bytes. STEP names the view: max_0deg
-(numpy's max along the frames), sum_0deg (numpy's sum along the frames,
-scaled to 255 and rounded as the projection does) or max_turn30 (the
+(numpy's max along the frames), sum_0deg (numpy's mean along the frames,
+rounded as the projection does) or max_turn30 (the
 volume turned by 30 degrees about its y axis with
 scipy.ndimage.affine_transform, trilinear, then numpy's max along the
 frames). Prints the seconds of one call after an untimed first one.
@@ -26,8 +26,7 @@ def turned_maximum(volume):
 
 
 def summed(volume):
-    total = volume.sum(axis=0, dtype=np.float64)
-    return np.floor(total * 255.0 / total.max() + 0.5).astype(np.uint8)
+    return np.floor(volume.mean(axis=0) + 0.5).astype(np.uint8)
 
 
 PEERS = {

@@ -201,6 +201,12 @@
 #define ID_IMAGE_SAVE_SEQUENCE 32900
 #define IDS_IMAGE_SAVE_SEQUENCE 4900
 
+// Image > Stack > Visualize 3D: projections and slices of the stack in Src
+// (and Src 2) in the "Visualize 3D Image" sheet; OK copies the view into
+// Dest.
+#define ID_IMAGE_VISUALIZE_3D 32920
+#define IDS_IMAGE_VISUALIZE_3D 4920
+
 // Image > Stack: blending and stereo images of the image manager's
 // operands.
 #define ID_IMAGE_STACK_BLEND 32923

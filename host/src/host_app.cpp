@@ -30,6 +30,7 @@
 #include "blend_stereo_commands.h"
 #include "save_sequence_command.h"
 #include "z_positions_command.h"
+#include "visualize3d_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -159,6 +160,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
     if (!loadBlendStereoCommands())
         Tell("the image utility library does not load: Blend, Blend Series, Stereo Image and Shake Stereo stay greyed");
+    if (!loadVisualize3DCommand()) Tell("the image utility library does not load: Visualize 3D stays greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
@@ -189,6 +191,7 @@ BOOL CHostApp::InitInstance() {
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
     registerBlendStereoCommands();
+    registerVisualize3DCommand();
     registerLoadFramesCommand();
     registerResize3DCommand();
     registerZPositionsCommand();

@@ -73,8 +73,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                  ID_IMAGE_DELETE_SHAPE}));
     // The image stacks in 3D.
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 22)),
-              (std::vector<UINT>{ID_IMAGE_STACK_Z_POSITIONS, ID_IMAGE_RESIZE_3D, 0, ID_IMAGE_STACK_BLEND,
-                                 ID_IMAGE_STACK_BLEND_SERIES, 0, ID_IMAGE_STACK_STEREO,
+              (std::vector<UINT>{ID_IMAGE_VISUALIZE_3D, ID_IMAGE_STACK_Z_POSITIONS, ID_IMAGE_RESIZE_3D, 0,
+                                 ID_IMAGE_STACK_BLEND, ID_IMAGE_STACK_BLEND_SERIES, 0, ID_IMAGE_STACK_STEREO,
                                  ID_IMAGE_STACK_SHAKE_STEREO}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,

@@ -35,8 +35,8 @@ modes, their parameters and inputs:
   resize3d   W:H:N:TW:TH:TN    INPUT the N × H × W volume: its resize with
                                pixel centres kept in place (order 1)
   project    N:H:W:KIND:VIEW:FULL
-                               INPUT the N × H × W volume: its sum (1,
-                               scaled so that the largest is FULL, rounded),
+                               INPUT the N × H × W volume: its mean (1,
+                               rounded; FULL unused),
                                minimum (2) or maximum (4) along the frames
                                (VIEW 0) or along the columns (VIEW 90, the
                                view turned a quarter about y: canvas column
@@ -161,7 +161,7 @@ def project(values, frames, height, width, kind, view, full):
     if view != 0:
         canvas = canvas[::-1, :].T
     if kind == 1:
-        canvas = np.floor(canvas * full / canvas.max() + 0.5)
+        canvas = np.floor(canvas / volume.shape[axis] + 0.5)
     emit(canvas)
 
 

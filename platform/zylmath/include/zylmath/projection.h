@@ -28,24 +28,24 @@ enum : uint32_t {
 // whatever the matrix takes to the volume's centre.
 //
 // Each canvas pixel casts one ray: parallel to the viewing z axis, or with
-// MAT_PROJECT_PERSPECTIVE from an eye on the viewing z axis, three times
-// the volume's half diagonal in front of the volume's centre, through the
-// pixel's place on the plane through the volume's centre (where both
-// projections agree). The ray samples the volume once in each slice of
-// voxels it crosses along the volume axis it runs most along, at that
-// slice's centre, interpolating bilinearly within the slice (a position
-// within 1e-9 voxels of a voxel's centre takes the voxel's value, so views
-// along an axis reproduce the voxel values exactly). Per colour channel:
-//   MAT_PROJECT_SUM: the sum of the samples, the canvas scaled so that its
-//     largest sum gets the greatest pixel value (255 or 65535), rounded;
+// MAT_PROJECT_PERSPECTIVE from a pinhole eye on the viewing z axis, four
+// half extents (half the volume's longest side) in front of the volume's
+// centre, through the pixel's place on the plane through the volume's
+// centre (where both projections agree). The ray samples the volume once in
+// each slice of voxels it crosses along the volume axis it runs most along,
+// at that slice's centre, interpolating bilinearly within the slice (a
+// position within 1e-9 voxels of a voxel's centre takes the voxel's value,
+// so views along an axis reproduce the voxel values exactly). Per colour
+// channel, rounded and clipped to the pixel range:
+//   MAT_PROJECT_SUM: the sum of the samples divided by the volume's depth in
+//     samples (its slice count along that axis), so that a ray through the
+//     whole volume gives the mean of its samples;
 //   MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM: the least or greatest sample;
-//   MAT_PROJECT_ISOSURFACE: where the value (for element kind 9 the mean
-//     of its three bytes) first reaches the threshold on the way from the
-//     viewer, found between the first sample that reaches it and the one
-//     before by linear interpolation, shaded in grey by the cosine between
-//     the ray and the gradient of the trilinearly interpolated values there
-//     (voxels outside the volume count as 0): the greatest pixel value where
-//     the ray meets the surface head on.
+//   MAT_PROJECT_ISOSURFACE: the depth of the nearest sample whose value
+//     (for element kind 9 the mean of its three bytes) reaches the
+//     threshold, near bright: of D slices, the n-th from the viewer's face
+//     of the volume (n from 0) gets (D - n) / D of the greatest pixel value
+//     (255 or 65535); a ray that reaches the threshold nowhere gets 0.
 // A pixel whose ray meets no sample gets 0.
 //
 // `parameter` (may be null, read as 0) is the iso-surface's threshold; 0
