@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -313,42 +314,61 @@ std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size)
     return std::nullopt;
 }
 
-// One canvas row of a view straight along axis A (see slicedAxis) taken
-// slice by slice into `out`; false, with nothing done, when the row's rays
-// do not pass through voxel centres, so that they must be cast one by one.
+// Canvas rows of a view straight along axis A (see slicedAxis) taken slice
+// by slice into `values`, a few rows at a time so that each slice is read
+// in long runs of memory; false, with nothing done, when the rows' rays do
+// not pass through voxel centres, so that they must be cast one by one.
 template <typename T, int Channels, uint32_t Kind>
-bool sliceRow(const Volume<T, Channels>& volume, const View& view, int a, int row, int width, double* out)
+bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int firstRow, int rows, int width,
+               std::vector<double>& values)
 {
+    // Whole numbers of the voxels' own type (sums in 32 bits, which hold
+    // 65535 frames of 16-bit values), so that the loop over a row runs in
+    // vector registers.
+    using Accumulator = std::conditional_t<Kind == MAT_PROJECT_SUM, uint32_t, T>;
+    struct Run {
+        int row, from, x, place;
+        std::vector<Accumulator> acc;
+    };
     const int other = 3 - a;
-    const Ray ray = rayOf(view, 0, row);
-    const double x = ray.origin[0] - 0.5,
-                 across = ray.origin[other] - 0.5;  // voxel centres at whole numbers
-    const double firstX = std::round(x), place = std::round(across);
-    if (std::fabs(x - firstX) > 1e-9 || std::fabs(across - place) > 1e-9)
-        return false;
-    const int from = std::max(0, -int(firstX)), to = std::min(width, volume.size[0] - int(firstX));
-    if (place < 0 || place >= volume.size[other] || from >= to)
-        return true;  // the row's rays miss the volume
-    const int count = (to - from) * Channels;
-    double* acc = out + ptrdiff_t(from) * Channels;
-    for (int k = 0; k < volume.size[a]; ++k) {
-        const T* voxels = a == 2 ? volume.voxel(int(firstX) + from, int(place), k)
-                                 : volume.voxel(int(firstX) + from, k, int(place));
-        for (int i = 0; i < count; ++i) {
-            const double v = voxels[i];
-            if (k == 0)
-                acc[i] = v;
-            else if constexpr (Kind == MAT_PROJECT_SUM)
-                acc[i] += v;
-            else if constexpr (Kind == MAT_PROJECT_MINIMUM)
-                acc[i] = std::min(acc[i], v);
-            else
-                acc[i] = std::max(acc[i], v);
-        }
+    std::vector<Run> runs;
+    for (int row = firstRow; row < firstRow + rows; ++row) {
+        const Ray ray = rayOf(view, 0, row);
+        const double x = ray.origin[0] - 0.5, across = ray.origin[other] - 0.5;  // voxel centres at whole numbers
+        const double firstX = std::round(x), place = std::round(across);
+        if (std::fabs(x - firstX) > 1e-9 || std::fabs(across - place) > 1e-9)
+            return false;
+        const int from = std::max(0, -int(firstX)), to = std::min(width, volume.size[0] - int(firstX));
+        if (place >= 0 && place < volume.size[other] && from < to)  // else the row's rays miss the volume
+            runs.push_back(
+                {row, from, int(firstX) + from, int(place), std::vector<Accumulator>(size_t(to - from) * Channels)});
     }
-    if constexpr (Kind == MAT_PROJECT_SUM)
-        for (int i = 0; i < count; ++i)
-            acc[i] /= volume.size[a];
+    auto slice = [&](const Run& run, int k) {
+        return a == 2 ? volume.voxel(run.x, run.place, k) : volume.voxel(run.x, k, run.place);
+    };
+    for (Run& run : runs)
+        std::copy(slice(run, 0), slice(run, 0) + run.acc.size(), run.acc.begin());
+    for (int k = 1; k < volume.size[a]; ++k)
+        for (Run& run : runs) {
+            // Bytes may alias bytes: the promise that they do not lets the
+            // loop run in vector registers.
+            const T* __restrict voxels = slice(run, k);
+            Accumulator* __restrict acc = run.acc.data();
+            const size_t count = run.acc.size();
+            for (size_t i = 0; i < count; ++i) {
+                if constexpr (Kind == MAT_PROJECT_SUM)
+                    acc[i] += voxels[i];
+                else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+                    acc[i] = std::min<Accumulator>(acc[i], voxels[i]);
+                else
+                    acc[i] = std::max<Accumulator>(acc[i], voxels[i]);
+            }
+        }
+    for (const Run& run : runs) {
+        double* out = values.data() + (ptrdiff_t(run.row) * width + run.from) * Channels;
+        for (size_t i = 0; i < run.acc.size(); ++i)
+            out[i] = Kind == MAT_PROJECT_SUM ? double(run.acc[i]) / volume.size[a] : double(run.acc[i]);
+    }
     return true;
 }
 
@@ -361,18 +381,22 @@ void castRays(const Volume<T, Channels>& volume, const View& view, double thresh
     const std::optional<int> sliced = Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size);
     const bool reporting = zylmath_progress::enabled();
     std::atomic<uint32_t> finished{0};
-#pragma omp parallel for schedule(dynamic, 4)
-    for (int row = 0; row < height; ++row) {
-        double* out = values.data() + ptrdiff_t(row) * width * Channels;
-        if (!sliced || !sliceRow<T, Channels, Kind>(volume, view, *sliced, row, width, out))
-            for (int column = 0; column < width; ++column) {
-                std::array<double, Channels> result{};
-                if (caster.cast(rayOf(view, column, row), result))
-                    std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
+    constexpr int kBlock = 8;
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int firstRow = 0; firstRow < height; firstRow += kBlock) {
+        const int rows = std::min(kBlock, height - firstRow);
+        if (!sliced || !sliceRows<T, Channels, Kind>(volume, view, *sliced, firstRow, rows, width, values))
+            for (int row = firstRow; row < firstRow + rows; ++row) {
+                double* out = values.data() + ptrdiff_t(row) * width * Channels;
+                for (int column = 0; column < width; ++column) {
+                    std::array<double, Channels> result{};
+                    if (caster.cast(rayOf(view, column, row), result))
+                        std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
+                }
             }
         // Only the calling thread (the team's first) reports, so that the
         // handler runs on the thread that asked for the progress.
-        const uint32_t done = ++finished;
+        const uint32_t done = finished += uint32_t(rows);
         if (reporting && omp_get_thread_num() == 0 && done < uint32_t(height))
             zylmath_progress::report(done, uint32_t(height));
     }
