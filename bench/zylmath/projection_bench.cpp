@@ -9,71 +9,27 @@
 #include <zylmath/matrix4.h>
 #include <zylmath/projection.h>
 
-#include <runs.h>
+#include "projection_peers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 512, kHeight = 512, kFrames = 64;
 
-// Smooth blobs with noise, as a stack of a specimen looks.
 const std::vector<uint8_t>& voxels()
 {
-    static const std::vector<uint8_t> values = [] {
-        std::vector<uint8_t> v(size_t(kWidth) * kHeight * kFrames);
-        uint32_t s = 777;
-        size_t i = 0;
-        for (int f = 0; f < kFrames; ++f)
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x, ++i) {
-                    s = s * 1664525u + 1013904223u;
-                    const int blob = ((x / 32 + y / 32 + f / 8) % 3 == 0) ? 120 : 20;
-                    v[i] = uint8_t(blob + (s >> 26));
-                }
-        return v;
-    }();
+    static const std::vector<uint8_t> values = projection_peers::Specimen(kWidth, kHeight, kFrames, 8);
     return values;
 }
 
-benchruns::Figures& figures()
+projection_peers::Peers& peers()
 {
-    static benchruns::Figures f;
-    return f;
-}
-
-const std::filesystem::path& volumeFile()
-{
-    static const std::filesystem::path path = [] {
-        auto p = benchruns::WorkFolder("zylmath-projection-bench-") / "volume.bin";
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(voxels().data()), std::streamsize(voxels().size()));
-        return p;
-    }();
-    return path;
-}
-
-void peerRun(const std::string& step)
-{
-    const std::string command = std::string("/usr/bin/python3 ") + ZYLMATH_BENCH_DIR + "/projection_peers.py " +
-                                volumeFile().string() + " " + std::to_string(kFrames) + " " +
-                                std::to_string(kHeight) + " " + std::to_string(kWidth) + " " + step;
-    double seconds = -1.0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        if (std::fscanf(pipe, "%lf", &seconds) != 1)
-            seconds = -1.0;
-        pclose(pipe);
-    }
-    if (seconds >= 0.0)
-        figures().Add(step, "peer", seconds);
+    static projection_peers::Peers p(voxels(), kWidth, kHeight, kFrames, "zylmath-projection-bench-");
+    return p;
 }
 
 void BM_Projection(benchmark::State& state, const char* step, uint32_t mode, double turn)
@@ -104,8 +60,8 @@ void BM_Projection(benchmark::State& state, const char* step, uint32_t mode, dou
         return;
     }
     for (auto _ : state) {
-        benchruns::Measure(figures(), "ours", step, project);
-        peerRun(step);
+        benchruns::Measure(peers().Figures(), "ours", step, project);
+        peers().Run(step, step);
     }
 }
 
@@ -122,19 +78,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-12s %10s %10s %8s %6s\n", "view", "ours [ms]", "peer [ms]", "ratio", "runs");
-    int status = 0;
-    for (const std::string& step : figures().Steps()) {
-        const double ours = figures().Median(step, "ours"), peer = figures().Median(step, "peer");
-        if (figures().Runs(step, "peer") == 0) {
-            std::printf("%-12s %10.2f %10s %8s  peer not timed\n", step.c_str(), ours * 1e3, "-", "-");
-            status = 1;
-            continue;
-        }
-        std::printf("%-12s %10.2f %10.2f %8.2f %6zu\n", step.c_str(), ours * 1e3, peer * 1e3, ours / peer,
-                    figures().Runs(step, "ours"));
-    }
-    std::filesystem::remove_all(volumeFile().parent_path());
+    const int status = peers().Report();
     benchmark::Shutdown();
     return status;
 }

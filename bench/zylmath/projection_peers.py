@@ -7,13 +7,15 @@ VOLUME holds FRAMES × HEIGHT × WIDTH bytes. STEP names the view: max_0deg
 rounded as the projection does) or max_turn30 (the
 volume turned by 30 degrees about its y axis with
 scipy.ndimage.affine_transform, trilinear, then numpy's max along the
+frames) or max_rotate30 (scipy.ndimage.rotate by 30 degrees in the plane
+of frames and columns, order 1, the shape kept, then numpy's max along the
 frames). Prints the seconds of one call after an untimed first one.
 """
 import sys
 import time
 
 import numpy as np
-from scipy.ndimage import affine_transform
+from scipy.ndimage import affine_transform, rotate
 
 
 def turned_maximum(volume):
@@ -25,6 +27,10 @@ def turned_maximum(volume):
     return turned.max(axis=0)
 
 
+def rotated_maximum(volume):
+    return rotate(volume, 30.0, axes=(0, 2), reshape=False, order=1).max(axis=0)
+
+
 def summed(volume):
     return np.floor(volume.mean(axis=0) + 0.5).astype(np.uint8)
 
@@ -33,6 +39,7 @@ PEERS = {
     "max_0deg": lambda volume: volume.max(axis=0),
     "sum_0deg": summed,
     "max_turn30": turned_maximum,
+    "max_rotate30": rotated_maximum,
 }
 
 
