@@ -210,6 +210,9 @@ TEST(ProjectionPlusSettings, LineReadByConfigparserAndMalformedLinesFallBack) {
     EXPECT_DOUBLE_EQ(back.step, 2.5);
     EXPECT_DOUBLE_EQ(back.tiltZ, -45);
     EXPECT_DOUBLE_EQ(parseSettings(" 4 , 0 , 6 , 20 , 90 , 5 , 0 , 0 , 100").kinds, 4);
+    Settings huge = chosen;
+    huge.size = 1e300;  // written with all its 301 digits, not cut off
+    EXPECT_DOUBLE_EQ(parseSettings(formatSettings(huge).c_str()).size, 1e300);
     for (const char* malformed : {"", "1,2,3", "a,b,c,d,e,f,g,h,i", "1,27,7.5,-10,120,2.5,30,-45"}) {
         SCOPED_TRACE(malformed);
         const Settings fallback = parseSettings(malformed);
