@@ -199,3 +199,11 @@
 // in Src, written as an image sequence through the save-sequence dialog.
 #define ID_IMAGE_SAVE_SEQUENCE 32900
 #define IDS_IMAGE_SAVE_SEQUENCE 4900
+
+// Image > Stack (after Shapes): the stack commands.
+#define IDM_IMAGE_STACK 30019
+// Image > Stack > Visualize 3D: projections and slices of the stack in Src
+// (and Src 2) in the "Visualize 3D Image" sheet; OK copies the view into
+// Dest.
+#define ID_IMAGE_VISUALIZE_3D 32920
+#define IDS_IMAGE_VISUALIZE_3D 4920

@@ -27,6 +27,7 @@
 #include "palette_commands.h"
 #include "resize_commands.h"
 #include "save_sequence_command.h"
+#include "visualize3d_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
 #include "host_events.h"
@@ -154,6 +155,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadThreadLengthsCommand())
         Tell("the image utility library does not load: Fibre Thread Lengths stays greyed");
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
+    if (!loadVisualize3DCommand()) Tell("the image utility library does not load: Visualize 3D stays greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     // The host's commands and bars come before the modules' registration.
@@ -181,6 +183,7 @@ BOOL CHostApp::InitInstance() {
     registerEllipseFitCommand();
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
+    registerVisualize3DCommand();
     registerLoadFramesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;

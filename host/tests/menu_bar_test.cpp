@@ -58,7 +58,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
               (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_SAVE_SEQUENCE,
                                  ID_IMAGE_LOAD_MULTI_FRAME, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
                                  ID_IMAGE_LOAD_PALETTE, ID_IMAGE_SELECT_COLOUR, 0, ID_IMAGE_COLOR_DEPTH,
-                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1)}));
+                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1), UINT(-1)}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 19)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
@@ -71,6 +71,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                  ID_IMAGE_SHAPE_MASK, 0, ID_IMAGE_SELECT_SHAPE, ID_IMAGE_INVERT_SHAPE,
                                  ID_IMAGE_COPY_SHAPE_PIXELS, ID_IMAGE_CROP_SHAPE, ID_IMAGE_DEFINE_BORDER,
                                  ID_IMAGE_DELETE_SHAPE}));
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 22)), (std::vector<UINT>{ID_IMAGE_VISUALIZE_3D}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -134,7 +135,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 24);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 25);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));
@@ -155,14 +156,14 @@ TEST_F(MenuBar, CommandsNotOfferedGoAndTheirMenusWithThem) {
     ASSERT_TRUE(HOSARegisterMenus(self, &mask, 1));
     // No spectrum module, no image manager (its commands are below 1000),
     // no image utility library (nor its measurements and image sequences,
-    // 32880 to 32919) and
+    // 32880 to 32939) and
     // nothing carries out the mask command:
     // the Spectrum menu and Image go; in Edit the separator before Options
     // goes with the diagram commands.
     const auto offered = [](UINT id) {
         return id >= 1000 && id != 40040 && (id < 7500 || id > 7600) && id != ID_DIAGRAM_PROPERTIES &&
                id != ID_DIAGRAM_ARRANGE && (id < ID_IMAGE_COLOR_DEPTH || id > ID_IMAGE_COPY_FITTED_TO_CLIPBOARD) &&
-               (id < 32880 || id > 32919);
+               (id < 32880 || id > 32939);
     };
     HMENU bar = buildMenuBar(self, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     ASSERT_TRUE(bar);

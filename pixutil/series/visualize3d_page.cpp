@@ -110,6 +110,7 @@ BOOL CBmpxPgVis3D::DoToolBarVisualize(int action, UINT id, LPSTR text) {
                 m_kindBar.InitToolBar(kKindTools, UINT(std::size(kKindTools)), this, kKindBar, kKindBarPlace,
                                       kKindImages, 4, CSize(20, 20), CSize(24, 23), 1, pixutil::moduleInstance());
             m_kindBar.CenterToolBar();
+            ::ShowWindow(::GetDlgItem(m_hWnd, kKindBarPlace), SW_HIDE);
             // A kind the tool bar does not offer (an iso-surface) shows slices.
             if ((m_kinds & (BMPX_VIS3D_SUM | BMPX_VIS3D_MAXIMUM | BMPX_VIS3D_MINIMUM | BMPX_VIS3D_SLICE)) == 0)
                 m_kinds = BMPX_VIS3D_SLICE;
@@ -259,8 +260,11 @@ BOOL CBmpxPgVis3D::CreateSliderButtonBar() {
     m_sliceBar.SetFirstDescriptionID(pixutil::moduleInstance(), bmpxGetLangResId(kFirstTip));
     RECT bar{};
     m_sliceBar.SetRows(1, TRUE, &bar);
-    m_sliceBar.AdjustPositionHwnd(nullptr, ::GetDlgItem(m_hWnd, kSliceBarPlace), 0);
+    const HWND place = ::GetDlgItem(m_hWnd, kSliceBarPlace);
+    m_sliceBar.AdjustPositionHwnd(place, place, 0);
     m_sliceBar.DisplayToolTips(TRUE);
+    // The bar takes its placeholder's place.
+    ::ShowWindow(place, SW_HIDE);
     return TRUE;
 }
 

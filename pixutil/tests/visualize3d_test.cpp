@@ -260,6 +260,29 @@ TEST_F(Visualize3D, SecondSourceIsShownBesideOnlyWithTheSameGeometry) {
     }
 }
 
+TEST_F(Visualize3D, EmptyDestinationsReceiveBothViewsAndStayEmptyAfterCancel) {
+    // The pages take their views' buffers from the empty ones: the lowest
+    // empty buffers are the ones the caller names, in either order.
+    const WORD stack = makeStack(9, 5, 6, 1);
+    const WORD twin = makeStack(9, 5, 6, 1);
+    const WORD low = imgAlloc(4, 4, 1);
+    const WORD high = imgAlloc(4, 4, 1);
+    imgFree(low);
+    imgFree(high);
+    const Image expected = numpyProjection(9, 5, 6, 1, "max", 2);
+    for (const auto& [dest, dest2] : {std::pair{low, high}, std::pair{high, low}}) {
+        SCOPED_TRACE(std::to_string(dest) + ", " + std::to_string(dest2));
+        EXPECT_EQ(run(stack, twin, dest, dest2, {[](CBmpxPgVis3D&, HWND) { return IDOK; }, nullptr}), 1);
+        EXPECT_EQ(imageOf(dest), expected);
+        EXPECT_EQ(imageOf(dest2), expected);
+        imgFree(dest);
+        imgFree(dest2);
+    }
+    EXPECT_EQ(run(stack, twin, low, high, {[](CBmpxPgVis3D&, HWND) { return IDCANCEL; }, nullptr}), 2);
+    EXPECT_TRUE(imgIsEmpty(low));
+    EXPECT_TRUE(imgIsEmpty(high));
+}
+
 TEST_F(Visualize3D, SliderHasElevenTicksUpTo59SlicesAnd21From60) {
     for (const auto& [frames, ticks] : {std::pair{59, 11}, std::pair{60, 21}}) {
         const WORD stack = makeStack(5, 3, frames, 1);
