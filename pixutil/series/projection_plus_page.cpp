@@ -264,10 +264,6 @@ BOOL CBmpxPgAnm3D::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-        case IDOK:
-        case IDCANCEL:
-            if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_COMMAND, wParam, lParam);
-            return TRUE;
         case kHelpButton:
         case kFrameworkHelpCommand:
             OnHelp();
