@@ -1,15 +1,14 @@
 #pragma once
-// The "Projection Plus" page's template, controls, texts and timer.
+// The "Projection Plus" page's template, controls, texts and timer; its
+// kind tool bar, kind texts and status of the computation are the
+// "Projection" page's (visualize3d_ids.h).
 #include <windows.h>
 
 namespace pixutil::projection_plus {
 
 constexpr UINT kDialog = 52;  // language-relative
 constexpr UINT kHelpContext = 12724;
-constexpr UINT kKindBitmap = 156;  // the Projection page's, not language-relative
 
-constexpr int kKindBar = 6000;
-constexpr int kKindBarPlaceholder = 1122;
 constexpr int kZoomField = 8351;
 constexpr int kBorderField = 8352;
 constexpr int kTiltXField = 8353;
@@ -31,7 +30,6 @@ constexpr int kHelpButton = 9;
 constexpr UINT kSumText = 657;
 constexpr UINT kMaximumText = 658;
 constexpr UINT kMinimumText = 659;
-constexpr UINT kComputingText = 674;
 constexpr UINT kBufferingText = 675;
 constexpr UINT kWritingText = 676;
 constexpr UINT kZeroStepText = 2960;

@@ -114,7 +114,10 @@ int CBmpxPgAnm3D::MakeMovie(const char* path) {
         bmpxMessageBox(m_hWnd, bmpxLoadString(kNoTemporaryFileText), nullptr, MB_OK | MB_ICONSTOP);
     if (named && !m_temporaryFolder.empty()) {
         m_moviePath = chosen;
-        hidden = bmpxHideOtherWindow(0, m_hWnd) != 0;
+        // Windows in front of the sheet would cover the views being
+        // rendered; the sheet itself stays.
+        CWnd* sheet = GetTopLevelParent();
+        hidden = bmpxHideOtherWindow(0, sheet != nullptr ? sheet->m_hWnd : m_hWnd) != 0;
         m_busy = false;
         m_record->turnY = -range / 2.0;
         frame = imgAlloc(16, 16, 1);

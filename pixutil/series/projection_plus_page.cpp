@@ -22,6 +22,7 @@
 #include "library.h"
 #include "projection_plus_ids.h"
 #include "projection_plus_settings.h"
+#include "visualize3d_ids.h"
 
 namespace pixutil {
 
@@ -114,7 +115,7 @@ bool CBmpxPgAnm3D::MakeDestination() {
 }
 
 int CBmpxPgAnm3D::Compute() {
-    statusSetText(bmpxLoadString(kComputingText));
+    statusSetText(bmpxLoadString(vis3d::kComputingStatus));
     const DWORD mode = modeOfKinds(m_kinds);
     if (mode == 0 || !MakeDestination()) {
         statusSetText("");
@@ -179,10 +180,10 @@ BOOL CBmpxPgAnm3D::OnInitDialog() {
     CZylPropertyPage::OnInitDialog();
     if (m_kinds & kKindIsoSurface) m_kinds = (m_kinds & ~kKindIsoSurface) | kKindMaximum;
     if (!(m_kinds & (kKindSum | kKindMaximum | kKindMinimum))) m_kinds |= kKindMaximum;
-    m_kindBar.InitToolBar(kKindEntries, UINT(std::size(kKindEntries)), this, kKindBar, kKindBarPlaceholder, kKindBitmap,
-                          4, CSize(20, 20), CSize(24, 23), 1, moduleInstance());
+    m_kindBar.InitToolBar(kKindEntries, UINT(std::size(kKindEntries)), this, vis3d::kKindBar, vis3d::kKindBarPlace,
+                          vis3d::kKindImages, 4, CSize(20, 20), CSize(24, 23), 1, moduleInstance());
     m_kindBar.CenterToolBar();
-    if (CWnd* placeholder = GetDlgItem(kKindBarPlaceholder)) placeholder->ShowWindow(SW_HIDE);
+    if (CWnd* placeholder = GetDlgItem(vis3d::kKindBarPlace)) placeholder->ShowWindow(SW_HIDE);
     ShowKind();
     SetUpFields();
     for (const OptionBox& box : kOptionBoxes) CheckDlgButton(box.id, (m_options & box.option) ? 1 : 0);
@@ -263,10 +264,6 @@ BOOL CBmpxPgAnm3D::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-        case IDOK:
-        case IDCANCEL:
-            if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_COMMAND, wParam, lParam);
-            return TRUE;
         case kHelpButton:
         case kFrameworkHelpCommand:
             OnHelp();
@@ -301,7 +298,7 @@ BOOL CBmpxPgAnm3D::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CBmpxPgAnm3D::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == UINT_PTR(kKindBar) && header->code == TBN_GETINFOTIPA) {
+    if (header != nullptr && header->idFrom == UINT_PTR(vis3d::kKindBar) && header->code == TBN_GETINFOTIPA) {
         auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
         const tagMODE_TOOLBAR* kind = kindOfCommand(UINT(tip->iItem));
         if (kind != nullptr && tip->pszText != nullptr && tip->cchTextMax > 0)

@@ -26,15 +26,20 @@ Settings parseSettings(const char* text) {
 }
 
 std::string formatSettings(const Settings& s) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%lu,%lu,%lf,%lf,%lf,%lf,%lf,%lf,%lf", static_cast<unsigned long>(s.kinds),
-                  static_cast<unsigned long>(s.options), s.stereoAngle, s.border, s.range, s.step, s.tiltX, s.tiltZ,
-                  s.size);
+    // "%lf" writes every digit of a large value: the line is sized to fit.
+    const auto format = [&](char* text, size_t size) {
+        return std::snprintf(text, size, "%lu,%lu,%lf,%lf,%lf,%lf,%lf,%lf,%lf", static_cast<unsigned long>(s.kinds),
+                             static_cast<unsigned long>(s.options), s.stereoAngle, s.border, s.range, s.step, s.tiltX,
+                             s.tiltZ, s.size);
+    };
+    std::string text(size_t(format(nullptr, 0)), '\0');
+    format(text.data(), text.size() + 1);
     return text;
 }
 
 Settings loadSettings() {
-    char text[400] = "";
+    // Room for nine values of every size "%lf" writes.
+    char text[4096] = "";
     appGetProfileString(kSection, kKey, "", text, sizeof text, nullptr, nullptr);
     return parseSettings(text);
 }

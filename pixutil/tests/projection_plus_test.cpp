@@ -165,14 +165,29 @@ TEST_F(ProjectionPlus, TiltsAboveOneTurnAreNormalisedAsTyped) {
     }
 }
 
-TEST_F(ProjectionPlus, ExecuteComputesTheViewAndAutomaticRefreshFollowsTheKind) {
+TEST_F(ProjectionPlus, ExecuteComputesTheViewAndOnlyAutomaticRefreshFollowsTheFields) {
+    HWND bar = ::GetDlgItem(page.m_hWnd, 6000);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(::SendMessage(bar, TB_ISBUTTONCHECKED, 6003, 0)) << "maximum is the kind by default";
+    const fs::path picture = orvtest::tempDir() / "projection_plus.png";
+    EXPECT_TRUE(winRenderWindowToImage(sheet.m_hWnd, picture.string().c_str()));
+
+    ::SetDlgItemText(page.m_hWnd, 8351, "200");
+    EXPECT_EQ(page.Destination(), 0xFFFF) << "no view without automatic refresh";
     ::SendMessage(page.m_hWnd, WM_COMMAND, MAKEWPARAM(8356, BN_CLICKED), 0);
     ASSERT_NE(page.Destination(), 0xFFFF);
     WORD width = 0, height = 0;
     bmpGetDimension(page.Destination(), &width, &height);
+    // Border 20 on 9 x 7 gives an 11 x 8 canvas, zoomed to 200 %.
+    EXPECT_EQ(width, 22);
+    EXPECT_EQ(height, 16);
+
+    ::SendDlgItemMessage(page.m_hWnd, 1432, BM_CLICK, 0, 0);
+    EXPECT_EQ(page.Options(), CBmpxPgAnm3D::kAutoRefresh);
+    ::SetDlgItemText(page.m_hWnd, 8351, "100");
+    bmpGetDimension(page.Destination(), &width, &height);
     EXPECT_EQ(width, 11);
     EXPECT_EQ(height, 8);
-    EXPECT_EQ(page.Kinds(), CBmpxPgAnm3D::kKindMaximum);
 }
 
 using pixutil::projection_plus::formatSettings;
@@ -195,6 +210,9 @@ TEST(ProjectionPlusSettings, LineReadByConfigparserAndMalformedLinesFallBack) {
     EXPECT_DOUBLE_EQ(back.step, 2.5);
     EXPECT_DOUBLE_EQ(back.tiltZ, -45);
     EXPECT_DOUBLE_EQ(parseSettings(" 4 , 0 , 6 , 20 , 90 , 5 , 0 , 0 , 100").kinds, 4);
+    Settings huge = chosen;
+    huge.size = 1e300;  // written with all its 301 digits, not cut off
+    EXPECT_DOUBLE_EQ(parseSettings(formatSettings(huge).c_str()).size, 1e300);
     for (const char* malformed : {"", "1,2,3", "a,b,c,d,e,f,g,h,i", "1,27,7.5,-10,120,2.5,30,-45"}) {
         SCOPED_TRACE(malformed);
         const Settings fallback = parseSettings(malformed);
