@@ -59,15 +59,7 @@ void BM_Projection(benchmark::State& state, const char* step, const char* peerSt
     info.turnY = turn;
     info.zoom = 100.0;
     info.size = 100.0;
-    auto project = [&] { return bmpxComputeProjectionEx(source, destination, &info, 0); };
-    if (project() == 0) {  // pages touched, threads started
-        state.SkipWithError("the projection failed");
-        return;
-    }
-    for (auto _ : state) {
-        benchruns::Measure(peers().Figures(), "ours", step, project);
-        peers().Run(step, peerStep);
-    }
+    peers().Alternate(state, step, peerStep, [&] { return bmpxComputeProjectionEx(source, destination, &info, 0); });
 }
 
 }  // namespace

@@ -51,18 +51,10 @@ void BM_Projection(benchmark::State& state, const char* step, uint32_t mode, dou
     matLoadIdentityMatrix4(m.data());
     matTranslateMatrix4(m.data(), 0.0, 0.0, kWidth / 2.0);
     matRotateMatrix4(m.data(), turn, 1, 1);
-    auto project = [&] {
+    peers().Alternate(state, step, step, [&] {
         return matGeneralProjection(kWidth, kHeight, kFrames, frames.data(), 2, voxel, 0, 0, kWidth, kHeight,
                                     canvasRows.data(), pixel, m.data(), mode, nullptr);
-    };
-    if (project() == 0) {  // pages touched, threads started
-        state.SkipWithError("the projection failed");
-        return;
-    }
-    for (auto _ : state) {
-        benchruns::Measure(peers().Figures(), "ours", step, project);
-        peers().Run(step, step);
-    }
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // of projection_peers.py (beside this file, inside Debian's
 // /usr/bin/python3) timed on the same voxels, and the table of medians and
 // ratios ours / peer.
+#include <benchmark/benchmark.h>
 #include <runs.h>
 
 #include <cstdint>
@@ -41,8 +42,6 @@ public:
             .write(reinterpret_cast<const char*>(voxels.data()), std::streamsize(voxels.size()));
     }
 
-    benchruns::Figures& Figures() { return m_figures; }
-
     // Times the peer's view `peerStep` once under the name `step`.
     void Run(const std::string& step, const std::string& peerStep)
     {
@@ -56,6 +55,23 @@ public:
         }
         if (seconds >= 0.0)
             m_figures.Add(step, "peer", seconds);
+    }
+
+    // Times `project` as ours and the peer's view `peerStep` by turns, once
+    // per benchmark iteration, after one untimed call that touches the
+    // pages and starts the threads (a failing call skips the step).
+    template <typename Project>
+    void Alternate(benchmark::State& state, const std::string& step, const std::string& peerStep,
+                   Project project)
+    {
+        if (project() == 0) {
+            state.SkipWithError("the projection failed");
+            return;
+        }
+        for (auto _ : state) {
+            benchruns::Measure(m_figures, "ours", step, project);
+            Run(step, peerStep);
+        }
     }
 
     // Prints the table and removes the work folder: 1 when a peer went
