@@ -35,13 +35,6 @@ constexpr tagMODE_TOOLBAR kModeEntries[] = {
     {IDS_PIX_WAND_INTENSITY, BMPX_WAND_INTENSITY, 3, BMPX_WAND_CMD_INTENSITY},
 };
 
-const tagMODE_TOOLBAR* modeEntry(int command)
-{
-    auto it = std::find_if(std::begin(kModeEntries), std::end(kModeEntries),
-        [command](const tagMODE_TOOLBAR& e) { return int(e.nCommand) == command; });
-    return it == std::end(kModeEntries) ? nullptr : it;
-}
-
 bool isMode(UINT mode)
 {
     return std::any_of(
@@ -206,7 +199,7 @@ BOOL CBmpxMagicWand::DoMode(int action, int command, LPSTR text)
         return TRUE;
     }
     case 2: {
-        const tagMODE_TOOLBAR* entry = modeEntry(command);
+        const tagMODE_TOOLBAR* entry = bmpxToolOfCommand(kModeEntries, UINT(command));
         if (entry == nullptr)
             return FALSE;
         m_flags = (m_flags & ~BMPX_WAND_MODES) | entry->nMode;
@@ -227,7 +220,7 @@ BOOL CBmpxMagicWand::DoMode(int action, int command, LPSTR text)
         return TRUE;
     }
     case 4: {
-        const tagMODE_TOOLBAR* entry = modeEntry(command);
+        const tagMODE_TOOLBAR* entry = bmpxToolOfCommand(kModeEntries, UINT(command));
         if (entry == nullptr || text == nullptr)
             return FALSE;
         std::strcpy(text, bmpxLoadString(entry->nTextID));

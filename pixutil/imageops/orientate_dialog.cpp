@@ -45,14 +45,6 @@ constexpr tagMODE_TOOLBAR kTools[] = {
 
 RECT g_place{};  // where the dialog was last when it closed
 
-const tagMODE_TOOLBAR* toolOfCommand(UINT command)
-{
-    for (const tagMODE_TOOLBAR& tool : kTools)
-        if (tool.nCommand != 0 && tool.nCommand == command)
-            return &tool;
-    return nullptr;
-}
-
 const tagMODE_TOOLBAR* toolOfCode(DWORD code)
 {
     for (const tagMODE_TOOLBAR& tool : kTools)
@@ -99,7 +91,7 @@ BOOL CBmpxOrientateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     if (m_toolBar.IsToolButton(id)) {
-        if (const tagMODE_TOOLBAR* tool = orientate_dialog::toolOfCommand(id)) {
+        if (const tagMODE_TOOLBAR* tool = bmpxToolOfCommand(orientate_dialog::kTools, id)) {
             m_code = tool->nMode;
             Update();
         }
@@ -117,7 +109,7 @@ BOOL CBmpxOrientateDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header != nullptr && header->idFrom == orientate_dialog::kToolBarId && header->code == TBN_GETINFOTIPA) {
         auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
-        const tagMODE_TOOLBAR* tool = orientate_dialog::toolOfCommand(UINT(tip->iItem));
+        const tagMODE_TOOLBAR* tool = bmpxToolOfCommand(orientate_dialog::kTools, UINT(tip->iItem));
         if (tool != nullptr && tip->pszText != nullptr && tip->cchTextMax > 0)
             std::snprintf(tip->pszText, size_t(tip->cchTextMax), "%s", bmpxLoadString(tool->nTextID));
         return TRUE;

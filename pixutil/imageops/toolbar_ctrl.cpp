@@ -107,3 +107,11 @@ BOOL CBmpxToolBarCtrl::EnableToolButtons(BOOL enable)
     for (UINT i = 0; i < m_count; ++i) EnableButton(m_entries[i].nCommand, enable);
     return FALSE;
 }
+
+const tagMODE_TOOLBAR* bmpxToolOfCommand(std::span<const tagMODE_TOOLBAR> tools, UINT command)
+{
+    for (const tagMODE_TOOLBAR& tool : tools)
+        if (tool.nCommand != 0 && tool.nCommand == command)
+            return &tool;
+    return nullptr;
+}

@@ -29,7 +29,7 @@ BOOL CPgGeoBase::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_controller == nullptr) return CPgMeasBase::OnCommand(wParam, lParam);
     const UINT id = LOWORD(wParam);
     BOOL handled = TRUE;
-    if (const tagMODE_TOOLBAR* mode = geo_tools::byCommand(geo_tools::pointModes(), id))
+    if (const tagMODE_TOOLBAR* mode = bmpxToolOfCommand(geo_tools::pointModes(), id))
         m_controller->SetPointMode(mode->nMode);
     else if (!Command(id))
         handled = CPgMeasBase::OnCommand(wParam, lParam);

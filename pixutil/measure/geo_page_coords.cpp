@@ -53,7 +53,7 @@ BOOL CPgCoords::OnSetActive() {
 
 bool CPgCoords::Command(UINT id) {
     CMouseTrackerFB* tracker = m_controller->Tracker();
-    if (const tagMODE_TOOLBAR* system = geo_tools::byCommand(geo_tools::systems(), id)) {
+    if (const tagMODE_TOOLBAR* system = bmpxToolOfCommand(geo_tools::systems(), id)) {
         m_controller->SetCoordSysKind(system->nMode);
         if (tracker != nullptr) tracker->DrawCoordinateSystem();
     } else if (id == IDC_GEO_RUN) {

@@ -71,7 +71,7 @@ BOOL CPgMeas::OnSetActive() {
 
 bool CPgMeas::Command(UINT id) {
     const auto checked = [&](int box) { return IsDlgButtonChecked(box) == BST_CHECKED ? 1 : 0; };
-    if (const tagMODE_TOOLBAR* kind = geo_tools::byCommand(geo_tools::kinds(), id)) {
+    if (const tagMODE_TOOLBAR* kind = bmpxToolOfCommand(geo_tools::kinds(), id)) {
         m_controller->SetKind(kind->nMode);
         m_controller->NewSheet();
     } else if (id == IDC_GEO_RUN) {

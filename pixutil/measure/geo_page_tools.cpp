@@ -32,11 +32,6 @@ std::span<const tagMODE_TOOLBAR> pointModes() { return kPointModes; }
 std::span<const tagMODE_TOOLBAR> kinds() { return kKinds; }
 std::span<const tagMODE_TOOLBAR> systems() { return kSystems; }
 
-const tagMODE_TOOLBAR* byCommand(std::span<const tagMODE_TOOLBAR> bar, UINT command) {
-    const auto found = std::find_if(bar.begin(), bar.end(), [&](const auto& e) { return e.nCommand == command; });
-    return found != bar.end() ? &*found : nullptr;
-}
-
 const tagMODE_TOOLBAR* byValue(std::span<const tagMODE_TOOLBAR> bar, UINT value) {
     const auto found = std::find_if(bar.begin(), bar.end(), [&](const auto& e) { return e.nMode == value; });
     return found != bar.end() ? &*found : nullptr;
@@ -59,7 +54,7 @@ void check(CBmpxToolBarCtrl& bar, std::span<const tagMODE_TOOLBAR> entries, UINT
 
 bool tip(std::span<const tagMODE_TOOLBAR> entries, LPARAM notification, const char* suffix) {
     auto* info = reinterpret_cast<NMTBGETINFOTIP*>(notification);
-    const tagMODE_TOOLBAR* entry = byCommand(entries, UINT(info->iItem));
+    const tagMODE_TOOLBAR* entry = bmpxToolOfCommand(entries, UINT(info->iItem));
     if (entry == nullptr || info->pszText == nullptr || info->cchTextMax <= 0) return false;
     std::snprintf(info->pszText, size_t(info->cchTextMax), "%s%s", bmpxLoadString(entry->nTextID), suffix);
     return true;

@@ -12,8 +12,8 @@ std::span<const tagMODE_TOOLBAR> pointModes();
 std::span<const tagMODE_TOOLBAR> kinds();
 std::span<const tagMODE_TOOLBAR> systems();
 
-// The entry of a command or of a value; null when the bar has none.
-const tagMODE_TOOLBAR* byCommand(std::span<const tagMODE_TOOLBAR> bar, UINT command);
+// The entry of a value; null when the bar has none (the entry of a command:
+// bmpxToolOfCommand).
 const tagMODE_TOOLBAR* byValue(std::span<const tagMODE_TOOLBAR> bar, UINT value);
 
 // Builds the bar over its placeholder on the page.

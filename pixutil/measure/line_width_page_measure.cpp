@@ -86,7 +86,7 @@ BOOL CPgPfwMeasure::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     if (m_controller == nullptr) return CPgMeasBase::OnCommand(wParam, lParam);
-    if (const tagMODE_TOOLBAR* tool = geo_tools::byCommand(line_width_tools::tools(), id)) {
+    if (const tagMODE_TOOLBAR* tool = bmpxToolOfCommand(line_width_tools::tools(), id)) {
         m_controller->SetKind(tool->nMode);
         ShowChecks();
         return TRUE;

@@ -100,7 +100,7 @@ BOOL CPgPfwProfile::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     if (m_controller == nullptr) return CPgMeasBase::OnCommand(wParam, lParam);
-    if (const tagMODE_TOOLBAR* direction = geo_tools::byCommand(line_width_tools::directions(), id)) {
+    if (const tagMODE_TOOLBAR* direction = bmpxToolOfCommand(line_width_tools::directions(), id)) {
         m_controller->SetLineDirection(direction->nMode);
         m_controller->DefineProfileLine();
         BindFields();

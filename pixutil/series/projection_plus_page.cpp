@@ -14,7 +14,6 @@
 #include <zylmath/geometry2d.h>
 #include <zylutil/numeric_fields.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -35,12 +34,6 @@ constexpr tagMODE_TOOLBAR kKindEntries[] = {
     {kMaximumText, CBmpxPgAnm3D::kKindMaximum, 3, 6003},
     {kMinimumText, CBmpxPgAnm3D::kKindMinimum, 2, 6004},
 };
-
-const tagMODE_TOOLBAR* kindOfCommand(UINT command) {
-    const auto found = std::find_if(std::begin(kKindEntries), std::end(kKindEntries),
-                                    [&](const tagMODE_TOOLBAR& e) { return e.nCommand == command; });
-    return found != std::end(kKindEntries) ? found : nullptr;
-}
 
 struct OptionBox {
     int id;
@@ -259,7 +252,7 @@ void CBmpxPgAnm3D::OnFieldChanged(int id, int code) {
 BOOL CBmpxPgAnm3D::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (const tagMODE_TOOLBAR* kind = kindOfCommand(UINT(id)); kind != nullptr && code == BN_CLICKED) {
+    if (const tagMODE_TOOLBAR* kind = bmpxToolOfCommand(kKindEntries, UINT(id)); kind != nullptr && code == BN_CLICKED) {
         ChooseKind(kind->nMode);
         return TRUE;
     }
@@ -300,7 +293,7 @@ BOOL CBmpxPgAnm3D::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header != nullptr && header->idFrom == UINT_PTR(vis3d::kKindBar) && header->code == TBN_GETINFOTIPA) {
         auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
-        const tagMODE_TOOLBAR* kind = kindOfCommand(UINT(tip->iItem));
+        const tagMODE_TOOLBAR* kind = bmpxToolOfCommand(kKindEntries, UINT(tip->iItem));
         if (kind != nullptr && tip->pszText != nullptr && tip->cchTextMax > 0)
             std::snprintf(tip->pszText, size_t(tip->cchTextMax), "%s", bmpxLoadString(kind->nTextID));
         return TRUE;

@@ -47,12 +47,6 @@ const tagBUTTONBARBUTTON kSliceButtons[] = {
     {kPlayerImages, 6, kOptions, 0},
 };
 
-const tagMODE_TOOLBAR* kindToolOfCommand(UINT command) {
-    for (const tagMODE_TOOLBAR& tool : kKindTools)
-        if (tool.nCommand == command) return &tool;
-    return nullptr;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBmpxPgVis3D, CZylPropertyPage)
@@ -117,7 +111,7 @@ BOOL CBmpxPgVis3D::DoToolBarVisualize(int action, UINT id, LPSTR text) {
             return made;
         }
         case 2:
-            if (const tagMODE_TOOLBAR* tool = kindToolOfCommand(id)) {
+            if (const tagMODE_TOOLBAR* tool = bmpxToolOfCommand(kKindTools, id)) {
                 m_kinds = (m_kinds & ~kKindBits) | tool->nMode;
                 return TRUE;
             }
@@ -128,7 +122,7 @@ BOOL CBmpxPgVis3D::DoToolBarVisualize(int action, UINT id, LPSTR text) {
                 m_kindBar.SendMessage(TB_CHECKBUTTON, tool.nCommand, (m_kinds & tool.nMode) != 0);
             return TRUE;
         case 4:
-            if (const tagMODE_TOOLBAR* tool = kindToolOfCommand(id); tool != nullptr && text != nullptr) {
+            if (const tagMODE_TOOLBAR* tool = bmpxToolOfCommand(kKindTools, id); tool != nullptr && text != nullptr) {
                 std::snprintf(text, 80, "%s", bmpxLoadString(tool->nTextID));
                 return TRUE;
             }

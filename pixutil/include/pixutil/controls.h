@@ -6,6 +6,8 @@
 #include <afx/dialog.h>
 #include <imgkit/imgkit.h>
 
+#include <span>
+
 // One tool of a dialog tool bar (16 bytes).
 struct tagMODE_TOOLBAR {
     UINT nTextID;   // base id of the tool tip, for the owner
@@ -13,6 +15,9 @@ struct tagMODE_TOOLBAR {
     UINT nImage;    // index of the button's image in the button bitmap
     UINT nCommand;  // command of the button; 0 makes the entry a separator
 };
+
+// The tool of a command; null for a command no tool has (separators have none).
+const tagMODE_TOOLBAR* bmpxToolOfCommand(std::span<const tagMODE_TOOLBAR> tools, UINT command);
 
 class CBmpxToolBarCtrl : public CToolBarCtrl {
 public:
