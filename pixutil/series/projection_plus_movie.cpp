@@ -141,6 +141,9 @@ int CBmpxPgAnm3D::MakeMovie(const char* path) {
             result = 1;
         }
         if (hidden) bmpxShowOtherWindow(nullptr);
+        // The sheet takes the keyboard again (the save dialog and the
+        // windows brought back may have left another window active).
+        if (sheet != nullptr) sheet->SetActiveWindow();
     }
     m_record->turnY = 0.0;
     if (frame != 0) imgFree(frame);
