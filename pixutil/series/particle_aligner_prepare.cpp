@@ -68,10 +68,11 @@ bool available(double parameter)
 
 CBmpxParticleAligner::CBmpxParticleAligner(const BMPX_PARTICLEALIGN& info) : m_flags(info.flags)
 {
+    // The record is packed: its keys are copied byte by byte.
     m_a.image = info.imageA;
-    m_a.key = info.keyA;
+    std::memcpy(&m_a.key, &info.keyA, sizeof m_a.key);
     m_b.image = info.imageB;
-    m_b.key = info.keyB;
+    std::memcpy(&m_b.key, &info.keyB, sizeof m_b.key);
 }
 
 bool CBmpxParticleAligner::MeasureParticle(Particle& particle) const
