@@ -202,15 +202,19 @@ TEST_F(ParticleAlign, CutOutsOfTwentyByTenParticle)
     EXPECT_EQ(pixels(info.outDistanceMap), reference);
 }
 
+// The whole of A moved by the motion found lies on B, as SciPy moves it.
 TEST_F(ParticleAlign, AlignedImageLiesOnB)
 {
     const WORD imageA = ellipseImage({65.0, 70.0, 40.0, 16.0, 100.0}, "moved_a");
     const WORD imageB = ellipseImage({82.5, 61.0, 40.0, 16.0, 130.0}, "moved_b");
     imgSetName(imageA, "particle A");
-    BMPX_PARTICLEALIGN info =
-        record(imageA, onlyParticle(imageA), imageB, onlyParticle(imageB), BMPX_PALIGN_SCORE_MEAN);
+    const PARTICLEKEY keyA = onlyParticle(imageA);
+    BMPX_PARTICLEALIGN info = record(imageA, keyA, imageB, onlyParticle(imageB), BMPX_PALIGN_SCORE_MEAN);
     info.outAligned = imgAlloc(1, 1, 1);
     ASSERT_EQ(orvAlignParticles(&info), 1);
+    const Result r = resultOf(info);
+    EXPECT_STREQ(imgGetName(info.outAligned), "particle A");
+
     const std::vector<int64_t> aligned = pixels(info.outAligned), b = pixels(imageB);
     ASSERT_EQ(aligned.size(), b.size());
     int inB = 0, apart = 0;
@@ -219,7 +223,18 @@ TEST_F(ParticleAlign, AlignedImageLiesOnB)
         apart += (aligned[i] > 45) != (b[i] != 0);
     }
     EXPECT_LT(apart, inB / 25) << apart << " of " << inB;
-    EXPECT_STREQ(imgGetName(info.outAligned), "particle A");
+
+    std::vector<std::string> motion{"moved", std::to_string(kWidth), std::to_string(kHeight)};
+    for (const double v : {orvComputeParticleParamEx(&keyA, KPX_PARAM_CENTRE_X, kNone),
+                           orvComputeParticleParamEx(&keyA, KPX_PARAM_CENTRE_Y, kNone), r.angle, r.shiftX, r.shiftY})
+        motion.push_back(std::to_string(v));
+    const auto rows = pixtest::referenceOf("particle_images.py", motion, pixtest::bytesOf(imageA));
+    ASSERT_EQ(rows.size(), size_t(kHeight));
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            unlike += std::abs(aligned[size_t(y) * kWidth + x] - rows[size_t(y)][size_t(x)]) > 1;
+    EXPECT_EQ(unlike, 0);
 }
 
 TEST_F(ParticleAlign, FailuresWriteNothing)

@@ -13,6 +13,11 @@
         row, max(0, 64 - d) rounded, d the Euclidean distance (SciPy) of each
         pixel from the nearest border pixel of the non-zero pixels (those
         with a 4-neighbour that is 0 or off the image)
+  moved W H CX CY ANGLE SX SY
+        reads a W x H one-byte image on standard input and prints, row by
+        row, that image turned ANGLE degrees counter-clockwise on screen
+        about (CX, CY), then shifted by (SX, SY): SciPy's affine_transform,
+        bilinear, 0 outside, rounded half up
 """
 import math
 import sys
@@ -47,6 +52,23 @@ def nearness(width, height):
         print(" ".join(str(v) for v in row))
 
 
+def moved(width, height, cx, cy, angle, sx, sy):
+    image = np.frombuffer(sys.stdin.buffer.read(), dtype=np.uint8).reshape(height, width).astype(np.float64)
+    t = math.radians(angle)
+    # Screen-counter-clockwise turn in (x, y) with y down, and its inverse,
+    # written for (row, column) indices whose pixel centres lie at + 0.5.
+    inverse_xy = np.array([[math.cos(t), -math.sin(t)], [math.sin(t), math.cos(t)]])
+    inverse = inverse_xy[::-1, ::-1]
+    centre = np.array([cy, cx])
+    shift = np.array([sy, sx])
+    offset = 0.5 * np.ones(2) - centre - shift
+    # source index = inverse (target index + 0.5 - centre - shift) + centre - 0.5
+    offset = inverse @ offset + centre - 0.5
+    result = ndimage.affine_transform(image, inverse, offset=offset, order=1, mode="constant", cval=0.0)
+    for row in np.floor(result + 0.5).astype(np.int64):
+        print(" ".join(str(v) for v in row))
+
+
 def main():
     mode = sys.argv[1]
     if mode == "ellipse":
@@ -54,6 +76,8 @@ def main():
         width, height = int(numbers[0]), int(numbers[1])
         cx, cy, a, b, angle = map(float, numbers[2:7])
         ellipse(path, width, height, cx, cy, a, b, angle, sys.argv[10:] == ["rgb"])
+    elif mode == "moved":
+        moved(int(sys.argv[2]), int(sys.argv[3]), *map(float, sys.argv[4:9]))
     elif mode == "nearness":
         nearness(int(sys.argv[2]), int(sys.argv[3]))
 
