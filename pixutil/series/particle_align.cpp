@@ -100,6 +100,12 @@ extern "C" int orvAlignParticles(BMPX_PARTICLEALIGN* info)
     if (info == nullptr)
         return 0;
     const pixutil::WaitCursor hourglass;
+    // An empty output buffer's number is taken first, so that it is not
+    // handed out for one of the work images (and freed with it).
+    for (const WORD output :
+         {info->outMovedA, info->outCanvasB, info->outCombined, info->outAligned, info->outDistanceMap})
+        if (particle_align::wanted(output))
+            bmpAlloc(output);
     particle_align::CBmpxParticleAligner aligner(*info);
     if (!aligner.Prepare())
         return 0;

@@ -170,10 +170,12 @@ TEST_F(ParticleAlign, CutOutsOfTwentyByTenParticle)
     });
     const PARTICLEKEY key = onlyParticle(image);
     BMPX_PARTICLEALIGN info = record(image, key, image, key, BMPX_PALIGN_SCORE_MEAN);
-    info.outMovedA = imgAlloc(1, 1, 1);
-    info.outCanvasB = imgAlloc(1, 1, 1);
-    info.outCombined = imgAlloc(1, 1, 1);
-    info.outDistanceMap = imgAlloc(1, 1, 1);
+    // Buffers that hold nothing yet, whose numbers imgAlloc would hand out.
+    ASSERT_EQ(image, 1);
+    info.outMovedA = 2;
+    info.outCanvasB = 3;
+    info.outCombined = 4;
+    info.outDistanceMap = 5;
     ASSERT_EQ(orvAlignParticles(&info), 1);
 
     const std::vector<int64_t> canvas = pixels(info.outCanvasB);
@@ -200,6 +202,33 @@ TEST_F(ParticleAlign, CutOutsOfTwentyByTenParticle)
     for (const auto& row : rows)
         reference.insert(reference.end(), row.begin(), row.end());
     EXPECT_EQ(pixels(info.outDistanceMap), reference);
+}
+
+// A's outline runs out along a bar that B lacks: its points find low values
+// in B's map, which the outlier rejection leaves out of the statistics.
+TEST_F(ParticleAlign, OutliersAreLeftOutWhenAsked)
+{
+    const Ellipse e{70.0, 65.0, 30.0, 18.0, 0.0};
+    const WORD imageA = ellipseImage(e, "bar_a");
+    const WORD imageB = ellipseImage(e, "bar_b");
+    for (int y = 63; y <= 66; ++y)
+        for (int x = 99; x < 118; ++x)
+            bmpWritePixel(imageA, x, y, 150, 1);
+    const PARTICLEKEY keyA = onlyParticle(imageA), keyB = onlyParticle(imageB);
+    struct Case {
+        DWORD flags;
+        bool barCounts;
+    };
+    for (const Case c : {Case{BMPX_PALIGN_SCORE_MEAN, true}, Case{BMPX_PALIGN_SCORE_MEAN | 1, false},
+                         Case{0, true}, Case{1, false}}) {
+        BMPX_PARTICLEALIGN info = record(imageA, keyA, imageB, keyB, c.flags);
+        ASSERT_EQ(orvAlignParticles(&info), 1);
+        const Result r = resultOf(info);
+        if (c.barCounts)
+            EXPECT_LT(r.minimum, 55.0) << c.flags;
+        else
+            EXPECT_GT(r.minimum, 57.0) << c.flags;
+    }
 }
 
 // The whole of A moved by the motion found lies on B, as SciPy moves it.
