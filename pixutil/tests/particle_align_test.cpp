@@ -30,8 +30,9 @@ struct Ellipse {
     double cx, cy, a, b, angle;
 };
 
-// Loads the ellipse that particle_images.py writes into a new buffer.
-WORD ellipseImage(const Ellipse& e, const std::string& name, bool rgb = false)
+// Loads the ellipse that particle_images.py writes into a new buffer; the
+// form "" (8-bit grey), "rgb" or "u16" (16-bit grey).
+WORD ellipseImage(const Ellipse& e, const std::string& name, const std::string& form = "")
 {
     const std::string path = (orvtest::tempDir() / (name + ".tif")).string();
     std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/particle_images.py").string(),
@@ -41,8 +42,8 @@ WORD ellipseImage(const Ellipse& e, const std::string& name, bool rgb = false)
                                   std::to_string(kHeight)};
     for (const double v : {e.cx, e.cy, e.a, e.b, e.angle})
         args.push_back(std::to_string(v));
-    if (rgb)
-        args.push_back("rgb");
+    if (!form.empty())
+        args.push_back(form);
     const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, "");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const WORD image = imgAlloc(1, 1, 1);
@@ -117,20 +118,25 @@ TEST_F(ParticleAlign, RecoversTheTurnAndShiftOfAnEllipse)
     struct Case {
         double turn, shiftX, shiftY;
         DWORD flags;
-        bool rgb;
+        const char* form;
     };
     const Case cases[] = {
-        {25.0, 12.4, -7.7, BMPX_PALIGN_SCORE_MEAN, false},
-        {-40.0, 9.6, 11.2, 0, false},
-        {25.0, 12.4, -7.7, BMPX_PALIGN_REJECT_OUTLIERS, false},
-        {70.0, -8.5, 6.25, BMPX_PALIGN_SCORE_MEAN | BMPX_PALIGN_REJECT_OUTLIERS, true},
+        {25.0, 12.4, -7.7, BMPX_PALIGN_SCORE_MEAN, ""},
+        {-40.0, 9.6, 11.2, 0, ""},
+        {25.0, 12.4, -7.7, BMPX_PALIGN_REJECT_OUTLIERS, ""},
+        {70.0, -8.5, 6.25, BMPX_PALIGN_SCORE_MEAN | BMPX_PALIGN_REJECT_OUTLIERS, "rgb"},
+        {-12.0, -6.3, -9.1, BMPX_PALIGN_SCORE_MEAN, "u16"},
     };
     for (const Case& c : cases) {
-        const WORD imageA = ellipseImage(a, "ellipse_a", c.rgb);
+        const WORD imageA = ellipseImage(a, "ellipse_a", c.form);
         const WORD imageB =
-            ellipseImage({a.cx + c.shiftX, a.cy + c.shiftY, a.a, a.b, a.angle + c.turn}, "ellipse_b", c.rgb);
+            ellipseImage({a.cx + c.shiftX, a.cy + c.shiftY, a.a, a.b, a.angle + c.turn}, "ellipse_b", c.form);
         BMPX_PARTICLEALIGN info = record(imageA, onlyParticle(imageA), imageB, onlyParticle(imageB), c.flags);
+        info.outAligned = imgAlloc(1, 1, 1);
         ASSERT_EQ(orvAlignParticles(&info), 1) << c.turn;
+        // The aligned image is of A's kind and pixel size.
+        EXPECT_EQ(bmpGetDimension(info.outAligned, nullptr, nullptr), bmpGetDimension(imageA, nullptr, nullptr));
+        EXPECT_EQ(bmpGetType(info.outAligned), bmpGetType(imageA));
         const Result r = resultOf(info);
         EXPECT_LT(turnApart(r.angle, c.turn), 0.5) << r.angle << " for " << c.turn;
         EXPECT_NEAR(r.shiftX, c.shiftX, 0.5) << c.turn;
@@ -142,6 +148,7 @@ TEST_F(ParticleAlign, RecoversTheTurnAndShiftOfAnEllipse)
         EXPECT_LT(r.standardDeviation, 1.0);
         imgFree(imageA);
         imgFree(imageB);
+        imgFree(info.outAligned);
     }
 }
 

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Particle images and reference maps for the particle alignment's tests.
 
-  ellipse PATH W H CX CY A B ANGLE [rgb]
+  ellipse PATH W H CX CY A B ANGLE [rgb | u16]
         writes a W x H TIFF file (tifffile) holding one filled ellipse on 0:
         centre (CX, CY) in pixel-square positions (pixel (x, y) centred at
         (x + 0.5, y + 0.5)), semi-axes A and B, the A axis turned ANGLE
         degrees counter-clockwise on screen (image y runs down); inside
         pixels 90 + (3x + 5y) % 120, so that the grey values show a turn;
-        with "rgb" an RGB image of that grey in all three channels
+        with "rgb" an RGB image of that grey in all three channels, with
+        "u16" a 16-bit image of 256 times that grey
   nearness W H
         reads a W x H one-byte image on standard input and prints, row by
         row, max(0, 64 - d) rounded, d the Euclidean distance (SciPy) of each
@@ -27,7 +28,7 @@ import tifffile
 from scipy import ndimage
 
 
-def ellipse(path, width, height, cx, cy, a, b, angle, rgb):
+def ellipse(path, width, height, cx, cy, a, b, angle, form):
     y, x = np.mgrid[0:height, 0:width]
     dx, dy = x + 0.5 - cx, y + 0.5 - cy
     t = math.radians(angle)
@@ -35,9 +36,10 @@ def ellipse(path, width, height, cx, cy, a, b, angle, rgb):
     v = dx * math.sin(t) + dy * math.cos(t)
     inside = (u / a) ** 2 + (v / b) ** 2 <= 1.0
     image = np.where(inside, 90 + (3 * x + 5 * y) % 120, 0).astype(np.uint8)
-    if rgb:
-        image = np.stack([image] * 3, axis=-1)
-        tifffile.imwrite(path, image, photometric="rgb")
+    if form == "rgb":
+        tifffile.imwrite(path, np.stack([image] * 3, axis=-1), photometric="rgb")
+    elif form == "u16":
+        tifffile.imwrite(path, image.astype(np.uint16) * 256, photometric="minisblack")
     else:
         tifffile.imwrite(path, image, photometric="minisblack")
 
@@ -75,7 +77,7 @@ def main():
         path, numbers = sys.argv[2], sys.argv[3:10]
         width, height = int(numbers[0]), int(numbers[1])
         cx, cy, a, b, angle = map(float, numbers[2:7])
-        ellipse(path, width, height, cx, cy, a, b, angle, sys.argv[10:] == ["rgb"])
+        ellipse(path, width, height, cx, cy, a, b, angle, sys.argv[10] if len(sys.argv) > 10 else "")
     elif mode == "moved":
         moved(int(sys.argv[2]), int(sys.argv[3]), *map(float, sys.argv[4:9]))
     elif mode == "nearness":
