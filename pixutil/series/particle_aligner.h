@@ -10,6 +10,7 @@
 #include <zylmath/distance_filter.h>
 #include <zylmath/moments.h>
 
+#include <cfloat>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,14 @@
 #include "scoped_buffer.h"
 
 namespace particle_align {
+
+// The steps of the direction codes of outline chains (0 north, then
+// clockwise), which also name the eight neighbours the search tries.
+inline constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+inline constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+// The value of an outline point that fell off B's map.
+inline constexpr double kNoValue = DBL_MAX;
 
 // Where a particle's outline passes: its border pixels in cut-out pixels,
 // where the last motion moved them, and what they found there.

@@ -20,9 +20,6 @@ namespace {
 constexpr double kNearnessLimit = 64.0;
 constexpr int kGreyKind = 0x100;
 
-// Steps of the outline chains' direction codes.
-constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 // Calls visit(chain, x, y) for every point of every outline chain of the
 // particle (the start and the pixel after each code), shifted by (dx, dy).

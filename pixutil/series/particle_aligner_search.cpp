@@ -7,7 +7,6 @@
 #include <zylmath/transform_point.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -16,7 +15,6 @@
 namespace particle_align {
 namespace {
 
-constexpr double kNoValue = DBL_MAX;
 // Below every score a motion can have: the one that never wins.
 constexpr double kLowestScore = -3.4028234663852886e38;
 constexpr int kByteKind = 2;
@@ -29,9 +27,7 @@ constexpr int kMaxPasses = 50;
 // A pass of turns that raises the score by less than this ends the search.
 constexpr double kTurnGain = 1e-7;
 
-// The eight neighbours, by the outline chains' direction codes.
-constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+// The eight neighbours, by their direction codes.
 constexpr int kFirstRound[9] = {0, 1, 2, 3, 4, 5, 6, 7, 0};
 constexpr int kLaterRounds[8] = {5, 6, 7, 0, 1, 2, 3, 4};
 
