@@ -65,10 +65,11 @@ bool available(double parameter)
 
 CBmpxParticleAligner::CBmpxParticleAligner(const BMPX_PARTICLEALIGN& info) : m_flags(info.flags)
 {
-    // The record is packed: its keys are copied byte by byte.
-    m_a.image = info.imageA;
+    // Whole images: a region selector in the high byte is dropped. The
+    // record is packed: its keys are copied byte by byte.
+    m_a.image = WORD(info.imageA & 0xFF);
     std::memcpy(&m_a.key, &info.keyA, sizeof m_a.key);
-    m_b.image = info.imageB;
+    m_b.image = WORD(info.imageB & 0xFF);
     std::memcpy(&m_b.key, &info.keyB, sizeof m_b.key);
 }
 

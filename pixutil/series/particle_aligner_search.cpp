@@ -27,7 +27,9 @@ constexpr int kMaxPasses = 50;
 // A pass of turns that raises the score by less than this ends the search.
 constexpr double kTurnGain = 1e-7;
 
-// The eight neighbours, by their direction codes.
+// The eight neighbours, by their direction codes. Later rounds try all
+// eight as well: without the step straight down (code 4) a search whose
+// best move is that step would stop short of it.
 constexpr int kFirstRound[9] = {0, 1, 2, 3, 4, 5, 6, 7, 0};
 constexpr int kLaterRounds[8] = {5, 6, 7, 0, 1, 2, 3, 4};
 
