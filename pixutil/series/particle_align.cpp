@@ -29,7 +29,8 @@ bool wanted(WORD output)
 POINTD CBmpxParticleAligner::Shift() const
 {
     // Where A's centre lands on B's cut-out, in image B, less where it was.
-    return {m_best.x - m_b.cutCentreX + m_b.centreX - m_a.centreX, m_best.y - m_b.cutCentreY + m_b.centreY - m_a.centreY};
+    return {m_best.x - m_b.cutCentreX + m_b.centreX - m_a.centreX,
+            m_best.y - m_b.cutCentreY + m_b.centreY - m_a.centreY};
 }
 
 bool CBmpxParticleAligner::MakeAlignedImage(WORD aligned) const

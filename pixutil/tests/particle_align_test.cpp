@@ -238,6 +238,28 @@ TEST_F(ParticleAlign, OutliersAreLeftOutWhenAsked)
     }
 }
 
+// The margin is common to both: the larger particle's radius (√125 for
+// 20 x 10) less the smaller one's largest side distance (5 for 10 x 6),
+// truncated, plus 1: 7, so B's cut-out is 24 x 20.
+TEST_F(ParticleAlign, TheMarginComesFromTheLargerParticle)
+{
+    const auto rectangle = [](int left, int top, int width, int height) {
+        return pixtest::makeImage(60, 40, 1, 0x100, [=](int x, int y) {
+            return x >= left && x < left + width && y >= top && y < top + height ? 200 : 0;
+        });
+    };
+    const WORD imageA = rectangle(30, 17, 20, 10), imageB = rectangle(12, 8, 10, 6);
+    BMPX_PARTICLEALIGN info = record(imageA, onlyParticle(imageA), imageB, onlyParticle(imageB), 0);
+    info.outCanvasB = imgAlloc(1, 1, 1);
+    ASSERT_EQ(orvAlignParticles(&info), 1);
+    WORD width = 0, height = 0;
+    bmpGetDimension(info.outCanvasB, &width, &height);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 20);
+    EXPECT_EQ(bmpReadPixel(info.outCanvasB, 7, 7, 1), 200u);
+    EXPECT_EQ(bmpReadPixel(info.outCanvasB, 6, 7, 1), 0u);
+}
+
 // The whole of A moved by the motion found lies on B, as SciPy moves it.
 TEST_F(ParticleAlign, AlignedImageLiesOnB)
 {
