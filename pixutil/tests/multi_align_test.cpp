@@ -5,6 +5,7 @@
 // search-only runs; the red-green overlay; and the refusals.
 #include <gtest/gtest.h>
 #include <kpx/buffers.h>
+#include <kpx/overlays.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/message_boxes.h>
 #include <pixutil/multi_align.h>
@@ -101,20 +102,35 @@ protected:
         view = orvtest::showInEngineView(second);
     }
 
+    static int figuresInMarkerPlane(WORD image) {
+        HOVRDC dc = ovrGetDC(image, 7, 0);
+        const int figures = ovrGetRecordPos(dc);
+        ovrReleaseDC(dc);
+        return figures;
+    }
+
     void post(UINT message, WPARAM keys, POINT p) const { ::PostMessage(view, message, keys, MAKELPARAM(p.x, p.y)); }
-    void postPair(const Pair& pair) const {
-        post(WM_LBUTTONDOWN, MK_LBUTTON, {pair.rect.left, pair.rect.top});
-        post(WM_MOUSEMOVE, MK_LBUTTON, {pair.rect.right, pair.rect.bottom});
-        post(WM_LBUTTONUP, 0, {pair.rect.right, pair.rect.bottom});
-        post(WM_RBUTTONDOWN, MK_RBUTTON, {pair.rect.right, pair.rect.bottom});
-        post(WM_RBUTTONUP, 0, {pair.rect.right, pair.rect.bottom});
-        post(WM_LBUTTONDOWN, MK_LBUTTON, pair.click);
-        post(WM_LBUTTONUP, 0, pair.click);
+    // The rectangle confirmed with the right button, then the click; Shift
+    // held where asked.
+    void postPair(const Pair& pair, WPARAM rectKeys = 0, WPARAM clickKeys = 0) const {
+        postRect(pair.rect, rectKeys);
+        post(WM_LBUTTONDOWN, clickKeys | MK_LBUTTON, pair.click);
+        post(WM_LBUTTONUP, clickKeys, pair.click);
+    }
+    void postRect(const RECT& rect, WPARAM keys) const {
+        post(WM_LBUTTONDOWN, MK_LBUTTON, {rect.left, rect.top});
+        post(WM_MOUSEMOVE, MK_LBUTTON, {rect.right, rect.bottom});
+        post(WM_LBUTTONUP, 0, {rect.right, rect.bottom});
+        post(WM_RBUTTONDOWN, keys | MK_RBUTTON, {rect.right, rect.bottom});
+        post(WM_RBUTTONUP, keys, {rect.right, rect.bottom});
+    }
+    void postEnd() const {
+        post(WM_MBUTTONDOWN, MK_MBUTTON, {1, 1});
+        post(WM_MBUTTONUP, 0, {1, 1});
     }
     void postPairsAndEnd(const std::vector<Pair>& pairs) const {
         for (const Pair& pair : pairs) postPair(pair);
-        post(WM_MBUTTONDOWN, MK_MBUTTON, {1, 1});
-        post(WM_MBUTTONUP, 0, {1, 1});
+        postEnd();
     }
 
     WORD first = 0xFFFF, second = 0xFFFF, destination = 0xFFFF;
@@ -141,6 +157,10 @@ TEST_F(MultiAlign, RecoversTurnZoomAndShiftOfAScikitImageCopy) {
     ASSERT_FALSE(reported.empty());
     EXPECT_DOUBLE_EQ(reported.back(), record.dCorrelation);
     EXPECT_TRUE(boxes.empty());
+    // Each pair marked: its point in the first image, point and rectangle
+    // in the second.
+    EXPECT_EQ(figuresInMarkerPlane(first), 4);
+    EXPECT_EQ(figuresInMarkerPlane(second), 8);
     // The destination: the second image's size, the first put onto it.
     WORD w = 0, h = 0;
     EXPECT_EQ(bmpGetDimension(destination, &w, &h), 1);
@@ -194,6 +214,31 @@ TEST_F(MultiAlign, StrayThirdPairIsReportedAndRemoved) {
     EXPECT_NE(boxes[0].find("extremly different values for rotation and zoom"), std::string::npos) << boxes[0];
     EXPECT_NEAR(record.dRotation * 180.0 / kPi, truth.degrees, 0.05);
     EXPECT_NEAR(record.dZoom, truth.zoom, 0.002);
+}
+
+// Shift with a rectangle takes the last pair back; Shift with a click
+// drops the pair being made. Kept, either stray pair would be reported.
+TEST_F(MultiAlign, ShiftTakesPairsBack) {
+    const Similarity truth{7.5, 1.2, 6.0, -4.0};
+    makeSimilar(truth);
+    const std::vector<Pair> pairs = fourPairs(truth);
+    Pair stray = pairAt(truth, 120, 100);
+    stray.click.x += 40;
+    postPair(pairs[0]);
+    postPair(stray);
+    postRect(stray.rect, MK_SHIFT);
+    postPair(stray, 0, MK_SHIFT);
+    postPair(pairs[1]);
+    postPair(pairs[2]);
+    postPair(pairs[3]);
+    postEnd();
+    tagBMPX_MULTIALIGN record = recordWith(BMPX_MALIGN_SEARCHONLY);
+
+    ASSERT_TRUE(bmpxDoMultiAlign(first, second, destination, &record));
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(figuresInMarkerPlane(first), 4);
+    EXPECT_NEAR(record.dRotation * 180.0 / kPi, truth.degrees, 0.05);
 }
 
 TEST_F(MultiAlign, AssignmentStopsAtThirtyTwoPairs) {
