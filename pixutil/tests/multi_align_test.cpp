@@ -171,6 +171,29 @@ TEST_F(MultiAlign, RecoversTurnZoomAndShiftOfAScikitImageCopy) {
                 3);
 }
 
+// Escape held from the first result on stops the coarse search; the full
+// resolution's shift search still runs (Escape let go by then).
+TEST_F(MultiAlign, EscapeKeepsTheBestStateAndTheFullResolutionSearchRuns) {
+    const Similarity truth{7.5, 1.2, 6.0, -4.0};
+    makeSimilar(truth);
+    postPairsAndEnd(fourPairs(truth));
+    std::vector<double> reported;
+    tagBMPX_MULTIALIGN record = recordWith(BMPX_MALIGN_SEARCHONLY);
+    record.pContext = &reported;
+    record.pfnProgress = [](double c, void* context) {
+        auto* values = static_cast<std::vector<double>*>(context);
+        values->push_back(c);
+        winSetKeyDown(VK_ESCAPE, values->size() == 1);
+    };
+
+    ASSERT_TRUE(bmpxDoMultiAlign(first, second, destination, &record));
+
+    // One result from the coarse stage, then the full resolution's.
+    ASSERT_GE(reported.size(), 3u);
+    EXPECT_DOUBLE_EQ(reported.back(), record.dCorrelation);
+    EXPECT_GT(record.dCorrelation, 0.8);
+}
+
 TEST_F(MultiAlign, PureShiftEqualsPhaseCorrelationOfAnRgbImage) {
     const Similarity truth{0.0, 1.0, 7.0, -5.0};
     makeSimilar(truth, 3);
