@@ -5,6 +5,7 @@
 // search-only runs; the red-green overlay; and the refusals.
 #include <gtest/gtest.h>
 #include <kpx/buffers.h>
+#include <kpx/lut.h>
 #include <kpx/overlays.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/message_boxes.h>
@@ -312,6 +313,7 @@ TEST_F(MultiAlign, NoSearchRendersTheRecordsTransformation) {
         });
         const WORD reference = pixtest::makeImage(kWidth, kHeight, 1, 0x100, [](int, int) { return 9; });
         imgSetName(spot, "spot");
+        if (c.bytesPerPixel == 2) ASSERT_TRUE(bmpSetDisplayMap(spot, 100, 50000, 0));
         tagBMPX_MULTIALIGN record = recordWith(BMPX_MALIGN_NOSEARCH);
         record.dRotation = 30.0 * kPi / 180.0;
         record.dZoom = 0.8;
@@ -324,6 +326,12 @@ TEST_F(MultiAlign, NoSearchRendersTheRecordsTransformation) {
         EXPECT_EQ(bmpGetType(destination), c.type);
         EXPECT_STREQ(imgGetName(destination), "spot");
         EXPECT_EQ(imgGetInstance(destination), imgGetInstance(spot) + 1);
+        if (c.bytesPerPixel == 2) {
+            WORD low = 0, high = 0;
+            EXPECT_TRUE(bmpGetDisplayMap(destination, &low, &high));
+            EXPECT_EQ(low, 100);
+            EXPECT_EQ(high, 50000);
+        }
         const Similarity given{30.0, 0.8, 5.0, -7.0};
         const POINT expected = given.forward(60.0, 40.0);
         POINT brightest{-1, -1};
