@@ -71,6 +71,12 @@ int dilationSizeOf(int stepWidth)
 
 }  // namespace
 
+void dropBelowCut(std::vector<tagBMPX_CORRELATIONPEAK>* peaks, double cut)
+{
+    peaks->erase(std::remove_if(peaks->begin(), peaks->end(), [cut](const auto& p) { return p.dValue < cut; }),
+                 peaks->end());
+}
+
 BYTE correlationGrey(double r, DWORD flags)
 {
     if (flags & BMPX_SEARCH_CLAMPNEG)
@@ -278,6 +284,8 @@ BOOL CBmpxPatternSearch::DirectSearch(WORD reference, WORD search, const tagBMPX
         }
         candidates.swap(refined);
     }
+    if (flags & BMPX_SEARCH_MULTIPLE)
+        dropBelowCut(&candidates, options.dCut);
     for (tagBMPX_CORRELATIONPEAK& c : candidates) {
         c.x += m_search.Left();
         c.y += m_search.Top();

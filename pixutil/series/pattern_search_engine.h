@@ -16,6 +16,10 @@ namespace pixutil {
 // correlation map and the verification image.
 BYTE correlationGrey(double r, DWORD flags);
 
+// Removes the peaks whose refined coefficient lies below the cut: the map
+// holds r only to a grey level, so its maxima may fall short of it.
+void dropBelowCut(std::vector<tagBMPX_CORRELATIONPEAK>* peaks, double cut);
+
 // What a successful search delivers, in image coordinates.
 struct SearchOutcome {
     double x = 0.0;
