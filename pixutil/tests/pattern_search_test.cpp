@@ -505,4 +505,140 @@ TEST_F(PatternSearch, FoundPatternsAreDrawnWithTheirValues)
     ovrReleaseDC(dc);
 }
 
+// Option files: what Python's struct writes we read, what we write it
+// reads; files of another version or length, or with values outside the
+// dialog's ranges, leave the record as it was.
+class SearchOptionFiles : public PatternSearch {
+protected:
+    std::string path(const char* name) { return (orvtest::tempDir() / name).string(); }
+
+    static tagBMPX_SEARCHOPTIONS marked()
+    {
+        tagBMPX_SEARCHOPTIONS o = withRegions(RECT{1, 2, 3, 4}, RECT{5, 6, 7, 8}, BMPX_SEARCH_VERIFY);
+        o.nStep = 2;
+        o.dZoom = 0.75;
+        o.dCut = 0.25;
+        return o;
+    }
+};
+
+TEST_F(SearchOptionFiles, WrittenFilesAreReadByPythonStruct)
+{
+    struct Case {
+        const char* what;
+        DWORD flags;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"regions kept", BMPX_SEARCH_ROIS | BMPX_SEARCH_LOADFILE | BMPX_SEARCH_STEP,
+         "1 258 3 0.5 -0.25 10 20 30 40 -1 0 100 90"},
+        {"regions left out", BMPX_SEARCH_MULTIPLE, "1 16 3 0.5 -0.25 0 0 0 0 0 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagBMPX_SEARCHOPTIONS o = withRegions(RECT{10, 20, 30, 40}, RECT{-1, 0, 100, 90});
+        o.dwFlags = c.flags;
+        o.nStep = 3;
+        o.dZoom = 0.5;
+        o.dCut = -0.25;
+        char name[260];
+        std::snprintf(name, sizeof name, "%s", path("written.pat").c_str());
+        ASSERT_TRUE(bmpxSaveSearchPatternOptions(name, &o, 0));
+        EXPECT_STREQ(name, path("written.pat").c_str());
+        const Lines expected = python({"read", name});
+        std::istringstream want(c.fields);
+        std::vector<double> fields;
+        for (double v = 0; want >> v;)
+            fields.push_back(v);
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_EQ(expected[0], fields);
+    }
+}
+
+TEST_F(SearchOptionFiles, FilesOfPythonLoadOrAreRefusedLeavingTheRecord)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;  // version flags step zoom cut, 8 region values, [size]
+        bool loads;
+    };
+    const std::vector<std::string> regions{"11", "12", "13", "14", "21", "22", "23", "24"};
+    const auto fields = [&](std::vector<std::string> head, std::vector<std::string> tail = {}) {
+        head.insert(head.end(), regions.begin(), regions.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const Case cases[] = {
+        {"with regions", fields({"1", "0x102", "4", "0.5", "-0.5"}), true},
+        {"without regions", fields({"1", "0x82", "7", "1.0", "1.0"}), true},
+        {"version 2", fields({"2", "0x102", "4", "0.5", "0.5"}), false},
+        {"short", fields({"1", "0x102", "4", "0.5", "0.5"}, {"59"}), false},
+        {"empty", fields({"1", "0x102", "4", "0.5", "0.5"}, {"0"}), false},
+        {"step 0", fields({"1", "0", "0", "0.5", "0.5"}), false},
+        {"step 8", fields({"1", "0", "8", "0.5", "0.5"}), false},
+        {"zoom 0", fields({"1", "0", "1", "0", "0.5"}), false},
+        {"zoom above 1", fields({"1", "0", "1", "1.5", "0.5"}), false},
+        {"zoom not a number", fields({"1", "0", "1", "nan", "0.5"}), false},
+        {"cut below -1", fields({"1", "0", "1", "0.5", "-1.5"}), false},
+        {"cut infinite", fields({"1", "0", "1", "0.5", "inf"}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{"write", path("case.pat")};
+        for (const std::string& f : c.fields)
+            args.push_back(f.rfind("0x", 0) == 0 ? std::to_string(std::stoul(f, nullptr, 16)) : f);
+        python(args);
+        tagBMPX_SEARCHOPTIONS o = marked();
+        const tagBMPX_SEARCHOPTIONS before = o;
+        char name[260];
+        std::snprintf(name, sizeof name, "%s", path("case.pat").c_str());
+        EXPECT_EQ(bmpxLoadSearchPatternOptions(name, &o, 0), c.loads ? TRUE : FALSE);
+        if (!c.loads) {
+            EXPECT_EQ(std::memcmp(&before, &o, sizeof o), 0);
+            continue;
+        }
+        const DWORD flags = DWORD(std::stoul(c.fields[1], nullptr, 16));
+        EXPECT_EQ(+o.dwFlags, flags);
+        EXPECT_EQ(+o.nStep, std::stoi(c.fields[2]));
+        EXPECT_EQ(+o.dZoom, std::stod(c.fields[3]));
+        EXPECT_EQ(+o.dCut, std::stod(c.fields[4]));
+        const RECT reference = o.rcReference, search = o.rcSearch;
+        if (flags & BMPX_SEARCH_ROIS) {
+            EXPECT_EQ(reference.left, 11);
+            EXPECT_EQ(search.bottom, 24);
+        } else {
+            EXPECT_EQ(reference.left, 1);
+            EXPECT_EQ(search.bottom, 8);
+        }
+        EXPECT_EQ(+o.wVerifyImage, before.wVerifyImage);
+    }
+}
+
+// BMPX_SEARCH_LOADFILE: the search runs with the file's descriptor; the
+// record keeps the loaded step, cut and regions but gets its flags back.
+TEST_F(SearchOptionFiles, TheLoadFlagKeepsTheCallersFlags)
+{
+    const WORD image = imageOf(texture(64, 48, 13), 64, 48);
+    python({"write", path("search.pat"), "1", std::to_string(BMPX_SEARCH_ROIS | BMPX_SEARCH_STEP), "3", "1.0", "0.3",
+            "30", "20", "41", "29", "0", "0", "63", "47"});
+    tagBMPX_SEARCHOPTIONS o;
+    bmpxInitSearchPatternOptions(&o);
+    o.dwFlags = BMPX_SEARCH_LOADFILE | BMPX_SEARCH_CLAMPNEG;
+    std::snprintf(o.szFile, sizeof o.szFile, "%s", path("search.pat").c_str());
+    double position[2] = {0, 0}, r = 0;
+    ASSERT_TRUE(bmpxSearchPattern(image, image, position, &r, &o));
+    EXPECT_EQ(position[0], 30.0);
+    EXPECT_EQ(position[1], 20.0);
+    EXPECT_EQ(+o.dwFlags, DWORD(BMPX_SEARCH_LOADFILE | BMPX_SEARCH_CLAMPNEG));
+    EXPECT_EQ(+o.nStep, 3);
+    EXPECT_EQ(+o.dCut, 0.3);
+    const RECT reference = o.rcReference;
+    EXPECT_EQ(reference.right, 41);
+
+    std::snprintf(o.szFile, sizeof o.szFile, "%s", path("missing.pat").c_str());
+    const tagBMPX_SEARCHOPTIONS before = o;
+    EXPECT_FALSE(bmpxSearchPattern(image, image, position, &r, &o));
+    EXPECT_EQ(std::memcmp(&before, &o, sizeof o), 0);
+}
+
 }  // namespace pattern_search_test
