@@ -311,6 +311,44 @@ TEST_F(PatternSearch, PatternAsLargeAsTheRegionHasOnePosition)
     EXPECT_NEAR(r, ref[0][2], 1e-5);
 }
 
+// The one position of a pattern that is the negative of the region is
+// still a result.
+TEST_F(PatternSearch, PerfectlyOppositePatternIsFoundWithMinusOne)
+{
+    const std::vector<int> values = texture(30, 20, 6);
+    const WORD image = imageOf(values, 30, 20);
+    const WORD negative = pixtest::makeImage(30, 20, 1, 256, [&](int x, int y) { return 255 - values[size_t(y) * 30 + size_t(x)]; });
+    tagBMPX_SEARCHOPTIONS o = withRegions(RECT{2, 3, 21, 15}, RECT{2, 3, 21, 15});
+    double position[2] = {0, 0}, r = 0;
+    ASSERT_TRUE(bmpxSearchPattern(negative, image, position, &r, &o));
+    EXPECT_EQ(r, -1.0);
+    EXPECT_EQ(position[0], 2.0);
+    EXPECT_EQ(position[1], 3.0);
+}
+
+// Coarse to fine, the verification image is the reduced map enlarged, with
+// the exact values of the refinement around the match.
+TEST_F(PatternSearch, CoarseToFineVerificationHoldsTheMatch)
+{
+    constexpr int kW = 160, kH = 120;
+    const WORD image = imageOf(texture(kW, kH, 45), kW, kH);
+    const WORD verify = imgAlloc(4, 4, 1);
+    tagBMPX_SEARCHOPTIONS o = withRegions(RECT{90, 40, 113, 63}, RECT{10, 5, 149, 114}, BMPX_SEARCH_ZOOM | BMPX_SEARCH_VERIFY);
+    o.dZoom = 0.5;
+    o.wVerifyImage = verify;
+    double position[2] = {0, 0}, r = 0;
+    ASSERT_TRUE(bmpxSearchPattern(image, image, position, &r, &o));
+    EXPECT_EQ(position[0], 90.0);
+    EXPECT_EQ(position[1], 40.0);
+    WORD w = 0, h = 0;
+    ASSERT_EQ(bmpGetDimension(verify, &w, &h), 1);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(bmpReadPixel(verify, 90, 40, 1), 255u);
+    EXPECT_EQ(bmpReadPixel(verify, 5, 3, 1), 0u);
+    EXPECT_EQ(bmpReadPixel(verify, 150, 60, 1), 0u);
+}
+
 TEST_F(PatternSearch, StepDynamicAndCoarseToFineRunsFindAnExactCopy)
 {
     constexpr int kW = 200, kH = 160;
