@@ -23,7 +23,7 @@ constexpr double kNoZoom = 1e-7;
 // The wait cursor while the search runs.
 class WaitCursor {
 public:
-    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { }
     ~WaitCursor() { SetCursor(m_previous); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

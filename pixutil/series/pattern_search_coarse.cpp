@@ -16,7 +16,7 @@ namespace {
 // A buffer that is freed when it goes out of scope.
 class TemporaryImage {
 public:
-    explicit TemporaryImage(WORD buffer) : m_buffer(buffer) {}
+    explicit TemporaryImage(WORD buffer) : m_buffer(buffer) { }
     ~TemporaryImage()
     {
         if (m_buffer != 0xFFFF)
@@ -82,7 +82,8 @@ BOOL CBmpxPatternSearch::CoarseToFineSearch(WORD reference, WORD search, const t
     reduced.dwFlags |= BMPX_SEARCH_ROIS;
     if (flags & BMPX_SEARCH_START) {
         const POINT start = options.ptStart;
-        reduced.ptStart = POINT{matRoundD((start.x - m_search.Left()) * zoom), matRoundD((start.y - m_search.Top()) * zoom)};
+        reduced.ptStart =
+            POINT{matRoundD((start.x - m_search.Left()) * zoom), matRoundD((start.y - m_search.Top()) * zoom)};
     }
     reduced.dwFlags &= ~DWORD(BMPX_SEARCH_ZOOM | BMPX_SEARCH_CENTERMAP | BMPX_SEARCH_LOADFILE);
     reduced.dZoom = 1.0;
@@ -91,7 +92,7 @@ BOOL CBmpxPatternSearch::CoarseToFineSearch(WORD reference, WORD search, const t
     reduced.nPeaks = 0;
     reduced.wVerifyImage = 0xFFFF;
     const TemporaryImage reducedVerify((flags & BMPX_SEARCH_VERIFY) ? imgAlloc(m_search.Width(), m_search.Height(), 1)
-                                                                     : WORD(0xFFFF));
+                                                                    : WORD(0xFFFF));
     if (flags & BMPX_SEARCH_VERIFY) {
         if (reducedVerify.get() == 0xFFFF)
             return FALSE;

@@ -214,8 +214,8 @@ long long CBmpxPatternSearch::OuterRadius() const
 {
     const long long maxX = m_search.Width() - m_reference.Width();
     const long long maxY = m_search.Height() - m_reference.Height();
-    return std::max({std::llabs(m_centreX), std::llabs(maxX - m_centreX), std::llabs(m_centreY),
-                     std::llabs(maxY - m_centreY)});
+    return std::max(
+        {std::llabs(m_centreX), std::llabs(maxX - m_centreX), std::llabs(m_centreY), std::llabs(maxY - m_centreY)});
 }
 
 void CBmpxPatternSearch::WalkRingsFromCentre()
@@ -236,7 +236,8 @@ void CBmpxPatternSearch::RefineAround(int x, int y, long long lastRing)
     const long long maxY = m_search.Height() - m_reference.Height();
     // Rings nearer than the region or beyond its far corner hold no valid
     // position.
-    const long long nearest = std::max({0LL, -static_cast<long long>(x), x - maxX, -static_cast<long long>(y), y - maxY});
+    const long long nearest =
+        std::max({0LL, -static_cast<long long>(x), x - maxX, -static_cast<long long>(y), y - maxY});
     const long long last = std::min(lastRing, OuterRadius());
     for (long long radius = nearest; radius <= last; ++radius)
         WalkRing(radius);

@@ -39,8 +39,7 @@ public:
     BOOL DirectSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options, SearchOutcome* outcome);
     // Searches copies reduced by the record's zoom, then refines each
     // candidate at full resolution.
-    BOOL CoarseToFineSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options,
-                            SearchOutcome* outcome);
+    BOOL CoarseToFineSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options, SearchOutcome* outcome);
     // After a search: with BMPX_SEARCH_VERIFY the record's wVerifyImage
     // becomes a copy of the search image, black but for the correlation
     // map in the search region.

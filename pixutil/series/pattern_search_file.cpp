@@ -26,7 +26,7 @@ constexpr size_t kPathBytes = sizeof(tagBMPX_SEARCHOPTIONS::szFile);
 // reader so that both keep the same layout.
 class FileCursor {
 public:
-    explicit FileCursor(uint8_t* bytes) : m_at(bytes) {}
+    explicit FileCursor(uint8_t* bytes) : m_at(bytes) { }
     void putWord(uint32_t v) { putLittleEndian(step(4), v, 4); }
     void putNumber(double v)
     {

@@ -14,8 +14,8 @@ namespace {
 // 32768 products of two bytes stay below 2^31.
 constexpr int kChunk = 32768;
 
-int64_t plainProductRows(const int16_t* pattern, int patternStride, const int16_t* window, int windowStride,
-                         int width, int height)
+int64_t plainProductRows(const int16_t* pattern, int patternStride, const int16_t* window, int windowStride, int width,
+                         int height)
 {
     int64_t total = 0;
     for (int row = 0; row < height; ++row) {
@@ -50,8 +50,7 @@ __attribute__((target("avx2"))) inline __m256i products16(const int16_t* a, cons
 // 2 x 255 x 255 to a lane, so they are emptied into the total before
 // 16000 additions.
 __attribute__((target("avx2"))) int64_t avx2ProductRows(const int16_t* pattern, int patternStride,
-                                                        const int16_t* window, int windowStride, int width,
-                                                        int height)
+                                                        const int16_t* window, int windowStride, int width, int height)
 {
     constexpr int kAdditionsBeforeEmptying = 16000;
     const int vectorWidth = width & ~15;

@@ -49,7 +49,7 @@ private:
     int m_length = 0;  // the window's extent along the line
     std::vector<uint32_t> m_edgeSums;
     std::vector<uint32_t> m_edgeSquares;
-    std::vector<uint64_t> m_sums;     // running totals of the edge sums, from 0
+    std::vector<uint64_t> m_sums;  // running totals of the edge sums, from 0
     std::vector<uint64_t> m_squares;
 };
 

@@ -35,7 +35,8 @@ Lines python(const std::vector<std::string>& arguments, const std::string& input
     for (std::string line; std::getline(text, line);) {
         std::istringstream items(line);
         std::vector<double> values;
-        for (double v = 0; items >> v;) values.push_back(v);
+        for (double v = 0; items >> v;)
+            values.push_back(v);
         lines.push_back(values);
     }
     return lines;
@@ -44,7 +45,7 @@ Lines python(const std::vector<std::string>& arguments, const std::string& input
 // Deterministic pseudo-random bytes.
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : m_state(seed) {}
+    explicit Noise(uint32_t seed) : m_state(seed) { }
     int next(int range)
     {
         m_state = m_state * 1664525u + 1013904223u;
@@ -87,7 +88,8 @@ std::vector<int> texture(int width, int height, uint32_t seed)
 
 WORD imageOf(const std::vector<int>& values, int width, int height)
 {
-    return pixtest::makeImage(width, height, 1, 256, [&](int x, int y) { return values[size_t(y) * width + size_t(x)]; });
+    return pixtest::makeImage(width, height, 1, 256,
+                              [&](int x, int y) { return values[size_t(y) * width + size_t(x)]; });
 }
 
 // The bytes of the inclusive rectangle of an 8-bit image, rows top-down.
@@ -101,10 +103,19 @@ std::string bytesIn(WORD buffer, const RECT& r)
 }
 
 // The record's peak list (the packed field read by value).
-tagBMPX_CORRELATIONPEAK* peaksOf(const tagBMPX_SEARCHOPTIONS& o) { return o.pPeaks; }
+tagBMPX_CORRELATIONPEAK* peaksOf(const tagBMPX_SEARCHOPTIONS& o)
+{
+    return o.pPeaks;
+}
 
-int widthOf(const RECT& r) { return r.right - r.left + 1; }
-int heightOf(const RECT& r) { return r.bottom - r.top + 1; }
+int widthOf(const RECT& r)
+{
+    return r.right - r.left + 1;
+}
+int heightOf(const RECT& r)
+{
+    return r.bottom - r.top + 1;
+}
 
 tagBMPX_SEARCHOPTIONS withRegions(const RECT& reference, const RECT& search, DWORD flags = 0)
 {
@@ -124,7 +135,7 @@ void paste(WORD from, const RECT& r, WORD to, int x, int y)
             bmpWritePixel(to, x + dx, y + dy, bmpReadPixel(from, r.left + dx, r.top + dy, 1), 1);
 }
 
-class PatternSearch : public pixtest::Buffers {};
+class PatternSearch : public pixtest::Buffers { };
 
 TEST_F(PatternSearch, RecordIsPackedWithAWidePeakPointerAndItsDefaults)
 {
@@ -233,7 +244,7 @@ TEST_F(PatternSearch, VerificationImageIsTheGreyOfRAtEveryEvaluatedPosition)
                 if (px >= 0 && py >= 0 && px <= 32 && py <= 26) {
                     const double r = ref[2 + size_t(py)][size_t(px)];
                     expected = (c.flags & BMPX_SEARCH_CLAMPNEG) ? int(std::lround(255 * std::clamp(r, 0.0, 1.0)))
-                                                                 : int(std::lround(127.5 * (r + 1)));
+                                                                : int(std::lround(127.5 * (r + 1)));
                 }
                 const int ours = int(bmpReadPixel(verify, x, y, 1));
                 if (std::abs(ours - expected) > 1 && ++mismatches < 5)
@@ -306,7 +317,8 @@ TEST_F(PatternSearch, PatternAsLargeAsTheRegionHasOnePosition)
     ASSERT_TRUE(bmpxSearchPattern(other, image, position, &r, &o));
     EXPECT_EQ(position[0], 6.0);
     EXPECT_EQ(position[1], 9.0);
-    const Lines ref = python({"match", "20", "16", "20", "16"}, bytesIn(image, o.rcSearch) + bytesIn(other, o.rcReference));
+    const Lines ref =
+        python({"match", "20", "16", "20", "16"}, bytesIn(image, o.rcSearch) + bytesIn(other, o.rcReference));
     ASSERT_FALSE(ref.empty());
     EXPECT_NEAR(r, ref[0][2], 1e-5);
 }
@@ -317,7 +329,8 @@ TEST_F(PatternSearch, PerfectlyOppositePatternIsFoundWithMinusOne)
 {
     const std::vector<int> values = texture(30, 20, 6);
     const WORD image = imageOf(values, 30, 20);
-    const WORD negative = pixtest::makeImage(30, 20, 1, 256, [&](int x, int y) { return 255 - values[size_t(y) * 30 + size_t(x)]; });
+    const WORD negative =
+        pixtest::makeImage(30, 20, 1, 256, [&](int x, int y) { return 255 - values[size_t(y) * 30 + size_t(x)]; });
     tagBMPX_SEARCHOPTIONS o = withRegions(RECT{2, 3, 21, 15}, RECT{2, 3, 21, 15});
     double position[2] = {0, 0}, r = 0;
     ASSERT_TRUE(bmpxSearchPattern(negative, image, position, &r, &o));
@@ -333,7 +346,8 @@ TEST_F(PatternSearch, CoarseToFineVerificationHoldsTheMatch)
     constexpr int kW = 160, kH = 120;
     const WORD image = imageOf(texture(kW, kH, 45), kW, kH);
     const WORD verify = imgAlloc(4, 4, 1);
-    tagBMPX_SEARCHOPTIONS o = withRegions(RECT{90, 40, 113, 63}, RECT{10, 5, 149, 114}, BMPX_SEARCH_ZOOM | BMPX_SEARCH_VERIFY);
+    tagBMPX_SEARCHOPTIONS o =
+        withRegions(RECT{90, 40, 113, 63}, RECT{10, 5, 149, 114}, BMPX_SEARCH_ZOOM | BMPX_SEARCH_VERIFY);
     o.dZoom = 0.5;
     o.wVerifyImage = verify;
     double position[2] = {0, 0}, r = 0;
@@ -401,9 +415,11 @@ protected:
         for (const POINT& p : kPlaces) {
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x)
-                    bmpWritePixel(image, p.x + x, p.y + y,
-                                  DWORD(std::clamp(blob[size_t(y) * 16 + size_t(x)] + noise.next(2 * amplitude + 1) - amplitude, 0, 255)),
-                                  1);
+                    bmpWritePixel(
+                        image, p.x + x, p.y + y,
+                        DWORD(std::clamp(blob[size_t(y) * 16 + size_t(x)] + noise.next(2 * amplitude + 1) - amplitude,
+                                         0, 255)),
+                        1);
             amplitude += 25;
         }
     }

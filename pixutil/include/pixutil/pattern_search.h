@@ -16,16 +16,16 @@
 #include <win/types.h>
 
 // Flag bits of tagBMPX_SEARCHOPTIONS::dwFlags.
-#define BMPX_SEARCH_ZOOM 0x001        // search reduced copies (by dZoom) first, then refine
-#define BMPX_SEARCH_STEP 0x002        // coarse search with step width max(nStep, 2)
-#define BMPX_SEARCH_START 0x004       // spiral out from ptStart, not from the middle
-#define BMPX_SEARCH_VERIFY 0x008      // write the verification image into wVerifyImage
-#define BMPX_SEARCH_MULTIPLE 0x010    // all local maxima of r >= dCut in pPeaks / nPeaks
-#define BMPX_SEARCH_CLAMPNEG 0x020    // grey value round(255 r), r clamped to 0..1
-#define BMPX_SEARCH_CENTERMAP 0x040   // verification image shifted by half the pattern size
-#define BMPX_SEARCH_DYNAMIC 0x080     // dynamic step width: large steps where r is low
-#define BMPX_SEARCH_ROIS 0x100        // rcReference and rcSearch are used and kept in files
-#define BMPX_SEARCH_LOADFILE 0x200    // load the record from szFile before searching; never stored
+#define BMPX_SEARCH_ZOOM 0x001       // search reduced copies (by dZoom) first, then refine
+#define BMPX_SEARCH_STEP 0x002       // coarse search with step width max(nStep, 2)
+#define BMPX_SEARCH_START 0x004      // spiral out from ptStart, not from the middle
+#define BMPX_SEARCH_VERIFY 0x008     // write the verification image into wVerifyImage
+#define BMPX_SEARCH_MULTIPLE 0x010   // all local maxima of r >= dCut in pPeaks / nPeaks
+#define BMPX_SEARCH_CLAMPNEG 0x020   // grey value round(255 r), r clamped to 0..1
+#define BMPX_SEARCH_CENTERMAP 0x040  // verification image shifted by half the pattern size
+#define BMPX_SEARCH_DYNAMIC 0x080    // dynamic step width: large steps where r is low
+#define BMPX_SEARCH_ROIS 0x100       // rcReference and rcSearch are used and kept in files
+#define BMPX_SEARCH_LOADFILE 0x200   // load the record from szFile before searching; never stored
 
 // One match: the pattern's top-left corner in image coordinates, its
 // coefficient and the area of the candidate (the point (x, y, x, y) for
@@ -41,17 +41,17 @@ struct tagBMPX_CORRELATIONPEAK {
 // list pointer is 64 bits wide.
 #pragma pack(push, 1)
 struct tagBMPX_SEARCHOPTIONS {
-    DWORD dwFlags;                     // BMPX_SEARCH_ flags
-    LONG nStep;                        // step width of the coarse search, 1 to 7
-    double dZoom;                      // zoom of the reduced copies, (0, 1]
-    double dCut;                       // cut of correlation for multiple structures, -1 to 1
-    RECT rcReference;                  // reference region (with BMPX_SEARCH_ROIS)
-    RECT rcSearch;                     // search region (with BMPX_SEARCH_ROIS)
-    POINT ptStart;                     // start of the spiral (with BMPX_SEARCH_START), image coordinates
-    WORD wVerifyImage;                 // receives the verification image; 0xFFFF none
-    tagBMPX_CORRELATIONPEAK* pPeaks;   // out: the peak list (BMPX_SEARCH_MULTIPLE), the caller's to free
-    DWORD nPeaks;                      // out: entries of pPeaks
-    char szFile[260];                  // option file read first (BMPX_SEARCH_LOADFILE)
+    DWORD dwFlags;                    // BMPX_SEARCH_ flags
+    LONG nStep;                       // step width of the coarse search, 1 to 7
+    double dZoom;                     // zoom of the reduced copies, (0, 1]
+    double dCut;                      // cut of correlation for multiple structures, -1 to 1
+    RECT rcReference;                 // reference region (with BMPX_SEARCH_ROIS)
+    RECT rcSearch;                    // search region (with BMPX_SEARCH_ROIS)
+    POINT ptStart;                    // start of the spiral (with BMPX_SEARCH_START), image coordinates
+    WORD wVerifyImage;                // receives the verification image; 0xFFFF none
+    tagBMPX_CORRELATIONPEAK* pPeaks;  // out: the peak list (BMPX_SEARCH_MULTIPLE), the caller's to free
+    DWORD nPeaks;                     // out: entries of pPeaks
+    char szFile[260];                 // option file read first (BMPX_SEARCH_LOADFILE)
 };
 #pragma pack(pop)
 
@@ -62,11 +62,11 @@ struct tagBMPX_SEARCHOPTIONS {
 #define BMPX_SEARCHOPT_FILE_BYTES 60
 
 // Modes of bmpxDoSearchOptionsFileIO (zylutil/file_io.h DLGFIO_ bits).
-#define BMPX_SEARCHOPT_IO_SAVE 0xA40       // the named file, saved without asking
-#define BMPX_SEARCHOPT_IO_LOAD 0xA20       // the named file, loaded without asking
-#define BMPX_SEARCHOPT_IO_ASK_SAVE 0x4D0   // the user picks the file to save
-#define BMPX_SEARCHOPT_IO_ASK_LOAD 0x4B0   // the user picks the file to load
-#define BMPX_SEARCHOPT_IO_ASK 0x4F0        // the user picks the file and loading or saving
+#define BMPX_SEARCHOPT_IO_SAVE 0xA40      // the named file, saved without asking
+#define BMPX_SEARCHOPT_IO_LOAD 0xA20      // the named file, loaded without asking
+#define BMPX_SEARCHOPT_IO_ASK_SAVE 0x4D0  // the user picks the file to save
+#define BMPX_SEARCHOPT_IO_ASK_LOAD 0x4B0  // the user picks the file to load
+#define BMPX_SEARCHOPT_IO_ASK 0x4F0       // the user picks the file and loading or saving
 
 extern "C" {
 
@@ -96,8 +96,8 @@ BOOL bmpxFreeCorrelationPeakList(tagBMPX_CORRELATIONPEAK* list);
 // Draws a rectangle of the reference's size at each match (and its r,
 // "%5.2lf", with showValues) in the overlay context, then shows the
 // overlay. 0 when dc is null, else 1.
-BOOL bmpxDrawFoundPatterns(HOVRDC dc, const tagBMPX_CORRELATIONPEAK* list, DWORD count, RECT reference,
-                           DWORD colour, BOOL showValues);
+BOOL bmpxDrawFoundPatterns(HOVRDC dc, const tagBMPX_CORRELATIONPEAK* list, DWORD count, RECT reference, DWORD colour,
+                           BOOL showValues);
 
 // Save or load the option file `path` (a buffer of 260 characters; after
 // the call it holds the full path used). flag 0: the named file without
