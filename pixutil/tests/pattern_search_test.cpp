@@ -26,20 +26,7 @@ using Lines = std::vector<std::vector<double>>;
 
 Lines python(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/pattern_search_reference.py").string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, input);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Lines lines;
-    std::istringstream text(run.out);
-    for (std::string line; std::getline(text, line);) {
-        std::istringstream items(line);
-        std::vector<double> values;
-        for (double v = 0; items >> v;)
-            values.push_back(v);
-        lines.push_back(values);
-    }
-    return lines;
+    return pixtest::referenceOf<double>("pattern_search_reference.py", arguments, input);
 }
 
 // Deterministic pseudo-random bytes.
@@ -135,7 +122,15 @@ void paste(WORD from, const RECT& r, WORD to, int x, int y)
             bmpWritePixel(to, x + dx, y + dy, bmpReadPixel(from, r.left + dx, r.top + dy, 1), 1);
 }
 
-class PatternSearch : public pixtest::Buffers { };
+// A search's flags, step and zoom, named for the trace.
+struct SearchRun {
+    const char* what;
+    DWORD flags;
+    int step;
+    double zoom;
+};
+
+class PatternSearch : public pixtest::Buffers {};
 
 TEST_F(PatternSearch, RecordIsPackedWithAWidePeakPointerAndItsDefaults)
 {
@@ -368,13 +363,7 @@ TEST_F(PatternSearch, StepDynamicAndCoarseToFineRunsFindAnExactCopy)
     constexpr int kW = 200, kH = 160;
     const WORD image = imageOf(texture(kW, kH, 31), kW, kH);
     const RECT pattern{117, 61, 140, 84};
-    struct Case {
-        const char* what;
-        DWORD flags;
-        int step;
-        double zoom;
-    };
-    const Case cases[] = {
+    const SearchRun cases[] = {
         {"step 4", BMPX_SEARCH_STEP, 4, 1.0},
         {"step 5, dynamic", BMPX_SEARCH_STEP | BMPX_SEARCH_DYNAMIC, 5, 1.0},
         {"dynamic without a step", BMPX_SEARCH_DYNAMIC, 1, 1.0},
@@ -383,7 +372,7 @@ TEST_F(PatternSearch, StepDynamicAndCoarseToFineRunsFindAnExactCopy)
         {"zoom 0.3, step 7", BMPX_SEARCH_ZOOM | BMPX_SEARCH_STEP, 7, 0.3},
         {"zoom 1 searches directly", BMPX_SEARCH_ZOOM, 1, 1.0},
     };
-    for (const Case& c : cases) {
+    for (const SearchRun& c : cases) {
         SCOPED_TRACE(c.what);
         tagBMPX_SEARCHOPTIONS o = withRegions(pattern, RECT{0, 0, kW - 1, kH - 1}, c.flags);
         o.nStep = c.step;
@@ -438,19 +427,13 @@ TEST_F(MultipleStructures, PeaksAreOpenCVsLocalMaximaAboveTheCut)
 {
     const Lines expected = opencvPeaks(0.5);
     ASSERT_EQ(expected.size(), 3u);
-    struct Case {
-        const char* what;
-        DWORD flags;
-        int step;
-        double zoom;
-    };
-    const Case cases[] = {
+    const SearchRun cases[] = {
         {"direct", 0, 1, 1.0},
         {"step 3", BMPX_SEARCH_STEP, 3, 1.0},
         {"step 4, dynamic", BMPX_SEARCH_STEP | BMPX_SEARCH_DYNAMIC, 4, 1.0},
         {"zoom 0.5", BMPX_SEARCH_ZOOM, 1, 0.5},
     };
-    for (const Case& c : cases) {
+    for (const SearchRun& c : cases) {
         SCOPED_TRACE(c.what);
         tagBMPX_SEARCHOPTIONS o = withRegions(kPattern, RECT{0, 0, kW - 1, kH - 1}, BMPX_SEARCH_MULTIPLE | c.flags);
         o.dCut = 0.5;
