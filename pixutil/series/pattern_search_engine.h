@@ -59,7 +59,7 @@ private:
     void StartReference(int stepWidth, DWORD flags);
     // Evaluates one position of the search region where the pattern fits,
     // whose window has the given sums: the stride to the next one.
-    int Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares);
+    int Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares, int64_t products);
     // Walks ring `radius` around the centre; TRUE when any of its
     // positions was valid.
     bool WalkRing(long long radius);
