@@ -38,7 +38,8 @@ struct tagBMPX_CORRELATIONPEAK {
 };
 
 // The search descriptor. Packed (no gaps between the fields); the peak
-// list pointer is 64 bits wide.
+// list pointer is 64 bits wide. Read and write the fields by value: a
+// reference or pointer to one of them may be misaligned.
 #pragma pack(push, 1)
 struct tagBMPX_SEARCHOPTIONS {
     DWORD dwFlags;                    // BMPX_SEARCH_ flags
@@ -70,19 +71,27 @@ struct tagBMPX_SEARCHOPTIONS {
 
 extern "C" {
 
-// Searches the reference pattern in the search region. position (x, y) and
-// correlation may be null; options null means the defaults. On success
-// position is the pattern's top-left corner at the best match in image
-// coordinates and correlation its r; with BMPX_SEARCH_MULTIPLE pPeaks /
-// nPeaks receive the list sorted by descending r (null and 0 when nothing
-// passed the cut); with BMPX_SEARCH_VERIFY wVerifyImage becomes a copy of
-// the search image, black outside the search region, holding the grey
-// value of r at each evaluated position. The record's dwFlags are given
-// back as passed; with BMPX_SEARCH_LOADFILE the other loaded fields stay.
-// FALSE, nothing written, for an image not of one byte per pixel, a region
-// missing, outside the image (also a negative left or top) or one pixel
-// wide or high, a pattern larger than the search region, an option file
-// that does not load, or an allocation that fails.
+// Searches the reference pattern in the search region, spiralling out
+// from the middle of the region (or ptStart) ring by ring; of equal
+// coefficients the first in that order wins. position (x, y) and
+// correlation may be null; options null means the defaults (then both
+// numbers need a region selector). On success position is the pattern's
+// top-left corner at the best match in image coordinates and correlation
+// its r (0 where the pattern or the window is flat). With
+// BMPX_SEARCH_MULTIPLE pPeaks / nPeaks receive the local maxima of r >=
+// dCut, each refined at full resolution, by descending r (coarse to fine:
+// in the order of the reduced search), or null and 0 when none passed the
+// cut; position then is the first peak's, or the best of the whole search.
+// With BMPX_SEARCH_VERIFY wVerifyImage becomes a copy of the search image,
+// black outside the search region, holding the grey value of r at each
+// evaluated position. The record's dwFlags are given back as passed; with
+// BMPX_SEARCH_LOADFILE the other loaded fields stay. FALSE, nothing
+// written, for an image not of one byte per pixel, a region missing,
+// outside the image (also a negative left or top) or one pixel wide or
+// high, a pattern larger than the search region, a start outside it, a
+// zoom outside (0, 1] with BMPX_SEARCH_ZOOM, a verification image that is
+// the reference or the search image, an option file that does not load,
+// or an allocation that fails.
 BOOL bmpxSearchPattern(WORD reference, WORD search, double* position, double* correlation,
                        tagBMPX_SEARCHOPTIONS* options);
 
