@@ -171,3 +171,5 @@
 #define IDS_PIX_ZOOM3D_STATUS 673
 // Stacks: the "Define Z-Positions" dialog.
 #define IDD_PIX_DEFINE_Z_POSITIONS 49
+// Pattern search: the title of the option-file dialog.
+#define IDS_PIX_SEARCH_OPTION_FILES 420
