@@ -175,3 +175,5 @@
 // time of its trial search.
 #define IDD_PIX_SEARCH_PATTERN_OPTIONS 28
 #define IDS_PIX_SEARCH_COMPUTATION_TIME 419
+// Pattern search: the title of the option-file dialog.
+#define IDS_PIX_SEARCH_OPTION_FILES 420
