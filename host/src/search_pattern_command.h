@@ -16,4 +16,4 @@ bool loadSearchPatternCommand();
 // Registers the command with the plug-in host interface.
 void registerSearchPatternCommand();
 
-} // namespace host
+}  // namespace host

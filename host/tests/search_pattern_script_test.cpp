@@ -31,18 +31,23 @@ protected:
 }  // namespace
 
 TEST_F(SearchPatternScript, SrcFoundInSrc2WithTheVerificationImageInDest) {
-    const auto r = run("open scene.png\n"
-                       "open pattern.png\n"
-                       "call zylbase opSetSource 2\n"
-                       "call zylbase opSetSource2 1\n"
-                       "call zylbase opSetDest 5\n"
-                       "choose \"Image > Alignment > Search Pattern...\"\n"
-                       "press 1168\n"
-                       "render options.png \"Search Pattern Options\"\n"
-                       "press 1\n"
-                       "text " + std::string(kStatusBar) + "\n"
-                       "call zylbase imgSave 5 \"" + (dir / "verify.tif").string() + "\" 0\n"
-                       "quit\n");
+    const auto r =
+        run("open scene.png\n"
+            "open pattern.png\n"
+            "call zylbase opSetSource 2\n"
+            "call zylbase opSetSource2 1\n"
+            "call zylbase opSetDest 5\n"
+            "choose \"Image > Alignment > Search Pattern...\"\n"
+            "press 1168\n"
+            "render options.png \"Search Pattern Options\"\n"
+            "press 1\n"
+            "text " +
+            std::string(kStatusBar) +
+            "\n"
+            "call zylbase imgSave 5 \"" +
+            (dir / "verify.tif").string() +
+            "\" 0\n"
+            "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(best() + "; 1 match drawn"), std::string::npos) << r.out;
     const auto verified = pictures({"verify", dir.string(), (dir / "verify.tif").string()});
@@ -57,21 +62,26 @@ TEST_F(SearchPatternScript, SrcFoundInSrc2WithTheVerificationImageInDest) {
 TEST_F(SearchPatternScript, RegionsDrawnInOnePictureAndATrialBeforeOk) {
     // The pattern's region from column 50, row 30 (28 x 24), searched in the
     // whole picture; the rectangles are confirmed with the right button.
-    const auto r = run("open scene.png\n"
-                       "call zylbase opSetSource 1\n"
-                       "choose \"Image > Alignment > Search Pattern...\"\n"
-                       "viewmouse drag 50 30 77 53\n"
-                       "viewmouse click 60 40 right\n"
-                       "press 1182\n"
-                       "viewmouse drag 0 0 119 89\n"
-                       "viewmouse click 5 5 right\n"
-                       "press 1181\n"
-                       "press 1173\n"
-                       "text " + std::string(kStatusBar) + "\n"
-                       "render trial.png \"Search Pattern Options\"\n"
-                       "press 1\n"
-                       "text " + std::string(kStatusBar) + "\n"
-                       "quit\n");
+    const auto r =
+        run("open scene.png\n"
+            "call zylbase opSetSource 1\n"
+            "choose \"Image > Alignment > Search Pattern...\"\n"
+            "viewmouse drag 50 30 77 53\n"
+            "viewmouse click 60 40 right\n"
+            "press 1182\n"
+            "viewmouse drag 0 0 119 89\n"
+            "viewmouse click 5 5 right\n"
+            "press 1181\n"
+            "press 1173\n"
+            "text " +
+            std::string(kStatusBar) +
+            "\n"
+            "render trial.png \"Search Pattern Options\"\n"
+            "press 1\n"
+            "text " +
+            std::string(kStatusBar) +
+            "\n"
+            "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("text 59393 \"Computation time:"), std::string::npos) << "the trial's time: " << r.out;
     EXPECT_NE(r.out.find("Best match at 50, 30 (r = 1.0000); 1 match drawn"), std::string::npos) << r.out;

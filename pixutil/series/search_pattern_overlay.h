@@ -14,9 +14,7 @@ constexpr DWORD kReferenceRegionColour = 0x8000000A;
 constexpr DWORD kFoundPatternColour = 0x8000000B;
 
 // A region the search can use: at least two pixels wide and high.
-inline bool isUsableRegion(const RECT &r) {
-  return r.right > r.left && r.bottom > r.top;
-}
+inline bool isUsableRegion(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 
 // Whether the buffer holds an image.
 bool holdsSearchImage(WORD buffer);
@@ -24,14 +22,14 @@ bool holdsSearchImage(WORD buffer);
 void eraseSearchOverlay(WORD buffer);
 // Adds the region's frame in the colour to the dialog's plane and shows it
 // (nothing for a region that is not usable).
-void drawSearchRegion(WORD buffer, const RECT &region, DWORD colour);
+void drawSearchRegion(WORD buffer, const RECT& region, DWORD colour);
 // Marks every view changed and brings them up to date.
 void redrawAllViews();
 
 // The buffers and regions of a trial search.
 struct SearchTrial {
-  WORD reference, search, verification;
-  RECT referenceRegion, searchRegion;
+    WORD reference, search, verification;
+    RECT referenceRegion, searchRegion;
 };
 
 // The trial search of the dialog with the record (its regions through the
@@ -41,6 +39,6 @@ struct SearchTrial {
 // search buffer's overlay and, with BMPX_SEARCH_VERIFY, the verification
 // buffer's, and the time goes to the status bar. A peak list is freed and
 // its fields zeroed. False, nothing drawn, when the search fails.
-bool runSearchTrial(const SearchTrial &trial, tagBMPX_SEARCHOPTIONS &options);
+bool runSearchTrial(const SearchTrial& trial, tagBMPX_SEARCHOPTIONS& options);
 
-} // namespace pixutil
+}  // namespace pixutil

@@ -20,7 +20,6 @@ extern "C" {
 // the dialog made its own image); 2 for Cancel, the record untouched; 0
 // without showing the dialog when the verification buffer is the reference
 // or the search buffer, or the dialog cannot be made.
-int bmpxDefineSearchPatternDlg(WORD reference, WORD search,
-                               tagBMPX_SEARCHOPTIONS *options);
+int bmpxDefineSearchPatternDlg(WORD reference, WORD search, tagBMPX_SEARCHOPTIONS* options);
 
-} // extern "C"
+}  // extern "C"
