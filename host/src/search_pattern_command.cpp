@@ -113,8 +113,8 @@ void showMatches(const Operands& o, const tagBMPX_CORRELATIONPEAK* list, DWORD c
     char text[160] = "";
     std::snprintf(text, sizeof text, "Best match at %.0f, %.0f (r = %.4f); %lu match%s drawn", best.x, best.y,
                   best.dValue, static_cast<unsigned long>(count), count == 1 ? "" : "es");
-    statusSetText(text);
     showImage(o.search);
+    statusSetText(text);
 }
 
 LRESULT CALLBACK onSearchPattern(tagHOSACMD* command) {

@@ -10,6 +10,10 @@ search's correlation coefficient).
                   difference from round(127.5 (r + 1)) and the position of
                   OpenCV's best match
   best DIR        OpenCV's best match of the pattern in the scene: "x y"
+  frame DIR TIF X Y   the scene saved with its overlay played into it: how
+                  many pixels of the frame of the pattern's size at X, Y
+                  are not of the frame's one colour, and how many pixels
+                  of the scene there had that colour before
 """
 import sys
 
@@ -46,6 +50,17 @@ def main(args):
     y, x = np.unravel_index(np.argmax(r), r.shape)
     if args[0] == "best":
         print(x, y)
+        return 0
+    if args[0] == "frame":
+        shown = tifffile.imread(args[2]).astype(int)
+        picture = np.asarray(Image.open(args[1] + "/scene.png").convert("L")).astype(int)
+        x, y = int(args[3]), int(args[4])
+        right, bottom = x + PATTERN_W - 1, y + PATTERN_H - 1
+        border = np.zeros(shown.shape, bool)
+        border[y, x:right + 1] = border[bottom, x:right + 1] = True
+        border[y:bottom + 1, x] = border[y:bottom + 1, right] = True
+        colour = np.bincount(shown[border]).argmax()
+        print(int((shown[border] != colour).sum()), int((picture[border] == colour).sum()))
         return 0
     if args[0] == "verify":
         verification = tifffile.imread(args[2])

@@ -35,6 +35,8 @@ constexpr double kZoomTolerance = 1e-7;
 constexpr WORD kRegionSelectorBits = 0xFF00, kBufferBits = 0x00FF;
 constexpr WORD kLoaded = 4;
 constexpr int kVerificationSize = 16;
+// A start rectangle that the mouse tool takes as none.
+constexpr RECT kNoRectangle{-1, -1, -1, -1};
 
 // The check boxes and the flag each one shows.
 struct FlagBox {
@@ -178,7 +180,9 @@ struct SearchPatternDialog {
         if (reference == search)
             drawSearchRegion(buffer, searchSide ? referenceRegion : searchRegion,
                              searchSide ? kReferenceRegionColour : kSearchRegionColour);
-        RECT drawn = region;
+        // A region that is none must not be offered: a press on its corner
+        // pixel would move it instead of drawing a new one.
+        RECT drawn = isUsableRegion(region) ? region : kNoRectangle;
         if (mouGetRect(&drawn) == KPX_MOUSE_RIGHT) region = drawn;
         drawSearchRegion(buffer, region, colour);
         showImage(searchSide ? kShowSearch : kShowReference);

@@ -287,7 +287,7 @@ TEST_F(SearchPatternDialog, RegionsDrawnByMouseAndATrialSearchDrawnWithItsTime) 
         press(dialog, kReferenceRegion);
         EXPECT_TRUE(checked(dialog, kShowReference));
         EXPECT_FALSE(enabled(dialog, kApply)) << "one region drawn";
-        queueRectangle(4, 2, 59, 44);
+        queueRectangle(0, 0, 59, 44);  // from the corner pixel of the region that is none yet
         press(dialog, kSearchRegion);
         EXPECT_TRUE(checked(dialog, kShowSearch));
         EXPECT_TRUE(enabled(dialog, kApply));
@@ -306,7 +306,8 @@ TEST_F(SearchPatternDialog, RegionsDrawnByMouseAndATrialSearchDrawnWithItsTime) 
     EXPECT_EQ(options.rcReference.top, 12);
     EXPECT_EQ(options.rcReference.right, 35);
     EXPECT_EQ(options.rcReference.bottom, 27);
-    EXPECT_EQ(options.rcSearch.left, 4);
+    EXPECT_EQ(options.rcSearch.left, 0);
+    EXPECT_EQ(options.rcSearch.top, 0);
     EXPECT_EQ(options.rcSearch.bottom, 44);
     // Copies: the packed record's peak fields are not aligned.
     const tagBMPX_CORRELATIONPEAK* peaks = options.pPeaks;
