@@ -10,6 +10,9 @@ search's correlation coefficient).
                   difference from round(127.5 (r + 1)) and the position of
                   OpenCV's best match
   best DIR        OpenCV's best match of the pattern in the scene: "x y"
+  image SHOT X Y W H  where the area of a screenshot shows the scene: the
+                  left and top of its pixel 0, 0 and its zoom ("none")
+  yellow SHOT X Y W H the number of yellow pixels in the area
   frame DIR TIF X Y   the scene saved with its overlay played into it: how
                   many pixels of the frame of the pattern's size at X, Y
                   are not of the frame's one colour, and how many pixels
@@ -39,7 +42,39 @@ def coefficients(folder):
     return cv2.matchTemplate(picture, pattern, cv2.TM_CCOEFF_NORMED)
 
 
+def screen_area(args):
+    x, y, w, h = (int(v) for v in args[2:6])
+    return np.asarray(Image.open(args[1]).convert("RGB"))[y:y + h, x:x + w], x, y
+
+
+def find_scene(args):
+    area, x, y = screen_area(args)
+    grey = cv2.cvtColor(area, cv2.COLOR_RGB2GRAY)
+    picture = scene()
+
+    def match(zoom):
+        size = (round(picture.shape[1] * zoom), round(picture.shape[0] * zoom))
+        if size[0] > grey.shape[1] or size[1] > grey.shape[0]:
+            return -1.0, (0, 0)
+        shown = cv2.resize(picture, size, interpolation=cv2.INTER_NEAREST)
+        _, best, _, at = cv2.minMaxLoc(cv2.matchTemplate(grey, shown, cv2.TM_CCOEFF_NORMED))
+        return best, at
+
+    zooms = [z / 4 for z in range(2, 33)]
+    zoom = max(zooms, key=lambda z: match(z)[0])
+    zoom = max((zoom + d / 50 for d in range(-6, 7)), key=lambda z: match(z)[0])
+    best, (left, top) = match(zoom)
+    print("none" if best < 0.8 else "%d %d %f" % (x + left, y + top, zoom))
+
+
 def main(args):
+    if args[0] == "image":
+        find_scene(args)
+        return 0
+    if args[0] == "yellow":
+        area = screen_area(args)[0].astype(int)
+        print(int(((area[:, :, 0] > 200) & (area[:, :, 1] > 200) & (area[:, :, 2] < 100)).sum()))
+        return 0
     if args[0] == "write":
         image = scene()
         Image.fromarray(image).save(args[1] + "/scene.png")

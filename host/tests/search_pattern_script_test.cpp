@@ -40,8 +40,8 @@ protected:
         if (frame.exitCode != 0) return ::testing::AssertionFailure() << frame.err;
         const auto counts = numbers(frame.out);
         if (counts.first != 0 || counts.second > 20)
-            return ::testing::AssertionFailure() << "frame at " << best.first << ", " << best.second << ": "
-                                                 << frame.out;
+            return ::testing::AssertionFailure()
+                   << "frame at " << best.first << ", " << best.second << ": " << frame.out;
         return ::testing::AssertionSuccess();
     }
 };
@@ -49,22 +49,23 @@ protected:
 }  // namespace
 
 TEST_F(SearchPatternScript, SrcFoundInSrc2WithTheVerificationImageInDest) {
-    const auto r = run("open scene.png\n"
-                       "open pattern.png\n"
-                       "call zylbase opSetSource 2\n"
-                       "call zylbase opSetSource2 1\n"
-                       "call zylbase opSetDest 5\n"
-                       "choose \"Image > Alignment > Search Pattern...\"\n"
-                       "press 1168\n"
-                       "render options.png \"Search Pattern Options\"\n"
-                       "press 1\n"
-                       "call zylbase imgSave 5 \"" +
-                       (dir / "verify.tif").string() + "\" 0\n" + savedWithOverlay() + "quit\n");
+    const auto r =
+        run("open scene.png\n"
+            "open pattern.png\n"
+            "call zylbase opSetSource 2\n"
+            "call zylbase opSetSource2 1\n"
+            "call zylbase opSetDest 5\n"
+            "choose \"Image > Alignment > Search Pattern...\"\n"
+            "press 1168\n"
+            "render options.png \"Search Pattern Options\"\n"
+            "press 1\n"
+            "call zylbase imgSave 5 \"" +
+            (dir / "verify.tif").string() + "\" 0\n" + savedWithOverlay() + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const auto verified = pictures({"verify", dir.string(), (dir / "verify.tif").string()});
     ASSERT_EQ(verified.exitCode, 0) << verified.err;
-    EXPECT_LE(numbers(verified.out).first, 1) << "within one level of round(127.5 (r + 1)) everywhere: "
-                                              << verified.out;
+    EXPECT_LE(numbers(verified.out).first, 1)
+        << "within one level of round(127.5 (r + 1)) everywhere: " << verified.out;
     EXPECT_TRUE(frameAtBestMatch());
     EXPECT_TRUE(std::filesystem::exists(dir / "options.png"));
 }
@@ -72,19 +73,20 @@ TEST_F(SearchPatternScript, SrcFoundInSrc2WithTheVerificationImageInDest) {
 TEST_F(SearchPatternScript, RegionsDrawnInOnePictureAndATrialBeforeOk) {
     // The pattern's region from column 50, row 30 (28 x 24), searched in the
     // whole picture; the rectangles are confirmed with the right button.
-    const auto r = run("open scene.png\n"
-                       "call zylbase opSetSource 1\n"
-                       "choose \"Image > Alignment > Search Pattern...\"\n"
-                       "viewmouse drag 50 30 77 53\n"
-                       "viewmouse click 60 40 right\n"
-                       "press 1182\n"
-                       "viewmouse drag 0 0 119 89\n"
-                       "viewmouse click 5 5 right\n"
-                       "press 1181\n"
-                       "press 1173\n"
-                       "render trial.png \"Search Pattern Options\"\n"
-                       "press 1\n" +
-                       savedWithOverlay() + "quit\n");
+    const auto r =
+        run("open scene.png\n"
+            "call zylbase opSetSource 1\n"
+            "choose \"Image > Alignment > Search Pattern...\"\n"
+            "viewmouse drag 50 30 77 53\n"
+            "viewmouse click 60 40 right\n"
+            "press 1182\n"
+            "viewmouse drag 0 0 119 89\n"
+            "viewmouse click 5 5 right\n"
+            "press 1181\n"
+            "press 1173\n"
+            "render trial.png \"Search Pattern Options\"\n"
+            "press 1\n" +
+            savedWithOverlay() + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(numbers(pictures({"best", dir.string()}).out), std::make_pair(50, 30));
     EXPECT_TRUE(frameAtBestMatch());
