@@ -136,11 +136,13 @@ BOOL CBmpxPatternSearch::CoarseToFineSearch(WORD reference, WORD search, const t
     }
     if (refined.empty())
         return FALSE;
+    if ((flags & BMPX_SEARCH_MULTIPLE) && listed) {
+        outcome->peaks = refined;
+        dropBelowCut(&outcome->peaks, options.dCut);
+    }
     outcome->x = refined.front().x;
     outcome->y = refined.front().y;
     outcome->value = refined.front().dValue;
-    if ((flags & BMPX_SEARCH_MULTIPLE) && listed)
-        outcome->peaks = std::move(refined);
     return TRUE;
 }
 

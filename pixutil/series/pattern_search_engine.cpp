@@ -71,6 +71,12 @@ int dilationSizeOf(int stepWidth)
 
 }  // namespace
 
+void dropBelowCut(std::vector<tagBMPX_CORRELATIONPEAK>* peaks, double cut)
+{
+    peaks->erase(std::remove_if(peaks->begin(), peaks->end(), [cut](const auto& p) { return p.dValue < cut; }),
+                 peaks->end());
+}
+
 BYTE correlationGrey(double r, DWORD flags)
 {
     if (flags & BMPX_SEARCH_CLAMPNEG)
@@ -91,7 +97,6 @@ BOOL CBmpxPatternSearch::AttachViews(WORD reference, WORD search, const tagBMPX_
     if (!m_reference.Attach(reference, rois ? &referenceRegion : nullptr) ||
         !m_search.Attach(search, rois ? &searchRegion : nullptr))
         return FALSE;
-    m_windowSums = std::make_unique<WindowSums>(m_search.Pixels());
     m_greyFlags = options.dwFlags & BMPX_SEARCH_CLAMPNEG;
     return TRUE;
 }
@@ -131,13 +136,9 @@ void CBmpxPatternSearch::StartReference(int stepWidth, DWORD flags)
     }
 }
 
-int CBmpxPatternSearch::Evaluate(int x, int y)
+int CBmpxPatternSearch::Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares)
 {
     const int w = m_reference.Width(), h = m_reference.Height();
-    if (x < 0 || y < 0 || x + w > m_search.Width() || y + h > m_search.Height())
-        return 0;
-    uint64_t windowSum = 0, windowSquares = 0;
-    m_windowSums->window(x, y, w, h, &windowSum, &windowSquares);
     const int64_t products = windowProducts(m_reference.Pixels(), m_search.Pixels(), x, y);
     // n² times the covariance and the variances, exact in 128 bits.
     const __int128 n = __int128(w) * h;
@@ -179,7 +180,17 @@ bool CBmpxPatternSearch::WalkRing(long long radius)
         long long low = 0, high = 0;
         if (!validOffsets(s, maxX, maxY, &low, &high))
             continue;
-        const auto evaluateAt = [&](long long i) { return Evaluate(int(s.startX + s.dx * i), int(s.startY + s.dy * i)); };
+        const bool alongRow = s.dx != 0;
+        const long long lowEnd = alongRow ? s.startX + s.dx * low : s.startY + s.dy * low;
+        const long long highEnd = alongRow ? s.startX + s.dx * high : s.startY + s.dy * high;
+        m_line.Prepare(m_search.Pixels(), alongRow, int(alongRow ? s.startY : s.startX), int(std::min(lowEnd, highEnd)),
+                       int(std::max(lowEnd, highEnd)), m_reference.Width(), m_reference.Height());
+        const auto evaluateAt = [&](long long i) {
+            const int x = int(s.startX + s.dx * i), y = int(s.startY + s.dy * i);
+            uint64_t sum = 0, squares = 0;
+            m_line.At(alongRow ? x : y, &sum, &squares);
+            return Evaluate(x, y, sum, squares);
+        };
         anyValid = true;
         if (!dynamic) {
             for (long long i = low; i <= high; ++i)
@@ -278,6 +289,8 @@ BOOL CBmpxPatternSearch::DirectSearch(WORD reference, WORD search, const tagBMPX
         }
         candidates.swap(refined);
     }
+    if (flags & BMPX_SEARCH_MULTIPLE)
+        dropBelowCut(&candidates, options.dCut);
     for (tagBMPX_CORRELATIONPEAK& c : candidates) {
         c.x += m_search.Left();
         c.y += m_search.Top();

@@ -5,7 +5,6 @@
 // call of bmpxSearchPattern.
 #include <pixutil/pattern_search.h>
 
-#include <memory>
 #include <vector>
 
 #include "pattern_search_view.h"
@@ -15,6 +14,10 @@ namespace pixutil {
 // The grey value standing for a correlation coefficient in the
 // correlation map and the verification image.
 BYTE correlationGrey(double r, DWORD flags);
+
+// Removes the peaks whose refined coefficient lies below the cut: the map
+// holds r only to a grey level, so its maxima may fall short of it.
+void dropBelowCut(std::vector<tagBMPX_CORRELATIONPEAK>* peaks, double cut);
 
 // What a successful search delivers, in image coordinates.
 struct SearchOutcome {
@@ -55,9 +58,9 @@ private:
     BOOL CreateMap();
     void AdoptMap(WORD map);
     void StartReference(int stepWidth, DWORD flags);
-    // Evaluates one position of the search region: the stride to the next
-    // one, or 0 when the pattern does not fit there.
-    int Evaluate(int x, int y);
+    // Evaluates one position of the search region where the pattern fits,
+    // whose window has the given sums: the stride to the next one.
+    int Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares);
     // Walks ring `radius` around the centre; TRUE when any of its
     // positions was valid.
     bool WalkRing(long long radius);
@@ -68,7 +71,7 @@ private:
 
     CBmpxSearchImage m_reference;
     CBmpxSearchImage m_search;
-    std::unique_ptr<WindowSums> m_windowSums;
+    LineSums m_line;  // window sums along the side of a ring being walked
     DWORD m_flags = 0;
     DWORD m_greyFlags = 0;  // how the map shows correlations (BMPX_SEARCH_CLAMPNEG)
     int m_stepWidth = 1;

@@ -58,10 +58,10 @@ BOOL CBmpxSearchImage::Attach(WORD number, const RECT* offered)
     m_height = region.bottom - region.top + 1;
     m_pixels.width = m_width;
     m_pixels.height = m_height;
-    m_pixels.values.resize(size_t(m_width) * size_t(m_height));
+    m_pixels.values.reserve(size_t(m_width) * size_t(m_height));
     for (int y = 0; y < m_height; ++y) {
         const auto* row = static_cast<const uint8_t*>(m_rows[y]);
-        std::copy(row, row + m_width, m_pixels.values.begin() + std::ptrdiff_t(y) * m_width);
+        m_pixels.values.insert(m_pixels.values.end(), row, row + m_width);
     }
     return TRUE;
 }

@@ -20,7 +20,7 @@
 #define BMPX_SEARCH_STEP 0x002        // coarse search with step width max(nStep, 2)
 #define BMPX_SEARCH_START 0x004       // spiral out from ptStart, not from the middle
 #define BMPX_SEARCH_VERIFY 0x008      // write the verification image into wVerifyImage
-#define BMPX_SEARCH_MULTIPLE 0x010    // all local maxima above dCut in pPeaks / nPeaks
+#define BMPX_SEARCH_MULTIPLE 0x010    // all local maxima of r >= dCut in pPeaks / nPeaks
 #define BMPX_SEARCH_CLAMPNEG 0x020    // grey value round(255 r), r clamped to 0..1
 #define BMPX_SEARCH_CENTERMAP 0x040   // verification image shifted by half the pattern size
 #define BMPX_SEARCH_DYNAMIC 0x080     // dynamic step width: large steps where r is low
