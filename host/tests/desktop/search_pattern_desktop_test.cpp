@@ -9,6 +9,8 @@
 #include <orvtest/orvtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop_session.h"
 
@@ -21,33 +23,16 @@ protected:
     // A rectangle dragged from one picture pixel to another with the left
     // button and confirmed with the right one.
     void dragRectangle(int x0, int y0, int x1, int y1) const {
-        const auto [sx0, sy0] = shown.at(x0, y0);
-        const auto [sx1, sy1] = shown.at(x1, y1);
-        desktop::xdotool({"mousemove",
-                          std::to_string(sx0),
-                          std::to_string(sy0),
-                          "sleep",
-                          "0.2",
-                          "mousedown",
-                          "1",
-                          "mousemove",
-                          std::to_string((sx0 + sx1) / 2),
-                          std::to_string((sy0 + sy1) / 2),
-                          "sleep",
-                          "0.2",
-                          "mousemove",
-                          std::to_string(sx1),
-                          std::to_string(sy1),
-                          "sleep",
-                          "0.2",
-                          "mouseup",
-                          "1",
-                          "sleep",
-                          "0.2",
-                          "click",
-                          "3",
-                          "sleep",
-                          "0.4"});
+        const auto moveTo = [](std::pair<int, int> screen) {
+            return std::vector<std::string>{"mousemove", std::to_string(screen.first), std::to_string(screen.second),
+                                            "sleep", "0.2"};
+        };
+        std::vector<std::string> steps = moveTo(shown.at(x0, y0));
+        steps.insert(steps.end(), {"mousedown", "1"});
+        for (const auto& move : {moveTo(shown.at((x0 + x1) / 2, (y0 + y1) / 2)), moveTo(shown.at(x1, y1))})
+            steps.insert(steps.end(), move.begin(), move.end());
+        steps.insert(steps.end(), {"mouseup", "1", "sleep", "0.2", "click", "3", "sleep", "0.4"});
+        desktop::xdotool(steps);
     }
     // Yellow pixels over the picture's area from pixel (x0, y0) to (x1, y1).
     int yellowBetween(const std::string& shot, int x0, int y0, int x1, int y1) const {
