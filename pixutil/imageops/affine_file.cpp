@@ -2,7 +2,6 @@
 // little-endian, read and written through the utility library's
 // parameter-file dialog.
 #include <pixutil/frame.h>
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 
@@ -11,6 +10,7 @@
 
 #include "affine_file.h"
 #include "affine_record.h"
+#include "descriptor_file_name.h"
 #include "little_endian.h"
 #include "resource.h"
 
@@ -115,15 +115,7 @@ int affinTrafoFileIO(HWND owner, WORD mode, char* fileName, tagBMPX_AFFINTRAFO* 
     record.pData = trafo;
     record.pszDefExt = "afn";
     record.pszTitle = bmpxLoadString(IDS_PIX_TRAFO_FILES);
-    const char* start = fileName != nullptr ? fileName : trafo->fileName;
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%.*s", int(kNameBytes - 1), start);
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, record.szFileName);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = "FilterDescriptors";
-    }
+    setDescriptorFileName(record, fileName != nullptr ? fileName : trafo->fileName);
     const int done = dlgDoFileIO(owner, &record, &trafoFileCallback);
     if (done == DLGFIO_LOADED || done == DLGFIO_SAVED) {
         std::snprintf(trafo->fileName, kNameBytes, "%s", record.szFileName);

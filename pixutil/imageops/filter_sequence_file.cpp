@@ -3,7 +3,6 @@
 #include "filter_sequence_engine.h"
 
 #include <pixutil/frame.h>
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "descriptor_file_name.h"
 #include "little_endian.h"
 #include "resource.h"
 
@@ -117,14 +117,7 @@ bool CBmpxFilterSequence::SequenceFileDialog(HWND parent, unsigned flags)
     record.pData = this;
     record.pszDefExt = "flt";
     record.pszTitle = bmpxLoadString(IDS_PIX_FILTER_SEQUENCE_FILES);
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%s", m_fileName);
-    if (WEM_AnalizePath(m_fileName) == WEM_PATH_FULL) {
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", m_fileName);
-        WEM_ClipFileName(record.szFolder, record.szFileName);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = "FilterDescriptors";
-    }
+    setDescriptorFileName(record, m_fileName);
     const int done = dlgDoFileIO(parent, &record, &sequence_file::sequenceFileCallback);
     if (done == DLGFIO_LOADED || done == DLGFIO_SAVED)
         SetFileName(record.szFileName);

@@ -8,6 +8,8 @@ namespace pixutil {
 class ScopedBuffer {
 public:
     ScopedBuffer(int width, int height, int pixelSize) : m_buffer(imgAlloc(width, height, pixelSize)) {}
+    // Takes over a buffer made elsewhere (KPX_NO_BUFFER: none).
+    explicit ScopedBuffer(WORD made) : m_buffer(made) {}
     ~ScopedBuffer() {
         if (m_buffer != KPX_NO_BUFFER) imgFree(m_buffer);
     }

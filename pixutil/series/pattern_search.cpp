@@ -5,7 +5,6 @@
 #include <kpx/overlays.h>
 #include <wem_format.h>
 #include <win/global_ptr.h>
-#include <windows.h>
 #include <zylmath/zylmath.h>
 #include <zylutil/messages.h>
 
@@ -14,23 +13,12 @@
 #include <cstring>
 
 #include "pattern_search_engine.h"
+#include "wait_cursor.h"
 
 namespace pixutil {
 namespace {
 
 constexpr double kNoZoom = 1e-7;
-
-// The wait cursor while the search runs.
-class WaitCursor {
-public:
-    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
 
 // A record the search can run with: a zoom it uses lies in (0, 1], and the
 // verification image is neither of the searched images (it is overwritten).

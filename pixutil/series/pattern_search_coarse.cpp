@@ -9,26 +9,10 @@
 #include <cmath>
 
 #include "pattern_search_engine.h"
+#include "scoped_buffer.h"
 
 namespace pixutil {
 namespace {
-
-// A buffer that is freed when it goes out of scope.
-class TemporaryImage {
-public:
-    explicit TemporaryImage(WORD buffer) : m_buffer(buffer) {}
-    ~TemporaryImage()
-    {
-        if (m_buffer != 0xFFFF)
-            imgFree(m_buffer);
-    }
-    TemporaryImage(const TemporaryImage&) = delete;
-    TemporaryImage& operator=(const TemporaryImage&) = delete;
-    WORD get() const { return m_buffer; }
-
-private:
-    WORD m_buffer;
-};
 
 // The width x height image `rows` resampled bilinearly into a new 8-bit
 // image of the given size; 0xFFFF on failure.
@@ -68,21 +52,22 @@ BOOL CBmpxPatternSearch::CoarseToFineSearch(WORD reference, WORD search, const t
         return FALSE;
     const double zoom = options.dZoom;
     const DWORD flags = options.dwFlags;
-    const TemporaryImage reducedReference(reducedCopy(m_reference, zoom));
-    const TemporaryImage reducedSearch(reducedCopy(m_search, zoom));
-    if (reducedReference.get() == 0xFFFF || reducedSearch.get() == 0xFFFF)
+    const ScopedBuffer reducedReference(reducedCopy(m_reference, zoom));
+    const ScopedBuffer reducedSearch(reducedCopy(m_search, zoom));
+    if (reducedReference.buffer() == 0xFFFF || reducedSearch.buffer() == 0xFFFF)
         return FALSE;
 
     tagBMPX_SEARCHOPTIONS reduced = options;
     WORD w = 0, h = 0;
-    bmpGetDimension(reducedReference.get(), &w, &h);
+    bmpGetDimension(reducedReference.buffer(), &w, &h);
     reduced.rcReference = RECT{0, 0, w - 1, h - 1};
-    bmpGetDimension(reducedSearch.get(), &w, &h);
+    bmpGetDimension(reducedSearch.buffer(), &w, &h);
     reduced.rcSearch = RECT{0, 0, w - 1, h - 1};
     reduced.dwFlags |= BMPX_SEARCH_ROIS;
     if (flags & BMPX_SEARCH_START) {
         const POINT start = options.ptStart;
-        reduced.ptStart = POINT{matRoundD((start.x - m_search.Left()) * zoom), matRoundD((start.y - m_search.Top()) * zoom)};
+        reduced.ptStart =
+            POINT{matRoundD((start.x - m_search.Left()) * zoom), matRoundD((start.y - m_search.Top()) * zoom)};
     }
     reduced.dwFlags &= ~DWORD(BMPX_SEARCH_ZOOM | BMPX_SEARCH_CENTERMAP | BMPX_SEARCH_LOADFILE);
     reduced.dZoom = 1.0;
@@ -90,20 +75,20 @@ BOOL CBmpxPatternSearch::CoarseToFineSearch(WORD reference, WORD search, const t
     reduced.pPeaks = nullptr;
     reduced.nPeaks = 0;
     reduced.wVerifyImage = 0xFFFF;
-    const TemporaryImage reducedVerify((flags & BMPX_SEARCH_VERIFY) ? imgAlloc(m_search.Width(), m_search.Height(), 1)
-                                                                     : WORD(0xFFFF));
+    const ScopedBuffer reducedVerify((flags & BMPX_SEARCH_VERIFY) ? imgAlloc(m_search.Width(), m_search.Height(), 1)
+                                                                  : WORD(0xFFFF));
     if (flags & BMPX_SEARCH_VERIFY) {
-        if (reducedVerify.get() == 0xFFFF)
+        if (reducedVerify.buffer() == 0xFFFF)
             return FALSE;
-        reduced.wVerifyImage = reducedVerify.get();
+        reduced.wVerifyImage = reducedVerify.buffer();
     }
 
     double position[2] = {0.0, 0.0};
     double value = -1.0;
-    const BOOL found = bmpxSearchPattern(reducedReference.get(), reducedSearch.get(), position, &value, &reduced);
+    const BOOL found = bmpxSearchPattern(reducedReference.buffer(), reducedSearch.buffer(), position, &value, &reduced);
     if (flags & BMPX_SEARCH_VERIFY) {
-        LPBYTE* rows = bmpAllocRowPointers(reducedVerify.get());
-        if (rows != nullptr && bmpGetDimension(reducedVerify.get(), &w, &h) == 1)
+        LPBYTE* rows = bmpAllocRowPointers(reducedVerify.buffer());
+        if (rows != nullptr && bmpGetDimension(reducedVerify.buffer(), &w, &h) == 1)
             AdoptMap(resampled(reinterpret_cast<void**>(rows), w, h, m_search.Width(), m_search.Height()));
         if (rows != nullptr)
             bmpFreeRowPointers(rows);

@@ -136,10 +136,9 @@ void CBmpxPatternSearch::StartReference(int stepWidth, DWORD flags)
     }
 }
 
-int CBmpxPatternSearch::Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares)
+int CBmpxPatternSearch::Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares, int64_t products)
 {
     const int w = m_reference.Width(), h = m_reference.Height();
-    const int64_t products = windowProducts(m_reference.Pixels(), m_search.Pixels(), x, y);
     // n² times the covariance and the variances, exact in 128 bits.
     const __int128 n = __int128(w) * h;
     const __int128 covariance = n * products - __int128(m_referenceSum) * __int128(windowSum);
@@ -185,16 +184,28 @@ bool CBmpxPatternSearch::WalkRing(long long radius)
         const long long highEnd = alongRow ? s.startX + s.dx * high : s.startY + s.dy * high;
         m_line.Prepare(m_search.Pixels(), alongRow, int(alongRow ? s.startY : s.startX), int(std::min(lowEnd, highEnd)),
                        int(std::max(lowEnd, highEnd)), m_reference.Width(), m_reference.Height());
-        const auto evaluateAt = [&](long long i) {
+        const auto evaluateAt = [&](long long i, const int64_t* products) {
             const int x = int(s.startX + s.dx * i), y = int(s.startY + s.dy * i);
             uint64_t sum = 0, squares = 0;
             m_line.At(alongRow ? x : y, &sum, &squares);
-            return Evaluate(x, y, sum, squares);
+            const int64_t p =
+                products != nullptr ? *products : windowProducts(m_reference.Pixels(), m_search.Pixels(), x, y);
+            return Evaluate(x, y, sum, squares, p);
         };
         anyValid = true;
         if (!dynamic) {
-            for (long long i = low; i <= high; ++i)
-                evaluateAt(i);
+            // Four neighbours at a time share the pattern's loads; they are
+            // still judged one after the other.
+            long long i = low;
+            for (; i + 3 <= high; i += 4) {
+                int64_t products[4];
+                fourWindowProducts(m_reference.Pixels(), m_search.Pixels(), int(s.startX + s.dx * i),
+                                   int(s.startY + s.dy * i), s.dx, s.dy, products);
+                for (int k = 0; k < 4; ++k)
+                    evaluateAt(i + k, &products[k]);
+            }
+            for (; i <= high; ++i)
+                evaluateAt(i, nullptr);
             continue;
         }
         // Positions outside the region keep the stride: jump over them.
@@ -203,7 +214,7 @@ bool CBmpxPatternSearch::WalkRing(long long radius)
                 i += (low - i + stride - 1) / stride * stride;
                 continue;
             }
-            stride = evaluateAt(i);
+            stride = evaluateAt(i, nullptr);
             i += stride;
         }
     }
@@ -214,8 +225,8 @@ long long CBmpxPatternSearch::OuterRadius() const
 {
     const long long maxX = m_search.Width() - m_reference.Width();
     const long long maxY = m_search.Height() - m_reference.Height();
-    return std::max({std::llabs(m_centreX), std::llabs(maxX - m_centreX), std::llabs(m_centreY),
-                     std::llabs(maxY - m_centreY)});
+    return std::max(
+        {std::llabs(m_centreX), std::llabs(maxX - m_centreX), std::llabs(m_centreY), std::llabs(maxY - m_centreY)});
 }
 
 void CBmpxPatternSearch::WalkRingsFromCentre()
@@ -236,7 +247,8 @@ void CBmpxPatternSearch::RefineAround(int x, int y, long long lastRing)
     const long long maxY = m_search.Height() - m_reference.Height();
     // Rings nearer than the region or beyond its far corner hold no valid
     // position.
-    const long long nearest = std::max({0LL, -static_cast<long long>(x), x - maxX, -static_cast<long long>(y), y - maxY});
+    const long long nearest =
+        std::max({0LL, -static_cast<long long>(x), x - maxX, -static_cast<long long>(y), y - maxY});
     const long long last = std::min(lastRing, OuterRadius());
     for (long long radius = nearest; radius <= last; ++radius)
         WalkRing(radius);

@@ -39,8 +39,7 @@ public:
     BOOL DirectSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options, SearchOutcome* outcome);
     // Searches copies reduced by the record's zoom, then refines each
     // candidate at full resolution.
-    BOOL CoarseToFineSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options,
-                            SearchOutcome* outcome);
+    BOOL CoarseToFineSearch(WORD reference, WORD search, const tagBMPX_SEARCHOPTIONS& options, SearchOutcome* outcome);
     // After a search: with BMPX_SEARCH_VERIFY the record's wVerifyImage
     // becomes a copy of the search image, black but for the correlation
     // map in the search region.
@@ -60,7 +59,7 @@ private:
     void StartReference(int stepWidth, DWORD flags);
     // Evaluates one position of the search region where the pattern fits,
     // whose window has the given sums: the stride to the next one.
-    int Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares);
+    int Evaluate(int x, int y, uint64_t windowSum, uint64_t windowSquares, int64_t products);
     // Walks ring `radius` around the centre; TRUE when any of its
     // positions was valid.
     bool WalkRing(long long radius);

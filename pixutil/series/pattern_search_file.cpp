@@ -3,7 +3,6 @@
 #include "pattern_search_file.h"
 
 #include <pixutil/frame.h>
-#include <wem_paths.h>
 #include <zylutil/file_io.h>
 #include <zylutil/file_layer.h>
 #include <zylutil/windows.h>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "descriptor_file_name.h"
 #include "little_endian.h"
 #include "resource.h"
 
@@ -26,7 +26,7 @@ constexpr size_t kPathBytes = sizeof(tagBMPX_SEARCHOPTIONS::szFile);
 // reader so that both keep the same layout.
 class FileCursor {
 public:
-    explicit FileCursor(uint8_t* bytes) : m_at(bytes) {}
+    explicit FileCursor(uint8_t* bytes) : m_at(bytes) { }
     void putWord(uint32_t v) { putLittleEndian(step(4), v, 4); }
     void putNumber(double v)
     {
@@ -141,14 +141,7 @@ extern "C" WORD bmpxDoSearchOptionsFileIO(HWND parent, WORD mode, char* path, ta
     record.pData = options;
     record.pszDefExt = "pat";
     record.pszTitle = bmpxLoadString(IDS_PIX_SEARCH_OPTION_FILES);
-    std::snprintf(record.szFileName, sizeof record.szFileName, "%.*s", int(kPathBytes - 1), path ? path : "");
-    if (WEM_AnalizePath(record.szFileName) == WEM_PATH_FULL) {
-        std::snprintf(record.szFolder, sizeof record.szFolder, "%s", record.szFileName);
-        WEM_ClipFileName(record.szFolder, record.szFileName);
-        record.pszSubfolder = "";
-    } else {
-        record.pszSubfolder = "FilterDescriptors";
-    }
+    setDescriptorFileName(record, path);
     const int done = dlgDoFileIO(parent, &record, &searchOptionsCallback);
     if (path != nullptr && (done == DLGFIO_LOADED || done == DLGFIO_SAVED))
         std::snprintf(path, kPathBytes, "%s", record.szFileName);  // the full path of the file used

@@ -93,9 +93,7 @@ BOOL collectPeak(const KPXPARTICLEINFO* info, LPVOID context)
 // as it was.
 class MaskOff {
 public:
-    MaskOff()
-        : m_raw(bmpGetMask(&m_table)),
-          m_enabled(opGetMaskEnable())
+    MaskOff() : m_raw(bmpGetMask(&m_table)), m_enabled(opGetMaskEnable())
     {
         bmpSetMaskLUT(0);
         bmpSetMask(Mask(), 0, FALSE);

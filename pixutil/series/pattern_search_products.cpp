@@ -14,8 +14,8 @@ namespace {
 // 32768 products of two bytes stay below 2^31.
 constexpr int kChunk = 32768;
 
-int64_t plainProductRows(const int16_t* pattern, int patternStride, const int16_t* window, int windowStride,
-                         int width, int height)
+int64_t plainProductRows(const int16_t* pattern, int patternStride, const int16_t* window, int windowStride, int width,
+                         int height)
 {
     int64_t total = 0;
     for (int row = 0; row < height; ++row) {
@@ -50,8 +50,7 @@ __attribute__((target("avx2"))) inline __m256i products16(const int16_t* a, cons
 // 2 x 255 x 255 to a lane, so they are emptied into the total before
 // 16000 additions.
 __attribute__((target("avx2"))) int64_t avx2ProductRows(const int16_t* pattern, int patternStride,
-                                                        const int16_t* window, int windowStride, int width,
-                                                        int height)
+                                                        const int16_t* window, int windowStride, int width, int height)
 {
     constexpr int kAdditionsBeforeEmptying = 16000;
     const int vectorWidth = width & ~15;
@@ -97,6 +96,43 @@ void plainWindowSums(const int16_t* window, int stride, int width, int height, u
     }
     *sum = s;
     *squares = q;
+}
+
+// Four windows of one image (same stride) against the pattern.
+__attribute__((target("avx2"))) void avx2FourProductRows(const int16_t* pattern, int patternStride,
+                                                         const int16_t* const windows[4], int windowStride, int width,
+                                                         int height, int64_t totals[4])
+{
+    constexpr int kAdditionsBeforeEmptying = 16000;
+    const int vectorWidth = width & ~15;
+    const int additionsPerRow = vectorWidth / 16;
+    __m256i lanes[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    int64_t scalar[4] = {0, 0, 0, 0};
+    int additions = 0;
+    for (int row = 0; row < height; ++row) {
+        if (additions + additionsPerRow > kAdditionsBeforeEmptying) {
+            for (int k = 0; k < 4; ++k) {
+                scalar[k] += lanesTotal(lanes[k]);
+                lanes[k] = _mm256_setzero_si256();
+            }
+            additions = 0;
+        }
+        additions += additionsPerRow;
+        const int16_t* a = pattern + size_t(row) * size_t(patternStride);
+        const size_t offset = size_t(row) * size_t(windowStride);
+        for (int i = 0; i < vectorWidth; i += 16) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+            for (int k = 0; k < 4; ++k) {
+                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(windows[k] + offset + i));
+                lanes[k] = _mm256_add_epi32(lanes[k], _mm256_madd_epi16(p, w));
+            }
+        }
+        for (int i = vectorWidth; i < width; ++i)
+            for (int k = 0; k < 4; ++k)
+                scalar[k] += int32_t(a[i]) * int32_t(windows[k][offset + size_t(i)]);
+    }
+    for (int k = 0; k < 4; ++k)
+        totals[k] = scalar[k] + lanesTotal(lanes[k]);
 }
 
 // The sums through the same multiply-add: each value times 1 and times
@@ -178,6 +214,20 @@ void LineSums::Prepare(const WidePixels& image, bool alongRow, int fixed, int fr
         m_sums[size_t(i) + 1] = m_sums[size_t(i)] + m_edgeSums[size_t(i)];
         m_squares[size_t(i) + 1] = m_squares[size_t(i)] + m_edgeSquares[size_t(i)];
     }
+}
+
+void fourWindowProducts(const WidePixels& pattern, const WidePixels& image, int x, int y, int dx, int dy,
+                        int64_t products[4])
+{
+    if (!g_productsHaveAvx2) {
+        for (int k = 0; k < 4; ++k)
+            products[k] = windowProducts(pattern, image, x + k * dx, y + k * dy);
+        return;
+    }
+    const int16_t* const windows[4] = {image.row(y) + x, image.row(y + dy) + x + dx, image.row(y + 2 * dy) + x + 2 * dx,
+                                       image.row(y + 3 * dy) + x + 3 * dx};
+    avx2FourProductRows(pattern.values.data(), pattern.width, windows, image.width, pattern.width, pattern.height,
+                        products);
 }
 
 void windowSums(const WidePixels& image, int x, int y, int width, int height, uint64_t* sum, uint64_t* squares)

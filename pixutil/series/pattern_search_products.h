@@ -21,6 +21,10 @@ struct WidePixels {
 // Sum over the pattern's pixels of pattern x window, the window's top-left
 // corner at (x, y) of the image. The window must lie inside the image.
 int64_t windowProducts(const WidePixels& pattern, const WidePixels& image, int x, int y);
+// The same for four windows at once, whose corners are (x + i dx, y + i dy)
+// for i = 0 .. 3: each pattern value is loaded once for the four.
+void fourWindowProducts(const WidePixels& pattern, const WidePixels& image, int x, int y, int dx, int dy,
+                        int64_t products[4]);
 
 // Sum and sum of squares of the width x height window at (x, y) of the
 // image; also serves for the edges of a window that moves by one pixel.
@@ -49,7 +53,7 @@ private:
     int m_length = 0;  // the window's extent along the line
     std::vector<uint32_t> m_edgeSums;
     std::vector<uint32_t> m_edgeSquares;
-    std::vector<uint64_t> m_sums;     // running totals of the edge sums, from 0
+    std::vector<uint64_t> m_sums;  // running totals of the edge sums, from 0
     std::vector<uint64_t> m_squares;
 };
 

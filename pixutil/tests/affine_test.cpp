@@ -29,19 +29,7 @@ using Lines = std::vector<std::vector<double>>;
 
 Lines python(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/affine_reference.py").string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, input);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Lines lines;
-    std::istringstream text(run.out);
-    for (std::string line; std::getline(text, line);) {
-        std::istringstream items(line);
-        std::vector<double> values;
-        for (double v = 0; items >> v;) values.push_back(v);
-        lines.push_back(values);
-    }
-    return lines;
+    return pixtest::referenceOf<double>("affine_reference.py", arguments, input);
 }
 
 std::vector<std::string> words(const std::string& line)

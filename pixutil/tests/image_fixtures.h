@@ -77,21 +77,21 @@ inline WORD region(int left, int top, int right, int bottom) {
     return selector;
 }
 
-// The lines of integers a Python helper of these tests (`helper` below
-// pixutil/tests) prints for a mode.
-inline std::vector<std::vector<int64_t>> referenceOf(const std::string& helper,
-                                                     const std::vector<std::string>& arguments,
-                                                     const std::string& input) {
+// The lines of numbers (integers unless asked otherwise) a Python helper
+// of these tests (`helper` below pixutil/tests) prints for a mode.
+template <typename Value = int64_t>
+std::vector<std::vector<Value>> referenceOf(const std::string& helper, const std::vector<std::string>& arguments,
+                                            const std::string& input) {
     std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests" / helper).string()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, input);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::vector<int64_t>> lines;
+    std::vector<std::vector<Value>> lines;
     std::istringstream text(run.out);
     for (std::string line; std::getline(text, line);) {
         std::istringstream items(line);
-        std::vector<int64_t> values;
-        for (int64_t v = 0; items >> v;) values.push_back(v);
+        std::vector<Value> values;
+        for (Value v = 0; items >> v;) values.push_back(v);
         lines.push_back(values);
     }
     return lines;

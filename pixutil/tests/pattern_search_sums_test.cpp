@@ -1,5 +1,6 @@
 // The integer sums of the pattern search against plain loops: products of
-// pattern and window, window sums and the sums along a line, for widths
+// pattern and window (one and four at a time), window sums and the sums
+// along a line, for widths
 // with and without a remainder of the vector width and for patterns tall
 // enough to empty the vector accumulators on the way.
 #include <gtest/gtest.h>
@@ -30,7 +31,14 @@ TEST(PatternSearchSums, ProductsAndWindowSumsEqualPlainLoops)
     for (const Shape& shape : {Shape{1, 1}, Shape{5, 3}, Shape{16, 2}, Shape{33, 7}, Shape{64, 64}, Shape{47, 9000}}) {
         SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
         const pixutil::WidePixels pattern = pixelsOf(shape.width, shape.height, 5);
-        const pixutil::WidePixels image = pixelsOf(shape.width + 3, shape.height + 2, 9);
+        const pixutil::WidePixels image = pixelsOf(shape.width + 3, shape.height + 3, 9);
+        int64_t alongRow[4], alongColumn[4];
+        pixutil::fourWindowProducts(pattern, image, 0, 1, 1, 0, alongRow);
+        pixutil::fourWindowProducts(pattern, image, 2, 0, 0, 1, alongColumn);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(alongRow[k], pixutil::windowProducts(pattern, image, k, 1));
+            EXPECT_EQ(alongColumn[k], pixutil::windowProducts(pattern, image, 2, k));
+        }
         for (int y = 0; y <= 2; ++y) {
             pixutil::LineSums line;
             line.Prepare(image, true, y, 0, 3, shape.width, shape.height);

@@ -26,25 +26,13 @@ using Lines = std::vector<std::vector<double>>;
 
 Lines python(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::vector<std::string> args{(orvtest::sourceDir() / "pixutil/tests/pattern_search_reference.py").string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    const orvtest::ToolResult run = orvtest::runTool(orvtest::kPython, args, input);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Lines lines;
-    std::istringstream text(run.out);
-    for (std::string line; std::getline(text, line);) {
-        std::istringstream items(line);
-        std::vector<double> values;
-        for (double v = 0; items >> v;) values.push_back(v);
-        lines.push_back(values);
-    }
-    return lines;
+    return pixtest::referenceOf<double>("pattern_search_reference.py", arguments, input);
 }
 
 // Deterministic pseudo-random bytes.
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : m_state(seed) {}
+    explicit Noise(uint32_t seed) : m_state(seed) { }
     int next(int range)
     {
         m_state = m_state * 1664525u + 1013904223u;
@@ -87,7 +75,8 @@ std::vector<int> texture(int width, int height, uint32_t seed)
 
 WORD imageOf(const std::vector<int>& values, int width, int height)
 {
-    return pixtest::makeImage(width, height, 1, 256, [&](int x, int y) { return values[size_t(y) * width + size_t(x)]; });
+    return pixtest::makeImage(width, height, 1, 256,
+                              [&](int x, int y) { return values[size_t(y) * width + size_t(x)]; });
 }
 
 // The bytes of the inclusive rectangle of an 8-bit image, rows top-down.
@@ -101,10 +90,19 @@ std::string bytesIn(WORD buffer, const RECT& r)
 }
 
 // The record's peak list (the packed field read by value).
-tagBMPX_CORRELATIONPEAK* peaksOf(const tagBMPX_SEARCHOPTIONS& o) { return o.pPeaks; }
+tagBMPX_CORRELATIONPEAK* peaksOf(const tagBMPX_SEARCHOPTIONS& o)
+{
+    return o.pPeaks;
+}
 
-int widthOf(const RECT& r) { return r.right - r.left + 1; }
-int heightOf(const RECT& r) { return r.bottom - r.top + 1; }
+int widthOf(const RECT& r)
+{
+    return r.right - r.left + 1;
+}
+int heightOf(const RECT& r)
+{
+    return r.bottom - r.top + 1;
+}
 
 tagBMPX_SEARCHOPTIONS withRegions(const RECT& reference, const RECT& search, DWORD flags = 0)
 {
@@ -123,6 +121,14 @@ void paste(WORD from, const RECT& r, WORD to, int x, int y)
         for (int dx = 0; dx <= r.right - r.left; ++dx)
             bmpWritePixel(to, x + dx, y + dy, bmpReadPixel(from, r.left + dx, r.top + dy, 1), 1);
 }
+
+// A search's flags, step and zoom, named for the trace.
+struct SearchRun {
+    const char* what;
+    DWORD flags;
+    int step;
+    double zoom;
+};
 
 class PatternSearch : public pixtest::Buffers {};
 
@@ -233,7 +239,7 @@ TEST_F(PatternSearch, VerificationImageIsTheGreyOfRAtEveryEvaluatedPosition)
                 if (px >= 0 && py >= 0 && px <= 32 && py <= 26) {
                     const double r = ref[2 + size_t(py)][size_t(px)];
                     expected = (c.flags & BMPX_SEARCH_CLAMPNEG) ? int(std::lround(255 * std::clamp(r, 0.0, 1.0)))
-                                                                 : int(std::lround(127.5 * (r + 1)));
+                                                                : int(std::lround(127.5 * (r + 1)));
                 }
                 const int ours = int(bmpReadPixel(verify, x, y, 1));
                 if (std::abs(ours - expected) > 1 && ++mismatches < 5)
@@ -306,7 +312,8 @@ TEST_F(PatternSearch, PatternAsLargeAsTheRegionHasOnePosition)
     ASSERT_TRUE(bmpxSearchPattern(other, image, position, &r, &o));
     EXPECT_EQ(position[0], 6.0);
     EXPECT_EQ(position[1], 9.0);
-    const Lines ref = python({"match", "20", "16", "20", "16"}, bytesIn(image, o.rcSearch) + bytesIn(other, o.rcReference));
+    const Lines ref =
+        python({"match", "20", "16", "20", "16"}, bytesIn(image, o.rcSearch) + bytesIn(other, o.rcReference));
     ASSERT_FALSE(ref.empty());
     EXPECT_NEAR(r, ref[0][2], 1e-5);
 }
@@ -317,7 +324,8 @@ TEST_F(PatternSearch, PerfectlyOppositePatternIsFoundWithMinusOne)
 {
     const std::vector<int> values = texture(30, 20, 6);
     const WORD image = imageOf(values, 30, 20);
-    const WORD negative = pixtest::makeImage(30, 20, 1, 256, [&](int x, int y) { return 255 - values[size_t(y) * 30 + size_t(x)]; });
+    const WORD negative =
+        pixtest::makeImage(30, 20, 1, 256, [&](int x, int y) { return 255 - values[size_t(y) * 30 + size_t(x)]; });
     tagBMPX_SEARCHOPTIONS o = withRegions(RECT{2, 3, 21, 15}, RECT{2, 3, 21, 15});
     double position[2] = {0, 0}, r = 0;
     ASSERT_TRUE(bmpxSearchPattern(negative, image, position, &r, &o));
@@ -333,7 +341,8 @@ TEST_F(PatternSearch, CoarseToFineVerificationHoldsTheMatch)
     constexpr int kW = 160, kH = 120;
     const WORD image = imageOf(texture(kW, kH, 45), kW, kH);
     const WORD verify = imgAlloc(4, 4, 1);
-    tagBMPX_SEARCHOPTIONS o = withRegions(RECT{90, 40, 113, 63}, RECT{10, 5, 149, 114}, BMPX_SEARCH_ZOOM | BMPX_SEARCH_VERIFY);
+    tagBMPX_SEARCHOPTIONS o =
+        withRegions(RECT{90, 40, 113, 63}, RECT{10, 5, 149, 114}, BMPX_SEARCH_ZOOM | BMPX_SEARCH_VERIFY);
     o.dZoom = 0.5;
     o.wVerifyImage = verify;
     double position[2] = {0, 0}, r = 0;
@@ -354,13 +363,7 @@ TEST_F(PatternSearch, StepDynamicAndCoarseToFineRunsFindAnExactCopy)
     constexpr int kW = 200, kH = 160;
     const WORD image = imageOf(texture(kW, kH, 31), kW, kH);
     const RECT pattern{117, 61, 140, 84};
-    struct Case {
-        const char* what;
-        DWORD flags;
-        int step;
-        double zoom;
-    };
-    const Case cases[] = {
+    const SearchRun cases[] = {
         {"step 4", BMPX_SEARCH_STEP, 4, 1.0},
         {"step 5, dynamic", BMPX_SEARCH_STEP | BMPX_SEARCH_DYNAMIC, 5, 1.0},
         {"dynamic without a step", BMPX_SEARCH_DYNAMIC, 1, 1.0},
@@ -369,7 +372,7 @@ TEST_F(PatternSearch, StepDynamicAndCoarseToFineRunsFindAnExactCopy)
         {"zoom 0.3, step 7", BMPX_SEARCH_ZOOM | BMPX_SEARCH_STEP, 7, 0.3},
         {"zoom 1 searches directly", BMPX_SEARCH_ZOOM, 1, 1.0},
     };
-    for (const Case& c : cases) {
+    for (const SearchRun& c : cases) {
         SCOPED_TRACE(c.what);
         tagBMPX_SEARCHOPTIONS o = withRegions(pattern, RECT{0, 0, kW - 1, kH - 1}, c.flags);
         o.nStep = c.step;
@@ -401,9 +404,11 @@ protected:
         for (const POINT& p : kPlaces) {
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x)
-                    bmpWritePixel(image, p.x + x, p.y + y,
-                                  DWORD(std::clamp(blob[size_t(y) * 16 + size_t(x)] + noise.next(2 * amplitude + 1) - amplitude, 0, 255)),
-                                  1);
+                    bmpWritePixel(
+                        image, p.x + x, p.y + y,
+                        DWORD(std::clamp(blob[size_t(y) * 16 + size_t(x)] + noise.next(2 * amplitude + 1) - amplitude,
+                                         0, 255)),
+                        1);
             amplitude += 25;
         }
     }
@@ -422,19 +427,13 @@ TEST_F(MultipleStructures, PeaksAreOpenCVsLocalMaximaAboveTheCut)
 {
     const Lines expected = opencvPeaks(0.5);
     ASSERT_EQ(expected.size(), 3u);
-    struct Case {
-        const char* what;
-        DWORD flags;
-        int step;
-        double zoom;
-    };
-    const Case cases[] = {
+    const SearchRun cases[] = {
         {"direct", 0, 1, 1.0},
         {"step 3", BMPX_SEARCH_STEP, 3, 1.0},
         {"step 4, dynamic", BMPX_SEARCH_STEP | BMPX_SEARCH_DYNAMIC, 4, 1.0},
         {"zoom 0.5", BMPX_SEARCH_ZOOM, 1, 0.5},
     };
-    for (const Case& c : cases) {
+    for (const SearchRun& c : cases) {
         SCOPED_TRACE(c.what);
         tagBMPX_SEARCHOPTIONS o = withRegions(kPattern, RECT{0, 0, kW - 1, kH - 1}, BMPX_SEARCH_MULTIPLE | c.flags);
         o.dCut = 0.5;

@@ -16,16 +16,16 @@
 #include <win/types.h>
 
 // Flag bits of tagBMPX_SEARCHOPTIONS::dwFlags.
-#define BMPX_SEARCH_ZOOM 0x001        // search reduced copies (by dZoom) first, then refine
-#define BMPX_SEARCH_STEP 0x002        // coarse search with step width max(nStep, 2)
-#define BMPX_SEARCH_START 0x004       // spiral out from ptStart, not from the middle
-#define BMPX_SEARCH_VERIFY 0x008      // write the verification image into wVerifyImage
-#define BMPX_SEARCH_MULTIPLE 0x010    // all local maxima of r >= dCut in pPeaks / nPeaks
-#define BMPX_SEARCH_CLAMPNEG 0x020    // grey value round(255 r), r clamped to 0..1
-#define BMPX_SEARCH_CENTERMAP 0x040   // verification image shifted by half the pattern size
-#define BMPX_SEARCH_DYNAMIC 0x080     // dynamic step width: large steps where r is low
-#define BMPX_SEARCH_ROIS 0x100        // rcReference and rcSearch are used and kept in files
-#define BMPX_SEARCH_LOADFILE 0x200    // load the record from szFile before searching; never stored
+#define BMPX_SEARCH_ZOOM 0x001       // search reduced copies (by dZoom) first, then refine
+#define BMPX_SEARCH_STEP 0x002       // coarse search with step width max(nStep, 2)
+#define BMPX_SEARCH_START 0x004      // spiral out from ptStart, not from the middle
+#define BMPX_SEARCH_VERIFY 0x008     // write the verification image into wVerifyImage
+#define BMPX_SEARCH_MULTIPLE 0x010   // all local maxima of r >= dCut in pPeaks / nPeaks
+#define BMPX_SEARCH_CLAMPNEG 0x020   // grey value round(255 r), r clamped to 0..1
+#define BMPX_SEARCH_CENTERMAP 0x040  // verification image shifted by half the pattern size
+#define BMPX_SEARCH_DYNAMIC 0x080    // dynamic step width: large steps where r is low
+#define BMPX_SEARCH_ROIS 0x100       // rcReference and rcSearch are used and kept in files
+#define BMPX_SEARCH_LOADFILE 0x200   // load the record from szFile before searching; never stored
 
 // One match: the pattern's top-left corner in image coordinates, its
 // coefficient and the area of the candidate (the point (x, y, x, y) for
@@ -38,20 +38,21 @@ struct tagBMPX_CORRELATIONPEAK {
 };
 
 // The search descriptor. Packed (no gaps between the fields); the peak
-// list pointer is 64 bits wide.
+// list pointer is 64 bits wide. Read and write the fields by value: a
+// reference or pointer to one of them may be misaligned.
 #pragma pack(push, 1)
 struct tagBMPX_SEARCHOPTIONS {
-    DWORD dwFlags;                     // BMPX_SEARCH_ flags
-    LONG nStep;                        // step width of the coarse search, 1 to 7
-    double dZoom;                      // zoom of the reduced copies, (0, 1]
-    double dCut;                       // cut of correlation for multiple structures, -1 to 1
-    RECT rcReference;                  // reference region (with BMPX_SEARCH_ROIS)
-    RECT rcSearch;                     // search region (with BMPX_SEARCH_ROIS)
-    POINT ptStart;                     // start of the spiral (with BMPX_SEARCH_START), image coordinates
-    WORD wVerifyImage;                 // receives the verification image; 0xFFFF none
-    tagBMPX_CORRELATIONPEAK* pPeaks;   // out: the peak list (BMPX_SEARCH_MULTIPLE), the caller's to free
-    DWORD nPeaks;                      // out: entries of pPeaks
-    char szFile[260];                  // option file read first (BMPX_SEARCH_LOADFILE)
+    DWORD dwFlags;                    // BMPX_SEARCH_ flags
+    LONG nStep;                       // step width of the coarse search, 1 to 7
+    double dZoom;                     // zoom of the reduced copies, (0, 1]
+    double dCut;                      // cut of correlation for multiple structures, -1 to 1
+    RECT rcReference;                 // reference region (with BMPX_SEARCH_ROIS)
+    RECT rcSearch;                    // search region (with BMPX_SEARCH_ROIS)
+    POINT ptStart;                    // start of the spiral (with BMPX_SEARCH_START), image coordinates
+    WORD wVerifyImage;                // receives the verification image; 0xFFFF none
+    tagBMPX_CORRELATIONPEAK* pPeaks;  // out: the peak list (BMPX_SEARCH_MULTIPLE), the caller's to free
+    DWORD nPeaks;                     // out: entries of pPeaks
+    char szFile[260];                 // option file read first (BMPX_SEARCH_LOADFILE)
 };
 #pragma pack(pop)
 
@@ -62,27 +63,35 @@ struct tagBMPX_SEARCHOPTIONS {
 #define BMPX_SEARCHOPT_FILE_BYTES 60
 
 // Modes of bmpxDoSearchOptionsFileIO (zylutil/file_io.h DLGFIO_ bits).
-#define BMPX_SEARCHOPT_IO_SAVE 0xA40       // the named file, saved without asking
-#define BMPX_SEARCHOPT_IO_LOAD 0xA20       // the named file, loaded without asking
-#define BMPX_SEARCHOPT_IO_ASK_SAVE 0x4D0   // the user picks the file to save
-#define BMPX_SEARCHOPT_IO_ASK_LOAD 0x4B0   // the user picks the file to load
-#define BMPX_SEARCHOPT_IO_ASK 0x4F0        // the user picks the file and loading or saving
+#define BMPX_SEARCHOPT_IO_SAVE 0xA40      // the named file, saved without asking
+#define BMPX_SEARCHOPT_IO_LOAD 0xA20      // the named file, loaded without asking
+#define BMPX_SEARCHOPT_IO_ASK_SAVE 0x4D0  // the user picks the file to save
+#define BMPX_SEARCHOPT_IO_ASK_LOAD 0x4B0  // the user picks the file to load
+#define BMPX_SEARCHOPT_IO_ASK 0x4F0       // the user picks the file and loading or saving
 
 extern "C" {
 
-// Searches the reference pattern in the search region. position (x, y) and
-// correlation may be null; options null means the defaults. On success
-// position is the pattern's top-left corner at the best match in image
-// coordinates and correlation its r; with BMPX_SEARCH_MULTIPLE pPeaks /
-// nPeaks receive the list sorted by descending r (null and 0 when nothing
-// passed the cut); with BMPX_SEARCH_VERIFY wVerifyImage becomes a copy of
-// the search image, black outside the search region, holding the grey
-// value of r at each evaluated position. The record's dwFlags are given
-// back as passed; with BMPX_SEARCH_LOADFILE the other loaded fields stay.
-// FALSE, nothing written, for an image not of one byte per pixel, a region
-// missing, outside the image (also a negative left or top) or one pixel
-// wide or high, a pattern larger than the search region, an option file
-// that does not load, or an allocation that fails.
+// Searches the reference pattern in the search region, spiralling out
+// from the middle of the region (or ptStart) ring by ring; of equal
+// coefficients the first in that order wins. position (x, y) and
+// correlation may be null; options null means the defaults (then both
+// numbers need a region selector). On success position is the pattern's
+// top-left corner at the best match in image coordinates and correlation
+// its r (0 where the pattern or the window is flat). With
+// BMPX_SEARCH_MULTIPLE pPeaks / nPeaks receive the local maxima of r >=
+// dCut, each refined at full resolution, by descending r (coarse to fine:
+// in the order of the reduced search), or null and 0 when none passed the
+// cut; position then is the first peak's, or the best of the whole search.
+// With BMPX_SEARCH_VERIFY wVerifyImage becomes a copy of the search image,
+// black outside the search region, holding the grey value of r at each
+// evaluated position. The record's dwFlags are given back as passed; with
+// BMPX_SEARCH_LOADFILE the other loaded fields stay. FALSE, nothing
+// written, for an image not of one byte per pixel, a region missing,
+// outside the image (also a negative left or top) or one pixel wide or
+// high, a pattern larger than the search region, a start outside it, a
+// zoom outside (0, 1] with BMPX_SEARCH_ZOOM, a verification image that is
+// the reference or the search image, an option file that does not load,
+// or an allocation that fails.
 BOOL bmpxSearchPattern(WORD reference, WORD search, double* position, double* correlation,
                        tagBMPX_SEARCHOPTIONS* options);
 
@@ -96,8 +105,8 @@ BOOL bmpxFreeCorrelationPeakList(tagBMPX_CORRELATIONPEAK* list);
 // Draws a rectangle of the reference's size at each match (and its r,
 // "%5.2lf", with showValues) in the overlay context, then shows the
 // overlay. 0 when dc is null, else 1.
-BOOL bmpxDrawFoundPatterns(HOVRDC dc, const tagBMPX_CORRELATIONPEAK* list, DWORD count, RECT reference,
-                           DWORD colour, BOOL showValues);
+BOOL bmpxDrawFoundPatterns(HOVRDC dc, const tagBMPX_CORRELATIONPEAK* list, DWORD count, RECT reference, DWORD colour,
+                           BOOL showValues);
 
 // Save or load the option file `path` (a buffer of 260 characters; after
 // the call it holds the full path used). flag 0: the named file without
