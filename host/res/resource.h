@@ -226,3 +226,9 @@
 // Image > Stack > Z Positions: the Z positions and unit of the stack in Src.
 #define ID_IMAGE_STACK_Z_POSITIONS 32921
 #define IDS_IMAGE_STACK_Z_POSITIONS 4921
+
+// Image > Alignment > Search Pattern: a region of Src searched in a region
+// of Src 2 after the "Search Pattern Options" dialog; matches drawn.
+#define IDM_IMAGE_ALIGNMENT 30020
+#define ID_IMAGE_ALIGNMENT_SEARCH_PATTERN 32930
+#define IDS_IMAGE_ALIGNMENT_SEARCH_PATTERN 4930

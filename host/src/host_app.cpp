@@ -28,6 +28,7 @@
 #include "resize_3d_command.h"
 #include "resize_commands.h"
 #include "blend_stereo_commands.h"
+#include "search_pattern_command.h"
 #include "save_sequence_command.h"
 #include "z_positions_command.h"
 #include "visualize3d_command.h"
@@ -160,6 +161,8 @@ BOOL CHostApp::InitInstance() {
     if (!loadSaveSequenceCommand()) Tell("the image utility library does not load: Save Sequence stays greyed");
     if (!loadBlendStereoCommands())
         Tell("the image utility library does not load: Blend, Blend Series, Stereo Image and Shake Stereo stay greyed");
+    if (!loadSearchPatternCommand())
+        Tell("the image utility library does not load: Search Pattern stays greyed");
     if (!loadVisualize3DCommand()) Tell("the image utility library does not load: Visualize 3D stays greyed");
     if (!loadLoadFramesCommand())
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
@@ -191,6 +194,7 @@ BOOL CHostApp::InitInstance() {
     registerThreadLengthsCommand();
     registerSaveSequenceCommand();
     registerBlendStereoCommands();
+    registerSearchPatternCommand();
     registerVisualize3DCommand();
     registerLoadFramesCommand();
     registerResize3DCommand();

@@ -171,5 +171,9 @@
 #define IDS_PIX_ZOOM3D_STATUS 673
 // Stacks: the "Define Z-Positions" dialog.
 #define IDD_PIX_DEFINE_Z_POSITIONS 49
+// Pattern search: the "Search Pattern Options" dialog and the computation
+// time of its trial search.
+#define IDD_PIX_SEARCH_PATTERN_OPTIONS 28
+#define IDS_PIX_SEARCH_COMPUTATION_TIME 419
 // Pattern search: the title of the option-file dialog.
 #define IDS_PIX_SEARCH_OPTION_FILES 420
