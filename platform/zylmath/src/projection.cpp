@@ -267,24 +267,44 @@ double thresholdOf(const Volume<T, Channels>& volume, const uint32_t* parameter)
     return (low + high) / 2.0;
 }
 
+// Where a canvas row's first ray stands across the slices of axis a: the
+// column and the place along the other axis (voxel centres at whole
+// numbers).
+struct RowStart {
+    double x, across;
+};
+
+RowStart rowStartOf(const View& view, int a, int row)
+{
+    const Ray ray = rayOf(view, 0, row);
+    return {ray.origin[0] - 0.5, ray.origin[3 - a] - 0.5};
+}
+
 // The axis, y (1) or z (2), that a parallel view looks straight along
-// while the canvas's columns step one voxel along x; none otherwise. Such
-// a view reads each canvas row's voxels slice by slice, along the rows of
-// the frames in memory.
-std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size)
+// while the canvas's columns step one voxel along x and every row's rays
+// pass through voxel centres; none otherwise. Such a view reads each canvas
+// row's voxels slice by slice, along the rows of the frames in memory.
+std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size, int height)
 {
     if (view.perspective)
         return std::nullopt;
     const double* m = view.toIndex.data();
     const Vec3 along{-m[2], -m[6], -m[10]};  // the ray (0, 0, -1)
     const Vec3 column{m[0] * view.pixelX, m[4] * view.pixelX, m[8] * view.pixelX};
+    auto onCentre = [](double position) { return std::fabs(position - std::round(position)) <= 1e-9; };
     for (int a : {1, 2}) {
         const int other = 3 - a;
         const double drift = size[a] / std::fabs(along[a]);
-        if (std::fabs(along[0]) * drift < 1e-12 && std::fabs(along[other]) * drift < 1e-12 &&
-            std::fabs(column[0] - 1.0) * size[0] < 1e-12 && std::fabs(column[a]) * size[0] < 1e-12 &&
-            std::fabs(column[other]) * size[0] < 1e-12)
-            return a;
+        if (!(std::fabs(along[0]) * drift < 1e-12 && std::fabs(along[other]) * drift < 1e-12 &&
+              std::fabs(column[0] - 1.0) * size[0] < 1e-12 && std::fabs(column[a]) * size[0] < 1e-12 &&
+              std::fabs(column[other]) * size[0] < 1e-12))
+            continue;
+        for (int row = 0; row < height; ++row) {
+            const RowStart start = rowStartOf(view, a, row);
+            if (!onCentre(start.x) || !onCentre(start.across))
+                return std::nullopt;
+        }
+        return a;
     }
     return std::nullopt;
 }
@@ -296,13 +316,23 @@ T* canvasRow(const image_arrays::Plane& canvas, int row)
     return static_cast<T*>(canvas.rows[row + canvas.area.top]) + ptrdiff_t(canvas.area.left) * canvas.channels;
 }
 
+// A band's value after one more voxel.
+template <uint32_t Kind, typename Accumulator, typename T>
+inline Accumulator combine(Accumulator value, T voxel)
+{
+    if constexpr (Kind == MAT_PROJECT_SUM)
+        return value + voxel;
+    else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+        return std::min<Accumulator>(value, voxel);
+    else
+        return std::max<Accumulator>(value, voxel);
+}
+
 // Canvas rows of a view straight along axis A (see slicedAxis) taken slice
 // by slice into the canvas, a band of rows at a time so that each slice is
-// read in long runs of memory; false, with nothing done, when the rows'
-// rays do not pass through voxel centres, so that they must be cast one by
-// one.
+// read in long runs of memory.
 template <typename T, int Channels, uint32_t Kind>
-bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int firstRow, int rows,
+void sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int firstRow, int rows,
                const image_arrays::Plane& canvas)
 {
     // Whole numbers of the voxels' own type (sums in 32 bits, which hold
@@ -317,12 +347,10 @@ bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int f
     std::vector<Run> runs;
     size_t total = 0;
     for (int row = firstRow; row < firstRow + rows; ++row) {
-        const Ray ray = rayOf(view, 0, row);
-        const double x = ray.origin[0] - 0.5, across = ray.origin[other] - 0.5;  // voxel centres at whole numbers
-        const double firstX = std::round(x), place = std::round(across);
-        if (std::fabs(x - firstX) > 1e-9 || std::fabs(across - place) > 1e-9)
-            return false;
-        const int from = std::max(0, -int(firstX)), to = std::min(width, volume.size[0] - int(firstX));
+        const RowStart start = rowStartOf(view, a, row);
+        const double firstX = std::round(start.x), place = std::round(start.across);
+        const int from = int(std::clamp(-firstX, 0.0, double(width)));
+        const int to = int(std::clamp(volume.size[0] - firstX, 0.0, double(width)));
         if (place >= 0 && place < volume.size[other] && from < to) {  // else the row's rays miss the volume
             const size_t count = size_t(to - from) * Channels;
             runs.push_back({row, from, int(firstX) + from, int(place), total, count});
@@ -335,20 +363,28 @@ bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int f
     };
     for (const Run& run : runs)
         std::copy(slice(run, 0), slice(run, 0) + run.count, acc.begin() + ptrdiff_t(run.offset));
-    for (int k = 1; k < volume.size[a]; ++k)
+    // Four slices a pass over the band's values: four streams of reads at
+    // once, and a quarter of the passes.
+    int k = 1;
+    for (; k + 4 <= volume.size[a]; k += 4)
         for (const Run& run : runs) {
             // Bytes may alias bytes: the promise that they do not lets the
             // loop run in vector registers.
+            const T* __restrict v0 = slice(run, k);
+            const T* __restrict v1 = slice(run, k + 1);
+            const T* __restrict v2 = slice(run, k + 2);
+            const T* __restrict v3 = slice(run, k + 3);
+            Accumulator* __restrict sums = acc.data() + run.offset;
+            for (size_t i = 0; i < run.count; ++i)
+                sums[i] =
+                    combine<Kind>(combine<Kind>(combine<Kind>(combine<Kind>(sums[i], v0[i]), v1[i]), v2[i]), v3[i]);
+        }
+    for (; k < volume.size[a]; ++k)
+        for (const Run& run : runs) {
             const T* __restrict voxels = slice(run, k);
             Accumulator* __restrict sums = acc.data() + run.offset;
-            for (size_t i = 0; i < run.count; ++i) {
-                if constexpr (Kind == MAT_PROJECT_SUM)
-                    sums[i] += voxels[i];
-                else if constexpr (Kind == MAT_PROJECT_MINIMUM)
-                    sums[i] = std::min<Accumulator>(sums[i], voxels[i]);
-                else
-                    sums[i] = std::max<Accumulator>(sums[i], voxels[i]);
-            }
+            for (size_t i = 0; i < run.count; ++i)
+                sums[i] = combine<Kind>(sums[i], voxels[i]);
         }
     for (int row = firstRow; row < firstRow + rows; ++row)
         std::fill_n(canvasRow<T>(canvas, row), size_t(width) * Channels, T(0));
@@ -360,14 +396,13 @@ bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int f
         for (size_t i = 0; i < run.count; ++i)
             out[i] = Kind == MAT_PROJECT_SUM ? T((2 * uint64_t(sums[i]) + depth) / (2 * depth)) : T(sums[i]);
     }
-    return true;
 }
 
-// Rows of a band taken slice by slice: about 16 KiB of each slice, so that
+// Rows of a band taken slice by slice: about 128 KiB of each slice, so that
 // the reads run long in memory while the band's values stay in the cache.
 int bandRows(int width, int valueBytes)
 {
-    constexpr int kBandBytes = 65536;
+    constexpr int kBandBytes = 131072;
     return std::clamp(kBandBytes / std::max(1, width * valueBytes), 1, 1024);
 }
 
@@ -379,16 +414,24 @@ void castRays(const Volume<T, Channels>& volume, const View& view, const Depths&
 {
     const RayCaster<T, Channels, Kind> caster(volume, depths, threshold);
     const int width = canvas.area.width, height = canvas.area.height;
-    const std::optional<int> sliced = Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size);
+    const std::optional<int> sliced =
+        Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size, height);
     const int band = sliced ? bandRows(width, int(sizeof(T)) * Channels) : 8;
+    // Slices read in bands are bound by memory, not by arithmetic: two
+    // threads take what a machine's memory gives, more only wait for one
+    // another where other programs share the processors.
+    constexpr int kBandThreads = 2;
+    const int threads = sliced ? std::min(kBandThreads, omp_get_max_threads()) : omp_get_max_threads();
     // Depths of the iso-surface run from 0 to 1; the other kinds are values.
     const double scale = Kind == MAT_PROJECT_ISOSURFACE ? double(std::numeric_limits<T>::max()) : 1.0;
     const bool reporting = zylmath_progress::enabled();
     std::atomic<uint32_t> finished{0};
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int firstRow = 0; firstRow < height; firstRow += band) {
         const int rows = std::min(band, height - firstRow);
-        if (!sliced || !sliceRows<T, Channels, Kind>(volume, view, *sliced, firstRow, rows, canvas))
+        if (sliced)
+            sliceRows<T, Channels, Kind>(volume, view, *sliced, firstRow, rows, canvas);
+        else
             for (int row = firstRow; row < firstRow + rows; ++row)
                 for (int column = 0; column < width; ++column) {
                     std::array<double, Channels> result{};
