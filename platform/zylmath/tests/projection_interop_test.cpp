@@ -134,4 +134,49 @@ TEST(MatGeneralProjectionInterop, ObliqueRaysSampleTrilinearlyAtVoxelSteps)
     }
 }
 
+// Views along the frames of stacks wide enough to be read in several bands
+// of rows, by more than one thread: NumPy's sum (as a rounded mean),
+// minimum and maximum along the frames, exactly.
+TEST(MatGeneralProjectionInterop, WideStacksAlongTheFramesAgreeWithNumpy)
+{
+    const int width = 1501, height = 97, frames = 6;
+    const double voxel[3] = {1.0, 1.0, 1.0}, pixel[2] = {1.0, 1.0};
+    const uint32_t kinds[] = {MAT_PROJECT_SUM, MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM};
+    for (int bytes : {1, 2}) {
+        SCOPED_TRACE(bytes);
+        std::mt19937 random(5 + bytes);
+        std::uniform_int_distribution<int> value(0, bytes == 1 ? 255 : 65535);
+        RowStack stack(width, height, frames, bytes);
+        Series volume;
+        for (int f = 0; f < frames; ++f)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int v = value(random);
+                    if (bytes == 1)
+                        stack[f].byte(x, y) = uint8_t(v);
+                    else
+                        stack[f].setWord(x, y, uint16_t(v));
+                    volume.push_back(v);
+                }
+        std::vector<std::string> parameters;
+        for (uint32_t kind : kinds)
+            parameters.push_back(joined({frames, height, width, double(kind), 0, bytes == 1 ? 255.0 : 65535.0}));
+        const auto expected = reference(volume, "project", parameters, kScript);
+        ASSERT_EQ(std::size(kinds), expected.size());
+        std::array<double, 16> m{};
+        matLoadIdentityMatrix4(m.data());
+        matTranslateMatrix4(m.data(), 0.0, 0.0, 0.5 * width);
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            SCOPED_TRACE(kinds[k]);
+            RowImage canvas(width, height, bytes, 99);
+            ASSERT_NE(0, matGeneralProjection(width, height, frames, stack.table(), bytes == 1 ? 2 : 4, voxel, 0, 0,
+                                              width, height, canvas.table(), pixel, m.data(), kinds[k], nullptr));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(expected[k][size_t(y * width + x)], bytes == 1 ? canvas.byte(x, y) : canvas.word(x, y))
+                        << x << "," << y;
+        }
+    }
+}
+
 }  // namespace projection_interop_test
