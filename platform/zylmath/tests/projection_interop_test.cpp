@@ -101,14 +101,7 @@ TEST(MatGeneralProjectionInterop, ObliqueRaysSampleTrilinearlyAtVoxelSteps)
         SCOPED_TRACE(view.name);
         const Series volume = volumeOf(view.bytes);
         RowStack stack(kWidth, kHeight, kFrames, view.bytes);
-        size_t i = 0;
-        for (int f = 0; f < kFrames; ++f)
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x, ++i)
-                    if (view.bytes == 1)
-                        stack[f].byte(x, y) = uint8_t(volume[i]);
-                    else
-                        stack[f].setWord(x, y, uint16_t(volume[i]));
+        stack.fill(volume);
         RowImage canvas(kCanvasWidth, kCanvasHeight, view.bytes, 99);
         const double pixel[2] = {view.pixel, view.pixel};
         uint32_t threshold = view.threshold;
@@ -144,20 +137,9 @@ TEST(MatGeneralProjectionInterop, WideStacksAlongTheFramesAgreeWithNumpy)
     const uint32_t kinds[] = {MAT_PROJECT_SUM, MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM};
     for (int bytes : {1, 2}) {
         SCOPED_TRACE(bytes);
-        std::mt19937 random(5 + bytes);
-        std::uniform_int_distribution<int> value(0, bytes == 1 ? 255 : 65535);
+        const Series volume = randomPixels(size_t(width) * height * frames, bytes, 5 + bytes);
         RowStack stack(width, height, frames, bytes);
-        Series volume;
-        for (int f = 0; f < frames; ++f)
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const int v = value(random);
-                    if (bytes == 1)
-                        stack[f].byte(x, y) = uint8_t(v);
-                    else
-                        stack[f].setWord(x, y, uint16_t(v));
-                    volume.push_back(v);
-                }
+        stack.fill(volume);
         std::vector<std::string> parameters;
         for (uint32_t kind : kinds)
             parameters.push_back(joined({frames, height, width, double(kind), 0, bytes == 1 ? 255.0 : 65535.0}));
