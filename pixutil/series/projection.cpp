@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -145,8 +146,14 @@ extern "C" int bmpxComputeProjectionEx(WORD source, WORD destination, tagBMPX_PR
     if (!bmpCreate(destination, finalWidth, finalHeight, 8 * pixelSize, type))
         return 0;
     if (LPBYTE* rows = bmpAllocRowPointers(destination)) {
-        matZoomImage(uint32_t(canvasWidth), uint32_t(canvasHeight), uint32_t(pixelSize), canvas.rows.data(), nullptr,
-                     uint32_t(finalWidth), uint32_t(finalHeight), reinterpret_cast<void**>(rows), nullptr, 1);
+        // At the canvas's own size the zoom would only copy it.
+        if (finalWidth == canvasWidth && finalHeight == canvasHeight)
+            for (int y = 0; y < canvasHeight; ++y)
+                std::memcpy(rows[y], canvas.rows[size_t(y)], size_t(canvasWidth) * size_t(pixelSize));
+        else
+            matZoomImage(uint32_t(canvasWidth), uint32_t(canvasHeight), uint32_t(pixelSize), canvas.rows.data(),
+                         nullptr, uint32_t(finalWidth), uint32_t(finalHeight), reinterpret_cast<void**>(rows), nullptr,
+                         1);
         bmpFreeRowPointers(rows);
     }
     if (destination != source)

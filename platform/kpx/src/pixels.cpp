@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -171,21 +172,22 @@ extern "C" LPBYTE** bmpAllocFramePointers(WORD reference)
     Buffer* buffer = kpx::find(reference);
     if (buffer == nullptr)
         return nullptr;
-    // One table per frame and a null entry that ends the list.
-    size_t count = buffer->frames.size();
-    auto* frames = new (std::nothrow) LPBYTE*[count + 1]();
-    if (frames == nullptr)
+    // One block: the list of the frames' tables, ended by a null entry, then
+    // the tables. Thousands of row tables of their own would return to the
+    // system when freed and fault in afresh for every table made.
+    const size_t count = buffer->frames.size(), height = size_t(buffer->height);
+    auto* block = new (std::nothrow) std::byte[(count + 1) * sizeof(LPBYTE*) + count * height * sizeof(LPBYTE)];
+    if (block == nullptr)
         return nullptr;
+    auto* frames = reinterpret_cast<LPBYTE**>(block);
+    auto* rows = reinterpret_cast<LPBYTE*>(block + (count + 1) * sizeof(LPBYTE*));
     for (size_t f = 0; f < count; ++f) {
-        frames[f] = new (std::nothrow) LPBYTE[size_t(buffer->height)];
-        if (frames[f] == nullptr) {
-            bmpFreeFramePointers(frames);
-            return nullptr;
-        }
+        frames[f] = rows + f * height;
         uint8_t* first = buffer->frames[f].pixels.data();
-        for (int y = 0; y < buffer->height; ++y)
-            frames[f][y] = first + size_t(y) * buffer->rowBytes();
+        for (size_t y = 0; y < height; ++y)
+            frames[f][y] = first + y * buffer->rowBytes();
     }
+    frames[count] = nullptr;
     return frames;
 }
 
@@ -193,8 +195,6 @@ extern "C" BOOL bmpFreeFramePointers(LPBYTE** frames)
 {
     if (frames == nullptr)
         return FALSE;
-    for (LPBYTE** table = frames; *table != nullptr; ++table)
-        delete[] *table;
-    delete[] frames;
+    delete[] reinterpret_cast<std::byte*>(frames);
     return TRUE;
 }

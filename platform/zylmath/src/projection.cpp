@@ -32,18 +32,6 @@ struct Volume {
     {
         return static_cast<const T*>(frames[z][y]) + x * Channels;
     }
-    // The voxel at k across slices of the axis A, u and v along the two
-    // axes after it (in the order x, y, z, x, y).
-    template <int A>
-    const T* inSlice(int k, int u, int v) const
-    {
-        if constexpr (A == 0)
-            return voxel(k, u, v);
-        else if constexpr (A == 1)
-            return voxel(v, k, u);
-        else
-            return voxel(u, v, k);
-    }
     double at(const std::array<int, 3>& i, int channel) const { return voxel(i[0], i[1], i[2])[channel]; }
     double grey(const std::array<int, 3>& i) const
     {
@@ -62,20 +50,33 @@ inline int floorOf(double x)
     return i - (x < i);
 }
 
-// The lower of the two voxels around `position` (voxel centres at whole
-// numbers), clamped to 0..count - 1, and the weight of the upper one.
-inline void cellOf(double position, int count, int& lower, int& upper, double& weight)
+// The two voxels around `position` along an axis of `count` voxels (voxel
+// centres at whole numbers), clamped to 0..count - 1, and the weight of
+// the upper one. A position within 1e-9 of a centre takes that voxel
+// alone, so that rays along an axis give the voxel values exactly.
+struct Cell {
+    int lower, upper;
+    double weight;
+};
+
+inline Cell cellOf(double position, int count)
 {
-    lower = floorOf(position);
-    weight = position - lower;
-    if (weight < 1e-9) {
-        weight = 0.0;
-    } else if (weight > 1.0 - 1e-9) {
-        ++lower;
-        weight = 0.0;
+    Cell cell{floorOf(position), 0, 0.0};
+    cell.weight = position - cell.lower;
+    if (cell.weight < 1e-9) {
+        cell.weight = 0.0;
+    } else if (cell.weight > 1.0 - 1e-9) {
+        ++cell.lower;
+        cell.weight = 0.0;
     }
-    upper = std::clamp(lower + 1, 0, count - 1);
-    lower = std::clamp(lower, 0, count - 1);
+    cell.upper = std::clamp(cell.lower + 1, 0, count - 1);
+    cell.lower = std::clamp(cell.lower, 0, count - 1);
+    return cell;
+}
+
+inline double dot(const Vec3& a, const Vec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 struct Ray {
@@ -83,14 +84,46 @@ struct Ray {
     Vec3 direction;  // the same units per unit of the ray parameter
 };
 
+// What the rays of one view are measured against, in voxel steps.
+struct Depths {
+    double sumSamples;  // the samples of the ray along the view axis through the volume's centre
+    Vec3 axis;          // the view axis in voxel index units, of length 1
+    double nearPlane;   // the least axis · position of the volume's corners: the plane depths start at
+    double steps;       // the volume's extent along the axis in whole steps, at least 1
+};
+
+Depths depthsOf(const Vec3& viewAxis, const std::array<int, 3>& size)
+{
+    Depths depths{};
+    const double length = std::sqrt(dot(viewAxis, viewAxis));
+    double chord = std::numeric_limits<double>::infinity(), extent = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        depths.axis[a] = viewAxis[a] / length;
+        const double across = std::fabs(depths.axis[a]);
+        if (across > 0.0)
+            chord = std::min(chord, size[a] / across);
+        extent += size[a] * across;
+        depths.nearPlane += std::min(0.0, size[a] * depths.axis[a]);
+    }
+    // Samples sit half a step inside where a ray enters, then a step apart.
+    depths.sumSamples = std::max(1.0, std::ceil(chord - 0.5));
+    depths.steps = std::max(1.0, std::ceil(extent - 1e-6));
+    return depths;
+}
+
 // One canvas pixel's results: one value a channel, or none when the ray
-// meets no sample. The kind of projection and the axis the samples step
-// along are template arguments, so that the loop over the samples holds
-// no choices but the ones the voxels make.
+// meets no sample. The ray samples the volume trilinearly half a voxel
+// step inside where it enters, then at every voxel step (of length 1 in
+// voxel index units) while it stays inside. The kind of projection is a
+// template argument, so that the loop over the samples holds no choices
+// but the ones the voxels make.
 template <typename T, int Channels, uint32_t Kind>
 class RayCaster {
 public:
-    RayCaster(const Volume<T, Channels>& volume, double threshold) : m_volume(volume), m_threshold(threshold) {}
+    RayCaster(const Volume<T, Channels>& volume, const Depths& depths, double threshold)
+        : m_volume(volume), m_depths(depths), m_threshold(threshold)
+    {
+    }
 
     bool cast(const Ray& ray, std::array<double, Channels>& result) const
     {
@@ -106,144 +139,86 @@ public:
             enter = std::max(enter, std::min(t0, t1));
             leave = std::min(leave, std::max(t0, t1));
         }
-        if (!(enter <= leave))
+        if (!(enter < leave))
             return false;
-        // One sample a slice across the axis the ray runs most along.
-        int a = 0;
-        for (int axis = 1; axis < 3; ++axis)
-            if (std::fabs(ray.direction[axis]) > std::fabs(ray.direction[a]))
-                a = axis;
-        switch (a) {
-        case 0: return march<0>(ray, enter, leave, result);
-        case 1: return march<1>(ray, enter, leave, result);
-        default: return march<2>(ray, enter, leave, result);
+        const double length = std::sqrt(dot(ray.direction, ray.direction));
+        const double span = (leave - enter) * length;  // voxels the ray runs inside the volume
+        Vec3 step, first;
+        for (int a = 0; a < 3; ++a) {
+            step[a] = ray.direction[a] / length;
+            first[a] = ray.origin[a] + enter * ray.direction[a] + 0.5 * step[a];
         }
+        // The iso-surface counts sample n's depth as its distance along the
+        // ray, in steps, from where the ray crosses the near plane.
+        const double firstDepth = Kind == MAT_PROJECT_ISOSURFACE
+                                      ? (dot(first, m_depths.axis) - m_depths.nearPlane) / dot(step, m_depths.axis)
+                                      : 0.0;
+        bool any = false;
+        for (int n = 0; n + 0.5 < span; ++n) {
+            std::array<double, Channels> value;
+            sample({first[0] + n * step[0], first[1] + n * step[1], first[2] + n * step[2]}, value);
+            if constexpr (Kind == MAT_PROJECT_ISOSURFACE) {
+                double grey = 0.0;
+                for (double v : value)
+                    grey += v;
+                if (grey / Channels < m_threshold)
+                    continue;
+                // Near is bright: the nearest step full, the farthest one
+                // step above nothing.
+                const double depth = std::max(0.0, std::floor(firstDepth + n));
+                result.fill(std::max(1.0, m_depths.steps - depth) / m_depths.steps);
+                return true;
+            } else {
+                for (int ch = 0; ch < Channels; ++ch) {
+                    if (!any)
+                        result[ch] = value[ch];
+                    else if constexpr (Kind == MAT_PROJECT_SUM)
+                        result[ch] += value[ch];
+                    else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+                        result[ch] = std::min(result[ch], value[ch]);
+                    else
+                        result[ch] = std::max(result[ch], value[ch]);
+                }
+                any = true;
+            }
+        }
+        // Sums become means over the volume's depth in samples, so that a
+        // ray through the whole volume gives the mean of what it met.
+        if (Kind == MAT_PROJECT_SUM && any)
+            for (double& v : result)
+                v /= m_depths.sumSamples;
+        return any;
     }
 
 private:
-    // The voxels around a sample within its slice and the weights of the
-    // upper ones.
-    struct Cells {
-        int uLow, uHigh, vLow, vHigh;
-        double fu, fv;
-    };
-
-    // Where a ray stands: whether it has met any sample, and how many
-    // slices lie between the viewer's face of the volume and the current one.
-    struct Walk {
-        bool any = false;
-        int depth = 0;
-    };
-
-    template <int A>
-    bool march(const Ray& ray, double enter, double leave, std::array<double, Channels>& result) const
+    // The trilinear value at `position` (voxel k covering [k, k + 1));
+    // voxels of weight 0 are not read.
+    void sample(const Vec3& position, std::array<double, Channels>& value) const
     {
-        constexpr int B = (A + 1) % 3, C = (A + 2) % 3;
-        const int sizeA = m_volume.size[A], sizeB = m_volume.size[B], sizeC = m_volume.size[C];
-        const double from = ray.origin[A] + enter * ray.direction[A];
-        const double to = ray.origin[A] + leave * ray.direction[A];
-        const int first = std::max(0, int(std::ceil(std::min(from, to) - 0.5)));
-        const int last = std::min(sizeA - 1, int(std::floor(std::max(from, to) - 0.5)));
-        // Slice k's sample lies at (k + 0.5 - origin) / direction along the
-        // ray; u and v in the slice with voxel centres at whole numbers.
-        const double du = ray.direction[B] / ray.direction[A], dv = ray.direction[C] / ray.direction[A];
-        const double u0 = ray.origin[B] + (0.5 - ray.origin[A]) * du - 0.5;
-        const double v0 = ray.origin[C] + (0.5 - ray.origin[A]) * dv - 0.5;
-        const bool forward = ray.direction[A] > 0.0;  // slices in the order the viewer meets them
-        auto outside = [&](double u, double v) { return u < -0.5 || u >= sizeB - 0.5 || v < -0.5 || v >= sizeC - 0.5; };
-        Cells cells;
-        cellOf(u0 + first * du, sizeB, cells.uLow, cells.uHigh, cells.fu);
-        cellOf(v0 + first * dv, sizeC, cells.vLow, cells.vHigh, cells.fv);
-        Walk walk;
-        // Along an axis in which the ray drifts less than 1e-12 voxels across
-        // the volume it keeps its place in every slice: that cell is found
-        // once.
-        const bool uFixed = std::fabs(du) * sizeA < 1e-12, vFixed = std::fabs(dv) * sizeA < 1e-12;
-        if (uFixed && vFixed) {
-            const double u = u0 + first * du, v = v0 + first * dv;
-            if (outside(u, v))
-                return false;
-            for (int n = 0; n <= last - first; ++n) {
-                const int k = forward ? first + n : last - n;
-                walk.depth = forward ? k : sizeA - 1 - k;
-                if (take<A>(k, cells, walk, result))
-                    return true;
-            }
-            return finish(walk, sizeA, result);
-        }
-        for (int n = 0; n <= last - first; ++n) {
-            const int k = forward ? first + n : last - n;
-            const double u = u0 + k * du, v = v0 + k * dv;
-            if (outside(u, v))
-                continue;
-            if (!uFixed)
-                cellOf(u, sizeB, cells.uLow, cells.uHigh, cells.fu);
-            if (!vFixed)
-                cellOf(v, sizeC, cells.vLow, cells.vHigh, cells.fv);
-            walk.depth = forward ? k : sizeA - 1 - k;
-            if (take<A>(k, cells, walk, result))
-                return true;
-        }
-        return finish(walk, sizeA, result);
-    }
-
-    // Whether a ray that did not stop at an iso-surface has a value; sums
-    // become means over the volume's depth in samples, so that a ray through
-    // the whole volume gives the mean of what it met.
-    static bool finish(const Walk& walk, int depth, std::array<double, Channels>& result)
-    {
-        if (Kind == MAT_PROJECT_ISOSURFACE || !walk.any)
-            return false;
-        if (Kind == MAT_PROJECT_SUM)
-            for (double& value : result)
-                value /= depth;
-        return true;
-    }
-
-    // Takes the sample of slice k into the result; true when the ray ends
-    // there (it reached the iso-surface's threshold).
-    template <int A>
-    bool take(int k, const Cells& c, Walk& walk, std::array<double, Channels>& result) const
-    {
-        // Voxels of weight 0 are not read: along an axis, one read a sample.
-        const T* p00 = m_volume.template inSlice<A>(k, c.uLow, c.vLow);
-        const T* p10 = c.fu == 0.0 ? p00 : m_volume.template inSlice<A>(k, c.uHigh, c.vLow);
-        const T* p01 = c.fv == 0.0 ? p00 : m_volume.template inSlice<A>(k, c.uLow, c.vHigh);
-        const T* p11 = c.fu == 0.0 ? p01 : c.fv == 0.0 ? p10 : m_volume.template inSlice<A>(k, c.uHigh, c.vHigh);
-        std::array<double, Channels> sample;
+        const Cell x = cellOf(position[0] - 0.5, m_volume.size[0]);
+        const Cell y = cellOf(position[1] - 0.5, m_volume.size[1]);
+        const Cell z = cellOf(position[2] - 0.5, m_volume.size[2]);
         for (int ch = 0; ch < Channels; ++ch) {
-            const double near = c.fu == 0.0 ? p00[ch] : p00[ch] * (1.0 - c.fu) + p10[ch] * c.fu;
-            const double far = c.fu == 0.0 ? p01[ch] : p01[ch] * (1.0 - c.fu) + p11[ch] * c.fu;
-            sample[ch] = c.fv == 0.0 ? near : near * (1.0 - c.fv) + far * c.fv;
+            const double near = inFrame(z.lower, x, y, ch);
+            value[ch] = z.weight == 0.0 ? near : near + (inFrame(z.upper, x, y, ch) - near) * z.weight;
         }
-        if constexpr (Kind == MAT_PROJECT_ISOSURFACE) {
-            double grey = 0.0;
-            for (double value : sample)
-                grey += value;
-            if (grey / Channels < m_threshold)
-                return false;
-            // Near is bright: the viewer's face of the volume full, its back
-            // face one step above nothing.
-            const int slices = m_volume.size[A];
-            result.fill(double(slices - walk.depth) / slices);
-            return true;
-        } else {
-            for (int ch = 0; ch < Channels; ++ch) {
-                if (!walk.any)
-                    result[ch] = sample[ch];
-                else if constexpr (Kind == MAT_PROJECT_SUM)
-                    result[ch] += sample[ch];
-                else if constexpr (Kind == MAT_PROJECT_MINIMUM)
-                    result[ch] = std::min(result[ch], sample[ch]);
-                else
-                    result[ch] = std::max(result[ch], sample[ch]);
-            }
-            walk.any = true;
-            return false;
-        }
+    }
+
+    double inFrame(int frame, const Cell& x, const Cell& y, int ch) const
+    {
+        const double top = inRow(frame, y.lower, x, ch);
+        return y.weight == 0.0 ? top : top + (inRow(frame, y.upper, x, ch) - top) * y.weight;
+    }
+
+    double inRow(int frame, int row, const Cell& x, int ch) const
+    {
+        const T* voxels = static_cast<const T*>(m_volume.frames[frame][row]);
+        const double left = voxels[x.lower * Channels + ch];
+        return x.weight == 0.0 ? left : left + (voxels[x.upper * Channels + ch] - left) * x.weight;
     }
 
     const Volume<T, Channels>& m_volume;
+    const Depths& m_depths;
     double m_threshold;
 };
 
@@ -292,35 +267,73 @@ double thresholdOf(const Volume<T, Channels>& volume, const uint32_t* parameter)
     return (low + high) / 2.0;
 }
 
+// Where a canvas row's first ray stands across the slices of axis a: the
+// column and the place along the other axis (voxel centres at whole
+// numbers).
+struct RowStart {
+    double x, across;
+};
+
+RowStart rowStartOf(const View& view, int a, int row)
+{
+    const Ray ray = rayOf(view, 0, row);
+    return {ray.origin[0] - 0.5, ray.origin[3 - a] - 0.5};
+}
+
 // The axis, y (1) or z (2), that a parallel view looks straight along
-// while the canvas's columns step one voxel along x; none otherwise. Such
-// a view reads each canvas row's voxels slice by slice, along the rows of
-// the frames in memory.
-std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size)
+// while the canvas's columns step one voxel along x and every row's rays
+// pass through voxel centres; none otherwise. Such a view reads each canvas
+// row's voxels slice by slice, along the rows of the frames in memory.
+std::optional<int> slicedAxis(const View& view, const std::array<int, 3>& size, int height)
 {
     if (view.perspective)
         return std::nullopt;
     const double* m = view.toIndex.data();
     const Vec3 along{-m[2], -m[6], -m[10]};  // the ray (0, 0, -1)
     const Vec3 column{m[0] * view.pixelX, m[4] * view.pixelX, m[8] * view.pixelX};
+    auto onCentre = [](double position) { return std::fabs(position - std::round(position)) <= 1e-9; };
     for (int a : {1, 2}) {
         const int other = 3 - a;
         const double drift = size[a] / std::fabs(along[a]);
-        if (std::fabs(along[0]) * drift < 1e-12 && std::fabs(along[other]) * drift < 1e-12 &&
-            std::fabs(column[0] - 1.0) * size[0] < 1e-12 && std::fabs(column[a]) * size[0] < 1e-12 &&
-            std::fabs(column[other]) * size[0] < 1e-12)
-            return a;
+        if (!(std::fabs(along[0]) * drift < 1e-12 && std::fabs(along[other]) * drift < 1e-12 &&
+              std::fabs(column[0] - 1.0) * size[0] < 1e-12 && std::fabs(column[a]) * size[0] < 1e-12 &&
+              std::fabs(column[other]) * size[0] < 1e-12))
+            continue;
+        for (int row = 0; row < height; ++row) {
+            const RowStart start = rowStartOf(view, a, row);
+            if (!onCentre(start.x) || !onCentre(start.across))
+                return std::nullopt;
+        }
+        return a;
     }
     return std::nullopt;
 }
 
+// The canvas row `row` as values of the volume's type.
+template <typename T>
+T* canvasRow(const image_arrays::Plane& canvas, int row)
+{
+    return static_cast<T*>(canvas.rows[row + canvas.area.top]) + ptrdiff_t(canvas.area.left) * canvas.channels;
+}
+
+// A band's value after one more voxel.
+template <uint32_t Kind, typename Accumulator, typename T>
+inline Accumulator combine(Accumulator value, T voxel)
+{
+    if constexpr (Kind == MAT_PROJECT_SUM)
+        return value + voxel;
+    else if constexpr (Kind == MAT_PROJECT_MINIMUM)
+        return std::min<Accumulator>(value, voxel);
+    else
+        return std::max<Accumulator>(value, voxel);
+}
+
 // Canvas rows of a view straight along axis A (see slicedAxis) taken slice
-// by slice into `values`, a few rows at a time so that each slice is read
-// in long runs of memory; false, with nothing done, when the rows' rays do
-// not pass through voxel centres, so that they must be cast one by one.
+// by slice into the canvas, a band of rows at a time so that each slice is
+// read in long runs of memory.
 template <typename T, int Channels, uint32_t Kind>
-bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int firstRow, int rows, int width,
-               std::vector<double>& values)
+void sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int firstRow, int rows,
+               const image_arrays::Plane& canvas)
 {
     // Whole numbers of the voxels' own type (sums in 32 bits, which hold
     // 65535 frames of 16-bit values), so that the loop over a row runs in
@@ -328,72 +341,105 @@ bool sliceRows(const Volume<T, Channels>& volume, const View& view, int a, int f
     using Accumulator = std::conditional_t<Kind == MAT_PROJECT_SUM, uint32_t, T>;
     struct Run {
         int row, from, x, place;
-        std::vector<Accumulator> acc;
+        size_t offset, count;  // the run's values in the band's accumulator
     };
-    const int other = 3 - a;
+    const int other = 3 - a, width = canvas.area.width;
     std::vector<Run> runs;
+    size_t total = 0;
     for (int row = firstRow; row < firstRow + rows; ++row) {
-        const Ray ray = rayOf(view, 0, row);
-        const double x = ray.origin[0] - 0.5, across = ray.origin[other] - 0.5;  // voxel centres at whole numbers
-        const double firstX = std::round(x), place = std::round(across);
-        if (std::fabs(x - firstX) > 1e-9 || std::fabs(across - place) > 1e-9)
-            return false;
-        const int from = std::max(0, -int(firstX)), to = std::min(width, volume.size[0] - int(firstX));
-        if (place >= 0 && place < volume.size[other] && from < to)  // else the row's rays miss the volume
-            runs.push_back(
-                {row, from, int(firstX) + from, int(place), std::vector<Accumulator>(size_t(to - from) * Channels)});
+        const RowStart start = rowStartOf(view, a, row);
+        const double firstX = std::round(start.x), place = std::round(start.across);
+        const int from = int(std::clamp(-firstX, 0.0, double(width)));
+        const int to = int(std::clamp(volume.size[0] - firstX, 0.0, double(width)));
+        if (place >= 0 && place < volume.size[other] && from < to) {  // else the row's rays miss the volume
+            const size_t count = size_t(to - from) * Channels;
+            runs.push_back({row, from, int(firstX) + from, int(place), total, count});
+            total += count;
+        }
     }
+    std::vector<Accumulator> acc(total);
     auto slice = [&](const Run& run, int k) {
         return a == 2 ? volume.voxel(run.x, run.place, k) : volume.voxel(run.x, k, run.place);
     };
-    for (Run& run : runs)
-        std::copy(slice(run, 0), slice(run, 0) + run.acc.size(), run.acc.begin());
-    for (int k = 1; k < volume.size[a]; ++k)
-        for (Run& run : runs) {
+    for (const Run& run : runs)
+        std::copy(slice(run, 0), slice(run, 0) + run.count, acc.begin() + ptrdiff_t(run.offset));
+    // Four slices a pass over the band's values: four streams of reads at
+    // once, and a quarter of the passes.
+    int k = 1;
+    for (; k + 4 <= volume.size[a]; k += 4)
+        for (const Run& run : runs) {
             // Bytes may alias bytes: the promise that they do not lets the
             // loop run in vector registers.
-            const T* __restrict voxels = slice(run, k);
-            Accumulator* __restrict acc = run.acc.data();
-            const size_t count = run.acc.size();
-            for (size_t i = 0; i < count; ++i) {
-                if constexpr (Kind == MAT_PROJECT_SUM)
-                    acc[i] += voxels[i];
-                else if constexpr (Kind == MAT_PROJECT_MINIMUM)
-                    acc[i] = std::min<Accumulator>(acc[i], voxels[i]);
-                else
-                    acc[i] = std::max<Accumulator>(acc[i], voxels[i]);
-            }
+            const T* __restrict v0 = slice(run, k);
+            const T* __restrict v1 = slice(run, k + 1);
+            const T* __restrict v2 = slice(run, k + 2);
+            const T* __restrict v3 = slice(run, k + 3);
+            Accumulator* __restrict sums = acc.data() + run.offset;
+            for (size_t i = 0; i < run.count; ++i)
+                sums[i] =
+                    combine<Kind>(combine<Kind>(combine<Kind>(combine<Kind>(sums[i], v0[i]), v1[i]), v2[i]), v3[i]);
         }
+    for (; k < volume.size[a]; ++k)
+        for (const Run& run : runs) {
+            const T* __restrict voxels = slice(run, k);
+            Accumulator* __restrict sums = acc.data() + run.offset;
+            for (size_t i = 0; i < run.count; ++i)
+                sums[i] = combine<Kind>(sums[i], voxels[i]);
+        }
+    for (int row = firstRow; row < firstRow + rows; ++row)
+        std::fill_n(canvasRow<T>(canvas, row), size_t(width) * Channels, T(0));
+    // A mean rounded half up in whole numbers: floor(sum / n + 1/2).
+    const uint64_t depth = uint64_t(volume.size[a]);
     for (const Run& run : runs) {
-        double* out = values.data() + (ptrdiff_t(run.row) * width + run.from) * Channels;
-        for (size_t i = 0; i < run.acc.size(); ++i)
-            out[i] = Kind == MAT_PROJECT_SUM ? double(run.acc[i]) / volume.size[a] : double(run.acc[i]);
+        T* out = canvasRow<T>(canvas, run.row) + ptrdiff_t(run.from) * Channels;
+        const Accumulator* sums = acc.data() + run.offset;
+        for (size_t i = 0; i < run.count; ++i)
+            out[i] = Kind == MAT_PROJECT_SUM ? T((2 * uint64_t(sums[i]) + depth) / (2 * depth)) : T(sums[i]);
     }
-    return true;
 }
 
-// Casts every canvas pixel's ray into `values`, rows in parallel.
-template <typename T, int Channels, uint32_t Kind>
-void castRays(const Volume<T, Channels>& volume, const View& view, double threshold, int width, int height,
-              std::vector<double>& values)
+// Rows of a band taken slice by slice: about 128 KiB of each slice, so that
+// the reads run long in memory while the band's values stay in the cache.
+int bandRows(int width, int valueBytes)
 {
-    const RayCaster<T, Channels, Kind> caster(volume, threshold);
-    const std::optional<int> sliced = Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size);
+    constexpr int kBandBytes = 131072;
+    return std::clamp(kBandBytes / std::max(1, width * valueBytes), 1, 1024);
+}
+
+// Casts every canvas pixel's ray into the canvas, bands of rows in
+// parallel.
+template <typename T, int Channels, uint32_t Kind>
+void castRays(const Volume<T, Channels>& volume, const View& view, const Depths& depths, double threshold,
+              const image_arrays::Plane& canvas)
+{
+    const RayCaster<T, Channels, Kind> caster(volume, depths, threshold);
+    const int width = canvas.area.width, height = canvas.area.height;
+    const std::optional<int> sliced =
+        Kind == MAT_PROJECT_ISOSURFACE ? std::nullopt : slicedAxis(view, volume.size, height);
+    const int band = sliced ? bandRows(width, int(sizeof(T)) * Channels) : 8;
+    // Slices read in bands are bound by memory, not by arithmetic: two
+    // threads take what a machine's memory gives, more only wait for one
+    // another where other programs share the processors.
+    constexpr int kBandThreads = 2;
+    const int threads = sliced ? std::min(kBandThreads, omp_get_max_threads()) : omp_get_max_threads();
+    // Depths of the iso-surface run from 0 to 1; the other kinds are values.
+    const double scale = Kind == MAT_PROJECT_ISOSURFACE ? double(std::numeric_limits<T>::max()) : 1.0;
     const bool reporting = zylmath_progress::enabled();
     std::atomic<uint32_t> finished{0};
-    constexpr int kBlock = 8;
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int firstRow = 0; firstRow < height; firstRow += kBlock) {
-        const int rows = std::min(kBlock, height - firstRow);
-        if (!sliced || !sliceRows<T, Channels, Kind>(volume, view, *sliced, firstRow, rows, width, values))
-            for (int row = firstRow; row < firstRow + rows; ++row) {
-                double* out = values.data() + ptrdiff_t(row) * width * Channels;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int firstRow = 0; firstRow < height; firstRow += band) {
+        const int rows = std::min(band, height - firstRow);
+        if (sliced)
+            sliceRows<T, Channels, Kind>(volume, view, *sliced, firstRow, rows, canvas);
+        else
+            for (int row = firstRow; row < firstRow + rows; ++row)
                 for (int column = 0; column < width; ++column) {
                     std::array<double, Channels> result{};
-                    if (caster.cast(rayOf(view, column, row), result))
-                        std::copy(result.begin(), result.end(), out + ptrdiff_t(column) * Channels);
+                    if (!caster.cast(rayOf(view, column, row), result))
+                        result.fill(0.0);
+                    for (int ch = 0; ch < Channels; ++ch)
+                        canvas.put(column, row, ch, result[ch] * scale);
                 }
-            }
         // Only the calling thread (the team's first) reports, so that the
         // handler runs on the thread that asked for the progress.
         const uint32_t done = finished += uint32_t(rows);
@@ -411,25 +457,19 @@ void project(const Volume<T, Channels>& volume, const View& view, uint32_t kind,
     const double threshold = kind == MAT_PROJECT_ISOSURFACE ? thresholdOf(volume, parameter) : 0.0;
     if (kind == MAT_PROJECT_ISOSURFACE && parameter != nullptr)
         *parameter = uint32_t(std::lround(threshold));
-    const double full = sizeof(T) == 1 ? 255.0 : 65535.0;
-    const int width = canvas.area.width, height = canvas.area.height;
-    std::vector<double> values(size_t(width) * size_t(height) * Channels, 0.0);
+    // The view axis, viewing (0, 0, -1), in voxel index units.
+    const double* m = view.toIndex.data();
+    const Depths depths = depthsOf({-m[2], -m[6], -m[10]}, volume.size);
     switch (kind) {
-    case MAT_PROJECT_SUM: castRays<T, Channels, MAT_PROJECT_SUM>(volume, view, threshold, width, height, values); break;
+    case MAT_PROJECT_SUM: castRays<T, Channels, MAT_PROJECT_SUM>(volume, view, depths, threshold, canvas); break;
     case MAT_PROJECT_MINIMUM:
-        castRays<T, Channels, MAT_PROJECT_MINIMUM>(volume, view, threshold, width, height, values);
+        castRays<T, Channels, MAT_PROJECT_MINIMUM>(volume, view, depths, threshold, canvas);
         break;
     case MAT_PROJECT_MAXIMUM:
-        castRays<T, Channels, MAT_PROJECT_MAXIMUM>(volume, view, threshold, width, height, values);
+        castRays<T, Channels, MAT_PROJECT_MAXIMUM>(volume, view, depths, threshold, canvas);
         break;
-    default: castRays<T, Channels, MAT_PROJECT_ISOSURFACE>(volume, view, threshold, width, height, values); break;
+    default: castRays<T, Channels, MAT_PROJECT_ISOSURFACE>(volume, view, depths, threshold, canvas); break;
     }
-    // Depths of the iso-surface run from 0 to 1; the other kinds are values.
-    auto pixelValue = [&](double value) { return kind == MAT_PROJECT_ISOSURFACE ? value * full : value; };
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            for (int ch = 0; ch < Channels; ++ch)
-                canvas.put(column, row, ch, pixelValue(values[(size_t(row) * width + column) * Channels + ch]));
 }
 
 bool positiveFinite(double value)

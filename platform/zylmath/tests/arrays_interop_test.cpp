@@ -132,20 +132,9 @@ TEST(MatGeneralProjectionInterop, SumMinimumMaximumAgreeWithNumpy)
     const double voxel[3] = {0.5, 0.5, 2.0};
     const double radius = 0.5 * std::max({width * voxel[0], height * voxel[1], frames * voxel[2]});
     for (int bytes : {1, 2}) {
-        std::mt19937 random(21 + bytes);
-        std::uniform_int_distribution<int> value(0, bytes == 1 ? 255 : 65535);
+        const Series volume = randomPixels(size_t(width) * height * frames, bytes, 21 + bytes);
         RowStack stack(width, height, frames, bytes);
-        Series volume;
-        for (int f = 0; f < frames; ++f)
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const int v = value(random);
-                    if (bytes == 1)
-                        stack[f].byte(x, y) = uint8_t(v);
-                    else
-                        stack[f].setWord(x, y, uint16_t(v));
-                    volume.push_back(v);
-                }
+        stack.fill(volume);
         const double full = bytes == 1 ? 255.0 : 65535.0;
         std::vector<std::string> parameters;
         std::vector<std::pair<uint32_t, int>> views;

@@ -43,9 +43,21 @@ modes, their parameters and inputs:
                                c shows frame N - 1 - c, row r row r)
   range      H:W:C             INPUT the H × W × C image: each channel's
                                minimum, then each channel's maximum
+  oblique    N:H:W:KIND:CW:CH:PX:PY:VX:VY:VZ:EYE:THRESHOLD:FULL
+                               INPUT the 16 numbers of the viewing matrix,
+                               then the N × H × W volume of VX × VY × VZ
+                               voxels: the CH × CW canvas of PX × PY pixels,
+                               unrounded, each pixel's ray (parallel, or
+                               from the pinhole eye with EYE 1) sampled by
+                               scipy.ndimage.map_coordinates (order 1) half
+                               a voxel step inside where it enters, then a
+                               step apart; KIND 1 the sum over the samples
+                               of the central ray, 2 the minimum, 4 the
+                               maximum, 16 the depth of the first sample
+                               reaching THRESHOLD (FULL for the nearest)
 """
 import numpy as np
-from scipy.ndimage import affine_transform
+from scipy.ndimage import affine_transform, map_coordinates
 from scipy.spatial.transform import Rotation
 from skimage.measure import CircleModel, EllipseModel
 
@@ -165,6 +177,66 @@ def project(values, frames, height, width, kind, view, full):
     emit(canvas)
 
 
+def oblique(values, frames, height, width, kind, canvas_width, canvas_height, pixel_x, pixel_y, voxel_x,
+            voxel_y, voxel_z, eye, threshold, full):
+    matrix = values[:16].reshape(4, 4)
+    volume = values[16:].reshape(int(frames), int(height), int(width))
+    size = np.array([width, height, frames])
+    voxel = np.array([voxel_x, voxel_y, voxel_z])
+    linear = matrix[:3, :3] / voxel[:, None]
+    columns, rows = np.meshgrid(np.arange(int(canvas_width)), np.arange(int(canvas_height)))
+    x = ((columns + 0.5 - canvas_width / 2) * pixel_x).ravel()
+    y = ((rows + 0.5 - canvas_height / 2) * pixel_y).ravel()
+    centre_z = np.linalg.inv(matrix)[2, 3]
+    if eye:
+        eye_z = centre_z + 4 * 0.5 * np.max(size * voxel)
+        origins = np.tile([0.0, 0.0, eye_z], (len(x), 1))
+        directions = np.stack([x, y, np.full_like(x, centre_z - eye_z)], axis=1)
+    else:
+        origins = np.stack([x, y, np.full_like(x, centre_z)], axis=1)
+        directions = np.tile([0.0, 0.0, -1.0], (len(x), 1))
+    origins = origins @ linear.T + matrix[:3, 3] / voxel + size / 2
+    directions = directions @ linear.T
+    # Where each ray enters and leaves the box of voxels [0, size).
+    with np.errstate(divide="ignore", invalid="ignore"):
+        t0, t1 = (0 - origins) / directions, (size - origins) / directions
+    flat = directions == 0
+    inside = (origins >= 0) & (origins < size)
+    t0 = np.where(flat, np.where(inside, -np.inf, np.inf), t0)
+    t1 = np.where(flat, np.inf, t1)
+    enter = np.minimum(t0, t1).max(axis=1)
+    leave = np.maximum(t0, t1).min(axis=1)
+    length = np.linalg.norm(directions, axis=1)
+    span = np.where(enter < leave, (leave - enter) * length, 0.0)
+    counts = np.maximum(0, np.ceil(span - 0.5)).astype(int)
+    steps = directions / length[:, None]
+    first = origins + np.where(counts > 0, enter, 0)[:, None] * directions + 0.5 * steps
+    n = np.arange(max(1, counts.max()))
+    points = first[:, None, :] + n[None, :, None] * steps[:, None, :]
+    taken = n[None, :] < counts[:, None]
+    samples = map_coordinates(volume, [points[..., 2] - 0.5, points[..., 1] - 0.5, points[..., 0] - 0.5],
+                              order=1, mode="nearest")
+    axis = linear @ [0.0, 0.0, -1.0]
+    axis /= np.linalg.norm(axis)
+    if kind == 1:
+        across = np.abs(axis[axis != 0])
+        chord = np.min(size[axis != 0] / across)
+        view = np.where(taken, samples, 0).sum(axis=1) / max(1.0, np.ceil(chord - 0.5))
+    elif kind == 2:
+        view = np.where(taken, samples, np.inf).min(axis=1)
+    elif kind == 4:
+        view = np.where(taken, samples, -np.inf).max(axis=1)
+    else:
+        depths = max(1.0, np.ceil(np.sum(size * np.abs(axis)) - 1e-6))
+        near = np.sum(np.minimum(0.0, size * axis))
+        first_depth = (first @ axis - near) / (steps @ axis)
+        hit = taken & (samples >= threshold)
+        nearest = np.argmax(hit, axis=1)
+        depth = np.maximum(0.0, np.floor(first_depth + nearest))
+        view = np.where(hit.any(axis=1), np.maximum(1.0, depths - depth) / depths * full, 0.0)
+    emit(np.where(counts > 0, view, 0.0))
+
+
 def value_range(values, height, width, channels):
     image = values.reshape(int(height), int(width), int(channels))
     emit(image.min(axis=(0, 1)), image.max(axis=(0, 1)))
@@ -172,7 +244,7 @@ def value_range(values, height, width, channels):
 
 MODES = {
     "matrix": Matrix(), "invert": invert, "intersect": intersect, "circle": circle, "ellipse": ellipse,
-    "affine2d": affine2d, "resize3d": resize3d, "project": project, "range": value_range,
+    "affine2d": affine2d, "resize3d": resize3d, "project": project, "range": value_range, "oblique": oblique,
 }
 
 

@@ -2,6 +2,7 @@
 // Images and stacks held as row-pointer tables for the tests.
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace zylmathtest {
@@ -54,6 +55,32 @@ struct RowStack {
 
     void*** table() { return tables.data(); }
     RowImage& operator[](int f) { return *frames[size_t(f)]; }
+
+    // Every pixel from `values`, frame by frame and row by row, a byte or a
+    // word as the frames hold them.
+    void fill(const std::vector<double>& values)
+    {
+        size_t i = 0;
+        for (RowImage* frame : frames)
+            for (int y = 0; y < frame->height; ++y)
+                for (int x = 0; x < frame->width; ++x, ++i)
+                    if (frame->bytes == 1)
+                        frame->byte(x, y) = uint8_t(values[i]);
+                    else
+                        frame->setWord(x, y, uint16_t(values[i]));
+    }
 };
+
+// `count` pixel values spread over the range of `bytes`-byte pixels, the
+// same for the same seed.
+inline std::vector<double> randomPixels(size_t count, int bytes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(0, bytes == 1 ? 255 : 65535);
+    std::vector<double> values(count);
+    for (double& v : values)
+        v = value(random);
+    return values;
+}
 
 }  // namespace zylmathtest

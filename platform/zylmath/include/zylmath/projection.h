@@ -31,21 +31,30 @@ enum : uint32_t {
 // MAT_PROJECT_PERSPECTIVE from a pinhole eye on the viewing z axis, four
 // half extents (half the volume's longest side) in front of the volume's
 // centre, through the pixel's place on the plane through the volume's
-// centre (where both projections agree). The ray samples the volume once in
-// each slice of voxels it crosses along the volume axis it runs most along,
-// at that slice's centre, interpolating bilinearly within the slice (a
-// position within 1e-9 voxels of a voxel's centre takes the voxel's value,
-// so views along an axis reproduce the voxel values exactly). Per colour
-// channel, rounded and clipped to the pixel range:
+// centre (where both projections agree). Distances along a ray are
+// counted in voxel steps: lengths in voxel index units (a step of 1 crosses
+// one voxel along an axis, whatever the voxel's size). The ray samples the
+// volume half a step inside where it enters the volume, then every step
+// while it stays inside, interpolating trilinearly between the eight
+// voxels around each sample (voxel centres at index + 1/2, the outermost
+// half voxels clamped; a position within 1e-9 voxels of a voxel's centre
+// takes the voxel's value along that axis, so that views along an axis
+// sample every voxel centre once and reproduce the voxel values exactly).
+// Per colour channel, rounded and clipped to the pixel range:
 //   MAT_PROJECT_SUM: the sum of the samples divided by the volume's depth in
-//     samples (its slice count along that axis), so that a ray through the
-//     whole volume gives the mean of its samples;
+//     samples (the number of samples the ray along the view axis through
+//     the volume's centre takes; along an axis the slice count), so that a
+//     ray through the whole volume gives the mean of its samples;
 //   MAT_PROJECT_MINIMUM, MAT_PROJECT_MAXIMUM: the least or greatest sample;
 //   MAT_PROJECT_ISOSURFACE: the depth of the nearest sample whose value
 //     (for element kind 9 the mean of its three bytes) reaches the
-//     threshold, near bright: of D slices, the n-th from the viewer's face
-//     of the volume (n from 0) gets (D - n) / D of the greatest pixel value
-//     (255 or 65535); a ray that reaches the threshold nowhere gets 0.
+//     threshold, near bright: depths count whole steps along the ray from
+//     where it crosses the plane across the view axis (in voxel index
+//     units) that touches the volume's nearest corner; of the D steps of
+//     the volume's extent along the view axis (rounded up), depth n gets
+//     max(D - n, 1) / D of the greatest pixel value (255 or 65535), so that
+//     along an axis the n-th slice from the viewer's face gets (D - n) / D;
+//     a ray that reaches the threshold nowhere gets 0.
 // A pixel whose ray meets no sample gets 0.
 //
 // `parameter` (may be null, read as 0) is the iso-surface's threshold; 0
