@@ -171,3 +171,11 @@
 #define IDS_PIX_ZOOM3D_STATUS 673
 // Stacks: the "Define Z-Positions" dialog.
 #define IDD_PIX_DEFINE_Z_POSITIONS 49
+// Alignment: the "Align Images" dialog, its correlation text and the
+// messages of its export.
+#define IDD_PIX_ALIGN_IMAGES 46
+#define IDS_PIX_MALIGN_BEST_CORRELATION 647
+#define IDS_PIX_MALIGN_DEST_BUSY 648
+#define IDS_PIX_MALIGN_SAME_SOURCES 649
+#define IDS_PIX_MALIGN_SOURCE_EMPTY 650
+#define IDS_PIX_MALIGN_SOURCE2_EMPTY 651
