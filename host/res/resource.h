@@ -99,6 +99,7 @@
 #define IDM_IMAGE_GEOMETRY 30017
 #define IDM_IMAGE_SHAPES 30018
 #define IDM_IMAGE_STACK 30019
+#define IDM_IMAGE_ALIGNMENT 30020
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -226,3 +227,8 @@
 // Image > Stack > Z Positions: the Z positions and unit of the stack in Src.
 #define ID_IMAGE_STACK_Z_POSITIONS 32921
 #define IDS_IMAGE_STACK_Z_POSITIONS 4921
+
+// Image > Alignment > Align Images: Src aligned to Src 2 by point pairs
+// through the "Align Images" dialog; OK puts the result into Dest.
+#define ID_IMAGE_ALIGN_IMAGES 32931
+#define IDS_IMAGE_ALIGN_IMAGES 4931
