@@ -49,20 +49,23 @@ extern "C" {
 
 // Aligns `first` to `second` (image buffer numbers, low byte used) and
 // renders the result into `destination`. The user assigns at least three
-// point pairs: a rectangle dragged in the second image (its centre the
-// point, its pixels the area compared), then a click on the same spot in the
-// first image; Shift with the rectangle removes the last pair, Shift with
-// the click drops the pair being made; a pair that disagrees with the
-// others in rotation or zoom is reported (message 646) and removed; any
-// other mouse answer ends the assignment. The search then fills dZoom,
-// dRotation, dShiftX, dShiftY and dCorrelation. With BMPX_MALIGN_NOSEARCH
-// nothing is searched and the record's transformation is rendered; with
-// BMPX_MALIGN_SEARCHONLY the destination is left as it is. The destination
-// gets the second image's size and the first image's pixel type (with
-// BMPX_MALIGN_REDGREEN an RGB image: aligned first in red, second in
-// green). FALSE for a null record, a `cbSize` other than 84, identical
-// buffers, a busy destination, fewer than three pairs, pairs that give no
-// estimate, or missing memory.
+// point pairs: a rectangle dragged in the second image and confirmed with
+// the right button (its centre the point, its pixels the area compared),
+// then a click on the same spot in the first image. Shift with the
+// rectangle removes the last pair, Shift with the click drops the pair
+// being made; a pair that disagrees with the others in rotation or zoom is
+// reported (message 646) and removed; any other mouse answer ends the
+// assignment, and so does the 32nd pair. The search then fills dZoom,
+// dRotation, dShiftX, dShiftY, dCorrelation and nInterpolation. With
+// BMPX_MALIGN_NOSEARCH nothing is searched and the record's transformation
+// is rendered; with BMPX_MALIGN_SEARCHONLY the destination is left as it
+// is. The destination gets the second image's size and properties and the
+// first image's pixel type, name and instance + 1; with
+// BMPX_MALIGN_REDGREEN it is an RGB image holding the aligned first image
+// (as grey) in green and the second in red. FALSE, the destination
+// untouched, for a null record, a `cbSize` other than 84, identical or
+// empty buffers, a busy destination, fewer than three pairs, pairs that give
+// no estimate, a transformation without inverse, or missing memory.
 BOOL bmpxDoMultiAlign(DWORD first, DWORD second, DWORD destination, tagBMPX_MULTIALIGN* record);
 
 }  // extern "C"
