@@ -25,7 +25,8 @@
 #include "image_fixtures.h"
 #include "multi_align_dialog.h"
 
-namespace {
+// Named: the tests are compiled together.
+namespace align_images_dialog_test {
 
 using namespace pixutil;
 
@@ -162,7 +163,7 @@ TEST_F(AlignImages, TheExportRefusesWithItsMessagesBeforeAnyDialog) {
         EXPECT_EQ(bmpxMultiAlignImages(source, source2, destination, &given), 0) << c.what;
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes.boxes[0], c.message) << c.what;
-        EXPECT_EQ(given.dwFlags, record.dwFlags) << c.what;
+        EXPECT_EQ(DWORD(given.dwFlags), DWORD(record.dwFlags)) << c.what;
         imgSetProtection(destination, FALSE);
     }
     orvtest::MessageBoxScript boxes;
@@ -192,11 +193,11 @@ TEST_F(AlignImages, BeforeAnAlignmentOnlyCancelEndsAndLeavesDestinationAndRecord
     }};
     const tagBMPX_MULTIALIGN before = record;
     EXPECT_EQ(run(drive), IDCANCEL) << "OK did not end the dialog";
-    EXPECT_EQ(record.dwFlags, (before.dwFlags & ~(BMPX_MALIGN_NOSEARCH | BMPX_MALIGN_SEARCHONLY)));
-    EXPECT_EQ(record.dSampling, 0.33);
-    EXPECT_EQ(record.pfnProgress, &progress);
-    EXPECT_EQ(record.pContext, &record);
+    EXPECT_EQ(DWORD(record.dwFlags), DWORD(before.dwFlags & ~(BMPX_MALIGN_NOSEARCH | BMPX_MALIGN_SEARCHONLY)));
+    EXPECT_EQ(double(record.dSampling), 0.33);
+    EXPECT_EQ(BMPX_MALIGN_PROGRESS(record.pfnProgress), &progress);
+    EXPECT_EQ(static_cast<void*>(record.pContext), static_cast<void*>(&record));
     EXPECT_EQ(pixtest::bytesOf(destination), std::string(16, '\x09'));
 }
 
-}  // namespace
+}  // namespace align_images_dialog_test
