@@ -200,4 +200,66 @@ TEST_F(AlignImages, BeforeAnAlignmentOnlyCancelEndsAndLeavesDestinationAndRecord
     EXPECT_EQ(pixtest::bytesOf(destination), std::string(16, '\x09'));
 }
 
+// OK within a second of the alignment is ignored; switching the output to
+// red-green renders the result again without asking for points; Cancel
+// leaves the destination and the record.
+TEST_F(AlignImages, AnAlignmentThenRedGreenWithoutASearchAndOkIgnoredForASecond) {
+    queuePairs();
+    std::string correlation;
+    int afterAlignment = 0, afterRedGreen = 0;
+    Drive drive{[&](HWND dialog) {
+        press(dialog, kAlignRunButton);
+        EXPECT_TRUE(enabled(dialog, IDOK));
+        EXPECT_TRUE(enabled(dialog, kAlignToggleButton));
+        correlation = textOf(dialog, kAlignCorrelationText);
+        press(dialog, IDOK);
+        afterAlignment = bmpGetType(viewGetImage(0));
+        ::CheckRadioButton(dialog, kAlignAlignedOutput, kAlignRedGreenOutput, kAlignRedGreenOutput);
+        press(dialog, kAlignRedGreenOutput);
+        afterRedGreen = bmpGetType(viewGetImage(0));
+        const auto folder = orvtest::binDir() / "test-artefacts";
+        EXPECT_TRUE(winRenderWindowToImage(dialog, (folder / "align_images_result.png").c_str()));
+        ::Sleep(1100);
+        return IDCANCEL;
+    }};
+    EXPECT_EQ(run(drive), IDCANCEL) << "the OK right after the alignment did nothing";
+    EXPECT_NE(correlation.find('%'), std::string::npos) << correlation;
+    EXPECT_GT(std::atof(correlation.c_str()), 99.0) << correlation;
+    EXPECT_EQ(afterAlignment, 0x100) << "the aligned grey image shown";
+    EXPECT_EQ(afterRedGreen, 0x200) << "rendered again as red-green";
+    EXPECT_EQ(pixtest::bytesOf(destination), std::string(16, '\x09'));
+    EXPECT_EQ(double(record.dShiftX), 0.0);
+}
+
+// OK after the second has passed: the destination holds the first image
+// aligned onto the second, the record the shift found, the sampling
+// chosen and the caller's own progress routine.
+TEST_F(AlignImages, OkPutsTheAlignedImageIntoTheDestination) {
+    queuePairs();
+    Drive drive{[&](HWND dialog) {
+        ::SendDlgItemMessage(dialog, kAlignSamplingList, CB_SETCURSEL, 4, 0);
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kAlignSamplingList, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(dialog, kAlignSamplingList)));
+        click(dialog, kAlignZoomBox);
+        click(dialog, kAlignRotateBox);
+        press(dialog, kAlignRunButton);
+        ::Sleep(1100);
+        return IDOK;
+    }};
+    ASSERT_EQ(run(drive), IDOK);
+    EXPECT_NEAR(double(record.dShiftX), kShiftX, 0.3);
+    EXPECT_NEAR(double(record.dShiftY), kShiftY, 0.3);
+    EXPECT_EQ(double(record.dZoom), 1.0);
+    EXPECT_EQ(double(record.dRotation), 0.0);
+    EXPECT_EQ(double(record.dSampling), 0.5);
+    EXPECT_EQ(DWORD(record.dwFlags), DWORD(BMPX_MALIGN_NOZOOM | BMPX_MALIGN_NOROTATION));
+    EXPECT_EQ(BMPX_MALIGN_PROGRESS(record.pfnProgress), &progress);
+    EXPECT_EQ(static_cast<void*>(record.pContext), static_cast<void*>(&record));
+    WORD width = 0, height = 0;
+    bmpGetDimension(destination, &width, &height);
+    EXPECT_EQ(width, kSize);
+    EXPECT_EQ(height, kSize);
+    EXPECT_LE(differences(destination), 0);
+}
+
 }  // namespace align_images_dialog_test
