@@ -141,7 +141,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 25);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 26);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));
