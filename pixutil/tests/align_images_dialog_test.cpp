@@ -231,10 +231,13 @@ TEST_F(AlignImages, AnAlignmentThenRedGreenWithoutASearchAndOkIgnoredForASecond)
     EXPECT_EQ(double(record.dShiftX), 0.0);
 }
 
-// OK after the second has passed: the destination holds the first image
-// aligned onto the second, the record the shift found, the sampling
-// chosen and the caller's own progress routine.
-TEST_F(AlignImages, OkPutsTheAlignedImageIntoTheDestination) {
+// OK after the second has passed: the destination, an empty buffer whose
+// number is the first free one, holds the first image aligned onto the
+// second; the record the shift found, the sampling chosen and the caller's
+// own progress routine.
+TEST_F(AlignImages, OkPutsTheAlignedImageIntoAnEmptyDestination) {
+    ASSERT_TRUE(imgFree(destination));
+    ASSERT_EQ(imgGetFirstFree(), destination);
     queuePairs();
     Drive drive{[&](HWND dialog) {
         ::SendDlgItemMessage(dialog, kAlignSamplingList, CB_SETCURSEL, 4, 0);

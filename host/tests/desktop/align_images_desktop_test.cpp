@@ -84,10 +84,10 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
         << "Src 2 still shows buffer 1";
     ASSERT_TRUE(desktop::waitFor([&] { return findPicture(); })) << "no picture shown\n" << app->errors();
 
-    // Image, then the Alignment submenu (its mnemonic G is also Geometry's:
-    // the second G), then Align Images.
+    // Image, then its last item, the Alignment submenu (its mnemonic G
+    // opens Geometry, which comes first), then Align Images.
     desktop::focus(main);
-    desktop::keys({"alt+i", "g", "g", "Right", "a"});
+    desktop::keys({"alt+i", "Up", "Right", "a"});
     const std::string dialog = desktop::waitForWindow("^Align Images$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
     desktop::focus(dialog);
@@ -96,6 +96,7 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
         << "the dialog stays in front of the image\n" << app->errors();
     desktop::xdotool({"sleep", "0.5"});
     for (const auto [x, y] : {std::pair{36, 36}, std::pair{92, 40}, std::pair{40, 90}}) markPair(x, y);
+    desktop::screenshot("marked");
     clickAt(1, 1, "2");
 
     ASSERT_FALSE(desktop::waitForWindow("^Align Images$", 60000).empty()) << app->errors();
