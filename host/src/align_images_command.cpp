@@ -24,8 +24,14 @@ constexpr double kDefaultSampling = 0.4;
 decltype(&bmpxMultiAlignImages) g_align = nullptr;
 
 // The user's last choices and result.
-tagBMPX_MULTIALIGN g_record{sizeof(tagBMPX_MULTIALIGN), 0, 1.0, 0.0, 0.0, 0.0, 0.0, 0, kDefaultSampling,
-                            nullptr, nullptr, nullptr};
+tagBMPX_MULTIALIGN initialRecord() {
+    tagBMPX_MULTIALIGN record{};
+    record.cbSize = sizeof record;
+    record.dZoom = 1.0;
+    record.dSampling = kDefaultSampling;
+    return record;
+}
+tagBMPX_MULTIALIGN g_record = initialRecord();
 
 bool holdsImage(WORD buffer) { return buffer != KPX_NO_BUFFER && bmpGetType(buffer) != KPX_TYPE_EMPTY; }
 
@@ -36,8 +42,7 @@ struct Operands {
 Operands operands() {
     Operands o{opGetSource(), opGetSource2(), opGetDest()};
     if (!holdsImage(o.source)) o.source = displayedImage();
-    if (o.destination == KPX_NO_BUFFER || imgIsSame(o.destination, o.source) ||
-        imgIsSame(o.destination, o.source2))
+    if (o.destination == KPX_NO_BUFFER || imgIsSame(o.destination, o.source) || imgIsSame(o.destination, o.source2))
         o.destination = imgGetFirstFree();
     return o;
 }

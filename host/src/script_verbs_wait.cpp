@@ -13,7 +13,8 @@ namespace {
 constexpr DWORD kPumpPause = 10;
 
 std::string checkWait(const ScriptCommand& command) {
-    return parseScriptNumber(command.args[0], 1, 60000) ? std::string() : "'" + command.args[0] + "' is no time in ms (1 to 60000)";
+    return parseScriptNumber(command.args[0], 1, 60000) ? std::string()
+                                                        : "'" + command.args[0] + "' is no time in ms (1 to 60000)";
 }
 
 bool runWait(ScriptRunner& runner, const ScriptCommand& command) {

@@ -45,9 +45,10 @@ protected:
 };
 
 TEST_F(AlignImagesScript, PairsByMouseThenAlignAndOkPutTheAlignedImageIntoDest) {
-    const auto r = run(aligned() + "render dialog.png \"Align Images\"\n"
-                                   "wait 1100\n"
-                                   "press 1\n" +
+    const auto r = run(aligned() +
+                       "render dialog.png \"Align Images\"\n"
+                       "wait 1100\n"
+                       "press 1\n" +
                        saved("aligned.tif") + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("%\""), std::string::npos) << "the best correlation in percent: " << r.out;
@@ -64,9 +65,10 @@ TEST_F(AlignImagesScript, PairsByMouseThenAlignAndOkPutTheAlignedImageIntoDest) 
 }
 
 TEST_F(AlignImagesScript, RedGreenOutputPutsTheAlignedSrcInRedAndSrc2InGreen) {
-    const auto r = run(aligned() + "press 1379\n"
-                                   "wait 1100\n"
-                                   "press 1\n" +
+    const auto r = run(aligned() +
+                       "press 1379\n"
+                       "wait 1100\n"
+                       "press 1\n" +
                        saved("redgreen.tif") + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const auto compared = pictures({"redgreen", (dir / "redgreen.tif").string()});
@@ -79,10 +81,11 @@ TEST_F(AlignImagesScript, RedGreenOutputPutsTheAlignedSrcInRedAndSrc2InGreen) {
 }
 
 TEST_F(AlignImagesScript, GreyedWithoutTwoImages) {
-    const auto r = run("open first.png\n"
-                       "call zylbase opSetSource 1\n"
-                       "call zylbase opSetSource2 1\n"
-                       "choose \"Image > Alignment > Align Images...\"\n");
+    const auto r =
+        run("open first.png\n"
+            "call zylbase opSetSource 1\n"
+            "call zylbase opSetSource2 1\n"
+            "choose \"Image > Alignment > Align Images...\"\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("greyed"), std::string::npos) << r.out << r.err;
 }

@@ -152,13 +152,18 @@ BOOL CBmpxMultiAlignDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             if (code == BN_CLICKED && ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED)
                 chooseOutput(id == kAlignRedGreenOutput);
             return TRUE;
-        case kAlignRunButton: align(); return TRUE;
+        case kAlignRunButton:
+            align();
+            return TRUE;
         case kAlignToggleButton:
             if (m_hasResult) toggle();
             return TRUE;
         case kAlignHelpButton:
-        case kFrameworkHelpCommand: ShowHelp(1, kHelpContext); return TRUE;
-        default: return CDialog::OnCommand(wParam, lParam);
+        case kFrameworkHelpCommand:
+            ShowHelp(1, kHelpContext);
+            return TRUE;
+        default:
+            return CDialog::OnCommand(wParam, lParam);
     }
 }
 
@@ -168,8 +173,7 @@ void CBmpxMultiAlignDlg::align() {
     trial.pContext = this;
     // In monitor mode 2 the views have a window of their own that the
     // dialog does not cover.
-    trial.hWndHide =
-        viewGetMonitor(0) == multi_align_dialog_local::kMonitorModeWithoutDialog ? nullptr : m_hWnd;
+    trial.hWndHide = viewGetMonitor(0) == multi_align_dialog_local::kMonitorModeWithoutDialog ? nullptr : m_hWnd;
     if (bmpxDoMultiAlign(m_source, m_source2, m_result, &trial)) {
         trial.pfnProgress = nullptr;
         trial.pContext = nullptr;

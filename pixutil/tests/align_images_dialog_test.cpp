@@ -34,9 +34,7 @@ constexpr int kSize = 96;
 constexpr int kShiftX = 3, kShiftY = 2;
 
 // A smooth texture without repeats inside the image.
-int texture(int x, int y) {
-    return int(128 + 50 * std::sin(0.31 * x + 0.2 * y) + 50 * std::cos(0.17 * x - 0.29 * y));
-}
+int texture(int x, int y) { return int(128 + 50 * std::sin(0.31 * x + 0.2 * y) + 50 * std::cos(0.17 * x - 0.29 * y)); }
 
 struct Drive {
     std::function<int(HWND)> steps;
@@ -67,8 +65,8 @@ protected:
     void SetUp() override {
         pixtest::closeEngineMonitor();
         first = pixtest::makeImage(kSize, kSize, 1, 0x100, [](int x, int y) { return texture(x, y); });
-        second = pixtest::makeImage(kSize, kSize, 1, 0x100,
-                                    [](int x, int y) { return texture(x - kShiftX, y - kShiftY); });
+        second =
+            pixtest::makeImage(kSize, kSize, 1, 0x100, [](int x, int y) { return texture(x - kShiftX, y - kShiftY); });
         destination = pixtest::makeImage(4, 4, 1, 0x100, [](int, int) { return 9; });
         record.cbSize = sizeof record;
         record.dwFlags = BMPX_MALIGN_NOSEARCH | BMPX_MALIGN_SEARCHONLY;
@@ -139,7 +137,8 @@ TEST_F(AlignImages, TheExportRefusesWithItsMessagesBeforeAnyDialog) {
         const char* message;
     };
     const Case cases[] = {
-        {"the old record size", 72, 0, 0, false, "The function 'bmpxMultiAlignImages' was called with invalid parameters."},
+        {"the old record size", 72, 0, 0, false,
+         "The function 'bmpxMultiAlignImages' was called with invalid parameters."},
         {"an empty Source", 84, 40, 0, false, "The selected Source image buffer is empty."},
         {"an empty Source 2", 84, 0, 40, false, "The selected Source2 image buffer is empty."},
         {"a protected destination", 84, 0, 0, true,

@@ -8,11 +8,11 @@
 // second has passed, Enter takes OK and the image window shows the aligned
 // Src, equal to Src 2 within two levels away from the border.
 #include <gtest/gtest.h>
-
 #include <orvtest/orvtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop_session.h"
 
@@ -38,18 +38,28 @@ protected:
 
     // The left button pressed at one point of the main window, moved past
     // the drag threshold and let go at the other, each step let through.
-    void dragInFrame(int x1, int y1, int x2, int y2) const { drag(frame.x + x1, frame.y + y1, frame.x + x2, frame.y + y2); }
+    void dragInFrame(int x1, int y1, int x2, int y2) const {
+        drag(frame.x + x1, frame.y + y1, frame.x + x2, frame.y + y2);
+    }
     static void drag(int x1, int y1, int x2, int y2) {
-        const auto at = [](int v) { return std::to_string(v); };
-        desktop::xdotool({"mousemove", "--sync", at(x1), at(y1), "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                          "mousemove", "--sync", at(x1 + 6), at(y1 + 6), "sleep", "0.2", "mousemove", "--sync",
-                          at(x2), at(y2), "sleep", "0.2", "mouseup", "1", "sleep", "0.3"});
+        std::ostringstream steps;
+        steps << "mousemove --sync " << x1 << ' ' << y1 << " sleep 0.2 mousedown 1 sleep 0.2 mousemove --sync "
+              << x1 + 6 << ' ' << y1 + 6 << " sleep 0.2 mousemove --sync " << x2 << ' ' << y2
+              << " sleep 0.2 mouseup 1 sleep 0.3";
+        xdotoolSteps(steps.str());
+    }
+    static void xdotoolSteps(const std::string& steps) {
+        std::istringstream words(steps);
+        std::vector<std::string> args;
+        for (std::string word; words >> word;) args.push_back(word);
+        desktop::xdotool(args);
     }
 
     // Where the image window shows one of the pictures ("LEFT TOP 1").
     bool findPicture() {
         std::vector<std::string> args{"image"};
-        for (const std::string& a : desktop::screenshotArea("picture", desktop::windowGeometry(main))) args.push_back(a);
+        for (const std::string& a : desktop::screenshotArea("picture", desktop::windowGeometry(main)))
+            args.push_back(a);
         std::istringstream found(pictures(args).out);
         int scale = 0;
         return found >> left >> top >> scale && scale == 1;
@@ -63,8 +73,9 @@ protected:
         clickAt(x - 4, y - 3, "1");
     }
     void clickAt(int x, int y, const char* button) const {
-        desktop::xdotool({"mousemove", "--sync", std::to_string(left + x), std::to_string(top + y), "sleep", "0.3",
-                          "click", button, "sleep", "0.6"});
+        std::ostringstream steps;
+        steps << "mousemove --sync " << left + x << ' ' << top + y << " sleep 0.3 click " << button << " sleep 0.6";
+        xdotoolSteps(steps.str());
     }
 
     std::string main;
@@ -93,7 +104,8 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
     desktop::focus(dialog);
     desktop::keys({"alt+a"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Align Images$").empty(); }))
-        << "the dialog stays in front of the image\n" << app->errors();
+        << "the dialog stays in front of the image\n"
+        << app->errors();
     desktop::xdotool({"sleep", "0.5"});
     for (const auto [x, y] : {std::pair{36, 36}, std::pair{92, 40}, std::pair{40, 90}}) markPair(x, y);
     desktop::screenshot("marked");
@@ -108,11 +120,12 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
     EXPECT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Align Images$").empty(); })) << app->errors();
     int difference = -1;
     EXPECT_TRUE(desktop::waitFor([&] {
-        const auto shown = pictures({"shown", desktop::screenshot("result").string(), std::to_string(left),
-                                     std::to_string(top)});
+        const auto shown =
+            pictures({"shown", desktop::screenshot("result").string(), std::to_string(left), std::to_string(top)});
         difference = shown.exitCode == 0 ? std::stoi(shown.out) : -1;
         return difference >= 0 && difference <= 2;
-    })) << "largest difference from Src 2: " << difference << "\n"
+    })) << "largest difference from Src 2: "
+        << difference << "\n"
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
