@@ -133,6 +133,8 @@ bool CBmpxMultiAlign::AssignPoints(WORD shownFirst, WORD shownSecond) {
     if (hidden != nullptr) bmpxHideOtherWindow(0, docGetActiveImage());
     while (m_pairs < BMPX_MALIGN_MAX_PAIRS && AssignOnePair(shownFirst, shownSecond)) {
     }
+    // Both images keep every pair's marks, the last click's too.
+    DrawMarkers(shownFirst, false);
     imgSetDisplay(shownSecond);
     DrawMarkers(shownSecond, true);
     appRedrawIfNecessary();

@@ -78,11 +78,13 @@ WORD sampledCopy(WORD source, double sampling) {
 }  // namespace
 
 void CBmpxMultiAlign::OfferCorrelation(double correlation, double rotation, double zoom, double shiftX, double shiftY) {
-    if (utlKeyPressed(VK_ESCAPE)) m_abort = true;
+    if (correlation > m_best.correlation && correlation <= kLargestCorrelation) {
+        m_best = Best{correlation, rotation, zoom, shiftX, shiftY};
+        if (m_record != nullptr && m_record->pfnProgress != nullptr)
+            m_record->pfnProgress(correlation, m_record->pContext);
+    }
     bmpxPumpPaintMessages();
-    if (!(correlation > m_best.correlation) || correlation > kLargestCorrelation) return;
-    m_best = Best{correlation, rotation, zoom, shiftX, shiftY};
-    if (m_record != nullptr && m_record->pfnProgress != nullptr) m_record->pfnProgress(correlation, m_record->pContext);
+    if (utlKeyPressed(VK_ESCAPE)) m_abort = true;
 }
 
 double CBmpxMultiAlign::Evaluate(double rotation, double zoom, double shiftX, double shiftY) {

@@ -5,6 +5,8 @@
 // maximising the grey-value correlation inside the user's rectangles.
 #include <win/types.h>
 
+#include <cstddef>
+
 // Called whenever the search finds a better correlation.
 using BMPX_MALIGN_PROGRESS = void (*)(double correlation, void* context);
 
@@ -33,6 +35,8 @@ struct tagBMPX_MULTIALIGN {
 };
 #pragma pack(pop)
 static_assert(sizeof(tagBMPX_MULTIALIGN) == 84, "tagBMPX_MULTIALIGN is exported packed");
+static_assert(offsetof(tagBMPX_MULTIALIGN, nInterpolation) == 48 && offsetof(tagBMPX_MULTIALIGN, pfnProgress) == 60,
+              "tagBMPX_MULTIALIGN keeps its fields' order without gaps");
 
 // Flags of tagBMPX_MULTIALIGN::dwFlags.
 #define BMPX_MALIGN_NOSEARCH 1u     // render with the transformation in the record
