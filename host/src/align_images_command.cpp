@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "displayed_image.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
+#include "image_operands.h"
 #include "kpx/buffers.h"
 #include "named_exports.h"
 #include "pixutil/align_images.h"
@@ -33,31 +33,17 @@ tagBMPX_MULTIALIGN initialRecord() {
 }
 tagBMPX_MULTIALIGN g_record = initialRecord();
 
-bool holdsImage(WORD buffer) { return buffer != KPX_NO_BUFFER && bmpGetType(buffer) != KPX_TYPE_EMPTY; }
-
-struct Operands {
-    WORD source, source2, destination;
-};
-
-Operands operands() {
-    Operands o{opGetSource(), opGetSource2(), opGetDest()};
-    if (!holdsImage(o.source)) o.source = displayedImage();
-    if (o.destination == KPX_NO_BUFFER || imgIsSame(o.destination, o.source) || imgIsSame(o.destination, o.source2))
-        o.destination = imgGetFirstFree();
-    return o;
-}
-
-bool alignable(const Operands& o) {
-    return g_align != nullptr && holdsImage(o.source) && holdsImage(o.source2) && !imgIsSame(o.source, o.source2) &&
-           o.destination != KPX_NO_BUFFER;
+bool alignable(const ImageOperands& o) {
+    return g_align != nullptr && bufferHoldsImage(o.first) && bufferHoldsImage(o.second) &&
+           !imgIsSame(o.first, o.second) && o.destination != KPX_NO_BUFFER;
 }
 
 LRESULT CALLBACK onAlignImages(tagHOSACMD* command) {
-    const Operands o = operands();
+    const ImageOperands o = imageOperands();
     if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(alignable(o));
     if (!alignable(o)) return 0;
     g_record.dwFlags &= ~BMPX_MALIGN_NODIALOG;
-    const int result = g_align(o.source, o.source2, o.destination, &g_record);
+    const int result = g_align(o.first, o.second, o.destination, &g_record);
     if (result == IDOK) showImage(o.destination);
     return result;
 }

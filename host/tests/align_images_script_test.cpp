@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "script_test.h"
 
@@ -42,6 +43,15 @@ protected:
     std::string saved(const std::string& name) const {
         return "call zylbase imgSave 5 \"" + (dir / name).string() + "\" 0\n";
     }
+    // The numbers the pictures helper answers for `mode` on a saved file.
+    std::vector<double> answer(const std::string& mode, const std::string& name) const {
+        const auto asked = pictures({mode, (dir / name).string()});
+        EXPECT_EQ(asked.exitCode, 0) << asked.err;
+        std::istringstream words(asked.out);
+        std::vector<double> values;
+        for (double v = 0; words >> v;) values.push_back(v);
+        return values;
+    }
 };
 
 TEST_F(AlignImagesScript, PairsByMouseThenAlignAndOkPutTheAlignedImageIntoDest) {
@@ -52,15 +62,8 @@ TEST_F(AlignImagesScript, PairsByMouseThenAlignAndOkPutTheAlignedImageIntoDest) 
                        saved("aligned.tif") + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("%\""), std::string::npos) << "the best correlation in percent: " << r.out;
-    const auto compared = pictures({"compare", (dir / "aligned.tif").string()});
-    ASSERT_EQ(compared.exitCode, 0) << compared.err;
-    std::istringstream values(compared.out);
-    int difference = -1;
-    double dy = 9, dx = 9;
-    values >> difference >> dy >> dx;
-    EXPECT_LE(difference, 2) << compared.out;
-    EXPECT_EQ(dy, 0.0) << compared.out;
-    EXPECT_EQ(dx, 0.0) << compared.out;
+    // Largest difference, then the shift left (y, x).
+    EXPECT_EQ(answer("compare", "aligned.tif"), (std::vector<double>{0, 0, 0}));
     EXPECT_TRUE(std::filesystem::exists(dir / "dialog.png"));
 }
 
@@ -71,13 +74,8 @@ TEST_F(AlignImagesScript, RedGreenOutputPutsTheAlignedSrcInRedAndSrc2InGreen) {
                        "press 1\n" +
                        saved("redgreen.tif") + "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    const auto compared = pictures({"redgreen", (dir / "redgreen.tif").string()});
-    ASSERT_EQ(compared.exitCode, 0) << compared.err;
-    std::istringstream values(compared.out);
-    int red = -1, green = -1;
-    values >> red >> green;
-    EXPECT_LE(red, 2) << compared.out;
-    EXPECT_EQ(green, 0) << compared.out;
+    // Largest differences of red and green from Src 2.
+    EXPECT_EQ(answer("redgreen", "redgreen.tif"), (std::vector<double>{0, 0}));
 }
 
 TEST_F(AlignImagesScript, GreyedWithoutTwoImages) {
