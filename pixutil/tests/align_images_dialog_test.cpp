@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine_monitor.h"
@@ -262,6 +263,39 @@ TEST_F(AlignImages, OkPutsTheAlignedImageIntoAnEmptyDestination) {
     EXPECT_EQ(width, kSize);
     EXPECT_EQ(height, kSize);
     EXPECT_LE(differences(destination), 0);
+}
+
+// What the views showed while "&Toggle" ran: view 0's image at each tick of
+// a timer, Escape held down once two images showed (or after 200 ticks).
+std::set<WORD> g_toggled;
+int g_ticks = 0;
+void watchToggle(HWND, UINT, UINT_PTR timer, DWORD) {
+    g_toggled.insert(viewGetImage(0));
+    if (g_toggled.size() < 2 && ++g_ticks < 200) return;
+    ::KillTimer(nullptr, timer);
+    winSetKeyDown(VK_ESCAPE, true);
+}
+
+// "&Toggle" shows the result and Source 2 by turns until Escape; Cancel
+// right after it is ignored, as after an alignment.
+TEST_F(AlignImages, ToggleShowsResultAndSource2UntilEscape) {
+    queuePairs();
+    g_toggled.clear();
+    g_ticks = 0;
+    Drive drive{[&](HWND dialog) {
+        press(dialog, kAlignRunButton);
+        ::Sleep(1100);
+        ::SetTimer(nullptr, 0, 30, &watchToggle);
+        press(dialog, kAlignToggleButton);
+        winSetKeyDown(VK_ESCAPE, false);
+        press(dialog, IDCANCEL);
+        ::Sleep(1100);
+        return IDOK;
+    }};
+    EXPECT_EQ(run(drive), IDOK) << "the Cancel right after the toggle did nothing";
+    EXPECT_EQ(g_toggled.size(), 2u);
+    EXPECT_EQ(g_toggled.count(second), 1u);
+    EXPECT_EQ(differences(destination), 0);
 }
 
 }  // namespace align_images_dialog_test
