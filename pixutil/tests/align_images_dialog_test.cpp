@@ -277,7 +277,8 @@ void watchToggle(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // "&Toggle" shows the result and Source 2 by turns until Escape; Cancel
-// right after it is ignored, as after an alignment.
+// right after it is ignored, as after an alignment. The record's sampling
+// of 0.33, which no entry holds, comes back as 0.4.
 TEST_F(AlignImages, ToggleShowsResultAndSource2UntilEscape) {
     queuePairs();
     g_toggled.clear();
@@ -295,6 +296,7 @@ TEST_F(AlignImages, ToggleShowsResultAndSource2UntilEscape) {
     EXPECT_EQ(run(drive), IDOK) << "the Cancel right after the toggle did nothing";
     EXPECT_EQ(g_toggled.size(), 2u);
     EXPECT_EQ(g_toggled.count(second), 1u);
+    EXPECT_EQ(double(record.dSampling), 0.4) << "the 0.33 the record came with";
     EXPECT_EQ(differences(destination), 0);
 }
 
