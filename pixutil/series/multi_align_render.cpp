@@ -15,7 +15,9 @@
 #include <cmath>
 #include <string>
 
+#include "buffer_rows.h"
 #include "multi_align_engine.h"
+#include "scoped_buffer.h"
 #include "wait_cursor.h"
 
 namespace {
@@ -38,36 +40,6 @@ int elementKindOf(int bytesPerPixel) {
     }
 }
 
-// Rows of an image for one rendering.
-class Rows {
-public:
-    explicit Rows(WORD buffer) : m_rows(bmpAllocRowPointers(buffer)) {}
-    ~Rows() {
-        if (m_rows != nullptr) bmpFreeRowPointers(m_rows);
-    }
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-    void** get() const { return reinterpret_cast<void**>(m_rows); }
-
-private:
-    LPBYTE* m_rows;
-};
-
-// A buffer of the engine's own for one rendering.
-class TemporaryImage {
-public:
-    explicit TemporaryImage(int bytesPerPixel) : m_buffer(imgAlloc(16, 16, bytesPerPixel)) {}
-    ~TemporaryImage() {
-        if (m_buffer != 0xFFFF) imgFree(m_buffer);
-    }
-    TemporaryImage(const TemporaryImage&) = delete;
-    TemporaryImage& operator=(const TemporaryImage&) = delete;
-    WORD get() const { return m_buffer; }
-
-private:
-    WORD m_buffer;
-};
-
 bool finite(const tagBMPX_MULTIALIGN& record) {
     return std::isfinite(record.dZoom) && std::isfinite(record.dRotation) && std::isfinite(record.dShiftX) &&
            std::isfinite(record.dShiftY);
@@ -75,10 +47,11 @@ bool finite(const tagBMPX_MULTIALIGN& record) {
 
 // An 8-bit mono version of the image for the red-green overlay: the image
 // itself when it is one, else a grey copy in `copy`.
-WORD monoVersion(WORD image, const TemporaryImage& copy) {
+WORD monoVersion(WORD image, const pixutil::ScopedBuffer& copy) {
     if (bmpGetType(image) == kMonoType) return image;
-    if (copy.get() == 0xFFFF || !bmpxConvertTo8BitGray(image, copy.get(), kGreyConversion)) return 0xFFFF;
-    return copy.get();
+    if (copy.buffer() == KPX_NO_BUFFER || !bmpxConvertTo8BitGray(image, copy.buffer(), kGreyConversion))
+        return KPX_NO_BUFFER;
+    return copy.buffer();
 }
 
 // Renders `first` put onto `second` into `destination`: the second image's
@@ -90,8 +63,8 @@ bool renderAligned(WORD first, WORD second, WORD destination, const double matri
     const int kind = elementKindOf(bytes);
     const int type = bmpGetType(first);
     if (kind == 0 || width2 == 0) return false;
-    Rows firstRows(first);
-    if (firstRows.get() == nullptr) {
+    const buffer_rows::Rows firstRows(first);
+    if (!firstRows) {
         OutOfMemoryError();
         return false;
     }
@@ -102,12 +75,12 @@ bool renderAligned(WORD first, WORD second, WORD destination, const double matri
     if (!bmpCreate(destination, width2, height2, 8 * bytes, type)) return false;
     imgCopyProps(second, destination);
     if (displayMap) bmpSetDisplayMap(destination, low, high, 0);
-    Rows destinationRows(destination);
-    if (destinationRows.get() == nullptr) {
+    const buffer_rows::Rows destinationRows(destination);
+    if (!destinationRows) {
         OutOfMemoryError();
         return false;
     }
-    if (!matAffinTransformArray2v(width1, height1, firstRows.get(), width2, height2, destinationRows.get(), kind,
+    if (!matAffinTransformArray2v(width1, height1, firstRows.table(), width2, height2, destinationRows.table(), kind,
                                   matrix, interpolation, 0.0, 0))
         return false;
     imgSetInstance(destination, instance + 1);
@@ -144,13 +117,13 @@ BOOL CBmpxMultiAlign::RenderAlignedImage(DWORD first, DWORD second, DWORD destin
     if (!(m_flags & BMPX_MALIGN_REDGREEN))
         return renderAligned(firstBuffer, secondBuffer, m_destination, matrix, m_interpolation) ? TRUE : FALSE;
 
-    const TemporaryImage firstGrey(1), secondGrey(1), overlay(3);
+    const pixutil::ScopedBuffer firstGrey(16, 16, 1), secondGrey(16, 16, 1), overlay(16, 16, 3);
     const WORD firstMono = monoVersion(firstBuffer, firstGrey);
     const WORD secondMono = monoVersion(secondBuffer, secondGrey);
-    if (firstMono == 0xFFFF || secondMono == 0xFFFF || overlay.get() == 0xFFFF) return FALSE;
+    if (firstMono == KPX_NO_BUFFER || secondMono == KPX_NO_BUFFER || overlay.buffer() == KPX_NO_BUFFER) return FALSE;
     if (!renderAligned(firstMono, secondMono, m_destination, matrix, m_interpolation)) return FALSE;
-    if (!bmpxCreateStereoImage(m_destination, secondMono, overlay.get(), 1, 2, 0)) return FALSE;
-    if (!imgCopy(overlay.get(), m_destination)) return FALSE;
+    if (!bmpxCreateStereoImage(m_destination, secondMono, overlay.buffer(), 1, 2, 0)) return FALSE;
+    if (!imgCopy(overlay.buffer(), m_destination)) return FALSE;
     imgSetInstance(m_destination, imgGetInstance(firstBuffer) + 1);
     return TRUE;
 }

@@ -313,7 +313,9 @@ TEST_F(MultiAlign, NoSearchRendersTheRecordsTransformation) {
         });
         const WORD reference = pixtest::makeImage(kWidth, kHeight, 1, 0x100, [](int, int) { return 9; });
         imgSetName(spot, "spot");
-        if (c.bytesPerPixel == 2) ASSERT_TRUE(bmpSetDisplayMap(spot, 100, 50000, 0));
+        if (c.bytesPerPixel == 2) {
+            ASSERT_TRUE(bmpSetDisplayMap(spot, 100, 50000, 0));
+        }
         tagBMPX_MULTIALIGN record = recordWith(BMPX_MALIGN_NOSEARCH);
         record.dRotation = 30.0 * kPi / 180.0;
         record.dZoom = 0.8;
