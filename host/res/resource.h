@@ -99,6 +99,7 @@
 #define IDM_IMAGE_GEOMETRY 30017
 #define IDM_IMAGE_SHAPES 30018
 #define IDM_IMAGE_STACK 30019
+#define IDM_IMAGE_ALIGNMENT 30020
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
@@ -229,6 +230,9 @@
 
 // Image > Alignment > Search Pattern: a region of Src searched in a region
 // of Src 2 after the "Search Pattern Options" dialog; matches drawn.
-#define IDM_IMAGE_ALIGNMENT 30020
 #define ID_IMAGE_ALIGNMENT_SEARCH_PATTERN 32930
 #define IDS_IMAGE_ALIGNMENT_SEARCH_PATTERN 4930
+// Image > Alignment > Align Images: Src aligned to Src 2 by point pairs
+// through the "Align Images" dialog; OK puts the result into Dest.
+#define ID_IMAGE_ALIGN_IMAGES 32931
+#define IDS_IMAGE_ALIGN_IMAGES 4931

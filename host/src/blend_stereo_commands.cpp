@@ -8,6 +8,7 @@
 #include "displayed_image.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
+#include "image_operands.h"
 #include "kpx/buffers.h"
 #include "named_exports.h"
 #include "pixutil/blend.h"
@@ -35,30 +36,17 @@ struct BlendStereoCalls {
 };
 BlendStereoCalls g_calls;
 
-bool holdsImage(WORD buffer) { return buffer != KPX_NO_BUFFER && bmpGetType(buffer) != KPX_TYPE_EMPTY; }
-
-// The operands of the commands.
-struct Operands {
-    WORD first, second, destination;
-};
-
-Operands operands() {
-    Operands o{opGetSource(), opGetSource2(), opGetDest()};
-    if (!holdsImage(o.first)) o.first = displayedImage();
-    if (o.destination == KPX_NO_BUFFER || imgIsSame(o.destination, o.first) || imgIsSame(o.destination, o.second))
-        o.destination = imgGetFirstFree();
-    return o;
-}
+using Operands = ImageOperands;
 
 bool blendable(const Operands& o) {
-    return g_calls.bound && holdsImage(o.first) && holdsImage(o.second) && o.destination != KPX_NO_BUFFER &&
+    return g_calls.bound && bufferHoldsImage(o.first) && bufferHoldsImage(o.second) && o.destination != KPX_NO_BUFFER &&
            g_calls.check(o.first, o.second, o.destination);
 }
 
 // Either blending dialog on the operands; Dest is shown after OK.
 template <class Dialog>
 LRESULT blendCommand(tagHOSACMD* command, Dialog runDialog) {
-    const Operands o = operands();
+    const Operands o = imageOperands();
     if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(blendable(o));
     if (!blendable(o)) return 0;
     const int result = runDialog(o);
@@ -80,13 +68,13 @@ LRESULT CALLBACK onBlendSeries(tagHOSACMD* command) {
 
 bool stereoPossible(const Operands& o) {
     WORD w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    return g_calls.bound && holdsImage(o.first) && holdsImage(o.second) && o.destination != KPX_NO_BUFFER &&
+    return g_calls.bound && bufferHoldsImage(o.first) && bufferHoldsImage(o.second) && o.destination != KPX_NO_BUFFER &&
            bmpGetType(o.first) == bmpGetType(o.second) &&
            bmpGetDimension(o.first, &w1, &h1) == bmpGetDimension(o.second, &w2, &h2) && w1 == w2 && h1 == h2;
 }
 
 LRESULT CALLBACK onStereoImage(tagHOSACMD* command) {
-    const Operands o = operands();
+    const Operands o = imageOperands();
     if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(stereoPossible(o));
     if (!stereoPossible(o)) return 0;
     // The usual red-green glasses: Src for the left (red) eye.
@@ -97,7 +85,7 @@ LRESULT CALLBACK onStereoImage(tagHOSACMD* command) {
 
 WORD stereoImage() {
     for (const WORD image : {displayedImage(), opGetSource()}) {
-        const int type = holdsImage(image) ? bmpGetType(image) : 0;
+        const int type = bufferHoldsImage(image) ? bmpGetType(image) : 0;
         if (type == kPackedType || type == kRgbType) return image;
     }
     return KPX_NO_BUFFER;

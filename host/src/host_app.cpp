@@ -31,6 +31,7 @@
 #include "search_pattern_command.h"
 #include "save_sequence_command.h"
 #include "z_positions_command.h"
+#include "align_images_command.h"
 #include "visualize3d_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -168,6 +169,7 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
     if (!loadZPositionsCommand()) Tell("the image utility library does not load: Z Positions stays greyed");
+    if (!loadAlignImagesCommand()) Tell("the image utility library does not load: Align Images stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -199,6 +201,7 @@ BOOL CHostApp::InitInstance() {
     registerLoadFramesCommand();
     registerResize3DCommand();
     registerZPositionsCommand();
+    registerAlignImagesCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

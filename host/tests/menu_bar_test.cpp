@@ -78,7 +78,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
                                  ID_IMAGE_STACK_SHAKE_STEREO}));
     // Pattern search and image alignment.
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 23)),
-              (std::vector<UINT>{ID_IMAGE_ALIGNMENT_SEARCH_PATTERN}));
+              (std::vector<UINT>{ID_IMAGE_ALIGNMENT_SEARCH_PATTERN, ID_IMAGE_ALIGN_IMAGES}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,

@@ -177,3 +177,11 @@
 #define IDS_PIX_SEARCH_COMPUTATION_TIME 419
 // Pattern search: the title of the option-file dialog.
 #define IDS_PIX_SEARCH_OPTION_FILES 420
+// Alignment: the "Align Images" dialog, its correlation text and the
+// messages of its export.
+#define IDD_PIX_ALIGN_IMAGES 46
+#define IDS_PIX_MALIGN_BEST_CORRELATION 647
+#define IDS_PIX_MALIGN_DEST_BUSY 648
+#define IDS_PIX_MALIGN_SAME_SOURCES 649
+#define IDS_PIX_MALIGN_SOURCE_EMPTY 650
+#define IDS_PIX_MALIGN_SOURCE2_EMPTY 651

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr char kStackPictures[] = "host/tests/visualize3d_pictures.py";
+constexpr char kProjectionPlusPictures[] = "host/tests/visualize3d_pictures.py";
 
-using ProjectionPlusOnDesktop = desktop::PicturesDesktopTest<kStackPictures>;
+using ProjectionPlusOnDesktop = desktop::PicturesDesktopTest<kProjectionPlusPictures>;
 
 TEST_F(ProjectionPlusOnDesktop, RotationMovieMadeByKeyboard) {
     const std::string main = desktop::startWorkbench(app, dir, {"stack.tif"});
