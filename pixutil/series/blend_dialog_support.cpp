@@ -1,6 +1,7 @@
 // What the two blending dialogs share.
 #include <algorithm>
 #include <kpx/buffers.h>
+#include <zylbase/image_properties.h>
 
 #include "blend_dialogs.h"
 #include "pixutil/blend.h"
@@ -8,17 +9,27 @@
 
 namespace pixutil {
 
+constexpr int kWorkSize = 64;
+
 DWORD dialogWeight(LONG given, DWORD fallback) {
     if (DWORD(given) == BMPX_BLEND_DEFAULT_WEIGHT) return fallback;
     return DWORD(std::clamp<LONG>(given, 0, 100));
 }
 
-BlendWorkImage::BlendWorkImage() : m_number(imgAlloc(64, 64, 1)), m_reference(m_number) {}
+BlendWorkImage::BlendWorkImage(WORD destination) : m_number(imgAlloc(kWorkSize, kWorkSize, 1)) {
+    if (m_number != 0xFFFF && m_number == (destination & 0xFF)) {
+        const WORD other = imgAlloc(kWorkSize, kWorkSize, 1);
+        imgFree(m_number);
+        m_number = other;
+    }
+    m_reference = m_number;
+}
 
 BlendWorkImage::~BlendWorkImage() { release(); }
 
 void BlendWorkImage::release() {
-    if (m_number != 0xFFFF) imgFree(m_number);
+    // Its row in the image manager goes with it.
+    if (m_number != 0xFFFF && imgFree(m_number)) imgShowProps(m_number, FALSE);
     m_number = m_reference = 0xFFFF;
 }
 

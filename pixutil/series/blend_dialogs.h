@@ -8,10 +8,12 @@ namespace pixutil {
 // then 0 to 100.
 DWORD dialogWeight(LONG given, DWORD fallback);
 
-// The dialogs' 64 x 64 preview image, given back when the dialog ends.
+// The dialogs' 64 x 64 preview image, given back when the dialog ends. It
+// never takes the number of the destination (a free buffer when the caller
+// chose the first free one), which it would free with the result.
 class BlendWorkImage {
 public:
-    BlendWorkImage();
+    explicit BlendWorkImage(WORD destination);
     ~BlendWorkImage();
     BlendWorkImage(const BlendWorkImage&) = delete;
     BlendWorkImage& operator=(const BlendWorkImage&) = delete;
