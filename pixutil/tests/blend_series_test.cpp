@@ -1,6 +1,7 @@
 // Blend series into consecutive buffers against NumPy, the buffers a series
-// must not write, the played blend, the weights the dialogs open with, and
-// both dialogs driven as a user drives them, into the first free buffer.
+// must not write, the played blend, which buffers may be blended, the
+// weights the dialogs open with, and both dialogs driven as a user drives
+// them, into the first free buffer.
 #include "image_fixtures.h"
 
 #include <pixutil/blend.h>
@@ -101,6 +102,31 @@ TEST_F(BlendSeries, ShakeThatCannotMovePlaysNothing) {
     EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 0, -5, 100, 5, 0xFFFFFFFF), 1);
     EXPECT_EQ(bmpxShakeImagesByBlending(first, second, destination, 80, 10, 20, 5, 0xFFFFFFFF), 1);
     EXPECT_TRUE(imgIsEmpty(destination));
+}
+
+TEST_F(BlendSeries, CheckTakesTwoSourcesOfOneKindAndAnotherDestination) {
+    const WORD wide = pixtest::makeImage(kWidth, kHeight, 2, 0x100, [](int x, int) { return x * 1000; });
+    const WORD colour = pixtest::makeImage(kWidth, kHeight, 3, 0x200, [](int x, int) { return x; });
+    const WORD empty = 9;
+    struct Case {
+        const char* what;
+        DWORD first, second, destination;
+        DWORD answer;
+    };
+    const Case cases[] = {
+        {"no destination", first, second, 0xFFFF, 1},
+        {"a free destination", first, second, 5, 1},
+        {"sources in either order", second, first, 5, 1},
+        {"the destination is the first source", first, second, first, 0},
+        {"the destination is the second source", first, second, second, 0},
+        {"the same buffer with flags in the high byte", first, second, DWORD(second | 0x1000), 0},
+        {"sources of another pixel size", first, wide, 5, 0},
+        {"sources of another kind", first, colour, 5, 0},
+        {"an empty source", first, empty, 5, 0},
+        {"an empty first source", empty, second, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bmpxCheckImageBuffersForBlending(c.first, c.second, c.destination), c.answer) << c.what;
 }
 
 TEST(BlendDialogWeights, ClampedToPercentOrDefault) {
