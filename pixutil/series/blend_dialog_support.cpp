@@ -6,6 +6,7 @@
 #include "blend_dialogs.h"
 #include "pixutil/blend.h"
 #include "view_zero.h"
+#include "work_image.h"
 
 namespace pixutil {
 
@@ -16,14 +17,8 @@ DWORD dialogWeight(LONG given, DWORD fallback) {
     return DWORD(std::clamp<LONG>(given, 0, 100));
 }
 
-BlendWorkImage::BlendWorkImage(WORD destination) : m_number(imgAlloc(kWorkSize, kWorkSize, 1)) {
-    if (m_number != 0xFFFF && m_number == (destination & 0xFF)) {
-        const WORD other = imgAlloc(kWorkSize, kWorkSize, 1);
-        imgFree(m_number);
-        m_number = other;
-    }
-    m_reference = m_number;
-}
+BlendWorkImage::BlendWorkImage(WORD destination)
+    : m_number(allocWorkImage(kWorkSize, kWorkSize, 1, destination)), m_reference(m_number) {}
 
 BlendWorkImage::~BlendWorkImage() { release(); }
 

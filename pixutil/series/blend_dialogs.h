@@ -8,9 +8,8 @@ namespace pixutil {
 // then 0 to 100.
 DWORD dialogWeight(LONG given, DWORD fallback);
 
-// The dialogs' 64 x 64 preview image, given back when the dialog ends. It
-// never takes the number of the destination (a free buffer when the caller
-// chose the first free one), which it would free with the result.
+// The dialogs' 64 x 64 preview image, given back when the dialog ends; it
+// never takes the destination's number (see allocWorkImage).
 class BlendWorkImage {
 public:
     explicit BlendWorkImage(WORD destination);

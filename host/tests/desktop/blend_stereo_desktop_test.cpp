@@ -1,9 +1,10 @@
-// Image > Stack > Blend, Blend Series and Shake Stereo on the desktop.
-// Blending: two grey pictures opened from the command line, dragged from
-// the image manager's list onto its Src and Src 2 slots, the dialog opened
-// by keyboard and weights typed; the results, shown in the image window
-// (the manager's view icon for the later buffers of a series), copied with
-// Edit > Copy, read from the clipboard by xclip and compared with NumPy.
+// Image > Stack > Blend, Blend Series, Stereo Image and Shake Stereo on the
+// desktop. Blending and the stereo image: two grey pictures opened from the
+// command line, dragged from the image manager's list onto its Src and
+// Src 2 slots, the command chosen by keyboard and weights typed into its
+// dialog; the results, shown in the image window (the manager's view icon
+// for the later buffers of a series), copied with Edit > Copy, read from
+// the clipboard by xclip and compared with NumPy.
 // The shake: a red-green picture, the shake started (Alt+I, K, E): the view
 // shows the picture's colour planes as grey by turns, until Escape brings
 // the colours back.
@@ -180,6 +181,18 @@ TEST_F(BlendOnDesktop, SeriesTypedInTheDialogFillsConsecutiveBuffers) {
         EXPECT_LE(blendDifference(copiedImage("series" + std::to_string(weight) + ".png"), weight), 1)
             << "buffer " << buffer << " at " << weight << " %";
     }
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+TEST_F(BlendOnDesktop, StereoImageOfSrcAndSrc2InRedAndGreen) {
+    startWithOperands();
+    if (HasFatalFailure()) return;
+    desktop::focus(main);
+    desktop::keys({"alt+i", "k", "t"});
+    ASSERT_TRUE(desktop::waitFor([&] { return darkPixels("stereo", rowText(3)) > 20; })) << "buffer 3 is empty";
+    const auto channels = pictures({"stereo", copiedImage("stereo_copied.png").string()});
+    ASSERT_EQ(channels.exitCode, 0) << channels.err;
+    EXPECT_EQ(channels.out, "0 0 0\n") << "red from Src, green from Src 2, no blue";
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
