@@ -4,8 +4,9 @@
   write FOLDER          writes left.png and right.png: grey, 40 x 30, a
                         ramp and a pattern of another kind (Pillow); and
                         stereo.png, 64 x 48 RGB: red 200, green 40, blue 0
-  blend FILE WEIGHT     the largest difference of the saved image from
-                        WEIGHT % of left and the rest of right
+  blend FILE WEIGHT     the largest difference of the saved image (grey,
+                        or each channel of an RGB one) from WEIGHT % of
+                        left and the rest of right
   stereo FILE           "R G B": the largest differences of the saved RGB
                         image's red from left, green from right and blue
                         from 0
@@ -40,7 +41,11 @@ def main():
     elif mode == "blend":
         weight = int(sys.argv[3]) / 100
         expected = np.rint(weight * left + (1 - weight) * right)
-        print(int(np.abs(read(sys.argv[2]) - expected).max()))
+        image = read(sys.argv[2])
+        # A grey picture copied to the clipboard comes as RGB: each channel is compared.
+        if image.ndim == 3:
+            expected = expected[..., None]
+        print(int(np.abs(image - expected).max()))
     elif mode == "stereo":
         image = read(sys.argv[2])
         print(*(int(np.abs(image[..., c] - e).max()) for c, e in enumerate((left, right, 0))))

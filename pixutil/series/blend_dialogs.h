@@ -8,10 +8,11 @@ namespace pixutil {
 // then 0 to 100.
 DWORD dialogWeight(LONG given, DWORD fallback);
 
-// The dialogs' 64 x 64 preview image, given back when the dialog ends.
+// The dialogs' 64 x 64 preview image, given back when the dialog ends; it
+// never takes the destination's number (see allocWorkImage).
 class BlendWorkImage {
 public:
-    BlendWorkImage();
+    explicit BlendWorkImage(WORD destination);
     ~BlendWorkImage();
     BlendWorkImage(const BlendWorkImage&) = delete;
     BlendWorkImage& operator=(const BlendWorkImage&) = delete;

@@ -4,6 +4,7 @@
 #include <kpx/views.h>
 #include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>
+#include <zylbase/image_properties.h>
 #include <zylutil/numeric_fields.h>
 #include <zylutil/property_sheets.h>
 
@@ -53,9 +54,13 @@ struct BlendDialog {
                 return TRUE;
             case IDOK:
                 // A destination that refuses the copy is no success.
-                if ((destination & 0xFFFF) != 0xFFFF && !imgCopy(work.number(), WORD(destination & 0xFF))) {
-                    ::EndDialog(dialog, 0);
-                    return TRUE;
+                if ((destination & 0xFFFF) != 0xFFFF) {
+                    if (!imgCopy(work.number(), WORD(destination & 0xFF))) {
+                        ::EndDialog(dialog, 0);
+                        return TRUE;
+                    }
+                    // The image manager lists the result.
+                    imgShowProps(WORD(destination & 0xFF), TRUE);
                 }
                 ::EndDialog(dialog, IDOK);
                 return TRUE;
@@ -83,7 +88,7 @@ void takeDestinationRegion(BlendWorkImage& work, DWORD first, DWORD destination)
 extern "C" int bmpxBlendImagesDlg(DWORD first, DWORD second, DWORD destination, LONG* weight) {
     using namespace blend_image_local;
     if (!bmpxCheckImageBuffersForBlending(first, second, destination)) return 0;
-    BlendWorkImage work;
+    BlendWorkImage work{WORD(destination)};
     if (!work.valid()) return 0;
     takeDestinationRegion(work, first, destination);
     BlendDialog state{first, second, destination,

@@ -122,7 +122,7 @@ struct SeriesDialog {
 extern "C" int bmpxBlendImageSeriesDlg(DWORD first, DWORD second, DWORD firstDestination, DWORD* start, DWORD* step,
                                        DWORD* end) {
     using namespace blend_series_local;
-    BlendWorkImage work;
+    BlendWorkImage work{WORD(firstDestination)};
     if (!work.valid() || !imgCopy(WORD(first & 0xFF), work.number())) return 0;
     SeriesDialog state{first,
                        second,

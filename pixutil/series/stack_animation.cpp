@@ -7,6 +7,11 @@
 #include <zylutil/numeric_fields.h>
 #include <zylutil/profile.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "dialog_support.h"
 #include "library.h"
 
@@ -29,14 +34,26 @@ constexpr int kComeBackButton = 266;
 constexpr int kTimesField = 267;
 constexpr int kPeriodField = 268;
 
-DWORD readKey(const char* key, int fallback) { return DWORD(appGetProfileInt(kSection, key, fallback, 0, 0)); }
+// A setting as a whole number within its range. A line that holds no such
+// number (other text, trailing text, a value out of range) reads as the
+// default: a negative period would otherwise become a wait of weeks.
+DWORD readKey(const char* key, long lowest, long highest, DWORD fallback) {
+    char text[32] = "";
+    appGetProfileString(kSection, key, "", text, sizeof text, 0, 0);
+    char* end = text;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (end == text || *end != '\0' || errno == ERANGE || value < lowest || value > highest) return fallback;
+    return DWORD(value);
+}
 
 }  // namespace
 
 StackAnimation readStackAnimation() {
     const StackAnimation defaults;
-    return {readKey(kLoops, int(defaults.loops)), readKey(kTimes, int(defaults.times)),
-            readKey(kOneWay, int(defaults.oneWay)), readKey(kFrameRate, int(defaults.period))};
+    return {readKey(kLoops, 0, 1, defaults.loops), readKey(kTimes, 1, 100, defaults.times),
+            readKey(kOneWay, INT_MIN, INT_MAX, defaults.oneWay), readKey(kFrameRate, 0, 100000, defaults.period)};
 }
 
 void writeStackAnimation(const StackAnimation& animation) {

@@ -12,7 +12,8 @@ struct StackAnimation {
     DWORD period = 100;  // ms between two slices, 0 ... 100000
 };
 
-// The four values as the profile holds them (defaults where it holds none).
+// The four values as the profile holds them (defaults where it holds none,
+// or no whole number within the value's range).
 StackAnimation readStackAnimation();
 void writeStackAnimation(const StackAnimation& animation);
 // Only the frame period, as the digit keys set it while the slices play.

@@ -13,6 +13,7 @@
 #include "pixutil/frame.h"
 #include "pixutil/stereo.h"
 #include "stereo_ids.h"
+#include "work_image.h"
 
 namespace {
 
@@ -151,8 +152,9 @@ extern "C" BOOL bmpxCreateStereoImage(DWORD firstRef, DWORD secondRef, DWORD des
     if (imgIsBusy(destination)) return FALSE;
 
     const std::string name = stereoName(first);
-    OwnedImage greyFirst(pixelSize > 1 ? imgAlloc(16, 16, 1) : 0xFFFF);
-    OwnedImage greySecond(pixelSize > 1 ? imgAlloc(16, 16, 1) : 0xFFFF);
+    // None of the work images may take the number of a free destination.
+    OwnedImage greyFirst(pixelSize > 1 ? pixutil::allocWorkImage(16, 16, 1, destination) : 0xFFFF);
+    OwnedImage greySecond(pixelSize > 1 ? pixutil::allocWorkImage(16, 16, 1, destination) : 0xFFFF);
     if (pixelSize > 1) {
         if (!convertToGrey(first, greyFirst) || !convertToGrey(second, greySecond)) return FALSE;
         first = greyFirst.get();
@@ -160,7 +162,7 @@ extern "C" BOOL bmpxCreateStereoImage(DWORD firstRef, DWORD secondRef, DWORD des
     }
 
     const bool packed = (flags & BMPX_STEREO_PACKED) != 0;
-    OwnedImage made(imgAlloc(width, height, packed ? 1 : 3));
+    OwnedImage made(pixutil::allocWorkImage(width, height, packed ? 1 : 3, destination));
     if (!made.valid()) return FALSE;
     imgCopyProps(original, made.get());
     const bool done = packed ? makePacked(first, second, made.get(), packedColourTable(firstChannel, secondChannel))

@@ -1,14 +1,18 @@
 // Blend series into consecutive buffers against NumPy, the buffers a series
-// must not write, the played blend, and the weights the dialogs open with.
+// must not write, the played blend, which buffers may be blended, the
+// weights the dialogs open with, and both dialogs driven as a user drives
+// them, into the first free buffer.
 #include "image_fixtures.h"
 
 #include <pixutil/blend.h>
+#include <win/modal_answers.h>
 #include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "blend_dialogs.h"
@@ -100,6 +104,31 @@ TEST_F(BlendSeries, ShakeThatCannotMovePlaysNothing) {
     EXPECT_TRUE(imgIsEmpty(destination));
 }
 
+TEST_F(BlendSeries, CheckTakesTwoSourcesOfOneKindAndAnotherDestination) {
+    const WORD wide = pixtest::makeImage(kWidth, kHeight, 2, 0x100, [](int x, int) { return x * 1000; });
+    const WORD colour = pixtest::makeImage(kWidth, kHeight, 3, 0x200, [](int x, int) { return x; });
+    const WORD empty = 9;
+    struct Case {
+        const char* what;
+        DWORD first, second, destination;
+        DWORD answer;
+    };
+    const Case cases[] = {
+        {"no destination", first, second, 0xFFFF, 1},
+        {"a free destination", first, second, 5, 1},
+        {"sources in either order", second, first, 5, 1},
+        {"the destination is the first source", first, second, first, 0},
+        {"the destination is the second source", first, second, second, 0},
+        {"the same buffer with flags in the high byte", first, second, DWORD(second | 0x1000), 0},
+        {"sources of another pixel size", first, wide, 5, 0},
+        {"sources of another kind", first, colour, 5, 0},
+        {"an empty source", first, empty, 5, 0},
+        {"an empty first source", empty, second, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bmpxCheckImageBuffersForBlending(c.first, c.second, c.destination), c.answer) << c.what;
+}
+
 TEST(BlendDialogWeights, ClampedToPercentOrDefault) {
     struct Case {
         LONG given;
@@ -108,6 +137,78 @@ TEST(BlendDialogWeights, ClampedToPercentOrDefault) {
     for (const Case c : {Case{150, 100}, Case{-5, 0}, Case{0, 0}, Case{100, 100}, Case{35, 35},
                          Case{LONG(BMPX_BLEND_DEFAULT_WEIGHT), 50}})
         EXPECT_EQ(pixutil::dialogWeight(c.given, 50), c.expected) << c.given;
+}
+
+// The blending dialogs with a user: once a dialog shows, `steps` fills it
+// and names the button to press.
+class BlendDialogs : public BlendSeries {
+protected:
+    void TearDown() override {
+        winSetModalDialogHandler(nullptr, nullptr);
+        BlendSeries::TearDown();
+    }
+    void whenShown(std::function<int(HWND)> steps) {
+        this->steps = std::move(steps);
+        winSetModalDialogHandler(
+            [](HWND dialog, void* self) { return static_cast<BlendDialogs*>(self)->steps(dialog); }, this);
+    }
+    static std::string textOf(HWND dialog, int id) {
+        char text[32] = "";
+        GetDlgItemText(dialog, id, text, sizeof text);
+        return text;
+    }
+    std::function<int(HWND)> steps;
+};
+
+TEST_F(BlendDialogs, BlendOpensWithTheWeightClampedAndCancelLeavesAll) {
+    struct Case {
+        LONG given;
+        const char* shown;
+    };
+    for (const Case c : {Case{150, "100"}, Case{-5, "0"}, Case{LONG(BMPX_BLEND_DEFAULT_WEIGHT), "50"}}) {
+        std::string shown;
+        whenShown([&](HWND dialog) {
+            shown = textOf(dialog, 1161);
+            return IDCANCEL;
+        });
+        LONG weight = c.given;
+        EXPECT_EQ(bmpxBlendImagesDlg(first, second, imgGetFirstFree(), &weight), 2) << c.given;
+        EXPECT_EQ(shown, c.shown) << c.given;
+        EXPECT_EQ(weight, c.given) << "Cancel leaves the weight";
+        EXPECT_TRUE(imgIsEmpty(3)) << "and the destination";
+    }
+}
+
+TEST_F(BlendDialogs, BlendWithATypedWeightIntoTheFirstFreeBuffer) {
+    // The dialog's preview image must not take the number of a free
+    // destination: freed at the end, it would take the result with it.
+    whenShown([](HWND dialog) {
+        SetDlgItemText(dialog, 1161, "30");
+        return IDOK;
+    });
+    LONG weight = 50;
+    const WORD destination = imgGetFirstFree();
+    ASSERT_EQ(destination, 3);
+    EXPECT_EQ(bmpxBlendImagesDlg(first, second, destination, &weight), 1);
+    EXPECT_EQ(weight, 30);
+    EXPECT_TRUE(holdsBlend(destination, 30));
+    EXPECT_TRUE(imgIsEmpty(4)) << "the preview image is gone";
+}
+
+TEST_F(BlendDialogs, SeriesWithTypedWeightsIntoTheFirstFreeBuffers) {
+    whenShown([](HWND dialog) {
+        SetDlgItemText(dialog, 1162, "0");
+        SetDlgItemText(dialog, 1163, "30");
+        SetDlgItemText(dialog, 1164, "100");
+        return IDOK;
+    });
+    DWORD start = 10, step = 10, end = 20;
+    EXPECT_EQ(bmpxBlendImageSeriesDlg(first, second, imgGetFirstFree(), &start, &step, &end), 1);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(step, 30u);
+    EXPECT_EQ(end, 100u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(holdsBlend(WORD(3 + i), 30 * i));
+    EXPECT_TRUE(imgIsEmpty(7));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Stereo images against NumPy: the channels of the RGB image, the packed
-// bytes and colour table, the name, refusals, and the wiggle display giving
-// the image back as it was.
+// bytes and colour table, the name, refusals, the first free buffer as the
+// destination, and the wiggle display giving the image back as it was.
 #include "image_fixtures.h"
 
 #include <kpx/lut.h>
 #include <pixutil/stereo.h>
+#include <zylbase/image_buffers.h>
 #include <zylbase/image_properties.h>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,26 @@ TEST_F(Stereo, WideInputsAreTakenAsGrey) {
     ASSERT_TRUE(bmpxCreateStereoImage(a, b, destination, 1, 2, 0));
     for (int x = 0; x < kWidth; ++x)
         EXPECT_EQ(bmpReadPixel(destination, x, 3, 1), DWORD(x) << 8 | DWORD(3 * 16) << 16) << x;
+}
+
+// The host's Stereo Image writes into the first free buffer when Dest is
+// unset: no work image may take that number and free it with the result.
+TEST_F(Stereo, IntoTheFirstFreeBuffer) {
+    imgFree(destination);
+    for (const DWORD flags : {0u, DWORD(BMPX_STEREO_PACKED)}) {
+        const WORD target = imgGetFirstFree();
+        ASSERT_EQ(target, destination);
+        ASSERT_TRUE(bmpxCreateStereoImage(first, second, target, 1, 2, flags));
+        EXPECT_EQ(bytes(target), expected(flags ? "packed" : "rgb", 2, 1)) << flags;
+        imgFree(target);
+    }
+    // Inputs of more than one byte are made grey in work images first.
+    const WORD a = pixtest::makeImage(kWidth, kHeight, 3, 0x200, [](int x, int) { return x * 0x010101; });
+    const WORD b = pixtest::makeImage(kWidth, kHeight, 3, 0x200, [](int, int y) { return y * 0x101010; });
+    const WORD target = imgGetFirstFree();
+    ASSERT_TRUE(bmpxCreateStereoImage(a, b, target, 1, 2, 0));
+    for (int x = 0; x < kWidth; ++x)
+        EXPECT_EQ(bmpReadPixel(target, x, 3, 1), DWORD(x) << 8 | DWORD(3 * 16) << 16) << x;
 }
 
 TEST_F(Stereo, ShakingGivesThePackedImageItsTableBack) {

@@ -490,4 +490,36 @@ TEST_F(StackAnimationOptions, CancelAfterChangingThePeriodLeavesTheProfile) {
     EXPECT_EQ(configValue("ImageStack", "Loops"), "<none>");
 }
 
+TEST_F(StackAnimationOptions, MalformedLinesReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        const char* text;
+        DWORD pixutil::StackAnimation::*value;
+        DWORD read;
+    };
+    const Case cases[] = {
+        {"NbTimes", "7", &pixutil::StackAnimation::times, 7},
+        {"NbTimes", "0", &pixutil::StackAnimation::times, 1},
+        {"NbTimes", "101", &pixutil::StackAnimation::times, 1},
+        {"NbTimes", "seven", &pixutil::StackAnimation::times, 1},
+        {"NbTimes", "3x", &pixutil::StackAnimation::times, 1},
+        {"FrameRate", "0", &pixutil::StackAnimation::period, 0},
+        {"FrameRate", "100000", &pixutil::StackAnimation::period, 100000},
+        {"FrameRate", "-5", &pixutil::StackAnimation::period, 100},
+        {"FrameRate", "100001", &pixutil::StackAnimation::period, 100},
+        {"FrameRate", "fast", &pixutil::StackAnimation::period, 100},
+        {"FrameRate", "99999999999999999999", &pixutil::StackAnimation::period, 100},
+        {"Loops", "1", &pixutil::StackAnimation::loops, 1},
+        {"Loops", "2", &pixutil::StackAnimation::loops, 0},
+        {"Dir", "-1", &pixutil::StackAnimation::oneWay, DWORD(-1)},  // nonzero: one way
+        {"Dir", "", &pixutil::StackAnimation::oneWay, 0},
+    };
+    for (const Case& c : cases) {
+        appWriteProfileString("ImageStack", c.key, c.text, 0, 0);
+        EXPECT_EQ(configValue("ImageStack", c.key), c.text) << "configparser reads the line as written";
+        EXPECT_EQ(pixutil::readStackAnimation().*c.value, c.read) << c.key << "=" << c.text;
+        appWriteProfileString("ImageStack", c.key, nullptr, 0, 0);
+    }
+}
+
 }  // namespace visualize3d_test

@@ -278,6 +278,15 @@ void clickAt(int x, int y) {
     xdotool({"click", "1"});
 }
 
+void drag(int x1, int y1, int x2, int y2) {
+    const auto at = [](int v) { return std::to_string(v); };
+    // Each step is let through before the next: a program that sees the
+    // button pressed only where it is let go sees a click there.
+    xdotool({"mousemove", "--sync", at(x1), at(y1), "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
+             "--sync", at(x1 + 10), at(y1 + 12), "sleep", "0.2", "mousemove", "--sync", at(x2), at(y2), "sleep", "0.2",
+             "mouseup", "1"});
+}
+
 // ---- pictures -------------------------------------------------------------------
 
 fs::path screenshot(const std::string& name) {
@@ -338,6 +347,22 @@ int darkPixels(const fs::path& png, const Geometry& area, int level) {
          std::to_string(area.height), std::to_string(level)});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return std::atoi(r.out.c_str());
+}
+
+int settledDarkPixels(const std::string& window, const std::string& name) {
+    int dark = -1, before = -2;
+    waitFor([&] {
+        before = dark;
+        dark = darkPixels(screenshot(name), windowGeometry(window));
+        return dark == before;
+    });
+    return dark;
+}
+
+void typeThen(const std::string& dialog, const std::vector<std::string>& characters, const std::string& next) {
+    keys(characters);
+    settledDarkPixels(dialog, "typed");
+    keys({next});
 }
 
 std::vector<std::pair<int, int>> menuBarTitles(const fs::path& png, const Geometry& frame, int& row) {

@@ -105,6 +105,9 @@ std::string focusedWindow();
 void keys(const std::vector<std::string>& names);
 void typeText(const std::string& text);
 void clickAt(int x, int y);
+// Presses the left button at one point, moves past the drag threshold and
+// on, and lets go at the other (screen coordinates).
+void drag(int x1, int y1, int x2, int y2);
 
 // ---- pictures -------------------------------------------------------------------
 // The whole screen as a PNG (ImageMagick's import).
@@ -131,6 +134,15 @@ struct ShownPicture {
 std::vector<std::string> screenshotArea(const std::string& name, const Geometry& area);
 // How many pixels of a rectangle are darker than `level` (0..255) in all channels.
 int darkPixels(const std::filesystem::path& png, const Geometry& area, int level = 96);
+// How many pixels of the window are dark once it shows the same in two
+// pictures in a row (screenshots named `name`): what was typed before is
+// drawn.
+int settledDarkPixels(const std::string& window, const std::string& name);
+// Types the keys into the focused field of `dialog`, then moves on with
+// `next` (Tab, Return, Escape) once the dialog shows them: a numeric field
+// pauses after each change, and a key that moves the focus must not
+// overtake the characters.
+void typeThen(const std::string& dialog, const std::vector<std::string>& characters, const std::string& next);
 // The menu bar's titles in a picture of the main window `frame`: the first
 // band of rows under the window's top edge that holds dark text, split into
 // words where the text leaves a gap, as (left, right) columns, left to

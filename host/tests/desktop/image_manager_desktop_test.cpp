@@ -130,14 +130,8 @@ protected:
     void rightClick(int x, int y) {
         desktop::xdotool({"mousemove", std::to_string(frame.x + x), std::to_string(frame.y + y), "click", "3"});
     }
-    // Presses the left button at one point, moves past the drag threshold
-    // and on, and lets go at the other.
-    void drag(int x1, int y1, int x2, int y2) {
-        auto at = [this](int v, int origin) { return std::to_string(origin + v); };
-        desktop::xdotool({"mousemove", at(x1, frame.x), at(y1, frame.y), "mousedown", "1", "mousemove",
-                          at(x1 + 10, frame.x), at(y1 + 12, frame.y), "mousemove", at(x2, frame.x), at(y2, frame.y),
-                          "mouseup", "1"});
-    }
+    // A drag from one point of the main window to another.
+    void drag(int x1, int y1, int x2, int y2) { desktop::drag(frame.x + x1, frame.y + y1, frame.x + x2, frame.y + y2); }
     unsigned pixel(const fs::path& shot, int x, int y) const {
         return desktop::pixels(shot, {{frame.x + x, frame.y + y}}).at(0);
     }

@@ -19,21 +19,9 @@ constexpr char kStackPictures[] = "host/tests/save_sequence_pictures.py";
 
 using ZPositionsOnDesktop = desktop::PicturesDesktopTest<kStackPictures>;
 
-// How many pixels of the dialog are dark (its texts; the offset field,
-// focused with its text selected, shows none) once it shows the same in two
-// pictures in a row: the characters typed before are in their fields.
-int settledDarkPixels(const std::string& dialog, const std::string& name) {
-    int dark = -1, before = -2;
-    desktop::waitFor([&] {
-        before = dark;
-        dark = desktop::darkPixels(desktop::screenshot(name), desktop::windowGeometry(dialog));
-        return dark == before;
-    });
-    return dark;
-}
-
 // The dialog opened from the main window's menu by keyboard and focused;
-// its dark pixels, or -1 when it did not open.
+// its dark pixels (its texts; the offset field, focused with its text
+// selected, shows none), or -1 when it did not open.
 int openedDialogText(const std::string& main, const std::string& name, std::string& dialog) {
     desktop::focus(main);
     desktop::openWithKeys({"alt+i", "k", "z"});
@@ -41,16 +29,7 @@ int openedDialogText(const std::string& main, const std::string& name, std::stri
     dialog = desktop::waitForWindow("^Define Z-Positions$");
     if (dialog.empty()) return -1;
     desktop::focus(dialog);
-    return settledDarkPixels(dialog, name);
-}
-
-// Types into the focused field, then moves on with `next` (Tab, Enter,
-// Escape) once the field holds the text: a field pauses after each change,
-// and a key that moves the focus must not overtake the characters.
-void typeThen(const std::string& dialog, const std::vector<std::string>& characters, const std::string& next) {
-    desktop::keys(characters);
-    settledDarkPixels(dialog, "typed");
-    desktop::keys({next});
+    return desktop::settledDarkPixels(dialog, name);
 }
 
 bool dialogClosed() {
@@ -66,14 +45,14 @@ TEST_F(ZPositionsOnDesktop, OffsetAndSpacingTypedAndKeptOnlyWithEnter) {
     std::string dialog;
     const int first = openedDialogText(main, "opened", dialog);
     ASSERT_GT(first, 0) << app->errors();
-    typeThen(dialog, {"1", "0"}, "Tab");
-    typeThen(dialog, {"2", "period", "5", "5", "5", "5"}, "Return");
+    desktop::typeThen(dialog, {"1", "0"}, "Tab");
+    desktop::typeThen(dialog, {"2", "period", "5", "5", "5", "5"}, "Return");
     ASSERT_TRUE(dialogClosed()) << app->errors();
 
     const int kept = openedDialogText(main, "reopened", dialog);
     ASSERT_GT(kept, first) << "the spacing shows 2.5555 where it showed 1";
     desktop::keys({"Tab"});
-    typeThen(dialog, {"8", "8", "8", "8", "8", "8"}, "Escape");
+    desktop::typeThen(dialog, {"8", "8", "8", "8", "8", "8"}, "Escape");
     ASSERT_TRUE(dialogClosed()) << app->errors();
 
     const int afterCancel = openedDialogText(main, "after_cancel", dialog);
