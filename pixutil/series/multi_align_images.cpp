@@ -10,6 +10,7 @@
 #include "dialog_support.h"
 #include "library.h"
 #include "multi_align_dialog.h"
+#include "work_image.h"
 #include "resource.h"
 
 namespace {
@@ -32,17 +33,6 @@ bool acceptable(DWORD source, DWORD source2, DWORD destination) {
     return refusal == 0;
 }
 
-// The dialog's result image. An empty destination's number is free, so it
-// may be the one handed out: the result would then be freed with the
-// destination's copy of it; another number is taken instead.
-WORD resultBuffer(WORD destination) {
-    const WORD first = imgAlloc(16, 16, 1);
-    if (first == KPX_NO_BUFFER || !imgIsSame(first, destination)) return first;
-    const WORD other = imgAlloc(16, 16, 1);
-    imgFree(first);
-    return other;
-}
-
 }  // namespace
 
 extern "C" int bmpxMultiAlignImages(DWORD source, DWORD source2, DWORD destination, tagBMPX_MULTIALIGN* record) {
@@ -55,7 +45,7 @@ extern "C" int bmpxMultiAlignImages(DWORD source, DWORD source2, DWORD destinati
     if (record->dwFlags & BMPX_MALIGN_NODIALOG) return bmpxDoMultiAlign(source, source2, destination, record) ? 1 : 0;
 
     record->dwFlags &= ~(BMPX_MALIGN_NOSEARCH | BMPX_MALIGN_SEARCHONLY);
-    const WORD result = resultBuffer(WORD(destination & 0xFF));
+    const WORD result = pixutil::allocWorkImage(16, 16, 1, WORD(destination & 0xFF));
     if (result == KPX_NO_BUFFER) return 0;
     INT_PTR answer = 0;
     {
