@@ -171,3 +171,8 @@
 #define IDS_PIX_ZOOM3D_STATUS 673
 // Stacks: the "Define Z-Positions" dialog.
 #define IDD_PIX_DEFINE_Z_POSITIONS 49
+// Series: the object tracer's dialog titles and its message when a file of
+// the series cannot be loaded (texts of this library's own).
+#define IDS_PIX_TRACE_FIRST_FILE 2975
+#define IDS_PIX_TRACE_LAST_FILE 2976
+#define IDS_PIX_TRACE_LOAD_FAILED 2977
