@@ -226,3 +226,11 @@
 // Image > Stack > Z Positions: the Z positions and unit of the stack in Src.
 #define ID_IMAGE_STACK_Z_POSITIONS 32921
 #define IDS_IMAGE_STACK_Z_POSITIONS 4921
+
+// Image > Alignment (after Stack): pattern search, image alignment and
+// object tracing.
+#define IDM_IMAGE_ALIGNMENT 30020
+// Image > Alignment > Trace Object: a round object followed through a
+// series of numbered image files.
+#define ID_IMAGE_TRACE_OBJECT 32932
+#define IDS_IMAGE_TRACE_OBJECT 4932

@@ -30,6 +30,7 @@
 #include "blend_stereo_commands.h"
 #include "save_sequence_command.h"
 #include "z_positions_command.h"
+#include "trace_object_command.h"
 #include "visualize3d_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -165,6 +166,7 @@ BOOL CHostApp::InitInstance() {
         Tell("the image utility library does not load: Load Multi Frame Image stays greyed");
     if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
     if (!loadZPositionsCommand()) Tell("the image utility library does not load: Z Positions stays greyed");
+    if (!loadTraceObjectCommand()) Tell("the image utility library does not load: Trace Object stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -195,6 +197,7 @@ BOOL CHostApp::InitInstance() {
     registerLoadFramesCommand();
     registerResize3DCommand();
     registerZPositionsCommand();
+    registerTraceObjectCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -58,7 +58,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
               (std::vector<UINT>{122, 829, 119, 800, 0, 202, 203, 213, 0, ID_IMAGE_SAVE_SEQUENCE,
                                  ID_IMAGE_LOAD_MULTI_FRAME, 0, ID_IMAGE_NEW_IMAGE, ID_IMAGE_EDIT_PALETTE,
                                  ID_IMAGE_LOAD_PALETTE, ID_IMAGE_SELECT_COLOUR, 0, ID_IMAGE_COLOR_DEPTH,
-                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1), UINT(-1)}));
+                                 ID_IMAGE_ROW_DISPLAY, UINT(-1), UINT(-1), UINT(-1), UINT(-1), UINT(-1)}));
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 19)),
               (std::vector<UINT>{ID_IMAGE_ADJUST_CURVES, ID_IMAGE_ADJUST_HSI, ID_IMAGE_ADJUST_INTENSITY,
                                  ID_IMAGE_ADJUST_RGB}));
@@ -76,6 +76,8 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
               (std::vector<UINT>{ID_IMAGE_VISUALIZE_3D, ID_IMAGE_STACK_Z_POSITIONS, ID_IMAGE_RESIZE_3D, 0,
                                  ID_IMAGE_STACK_BLEND, ID_IMAGE_STACK_BLEND_SERIES, 0, ID_IMAGE_STACK_STEREO,
                                  ID_IMAGE_STACK_SHAKE_STEREO}));
+    // Pattern search, alignment and object tracing.
+    EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 23)), (std::vector<UINT>{ID_IMAGE_TRACE_OBJECT}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
@@ -139,7 +141,7 @@ TEST_F(MenuBar, MenusMergeIntoTheMenuTheirTargetNames) {
     // is in the bar already, and the separators around it go.
     HMENU image = menuTitled(bar, "&Image");
     ASSERT_TRUE(image);
-    ASSERT_EQ(GetMenuItemCount(image), 25);  // Operands stayed empty; the separator, the image commands
+    ASSERT_EQ(GetMenuItemCount(image), 26);  // Operands stayed empty; the separator, the image commands
     EXPECT_EQ(itemText(image, 0), "&Mask");
     EXPECT_EQ(GetMenuItemID(image, 1), 0u);
     EXPECT_EQ(itemIds(GetSubMenu(image, 0)), (std::vector<UINT>{40040}));

@@ -122,16 +122,17 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
         menu = desktop::waitForNewWindow(before, 10000);
     }
     ASSERT_FALSE(menu.empty()) << app->errors();
-    // Row Display comes just above the Adjust, Geometry, Shapes and Stack
-    // submenus, the menu's last items: the fifth row of text from the end.
+    // Row Display comes just above the Adjust, Geometry, Shapes, Stack and
+    // Alignment submenus, the menu's last items: the sixth row of text from
+    // the end.
     const Geometry popup = desktop::windowGeometry(menu);
     std::vector<std::pair<int, int>> items;
     desktop::waitFor([&] {
         items = textRows(desktop::screenshot("image menu"), popup);
-        return items.size() >= 6;
+        return items.size() >= 7;
     });
-    ASSERT_GE(items.size(), 6u);
-    const auto& rowDisplay = items[items.size() - 5];
+    ASSERT_GE(items.size(), 7u);
+    const auto& rowDisplay = items[items.size() - 6];
     desktop::clickAt(popup.x + popup.width / 2, (rowDisplay.first + rowDisplay.second) / 2);
     int levels = 0;
     EXPECT_TRUE(stripesShow(main, levels)) << levels << " grey levels\n" << app->errors();
