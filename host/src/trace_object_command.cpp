@@ -25,42 +25,36 @@ decltype(&bmpxObjectTracer) g_trace = nullptr;
 
 // Dest, unless it is protected; else the first free buffer.
 WORD bufferToTraceIn() {
-  const WORD destination = opGetDest();
-  if (destination != KPX_NO_BUFFER && !imgGetProtection(destination))
-    return destination;
-  return imgGetFirstFree();
+    const WORD destination = opGetDest();
+    if (destination != KPX_NO_BUFFER && !imgGetProtection(destination)) return destination;
+    return imgGetFirstFree();
 }
 
-bool traceable() {
-  return g_trace && viewGetFocus() != 0 && bufferToTraceIn() != KPX_NO_BUFFER;
+bool traceable() { return g_trace && viewGetFocus() != 0 && bufferToTraceIn() != KPX_NO_BUFFER; }
+
+LRESULT CALLBACK onTraceObject(tagHOSACMD* command) {
+    if (command->nFlags & HOSACMD_QUERYSTATE) return enabledIf(traceable());
+    if (!traceable()) return 0;
+    // The dialogs start from the files of the last run.
+    static char first[MAX_PATH] = "";
+    static char last[MAX_PATH] = "";
+    return LRESULT(g_trace(bufferToTraceIn(), first, last));
 }
 
-LRESULT CALLBACK onTraceObject(tagHOSACMD *command) {
-  if (command->nFlags & HOSACMD_QUERYSTATE)
-    return enabledIf(traceable());
-  if (!traceable())
-    return 0;
-  // The dialogs start from the files of the last run.
-  static char first[MAX_PATH] = "";
-  static char last[MAX_PATH] = "";
-  return LRESULT(g_trace(bufferToTraceIn(), first, last));
-}
-
-} // namespace trace_object_local
+}  // namespace trace_object_local
 
 bool loadTraceObjectCommand() {
-  std::string missing;
-  bindExport(LoadLibrary("pixutil.dll"), "bmpxObjectTracer",
-             trace_object_local::g_trace, missing);
-  return missing.empty();
+    std::string missing;
+    bindExport(LoadLibrary("pixutil.dll"), "bmpxObjectTracer", trace_object_local::g_trace, missing);
+    return missing.empty();
 }
 
 void registerTraceObjectCommand() {
-  static const tagHOSAFUNC table[] = {
-      {ID_IMAGE_TRACE_OBJECT, 0, 0, IDS_IMAGE_TRACE_OBJECT,
-       trace_object_local::kImageTag, &trace_object_local::onTraceObject},
-  };
-  HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
+    static const tagHOSAFUNC table[] = {
+        {ID_IMAGE_TRACE_OBJECT, 0, 0, IDS_IMAGE_TRACE_OBJECT, trace_object_local::kImageTag,
+         &trace_object_local::onTraceObject},
+    };
+    HOSARegisterFuncs(&hostCommandTexts, table, UINT(std::size(table)), 0);
 }
 
-} // namespace host
+}  // namespace host

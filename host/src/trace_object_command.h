@@ -15,4 +15,4 @@ bool loadTraceObjectCommand();
 // Registers the command with the plug-in host interface.
 void registerTraceObjectCommand();
 
-} // namespace host
+}  // namespace host

@@ -15,28 +15,26 @@ namespace {
 
 class TraceObjectScript : public hosttest::ScriptTest {};
 
-} // namespace
+}  // namespace
 
 TEST_F(TraceObjectScript, FirstFileThatIsNoImageStopsWithTwo) {
-  const auto made = python("pixutil/tests/object_tracer_discs.py",
-                           {"14", (dir / "run2.tif").string(), "60", "50"});
-  ASSERT_EQ(made.exitCode, 0) << made.err;
-  orvtest::writeFile(dir / "run1.tif", "no image\n");
-  const auto r = run("open run2.tif\n"
-                     "answer ok\n"
-                     "choose \"Image > Alignment > Trace Object...\"\n"
-                     "type 1152 \"" +
-                     (dir / "run1.tif").string() +
-                     "\"\n"
-                     "press 1\n"
-                     "type 1152 \"" +
-                     (dir / "run2.tif").string() +
-                     "\"\n"
-                     "press 1\n"
-                     "quit\n");
-  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("Tracing stopped at the file '" +
-                       (dir / "run1.tif").string() + "'"),
-            std::string::npos)
-      << r.out;
+    const auto made = python("pixutil/tests/object_tracer_discs.py", {"14", (dir / "run2.tif").string(), "60", "50"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    orvtest::writeFile(dir / "run1.tif", "no image\n");
+    const auto r =
+        run("open run2.tif\n"
+            "answer ok\n"
+            "choose \"Image > Alignment > Trace Object...\"\n"
+            "type 1152 \"" +
+            (dir / "run1.tif").string() +
+            "\"\n"
+            "press 1\n"
+            "type 1152 \"" +
+            (dir / "run2.tif").string() +
+            "\"\n"
+            "press 1\n"
+            "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Tracing stopped at the file '" + (dir / "run1.tif").string() + "'"), std::string::npos)
+        << r.out;
 }

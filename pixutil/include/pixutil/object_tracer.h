@@ -8,11 +8,10 @@ extern "C" {
 
 // Answers of bmpxObjectTracer.
 enum : int {
-  BMPX_TRACE_CANCELLED = 0, // a file choice or the rectangle cancelled, or
-                            // names outside the series rules
-  BMPX_TRACE_DONE = 1,      // every file traced, or Escape pressed
-  BMPX_TRACE_LOAD_FAILED =
-      2, // a file of the series could not be loaded (the user was told which)
+    BMPX_TRACE_CANCELLED = 0,    // a file choice or the rectangle cancelled, or
+                                 // names outside the series rules
+    BMPX_TRACE_DONE = 1,         // every file traced, or Escape pressed
+    BMPX_TRACE_LOAD_FAILED = 2,  // a file of the series could not be loaded (the user was told which)
 };
 
 // Asks for the first and the last file of the series ("Select First File
@@ -28,4 +27,4 @@ enum : int {
 // empty) preselect the files in the dialogs and receive the names chosen.
 int bmpxObjectTracer(WORD buffer, LPSTR firstFile, LPSTR lastFile);
 
-} // extern "C"
+}  // extern "C"
