@@ -176,3 +176,5 @@
 #define IDS_PIX_TRACE_FIRST_FILE 2975
 #define IDS_PIX_TRACE_LAST_FILE 2976
 #define IDS_PIX_TRACE_LOAD_FAILED 2977
+// Pattern search: the title of the option-file dialog.
+#define IDS_PIX_SEARCH_OPTION_FILES 420
