@@ -178,3 +178,8 @@
 #define IDS_PIX_TRACE_LOAD_FAILED 2977
 // Pattern search: the title of the option-file dialog.
 #define IDS_PIX_SEARCH_OPTION_FILES 420
+// Series: the interactive two-image alignment's status texts.
+#define IDS_PIX_ALIGN_PATTERN_PROMPT 440
+#define IDS_PIX_ALIGN_SEARCH_PROMPT 441
+#define IDS_PIX_ALIGN_SEARCHING 442
+#define IDS_PIX_ALIGN_VERIFY 454
