@@ -122,7 +122,6 @@
 #define IDS_PIX_UNIT_PIXEL 437
 #define IDS_PIX_TRAFO_FILES 438
 #define IDS_PIX_DIFFERENT_DIMENSIONS 443
-#define IDS_PIX_ALIGNMENT_UNAVAILABLE 2990  // a text of this library's own, above the others
 // Colour selection: the palette, grey value and colour dialogs.
 #define IDD_PIX_EDIT_PALETTE 12
 #define IDD_PIX_GREY_VALUE 14

@@ -16,6 +16,7 @@
 #include <zylbase/colour_conversions.h>
 #include <zylbase/image_buffers.h>
 #include <zylbase/status.h>
+#include <zylutil/keys.h>
 
 #include <cmath>
 #include <cstdio>
@@ -165,6 +166,9 @@ bool findPattern(WORD transformed, WORD source2, const RECT& pattern, const RECT
     redraw();
     const WaitCursor hourglass;
     statusSetText(bmpxLoadString(IDS_PIX_ALIGN_SEARCHING));
+    // Escape stops the search early; a press from before (one that ended
+    // an earlier tool) must not.
+    utlKeyPressed(VK_ESCAPE);
     tagBMPX_SEARCHOPTIONS options;
     bmpxInitSearchPatternOptions(&options);
     options.dwFlags = BMPX_SEARCH_STEP;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <kpx/buffers.h>
 #include <kpx/monitors.h>
+#include <kpx/mouse.h>
 #include <kpx/views.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/orvtest.h>
@@ -64,14 +65,26 @@ void postRectangle(const RECT& r, UINT end) {
     ::PostMessage(view, end, 0, clientPoint(r.left, r.top));
 }
 
-// The search rectangle waits until the second view shows Source 2: the
-// view windows of that layout do not exist before.
-UINT g_searchEnd = WM_RBUTTONDOWN;
-WORD g_source2 = KPX_NO_BUFFER;
-void CALLBACK postSearchWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (viewGetImage(viewGetFocus()) != g_source2 || monGetGrid(1, nullptr, nullptr) != 2) return;
-    ::KillTimer(nullptr, timer);
-    postRectangle(kSearch, g_searchEnd);
+// Each rectangle is posted once its tool runs in the layout it belongs
+// to (the views and zooms of each are made by the alignment): the pattern
+// in the one view, the search region when the second view shows Source 2.
+struct Rectangles {
+    UINT searchEnd = WM_RBUTTONDOWN;
+    WORD source2 = KPX_NO_BUFFER;
+    bool patternPosted = false;
+};
+Rectangles g_rectangles;
+
+void CALLBACK postWhenAsked(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (mouGetContext() != KPX_MOUSE_TAKEN) return;
+    const int views = monGetGrid(1, nullptr, nullptr);
+    if (!g_rectangles.patternPosted && views == 1) {
+        g_rectangles.patternPosted = true;
+        postRectangle(kPattern, WM_RBUTTONDOWN);
+    } else if (views == 2 && viewGetImage(viewGetFocus()) == g_rectangles.source2) {
+        ::KillTimer(nullptr, timer);
+        postRectangle(kSearch, g_rectangles.searchEnd);
+    }
 }
 
 class AlignImages : public WindowsFixture {
@@ -107,10 +120,8 @@ protected:
 
     // The user's two rectangles queued, the search one ended with `searchEnd`.
     BOOL align(DWORD target, tagBMPX_AFFINTRAFO* trafo, UINT searchEnd = WM_RBUTTONDOWN) {
-        postRectangle(kPattern, WM_RBUTTONDOWN);
-        g_searchEnd = searchEnd;
-        g_source2 = shifted();
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, kPollMs, &postSearchWhenShown);
+        g_rectangles = Rectangles{searchEnd, shifted(), false};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, kPollMs, &postWhenAsked);
         const BOOL result = bmpxAlignImages(texture(), shifted(), target, 0, trafo);
         ::KillTimer(nullptr, timer);
         orvtest::drainQueue();
