@@ -20,8 +20,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "resource.h"
+#include "scoped_buffer.h"
 #include "wait_cursor.h"
 
 namespace pixutil {
@@ -38,27 +40,23 @@ constexpr DWORD kSecond = 1000;
 constexpr DWORD kLayoutRedraw = BMPX_LAYOUT_REDRAW;
 
 // A one-byte grey image to work on: the image itself, or a grey copy that
-// is freed with this object.
+// goes with this object.
 class GreyImage {
 public:
     explicit GreyImage(WORD image) : m_image(image) {
         WORD width = 0, height = 0;
         if (bmpGetType(image) == kGreyType && bmpGetDimension(image, &width, &height) == 1) return;
-        m_copy = imgAlloc(16, 16, 1);
-        m_image = m_copy != KPX_NO_BUFFER && bmpxConvertToGrayScale(image, m_copy) ? m_copy : KPX_NO_BUFFER;
+        m_copy = std::make_unique<ScopedBuffer>(16, 16, 1);
+        const WORD copy = m_copy->buffer();
+        m_image = copy != KPX_NO_BUFFER && bmpxConvertToGrayScale(image, copy) ? copy : KPX_NO_BUFFER;
     }
-    ~GreyImage() {
-        if (m_copy != KPX_NO_BUFFER) imgFree(m_copy);
-    }
-    GreyImage(const GreyImage&) = delete;
-    GreyImage& operator=(const GreyImage&) = delete;
 
     // KPX_NO_BUFFER when the conversion failed.
     WORD buffer() const { return m_image; }
 
 private:
     WORD m_image;
-    WORD m_copy = KPX_NO_BUFFER;
+    std::unique_ptr<ScopedBuffer> m_copy;
 };
 
 // Two region registers of the engine, given back at the end.

@@ -11,6 +11,7 @@
 #include <orvtest/engine_view.h>
 #include <orvtest/orvtest.h>
 #include <pixutil/align_images.h>
+#include <zylbase/colour_conversions.h>
 #include <zylbase/image_files.h>
 
 #include <cmath>
@@ -67,10 +68,10 @@ void postRectangle(const RECT& r, UINT end) {
 
 // Each rectangle is posted once its tool runs in the layout it belongs
 // to (the views and zooms of each are made by the alignment): the pattern
-// in the one view, the search region when the second view shows Source 2.
+// in the one view, the search region when the second view (Source 2) has
+// the focus.
 struct Rectangles {
     UINT searchEnd = WM_RBUTTONDOWN;
-    WORD source2 = KPX_NO_BUFFER;
     bool patternPosted = false;
 };
 Rectangles g_rectangles;
@@ -81,7 +82,7 @@ void CALLBACK postWhenAsked(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!g_rectangles.patternPosted && views == 1) {
         g_rectangles.patternPosted = true;
         postRectangle(kPattern, WM_RBUTTONDOWN);
-    } else if (views == 2 && viewGetImage(viewGetFocus()) == g_rectangles.source2) {
+    } else if (views == 2 && viewGetFocus() == monGetViewPort(0, 2, 1)) {
         ::KillTimer(nullptr, timer);
         postRectangle(kSearch, g_rectangles.searchEnd);
     }
@@ -120,7 +121,7 @@ protected:
 
     // The user's two rectangles queued, the search one ended with `searchEnd`.
     BOOL align(DWORD target, tagBMPX_AFFINTRAFO* trafo, UINT searchEnd = WM_RBUTTONDOWN) {
-        g_rectangles = Rectangles{searchEnd, shifted(), false};
+        g_rectangles = Rectangles{searchEnd, false};
         const UINT_PTR timer = ::SetTimer(nullptr, 0, kPollMs, &postWhenAsked);
         const BOOL result = bmpxAlignImages(texture(), shifted(), target, 0, trafo);
         ::KillTimer(nullptr, timer);
@@ -159,6 +160,16 @@ TEST_F(AlignImages, WithoutRecordTheDestinationLinesUpWithSourceTwo) {
     ASSERT_EQ(width, 128);
     ASSERT_EQ(height, 96);
     EXPECT_EQ(differingPixels(), 0);
+}
+
+TEST_F(AlignImages, ColourImagesAlignedThroughGreyCopies) {
+    for (WORD b : {texture(), shifted()}) ASSERT_TRUE(bmpxConvertColorSpace(b, b, 24, 0, 0));
+    tagBMPX_AFFINTRAFO trafo{};
+    bmpxInitAffinTrafo(&trafo);
+    ASSERT_TRUE(align(KPX_NO_BUFFER, &trafo));
+    EXPECT_DOUBLE_EQ(trafo.translationX, kShiftX);
+    EXPECT_DOUBLE_EQ(trafo.translationY, -kShiftY);
+    EXPECT_EQ(bmpGetType(texture()), KPX_TYPE_RGB) << "the images stay as they were";
 }
 
 TEST_F(AlignImages, OtherSizesRefusedWithoutPrompt) {
