@@ -278,6 +278,17 @@ void clickAt(int x, int y) {
     xdotool({"click", "1"});
 }
 
+bool saveAsPng(const std::string& main, const std::string& name) {
+    focus(main);
+    if (openWithKeys({"alt+f", "a"}).empty()) return false;
+    keys({"alt+t"});
+    typeText("PN");
+    keys({"alt+n", "ctrl+a"});
+    typeText(name);
+    keys({"Return"});
+    return true;
+}
+
 // ---- pictures -------------------------------------------------------------------
 
 fs::path screenshot(const std::string& name) {

@@ -105,6 +105,9 @@ std::string focusedWindow();
 void keys(const std::vector<std::string>& names);
 void typeText(const std::string& text);
 void clickAt(int x, int y);
+// File > Save As from the main window by keyboard: the PNG type chosen
+// and `name` typed; false when the dialog did not open.
+bool saveAsPng(const std::string& main, const std::string& name);
 
 // ---- pictures -------------------------------------------------------------------
 // The whole screen as a PNG (ImageMagick's import).

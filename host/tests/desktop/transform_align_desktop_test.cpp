@@ -73,15 +73,7 @@ TEST_F(TransformAlignOnDesktop, AlignFindsTheShiftOfSourceTwo) {
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Transform Image$").empty(); })) << app->errors();
 
-    // File > Save As, the type PNG, the name.
-    desktop::focus(main);
-    const std::string save = desktop::openWithKeys({"alt+f", "a"});
-    ASSERT_FALSE(save.empty()) << app->errors();
-    desktop::keys({"alt+t"});
-    desktop::typeText("PN");
-    desktop::keys({"alt+n", "ctrl+a"});
-    desktop::typeText("aligned");
-    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::saveAsPng(main, "aligned")) << app->errors();
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "aligned.png"); })) << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
     const auto differing = pictures({"compare", dir.string(), (dir / "aligned.png").string()});
