@@ -5,7 +5,7 @@
 #include <kpx/buffers.h>
 #include <kpx/overlays.h>
 #include <kpx/views.h>
-#include <pixutil/align_images.h>
+#include <pixutil/two_image_align.h>
 #include <pixutil/colour_select.h>
 #include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>

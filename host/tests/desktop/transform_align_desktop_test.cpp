@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 std::string at(int v) { return std::to_string(v); }
 
-constexpr char kAlignPictures[] = "pixutil/tests/align_images_pictures.py";
+constexpr char kAlignPictures[] = "pixutil/tests/two_image_align_pictures.py";
 constexpr int kRowX = 100, kFirstRowY = 142;  // the image manager's first row
 constexpr int kSource2X = 147, kSlotY = 87;   // its Src 2 slot
 

@@ -1,7 +1,7 @@
 // Interactive two-image alignment: a pattern marked in the transformed
 // image, found again in Source 2, corrects the transformation's
 // translation.
-#include "pixutil/align_images.h"
+#include "pixutil/two_image_align.h"
 
 #include <kpx/buffers.h>
 #include <kpx/monitors.h>
@@ -27,7 +27,7 @@
 #include "wait_cursor.h"
 
 namespace pixutil {
-namespace align_images_local {
+namespace two_image_align_local {
 
 constexpr int kGreyType = 0x100;
 constexpr int kRedrawAll = 47;
@@ -190,11 +190,11 @@ void showFoundPattern(WORD source2, int x, int y, const RECT& pattern) {
     }
 }
 
-}  // namespace align_images_local
+}  // namespace two_image_align_local
 }  // namespace pixutil
 
 using namespace pixutil;
-using namespace pixutil::align_images_local;
+using namespace pixutil::two_image_align_local;
 
 extern "C" BOOL bmpxAlignImages(DWORD transformed, DWORD source2, DWORD destination, DWORD flags,
                                 tagBMPX_AFFINTRAFO* trafo) {

@@ -1,15 +1,15 @@
 #!/usr/bin/python3
 """Pictures of the two-image alignment's tests.
 
-    align_images_pictures.py DIR DX DY
-    align_images_pictures.py write DIR          (DX 6, DY 4)
+    two_image_align_pictures.py DIR DX DY
+    two_image_align_pictures.py write DIR          (DX 6, DY 4)
         texture.png: 128 x 96 smoothed noise (scipy), 8-bit grey
         shifted.png: the same moved DX pixels right and DY down (numpy.roll)
         small.png:   a 64 x 96 cut of it (another size)
-    align_images_pictures.py find DIR NAME SHOT X Y W H
+    two_image_align_pictures.py find DIR NAME SHOT X Y W H
         where the screenshot's area shows picture DIR/NAME.png at full size:
         the screen point of its pixel 0, 0 ("X Y"), or "none"
-    align_images_pictures.py compare DIR SAVED
+    two_image_align_pictures.py compare DIR SAVED
         pixels of SAVED that differ from shifted.png away from the edges the
         shift fills
 """

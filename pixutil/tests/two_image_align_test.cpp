@@ -10,7 +10,7 @@
 #include <kpx/views.h>
 #include <orvtest/engine_view.h>
 #include <orvtest/orvtest.h>
-#include <pixutil/align_images.h>
+#include <pixutil/two_image_align.h>
 #include <zylbase/colour_conversions.h>
 #include <zylbase/image_files.h>
 
@@ -23,7 +23,7 @@
 #include "engine_monitor.h"
 #include "windows_fixture.h"
 
-namespace align_images_test {
+namespace two_image_align_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +88,7 @@ void CALLBACK postWhenAsked(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-class AlignImages : public WindowsFixture {
+class TwoImageAlign : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
@@ -96,7 +96,7 @@ protected:
         const fs::path folder = orvtest::tempDir() / "align";
         fs::create_directories(folder);
         const auto made = orvtest::runTool(orvtest::kPython,
-                                           {(orvtest::sourceDir() / "pixutil/tests/align_images_pictures.py").string(),
+                                           {(orvtest::sourceDir() / "pixutil/tests/two_image_align_pictures.py").string(),
                                             folder.string(), std::to_string(kShiftX), std::to_string(kShiftY)});
         ASSERT_EQ(made.exitCode, 0) << made.err;
         for (const char* name : {"texture.png", "shifted.png", "small.png"}) {
@@ -143,7 +143,7 @@ protected:
     WORD destination = KPX_NO_BUFFER;
 };
 
-TEST_F(AlignImages, TranslationCorrectedByTheShift) {
+TEST_F(TwoImageAlign, TranslationCorrectedByTheShift) {
     tagBMPX_AFFINTRAFO trafo{};
     bmpxInitAffinTrafo(&trafo);
     trafo.translationX = 1.5;
@@ -153,7 +153,7 @@ TEST_F(AlignImages, TranslationCorrectedByTheShift) {
     EXPECT_DOUBLE_EQ(trafo.translationY, -2.0 - kShiftY) << "the record's Y points upwards";
 }
 
-TEST_F(AlignImages, WithoutRecordTheDestinationLinesUpWithSourceTwo) {
+TEST_F(TwoImageAlign, WithoutRecordTheDestinationLinesUpWithSourceTwo) {
     ASSERT_TRUE(align(destination, nullptr));
     WORD width = 0, height = 0;
     bmpGetDimension(destination, &width, &height);
@@ -162,7 +162,7 @@ TEST_F(AlignImages, WithoutRecordTheDestinationLinesUpWithSourceTwo) {
     EXPECT_EQ(differingPixels(), 0);
 }
 
-TEST_F(AlignImages, ColourImagesAlignedThroughGreyCopies) {
+TEST_F(TwoImageAlign, ColourImagesAlignedThroughGreyCopies) {
     for (WORD b : {texture(), shifted()}) ASSERT_TRUE(bmpxConvertColorSpace(b, b, 24, 0, 0));
     tagBMPX_AFFINTRAFO trafo{};
     bmpxInitAffinTrafo(&trafo);
@@ -172,7 +172,7 @@ TEST_F(AlignImages, ColourImagesAlignedThroughGreyCopies) {
     EXPECT_EQ(bmpGetType(texture()), KPX_TYPE_RGB) << "the images stay as they were";
 }
 
-TEST_F(AlignImages, OtherSizesRefusedWithoutPrompt) {
+TEST_F(TwoImageAlign, OtherSizesRefusedWithoutPrompt) {
     // A click queued for a tool that must not start.
     ::PostMessage(focusedViewWindow(), WM_MBUTTONDOWN, 0, 0);
     tagBMPX_AFFINTRAFO trafo{};
@@ -182,7 +182,7 @@ TEST_F(AlignImages, OtherSizesRefusedWithoutPrompt) {
     EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_MBUTTONDOWN, WM_MBUTTONDOWN, PM_REMOVE)) << "the click was taken";
 }
 
-TEST_F(AlignImages, CancelledRectangleLeavesTheRecord) {
+TEST_F(TwoImageAlign, CancelledRectangleLeavesTheRecord) {
     tagBMPX_AFFINTRAFO trafo{};
     bmpxInitAffinTrafo(&trafo);
     trafo.translationX = 3.25;
@@ -195,4 +195,4 @@ TEST_F(AlignImages, CancelledRectangleLeavesTheRecord) {
 }
 
 }  // namespace
-}  // namespace align_images_test
+}  // namespace two_image_align_test
