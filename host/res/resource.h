@@ -236,3 +236,7 @@
 // through the "Align Images" dialog; OK puts the result into Dest.
 #define ID_IMAGE_ALIGN_IMAGES 32931
 #define IDS_IMAGE_ALIGN_IMAGES 4931
+// Image > Alignment > Trace Object: a round object followed through a
+// series of numbered image files.
+#define ID_IMAGE_TRACE_OBJECT 32932
+#define IDS_IMAGE_TRACE_OBJECT 4932

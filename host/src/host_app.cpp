@@ -32,6 +32,7 @@
 #include "save_sequence_command.h"
 #include "z_positions_command.h"
 #include "align_images_command.h"
+#include "trace_object_command.h"
 #include "visualize3d_command.h"
 #include "dicom_import.h"
 #include "host_commands.h"
@@ -170,6 +171,7 @@ BOOL CHostApp::InitInstance() {
     if (!loadResize3DCommand()) Tell("the image utility library does not load: Resize 3D stays greyed");
     if (!loadZPositionsCommand()) Tell("the image utility library does not load: Z Positions stays greyed");
     if (!loadAlignImagesCommand()) Tell("the image utility library does not load: Align Images stays greyed");
+    if (!loadTraceObjectCommand()) Tell("the image utility library does not load: Trace Object stays greyed");
     // The host's commands and bars come before the modules' registration.
     registerHostCommands(m_hInstance);
     registerImageCommands();
@@ -202,6 +204,7 @@ BOOL CHostApp::InitInstance() {
     registerResize3DCommand();
     registerZPositionsCommand();
     registerAlignImagesCommand();
+    registerTraceObjectCommand();
     registerHostBars(m_hInstance);
     if (!StartCore()) return FALSE;
     OpenCommandLineFiles();

@@ -76,9 +76,9 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
               (std::vector<UINT>{ID_IMAGE_VISUALIZE_3D, ID_IMAGE_STACK_Z_POSITIONS, ID_IMAGE_RESIZE_3D, 0,
                                  ID_IMAGE_STACK_BLEND, ID_IMAGE_STACK_BLEND_SERIES, 0, ID_IMAGE_STACK_STEREO,
                                  ID_IMAGE_STACK_SHAKE_STEREO}));
-    // Pattern search and image alignment.
+    // Pattern search, alignment and object tracing.
     EXPECT_EQ(itemIds(GetSubMenu(menuTitled(bar, "&Image"), 23)),
-              (std::vector<UINT>{ID_IMAGE_ALIGNMENT_SEARCH_PATTERN, ID_IMAGE_ALIGN_IMAGES}));
+              (std::vector<UINT>{ID_IMAGE_ALIGNMENT_SEARCH_PATTERN, ID_IMAGE_ALIGN_IMAGES, ID_IMAGE_TRACE_OBJECT}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
                                                 ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,

@@ -5,6 +5,7 @@
 #include <kpx/buffers.h>
 #include <kpx/overlays.h>
 #include <kpx/views.h>
+#include <pixutil/two_image_align.h>
 #include <pixutil/colour_select.h>
 #include <pixutil/frame.h>
 #include <zylbase/image_buffers.h>
@@ -452,13 +453,17 @@ void CBmpxAffinTrafoDlg::OnAlign()
         ::MessageBox(m_hWnd, bmpxLoadString(IDS_PIX_DIFFERENT_DIMENSIONS), title, MB_OK | MB_ICONSTOP);
         return;
     }
-    // The image series' alignment is not part of the workbench yet: the
-    // user hears so instead of an alignment.
+    // The user marks a pattern in the unblended preview and finds it again
+    // in Source 2; the translation then shows what was corrected.
     const DWORD flags = m_trafo.flags;
     m_trafo.flags &= ~DWORD(BMPX_AFFIN_BLEND);
     Preview(true);
-    ::MessageBox(m_hWnd, bmpxLoadString(IDS_PIX_ALIGNMENT_UNAVAILABLE), title, MB_OK | MB_ICONINFORMATION);
+    const BOOL aligned = bmpxAlignImages(m_preview, m_reference, KPX_NO_BUFFER, 0, &m_trafo);
     m_trafo.flags = flags;
+    if (aligned) {
+        m_mode = kTranslationMode;
+        FieldsToControls();
+    }
     Preview(true);
     m_lastLoopEnd = std::max<DWORD>(GetTickCount(), 1);
 }

@@ -122,7 +122,6 @@
 #define IDS_PIX_UNIT_PIXEL 437
 #define IDS_PIX_TRAFO_FILES 438
 #define IDS_PIX_DIFFERENT_DIMENSIONS 443
-#define IDS_PIX_ALIGNMENT_UNAVAILABLE 2990  // a text of this library's own, above the others
 // Colour selection: the palette, grey value and colour dialogs.
 #define IDD_PIX_EDIT_PALETTE 12
 #define IDD_PIX_GREY_VALUE 14
@@ -185,3 +184,13 @@
 #define IDS_PIX_MALIGN_SAME_SOURCES 649
 #define IDS_PIX_MALIGN_SOURCE_EMPTY 650
 #define IDS_PIX_MALIGN_SOURCE2_EMPTY 651
+// Series: the object tracer's dialog titles and its message when a file of
+// the series cannot be loaded (texts of this library's own).
+#define IDS_PIX_TRACE_FIRST_FILE 2975
+#define IDS_PIX_TRACE_LAST_FILE 2976
+#define IDS_PIX_TRACE_LOAD_FAILED 2977
+// Series: the interactive two-image alignment's status texts.
+#define IDS_PIX_ALIGN_PATTERN_PROMPT 440
+#define IDS_PIX_ALIGN_SEARCH_PROMPT 441
+#define IDS_PIX_ALIGN_SEARCHING 442
+#define IDS_PIX_ALIGN_VERIFY 454

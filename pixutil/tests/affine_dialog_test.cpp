@@ -139,7 +139,8 @@ TEST_F(TransformImageDialog, RotationTypedAndBicubicPickedGiveTheTransformedImag
 
 // With a matching Source 2 the alignment area opens as the record asks;
 // Escape ends the blinking, and the Cancel that follows within 3000 ms
-// does not close the dialog. Align tells that alignment is not available.
+// does not close the dialog. Align starts the alignment, whose pattern
+// rectangle Escape cancels: the record stays.
 TEST_F(TransformImageDialog, BlinkingEndsWithEscapeWhichThenDoesNotCancel)
 {
     const WORD reference = pixtest::makeImage(30, 20, 1, KPX_TYPE_MONO, [](int x, int) { return x; });
@@ -154,8 +155,13 @@ TEST_F(TransformImageDialog, BlinkingEndsWithEscapeWhichThenDoesNotCancel)
             command(dialog, kToggle, BN_CLICKED);
             winSetKeyDown(VK_ESCAPE, false);
             command(dialog, IDCANCEL, BN_CLICKED);  // ignored: the blinking just ended
+            PostMessage(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessage(dialog, WM_KEYUP, VK_ESCAPE, 0);
             command(dialog, kAlign, BN_CLICKED);
-            EXPECT_EQ(messages.size(), 1u);
+            MSG escape{};
+            EXPECT_FALSE(PeekMessage(&escape, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "no rectangle was asked for";
+            EXPECT_TRUE(PeekMessage(&escape, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+            EXPECT_TRUE(messages.empty());
             CheckDlgButton(dialog, kBlend, BST_CHECKED);
             command(dialog, kBlend, BN_CLICKED);
             return IDOK;
@@ -163,6 +169,8 @@ TEST_F(TransformImageDialog, BlinkingEndsWithEscapeWhichThenDoesNotCancel)
         &trafo, reference);
     EXPECT_EQ(result, 1u);
     EXPECT_EQ(trafo.flags & BMPX_AFFIN_BLEND, DWORD(BMPX_AFFIN_BLEND));
+    EXPECT_EQ(trafo.translationX, 0.0) << "the cancelled alignment";
+    EXPECT_EQ(trafo.translationY, 0.0);
     for (int x = 0; x < 30; ++x)
         EXPECT_EQ(bmpReadPixel(destination, x, 5, 1), (bmpReadPixel(source, x, 5, 1) + x + 1) / 2) << x;
 

@@ -57,15 +57,7 @@ TEST_F(ColourAdjustOnDesktop, RedGreenBlueByKeyboardOffsetsTheImage) {
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Define RGB Adjustment$").empty(); }));
 
-    // File > Save As, the type PNG, the name.
-    desktop::focus(main);
-    const std::string save = desktop::openWithKeys({"alt+f", "a"});
-    ASSERT_FALSE(save.empty()) << app->errors();
-    desktop::keys({"alt+t"});
-    desktop::typeText("PN");
-    desktop::keys({"alt+n", "ctrl+a"});
-    desktop::typeText("adjusted");
-    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::saveAsPng(main, "adjusted")) << app->errors();
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "adjusted.png"); })) << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 

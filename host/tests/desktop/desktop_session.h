@@ -108,6 +108,9 @@ void clickAt(int x, int y);
 // Presses the left button at one point, moves past the drag threshold and
 // on, and lets go at the other (screen coordinates).
 void drag(int x1, int y1, int x2, int y2);
+// File > Save As from the main window by keyboard: the PNG type chosen
+// and `name` typed; false when the dialog did not open.
+bool saveAsPng(const std::string& main, const std::string& name);
 
 // ---- pictures -------------------------------------------------------------------
 // The whole screen as a PNG (ImageMagick's import).
