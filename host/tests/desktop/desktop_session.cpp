@@ -285,6 +285,8 @@ void drag(int x1, int y1, int x2, int y2) {
     xdotool({"mousemove", "--sync", at(x1), at(y1), "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
              "--sync", at(x1 + 10), at(y1 + 12), "sleep", "0.2", "mousemove", "--sync", at(x2), at(y2), "sleep", "0.2",
              "mouseup", "1"});
+}
+
 bool saveAsPng(const std::string& main, const std::string& name) {
     focus(main);
     if (openWithKeys({"alt+f", "a"}).empty()) return false;
