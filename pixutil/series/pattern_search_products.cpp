@@ -170,12 +170,19 @@ __attribute__((target("avx2"))) void avx2WindowSums(const int16_t* window, int s
     *squares = uint64_t(q + lanesTotal(squaresLanes));
 }
 
-const bool g_productsHaveAvx2 = [] {
+const bool g_processorHasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }();
+bool g_productsHaveAvx2 = g_processorHasAvx2;
 
 }  // namespace
+
+bool useAvx2Sums(bool wanted)
+{
+    g_productsHaveAvx2 = wanted && g_processorHasAvx2;
+    return g_productsHaveAvx2;
+}
 
 int64_t windowProducts(const WidePixels& pattern, const WidePixels& image, int x, int y)
 {

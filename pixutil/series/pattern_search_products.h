@@ -18,6 +18,11 @@ struct WidePixels {
     const int16_t* row(int y) const { return values.data() + size_t(y) * size_t(width); }
 };
 
+// The sums run on the processor's AVX2 where it has it, else on plain
+// loops. `useAvx2Sums(false)` switches to the plain loops, so that one
+// machine can check both; the answer says whether AVX2 is in use now.
+bool useAvx2Sums(bool wanted);
+
 // Sum over the pattern's pixels of pattern x window, the window's top-left
 // corner at (x, y) of the image. The window must lie inside the image.
 int64_t windowProducts(const WidePixels& pattern, const WidePixels& image, int x, int y);

@@ -1,8 +1,9 @@
 // The integer sums of the pattern search against plain loops: products of
 // pattern and window (one and four at a time), window sums and the sums
-// along a line, for widths
-// with and without a remainder of the vector width and for patterns tall
-// enough to empty the vector accumulators on the way.
+// along a line, for widths with and without a remainder of the vector width
+// and for patterns tall enough to empty the vector accumulators on the way;
+// on the processor's AVX2 where it has it, and on the loops other
+// processors run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,7 +24,17 @@ pixutil::WidePixels pixelsOf(int width, int height, uint32_t seed)
     return p;
 }
 
-TEST(PatternSearchSums, ProductsAndWindowSumsEqualPlainLoops)
+class PatternSearchSums : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (pixutil::useAvx2Sums(GetParam()) != GetParam())
+            GTEST_SKIP() << "the processor has no AVX2";
+    }
+    void TearDown() override { pixutil::useAvx2Sums(true); }
+};
+
+TEST_P(PatternSearchSums, ProductsAndWindowSumsEqualPlainLoops)
 {
     struct Shape {
         int width, height;
@@ -69,5 +80,8 @@ TEST(PatternSearchSums, ProductsAndWindowSumsEqualPlainLoops)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, PatternSearchSums, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& kernel) { return kernel.param ? "Avx2" : "Plain"; });
 
 }  // namespace pattern_search_sums_test
