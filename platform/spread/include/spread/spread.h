@@ -25,15 +25,15 @@
 #define SPN_KEYDOWN 0x50B
 
 struct SPREAD_CELL {
-  int32_t column;
-  int32_t row;
+    int32_t column;
+    int32_t row;
 };
 
 struct SPREAD_ROWCLICK {
-  int32_t column;      // the clicked column (0: the header column)
-  int32_t row;         // the clicked row
-  int32_t previousRow; // the active cell's row before the click
-  int32_t newRow;      // the row that is now active (+12)
+    int32_t column;       // the clicked column (0: the header column)
+    int32_t row;          // the clicked row
+    int32_t previousRow;  // the active cell's row before the click
+    int32_t newRow;       // the row that is now active (+12)
 };
 
 // Registers the window class; true when it is (or already was) registered.
@@ -82,20 +82,20 @@ int spreadGetColumnWidth(HWND grid, int column);
 
 // The active cell (0, 0 when the grid is empty); setting it does not scroll.
 BOOL spreadSetActiveCell(HWND grid, int column, int row);
-void spreadGetActiveCell(HWND grid, int *column, int *row);
+void spreadGetActiveCell(HWND grid, int* column, int* row);
 // The first data row and column shown.
 BOOL spreadSetTopLeft(HWND grid, int column, int row);
-void spreadGetTopLeft(HWND grid, int *column, int *row);
+void spreadGetTopLeft(HWND grid, int* column, int* row);
 // The last data row and column wholly shown (at least the top-left one).
-void spreadGetBottomRight(HWND grid, int *column, int *row);
+void spreadGetBottomRight(HWND grid, int* column, int* row);
 
 // Row marks: the rows the user selected.
 void spreadClearRowMarks(HWND grid);
 BOOL spreadSetRowMark(HWND grid, int row, BOOL marked);
 BOOL spreadIsRowMarked(HWND grid, int row);
 // Writes up to max marked rows, from the top, and returns how many are marked.
-int spreadGetMarkedRows(HWND grid, int *rows, int max);
+int spreadGetMarkedRows(HWND grid, int* rows, int max);
 
 // The cell under a point of the client area (headers are 0); false when
 // the point lies beyond the last row or column.
-BOOL spreadCellFromPoint(HWND grid, int x, int y, int *column, int *row);
+BOOL spreadCellFromPoint(HWND grid, int x, int y, int* column, int* row);
