@@ -9,14 +9,14 @@
 
 using namespace hosa::detail;
 
-BOOL HOSARegisterDynMenus(const tagHOSADYNMENU *menus, UINT count) {
+BOOL HOSARegisterDynMenus(const tagHOSADYNMENU* menus, UINT count) {
     if (!menus || count == 0) return FALSE;
-    if (std::any_of(menus, menus + count, [](const tagHOSADYNMENU &m) { return m.nCount == 0 || !m.pfnLabel; }))
+    if (std::any_of(menus, menus + count, [](const tagHOSADYNMENU& m) { return m.nCount == 0 || !m.pfnLabel; }))
         return FALSE;
-    auto &list = state().dynMenus;
+    auto& list = state().dynMenus;
     for (UINT i = 0; i < count; ++i) {
         auto same = std::find_if(list.begin(), list.end(),
-                                 [&](const tagHOSADYNMENU &r) { return r.nFirstID == menus[i].nFirstID; });
+                                 [&](const tagHOSADYNMENU& r) { return r.nFirstID == menus[i].nFirstID; });
         if (same != list.end())
             *same = menus[i];
         else
@@ -27,7 +27,7 @@ BOOL HOSARegisterDynMenus(const tagHOSADYNMENU *menus, UINT count) {
 
 BOOL HOSADeleteMenuID(UINT id) {
     BOOL deleted = FALSE;
-    for (const hosa::RegisteredMenu &m : state().menus)
+    for (const hosa::RegisteredMenu& m : state().menus)
         while (DeleteMenu(m.menu, id, MF_BYCOMMAND))
             deleted = TRUE;
     return deleted;
@@ -36,7 +36,7 @@ BOOL HOSADeleteMenuID(UINT id) {
 namespace hosa {
 
 std::string dynamicMenuLabel(UINT id) {
-    for (const tagHOSADYNMENU &m : state().dynMenus) {
+    for (const tagHOSADYNMENU& m : state().dynMenus) {
         if (id < m.nFirstID || id - m.nFirstID >= m.nCount) continue;
         std::array<char, 512> buffer{};
         if (!m.pfnLabel(id, buffer.data(), static_cast<UINT>(buffer.size()), 0)) return {};

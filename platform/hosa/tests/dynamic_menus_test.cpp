@@ -32,9 +32,9 @@ TEST_F(DynamicMenus, LabelsComeFromTheProcedureOfTheMenuHoldingTheCommand) {
     ASSERT_TRUE(HOSARegisterDynMenus(&menu, 1));
     struct Case {
         UINT id;
-        const char *label;
+        const char* label;
     };
-    for (const Case &c : {Case{3490, "&1 archive3490.mdb"}, Case{3493, "&4 archive3493.mdb"}, Case{3494, ""},
+    for (const Case& c : {Case{3490, "&1 archive3490.mdb"}, Case{3493, "&4 archive3493.mdb"}, Case{3494, ""},
                           Case{3489, ""}, Case{3495, ""}})
         EXPECT_EQ(hosa::dynamicMenuLabel(c.id), c.label) << c.id;
 }

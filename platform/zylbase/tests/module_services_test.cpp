@@ -19,7 +19,7 @@ TEST(BaseModuleChecks, ModulesUpToTheLibrarysVersionAreAccepted) {
         DWORD version;
         BOOL accepted;
     };
-    for (const Case &c : {Case{module, 260, TRUE}, Case{module, 0x100, TRUE}, Case{module, 261, FALSE},
+    for (const Case& c : {Case{module, 260, TRUE}, Case{module, 0x100, TRUE}, Case{module, 261, FALSE},
                           Case{module, 0x10005, FALSE}, Case{nullptr, 260, FALSE}})
         EXPECT_EQ(appCheckDllVersion(0, 0, c.module, 0, c.version), c.accepted) << c.version;
 }
@@ -73,7 +73,7 @@ TEST(BaseOwnTiff, OnlyReadableTiffFilesAnswerAndOursAreMarkedOwn) {
     EXPECT_TRUE(imgIsZylTIF(ours.c_str(), &own));
     EXPECT_TRUE(own);
     EXPECT_TRUE(imgIsZylTIF(ours.c_str(), nullptr));
-    for (const std::string &path : {text, testPath("missing.tif")}) {
+    for (const std::string& path : {text, testPath("missing.tif")}) {
         own = TRUE;
         EXPECT_FALSE(imgIsZylTIF(path.c_str(), &own)) << path;
         EXPECT_FALSE(own) << path;
@@ -84,13 +84,13 @@ TEST(BaseOwnTiff, OnlyReadableTiffFilesAnswerAndOursAreMarkedOwn) {
 class BaseMultiSelectionRecording : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (TestBuffer &b : buffers)
+        for (TestBuffer& b : buffers)
             ASSERT_TRUE(bmpCreate(b, 2, 2, 8, KPX_TYPE_MONO));
         recClearRecordedText();
         recMarkAsRecorded(FALSE);
     }
     void TearDown() override {
-        for (TestBuffer &b : buffers)
+        for (TestBuffer& b : buffers)
             imgSetSelection(b, FALSE);
         recEnable(FALSE);
         recClearRecordedText();

@@ -14,7 +14,7 @@ namespace {
 constexpr char kSection[] = "TestRecentList";
 LPCSTR const kUserProfile = reinterpret_cast<LPCSTR>(1);
 
-std::string profileValue(const std::string &key) {
+std::string profileValue(const std::string& key) {
     orvtest::ToolResult r = orvtest::runTool("/usr/bin/crudini", {"--get", appGetUserProfile(), kSection, key});
     return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : "<missing>";
 }
@@ -61,9 +61,9 @@ TEST_F(RecentLists, BadInitialisationsAreRefused) {
 
 TEST_F(RecentLists, OpenedFilesGoToTheTopAndTheProfileFollows) {
     ASSERT_TRUE(init());
-    for (const char *path : {"/d/1.mdb", "/d/2.mdb", "/d/3.mdb", "/d/4.mdb", "/d/5.mdb", "/d/3.mdb", "/d/6.mdb"})
+    for (const char* path : {"/d/1.mdb", "/d/2.mdb", "/d/3.mdb", "/d/4.mdb", "/d/5.mdb", "/d/3.mdb", "/d/6.mdb"})
         ASSERT_TRUE(filAddToRecentFileList(&list, path, 0)) << path;
-    const char *expected[] = {"/d/6.mdb", "/d/3.mdb", "/d/5.mdb", "/d/4.mdb", "/d/2.mdb"};
+    const char* expected[] = {"/d/6.mdb", "/d/3.mdb", "/d/5.mdb", "/d/4.mdb", "/d/2.mdb"};
     for (UINT i = 0; i < 5; ++i) {
         EXPECT_STREQ(entries[i], expected[i]) << i;
         EXPECT_EQ(profileValue("File" + std::to_string(i + 1)), expected[i]) << i;
@@ -82,9 +82,9 @@ TEST_F(RecentLists, LabelsNameTheFileOrGiveItsPathAndAreCutToTheBuffer) {
         UINT id;
         BOOL description;
         UINT size;
-        const char *text;
+        const char* text;
     };
-    for (const Case &c :
+    for (const Case& c :
          {Case{3490, FALSE, 128, "&1 cells.mdb"}, Case{3491, FALSE, 128, "&2 old.mdb"},
           Case{3490, TRUE, 128, "/data/archives/cells.mdb"}, Case{3490, FALSE, 6, "&1 ce"},
           Case{3492, FALSE, 128, "<none>"}, Case{3489, FALSE, 128, "<none>"}, Case{3495, FALSE, 128, "<none>"}})

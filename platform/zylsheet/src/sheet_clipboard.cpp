@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string tableText(const CSheetDoc &table, bool withHeaders) {
+std::string tableText(const CSheetDoc& table, bool withHeaders) {
     const int columns = shGetCols(table.m_hWnd), rows = shGetRows(table.m_hWnd);
     std::string text;
     auto line = [&](auto cellText) {
@@ -37,7 +37,7 @@ std::string tableText(const CSheetDoc &table, bool withHeaders) {
 } // namespace
 
 extern "C" BOOL shCopyClipboard(HWND sheet, UINT what, DWORD flags) {
-    CSheetDoc *table = CSheetDoc::fromHandle(sheet);
+    CSheetDoc* table = CSheetDoc::fromHandle(sheet);
     if (table == nullptr || flags != 0 || (what != SHCOPY_CELLS && what != SHCOPY_ALL) || table->cells.empty())
         return FALSE;
     const std::string text = tableText(*table, what == SHCOPY_ALL);

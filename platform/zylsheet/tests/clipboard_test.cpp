@@ -32,14 +32,14 @@ protected:
         if (!::OpenClipboard(nullptr)) return "<closed>";
         std::string text = "<none>";
         if (HGLOBAL block = ::GetClipboardData(CF_TEXT)) {
-            text = static_cast<const char *>(::GlobalLock(block));
+            text = static_cast<const char*>(::GlobalLock(block));
             ::GlobalUnlock(block);
         }
         ::CloseClipboard();
         return text;
     }
-    CWinApp *app = nullptr;
-    CMDIFrameWnd *frame = nullptr;
+    CWinApp* app = nullptr;
+    CMDIFrameWnd* frame = nullptr;
     HWND sheet = nullptr;
 };
 

@@ -8,8 +8,8 @@
 namespace {
 
 // The next comma-separated part of the text, trimmed of blanks.
-std::string nextPart(const char *&text) {
-    const char *end = std::strchr(text, ',');
+std::string nextPart(const char*& text) {
+    const char* end = std::strchr(text, ',');
     std::string part = end ? std::string(text, end) : std::string(text);
     text = end ? end + 1 : text + std::strlen(text);
     const size_t first = part.find_first_not_of(' ');
@@ -19,18 +19,18 @@ std::string nextPart(const char *&text) {
 
 // A whole number; `fallback` for an empty part, -1 for one that is not a
 // number.
-long number(const std::string &part, long fallback) {
+long number(const std::string& part, long fallback) {
     if (part.empty()) return fallback;
-    char *end = nullptr;
+    char* end = nullptr;
     const long value = std::strtol(part.c_str(), &end, 10);
     return *end == '\0' ? value : -1;
 }
 
 } // namespace
 
-extern "C" BOOL utlFontSetInfo(LOGFONT *font, LPCSTR text, HDC dc) {
+extern "C" BOOL utlFontSetInfo(LOGFONT* font, LPCSTR text, HDC dc) {
     if (!font || !text) return FALSE;
-    const char *rest = text;
+    const char* rest = text;
     const std::string face = nextPart(rest);
     const long points = number(nextPart(rest), -1);
     const long bold = number(nextPart(rest), 0);

@@ -13,13 +13,13 @@ TEST(FontTexts, FillTheRecordForTheDevice) {
     const long ppi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
     struct Case {
-        const char *text;
-        const char *face;
+        const char* text;
+        const char* face;
         long points;
         LONG weight;
         BYTE italic;
     };
-    for (const Case &c :
+    for (const Case& c :
          {Case{"Arial,10,0,0", "Arial", 10, FW_NORMAL, 0},
           Case{" Times New Roman , 12 ,1,1", "Times New Roman", 12, FW_BOLD, 1},
           Case{"Courier,8", "Courier", 8, FW_NORMAL, 0}, Case{"Arial,1000,0,1", "Arial", 1000, FW_NORMAL, 1}}) {
@@ -36,7 +36,7 @@ TEST(FontTexts, BadTextsLeaveTheRecordAsItWas) {
     const std::string longFace = std::string(LF_FACESIZE, 'F') + ",10";
     const std::string texts[] = {
         "", ",10,0,0", "Arial", "Arial,0,0,0", "Arial,1001", "Arial,ten,0,0", "Arial,10,x,0", "Arial,-5,0,0", longFace};
-    for (const std::string &text : texts) {
+    for (const std::string& text : texts) {
         LOGFONT font{};
         font.lfHeight = 77;
         EXPECT_FALSE(utlFontSetInfo(&font, text.c_str(), nullptr)) << text;

@@ -24,26 +24,26 @@ extern "C" {
 // left empty. The reserved words are 0. FALSE without list, array or
 // section, with a count outside 1 to FIL_MAX_ENTRIES or an overlong
 // section name.
-BOOL filInit(tagRECENTFILELIST *list, UINT firstID, UINT count, char (*entries)[MAX_PATH], LPCSTR section,
+BOOL filInit(tagRECENTFILELIST* list, UINT firstID, UINT count, char (*entries)[MAX_PATH], LPCSTR section,
              DWORD reserved1, DWORD reserved2, UINT kept, DWORD reserved3);
 // Ends the list, writing its entries to the profile when `save` is set.
-void filExit(tagRECENTFILELIST *list, BOOL save);
+void filExit(tagRECENTFILELIST* list, BOOL save);
 // Puts an opened file at the top of the list (moving it up when it is
 // there already; the last entry drops out when the list is full) and
 // writes the list. `reserved` is 0. FALSE without a path or an overlong
 // one, or for a list that is not ready.
-BOOL filAddToRecentFileList(tagRECENTFILELIST *list, LPCSTR path, DWORD reserved);
+BOOL filAddToRecentFileList(tagRECENTFILELIST* list, LPCSTR path, DWORD reserved);
 // For a command of the list: with `queryOnly`, 1 when its entry names a
 // file, else 0. Otherwise opens that file through the application
 // (OpenDocumentFile): 1 when it opened; an entry whose file is gone is
 // taken off the list and gives 0.
-int filLoadFromFileMenu(tagRECENTFILELIST *list, UINT id, BOOL queryOnly);
+int filLoadFromFileMenu(tagRECENTFILELIST* list, UINT id, BOOL queryOnly);
 // Writes the text of a command of the list: the menu label "&n name" (the
 // file's name), or with `description` the full path. The label is cut to
 // the buffer. FALSE for an empty entry or a command outside the list.
-BOOL filFormatIDF(tagRECENTFILELIST *list, UINT id, BOOL description, LPSTR buffer, UINT size);
+BOOL filFormatIDF(tagRECENTFILELIST* list, UINT id, BOOL description, LPSTR buffer, UINT size);
 // The menu label of a command of the list, as the host's dynamic menus
 // ask for it; `flags` is not used.
-BOOL filGetLabelProc(tagRECENTFILELIST *list, UINT id, LPSTR buffer, UINT size, DWORD flags);
+BOOL filGetLabelProc(tagRECENTFILELIST* list, UINT id, LPSTR buffer, UINT size, DWORD flags);
 
 } // extern "C"
