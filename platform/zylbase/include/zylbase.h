@@ -18,3 +18,4 @@
 #include "zylbase/file_preview.h"
 #include "zylbase/multi_files.h"
 #include "zylbase/recent_lists.h"
+#include "zylbase/report_printing.h"

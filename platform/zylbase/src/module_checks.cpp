@@ -7,21 +7,18 @@ namespace {
 
 APPRELOADCONFIGPROC gReloadConfig = nullptr;
 
-}  // namespace
+} // namespace
 
-extern "C" BOOL appCheckDllVersion(DWORD, DWORD, HINSTANCE module, DWORD, DWORD version)
-{
+extern "C" BOOL appCheckDllVersion(DWORD, DWORD, HINSTANCE module, DWORD, DWORD version) {
     return module != nullptr && version <= ZYLBASE_INTERFACE_VERSION ? TRUE : FALSE;
 }
 
-extern "C" APPRELOADCONFIGPROC appSetReloadConfigProc(APPRELOADCONFIGPROC procedure)
-{
+extern "C" APPRELOADCONFIGPROC appSetReloadConfigProc(APPRELOADCONFIGPROC procedure) {
     APPRELOADCONFIGPROC previous = gReloadConfig;
     gReloadConfig = procedure;
     return previous;
 }
 
-extern "C" BOOL appReloadConfig(void)
-{
+extern "C" BOOL appReloadConfig(void) {
     return gReloadConfig != nullptr && gReloadConfig() ? TRUE : FALSE;
 }

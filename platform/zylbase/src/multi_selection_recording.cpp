@@ -5,13 +5,10 @@
 #include <kpx/kpx.h>
 #include <zylutil/macro_recording.h>
 
-extern "C" void recImageMultiSelection(BOOL markAsRecorded)
-{
-    if (!recIsEnabled() || !imgAreMultiSelected())
-        return;
+extern "C" void recImageMultiSelection(BOOL markAsRecorded) {
+    if (!recIsEnabled() || !imgAreMultiSelected()) return;
     recPrintf("imgDeleteMultiSel();\r\n");
     for (WORD b = imgGetFirstSelectedFB(); b != KPX_NO_BUFFER; b = imgGetNextSelectedFB(b))
         recPrintf("imgSetSelection(%d, TRUE);\r\n", int(b));
-    if (markAsRecorded)
-        recMarkAsRecorded(TRUE);
+    if (markAsRecorded) recMarkAsRecorded(TRUE);
 }

@@ -15,8 +15,7 @@ struct Table {
     std::vector<std::vector<std::string>> rows;
 };
 
-Table readTable(HWND sheet)
-{
+Table readTable(HWND sheet) {
     Table table;
     const int columns = shGetCols(sheet), rows = shGetRows(sheet);
     char text[1024];
@@ -29,15 +28,14 @@ Table readTable(HWND sheet)
         std::vector<std::string>& row = table.rows.emplace_back();
         for (int c = 0; c < columns; ++c) {
             text[0] = '\0';
-            shGetStr(sheet, r, c, text, sizeof text);  // numbers as shown, too
+            shGetStr(sheet, r, c, text, sizeof text); // numbers as shown, too
             row.emplace_back(text);
         }
     }
     return table;
 }
 
-int textWidth(HDC dc, const std::string& text)
-{
+int textWidth(HDC dc, const std::string& text) {
     SIZE size{};
     ::GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
     return size.cx;
@@ -45,8 +43,7 @@ int textWidth(HDC dc, const std::string& text)
 
 // Column widths: the widest text plus a gap, narrowed in proportion when
 // the table is wider than the page.
-std::vector<int> columnWidths(HDC dc, const Table& table, int pageWidth, int gap)
-{
+std::vector<int> columnWidths(HDC dc, const Table& table, int pageWidth, int gap) {
     std::vector<int> widths;
     for (size_t c = 0; c < table.headers.size(); ++c) {
         int widest = textWidth(dc, table.headers[c]);
@@ -63,9 +60,8 @@ std::vector<int> columnWidths(HDC dc, const Table& table, int pageWidth, int gap
     return widths;
 }
 
-void printLine(HDC dc, const std::vector<std::string>& texts, const std::vector<int>& widths, const RECT& page,
-               int top, int height)
-{
+void printLine(HDC dc, const std::vector<std::string>& texts, const std::vector<int>& widths, const RECT& page, int top,
+               int height) {
     int x = page.left;
     for (size_t c = 0; c < texts.size(); ++c) {
         RECT cell{x, top, x + widths[c], top + height};
@@ -74,15 +70,13 @@ void printLine(HDC dc, const std::vector<std::string>& texts, const std::vector<
     }
 }
 
-bool printPages(HWND sheet, HDC dc, const RECT& page)
-{
+bool printPages(HWND sheet, HDC dc, const RECT& page) {
     const Table table = readTable(sheet);
     TEXTMETRIC metrics{};
     ::GetTextMetrics(dc, &metrics);
     const int lineHeight = std::max(1, int(metrics.tmHeight + metrics.tmExternalLeading) * 6 / 5);
-    const int rowsPerPage = (page.bottom - page.top) / lineHeight - 1;  // the header line takes one
-    if (rowsPerPage < 1)
-        return false;
+    const int rowsPerPage = (page.bottom - page.top) / lineHeight - 1; // the header line takes one
+    if (rowsPerPage < 1) return false;
     const std::vector<int> widths = columnWidths(dc, table, page.right - page.left, metrics.tmAveCharWidth * 2);
 
     char title[256] = {};
@@ -90,14 +84,12 @@ bool printPages(HWND sheet, HDC dc, const RECT& page)
     DOCINFO document{};
     document.cbSize = sizeof document;
     document.lpszDocName = title[0] ? title : "Table";
-    if (::StartDoc(dc, &document) <= 0)
-        return false;
+    if (::StartDoc(dc, &document) <= 0) return false;
     bool ok = true;
     size_t next = 0;
     do {
         ok = ::StartPage(dc) > 0;
-        if (!ok)
-            break;
+        if (!ok) break;
         printLine(dc, table.headers, widths, page, page.top, lineHeight);
         ::MoveToEx(dc, page.left, page.top + lineHeight - 1, nullptr);
         ::LineTo(dc, page.right, page.top + lineHeight - 1);
@@ -112,10 +104,9 @@ bool printPages(HWND sheet, HDC dc, const RECT& page)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" BOOL PrintSheetStyle(HWND table, HDC dc, const RECT* rect)
-{
+extern "C" BOOL PrintSheetStyle(HWND table, HDC dc, const RECT* rect) {
     if (table == nullptr || !::IsWindow(table) || dc == nullptr || rect == nullptr || rect->right <= rect->left ||
         rect->bottom <= rect->top || shGetCols(table) == 0)
         return FALSE;
