@@ -29,6 +29,7 @@ std::vector<std::pair<UINT, UINT>> registeredToolTips() { return state().toolTip
 std::vector<RegisteredBar> registeredBars() { return state().bars; }
 std::vector<UINT> registeredBitmaps() { return state().bitmaps; }
 std::vector<tagHOSAACCEL> registeredAccels() { return state().accels; }
+std::vector<tagHOSADYNMENU> registeredDynMenus() { return state().dynMenus; }
 
 static UINT lookup(const std::map<UINT, UINT>& map, UINT key) {
     auto it = map.find(key);

@@ -50,6 +50,7 @@ struct State {
     std::vector<RegisteredBar> bars;
     std::vector<UINT> bitmaps;
     std::vector<tagHOSAACCEL> accels;
+    std::vector<tagHOSADYNMENU> dynMenus;
     HACCEL accelTable = nullptr;
 
     BarHandlers barHandlers{};

@@ -17,3 +17,5 @@
 #include "zylbase/system_facts.h"
 #include "zylbase/file_preview.h"
 #include "zylbase/multi_files.h"
+#include "zylbase/recent_lists.h"
+#include "zylbase/report_printing.h"

@@ -215,6 +215,19 @@ extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
     return saved ? TRUE : FALSE;
 }
 
+extern "C" BOOL imgIsZylTIF(LPCSTR path, BOOL* own)
+{
+    if (own != nullptr)
+        *own = FALSE;
+    TIFF* tiff = path != nullptr ? imgkit::tiffOpenFile(path, "rm") : nullptr;
+    if (tiff == nullptr)
+        return FALSE;
+    if (own != nullptr)
+        *own = zylbase::hasOwnProperties(tiff) ? TRUE : FALSE;
+    TIFFClose(tiff);
+    return TRUE;
+}
+
 extern "C" BOOL imgLoadTIFData(WORD buffer, LPCSTR path)
 {
     return readTiffFile(buffer, path, 0, -1) ? TRUE : FALSE;

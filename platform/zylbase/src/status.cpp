@@ -14,6 +14,7 @@ bool gPreview = false;
 bool gFileMenu = true;
 bool gEnabled = true;   // statusEnable
 bool gProgress = true;  // statusEnableProgress
+bool gShown = true;     // statusShow
 
 HWND statusBar()
 {
@@ -34,6 +35,15 @@ extern "C" BOOL statusEnableProgress(BOOL on)
 {
     const BOOL previous = gProgress ? TRUE : FALSE;
     gProgress = on != FALSE;
+    return previous;
+}
+
+extern "C" BOOL statusShow(BOOL show)
+{
+    const BOOL previous = gShown ? TRUE : FALSE;
+    gShown = show != FALSE;
+    if (HWND bar = statusBar())
+        ::ShowWindow(bar, gShown ? SW_SHOW : SW_HIDE);
     return previous;
 }
 

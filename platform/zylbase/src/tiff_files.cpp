@@ -556,6 +556,14 @@ bool readTiffPageIntoFrame(TIFF* tiff, WORD buffer, int page)
     return readPageInto(tiff, p, target, buffer);
 }
 
+bool hasOwnProperties(TIFF* tiff)
+{
+    uint32_t size = 0;
+    const uint8_t* data = nullptr;
+    return TIFFGetField(tiff, TIF_TAG_PROPERTIES, &size, &data) && data != nullptr && size >= 4 &&
+           std::memcmp(data, kMagic, 4) == 0;
+}
+
 bool tiffPageInfo(TIFF* tiff, int page, TiffPageInfo& info)
 {
     if (page < 0 || !TIFFSetDirectory(tiff, tdir_t(page)))

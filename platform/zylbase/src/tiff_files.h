@@ -20,6 +20,9 @@ bool readTiff(TIFF* tiff, WORD buffer, int firstPage, int pageCount);
 // buffer holds an image of the page's size and of the kind it loads as.
 bool readTiffPageIntoFrame(TIFF* tiff, WORD buffer, int page);
 
+// True when the current page carries the workbench's private tag.
+bool hasOwnProperties(TIFF* tiff);
+
 // The size and depth of a page.
 struct TiffPageInfo {
     uint32_t width, height, bitsPerPixel, samples;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <kpx/buffers.h>
+#include <kpx/stacks.h>
 #include <zylbase/oper_preview.h>
 
 #include <vector>

@@ -22,5 +22,6 @@
 #include "zylutil/profile_arrays.h"
 #include "zylutil/files.h"
 #include "zylutil/paths.h"
+#include "zylutil/fonts.h"
 #include "zylutil/resources.h"
 #include "zylutil/file_io.h"

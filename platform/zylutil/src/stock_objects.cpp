@@ -12,6 +12,7 @@ HGDIOBJ makeStockObject(int index) {
     switch (index) {
     case 3: return makeStockFont(10, FW_NORMAL);
     case 4: return makeStockFont(12, FW_NORMAL);
+    case 5: return makeStockFont(12, FW_NORMAL);
     case 8: return makeStockFont(12, FW_BOLD);
     case 16: return makeStockFont(9, FW_BOLD);
     case 17: return makeStockFont(11, FW_BOLD);

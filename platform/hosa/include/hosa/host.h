@@ -36,6 +36,10 @@ std::vector<std::pair<UINT, UINT>> registeredToolTips();  // {menu id, string id
 std::vector<RegisteredBar> registeredBars();
 std::vector<UINT> registeredBitmaps();
 std::vector<tagHOSAACCEL> registeredAccels();
+std::vector<tagHOSADYNMENU> registeredDynMenus();
+// The label of a dynamic menu's command through its label procedure; empty
+// when no dynamic menu holds the command or its procedure gives none.
+std::string dynamicMenuLabel(UINT id);
 // The title string of a menu or bar (HOSASetMenuResourceIDs,
 // HOSASetBarNameResourceID); 0 when none was given.
 UINT menuTitleID(UINT menuID);

@@ -140,3 +140,17 @@ struct tagHOSABAR {
     UINT nButtons;
     tagHOSABUTTON* pButtons;
 };
+
+// The label procedure of a dynamic menu: writes the label of the entry with
+// command `id` into the buffer (at most `size` characters with the
+// terminator); FALSE when the entry has none (the host then leaves it out).
+typedef BOOL(CALLBACK* HOSADYNLABELPROC)(UINT id, LPSTR buffer, UINT size, DWORD flags);
+
+// A dynamic menu of HOSARegisterDynMenus: `nCount` commands from
+// `nFirstID` whose labels change at run time (a recent-file list).
+struct tagHOSADYNMENU {
+    UINT nFirstID;
+    UINT nCount;
+    UINT nReserved;
+    HOSADYNLABELPROC pfnLabel;
+};

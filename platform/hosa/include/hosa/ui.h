@@ -24,5 +24,12 @@ BOOL HOSARegisterBitmaps(const tagHOSABITMAP* bitmaps, UINT count);
 // Adds short-cut keys; a key and modifier pair registered again takes the
 // new command. FALSE without entries.
 BOOL HOSARegisterAccels(const tagHOSAACCEL* accels, UINT count);
+// Keeps the dynamic menus; one with the same first id registered again
+// replaces the earlier one. FALSE without entries, or for a record without
+// commands or label procedure.
+BOOL HOSARegisterDynMenus(const tagHOSADYNMENU* menus, UINT count);
+// Deletes the entries of a command from every registered menu (also from
+// their submenus). FALSE when no menu held it.
+BOOL HOSADeleteMenuID(UINT id);
 
 }

@@ -43,6 +43,21 @@ void baseDoWaitCursor(int code);
 // keeps the exception.
 LRESULT baseProcessWndProcException(CException* exception, const MSG* message);
 
+// The interface version of the base library (high byte major, low byte
+// minor: 1.4) and the check that a module built for `version` may use it:
+// TRUE for a module instance and a version up to the library's own. The
+// reserved words are 0.
+#define ZYLBASE_INTERFACE_VERSION 260
+BOOL appCheckDllVersion(DWORD reserved1, DWORD reserved2, HINSTANCE module, DWORD reserved3, DWORD version);
+
+// Asks the host program to rebuild its configuration (menus, bars and
+// commands from every module's OnUpdateConfiguration), through the
+// procedure the host gave; FALSE when it gave none or the rebuild failed.
+typedef BOOL (*APPRELOADCONFIGPROC)(void);
+BOOL appReloadConfig(void);
+// The host's rebuild procedure (null: none); the previous one.
+APPRELOADCONFIGPROC appSetReloadConfigProc(APPRELOADCONFIGPROC procedure);
+
 // The application's name as shown in titles and messages.
 LPCSTR appGetName(void);
 // The language code of the user interface (low 16 bits: 0 German,

@@ -52,6 +52,12 @@ WORD imgGetLastSelectedFB(void);
 // is afterwards; a single selected buffer stays selected. The buffers
 // themselves stay. TRUE.
 BOOL imgDeleteMultiSel(void);
+// Records the image manager's multiple selection for the macro recorder
+// (when it is on and more than one buffer is selected): the line
+// "imgDeleteMultiSel();" and then "imgSetSelection(n, TRUE);" for every
+// selected buffer in ascending order. With `markAsRecorded` the current
+// command is marked as recorded afterwards.
+void recImageMultiSelection(BOOL markAsRecorded);
 
 // The region selector of the user's region of interest (register 1): or it
 // into a buffer number to name the region of that image.

@@ -20,6 +20,10 @@ extern "C" {
 // files go to the DICOM library (uncompressed grey and RGB images). A
 // buffer that held no image holds none after a failure either.
 BOOL imgLoad(WORD buffer, LPCSTR path);
+// TRUE when the file is a TIFF file that can be read; `own` (may be null)
+// tells whether it is one of the workbench's own, with its properties in
+// the private tag. FALSE and `own` FALSE for any other file.
+BOOL imgIsZylTIF(LPCSTR path, BOOL* own);
 // Saves a buffer; ".tif" files with the compression code, ".dcm" files (the
 // current frame as a DICOM Part 10 file) through the DICOM library, other
 // extensions through zylfile with `compression` as the quality. The file is

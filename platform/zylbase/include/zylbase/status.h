@@ -11,6 +11,9 @@ void statusSetText(LPCSTR text);
 // answers the previous state.
 BOOL statusEnable(BOOL on);
 BOOL statusEnableProgress(BOOL on);
+// Shows or hides the status bar (shown at start); the previous state. The
+// state is kept also while the main frame has no status bar.
+BOOL statusShow(BOOL show);
 // Progress `position` of `range`, shown in the status bar's text.
 void statusSetProgress(DWORD position, DWORD range);
 void statusEndProgress(void);

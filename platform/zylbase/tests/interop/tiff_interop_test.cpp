@@ -239,3 +239,23 @@ TEST(ZylbaseTiffInterop, SeriesOfTifffilesFrames)
 }
 
 }  // namespace
+
+// A tifffile TIFF is a readable TIFF but not one of the workbench's own;
+// one of ours is, even after tifffile read it.
+TEST(ZylbaseTiffInterop, OwnTiffFilesAreToldFromTifffilesOnes)
+{
+    std::string theirs = (orvtest::tempDir() / "foreign.tif").string();
+    python("tifffile.imwrite(sys.argv[1], np.arange(35, dtype=np.uint8).reshape(5, 7))\n", {theirs});
+    BOOL own = TRUE;
+    EXPECT_TRUE(imgIsZylTIF(theirs.c_str(), &own));
+    EXPECT_FALSE(own);
+
+    WORD image = imgAlloc(1, 1, 1);
+    ASSERT_TRUE(bmpCreate(image, 5, 7, 8, KPX_TYPE_MONO));
+    std::string ours = (orvtest::tempDir() / "ours.tif").string();
+    ASSERT_TRUE(imgSave(image, ours.c_str(), TIF_COMPRESSION_NONE));
+    imgFree(image);
+    EXPECT_EQ("(7, 5)\n", python("print(tifffile.imread(sys.argv[1]).shape)\n", {ours}));
+    EXPECT_TRUE(imgIsZylTIF(ours.c_str(), &own));
+    EXPECT_TRUE(own);
+}

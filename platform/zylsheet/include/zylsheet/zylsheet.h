@@ -80,6 +80,15 @@ BOOL shGetStr(HWND sheet, int row, int column, LPSTR buffer, int size);
 // A number cell's value (a text that reads as a number counts too).
 BOOL shGetDbl(HWND sheet, int row, int column, double* value);
 
+// Copies the table to the clipboard as text: the cells as shown, columns
+// separated by tabs, rows ended by "\r\n", hidden columns left out. What 3:
+// a line of column headers first, then every row; 2: the rows only. Other
+// values and a flag word other than 0 are refused. FALSE when nothing was
+// copied (also for a table without cells).
+#define SHCOPY_CELLS 2
+#define SHCOPY_ALL 3
+BOOL shCopyClipboard(HWND sheet, UINT what, DWORD flags);
+
 // Scrolling: nonzero when the cell is in view; the visible rows and
 // columns; the top-left visible cell.
 BOOL shCellVisible(HWND sheet, int row, int column, BOOL whole);

@@ -3,7 +3,8 @@
 // the libraries, made once and owned by the utility library.
 #include <windows.h>
 
-// Fonts: 3 a small text font, 4 the list font, 8 a bold list font, 16 the
+// Fonts: 3 a small text font, 4 the list font, 5 the value font of record
+// fields, 8 a bold list font (their labels), 16 the
 // small badge font, 17 the badge font. Cursors: 10 no drop, 11 drop
 // allowed, 12 drop refused on a locked target, 13 copy. Null for any other
 // number.
