@@ -1,0 +1,116 @@
+// The gallery's cells: sizes by thumbnail class, columns and rows of a
+// client area, the rectangles of a cell, and the hit test on both sides of
+// every edge.
+#include <gtest/gtest.h>
+
+#include "gallery_layout.h"
+
+namespace {
+
+TEST(GalleryLayout, ColumnsRowsAndPageOfAClientArea) {
+    struct Case {
+        int thumbnailClass, width, height, scrollBar, records;
+        int columns, rows, page;
+    };
+    const Case cases[] = {
+        {1, 800, 600, 17, 0, 5, 4, 20},     // 801 / 157, 601 / 146
+        {2, 800, 600, 17, 0, 3, 3, 9},      // 801 / 221, 601 / 194
+        {0, 800, 600, 17, 0, 2, 2, 4},      // 801 / 285, 601 / 242
+        {3, 800, 600, 17, 0, 2, 2, 4},      // any other class is the largest
+        {1, 313, 145, 17, 0, 2, 1, 2},      // 314 / 157 is two, 146 / 146 one row
+        {1, 312, 144, 17, 0, 1, 1, 1},      // narrower than two pitches: one column, at least one row
+        {0, 569, 600, 0, 500, 2, 2, 4},     // no scroll bar to take off
+        {0, 569, 600, 17, 500, 1, 2, 2},    // the scroll bar leaves one column
+        {1, 1919, 1079, 17, 500, 12, 7, 84},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.thumbnailClass << " " << c.width << "x" << c.height);
+        GalleryLayout layout;
+        layout.SetThumbnailClass(c.thumbnailClass);
+        layout.Arrange(c.width, c.height, c.scrollBar, c.records);
+        EXPECT_EQ(layout.Columns(), c.columns);
+        EXPECT_EQ(layout.Rows(), c.rows);
+        EXPECT_EQ(layout.PageSize(), c.page);
+    }
+}
+
+TEST(GalleryLayout, RectanglesOfACell) {
+    struct Case {
+        int thumbnailClass, cell;
+        RECT cellRect, thumbnail, label, badge;
+    };
+    // Five columns of class 1, two of the others; cell 6 is in row 1.
+    const Case cases[] = {
+        {1, 0, {20, 20, 157, 146}, {24, 24, 152, 120}, {24, 125, 152, 141}, {36, 12, 71, 38}},
+        {1, 6, {177, 166, 314, 292}, {181, 170, 309, 266}, {181, 271, 309, 287}, {193, 158, 228, 184}},
+        {2, 0, {20, 20, 221, 194}, {24, 24, 216, 168}, {24, 173, 216, 189}, {36, 12, 71, 38}},
+        {0, 3, {305, 262, 570, 484}, {309, 266, 565, 458}, {309, 463, 565, 479}, {321, 254, 356, 280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.thumbnailClass << " cell " << c.cell);
+        GalleryLayout layout;
+        layout.SetThumbnailClass(c.thumbnailClass);
+        layout.Arrange(c.thumbnailClass == 1 ? 800 : 600, 600, 17, 0);
+        const auto same = [](RECT a, RECT b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        EXPECT_TRUE(same(layout.CellRect(c.cell), c.cellRect));
+        EXPECT_TRUE(same(layout.ThumbnailRect(c.cell), c.thumbnail));
+        EXPECT_TRUE(same(layout.LabelRect(c.cell), c.label));
+        EXPECT_TRUE(same(layout.BadgeRect(c.cell), c.badge));
+    }
+}
+
+TEST(GalleryLayout, HitTestOnBothSidesOfEveryEdge) {
+    // Class 1, five columns, pitch 157 x 146; records on even positions
+    // have attached documents.
+    GalleryLayout layout;
+    layout.SetThumbnailClass(1);
+    layout.Arrange(800, 600, 17, 0);
+    const auto documents = [](int position) { return position % 2 == 0; };
+    struct Case {
+        int x, y, first, records;
+        int cell;
+        bool label, badge;
+    };
+    const Case cases[] = {
+        {156, 30, 0, 100, 0, false, false},   // the last pixel of cell 0
+        {157, 30, 0, 100, -1, false, false},  // remainder 0: the gap
+        {158, 30, 0, 100, -1, false, false},  // remainder 1
+        {176, 30, 0, 100, -1, false, false},  // remainder 19
+        {177, 30, 0, 100, 1, false, false},   // remainder 20: the cell's first pixel
+        {178, 30, 0, 100, 1, false, false},   // remainder 21
+        {30, 145, 0, 100, 0, false, false},   // the last row of pixels of cell 0
+        {30, 146, 0, 100, -1, false, false},  // vertical remainder 0
+        {30, 147, 0, 100, -1, false, false},  // vertical remainder 1
+        {30, 157, 0, 100, -1, false, false},  // remainder 11: above the badge strip
+        {30, 158, 0, 100, -1, false, false},  // badge strip, left of the badge
+        {193, 158, 0, 100, 6, false, true},   // badge strip at the badge of record 6
+        {227, 165, 0, 100, 6, false, true},   // the badge's last strip pixel
+        {228, 165, 0, 100, -1, false, false}, // right of the badge
+        {350, 165, 0, 100, -1, false, false}, // record 7 has no documents: no badge
+        {193, 183, 0, 100, 6, false, true},   // the badge's bottom row inside the cell
+        {193, 184, 0, 100, 6, false, false},  // below the badge
+        {36, 37, 1, 100, 0, false, false},    // record 1 on cell 0 has no badge
+        {24, 125, 0, 100, 0, true, false},    // the label's corners
+        {151, 140, 0, 100, 0, true, false},
+        {23, 125, 0, 100, 0, false, false},
+        {152, 140, 0, 100, 0, false, false},
+        {24, 141, 0, 100, 0, false, false},
+        {805, 30, 0, 100, -1, false, false},  // right of the last column
+        {500, 30, 0, 3, -1, false, false},    // cell 3 holds no record
+        {500, 30, 95, 100, 3, false, false},  // record 98 on a later page
+        {500, 30, 97, 100, -1, false, false}, // record 100 does not exist
+        {30, 610, 0, 100, 20, false, false},  // the partly shown row below the page
+        {-1, 30, 0, 100, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") first " << c.first);
+        const GalleryHit hit = layout.HitTest(c.x, c.y, c.first, c.records, documents);
+        EXPECT_EQ(hit.cell, c.cell);
+        EXPECT_EQ(hit.onLabel, c.label);
+        EXPECT_EQ(hit.onBadge, c.badge);
+    }
+}
+
+}  // namespace
