@@ -37,6 +37,13 @@ RECT GalleryLayout::LabelRect(int cell) const {
 
 RECT GalleryLayout::BadgeRect(int cell) const { return InCell(cell, 16, -8, 51, 18); }
 
+std::array<RECT, 5> GalleryLayout::FrameRepaintRects(int cell) const {
+    const RECT c = CellRect(cell), label = LabelRect(cell);
+    return {RECT{c.left - 4, c.top - 4, c.right + 4, c.top}, RECT{c.left - 4, c.bottom, c.right + 4, c.bottom + 4},
+            RECT{c.left - 4, c.top, c.left, c.bottom}, RECT{c.right, c.top, c.right + 4, c.bottom},
+            RECT{label.left, label.top, label.right + 1, label.bottom + 1}};
+}
+
 GalleryHit GalleryLayout::HitTest(int x, int y, int firstVisible, int recordCount,
                                   const std::function<bool(int)>& hasDocuments) const {
     GalleryHit hit;

@@ -2,6 +2,7 @@
 // Where the gallery puts its cells: thumbnail size by class, columns, rows
 // and page size for a client area, the rectangles inside a cell and the hit
 // test of a client point. Rectangles end before right and bottom.
+#include <array>
 #include <functional>
 
 #include "win/types.h"
@@ -42,6 +43,10 @@ public:
     RECT ThumbnailRect(int cell) const;
     RECT LabelRect(int cell) const;
     RECT BadgeRect(int cell) const;
+    // What a change of a cell's selection repaints: the four 4-pixel strips
+    // around the cell, where its selection frame lies, and its label grown
+    // by a pixel to the right and bottom.
+    std::array<RECT, 5> FrameRepaintRects(int cell) const;
 
     // The cell under a client point of the page starting at record
     // firstVisible. hasDocuments answers for a record position whether it

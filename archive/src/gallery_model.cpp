@@ -87,10 +87,20 @@ bool GalleryModel::ScrollBar(Scroll move, int thumbPosition) {
 
 bool GalleryModel::Wheel(int delta) { return ScrollBar(delta < 0 ? Scroll::LineDown : Scroll::LineUp); }
 
+void GalleryModel::Select(int position, bool replace, bool toggle) {
+    const int cells = std::min(layout_.PageSize() + layout_.Columns(), archive_.RecordCount() - first_);
+    std::vector<bool> before(std::max(cells, 0));
+    for (int cell = 0; cell < cells; ++cell) before[cell] = archive_.IsSelected(first_ + cell);
+    archive_.Select(position, replace, toggle);
+    changedCells_.clear();
+    for (int cell = 0; cell < cells; ++cell)
+        if (before[cell] != archive_.IsSelected(first_ + cell)) changedCells_.push_back(cell);
+}
+
 void GalleryModel::GoTo(int position, bool shift) {
     anchor_ = position;
-    if (shift) archive_.Select(position, true, false);
-    else archive_.Select(position, true, true);
+    if (shift) Select(position, true, false);
+    else Select(position, true, true);
 }
 
 void GalleryModel::Key(GalleryKey key, bool shift, bool control) {
@@ -157,7 +167,7 @@ void GalleryModel::SelectAll() {
     // The range runs from record 0; current record and anchor stay put.
     const int formerCurrent = archive_.CurrentPosition(), formerAnchor = anchor_;
     archive_.SetCurrentPosition(0);
-    archive_.Select(count - 1, true, false);
+    Select(count - 1, true, false);
     archive_.SetCurrentPosition(formerCurrent);
     anchor_ = formerAnchor;
 }
@@ -167,9 +177,9 @@ void GalleryModel::ButtonDown(int x, int y, bool shift, bool control) {
     if (hit.cell < 0) return;
     const int position = first_ + hit.cell;
     if (shift) {
-        archive_.Select(position, !control, false);
+        Select(position, !control, false);
     } else if (control) {
-        archive_.Select(position, false, true);
+        Select(position, false, true);
     } else if (archive_.IsSelected(position)) {
         // Released on the same cell without dragging, it becomes the only
         // selected record; a drag keeps the whole selection.
@@ -178,7 +188,7 @@ void GalleryModel::ButtonDown(int x, int y, bool shift, bool control) {
         pressY_ = y;
         pressCell_ = hit.cell;
     } else {
-        archive_.Select(position, true, true);
+        Select(position, true, true);
     }
     anchor_ = position;
 }
@@ -189,7 +199,7 @@ void GalleryModel::MouseMove(int x, int y, bool leftHeld) {
 }
 
 void GalleryModel::ButtonUp(int x, int y) {
-    if (pending_ && HitTest(x, y).cell == pressCell_) archive_.Select(first_ + pressCell_, true, true);
+    if (pending_ && HitTest(x, y).cell == pressCell_) Select(first_ + pressCell_, true, true);
     pending_ = false;
     pressCell_ = -1;
 }

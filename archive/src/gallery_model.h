@@ -2,6 +2,8 @@
 // The gallery's behaviour without its window: which records the page shows,
 // how the archive's record cache follows the page, and how keys and mouse
 // clicks move the current record and the selection.
+#include <vector>
+
 #include "gallery_layout.h"
 
 // What the gallery needs of an open archive: its record count, current
@@ -67,6 +69,9 @@ public:
     void ButtonDown(int x, int y, bool shift, bool control);
     void MouseMove(int x, int y, bool leftHeld);
     void ButtonUp(int x, int y);
+    // The cells of the page and the row after it whose selection the last
+    // selection operation changed; their frames need repainting.
+    const std::vector<int>& ChangedCells() const { return changedCells_; }
 
 private:
     // Moves the page without the hot cell following.
@@ -75,10 +80,13 @@ private:
     // Extends or reloads the cache so that it holds the page and the row
     // after it, then puts the page back into the cache window.
     void CoverPage();
+    // Selects through the archive and notes the cells whose frames change.
+    void Select(int position, bool replace, bool toggle);
 
     GalleryArchive& archive_;
     GalleryLayout layout_;
     int first_ = 0, anchor_ = 0, hot_ = -1;
     bool pending_ = false;
     int pressX_ = 0, pressY_ = 0, pressCell_ = -1;
+    std::vector<int> changedCells_;
 };

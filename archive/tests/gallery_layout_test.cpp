@@ -61,6 +61,23 @@ TEST(GalleryLayout, RectanglesOfACell) {
     }
 }
 
+TEST(GalleryLayout, ASelectionChangeRepaintsTheFrameStripsAndTheLabel) {
+    GalleryLayout layout;
+    layout.SetThumbnailClass(1);
+    layout.Arrange(800, 600, 17, 0);
+    const RECT expected[5] = {{16, 16, 161, 20}, {16, 146, 161, 150}, {16, 20, 20, 146}, {157, 20, 161, 146},
+                              {24, 125, 153, 142}};
+    const auto rects = layout.FrameRepaintRects(0);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rects[i].left, expected[i].left);
+        EXPECT_EQ(rects[i].top, expected[i].top);
+        EXPECT_EQ(rects[i].right, expected[i].right);
+        EXPECT_EQ(rects[i].bottom, expected[i].bottom);
+    }
+    EXPECT_EQ(layout.FrameRepaintRects(6)[0].left, 177 - 4);
+}
+
 TEST(GalleryLayout, HitTestOnBothSidesOfEveryEdge) {
     // Class 1, five columns, pitch 157 x 146; records on even positions
     // have attached documents.

@@ -155,6 +155,7 @@ TEST_F(Gallery, ShiftKeysExtendFromTheAnchorAndSelectAllKeepsTheCurrentRecord) {
     EXPECT_EQ(model.Anchor(), 9);
     model.SelectAll();
     EXPECT_EQ(archive.selected.size(), 500u);
+    EXPECT_EQ(model.ChangedCells().size(), 25u - 7u) << "the page and the row after it";
     EXPECT_EQ(archive.CurrentPosition(), 3);
     EXPECT_EQ(model.Anchor(), 9);
     model.Key(GalleryKey::Next, false, false);  // plain keys start from the current record
@@ -181,17 +182,18 @@ TEST_F(Gallery, ClickSequencesSelect) {
         const char* clicks;
         std::set<int> selected;
         int current;
+        std::vector<int> changedByTheLast;
     };
     const Case cases[] = {
-        {"3", {3}, 3},
-        {"3 S7", {3, 4, 5, 6, 7}, 3},
-        {"3 S7 C10", {3, 4, 5, 6, 7, 10}, 3},
-        {"3 S7 SC12", {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 3},
-        {"3 S7 S1", {1, 2, 3}, 3},
-        {"3 C10 C3", {10}, 3},
-        {"3 C3", {3}, 3},  // the last selected record stays
-        {"3 S7 5", {5}, 5},  // a click on a selected record selects it alone
-        {"2 C4 C6 S8", {2, 3, 4, 5, 6, 7, 8}, 2},
+        {"3", {3}, 3, {3}},
+        {"3 S7", {3, 4, 5, 6, 7}, 3, {4, 5, 6, 7}},
+        {"3 S7 C10", {3, 4, 5, 6, 7, 10}, 3, {10}},
+        {"3 S7 SC12", {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 3, {8, 9, 10, 11, 12}},
+        {"3 S7 S1", {1, 2, 3}, 3, {1, 2, 4, 5, 6, 7}},
+        {"3 C10 C3", {10}, 3, {3}},
+        {"3 C3", {3}, 3, {}},    // the last selected record stays
+        {"3 S7 5", {5}, 5, {3, 4, 6, 7}},  // a click on a selected record selects it alone
+        {"2 C4 C6 S8", {2, 3, 4, 5, 6, 7, 8}, 2, {3, 5, 7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicks);
@@ -200,6 +202,7 @@ TEST_F(Gallery, ClickSequencesSelect) {
         click(model, c.clicks);
         EXPECT_EQ(archive.selected, c.selected);
         EXPECT_EQ(archive.CurrentPosition(), c.current);
+        EXPECT_EQ(model.ChangedCells(), c.changedByTheLast);
         EXPECT_FALSE(model.PendingClick());
     }
 }
