@@ -54,8 +54,8 @@ TEST(GalleryPainter, FramesAndLabelsShowTheSelection) {
     windowClass.lpfnWndProc = paintCells;
     windowClass.lpszClassName = "GalleryPainterTest";
     RegisterClass(&windowClass);
-    const HWND window = CreateWindowEx(0, "GalleryPainterTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 320, nullptr, nullptr,
-                                       nullptr, nullptr);
+    const HWND window = CreateWindowEx(0, "GalleryPainterTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 320, nullptr,
+                                       nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     const std::string png = (orvtest::tempDir() / "gallery_cells.png").string();
     ASSERT_TRUE(winRenderWindowToImage(window, png.c_str()));
