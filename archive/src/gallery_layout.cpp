@@ -37,6 +37,28 @@ RECT GalleryLayout::LabelRect(int cell) const {
 
 RECT GalleryLayout::BadgeRect(int cell) const { return InCell(cell, 16, -8, 51, 18); }
 
+RECT GalleryLayout::FittedThumbnailRect(int cell, int width, int height) const {
+    const RECT area = ThumbnailRect(cell);
+    const int w = thumb_.width, h = thumb_.height;
+    if (width <= 0 || height <= 0) return RECT{area.left, area.top, area.left, area.top};
+    // Rounded to the nearest pixel; the longer side relative to the area fills it.
+    int fittedW = w, fittedH = h;
+    if (static_cast<long long>(width) * h > static_cast<long long>(height) * w)
+        fittedH = static_cast<int>((2LL * height * w + width) / (2LL * width));
+    else
+        fittedW = static_cast<int>((2LL * width * h + height) / (2LL * height));
+    fittedW = std::max(fittedW, 1);
+    fittedH = std::max(fittedH, 1);
+    const int left = area.left + (w - fittedW) / 2, top = area.top + (h - fittedH) / 2;
+    return RECT{left, top, left + fittedW, top + fittedH};
+}
+
+RECT GalleryLayout::PlaceholderRect(int cell) const {
+    const RECT area = ThumbnailRect(cell);
+    const int left = area.left + (thumb_.width - 60) / 2, top = area.top + (thumb_.height - 48) / 2;
+    return RECT{left, top, left + 60, top + 48};
+}
+
 std::array<RECT, 5> GalleryLayout::FrameRepaintRects(int cell) const {
     const RECT c = CellRect(cell), label = LabelRect(cell);
     return {RECT{c.left - 4, c.top - 4, c.right + 4, c.top}, RECT{c.left - 4, c.bottom, c.right + 4, c.bottom + 4},

@@ -43,6 +43,11 @@ public:
     RECT ThumbnailRect(int cell) const;
     RECT LabelRect(int cell) const;
     RECT BadgeRect(int cell) const;
+    // An image of width x height fitted into the cell's thumbnail
+    // rectangle with its proportions kept, centred; the margins stay.
+    RECT FittedThumbnailRect(int cell, int width, int height) const;
+    // The 60 x 48 placeholder of a record without thumbnail, centred.
+    RECT PlaceholderRect(int cell) const;
     // What a change of a cell's selection repaints: the four 4-pixel strips
     // around the cell, where its selection frame lies, and its label grown
     // by a pixel to the right and bottom.

@@ -61,6 +61,41 @@ TEST(GalleryLayout, RectanglesOfACell) {
     }
 }
 
+TEST(GalleryLayout, ThumbnailsAreFittedCentredAndPlaceholdersCentred) {
+    struct Case {
+        int thumbnailClass, width, height;
+        RECT fitted;
+    };
+    // Cell 0's thumbnail area of class 1 is (24, 24)-(152, 120), 128 x 96.
+    const Case cases[] = {
+        {1, 128, 96, {24, 24, 152, 120}},   // the class's own size
+        {1, 256, 192, {24, 24, 152, 120}},  // larger, same proportions
+        {1, 64, 48, {24, 24, 152, 120}},    // smaller: fitted up
+        {1, 200, 50, {24, 56, 152, 88}},    // wide: 128 x 32, centred vertically
+        {1, 30, 90, {72, 24, 104, 120}},    // tall: 32 x 96, centred horizontally
+        {1, 1000, 1, {24, 71, 152, 72}},    // a line stays one pixel high
+        {0, 300, 200, {24, 24 + 10, 24 + 256, 24 + 10 + 171}},  // 256 x 170.67 rounds to 171
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        GalleryLayout layout;
+        layout.SetThumbnailClass(c.thumbnailClass);
+        layout.Arrange(800, 600, 17, 0);
+        const RECT r = layout.FittedThumbnailRect(0, c.width, c.height);
+        EXPECT_EQ(r.left, c.fitted.left);
+        EXPECT_EQ(r.top, c.fitted.top);
+        EXPECT_EQ(r.right, c.fitted.right);
+        EXPECT_EQ(r.bottom, c.fitted.bottom);
+    }
+    GalleryLayout layout;
+    layout.SetThumbnailClass(1);
+    const RECT placeholder = layout.PlaceholderRect(0);
+    EXPECT_EQ(placeholder.left, 24 + 34);
+    EXPECT_EQ(placeholder.top, 24 + 24);
+    EXPECT_EQ(placeholder.right - placeholder.left, 60);
+    EXPECT_EQ(placeholder.bottom - placeholder.top, 48);
+}
+
 TEST(GalleryLayout, ASelectionChangeRepaintsTheFrameStripsAndTheLabel) {
     GalleryLayout layout;
     layout.SetThumbnailClass(1);
