@@ -12,11 +12,18 @@ struct ImageOperands {
     WORD first, second, destination;
 };
 
+// `destination`, or the first free buffer when it is not set or is one of
+// the two sources.
+inline WORD destinationApartFrom(WORD destination, WORD first, WORD second) {
+    if (destination == KPX_NO_BUFFER || imgIsSame(destination, first) || imgIsSame(destination, second))
+        return imgGetFirstFree();
+    return destination;
+}
+
 inline ImageOperands imageOperands() {
     ImageOperands o{opGetSource(), opGetSource2(), opGetDest()};
     if (!bufferHoldsImage(o.first)) o.first = displayedImage();
-    if (o.destination == KPX_NO_BUFFER || imgIsSame(o.destination, o.first) || imgIsSame(o.destination, o.second))
-        o.destination = imgGetFirstFree();
+    o.destination = destinationApartFrom(o.destination, o.first, o.second);
     return o;
 }
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "displayed_image.h"
+#include "image_operands.h"
 #include "hosa/commands.h"
 #include "host_commands.h"
 #include "kpx/buffers.h"
@@ -58,9 +58,7 @@ Operands operands() {
     Operands o{opGetSource(), opGetSource2(), opGetDest()};
     if (!holdsOneByteImage(o.reference)) o.reference = displayedImage();
     if (!holdsOneByteImage(o.search)) o.search = o.reference;
-    if (o.verification == KPX_NO_BUFFER || imgIsSame(o.verification, o.reference) ||
-        imgIsSame(o.verification, o.search))
-        o.verification = imgGetFirstFree();
+    o.verification = host::destinationApartFrom(o.verification, o.reference, o.search);
     return o;
 }
 
