@@ -179,7 +179,9 @@ int CArcMainMDI::OnCreate(LPCREATESTRUCT cs) {
     viewKind_ = kGalleryView;
     if (!gallery_) gallery_ = dynamic_cast<CArcVwGallery*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)));
     if (!CreateToolBar() || !CreateStatusBar()) return -1;
-    if (!CreateOtherViews(static_cast<CCreateContext*>(cs->lpCreateParams))) return -1;
+    // The MDI client hands the creation context on in its own record.
+    const auto* mdi = static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams);
+    if (!CreateOtherViews(mdi ? reinterpret_cast<CCreateContext*>(mdi->lParam) : nullptr)) return -1;
     ::DragAcceptFiles(m_hWnd, TRUE);
     const DWORD accepted[] = {16, 2048, 1024};
     if (!dragRegister(m_hWnd, 0x30032, 1024, accepted, 3, static_cast<HCURSOR>(utlGetStockObject(UTL_STOCK_NODROP))))

@@ -133,7 +133,7 @@ LRESULT CArcMainMDI::OnDragFeedback(WPARAM code, LPARAM argument) {
             s.mode = kDropNothing;
             return reinterpret_cast<LRESULT>(stockCursor(UTL_STOCK_NODROP));
         }
-        if (viewKind_ == kGalleryView && doc) doc->SelectRecords(record, true, true);
+        if (viewKind_ == kGalleryView) gallery_->SelectRecordAlone(record);
         s.mode = kDropAttach;
         return reinterpret_cast<LRESULT>(attachCursor());
     }
