@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// Sent to the grid's parent: a double click on a cell (lParam: the
+// SPREAD_CELL under it, headers 0), and, at the host's next idle tick, a
+// size change of the grid (wParam: the grid's id).
+constexpr UINT kSpreadDoubleClick = WM_APP + 0x451;
+constexpr UINT kSpreadResized = WM_APP + 0x452;
+
 // Makes the grid control; nothing more.
 class TSpread : public CWnd {
     DECLARE_DYNAMIC(TSpread)
@@ -31,8 +37,13 @@ public:
 
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
     uint32_t resized_ = 0;
 };
+
+// The module's handler of the host's idle tick while some grid waits for
+// its rows to be recomputed; passes the event on.
+LRESULT CALLBACK arcSpreadIdleTick(LPARAM argument);
