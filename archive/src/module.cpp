@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "move_dialog.h"
 #include "open_documents.h"
+#include "record_bar.h"
 #include "options_page.h"
 #include "settings_dialog.h"
 #include "texts.h"
@@ -44,6 +45,8 @@ const tagHOSAFUNC kCommands[] = {
     {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
     {3470, 32070, 0x1001000, 5093, kTag, &arcCmdOpenDocuments},
     {3479, 32079, 0x1001000, 5033, kTag, &arcCmdRepeatQuery},
+    {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
+    {3484, 32084, 0x200, 10210, kTag, &arcCmdRecordBar},
 };
 
 // A command's texts follow its menu string: the kind asked for is the
@@ -64,6 +67,8 @@ LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
 LRESULT CALLBACK onRegisterUI(LPARAM argument) {
     if (!menuCallNextHook(g_ui, argument)) return 0;
     HOSARegisterMenus(arc::resourceInstance(), &kContextMenu, 1);
+    arcRegisterRecordToolBar();
+    arcRecordBarUpdateButton();
     return 1;
 }
 
@@ -87,6 +92,7 @@ DWORD arcModuleInit(HINSTANCE instance) {
 
 void arcModuleExit() {
     arcCloseAllArchives();
+    arcRecordBarDestroy();
     arcExitOptionsPage();
     // The template and its windows are the application's.
     arcForgetDocTemplate();
