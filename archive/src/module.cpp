@@ -14,11 +14,9 @@
 #include "hosa/option_events.h"
 #include "hosa/ui.h"
 #include "main_window.h"
-#include "move_dialog.h"
-#include "open_documents.h"
-#include "record_bar.h"
 #include "module_state.h"
 #include "options_page.h"
+#include "record_bar.h"
 #include "record_printing.h"
 #include "registration_table.h"
 #include "texts.h"
@@ -45,23 +43,6 @@ constexpr const char *kRecentSection = "DataBaseList";
 constexpr UINT kReplaceImageKey =
     4063; // the profile key that allows replacing images
 
-const tagHOSAFUNC kCommands[] = {
-    {3459, 32059, 0x1001000, 5000, kTag, &arcCmdFilter},
-    {3456, 32056, 0x1001000, 5012, kTag, &arcCmdInsertImage},
-    {3461, 32061, 0x1001000, 5003, kTag, &arcCmdOpenArchive},
-    {3462, 32062, 0x1001000, 5006, kTag, &arcCmdNewArchive},
-    {3471, 32071, 0x1001000, 5018, kTag, &arcCmdDeleteSelected},
-    {3504, 32104, 0x1001000, 5009, kTag, &arcCmdRequery},
-    {3505, 32105, 0x1001000, 5021, kTag, &arcCmdDeleteArchive},
-    {3510, 32110, 0x1001000, 5015, kTag, &arcCmdGotoLinkedRecord},
-    {3474, 32074, 0x1001000, 5024, kTag, &arcCmdChangePassword},
-    {3476, 32076, 0x1001000, 5027, kTag, &arcCmdArchiveSettings},
-    {3501, 32101, 0x1001000, 5030, kTag, &arcCmdMoveFiles},
-    {3515, 32115, 0x1001000, 5090, kTag, &arcCmdCheckInDocuments},
-    {3470, 32070, 0x1001000, 5093, kTag, &arcCmdOpenDocuments},
-    {3479, 32079, 0x1001000, 5033, kTag, &arcCmdRepeatQuery},
-    {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
-    {3484, 32084, 0x200, 10210, kTag, &arcCmdRecordBar},
 struct Hooks {
   HHOSAHOOK funcs = nullptr, ui = nullptr, help = nullptr, options = nullptr,
             opened = nullptr, menus = nullptr;
@@ -189,11 +170,6 @@ LRESULT CALLBACK onRegisterMenus(LPARAM argument) {
 }
 
 LRESULT CALLBACK onRegisterUI(LPARAM argument) {
-    if (!menuCallNextHook(g_ui, argument)) return 0;
-    HOSARegisterMenus(arc::resourceInstance(), &kContextMenu, 1);
-    arcRegisterRecordToolBar();
-    arcRecordBarUpdateButton();
-    return 1;
   const std::vector<tagHOSAACCEL> &keys = reg::accelerators();
   HOSARegisterAccels(keys.data(), static_cast<UINT>(keys.size()));
   if (!menuCallNextHook(g_hooks.ui, argument))
@@ -350,22 +326,11 @@ DWORD arcModuleInit(HINSTANCE instance) {
 }
 
 void arcModuleExit() {
-    arcCloseAllArchives();
-    arcRecordBarDestroy();
-    arcExitOptionsPage();
-    // The template and its windows are the application's.
-    arcForgetDocTemplate();
-    for (HHOSAHOOK* hook : {&arc_module::g_funcs, &arc_module::g_ui}) {
-        if (*hook) menuRemoveHook(*hook);
-        *hook = nullptr;
-    }
-    menuExitHook(ARC_HOOK_INSERTION);
-    arcFreeCompression();
-    arc::closeEngine();
   namespace am = arc_module;
   am::g_ready = false;
   filExit(&am::g_recent, TRUE);
   arcCloseAllArchives();
+  arcRecordBarDestroy();
   arcSetPrintProcedures(false);
   arcExitOptionsPage();
   // The template and its windows are the application's.
