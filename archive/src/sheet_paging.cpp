@@ -33,7 +33,7 @@ SheetPager::Step SheetPager::SetRows(int rows) {
             step.reloaded = true;
         }
     }
-    rows_ = std::max(1, std::min(rows_, count));
+    if (count > 0) rows_ = std::min(rows_, count);
     if (step.reloaded) KeepInCache();
     return step;
 }

@@ -24,7 +24,8 @@ public:
 
     // Takes a rows-per-page count measured on the window (ignored unless
     // positive); loads the cache when it does not yet hold the page. The
-    // stored count is then limited to the record count.
+    // stored count is then limited to the record count (when there are
+    // records).
     Step SetRows(int rows);
 
     Step LineDown();
