@@ -16,28 +16,23 @@ int FormLayout::Step(bool memo) const {
 
 FormPages FormLayout::Arrange(const std::vector<bool>& memo, int pageTop, int pageBottom) const {
     FormPages pages;
-    pages.pageBottom = pageBottom;
     const int y0 = pageTop + 10;
-    int y = y0, lowestFitting = pageTop, lowest = pageTop;
-    int page = 0;
+    int y = y0, lowest = pageTop, page = 0;
     bool pageEmpty = true;
-    for (size_t i = 0; i < memo.size(); ++i) {
-        const int step = Step(memo[i]);
-        if (y + step + 4 > pages.pageBottom && !pageEmpty) {
+    for (bool isMemo : memo) {
+        const int step = Step(isMemo);
+        if (y + step + 4 > pageBottom && !pageEmpty) {
             ++page;
             y = y0;
-            pages.pageBottom = lowestFitting;
         }
-        const int needed = y + step + 4;
-        if (needed <= pages.pageBottom) lowestFitting = std::max(lowestFitting, needed);
-        lowest = std::max(lowest, needed);
+        lowest = std::max(lowest, y + step + 4);
         pages.page.push_back(page);
         pages.y.push_back(y);
         y += step;
         pageEmpty = false;
     }
     pages.pageCount = page + 1;
-    if (!memo.empty() && lowest < pages.pageBottom) pages.pageBottom = lowest;
+    pages.pageBottom = memo.empty() ? pageBottom : std::min(pageBottom, lowest);
     return pages;
 }
 

@@ -34,10 +34,10 @@ public:
     int Step(bool memo) const;
     // Puts fields (memo or not, in form order) on pages of the page area
     // from pageTop to pageBottom. A field whose bottom with its margin
-    // passes the page's bottom starts the next page; the page then ends at
-    // the lowest bottom of the fields that fitted. A field that is alone on
-    // its page stays there even when it is too tall for it, so that no page
-    // is ever left empty.
+    // passes the page's bottom starts the next page; a field alone on its
+    // page stays there even when it is too tall for it, so that no page is
+    // left empty. Every page has the whole area's room; in the end the area
+    // ends below the lowest field.
     FormPages Arrange(const std::vector<bool>& memo, int pageTop, int pageBottom) const;
     // The controls of a field whose label is at (pageLeft + 8, y).
     FormFieldControls Controls(bool memo, int pageLeft, int y) const;
