@@ -62,6 +62,9 @@ void arcRecordBarUpdateButton() {
         HOSAModifyButton(&loose, &stuck);
     else
         HOSAModifyButton(&stuck, &loose);
+    // The host renews only the bars it made itself.
+    if (g_recordBar && g_recordBar->ToolBar())
+        HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
 }
 
 BOOL arcRegisterRecordToolBar() {

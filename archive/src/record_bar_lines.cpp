@@ -11,10 +11,17 @@ namespace {
 // The field whose unit texts may come from 8-bit sources.
 constexpr int kUnitFieldId = 24;
 
-// A value written on one line: line breaks and tabs of memos become blanks.
+// A value written on one line: each line break or tab of a memo becomes a
+// blank.
 void flattenLines(std::string* text) {
-    for (char& c : *text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    std::string flat;
+    flat.reserve(text->size());
+    for (size_t i = 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') continue;
+        flat += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    *text = std::move(flat);
 }
 
 // Unit texts are converted in a buffer of 256 bytes: longer ones are cut
