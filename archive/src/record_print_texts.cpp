@@ -54,6 +54,7 @@ void CRecordPrintTexts::Draw(HDC dc, const RECT& rect) {
     int lineHeight = testHeight(dc);
     int top = rect.top + lineHeight / 2;
     int previousValueHeight = 0;
+    const int valueLine = std::max(1, textHeight(dc, "Test", DT_SINGLELINE));
     const int lines = std::min<int>(lineCount_, static_cast<int>(std::min(names.size(), values.size())));
     for (int i = 0; i < lines; ++i) {
         lineHeight = std::max(lineHeight, previousValueHeight);
@@ -63,7 +64,9 @@ void CRecordPrintTexts::Draw(HDC dc, const RECT& rect) {
         RECT labelBox{rect.left, top, rect.left + labelWidth_, top + lineHeight};
         ::DrawText(dc, label.c_str(), static_cast<int>(label.size()), &labelBox, DT_SINGLELINE | DT_LEFT | kPlainText);
         const bool last = i == lines - 1;
-        RECT valueBox{rect.left + labelWidth_ + 5, top, rect.right, last ? rect.bottom : top + lineHeight};
+        RECT valueBox{rect.left + labelWidth_ + 5, top, rect.right, top + lineHeight};
+        // The last value wraps down to the bottom, in whole lines only.
+        if (last) valueBox.bottom = top + std::max(1, (rect.bottom - top) / valueLine) * valueLine;
         const UINT valueFlags = last ? DT_WORDBREAK : DT_SINGLELINE | DT_END_ELLIPSIS;
         previousValueHeight = ::DrawText(dc, values[i].c_str(), static_cast<int>(values[i].size()), &valueBox,
                                          valueFlags | DT_LEFT | kPlainText);
