@@ -42,7 +42,7 @@ protected:
     // The share of pixels that differ between the archive window's place in
     // two pictures (the window as listed in the first picture's render).
     double changed(const std::string& first, const std::string& second, const std::string& out) {
-        const std::regex place("\"lab\" \\(type 12[^\\n]* at (-?\\d+),(-?\\d+) size (\\d+)x(\\d+)");
+        const std::regex place("\"lab\\.oar\" \\(type 12[^\\n]* at (-?\\d+),(-?\\d+) size (\\d+)x(\\d+)");
         std::smatch m;
         const size_t at = out.find("render " + first);
         const std::string listing = at == std::string::npos ? std::string() : out.substr(at);
@@ -66,15 +66,17 @@ protected:
 };
 
 TEST_F(ArchiveViewsScript, OpenedGalleryRenderedSelectedViewsSwitchedAndPrinted) {
+    // The archive made in a run of its own, with the two images filed.
+    const auto made = run("load ramp.tif 1\n"
+                          "load red.png 2\n"
+                          "command 3462 \"lab\" \"" + dir.string() + "\" \"" + (dir / "images").string() + "\" \"\" -1\n"
+                          "command 3456 1 \"Grey ramp\"\n"
+                          "press 1\n"
+                          "press 1\n"
+                          "command 3456 2 \"Red square\"\n"
+                          "quit\n");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
     const auto r = run(
-        "load ramp.tif 1\n"
-        "load red.png 2\n"
-        "command 3462 \"lab\" \"" + dir.string() + "\" \"" + (dir / "images").string() + "\" \"\" -1\n"
-        "command 3456 1 \"Grey ramp\"\n"
-        "press 1\n"
-        "press 1\n"
-        "command 3456 2 \"Red square\"\n"
-        "closeall\n"
         "open lab.oar\n"
         "render gallery.png\n"
         "command 3481\n"
@@ -91,6 +93,13 @@ TEST_F(ArchiveViewsScript, OpenedGalleryRenderedSelectedViewsSwitchedAndPrinted)
     for (const char* line : {"command 3481: carried out", "command 3451: carried out", "command 3452: carried out",
                              "command 3489: carried out", "command 57607: carried out"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+
+    // The pictures stay as test artefacts.
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    for (const char* picture : {"gallery.png", "form.png", "sheet.png", "gallery-again.png"})
+        fs::copy_file(dir / picture, artefacts / (std::string("archive-views-") + picture),
+                      fs::copy_options::overwrite_existing);
 
     // Each view looks different; the gallery looks as it did.
     const double formChange = changed("gallery.png", "form.png", r.out);
