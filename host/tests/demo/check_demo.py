@@ -14,6 +14,7 @@ import json
 import re
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 import cv2
@@ -171,16 +172,13 @@ for record in ids:
     check(4, f"the thumbnail of record {record} as ImageMagick's identify reads it",
           identified.returncode == 0 and identified.stdout.split()[0] in ("JPEG", "BMP", "PNG"),
           identified.stdout + identified.stderr)
-rectangle = window_of(pictures["04-image-database.png"], "image database")
-text_rows = []
-if rectangle:
-    grey = cv2.imread(str(folder / "04-image-database.png"), cv2.IMREAD_GRAYSCALE)
-    x, y, w, h = rectangle
-    # Below the caption and the list's top edge, above the status bar.
-    dark = (grey[y + 26:y + h - 40, x + 8:x + w - 8] < 80).sum(axis=1) > 3
-    text_rows = [r for r in range(1, len(dark)) if dark[r] and not dark[r - 1]]
-check(4, "04-image-database.png shows the archive window with three record lines",
-      len(text_rows) == 3, f"window {rectangle}, {len(text_rows)} lines of text")
+# The gallery shows each record's thumbnail: the image fitted into 128 x 96.
+for file, name in (("projection.tif", "the projection"), ("binary.tif", "the binary image"),
+                   ("median.tif", "the filtered section")):
+    image = tifffile.imread(folder / file)
+    height, width = image.shape[:2]
+    shown(4, "04-image-database.png", f"the gallery's thumbnail of {name}", image.astype(np.float32),
+          min(128 / width, 96 / height))
 
 # 5. The spectrum.
 spectrum = truth["spectrum"]
@@ -268,7 +266,8 @@ page_count = re.search(r"^Pages:\s+(\d+)", pages.stdout, re.M) if pages else Non
 check(8, "the printout (pdfinfo) has a page for each of the three selected records",
       len(printed) == 1 and page_count is not None and int(page_count.group(1)) == 3,
       f"{[p.name for p in printed]}, {pages.stdout if pages else ''}")
-text = run("pdftotext", str(printed[0]), "-").stdout if printed else ""
+# pdftotext gives ligatures as single characters ("fi").
+text = unicodedata.normalize("NFKC", run("pdftotext", str(printed[0]), "-").stdout) if printed else ""
 places = [text.find(title) for title in titles]
 check(8, "the printout (pdftotext) names the three records in the archive's order",
       all(p >= 0 for p in places) and places == sorted(places), f"{places}")
