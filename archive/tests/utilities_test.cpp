@@ -3,6 +3,7 @@
 // lines and drawing thumbnails.
 #include <filesystem>
 
+#include "archive/links.h"
 #include "archive/record_paths.h"
 #include "archive/selection.h"
 #include "archive_fixture.h"

@@ -100,6 +100,7 @@
 #define IDM_IMAGE_SHAPES 30018
 #define IDM_IMAGE_STACK 30019
 #define IDM_IMAGE_ALIGNMENT 30020
+#define IDM_DATABASE_VIEWS 30021
 #define IDM_DATABASE_GOTO 30022
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
