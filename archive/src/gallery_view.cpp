@@ -106,10 +106,13 @@ int CArcVwGallery::OnCreate(LPCREATESTRUCT cs) {
     model_ = std::make_unique<GalleryModel>(*archive_);
     const RECT bar{0, 0, ::GetSystemMetrics(SM_CXVSCROLL), 10};
     if (!scrollBar_.Create(WS_CHILD | SBS_VERT, bar, this, kScrollBarId)) return -1;
+    if (auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame())) frame->SetGallery(this);
     return 0;
 }
 
 void CArcVwGallery::OnDestroy() {
+    auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame());
+    if (frame && frame->Gallery() == this) frame->SetGallery(nullptr);
     if (scrollBar_.m_hWnd) scrollBar_.DestroyWindow();
     CView::OnDestroy();
 }
