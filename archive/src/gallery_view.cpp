@@ -31,8 +31,6 @@ ON_WM_RBUTTONDOWN()
 ON_WM_CONTEXTMENU()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
-ON_WM_KEYDOWN()
-ON_WM_GETDLGCODE()
 ON_COMMAND(3453, &CArcVwGallery::OnPreviousRecord)
 ON_COMMAND(3454, &CArcVwGallery::OnNextRecord)
 ON_COMMAND(3485, &CArcVwGallery::OnRowUp)
@@ -376,23 +374,6 @@ void CArcVwGallery::OnKillFocus(CWnd* newWnd) {
     focus_ = false;
     Invalidate(FALSE);
     UpdateWindow();
-}
-
-UINT CArcVwGallery::OnGetDlgCode() { return DLGC_WANTARROWS; }
-
-// Keys that no accelerator took: the same moves as the Go To commands.
-void CArcVwGallery::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    switch (key) {
-    case VK_LEFT: Key(GalleryKey::Previous); break;
-    case VK_RIGHT: Key(GalleryKey::Next); break;
-    case VK_UP: Key(GalleryKey::RowUp); break;
-    case VK_DOWN: Key(GalleryKey::RowDown); break;
-    case VK_PRIOR: Key(GalleryKey::PageUp); break;
-    case VK_NEXT: Key(GalleryKey::PageDown); break;
-    case VK_HOME: Key(GalleryKey::First); break;
-    case VK_END: Key(GalleryKey::Last); break;
-    default: CView::OnKeyDown(key, repeat, flags); break;
-    }
 }
 
 void CArcVwGallery::Key(GalleryKey key) {

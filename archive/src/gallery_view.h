@@ -60,8 +60,6 @@ public:
     afx_msg void OnContextMenu(CWnd* window, CPoint point);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg UINT OnGetDlgCode();
 
     afx_msg void OnPreviousRecord();
     afx_msg void OnNextRecord();

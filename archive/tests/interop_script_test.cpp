@@ -54,17 +54,26 @@ protected:
                         &place[3]);
         return place;
     }
-    // The number of lines of dark text in a picture of the artefacts
-    // between the caption and the status bar of a window placed there: the
-    // records the archive window shows.
-    std::string recordLines(const std::string& picture, const std::array<int, 4>& window) {
+    // The number of gallery cells in a picture of the artefacts inside a
+    // window placed there: the records the archive window shows. Every
+    // cell of class 1 thumbnails (128 x 96) has a black bottom edge 137
+    // pixels long.
+    std::string recordCells(const std::string& picture, const std::array<int, 4>& window) {
         const std::string count =
             "import sys\n"
             "from PIL import Image\n"
-            "im = Image.open(sys.argv[1]).convert('L')\n"
+            "im = Image.open(sys.argv[1]).convert('RGB')\n"
             "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
-            "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
-            "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
+            "cells = 0\n"
+            "for j in range(y, y + h):\n"
+            "    run = 0\n"
+            "    for i in range(x, x + w + 1):\n"
+            "        if i < x + w and im.getpixel((i, j)) == (0, 0, 0):\n"
+            "            run += 1\n"
+            "            continue\n"
+            "        cells += run == 137\n"
+            "        run = 0\n"
+            "print(cells)\n";
         std::vector<std::string> args{"-c", count, (artefacts / picture).string()};
         for (int value : window) args.push_back(std::to_string(value));
         const auto r = orvtest::runTool("/usr/bin/python3", args);
@@ -96,7 +105,7 @@ TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
     // The render lists the document windows: the archive's is among them.
     const auto window = archiveWindow(shown.out, "Windowed.oar");
     ASSERT_GT(window[2], 0) << shown.out;
-    EXPECT_EQ(recordLines("archive_window.png", window), "2\n") << "the two records' names";
+    EXPECT_EQ(recordCells("archive_window.png", window), "2\n") << "the two records' names";
 }
 
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
@@ -146,7 +155,7 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
 // The query last run on the archive runs again through command 3479 and
 // through the archive window's context menu: the filter dialog comes back
 // with the filter in force, and the window shows the records it lets
-// through. The records are counted as the lines of text in the window's
+// through. The records are counted as the gallery's cells in the window's
 // picture.
 TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
     const auto repeated = run("repeat.orvs", "load cell2.tif 2\n" +
@@ -172,9 +181,9 @@ TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
     const auto [x, y, w, h] = window;
     // The right click lands in the window's list, below its records.
     ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << repeated.out;
-    EXPECT_EQ(recordLines("archive_filtered.png", window), "2\n") << "first and third";
-    EXPECT_EQ(recordLines("archive_repeated.png", window), "1\n") << "second";
-    EXPECT_EQ(recordLines("archive_repeated_from_menu.png", window), "2\n") << "second and third";
+    EXPECT_EQ(recordCells("archive_filtered.png", window), "2\n") << "first and third";
+    EXPECT_EQ(recordCells("archive_repeated.png", window), "1\n") << "second";
+    EXPECT_EQ(recordCells("archive_repeated_from_menu.png", window), "2\n") << "second and third";
 }
 
 }  // namespace
