@@ -25,10 +25,7 @@ void GalleryPainter::PaintBackground(HDC dc, const RECT& client) {
     FillRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
 }
 
-void GalleryPainter::PaintCell(HDC dc, const GalleryLayout& layout, int cell, const GalleryCellLook& look,
-                               bool focus) {
-    const RECT c = layout.CellRect(cell);
-    ring(dc, c, 3, look.selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+void GalleryPainter::PaintRaisedFrame(HDC dc, const RECT& c) {
     fill(dc, c.left + 1, c.top + 1, c.right - 2, c.bottom - 2, COLOR_BTNFACE);
     fill(dc, c.left, c.top, c.right, c.top + 1, COLOR_BTNHIGHLIGHT);
     fill(dc, c.left, c.top, c.left + 1, c.bottom, COLOR_BTNHIGHLIGHT);
@@ -37,6 +34,12 @@ void GalleryPainter::PaintCell(HDC dc, const GalleryLayout& layout, int cell, co
     const RECT black{c.right - 1, c.top, c.right, c.bottom}, blackBottom{c.left, c.bottom - 1, c.right, c.bottom};
     FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     FillRect(dc, &blackBottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void GalleryPainter::PaintCell(HDC dc, const GalleryLayout& layout, int cell, const GalleryCellLook& look, bool focus) {
+    const RECT c = layout.CellRect(cell);
+    ring(dc, c, 3, look.selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    PaintRaisedFrame(dc, c);
 
     RECT label = layout.LabelRect(cell);
     const bool marked = look.selected && focus;

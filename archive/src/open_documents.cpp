@@ -48,14 +48,9 @@ void CArcDlgDocumentList::OnOK() {
     EndDialog(IDOK);
 }
 
-namespace arc_open_documents {
-
-// Images go only into empty, unprotected buffers when the user asks so.
-bool skipUsedBuffers() {
+bool arcSkipUsedImageBuffers() {
     return appGetProfileInt(arcUtil().GetString(4000).c_str(), "SkipImageBuffers", 0, 3) != 0;
 }
-
-}  // namespace arc_open_documents
 
 int arcOpenDocumentFile(const std::string& path, bool next) {
     arc::ResourceScope resources;
@@ -66,7 +61,7 @@ int arcOpenDocumentFile(const std::string& path, bool next) {
     } else if (next) {
         ++buffer;
     }
-    if (buffer != 0 && arc_open_documents::skipUsedBuffers()) buffer = arcFindFreeImageBuffer(buffer);
+    if (buffer != 0 && arcSkipUsedImageBuffers()) buffer = arcFindFreeImageBuffer(buffer);
     if (buffer == 0 || buffer == 0xFFFF) {
         arcMessageBox(3991, nullptr, MB_ICONSTOP, IDOK);
         return -1;

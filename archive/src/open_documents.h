@@ -30,6 +30,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The profile switch "SkipImageBuffers" of the module's section: images
+// loaded from the archive go only into empty, unprotected buffers.
+bool arcSkipUsedImageBuffers();
 // Opens one file by its kind: an image into an image buffer (the active
 // view's, or the one after it with next; the first free one when no view
 // shows a buffer), any other file as a document. 0 for an image, 11 for any
