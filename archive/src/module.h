@@ -12,7 +12,7 @@ BOOL arcRegisterCommands();
 
 // The recent-database list ("DataBaseList"); ready after the host's
 // registration of functions.
-tagRECENTFILELIST *arcRecentDatabases();
+tagRECENTFILELIST* arcRecentDatabases();
 // The easy menu switch as last read or written ("Database"/"EasyMenu").
 bool arcEasyMenu();
 void arcSetEasyMenu(bool on);

@@ -11,25 +11,22 @@ namespace archive_entry {
 AFX_EXTENSION_MODULE g_extension;
 
 BOOL entry(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    if (!AfxInitExtensionModule(g_extension, instance))
-      return FALSE;
-    new CDynLinkLibrary(g_extension);
-    if (appCheckDllVersion(0, 0, instance, 0, ZYLBASE_INTERFACE_VERSION) &&
-        arcModuleInit(instance))
-      return TRUE;
-    arcModuleExit();
-    AfxTermExtensionModule(g_extension);
-    return FALSE;
-  }
-  if (reason == DLL_PROCESS_DETACH) {
-    arcModuleExit();
-    AfxTermExtensionModule(g_extension);
-  }
-  return TRUE;
+    if (reason == DLL_PROCESS_ATTACH) {
+        if (!AfxInitExtensionModule(g_extension, instance)) return FALSE;
+        new CDynLinkLibrary(g_extension);
+        if (appCheckDllVersion(0, 0, instance, 0, ZYLBASE_INTERFACE_VERSION) && arcModuleInit(instance)) return TRUE;
+        arcModuleExit();
+        AfxTermExtensionModule(g_extension);
+        return FALSE;
+    }
+    if (reason == DLL_PROCESS_DETACH) {
+        arcModuleExit();
+        AfxTermExtensionModule(g_extension);
+    }
+    return TRUE;
 }
 
-} // namespace archive_entry
+}  // namespace archive_entry
 
 DLL_ENTRY_POINT(archive_entry::entry)
 

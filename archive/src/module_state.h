@@ -16,16 +16,16 @@ void closeEngine();
 // "WorkspaceUser" of section "Database", "admin" by default.
 std::string workspaceUser();
 // Creates a workspace on the module's engine; 0 on success.
-int createWorkspace(HDBWORKSPACE *workspace);
+int createWorkspace(HDBWORKSPACE* workspace);
 // The module's workspace for short checks of archive files, logged in once
 // and kept until the engine closes (the caller does not close it).
-int checkWorkspace(HDBWORKSPACE *workspace);
+int checkWorkspace(HDBWORKSPACE* workspace);
 
 // The active archive: the archive whose window was activated last.
-CArcDoc *activeDocument();
-void setActiveDocument(CArcDoc *document);
+CArcDoc* activeDocument();
+void setActiveDocument(CArcDoc* document);
 // Forgets document where it is remembered as active.
-void forgetDocument(CArcDoc *document);
+void forgetDocument(CArcDoc* document);
 // The window text of the archive window that was active last (the title
 // that command 3480 activates); empty before any.
 std::string lastArchiveWindowText();
@@ -38,8 +38,8 @@ void setLastQueryKind(int kind);
 
 // True for a password the connect text can carry safely: at most 14
 // characters, no ';' and no control characters.
-bool isAcceptablePassword(const char *password);
+bool isAcceptablePassword(const char* password);
 // Overwrites a text that held a password, then empties it.
-void wipeText(std::string &text);
+void wipeText(std::string& text);
 
-} // namespace arc
+}  // namespace arc

@@ -86,8 +86,7 @@ const DWORD kMergeTable[4][4] = {{20002, static_cast<DWORD>(-2), 0, 20002},
                                  {20028, kAnyPosition, 0, 20028},
                                  {5251, kAnyPosition, 0, 5251}};
 
-const tagHOSAMENU kMenus[kMenuRegistrationCount] = {{20100, -1, 0, 20100},
-                                                    {kToolTips, -1, 0, 103}};
+const tagHOSAMENU kMenus[kMenuRegistrationCount] = {{20100, -1, 0, 20100}, {kToolTips, -1, 0, 103}};
 
 tagHOSABUTTON g_archiveButtons[] = {{kButtonBitmap, 0, 3450},
                                     {kButtonBitmap, 1, 3451},
@@ -111,84 +110,74 @@ tagHOSABUTTON g_archiveButtons[] = {{kButtonBitmap, 0, 3450},
 tagHOSABUTTON g_recordButtons[] = {{21310, 11, 3473}};
 
 const tagHOSABAR kBars[kBarCount] = {
-    {kArchiveBar, kArchiveBarTitle, 0, kArchiveBar,
-     static_cast<UINT>(std::size(g_archiveButtons)), g_archiveButtons},
-    {kRecordToolBar, 0, 0, 0, static_cast<UINT>(std::size(g_recordButtons)),
-     g_recordButtons}};
+    {kArchiveBar, kArchiveBarTitle, 0, kArchiveBar, static_cast<UINT>(std::size(g_archiveButtons)), g_archiveButtons},
+    {kRecordToolBar, 0, 0, 0, static_cast<UINT>(std::size(g_recordButtons)), g_recordButtons}};
 
-} // namespace
+}  // namespace
 
-tagHOSAFUNC *commandTable() { return g_table; }
+tagHOSAFUNC* commandTable() { return g_table; }
 
-std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC *table, UINT count) {
-  std::vector<tagHOSAFUNC> rows;
-  for (UINT i = 0; table && i < count; ++i)
-    if (!(table[i].nFlags & kNotInEasyMenu))
-      rows.push_back(table[i]);
-  return rows;
+std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
+    std::vector<tagHOSAFUNC> rows;
+    for (UINT i = 0; table && i < count; ++i)
+        if (!(table[i].nFlags & kNotInEasyMenu)) rows.push_back(table[i]);
+    return rows;
 }
 
-const std::vector<UINT> &commandsNotBuilt() {
-  static const std::vector<UINT> ids = [] {
-    // The routed ones that no window of the module carries out yet.
-    std::vector<UINT> list = {3455, 3509, 3478, 3472, 3500};
-    for (const tagHOSAFUNC &row : g_table)
-      if (row.pfnHandler == &arcCmdNotBuilt)
-        list.push_back(row.nID);
-    return list;
-  }();
-  return ids;
+const std::vector<UINT>& commandsNotBuilt() {
+    static const std::vector<UINT> ids = [] {
+        // The routed ones that no window of the module carries out yet.
+        std::vector<UINT> list = {3455, 3509, 3478, 3472, 3500};
+        for (const tagHOSAFUNC& row : g_table)
+            if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
+        return list;
+    }();
+    return ids;
 }
 
 const DWORD (&menuMergeTable())[4][4] { return kMergeTable; }
 
-const tagHOSAMENU *menuRegistrations() { return kMenus; }
+const tagHOSAMENU* menuRegistrations() { return kMenus; }
 
-const std::vector<tagHOSAACCEL> &accelerators() {
-  constexpr WORD kCtrl = HOSAACCEL_CTRL, kShift = HOSAACCEL_SHIFT,
-                 kAlt = HOSAACCEL_ALT;
-  static const std::vector<tagHOSAACCEL> keys = {
-      {3482, VK_HOME, kCtrl},
-      {3482, VK_PRIOR, kCtrl},
-      {3483, VK_END, kCtrl},
-      {3483, VK_NEXT, kCtrl},
-      {3453, VK_LEFT, 0},
-      {3454, VK_RIGHT, 0},
-      {3482, VK_HOME, kCtrl | kShift},
-      {3483, VK_END, kCtrl | kShift},
-      {3453, VK_LEFT, kShift},
-      {3454, VK_RIGHT, kShift},
-      {3484, VK_RETURN, kAlt},
-      {3485, VK_UP, 0},
-      {3486, VK_DOWN, 0},
-      {3485, VK_UP, kShift},
-      {3486, VK_DOWN, kShift},
-      {3488, VK_PRIOR, 0},
-      {3487, VK_NEXT, 0},
-      {3489, VK_SPACE, 0},
-      {3455, VK_RETURN, 0},
-      {3471, VK_DELETE, 0},
-      {3481, 'A', kCtrl},
-      {3504, VK_F5, 0}};
-  return keys;
+const std::vector<tagHOSAACCEL>& accelerators() {
+    constexpr WORD kCtrl = HOSAACCEL_CTRL, kShift = HOSAACCEL_SHIFT, kAlt = HOSAACCEL_ALT;
+    static const std::vector<tagHOSAACCEL> keys = {{3482, VK_HOME, kCtrl},
+                                                   {3482, VK_PRIOR, kCtrl},
+                                                   {3483, VK_END, kCtrl},
+                                                   {3483, VK_NEXT, kCtrl},
+                                                   {3453, VK_LEFT, 0},
+                                                   {3454, VK_RIGHT, 0},
+                                                   {3482, VK_HOME, kCtrl | kShift},
+                                                   {3483, VK_END, kCtrl | kShift},
+                                                   {3453, VK_LEFT, kShift},
+                                                   {3454, VK_RIGHT, kShift},
+                                                   {3484, VK_RETURN, kAlt},
+                                                   {3485, VK_UP, 0},
+                                                   {3486, VK_DOWN, 0},
+                                                   {3485, VK_UP, kShift},
+                                                   {3486, VK_DOWN, kShift},
+                                                   {3488, VK_PRIOR, 0},
+                                                   {3487, VK_NEXT, 0},
+                                                   {3489, VK_SPACE, 0},
+                                                   {3455, VK_RETURN, 0},
+                                                   {3471, VK_DELETE, 0},
+                                                   {3481, 'A', kCtrl},
+                                                   {3504, VK_F5, 0}};
+    return keys;
 }
 
-const tagHOSABAR *bars() { return kBars; }
+const tagHOSABAR* bars() { return kBars; }
 
 bool answersHelp(DWORD helpID, DWORD kind) {
-  if (kind != 1)
+    if (kind != 1) return false;
+    if (helpID < 0x10000) return helpID >= 32050 && helpID <= 32229;
+    if (helpID <= 0x1FFFF) {
+        const DWORD command = helpID & 0xFFFF;
+        return command >= 3450 && command <= 3539;
+    }
     return false;
-  if (helpID < 0x10000)
-    return helpID >= 32050 && helpID <= 32229;
-  if (helpID <= 0x1FFFF) {
-    const DWORD command = helpID & 0xFFFF;
-    return command >= 3450 && command <= 3539;
-  }
-  return false;
 }
 
-bool answersOption(DWORD optionID) {
-  return optionID >= 900 && optionID <= 999;
-}
+bool answersOption(DWORD optionID) { return optionID >= 900 && optionID <= 999; }
 
-} // namespace arc_registration
+}  // namespace arc_registration
