@@ -37,6 +37,7 @@ ON_COMMAND(110, &CArcVwSheet::OnQuickPrint)
 ON_UPDATE_COMMAND_UI(110, &CArcVwSheet::OnUpdateQuickPrint)
 ON_COMMAND(202, &CArcVwSheet::OnCopy)
 ON_COMMAND(3507, &CArcVwSheet::OnAsSpreadsheet)
+ON_UPDATE_COMMAND_UI(3507, &CArcVwSheet::OnUpdateAsSpreadsheet)
 END_MESSAGE_MAP()
 
 namespace arc_sheet_view {
@@ -443,21 +444,6 @@ void CArcVwSheet::OnUpdateQuickPrint(CCmdUI* ui) {
 
 void CArcVwSheet::OnCopy() { PrintOrCopy(SheetTableKind::Clipboard, true, false); }
 
+void CArcVwSheet::OnUpdateAsSpreadsheet(CCmdUI* ui) { ui->Enable(archive_ && !archive_->Selection().Selected().empty()); }
+
 void CArcVwSheet::OnAsSpreadsheet() { PrintOrCopy(SheetTableKind::Window, true, true); }
-
-CArcVwSheet* arcShownSheet() {
-    CArcMainMDI* frame = CArcUtil::GetActiveFrame();
-    if (!frame || frame->ViewKind() != CArcMainMDI::kSheetView) return nullptr;
-    CArcDoc* archive = frame->Archive();
-    if (!archive) return nullptr;
-    for (POSITION at = archive->GetFirstViewPosition(); at;)
-        if (auto* sheet = dynamic_cast<CArcVwSheet*>(archive->GetNextView(at))) return sheet;
-    return nullptr;
-}
-
-LRESULT CALLBACK arcCmdSheetAsSpreadsheet(tagHOSACMD* command) {
-    CArcVwSheet* sheet = arcShownSheet();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return sheet ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!sheet) return 0;
-    return sheet->PrintOrCopy(SheetTableKind::Window, true, true) ? 1 : 0;
-}

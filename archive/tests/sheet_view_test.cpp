@@ -273,10 +273,6 @@ TEST_F(SheetView, AsSpreadsheetLeavesATableWindowOpen) {
     EXPECT_STREQ(value, "record 5");
     EXPECT_EQ(shGetRows(table->m_hWnd), 1);
     shDestroyWindow(table->m_hWnd);
-    // Without an archive window showing its sheet the command is off.
-    tagHOSACMD query{};
-    query.nFlags = HOSACMD_QUERYSTATE;
-    EXPECT_EQ(arcCmdSheetAsSpreadsheet(&query), HOSASTATE_DISABLED);
 }
 
 TEST_F(SheetView, ASizeChangeIsTakenAtTheNextIdleTick) {
