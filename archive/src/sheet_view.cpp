@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -97,7 +98,6 @@ void CArcVwSheet::OnInitialUpdate() {
 
 void CArcVwSheet::SetUpGrid() {
     const HWND grid = grid_.m_hWnd;
-    SetColumns();
     spreadSetRowCount(grid, archive_->CachedRows());
     spreadSetLock(grid, SPREAD_ALL, SPREAD_ALL, TRUE);
     // Options kept with the grid for callers that ask for them.
@@ -118,15 +118,26 @@ void CArcVwSheet::SetUpGrid() {
     spreadSetRowHeight(grid, SPREAD_HEADER, spreadGetRowHeight(grid, SPREAD_HEADER) + 2);
     arc_sheet_view::g_headerHeight = spreadGetRowHeight(grid, SPREAD_HEADER);
     spreadSetColors(grid, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOWTEXT));
+    SetColumns();
 }
 
 void CArcVwSheet::SetColumns() {
     const HWND grid = grid_.m_hWnd;
     const std::vector<int>& fields = archive_->ViewMap(kFieldView);
     spreadSetColumnCount(grid, static_cast<int>(fields.size()));
-    for (size_t i = 0; i < fields.size(); ++i)
-        spreadSetText(grid, static_cast<int>(i) + 1, SPREAD_HEADER,
-                      archive_->FieldTable()[static_cast<size_t>(fields[i])].name);
+    // Columns at least as wide as their names in the header font.
+    HDC dc = ::GetDC(grid);
+    HGDIOBJ old = ::SelectObject(dc, boldFont_ ? boldFont_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const char* name = archive_->FieldTable()[static_cast<size_t>(fields[i])].name;
+        const int column = static_cast<int>(i) + 1;
+        spreadSetText(grid, column, SPREAD_HEADER, name);
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, name, static_cast<int>(std::strlen(name)), &extent);
+        spreadSetColumnWidth(grid, column, std::max(spreadGetColumnWidth(grid, column), extent.cx + 8));
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(grid, dc);
 }
 
 void CArcVwSheet::FillTable() {
