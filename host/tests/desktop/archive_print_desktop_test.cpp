@@ -2,7 +2,7 @@
 // archive of two images (made beforehand by a script) opened from the
 // command line, its window showing the records; File > Print by keyboard
 // (Alt+F, P), the print dialog answered with Enter: the PDF printer writes
-// a page for the selected record with its printed fields. Database > Quick
+// a page for the selected record (the first, current one) with its printed fields. Database > Quick
 // Print (Alt+D, Q) prints without asking.
 #include <gtest/gtest.h>
 
@@ -36,10 +36,10 @@ protected:
                            "command 3462 \"lab\" \"" +
                                dir.string() + "\" \"" + (dir / "images").string() +
                                "\" \"\" -1\n"
-                               "command 3456 1 \"Grey field\"\n"
+                               "command 3456 1 \"Grey plate\"\n"
                                "press 1\n"
                                "press 1\n"
-                               "command 3456 2 \"Green field\"\n"
+                               "command 3456 2 \"Green plate\"\n"
                                "quit\n");
         const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
                                            {"--offscreen", "--script", (dir / "make.orvs").string()});
@@ -81,13 +81,15 @@ TEST_F(ArchivePrintOnDesktop, FilePrintAnsweredInThePrintDialog) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
     desktop::screenshot("archive window");
-    const std::string dialog = desktop::openWithKeys({"alt+f", "p"});
+    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << app->errors();
+    desktop::keys({"p"});
+    const std::string dialog = desktop::waitForWindow("^Print$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
-    EXPECT_EQ(desktop::windowName(dialog), "Print");
+    desktop::focus(dialog);
     desktop::keys({"Return"});
     const std::vector<std::string> pages = printedPages();
     ASSERT_EQ(pages.size(), 1u) << app->errors();
-    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Green field"))) << pages[0];
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
@@ -100,6 +102,6 @@ TEST_F(ArchivePrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
     desktop::keys({"q"});
     const std::vector<std::string> pages = printedPages();
     ASSERT_EQ(pages.size(), 1u) << app->errors();
-    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Green field"))) << pages[0];
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
