@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "creator.h"
 #include "module_state.h"
+#include "record_bar.h"
 #include "record_lock.h"
 #include "util.h"
 #include "zylutil/profile.h"
@@ -432,4 +433,5 @@ void CArcDoc::Close() {
 
 void CArcDoc::SelectRecords(int position, bool replace, bool toggle) {
     selection_.Select(position, replace, toggle, &currentPosition_);
+    arcRecordBarRefresh(this);
 }

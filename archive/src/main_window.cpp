@@ -5,36 +5,73 @@
 #include <iterator>
 
 #include "document.h"
+#include "form_view.h"
+#include "gallery_view.h"
+#include "hosa/bars.h"
+#include "hosa/commands.h"
 #include "hosa/module_calls.h"
+#include "load_guard.h"
 #include "module_state.h"
+#include "record_bar.h"
+#include "sheet_view.h"
 #include "texts.h"
 #include "util.h"
+#include "zylgal/requests.h"
+#include "zylmain/bar_states.h"
+#include "zylmain/documents.h"
+#include "zylpal/palette.h"
+#include "zylutil/drag_service.h"
+#include "zylutil/stock_objects.h"
 
 IMPLEMENT_DYNCREATE(CArcMainMDI, CZylMDI)
-IMPLEMENT_DYNCREATE(CArcVwRecords, CView)
 
 BEGIN_MESSAGE_MAP(CArcMainMDI, CZylMDI)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_GETMINMAXINFO()
 ON_WM_MDIACTIVATE()
 ON_WM_CONTEXTMENU()
+ON_WM_DROPFILES()
+ON_COMMAND(3450, &CArcMainMDI::OnViewGallery)
+ON_COMMAND(3451, &CArcMainMDI::OnViewForm)
+ON_COMMAND(3452, &CArcMainMDI::OnViewSheet)
+ON_COMMAND(3489, &CArcMainMDI::OnNextView)
+ON_UPDATE_COMMAND_UI(3450, &CArcMainMDI::OnUpdateViewGallery)
+ON_UPDATE_COMMAND_UI(3451, &CArcMainMDI::OnUpdateViewForm)
+ON_UPDATE_COMMAND_UI(3452, &CArcMainMDI::OnUpdateViewSheet)
+ON_UPDATE_COMMAND_UI(3489, &CArcMainMDI::OnUpdateNextView)
+ON_COMMAND_EX(3460, &CArcMainMDI::OnBarCheck)
+ON_UPDATE_COMMAND_UI(3460, &CArcMainMDI::OnUpdateControlBarMenu)
+ON_COMMAND(3502, &CArcMainMDI::OnCloseWithoutAsking)
+ON_UPDATE_COMMAND_UI(3502, &CArcMainMDI::OnUpdateCloseWithoutAsking)
+ON_MESSAGE(WM_DRAGFEEDBACK, &CArcMainMDI::OnDragFeedback)
+ON_MESSAGE(WM_DRAGDROP, &CArcMainMDI::OnDragDrop)
+ON_MESSAGE(WM_DRAGBEGIN, &CArcMainMDI::OnDragBegin)
+ON_MESSAGE(WM_DRAGEND, &CArcMainMDI::OnDragEnd)
+ON_MESSAGE(WM_DRAGREQUEST, &CArcMainMDI::OnDragRequest)
+ON_MESSAGE(WM_DRAGDONE, &CArcMainMDI::OnDragDone)
 END_MESSAGE_MAP()
 
 namespace arc_main_window {
 
 CArcMainMDI* g_frame = nullptr;
 CDocTemplate* g_template = nullptr;
+std::string g_lastWindowText;
 
 // The panes of the status bar: position, status, access, filter.
 constexpr UINT kPanes[] = {4145, 4146, 4147, 4148};
 // The template's texts: window title, document name.
 constexpr UINT kTemplateText = 5101;
-
-}  // namespace arc_main_window
-
-CArcMainMDI* arcGetArchiveFrame() { return arc_main_window::g_frame; }
-
-namespace arc_main_window {
+constexpr UINT kToolBarId = 3460;
+constexpr DWORD kToolBarFlags = ZYLBAR_CUSTOMIZE | ZYLBAR_MODULE | ZYLBAR_MDIBUTTONS;
+constexpr DWORD kToolBarStyle = 0x5000283C;
+constexpr DWORD kStatusBarStyle = 0x50008200;
+constexpr UINT kStatusBarId = 59393;
+constexpr DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
+constexpr char kWindowClass[] = "ZylDbMdiClass";
+constexpr WORD kImageItemTypes[] = {1, 2};
+constexpr WORD kIconTextItem = 1003;
 
 // True while the application still holds the template (the core replaces
 // its document manager, with the templates in it, while it starts).
@@ -44,7 +81,59 @@ bool applicationHolds(CWinApp* app, CDocTemplate* wanted) {
     return false;
 }
 
+std::string windowText(CWnd* window) {
+    CString text;
+    window->GetWindowText(text);
+    return static_cast<const char*>(text);
+}
+
+// The window text becomes the one remembered and, up to its last ".",
+// the image manager's icon text.
+void rememberWindowText(const std::string& text) {
+    g_lastWindowText = text;
+    const std::string icon = arcIconTextOf(text);
+    for (WORD type : kImageItemTypes) tbSetIconText(type, kIconTextItem, icon.c_str());
+}
+
+// Another archive window that is still open, once this one goes.
+CArcMainMDI* otherArchiveWindow(const CArcMainMDI* leaving) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !g_template || !applicationHolds(app, g_template)) return nullptr;
+    for (POSITION at = g_template->GetFirstDocPosition(); at;) {
+        CDocument* document = g_template->GetNextDoc(at);
+        auto* frame = dynamic_cast<CArcMainMDI*>(CArcUtil::GetDocFrame(dynamic_cast<CArcDoc*>(document)));
+        if (frame && frame != leaving && ::IsWindow(frame->m_hWnd)) return frame;
+    }
+    return nullptr;
+}
+
+// Width of a text in the default GUI font, plus 2 pixels.
+int paneWidth(CWnd* window, const std::string& text) {
+    HDC dc = ::GetDC(window->m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window->m_hWnd, dc);
+    return size.cx + 2;
+}
+
 }  // namespace arc_main_window
+
+CArcMainMDI* arcGetArchiveFrame() { return arc_main_window::g_frame; }
+
+const std::string& arcLastArchiveWindowText() { return arc_main_window::g_lastWindowText; }
+
+std::string arcIconTextOf(const std::string& windowText) {
+    const size_t dot = windowText.rfind('.');
+    return dot == std::string::npos ? windowText : windowText.substr(0, dot);
+}
+
+uint32_t arcNextViewKind(uint32_t kind) {
+    return kind == CArcMainMDI::kGalleryView ? CArcMainMDI::kFormView
+           : kind == CArcMainMDI::kFormView  ? CArcMainMDI::kSheetView
+                                             : CArcMainMDI::kGalleryView;
+}
 
 CDocTemplate* arcDocTemplate() {
     CWinApp* app = AfxGetApp();
@@ -53,7 +142,7 @@ CDocTemplate* arcDocTemplate() {
         return arc_main_window::g_template;
     arc::ResourceScope resources;
     auto* made = new CZylDocTemplate(arc_main_window::kTemplateText, RUNTIME_CLASS(CArcDoc),
-                                     RUNTIME_CLASS(CArcMainMDI), RUNTIME_CLASS(CArcVwRecords));
+                                     RUNTIME_CLASS(CArcMainMDI), RUNTIME_CLASS(CArcVwGallery));
     made->LoadTemplate();
     app->AddDocTemplate(made);  // the application owns it
     arc_main_window::g_template = made;
@@ -66,42 +155,131 @@ CArcMainMDI::CArcMainMDI() = default;
 
 CArcMainMDI::~CArcMainMDI() {
     if (arc_main_window::g_frame == this) arc_main_window::g_frame = nullptr;
+    delete dragGuard_;
+}
+
+BOOL CArcMainMDI::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CZylMDI::PreCreateWindow(cs)) return FALSE;
+    WNDCLASS existing{};
+    if (!::GetClassInfo(AfxGetInstanceHandle(), arc_main_window::kWindowClass, &existing)) {
+        WNDCLASS copy{};
+        if (!::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &copy)) AfxThrowResourceException();
+        copy.lpszClassName = arc_main_window::kWindowClass;
+        copy.hInstance = AfxGetInstanceHandle();
+        if (HICON icon = ::LoadIcon(arc::resourceInstance(), MAKEINTRESOURCE(499))) copy.hIcon = icon;
+        if (!::RegisterClass(&copy)) AfxThrowResourceException();
+    }
+    cs.lpszClass = arc_main_window::kWindowClass;
+    return TRUE;
 }
 
 int CArcMainMDI::OnCreate(LPCREATESTRUCT cs) {
     if (CZylMDI::OnCreate(cs) == -1) return -1;
     arc::ResourceScope resources;
-    if (!statusBar_.Create(this) ||
-        !statusBar_.SetIndicators(arc_main_window::kPanes, static_cast<int>(std::size(arc_main_window::kPanes))))
+    viewKind_ = kGalleryView;
+    if (!gallery_) gallery_ = dynamic_cast<CArcVwGallery*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)));
+    if (!CreateToolBar() || !CreateStatusBar()) return -1;
+    // The MDI client hands the creation context on in its own record.
+    const auto* mdi = static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams);
+    if (!CreateOtherViews(mdi ? reinterpret_cast<CCreateContext*>(mdi->lParam) : nullptr)) return -1;
+    ::DragAcceptFiles(m_hWnd, TRUE);
+    const DWORD accepted[] = {16, 2048, 1024};
+    if (!dragRegister(m_hWnd, 0x30032, 1024, accepted, 3, static_cast<HCURSOR>(utlGetStockObject(UTL_STOCK_NODROP))))
         return -1;
-    // Room for "Record n of m" and a filter clause.
-    const int widths[] = {130, 90, 90, 200};
-    for (int i = 0; i < static_cast<int>(std::size(arc_main_window::kPanes)); ++i)
-        statusBar_.SetPaneInfo(i, arc_main_window::kPanes[i], SBPS_NORMAL, widths[i]);
     arc_main_window::g_frame = this;
+    RecalcLayout();
     return 0;
 }
 
-void CArcMainMDI::OnDestroy() {
-    if (arc_main_window::g_frame == this) arc_main_window::g_frame = nullptr;
-    CZylMDI::OnDestroy();
+bool CArcMainMDI::CreateToolBar() {
+    toolBar_.SetFlags(arc_main_window::kToolBarFlags);
+    if (!toolBar_.Create(this, arc_main_window::kToolBarStyle, arc_main_window::kToolBarId)) return false;
+    // The host knows the bar's buttons once the module registered them.
+    HOSASetButtons(&toolBar_, arc_main_window::kToolBarId);
+    toolBar_.SetWindowText(arcUtil().GetString(500).c_str());
+    toolBar_.SetMenuID(arc_main_window::kToolBarId);
+    barMDILoadState(this, FALSE, nullptr);
+    return true;
 }
 
-void CArcMainMDI::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd) {
-    CZylMDI::OnMDIActivate(activate, activateWnd, deactivateWnd);
-    if (!activate) return;
-    arc_main_window::g_frame = this;
-    if (CArcDoc* doc = Archive()) arc::setActiveDocument(doc);
+bool CArcMainMDI::CreateStatusBar() {
+    using arc_main_window::kPanes;
+    if (!statusBar_.Create(this, arc_main_window::kStatusBarStyle, arc_main_window::kStatusBarId) ||
+        !statusBar_.SetIndicators(kPanes, static_cast<int>(std::size(kPanes))))
+        return false;
+    const int widths[] = {
+        arc_main_window::paneWidth(this, arcUtil().Format(4100, 100000, 100000)),
+        arc_main_window::paneWidth(this, arcUtil().Format(4101, 100000, "(1000000 kB)")),
+        arc_main_window::paneWidth(this, arcUtil().GetString(4102)),
+        2000,
+    };
+    for (int i = 0; i < static_cast<int>(std::size(kPanes)); ++i)
+        statusBar_.SetPaneInfo(i, kPanes[i], SBPS_NORMAL, widths[i]);
+    return true;
 }
 
-void CArcMainMDI::OnContextMenu(CWnd*, CPoint point) { HOSATrackMenu(20100, nullptr, point.x, point.y, 0, 0, 0x4000); }
+bool CArcMainMDI::CreateOtherViews(CCreateContext* context) {
+    CCreateContext made{};
+    if (context) made = *context;
+    else made.m_pCurrentDoc = GetActiveDocument();
+    made.m_pCurrentFrame = this;
+    RECT empty{0, 0, 0, 0};
+    if (!form_) {
+        form_ = static_cast<CArcVwForm*>(RUNTIME_CLASS(CArcVwForm)->CreateObject());
+        if (!form_ || !form_->Create(nullptr, nullptr, arc_main_window::kViewStyle, empty, this, kFormPaneId, &made)) {
+            form_ = nullptr;  // a view that fails deletes itself
+            return false;
+        }
+        form_->ShowWindow(SW_HIDE);
+    }
+    if (!sheet_) {
+        sheet_ = static_cast<CArcVwSheet*>(RUNTIME_CLASS(CArcVwSheet)->CreateObject());
+        if (!sheet_ ||
+            !sheet_->Create(nullptr, nullptr, arc_main_window::kViewStyle, empty, this, kSheetPaneId, &made)) {
+            sheet_ = nullptr;
+            return false;
+        }
+        sheet_->ShowWindow(SW_HIDE);
+    }
+    return true;
+}
 
-CArcDoc* CArcMainMDI::Archive() { return dynamic_cast<CArcDoc*>(GetActiveDocument()); }
+CView* CArcMainMDI::ViewOf(uint32_t kind) const {
+    switch (kind) {
+    case kGalleryView: return gallery_;
+    case kFormView: return form_;
+    case kSheetView: return sheet_;
+    default: return nullptr;
+    }
+}
 
 void CArcMainMDI::SwitchView(uint32_t kind) {
-    if (kind != kGalleryView) return;
+    if (kind == viewKind_ || kind < kGalleryView || kind > kSheetView) return;
+    CView* shown = ViewOf(kind);
+    CView* hidden = ViewOf(viewKind_);
+    if (!shown) return;
+    const uint32_t previous = viewKind_;
+    switch (kind) {
+    case kGalleryView: gallery_->OnViewSwitched(previous); break;
+    case kFormView: form_->OnViewSwitched(previous); break;
+    default: sheet_->OnViewSwitched(previous); break;
+    }
     viewKind_ = kind;
-    if (CArcDoc* doc = Archive()) doc->UpdateAllViews(nullptr, 0);
+    const int formerId = shown->GetDlgCtrlID();
+    shown->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    if (hidden) {
+        hidden->SetDlgCtrlID(formerId);
+        hidden->ShowWindow(SW_HIDE);
+    }
+    shown->ShowWindow(SW_SHOW);
+    SetActiveView(shown);
+    RecalcLayout();
+    arcRecordBarStay(kind == kGalleryView, true);
+}
+
+CArcDoc* CArcMainMDI::Archive() {
+    if (auto* doc = dynamic_cast<CArcDoc*>(GetActiveDocument())) return doc;
+    return gallery_ ? dynamic_cast<CArcDoc*>(gallery_->GetDocument()) : nullptr;
 }
 
 void CArcMainMDI::UpdateStatus() {
@@ -111,34 +289,107 @@ void CArcMainMDI::UpdateStatus() {
         statusBar_.SetPaneText(i, doc->StatusText(static_cast<int>(arc_main_window::kPanes[i])).c_str());
 }
 
-CArcVwRecords::CArcVwRecords() = default;
+void CArcMainMDI::OnViewGallery() { SwitchView(kGalleryView); }
+void CArcMainMDI::OnViewForm() { SwitchView(kFormView); }
+void CArcMainMDI::OnViewSheet() { SwitchView(kSheetView); }
 
-std::string CArcVwRecords::LineOf(int row) const {
-    const auto* doc = dynamic_cast<const CArcDoc*>(GetDocument());
-    if (!doc || row < 0 || row >= doc->CachedRows()) return "";
-    std::string line = std::to_string(doc->CacheTop() + row + 1) + "  ";
-    const int nameIndex = doc->FindFieldIndex(10);
-    if (nameIndex >= 0) {
-        const VARIANT& name = doc->CacheValue(row, nameIndex);
-        if (name.vt == VT_BSTR && name.bstrVal) line += name.bstrVal;
-    }
-    return line;
+void CArcMainMDI::OnNextView() {
+    // The form and the sheet need records; without them the gallery stays.
+    CArcDoc* doc = Archive();
+    const uint32_t next = arcNextViewKind(viewKind_);
+    SwitchView(doc && doc->RecordCount() > 0 ? next : kGalleryView);
 }
 
-void CArcVwRecords::OnDraw(CDC* dc) {
-    const auto* doc = dynamic_cast<const CArcDoc*>(GetDocument());
-    if (!doc) return;
-    TEXTMETRIC metrics{};
-    dc->GetTextMetrics(&metrics);
-    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading + 2;
-    for (int row = 0; row < doc->CachedRows(); ++row) {
-        const std::string line = LineOf(row);
-        dc->TextOut(6, 4 + row * lineHeight, line.c_str(), static_cast<int>(line.size()));
-    }
+void CArcMainMDI::OnUpdateViewGallery(CCmdUI* cmdUI) {
+    cmdUI->Enable(TRUE);
+    cmdUI->SetCheck(viewKind_ == kGalleryView);
 }
 
-void CArcVwRecords::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    CView::OnUpdate(sender, hint, hintObject);
-    Invalidate();
-    if (auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame())) frame->UpdateStatus();
+void CArcMainMDI::OnUpdateViewForm(CCmdUI* cmdUI) {
+    CArcDoc* doc = Archive();
+    cmdUI->Enable(doc && doc->RecordCount() > 0);
+    cmdUI->SetCheck(viewKind_ == kFormView);
+}
+
+void CArcMainMDI::OnUpdateViewSheet(CCmdUI* cmdUI) {
+    CArcDoc* doc = Archive();
+    cmdUI->Enable(doc && doc->RecordCount() > 0);
+    cmdUI->SetCheck(viewKind_ == kSheetView);
+}
+
+void CArcMainMDI::OnUpdateNextView(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+
+void CArcMainMDI::OnGetMinMaxInfo(MINMAXINFO* info) {
+    info->ptMinTrackSize.x = ::GetSystemMetrics(SM_CXVSCROLL) + 177;
+    info->ptMinTrackSize.y = 167;
+    CZylMDI::OnGetMinMaxInfo(info);
+}
+
+void CArcMainMDI::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd) {
+    CZylMDI::OnMDIActivate(activate, activateWnd, deactivateWnd);
+    const bool activated = activate && activateWnd == this;
+    arcRecordBarStay(activated && viewKind_ == kGalleryView, true);
+    if (activated) TakeActivation();
+}
+
+void CArcMainMDI::TakeActivation() {
+    arc_main_window::rememberWindowText(arc_main_window::windowText(this));
+    arc_main_window::g_frame = this;
+    CArcDoc* doc = Archive();
+    if (doc) arc::setActiveDocument(doc);
+    arcRecordBarRefresh(doc);
+    if (viewKind_ == kSheetView) return;
+    if (CWnd* main = AfxGetMainWnd()) palRealizePaletteEx(main, 4, FALSE);
+    if (CView* shown = ViewOf(viewKind_)) shown->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CArcMainMDI::OnContextMenu(CWnd*, CPoint point) { HOSATrackMenu(20100, nullptr, point.x, point.y, 0, 0, 0x4000); }
+
+LRESULT CArcMainMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CZylMDI::WindowProc(message, wParam, lParam);
+    const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+    if (message == WM_SYSCOMMAND && (command == SC_MAXIMIZE || command == SC_RESTORE) && viewKind_ == kFormView &&
+        form_ && ::IsWindow(form_->m_hWnd))
+        RecalcLayout();
+    return result;
+}
+
+DWORD CArcMainMDI::CloseSubDoc(int ask, int passOn, DWORD) {
+    // While the host closes every document (command 503) it asks itself.
+    if (HOSAGetOnCommandInfo(503, nullptr)) return 1;
+    return static_cast<DWORD>(CloseArchiveWindow(ask != 0 && passOn == 0));
+}
+
+int CArcMainMDI::CloseArchiveWindow(bool ask) {
+    if (ask && !(::GetKeyState(VK_SHIFT) & 0x8000)) {
+        const int answer = arcMessageWithText(3938, arc_main_window::windowText(this), MB_YESNO | MB_ICONQUESTION, IDNO);
+        if (answer != IDYES) return answer;
+    }
+    SwitchView(kGalleryView);
+    docDestroy(m_hWnd);
+    return 1;
+}
+
+void CArcMainMDI::OnClose() { CloseArchiveWindow(true); }
+
+void CArcMainMDI::OnCloseWithoutAsking() { CloseArchiveWindow(false); }
+
+void CArcMainMDI::OnUpdateCloseWithoutAsking(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+
+void CArcMainMDI::OnDestroy() {
+    dragUnregister(m_hWnd);
+    if (m_hAccelTable) {
+        ::DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = nullptr;
+    }
+    barMDISaveState(this, FALSE, nullptr);
+    if (arc_main_window::g_frame == this) arc_main_window::g_frame = nullptr;
+    CZylMDI::OnDestroy();
+    CMDIFrameWnd* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
+    if (active && active != this && dynamic_cast<CArcMainMDI*>(active)) return;
+    if (CArcMainMDI* other = arc_main_window::otherArchiveWindow(this))
+        arc_main_window::rememberWindowText(arc_main_window::windowText(other));
+    else
+        arc_main_window::rememberWindowText("");
 }

@@ -1,8 +1,10 @@
 // The library entry point of the module: it joins the framework's chain of
-// extension libraries and starts the module when the host loads it.
+// extension libraries, lets the base library accept the module and starts
+// it when the host loads it.
 #include <afx/extension.h>
 
 #include "module.h"
+#include "zylbase/application.h"
 
 namespace archive_entry {
 
@@ -12,7 +14,7 @@ BOOL entry(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (!AfxInitExtensionModule(g_extension, instance)) return FALSE;
         new CDynLinkLibrary(g_extension);
-        if (arcModuleInit(instance)) return TRUE;
+        if (appCheckDllVersion(0, 0, instance, 0, ZYLBASE_INTERFACE_VERSION) && arcModuleInit(instance)) return TRUE;
         arcModuleExit();
         AfxTermExtensionModule(g_extension);
         return FALSE;
@@ -28,4 +30,4 @@ BOOL entry(HINSTANCE instance, DWORD reason, LPVOID) {
 
 DLL_ENTRY_POINT(archive_entry::entry)
 
-extern "C" DWORD RequiredResourceDllVersion(void) { return 0x10001; }
+DWORD RequiredResourceDllVersion(void) { return 0x10005; }

@@ -13,4 +13,4 @@ void arcSetPrintProcedures(bool install);
 // Prints the archive's selected records, a page per record in selection
 // order: with the print dialog (withDialog) or on the default printer.
 // FALSE when nothing was printed (cancelled, no selection, printer failure).
-BOOL arcPrintRecords(CArcDoc *archive, bool withDialog);
+BOOL arcPrintRecords(CArcDoc* archive, bool withDialog);

@@ -12,6 +12,7 @@
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
+#include "window_printing.h"
 #include "context_menus.h"
 #include "host_bars.h"
 #include "apply_filters_command.h"
@@ -98,7 +99,7 @@ BEGIN_MESSAGE_MAP(CHostApp, CWinApp)
     ON_COMMAND(ID_EDIT_COPY, &CHostApp::OnEditCopy)
     ON_COMMAND(ID_DIAGRAM_PROPERTIES, &CHostApp::OnDiagramProperties)
     ON_COMMAND(ID_DIAGRAM_ARRANGE, &CHostApp::OnDiagramArrange)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateDiagramCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CHostApp::OnUpdateFilePrint)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CHostApp::OnUpdateEditCopy)
     ON_COMMAND(ID_EDIT_PASTE, &CHostApp::OnEditPaste)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CHostApp::OnUpdateEditPaste)
@@ -436,7 +437,17 @@ void CHostApp::OnHelp() { WinHelp(0, kHelpContents); }
 
 void CHostApp::OnContextHelp() { m_bHelpMode = !m_bHelpMode; }
 
-void CHostApp::OnFilePrint() { printDiagram(); }
+// A window that prints its own contents (an archive window's records) takes
+// the command; otherwise the active diagram prints.
+void CHostApp::OnFilePrint() {
+    if (activeWindowPrintsItself(MainFrame()))
+        printActiveWindow(MainFrame());
+    else
+        printDiagram();
+}
+void CHostApp::OnUpdateFilePrint(CCmdUI* cmdUI) {
+    cmdUI->Enable(isDiagramActive() || activeWindowPrintsItself(MainFrame()));
+}
 // Copy takes the active diagram, or the active image; Paste puts the
 // clipboard's image into a free image buffer.
 void CHostApp::OnEditCopy() {

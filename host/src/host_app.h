@@ -64,7 +64,10 @@ public:
     afx_msg void OnHelp();
     afx_msg void OnContextHelp();
     // ---- documents of the diagram library and the Options sheet --------------
+    // Prints the active diagram, or the active window that prints itself
+    // (window_printing.h).
     afx_msg void OnFilePrint();
+    afx_msg void OnUpdateFilePrint(CCmdUI* cmdUI);
     afx_msg void OnEditCopy();
     afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
     afx_msg void OnEditPaste();

@@ -150,6 +150,9 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
     for (const hosa::RegisteredBar& registered : hosa::registeredBars()) {
         // A document window that made its own bar of the id keeps it there.
         if (CZylToolBar::GetBarByBarID(registered.barID)) continue;
+        // Buttons registered without title and command belong to a bar that
+        // a module makes inside its own window (the archive's record bar).
+        if (!registered.titleID && !registered.command) continue;
         auto bar = std::make_unique<CZylToolBar>();
         DWORD flags = ZYLBAR_CUSTOMIZE | ZYLBAR_SAVESTATE | ZYLBAR_HOSTSIZE;
         if (registered.flags & HOSABAR_SHOWN) flags |= ZYLBAR_WANTVISIBLE;

@@ -1,5 +1,6 @@
 #include "host_events.h"
 
+#include "hosa/file_events.h"
 #include "hosa/hooks.h"
 
 namespace host {
@@ -23,10 +24,10 @@ constexpr HostEvent kHostEvents[] = {
     {MH_STORELABELS, answerDone},
     {MH_IDLE, answerNone},
     {MH_OPTIONPAGES, answerDone},  // a property sheet is built: it shows unless a module says no
-    {14025, answerNone},         // an image file is loaded or saved
+    {MH_IMAGEFILE, answerDone},  // an image file was loaded or saved: taken unless a module says no
     {14027, answerNone},         // option commands
     {14028, answerNone},         // the display changed
-    {14031, answerNone},         // a file was opened
+    {MH_FILEOPENED, answerNone},  // a file was opened
     {14033, answerNone},         // an image buffer changed
     {14040, answerNone},         // full-screen display
     {14041, answerNone},         // a line the macro recorder made

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosa/file_events.h"
 #include "hosa/hooks.h"
 #include "hosa/host.h"
 #include "host_events.h"
@@ -89,6 +90,9 @@ TEST_F(HostEvents, ShutDownRemovesTheTemplates) {
     // Nobody joined: the default answers.
     EXPECT_EQ(menuCallFirstHook(MH_CREATETEMPLATES, 0), 1);
     EXPECT_EQ(menuCallFirstHook(MH_IDLE, 0), 0);
+    // A loaded or saved image is taken unless a module says no.
+    EXPECT_EQ(menuCallFirstHook(MH_IMAGEFILE, 0), 1);
+    EXPECT_EQ(menuCallFirstHook(MH_FILEOPENED, 0), 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 """Draws the viewport library's button bitmaps beside this script: a strip
 of 18 x 16 images (21310) and one of 27 x 21 images (21311), simple glyphs
 on the light grey button face. Images: 0 fit the window, 1 fit the zoom,
-2 tile view, 3 single view, 4 to 7 spare frames, 8 the full image."""
+2 tile view, 3 single view, 4 to 7 spare frames, 8 the full image, 9 a spare
+frame, 10 a loose pin and 11 a pin stuck in (the archive's record bar: kept
+open or not)."""
 import sys
 from pathlib import Path
 
@@ -42,7 +44,20 @@ def full_image(d, b):
     d.rectangle([b(5, 4), b(12, 11)], fill=WHITE)
 
 
-GLYPHS = [fit_window, fit_zoom, tile, single, frame, frame, frame, frame, full_image]
+def loose_pin(d, b):
+    d.ellipse([b(2, 5), b(7, 10)], fill=BLUE, outline=BLACK)
+    d.rectangle([b(7, 6), b(11, 9)], fill=WHITE, outline=BLACK)
+    d.line([b(11, 7), b(16, 7)], fill=BLACK)
+
+
+def stuck_pin(d, b):
+    d.ellipse([b(6, 1), b(11, 6)], fill=BLUE, outline=BLACK)
+    d.rectangle([b(7, 6), b(10, 10)], fill=WHITE, outline=BLACK)
+    d.line([b(8, 10), b(8, 15)], fill=BLACK)
+    d.line([b(3, 15), b(14, 15)], fill=SHADOW)
+
+
+GLYPHS = [fit_window, fit_zoom, tile, single, frame, frame, frame, frame, full_image, frame, loose_pin, stuck_pin]
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosa/hooks.h"
+#include "image_file_event.h"
 #include "image_formats.h"
 #include "manager_actions.h"
 #include "manager_link.h"
@@ -109,7 +110,7 @@ extern "C" BOOL imgSetInvalidFileNameMode(BOOL on) {
 }
 
 extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
-    if (!path || !imgLoad(buffer, path)) return FALSE;
+    if (!path || !zylbase::loadImageFile(buffer, path)) return FALSE;
     // The buffer now shows that file: saving and workspaces find it there.
     char longPath[MAX_PATH];
     const std::string full = sysCvtToLongFileName(path, longPath, MAX_PATH) ? longPath : path;
@@ -118,6 +119,7 @@ extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     const size_t slash = full.find_last_of("/\\");
     // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    zylbase::announceImageFile(buffer, full.c_str());
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The base library's image files: TIFF itself, every other extension
 // through zylfile (bound by name).
 #include "file_replace.h"
+#include "image_file_event.h"
 #include "image_formats.h"
 #include "tiff_files.h"
 #include "zylfile_binding.h"
@@ -9,6 +10,8 @@
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 
+#include <hosa/file_events.h>
+#include <hosa/hooks.h>
 #include <imgkit/tiff_memory.h>
 #include <kpx/kpx.h>
 #include <wem_paths.h>
@@ -186,7 +189,7 @@ bool writeImageFile(WORD buffer, LPCSTR path, int compression)
 
 // Whoever loads, the image manager and the views learn the buffer's new
 // size and kind.
-extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
+bool zylbase::loadImageFile(WORD buffer, LPCSTR path)
 {
     imgSetFileProblem(nullptr);
     const bool hadImage = bmpGetType(buffer) != 0;
@@ -196,10 +199,24 @@ extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
             imgFree(buffer);
         if (*imgGetFileProblem() == '\0')
             imgSetFileProblem("its data cannot be read");
-        return FALSE;
+        return false;
     }
     bmpInvalidateView(buffer, KPX_INVALIDATE_ALL, 0);
     imgRaiseChanged(buffer, IMGCHANGE_SIZE | IMGCHANGE_TYPE);
+    return true;
+}
+
+void zylbase::announceImageFile(WORD buffer, LPCSTR path)
+{
+    tagMHIMAGEFILE record{path, buffer};
+    menuCallFirstHook(MH_IMAGEFILE, reinterpret_cast<LPARAM>(&record));
+}
+
+extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
+{
+    if (!zylbase::loadImageFile(buffer, path))
+        return FALSE;
+    zylbase::announceImageFile(buffer, path);
     return TRUE;
 }
 
@@ -212,6 +229,8 @@ extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
     }
     const bool saved = zylbase::replaceFile(
         path, [buffer, compression](const char* temporary) { return writeImageFile(buffer, temporary, compression); });
+    if (saved)
+        zylbase::announceImageFile(buffer, path);
     return saved ? TRUE : FALSE;
 }
 

@@ -1,17 +1,23 @@
-// Opening files as documents through the application's document templates,
-// and the application's recent-file list. Both go to the framework's own
-// members: the host application may forward its overrides of them to the
-// application core, which forwards here.
+// Opening files as documents through the application's document templates
+// (announced to the host), and the application's recent-file list. Both go
+// to the framework's own members: the host application may forward its
+// overrides of them to the application core, which forwards here.
 #include <vector>
 
 #include "afx/docmanager.h"
+#include "afx/document.h"
 #include "afx/doctemplate.h"
+#include "afx/frame.h"
+#include "afx/view.h"
 #include "afx/winapp.h"
 #include "base_module.h"
+#include "hosa/file_events.h"
+#include "hosa/hooks.h"
 #include "image_documents.h"
 #include "resource.h"
 #include "zylbase/documents.h"
 #include "zylbase/image_events.h"
+#include "zylbase/status.h"
 #include "zylutil/messages.h"
 #include "zylutil/system.h"
 
@@ -29,6 +35,15 @@ bool someTemplateTakes(CDocManager& manager, LPCSTR path) {
     return false;
 }
 
+// Host event 14031 with the frame window that shows the document.
+void announceOpenedFile(CDocument& doc, LPCSTR path) {
+    POSITION pos = doc.GetFirstViewPosition();
+    CView* view = pos ? doc.GetNextView(pos) : nullptr;
+    CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+    tagMHFILEOPENED record{frame ? frame->GetSafeHwnd() : nullptr, path, 0};
+    menuCallFirstHook(MH_FILEOPENED, reinterpret_cast<LPARAM>(&record));
+}
+
 }  // namespace
 
 CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId) {
@@ -41,17 +56,18 @@ CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId) {
         return nullptr;
     }
     const bool templateTakes = someTemplateTakes(*app->m_pDocManager, full.data());
-    // An image that does not load has told the user why.
-    if (!templateTakes && docIsImageFile(full.data(), 0, 0)) return openImageDocument(full.data(), subDocId);
-    if (!templateTakes) {
+    if (!templateTakes && !docIsImageFile(full.data(), 0, 0)) {
         utlWarning(baseInstance(), nullptr, IDS_NO_DOCUMENT_TYPE, MB_OK | MB_ICONSTOP, full.data());
         return nullptr;
     }
     // A document that does not load has told the user why.
-    return app->m_pDocManager->OpenDocumentFile(full.data());
+    CDocument* doc = templateTakes ? app->m_pDocManager->OpenDocumentFile(full.data())
+                                   : openImageDocument(full.data(), subDocId);
+    if (doc) announceOpenedFile(*doc, full.data());
+    return doc;
 }
 
 void menuAddToRecentFileList(LPCSTR path, DWORD) {
     CWinApp* app = AfxGetApp();
-    if (app && path && *path) app->CWinApp::AddToRecentFileList(path);
+    if (app && path && *path && menuIsFileMenuEnabled()) app->CWinApp::AddToRecentFileList(path);
 }

@@ -89,3 +89,8 @@ extern "C" BOOL menuEnableFileMenu(BOOL on)
     gFileMenu = on != FALSE;
     return previous;
 }
+
+extern "C" BOOL menuIsFileMenuEnabled(void)
+{
+    return gFileMenu ? TRUE : FALSE;
+}

@@ -205,6 +205,11 @@ TEST_F(BaseDocuments, RecentFilesGoToTheFrameworksList) {
     ASSERT_EQ(app->m_pRecentFileList->GetCount(), 1);
     EXPECT_EQ((*app->m_pRecentFileList)[0], path.c_str());
     EXPECT_EQ(app->forwardedRecent, 0);
+    // Files loaded while the file menu is off stay out of the list.
+    const BOOL before = menuEnableFileMenu(FALSE);
+    menuAddToRecentFileList(makeFile("quiet.txt", "q").c_str(), 0);
+    menuEnableFileMenu(before);
+    EXPECT_EQ(app->m_pRecentFileList->GetCount(), 1);
 }
 
 TEST_F(BaseDocuments, SaveLogWritesOneLinePerSave) {

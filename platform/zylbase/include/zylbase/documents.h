@@ -20,7 +20,8 @@ extern "C" {
 // the application's OpenDocumentFile (which may lead back here). NULL when
 // the file cannot be opened: it does not exist or no template takes it
 // (a stop box says so) or it does not load (its document, or for an image
-// a stop box, says why).
+// a stop box, says why). An opened file is announced through host event
+// 14031 (hosa/file_events.h) with the document's frame window.
 CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId);
 
 // The message procedure of every document window: the base library's own
@@ -30,7 +31,8 @@ CDocument* baseOpenDocumentFile(LPCSTR path, DWORD subDocId);
 LRESULT baseDocWindowProc(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Adds a path to the host application's recent-file list (the framework's
-// own list, never through an override of the application).
+// own list, never through an override of the application); nothing while
+// menuEnableFileMenu has switched the list off.
 void menuAddToRecentFileList(LPCSTR path, DWORD reserved);
 
 // The text control (an edit window) of a text document window; NULL for

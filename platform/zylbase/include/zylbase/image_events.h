@@ -47,7 +47,8 @@ WORD imgLoadIntoFreeBuffer(LPCSTR path);
 // Loads an image file into a given buffer as a document: its title becomes
 // the file's name and its file name the file's path, marked as a path the
 // image cannot be saved to (imgHasInvalidPath) while the invalid-file-name
-// mode is on.
+// mode is on. Host event 14025 (hosa/file_events.h) tells about the
+// image once it is named, so that its handlers have the last word.
 BOOL imgLoadTitled(WORD buffer, LPCSTR path);
 // The invalid-file-name mode (off at start): while it is on, images loaded
 // as documents are marked so that nothing saves back to a file that was

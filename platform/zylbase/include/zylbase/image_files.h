@@ -18,7 +18,8 @@ extern "C" {
 
 // Loads a file into `buffer` (created anew); TRUE on success. DICOM Part 10
 // files go to the DICOM library (uncompressed grey and RGB images). A
-// buffer that held no image holds none after a failure either.
+// buffer that held no image holds none after a failure either. A loaded
+// image is announced through host event 14025 (hosa/file_events.h).
 BOOL imgLoad(WORD buffer, LPCSTR path);
 // TRUE when the file is a TIFF file that can be read; `own` (may be null)
 // tells whether it is one of the workbench's own, with its properties in
@@ -28,7 +29,8 @@ BOOL imgIsZylTIF(LPCSTR path, BOOL* own);
 // current frame as a DICOM Part 10 file) through the DICOM library, other
 // extensions through zylfile with `compression` as the quality. The file is
 // written beside its place and takes it only when complete: a failed save
-// leaves what was there. TRUE on success.
+// leaves what was there. TRUE on success, after host event 14025 told
+// about the saved file.
 BOOL imgSave(WORD buffer, LPCSTR path, int compression);
 // Why the last imgLoad or imgSave failed, in words for the user ("the TIFF
 // reader cannot handle images with IEEE floating-point samples"); empty

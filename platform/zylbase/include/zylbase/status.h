@@ -24,7 +24,10 @@ void statusShowGripper(BOOL show);
 BOOL appGetPreviewMode(void);
 BOOL appSetPreviewMode(BOOL on);
 void appDiscardLoadedPreview(void);
-// The file menu on or off during a load; the previous state.
+// The file menu on or off during a load: while off, loaded files stay out
+// of the recent-file list. The previous state.
 BOOL menuEnableFileMenu(BOOL on);
+// Whether the file menu is on.
+BOOL menuIsFileMenuEnabled(void);
 
 }  // extern "C"
