@@ -103,9 +103,10 @@ void arcDrawTransparentBitmap(HDC dc, int x, int y, HBITMAP bitmap, COLORREF tra
     const COLORREF oldBack = ::SetBkColor(copyDc, transparentColour);
     ::BitBlt(maskDc, 0, 0, w, h, copyDc, 0, 0, SRCCOPY);
     ::SetBkColor(copyDc, oldBack);
-    // Transparent pixels of the copy turn black (destination AND NOT mask).
-    ::SetBkColor(copyDc, RGB(0, 0, 0));
-    ::SetTextColor(copyDc, RGB(255, 255, 255));
+    // Transparent pixels of the copy turn black (destination AND NOT mask):
+    // the mask's 1 bits arrive as the background colour, white.
+    ::SetBkColor(copyDc, RGB(255, 255, 255));
+    ::SetTextColor(copyDc, RGB(0, 0, 0));
     ::BitBlt(copyDc, 0, 0, w, h, maskDc, 0, 0, 0x220326);
     if (invert) ::BitBlt(copyDc, 0, 0, w, h, maskDc, 0, 0, NOTSRCERASE);
     const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0)), oldBackground = ::SetBkColor(dc, RGB(255, 255, 255));

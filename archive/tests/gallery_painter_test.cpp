@@ -1,12 +1,12 @@
 // Gallery cells painted into a window, saved as PNG and read back with
 // Pillow: selection frames, cell edges and label colours.
+#include "gallery_painter.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <sstream>
-
-#include "gallery_painter.h"
 #include "orvtest/orvtest.h"
+#include "png_pixels.h"
 
 namespace {
 
@@ -33,20 +33,6 @@ LRESULT CALLBACK paintCells(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     EndPaint(window, &paint);
     return 0;
-}
-
-// The colour at x, y of a PNG file, as 0x00BBGGRR like a COLORREF.
-std::vector<COLORREF> pixels(const std::string& png, const std::vector<POINT>& at) {
-    std::string script = "from PIL import Image\nimage = Image.open('" + png + "').convert('RGB')\n";
-    for (const POINT& p : at)
-        script += "r, g, b = image.getpixel((" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                  "))\nprint(r | g << 8 | b << 16)\n";
-    const auto result = orvtest::runTool(orvtest::kPython, {"-c", script});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::istringstream lines(result.out);
-    std::vector<COLORREF> colours;
-    for (COLORREF c; lines >> c;) colours.push_back(c);
-    return colours;
 }
 
 TEST(GalleryPainter, FramesAndLabelsShowTheSelection) {
@@ -85,11 +71,10 @@ TEST(GalleryPainter, FramesAndLabelsShowTheSelection) {
     };
     std::vector<POINT> at;
     for (const Probe& p : probes) at.push_back(p.at);
-    const std::vector<COLORREF> found = pixels(png, at);
+    const std::vector<COLORREF> found = arctest::pngPixels(png, at);
     ASSERT_EQ(found.size(), std::size(probes));
     for (size_t i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i], probes[i].sysColor < 0 ? RGB(0, 0, 0) : GetSysColor(probes[i].sysColor))
-            << probes[i].what;
+        EXPECT_EQ(found[i], probes[i].sysColor < 0 ? RGB(0, 0, 0) : GetSysColor(probes[i].sysColor)) << probes[i].what;
 }
 
 }  // namespace
