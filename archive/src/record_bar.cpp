@@ -80,8 +80,12 @@ bool CArcRecordBar::Make(const POINT* point) {
     ClientToScreen(&at);
     at.y += 30;
     EnableDocking(0);
-    SetWindowText(arcUtil().GetString(kTitleString).c_str());
+    const std::string title = arcUtil().GetString(kTitleString);
+    SetWindowText(title.c_str());
     mainFrame->FloatControlBar(this, at, CBRS_ALIGN_TOP);
+    // The floating frame shows the bar's title.
+    if (const HWND floating = ::GetAncestor(m_hWnd, GA_ROOT); floating != mainFrame->m_hWnd)
+        ::SetWindowText(floating, title.c_str());
     if (!MakeToolBar(mainFrame)) {
         Discard();
         return false;
