@@ -226,6 +226,14 @@ void CArcRecordBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
         if (const HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::EnableWindow(control, TRUE);
 }
 
+BOOL CArcRecordBar::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
+        ShowForActiveArchive();
+        return TRUE;
+    }
+    return CDialogBar::PreTranslateMessage(message);
+}
+
 LRESULT CArcRecordBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:

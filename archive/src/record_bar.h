@@ -60,6 +60,8 @@ public:
     // Controls 1000 and 1002 are always enabled; the field lines are no
     // command controls.
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    // Escape in the bar closes it, as the Cancel of a dialog.
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
