@@ -28,9 +28,9 @@ constexpr UINT kFocusLeftMessage = WM_APP + 0x45;
 HFONT stockFont(int index) { return static_cast<HFONT>(utlGetStockObject(index)); }
 
 HWND makeLine(HWND bar, int id, const std::string& text, const RECT& at, HFONT font) {
-    const HWND line = ::CreateWindowEx(0, "STATIC", text.c_str(), kLineStyle, at.left, at.top, at.right - at.left,
-                                       at.bottom - at.top, bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       nullptr, nullptr);
+    const HWND line =
+        ::CreateWindowEx(0, "STATIC", text.c_str(), kLineStyle, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                         bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (line) ::SendMessage(line, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return line;
 }
@@ -117,8 +117,7 @@ void CArcRecordBar::Discard() {
     }
     // The floating frame made for the bar goes with it.
     CFrameWnd* floating = IsFloating() ? GetDockingFrame() : nullptr;
-    if (floating && floating != m_pDockSite && ::IsWindow(floating->m_hWnd))
-        floating->DestroyWindow();
+    if (floating && floating != m_pDockSite && ::IsWindow(floating->m_hWnd)) floating->DestroyWindow();
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
     toolBar_ = nullptr;
 }
@@ -176,8 +175,7 @@ void CArcRecordBar::Fill(CArcDoc* archive, bool rebuild) {
             if (!recordBarLineFits(top, g.lineHeight, height)) break;
             std::string label = lines[i].name;
             CArcUtil::FitText(dc, g.labelWidth - 5, &label, labelFont);
-            makeLine(m_hWnd, labelId, label + ":", {10, top, 10 + g.labelWidth - 9, top + g.lineHeight + 1},
-                     labelFont);
+            makeLine(m_hWnd, labelId, label + ":", {10, top, 10 + g.labelWidth - 9, top + g.lineHeight + 1}, labelFont);
             shownNames_.push_back(lines[i].name);
         }
         std::string value = lines[i].value;
@@ -216,8 +214,7 @@ void CArcRecordBar::Paint() {
 void CArcRecordBar::OnFocusLeft() {
     const HWND focus = ::GetFocus();
     if (focus && focus == ::GetDlgItem(m_hWnd, kFocusControlId)) return;
-    const bool toToolBar =
-        toolBar_ && focus && (focus == toolBar_->m_hWnd || ::IsChild(toolBar_->m_hWnd, focus));
+    const bool toToolBar = toolBar_ && focus && (focus == toolBar_->m_hWnd || ::IsChild(toolBar_->m_hWnd, focus));
     if (!toToolBar) ShowForActiveArchive();
 }
 

@@ -63,8 +63,7 @@ void arcRecordBarUpdateButton() {
     else
         HOSAModifyButton(&stuck, &loose);
     // The host renews only the bars it made itself.
-    if (g_recordBar && g_recordBar->ToolBar())
-        HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
+    if (g_recordBar && g_recordBar->ToolBar()) HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
 }
 
 BOOL arcRegisterRecordToolBar() {
@@ -75,7 +74,8 @@ BOOL arcRegisterRecordToolBar() {
 
 LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command) {
     if (queryState(command)) {
-        const DWORD state = g_keepOpen ? HOSASTATE_ENABLED | HOSASTATE_CHECKED : HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
+        const DWORD state =
+            g_keepOpen ? HOSASTATE_ENABLED | HOSASTATE_CHECKED : HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
         return CArcUtil::GetActiveFrame() ? state : state + 1;
     }
     g_keepOpen = !g_keepOpen;

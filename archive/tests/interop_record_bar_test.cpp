@@ -52,18 +52,21 @@ protected:
 
 TEST_F(RecordBarScript, TheMenuCommandsShowTheCurrentRecord) {
     const std::string db = (dir / "db").string();
-    const auto shown = run("load cell.tif 1\n"
-                           "command 3462 \"Bar\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
-                           "command 3456 1 \"first record\"\n"
-                           "press 1\n"
-                           "press 1\n"
-                           "command 3456 1 \"second record\"\n"
-                           "command 3473\n"
-                           "command 3484\n"
-                           "render bar.png \"Record\"\n"
-                           "command 3484\n"
-                           "render main.png\n"
-                           "quit\n");
+    const auto shown =
+        run("load cell.tif 1\n"
+            "command 3462 \"Bar\" \"" +
+            db + "\" \"" + db +
+            "\" \"\" -1\n"
+            "command 3456 1 \"first record\"\n"
+            "press 1\n"
+            "press 1\n"
+            "command 3456 1 \"second record\"\n"
+            "command 3473\n"
+            "command 3484\n"
+            "render bar.png \"Record\"\n"
+            "command 3484\n"
+            "render main.png\n"
+            "quit\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
     const auto [yellow, dark] = yellowAndDark(dir / "bar.png");
     EXPECT_GT(yellow, 5000) << "the yellow panel";

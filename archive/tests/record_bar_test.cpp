@@ -155,10 +155,10 @@ TEST_F(RecordBar, ShowsTheNamesAndValuesOfViewZero) {
     };
     // The panel is the client area less 8 left, tool bar + 5 top, 5 right
     // and bottom, drawn 3 pixels up and left of its shadow.
-    const PngProbe found = probe(
-        png, {at(7, h - 12), at(w - 7, h / 2), at(w / 2, h - 6), at(5, h / 2), at(2, h / 2), at(w - 2, top + 1)},
-        {area(g.labelWidth + 5, g.firstTop, w - 10, g.firstTop + g.lineHeight),                    // value 0
-         area(10, g.firstTop + 4 * g.lineStep, w - 10, g.firstTop + 4 * g.lineStep + g.lineHeight)});  // line 4
+    const PngProbe found =
+        probe(png, {at(7, h - 12), at(w - 7, h / 2), at(w / 2, h - 6), at(5, h / 2), at(2, h / 2), at(w - 2, top + 1)},
+              {area(g.labelWidth + 5, g.firstTop, w - 10, g.firstTop + g.lineHeight),                        // value 0
+               area(10, g.firstTop + 4 * g.lineStep, w - 10, g.firstTop + 4 * g.lineStep + g.lineHeight)});  // line 4
     ASSERT_EQ(found.colours.size(), 6u);
     EXPECT_EQ(found.colours[0], CArcRecordBar::kPanelColor) << "the yellow panel";
     EXPECT_EQ(found.colours[1], ::GetSysColor(COLOR_BTNSHADOW)) << "the shadow on the right";

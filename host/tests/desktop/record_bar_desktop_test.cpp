@@ -41,17 +41,16 @@ protected:
         int pinX = -1, pinY = -1;
     };
     static BarPicture look(const std::string& window, const std::string& name) {
-        std::vector<std::string> args{
-            "-c",
-            "import sys\nfrom PIL import Image\n"
-            "im = Image.open(sys.argv[1]).convert('RGB')\n"
-            "x, y, w, h = map(int, sys.argv[2:6])\n"
-            "box = [(i, j) for i in range(x, x + w) for j in range(y, y + h)]\n"
-            "yellow = sum(1 for p in box if im.getpixel(p) == (255, 255, 191))\n"
-            "blue = [p for p in box if p[1] < y + 60 and im.getpixel(p) == (0, 64, 160)]\n"
-            "cx = sum(p[0] for p in blue) // len(blue) if blue else -1\n"
-            "cy = sum(p[1] for p in blue) // len(blue) if blue else -1\n"
-            "print(yellow, cx, cy)\n"};
+        std::vector<std::string> args{"-c",
+                                      "import sys\nfrom PIL import Image\n"
+                                      "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                      "x, y, w, h = map(int, sys.argv[2:6])\n"
+                                      "box = [(i, j) for i in range(x, x + w) for j in range(y, y + h)]\n"
+                                      "yellow = sum(1 for p in box if im.getpixel(p) == (255, 255, 191))\n"
+                                      "blue = [p for p in box if p[1] < y + 60 and im.getpixel(p) == (0, 64, 160)]\n"
+                                      "cx = sum(p[0] for p in blue) // len(blue) if blue else -1\n"
+                                      "cy = sum(p[1] for p in blue) // len(blue) if blue else -1\n"
+                                      "print(yellow, cx, cy)\n"};
         for (const std::string& a : desktop::screenshotArea(name, desktop::windowGeometry(window))) args.push_back(a);
         const auto r = orvtest::runTool(orvtest::kPython, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -65,9 +64,10 @@ protected:
 TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     const fs::path image = dir / "cells.png";
     const auto written = orvtest::runTool(
-        orvtest::kPython, {"-c", "import sys\nfrom PIL import Image, ImageDraw\n"
-                                 "im = Image.new('L', (80, 60), 40)\nImageDraw.Draw(im).ellipse((20, 10, 60, 50), fill=200)\n"
-                                 "im.save(sys.argv[1])\n",
+        orvtest::kPython, {"-c",
+                           "import sys\nfrom PIL import Image, ImageDraw\n"
+                           "im = Image.new('L', (80, 60), 40)\nImageDraw.Draw(im).ellipse((20, 10, 60, 50), fill=200)\n"
+                           "im.save(sys.argv[1])\n",
                            image.string()});
     ASSERT_EQ(written.exitCode, 0) << written.err;
     fs::create_directories(dir / "database");
@@ -106,7 +106,8 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     ASSERT_FALSE(bar.empty()) << app->errors();
     BarPicture before;
     ASSERT_TRUE(desktop::waitFor([&] { return (before = look(bar, "opened")).yellow > 5000 && before.pinX >= 0; }))
-        << before.yellow << " yellow pixels, pin at " << before.pinX << "," << before.pinY << "\n" << app->errors();
+        << before.yellow << " yellow pixels, pin at " << before.pinX << "," << before.pinY << "\n"
+        << app->errors();
     const desktop::Geometry place = desktop::windowGeometry(bar);
     EXPECT_GT(desktop::darkPixels(desktop::screenshot("values"), place), 200) << "names and values on the panel";
 
@@ -143,7 +144,9 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     EXPECT_TRUE(desktop::waitFor([&] {
         reopened = look(bar, "reopened");
         return reopened.pinX == before.pinX && reopened.pinY == before.pinY;
-    })) << "pin at " << reopened.pinX << "," << reopened.pinY << "\n" << app->errors();
+    })) << "pin at "
+        << reopened.pinX << "," << reopened.pinY << "\n"
+        << app->errors();
     desktop::keys({"Escape"});
     EXPECT_TRUE(gone("^Record$"));
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
