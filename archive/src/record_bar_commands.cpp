@@ -31,7 +31,9 @@ void arcRecordBarDestroy() {
 void arcRecordBarStay(bool stay, bool activationForm) {
     // A bar that was never made stays unmade unless it is asked for.
     if (!g_recordBar && (!stay || activationForm)) return;
-    arcRecordBar()->ShowRequest(CArcUtil::GetValidActiveDoc(), nullptr, stay, activationForm);
+    // Told to hide, the bar hides also when its archive is going.
+    if (!arcRecordBar()->ShowRequest(CArcUtil::GetValidActiveDoc(), nullptr, stay, activationForm) && !stay)
+        g_recordBar->ShowThroughFrame(false);
 }
 
 void arcRecordBarRefresh(CArcDoc* archive) {

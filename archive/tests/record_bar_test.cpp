@@ -9,6 +9,7 @@
 
 #include "archive_fixture.h"
 #include "hosa/host.h"
+#include "module_state.h"
 #include "orvtest/orvtest.h"
 #include "record_bar.h"
 #include "record_bar_lines.h"
@@ -234,6 +235,21 @@ TEST_F(RecordBar, CommandStatesAndTheButtonFollowTheSwitch) {
     EXPECT_EQ(pinImage(), 10u);
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar().m_hWnd, CArcRecordBar::kFocusControlId))
         << "the switch gives the focus back to the shown bar";
+}
+
+TEST_F(RecordBar, WithoutAnArchiveTheBarOnlyHides) {
+    arcRecordBarToggle();
+    ASSERT_TRUE(bar().IsShown());
+    CArcDoc* archive = &active();
+    arc::setActiveDocument(nullptr);
+    EXPECT_EQ(bar().ShowRequest(nullptr, nullptr, true, false), 0);
+    arcRecordBarToggle();
+    EXPECT_TRUE(bar().IsShown()) << "a request without an archive changes nothing";
+    arcRecordBarStay(false, false);
+    EXPECT_FALSE(bar().IsShown()) << "the frame of a closing archive hides it";
+    arcRecordBarStay(true, false);
+    EXPECT_FALSE(bar().IsShown());
+    arc::setActiveDocument(archive);
 }
 
 TEST_F(RecordBar, ABarTooShortShowsTheFieldsThatFit) {
