@@ -19,21 +19,6 @@ namespace fs = std::filesystem;
 
 class RecordBarOnDesktop : public desktop::DesktopTest {
 protected:
-    // Keys that open a window, once more when it did not come (keys pressed
-    // before the program listened).
-    static std::string keysFor(const std::vector<std::string>& names, const std::string& window) {
-        desktop::keys(names);
-        std::string shown = desktop::waitForWindow(window, 5000);
-        if (shown.empty()) {
-            desktop::keys(names);
-            shown = desktop::waitForWindow(window);
-        }
-        return shown;
-    }
-    static bool gone(const std::string& window) {
-        return desktop::waitFor([&] { return desktop::visibleWindows(window).empty(); });
-    }
-
     // The panel's yellow pixels in a window, and the middle of the pin's
     // blue head in its top rows (screen co-ordinates; -1 without one).
     struct BarPicture {
@@ -74,26 +59,8 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     const std::string main = desktop::startWorkbench(app, dir, {image.string()});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
 
-    // Database > New Database...: the database "Cells", its first volume
-    // as proposed; then Database > Insert Active Image.
-    const std::string made = keysFor({"alt+d", "n"}, "^New Archive$");
-    ASSERT_FALSE(made.empty()) << app->errors();
-    desktop::focus(made);
-    desktop::keys({"alt+n"});
-    desktop::typeText("Cells");
-    desktop::keys({"alt+d"});
-    desktop::typeText((dir / "database").string());
-    desktop::keys({"alt+i"});
-    desktop::typeText((dir / "database").string());
-    desktop::keys({"Return"});
-    ASSERT_TRUE(gone("^New Archive$"));
-    const std::string volume = desktop::waitForWindow("^Volume Name$");
-    ASSERT_FALSE(volume.empty()) << app->errors();
-    desktop::focus(volume);
-    desktop::keys({"Return"});
-    ASSERT_TRUE(gone("^Volume Name$"));
-    desktop::focus(main);
-    desktop::keys({"alt+d", "i"});
+    // Database > New Database... and Insert Active Image: one record.
+    ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Cells", dir / "database")) << app->errors();
     const fs::path records = dir / "database" / "Cells_Records.orr";
     ASSERT_TRUE(desktop::waitFor([&] {
         return fs::exists(records) &&
@@ -102,7 +69,7 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
 
     // Database > Views > Record Bar.
     desktop::focus(main);
-    std::string bar = keysFor({"alt+d", "w", "r"}, "^Record$");
+    std::string bar = desktop::keysFor({"alt+d", "w", "r"}, "^Record$");
     ASSERT_FALSE(bar.empty()) << app->errors();
     BarPicture before;
     ASSERT_TRUE(desktop::waitFor([&] { return (before = look(bar, "opened")).yellow > 5000 && before.pinX >= 0; }))
@@ -132,13 +99,13 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
 
     // Escape closes the bar.
     desktop::keys({"Escape"});
-    EXPECT_TRUE(gone("^Record$")) << app->errors();
+    EXPECT_TRUE(desktop::gone("^Record$")) << app->errors();
 
     // Database > Views > Keep Record Bar Open: off again, the reopened bar
     // shows the loose pin.
     desktop::focus(main);
     desktop::keys({"alt+d", "w", "k"});
-    bar = keysFor({"alt+d", "w", "r"}, "^Record$");
+    bar = desktop::keysFor({"alt+d", "w", "r"}, "^Record$");
     ASSERT_FALSE(bar.empty()) << app->errors();
     BarPicture reopened;
     EXPECT_TRUE(desktop::waitFor([&] {
@@ -148,7 +115,7 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
         << reopened.pinX << "," << reopened.pinY << "\n"
         << app->errors();
     desktop::keys({"Escape"});
-    EXPECT_TRUE(gone("^Record$"));
+    EXPECT_TRUE(desktop::gone("^Record$"));
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
