@@ -110,7 +110,7 @@ bool CArcRecordBar::MakeToolBar(CFrameWnd* mainFrame) {
 }
 
 void CArcRecordBar::Discard() {
-    shownNames_.clear();
+    builtNames_.clear();
     if (!m_hWnd || !::IsWindow(m_hWnd)) {
         toolBar_ = nullptr;
         return;
@@ -144,8 +144,8 @@ void CArcRecordBar::Refresh(CArcDoc* archive) {
     if (!archive) return;
     std::vector<RecordBarLine> lines;
     if (!recordBarLines(*archive, &lines)) return;
-    bool sameFields = lines.size() == shownNames_.size();
-    for (size_t i = 0; sameFields && i < lines.size(); ++i) sameFields = lines[i].name == shownNames_[i];
+    bool sameFields = lines.size() == builtNames_.size();
+    for (size_t i = 0; sameFields && i < lines.size(); ++i) sameFields = lines[i].name == builtNames_[i];
     Fill(archive, !sameFields);
 }
 
@@ -159,7 +159,8 @@ void CArcRecordBar::Fill(CArcDoc* archive, bool rebuild) {
             if (!child) break;
             ::DestroyWindow(child);
         }
-        shownNames_.clear();
+        builtNames_.clear();
+        for (const RecordBarLine& line : lines) builtNames_.push_back(line.name);
     }
     RECT client, toolBarRect;
     ::GetClientRect(m_hWnd, &client);
@@ -176,7 +177,6 @@ void CArcRecordBar::Fill(CArcDoc* archive, bool rebuild) {
             std::string label = lines[i].name;
             CArcUtil::FitText(dc, g.labelWidth - 5, &label, labelFont);
             makeLine(m_hWnd, labelId, label + ":", {10, top, 10 + g.labelWidth - 9, top + g.lineHeight + 1}, labelFont);
-            shownNames_.push_back(lines[i].name);
         }
         std::string value = lines[i].value;
         CArcUtil::FitText(dc, width - g.labelWidth - 15, &value, valueFont);
@@ -258,7 +258,7 @@ LRESULT CArcRecordBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case kFocusLeftMessage: OnFocusLeft(); return 0;
         case WM_DESTROY:
             toolBar_ = nullptr;
-            shownNames_.clear();
+            builtNames_.clear();
             break;
         default: break;
     }

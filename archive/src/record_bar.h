@@ -74,8 +74,9 @@ private:
 
     HBRUSH panelBrush_ = nullptr;
     CArcRecordToolBar* toolBar_ = nullptr;
-    // The names of the lines made by the last rebuild.
-    std::vector<std::string> shownNames_;
+    // The field names the last rebuild was made for (also those of lines
+    // that did not fit).
+    std::vector<std::string> builtNames_;
 };
 
 // The module's one record bar, made on first use (its window is made by

@@ -277,7 +277,9 @@ TEST_F(RecordBar, ABarTooShortShowsTheFieldsThatFit) {
     }
     EXPECT_FALSE(hasLine(2 * shown)) << "no label without its value";
     // Values of the next record go only into the lines there are.
+    const HWND firstValue = ::GetDlgItem(bar().m_hWnd, 1);
     goTo(2);
+    EXPECT_EQ(::GetDlgItem(bar().m_hWnd, 1), firstValue) << "the same fields: only the values change";
     EXPECT_EQ(lineText(1), "record 3");
     EXPECT_FALSE(hasLine(2 * shown + 1));
 }
