@@ -100,5 +100,3 @@ int arcWriteCurrentRecordLink(WORD imageBuffer, CArcDoc* archive, DWORD mode, co
     if (dbGetField(archive->Images(), archive->GetFieldName(1, true).c_str(), &id) || id < 0) return 0;
     return arcWriteDatabaseLink(imageBuffer, archive, id, mode, path);
 }
-
-int arcUpdateColors(CWnd*, CPalette*, BOOL) { return 0; }
