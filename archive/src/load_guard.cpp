@@ -62,6 +62,10 @@ CArcDoc* CArcLoadGuard::Archive() const { return archive_; }
 
 CArcLoadGuard* CArcLoadGuard::Current() { return g_current; }
 
+void CArcLoadGuard::ForgetArchive(CArcDoc* archive) {
+    if (g_current && g_current->archive_ == archive) g_current->archive_ = nullptr;
+}
+
 LRESULT CALLBACK CArcLoadGuard::OnImageLoaded(LPARAM argument) {
     if (!g_current) return 0;
     const LRESULT passed = menuCallNextHook(g_current->hook_, argument);
