@@ -1,9 +1,7 @@
 #include "load_guard.h"
 
-#include <cstring>
 #include <string>
 
-#include "archive/links.h"
 #include "document.h"
 #include "hosa/file_events.h"
 #include "insert.h"
