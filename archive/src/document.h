@@ -126,6 +126,13 @@ public:
     // -1 when nothing was inserted.
     int InsertImage(WORD imageBuffer, const std::string& name, bool direct, int* newRecordId);
 
+    // ---- commands of the archive's window -------------------------------------
+    // Command 3458 from any view: the form view of the archive's window loads
+    // the selected records' images.
+    afx_msg void OnLoadSelectedImages();
+    DECLARE_MESSAGE_MAP()
+public:
+
     // ---- module-wide values handed to the next open ---------------------------
     static void SetPendingPassword(const char* password);
     static const char* PendingPassword();

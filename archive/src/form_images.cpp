@@ -3,6 +3,8 @@
 #include <string>
 
 #include "document.h"
+#include "form_view.h"
+#include "main_window.h"
 #include "load_guard.h"
 #include "open_documents.h"
 #include "record_files.h"
@@ -100,4 +102,17 @@ int dbLoadImage(WORD imageBuffer, int recordId) {
     if (!isBuffer(imageBuffer)) imageBuffer = destinationBuffer();
     if (imageBuffer == 0) return -1;
     return loadRecordFile(archive, imageBuffer, path) ? 0 : -1;
+}
+
+BEGIN_MESSAGE_MAP(CArcDoc, CDocument)
+ON_COMMAND(3458, &CArcDoc::OnLoadSelectedImages)
+END_MESSAGE_MAP()
+
+void CArcDoc::OnLoadSelectedImages() {
+    const WORD start = tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT);
+    auto* frame = dynamic_cast<CArcMainMDI*>(CArcUtil::GetDocFrame(this));
+    if (frame && frame->Form())
+        frame->Form()->OnLoadImages(start);
+    else
+        arcLoadSelectedRecordImages(this, start);
 }

@@ -399,37 +399,54 @@ void CArcVwForm::MoveTo(int position) {
     archive->CacheEnsureRecord(position);
     archive->CacheLoadThumbnails();
     ShowRecord(position);
-    archive->SelectRecords(position, true, false);
+    archive->SelectRecords(position, true, true);
     if (auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame())) frame->UpdateStatus();
     arcRecordBarRefresh(archive);
 }
 
-bool CArcVwForm::CommandIsCaretKey(UINT id, UINT key) {
+UINT CArcVwForm::CaretKeyOf(UINT id) {
     tagHOSACMD info{};
-    if (!HOSAGetOnCommandInfo(id, &info) || !(info.nFlags & HOSACMD_KEYBOARD)) return false;
+    if (!HOSAGetOnCommandInfo(id, &info) || !(info.nFlags & HOSACMD_KEYBOARD)) return 0;
     const HWND focus = ::GetFocus();
-    if (!arc_form_view::isEditWindow(focus)) return false;
-    ::SendMessage(focus, WM_KEYDOWN, key, arc_form_view::kArrowKeyData);
+    if (!arc_form_view::isEditWindow(focus) || !::IsChild(m_hWnd, focus)) return 0;
+    switch (id) {
+        case 3453:
+            return VK_LEFT;
+        case 3454:
+            return VK_RIGHT;
+        case 3485:
+            return VK_UP;
+        case 3486:
+            return VK_DOWN;
+        default:
+            return 0;
+    }
+}
+
+bool CArcVwForm::CommandIsCaretKey(UINT id) {
+    const UINT key = CaretKeyOf(id);
+    if (!key) return false;
+    ::SendMessage(::GetFocus(), WM_KEYDOWN, key, arc_form_view::kArrowKeyData);
     return true;
 }
 
 void CArcVwForm::OnPrevious() {
-    if (CommandIsCaretKey(3453, VK_LEFT)) return;
+    if (CommandIsCaretKey(3453)) return;
     if (CArcDoc* archive = Archive()) MoveTo(archive->CurrentPosition() - 1);
 }
 
 void CArcVwForm::OnNext() {
-    if (CommandIsCaretKey(3454, VK_RIGHT)) return;
+    if (CommandIsCaretKey(3454)) return;
     if (CArcDoc* archive = Archive()) MoveTo(archive->CurrentPosition() + 1);
 }
 
 void CArcVwForm::OnRowUp() {
-    if (CommandIsCaretKey(3485, VK_UP)) return;
+    if (CommandIsCaretKey(3485)) return;
     if (CArcDoc* archive = Archive()) MoveTo(archive->CurrentPosition() - 1);
 }
 
 void CArcVwForm::OnRowDown() {
-    if (CommandIsCaretKey(3486, VK_DOWN)) return;
+    if (CommandIsCaretKey(3486)) return;
     if (CArcDoc* archive = Archive()) MoveTo(archive->CurrentPosition() + 1);
 }
 
@@ -441,12 +458,13 @@ void CArcVwForm::OnLast() {
 
 void CArcVwForm::OnUpdateBackward(CCmdUI* cmdUI) {
     const CArcDoc* archive = Archive();
-    cmdUI->Enable(archive && archive->CurrentPosition() > 0);
+    // An arrow key typed in an edit stays enabled at the ends: it moves the caret.
+    cmdUI->Enable((archive && archive->CurrentPosition() > 0) || CaretKeyOf(cmdUI->m_nID));
 }
 
 void CArcVwForm::OnUpdateForward(CCmdUI* cmdUI) {
     const CArcDoc* archive = Archive();
-    cmdUI->Enable(archive && archive->CurrentPosition() + 1 < archive->RecordCount());
+    cmdUI->Enable((archive && archive->CurrentPosition() + 1 < archive->RecordCount()) || CaretKeyOf(cmdUI->m_nID));
 }
 
 // ---- commands ------------------------------------------------------------------

@@ -92,9 +92,11 @@ private:
     // record bar docked in it.
     int ParentRoom() const;
     void MoveTo(int position);
-    // Arrow-key commands typed while an edit has the caret move the caret:
-    // true when the command became that key.
-    bool CommandIsCaretKey(UINT id, UINT key);
+    // Arrow-key commands typed while an edit of the view has the caret move
+    // the caret: the key a running command stands for, 0 when it is a move.
+    UINT CaretKeyOf(UINT id);
+    // True when the command went to the edit as its key.
+    bool CommandIsCaretKey(UINT id);
     void ShowLongText(int field);
 
     std::vector<int> fields_;  // positions in the field table

@@ -281,6 +281,30 @@ TEST_F(GalleryScript, FramesFollowClicksKeysAndSelectAll) {
     for (const auto& [picture, frames] : expected) EXPECT_EQ(framed(picture, at), frames) << picture;
 }
 
+// An image the archive loads for its current record leads back to that
+// record: the workbench announces every image file it loads, and the
+// archive answers while it loads one of its own. An image the user loads
+// himself carries no link.
+TEST_F(ArchiveScript, ARecordsImageLoadedIntoABufferLeadsBackToItsRecord) {
+    const auto linked = run("linked.orvs", "load cell2.tif 2\n" +
+                                               newArchiveWithFirstRecord("Linked", (dir / "linked").string()) +
+                                               "command 3456 2 \"second\"\n"
+                                               "call Archive dbLoadImage 3 2\n"
+                                               "load cell1.tif 4\n"
+                                               "call Archive dbGotoRecord \"[Record ID] = 1\"\n"
+                                               "call Archive dbGotoImageLinkedRecord 3\n"
+                                               "call Archive dbGetCurrentRecordPosition\n"
+                                               "call Archive dbGotoImageLinkedRecord 4\n"
+                                               "quit\n");
+    ASSERT_EQ(linked.exitCode, 0) << linked.out << linked.err;
+    const auto at = [&linked](const std::string& line) { return linked.out.find(line + "\n"); };
+    ASSERT_NE(at("call dbLoadImage = 0"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGotoRecord = 1"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGotoImageLinkedRecord = 1"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGetCurrentRecordPosition = 1"), std::string::npos) << "back at record 2\n" << linked.out;
+    EXPECT_NE(at("call dbGotoImageLinkedRecord = 0"), std::string::npos) << "the user's own image\n" << linked.out;
+}
+
 }  // namespace
 
 namespace {
