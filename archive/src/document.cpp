@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "creator.h"
+#include "load_guard.h"
 #include "module_state.h"
 #include "record_bar.h"
 #include "record_lock.h"
@@ -78,6 +79,7 @@ void arcForgetWalks(CArcDoc* doc);
 
 CArcDoc::~CArcDoc() {
     arcForgetWalks(this);
+    CArcLoadGuard::ForgetArchive(this);
     Close();
     arc::forgetDocument(this);
 }
@@ -85,6 +87,7 @@ CArcDoc::~CArcDoc() {
 BOOL CArcDoc::OnOpenDocument(LPCSTR path) { return path && Open(path); }
 
 void CArcDoc::OnCloseDocument() {
+    CArcLoadGuard::ForgetArchive(this);
     Close();
     arc::forgetDocument(this);
     CDocument::OnCloseDocument();

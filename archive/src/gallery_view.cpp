@@ -5,6 +5,7 @@
 #include "document.h"
 #include "hosa/commands.h"
 #include "hosa/records.h"
+#include "load_guard.h"
 #include "main_window.h"
 #include "record_bar.h"
 #include "record_printing.h"
@@ -12,6 +13,7 @@
 #include "texts.h"
 #include "thumbnail_drawing.h"
 #include "util.h"
+#include "zylpal/msg_hook.h"
 #include "zylutil/profile.h"
 
 IMPLEMENT_DYNCREATE(CArcVwGallery, CView)
@@ -31,8 +33,6 @@ ON_WM_RBUTTONDOWN()
 ON_WM_CONTEXTMENU()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
-ON_WM_KEYDOWN()
-ON_WM_GETDLGCODE()
 ON_COMMAND(3453, &CArcVwGallery::OnPreviousRecord)
 ON_COMMAND(3454, &CArcVwGallery::OnNextRecord)
 ON_COMMAND(3485, &CArcVwGallery::OnRowUp)
@@ -107,12 +107,16 @@ int CArcVwGallery::OnCreate(LPCREATESTRUCT cs) {
     const RECT bar{0, 0, ::GetSystemMetrics(SM_CXVSCROLL), 10};
     if (!scrollBar_.Create(WS_CHILD | SBS_VERT, bar, this, kScrollBarId)) return -1;
     if (auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame())) frame->SetGallery(this);
+    // Palette changes reach the archive window through arcUpdateColors.
+    palette_ = std::make_unique<CPalMsgHandler>();
+    palette_->Register(this, nullptr, &arcUpdateColors);
     return 0;
 }
 
 void CArcVwGallery::OnDestroy() {
     auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame());
     if (frame && frame->Gallery() == this) frame->SetGallery(nullptr);
+    if (palette_) palette_->Unregister(this);
     if (scrollBar_.m_hWnd) scrollBar_.DestroyWindow();
     CView::OnDestroy();
 }
@@ -376,23 +380,6 @@ void CArcVwGallery::OnKillFocus(CWnd* newWnd) {
     focus_ = false;
     Invalidate(FALSE);
     UpdateWindow();
-}
-
-UINT CArcVwGallery::OnGetDlgCode() { return DLGC_WANTARROWS; }
-
-// Keys that no accelerator took: the same moves as the Go To commands.
-void CArcVwGallery::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    switch (key) {
-    case VK_LEFT: Key(GalleryKey::Previous); break;
-    case VK_RIGHT: Key(GalleryKey::Next); break;
-    case VK_UP: Key(GalleryKey::RowUp); break;
-    case VK_DOWN: Key(GalleryKey::RowDown); break;
-    case VK_PRIOR: Key(GalleryKey::PageUp); break;
-    case VK_NEXT: Key(GalleryKey::PageDown); break;
-    case VK_HOME: Key(GalleryKey::First); break;
-    case VK_END: Key(GalleryKey::Last); break;
-    default: CView::OnKeyDown(key, repeat, flags); break;
-    }
 }
 
 void CArcVwGallery::Key(GalleryKey key) {

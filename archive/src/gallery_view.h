@@ -14,6 +14,7 @@
 #include "gallery_model.h"
 
 class CArcDoc;
+class CPalMsgHandler;
 
 class CArcVwGallery : public CView {
     DECLARE_DYNCREATE(CArcVwGallery)
@@ -60,8 +61,6 @@ public:
     afx_msg void OnContextMenu(CWnd* window, CPoint point);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
-    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg UINT OnGetDlgCode();
 
     afx_msg void OnPreviousRecord();
     afx_msg void OnNextRecord();
@@ -111,5 +110,6 @@ private:
     CScrollBar scrollBar_;
     std::unique_ptr<GalleryDocument> archive_;
     std::unique_ptr<GalleryModel> model_;
+    std::unique_ptr<CPalMsgHandler> palette_;
     bool focus_ = false;
 };

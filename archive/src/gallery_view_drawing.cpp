@@ -52,7 +52,9 @@ void CArcVwGallery::OnDraw(CDC* dc) {
         ::CreateCompatibleBitmap(screen, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
     const HGDIOBJ oldBitmap = ::SelectObject(page, pixels);
     GalleryPainter::PaintBackground(page, client);
-    if (!doc->IsClosed()) {
+    // An archive still opening (its window is made first) or closing shows
+    // only the background.
+    if (doc->Database() && !doc->IsClosed()) {
         if (doc->RecordCount() == 0) {
             DrawEmptyArchiveText(page, client);
         } else {

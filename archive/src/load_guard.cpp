@@ -62,6 +62,10 @@ CArcDoc* CArcLoadGuard::Archive() const { return archive_; }
 
 CArcLoadGuard* CArcLoadGuard::Current() { return g_current; }
 
+void CArcLoadGuard::ForgetArchive(CArcDoc* archive) {
+    if (g_current && g_current->archive_ == archive) g_current->archive_ = nullptr;
+}
+
 LRESULT CALLBACK CArcLoadGuard::OnImageLoaded(LPARAM argument) {
     if (!g_current) return 0;
     const LRESULT passed = menuCallNextHook(g_current->hook_, argument);
@@ -100,5 +104,3 @@ int arcWriteCurrentRecordLink(WORD imageBuffer, CArcDoc* archive, DWORD mode, co
     if (dbGetField(archive->Images(), archive->GetFieldName(1, true).c_str(), &id) || id < 0) return 0;
     return arcWriteDatabaseLink(imageBuffer, archive, id, mode, path);
 }
-
-int arcUpdateColors(CWnd*, CPalette*, BOOL) { return 0; }

@@ -31,6 +31,9 @@ public:
     CArcDoc* Archive() const;
     // The guard that has joined the image file event, or null.
     static CArcLoadGuard* Current();
+    // An archive that closes is no longer the current guard's: a drag's
+    // guard may outlive it when no drop target reports its end.
+    static void ForgetArchive(CArcDoc* archive);
 
 private:
     static LRESULT CALLBACK OnImageLoaded(LPARAM record);

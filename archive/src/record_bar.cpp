@@ -28,9 +28,9 @@ constexpr UINT kFocusLeftMessage = WM_APP + 0x45;
 HFONT stockFont(int index) { return static_cast<HFONT>(utlGetStockObject(index)); }
 
 HWND makeLine(HWND bar, int id, const std::string& text, const RECT& at, HFONT font) {
-    const HWND line = ::CreateWindowEx(0, "STATIC", text.c_str(), kLineStyle, at.left, at.top, at.right - at.left,
-                                       at.bottom - at.top, bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       nullptr, nullptr);
+    const HWND line =
+        ::CreateWindowEx(0, "STATIC", text.c_str(), kLineStyle, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                         bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (line) ::SendMessage(line, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return line;
 }
@@ -80,8 +80,12 @@ bool CArcRecordBar::Make(const POINT* point) {
     ClientToScreen(&at);
     at.y += 30;
     EnableDocking(0);
-    SetWindowText(arcUtil().GetString(kTitleString).c_str());
+    const std::string title = arcUtil().GetString(kTitleString);
+    SetWindowText(title.c_str());
     mainFrame->FloatControlBar(this, at, CBRS_ALIGN_TOP);
+    // The floating frame shows the bar's title.
+    if (const HWND floating = ::GetAncestor(m_hWnd, GA_ROOT); floating != mainFrame->m_hWnd)
+        ::SetWindowText(floating, title.c_str());
     if (!MakeToolBar(mainFrame)) {
         Discard();
         return false;
@@ -106,15 +110,14 @@ bool CArcRecordBar::MakeToolBar(CFrameWnd* mainFrame) {
 }
 
 void CArcRecordBar::Discard() {
-    shownNames_.clear();
+    builtNames_.clear();
     if (!m_hWnd || !::IsWindow(m_hWnd)) {
         toolBar_ = nullptr;
         return;
     }
     // The floating frame made for the bar goes with it.
     CFrameWnd* floating = IsFloating() ? GetDockingFrame() : nullptr;
-    if (floating && floating != m_pDockSite && ::IsWindow(floating->m_hWnd))
-        floating->DestroyWindow();
+    if (floating && floating != m_pDockSite && ::IsWindow(floating->m_hWnd)) floating->DestroyWindow();
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
     toolBar_ = nullptr;
 }
@@ -141,8 +144,8 @@ void CArcRecordBar::Refresh(CArcDoc* archive) {
     if (!archive) return;
     std::vector<RecordBarLine> lines;
     if (!recordBarLines(*archive, &lines)) return;
-    bool sameFields = lines.size() == shownNames_.size();
-    for (size_t i = 0; sameFields && i < lines.size(); ++i) sameFields = lines[i].name == shownNames_[i];
+    bool sameFields = lines.size() == builtNames_.size();
+    for (size_t i = 0; sameFields && i < lines.size(); ++i) sameFields = lines[i].name == builtNames_[i];
     Fill(archive, !sameFields);
 }
 
@@ -156,7 +159,8 @@ void CArcRecordBar::Fill(CArcDoc* archive, bool rebuild) {
             if (!child) break;
             ::DestroyWindow(child);
         }
-        shownNames_.clear();
+        builtNames_.clear();
+        for (const RecordBarLine& line : lines) builtNames_.push_back(line.name);
     }
     RECT client, toolBarRect;
     ::GetClientRect(m_hWnd, &client);
@@ -172,9 +176,7 @@ void CArcRecordBar::Fill(CArcDoc* archive, bool rebuild) {
             if (!recordBarLineFits(top, g.lineHeight, height)) break;
             std::string label = lines[i].name;
             CArcUtil::FitText(dc, g.labelWidth - 5, &label, labelFont);
-            makeLine(m_hWnd, labelId, label + ":", {10, top, 10 + g.labelWidth - 9, top + g.lineHeight + 1},
-                     labelFont);
-            shownNames_.push_back(lines[i].name);
+            makeLine(m_hWnd, labelId, label + ":", {10, top, 10 + g.labelWidth - 9, top + g.lineHeight + 1}, labelFont);
         }
         std::string value = lines[i].value;
         CArcUtil::FitText(dc, width - g.labelWidth - 15, &value, valueFont);
@@ -212,14 +214,21 @@ void CArcRecordBar::Paint() {
 void CArcRecordBar::OnFocusLeft() {
     const HWND focus = ::GetFocus();
     if (focus && focus == ::GetDlgItem(m_hWnd, kFocusControlId)) return;
-    const bool toToolBar =
-        toolBar_ && focus && (focus == toolBar_->m_hWnd || ::IsChild(toolBar_->m_hWnd, focus));
+    const bool toToolBar = toolBar_ && focus && (focus == toolBar_->m_hWnd || ::IsChild(toolBar_->m_hWnd, focus));
     if (!toToolBar) ShowForActiveArchive();
 }
 
 void CArcRecordBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
     for (const UINT id : {kFocusControlId, kToolBarId})
         if (const HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::EnableWindow(control, TRUE);
+}
+
+BOOL CArcRecordBar::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
+        ShowForActiveArchive();
+        return TRUE;
+    }
+    return CDialogBar::PreTranslateMessage(message);
 }
 
 LRESULT CArcRecordBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -249,7 +258,7 @@ LRESULT CArcRecordBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case kFocusLeftMessage: OnFocusLeft(); return 0;
         case WM_DESTROY:
             toolBar_ = nullptr;
-            shownNames_.clear();
+            builtNames_.clear();
             break;
         default: break;
     }

@@ -60,6 +60,8 @@ public:
     // Controls 1000 and 1002 are always enabled; the field lines are no
     // command controls.
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    // Escape in the bar closes it, as the Cancel of a dialog.
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -72,8 +74,9 @@ private:
 
     HBRUSH panelBrush_ = nullptr;
     CArcRecordToolBar* toolBar_ = nullptr;
-    // The names of the lines made by the last rebuild.
-    std::vector<std::string> shownNames_;
+    // The field names the last rebuild was made for (also those of lines
+    // that did not fit).
+    std::vector<std::string> builtNames_;
 };
 
 // The module's one record bar, made on first use (its window is made by

@@ -31,7 +31,9 @@ void arcRecordBarDestroy() {
 void arcRecordBarStay(bool stay, bool activationForm) {
     // A bar that was never made stays unmade unless it is asked for.
     if (!g_recordBar && (!stay || activationForm)) return;
-    arcRecordBar()->ShowRequest(CArcUtil::GetValidActiveDoc(), nullptr, stay, activationForm);
+    // Told to hide, the bar hides also when its archive is going.
+    if (!arcRecordBar()->ShowRequest(CArcUtil::GetValidActiveDoc(), nullptr, stay, activationForm) && !stay)
+        g_recordBar->ShowThroughFrame(false);
 }
 
 void arcRecordBarRefresh(CArcDoc* archive) {
@@ -63,8 +65,7 @@ void arcRecordBarUpdateButton() {
     else
         HOSAModifyButton(&stuck, &loose);
     // The host renews only the bars it made itself.
-    if (g_recordBar && g_recordBar->ToolBar())
-        HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
+    if (g_recordBar && g_recordBar->ToolBar()) HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
 }
 
 BOOL arcRegisterRecordToolBar() {
@@ -75,7 +76,8 @@ BOOL arcRegisterRecordToolBar() {
 
 LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command) {
     if (queryState(command)) {
-        const DWORD state = g_keepOpen ? HOSASTATE_ENABLED | HOSASTATE_CHECKED : HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
+        const DWORD state =
+            g_keepOpen ? HOSASTATE_ENABLED | HOSASTATE_CHECKED : HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
         return CArcUtil::GetActiveFrame() ? state : state + 1;
     }
     g_keepOpen = !g_keepOpen;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -37,6 +38,7 @@ ON_COMMAND(110, &CArcVwSheet::OnQuickPrint)
 ON_UPDATE_COMMAND_UI(110, &CArcVwSheet::OnUpdateQuickPrint)
 ON_COMMAND(202, &CArcVwSheet::OnCopy)
 ON_COMMAND(3507, &CArcVwSheet::OnAsSpreadsheet)
+ON_UPDATE_COMMAND_UI(3507, &CArcVwSheet::OnUpdateAsSpreadsheet)
 END_MESSAGE_MAP()
 
 namespace arc_sheet_view {
@@ -96,7 +98,6 @@ void CArcVwSheet::OnInitialUpdate() {
 
 void CArcVwSheet::SetUpGrid() {
     const HWND grid = grid_.m_hWnd;
-    SetColumns();
     spreadSetRowCount(grid, archive_->CachedRows());
     spreadSetLock(grid, SPREAD_ALL, SPREAD_ALL, TRUE);
     // Options kept with the grid for callers that ask for them.
@@ -117,15 +118,26 @@ void CArcVwSheet::SetUpGrid() {
     spreadSetRowHeight(grid, SPREAD_HEADER, spreadGetRowHeight(grid, SPREAD_HEADER) + 2);
     arc_sheet_view::g_headerHeight = spreadGetRowHeight(grid, SPREAD_HEADER);
     spreadSetColors(grid, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOWTEXT));
+    SetColumns();
 }
 
 void CArcVwSheet::SetColumns() {
     const HWND grid = grid_.m_hWnd;
     const std::vector<int>& fields = archive_->ViewMap(kFieldView);
     spreadSetColumnCount(grid, static_cast<int>(fields.size()));
-    for (size_t i = 0; i < fields.size(); ++i)
-        spreadSetText(grid, static_cast<int>(i) + 1, SPREAD_HEADER,
-                      archive_->FieldTable()[static_cast<size_t>(fields[i])].name);
+    // Columns at least as wide as their names in the header font.
+    HDC dc = ::GetDC(grid);
+    HGDIOBJ old = ::SelectObject(dc, boldFont_ ? boldFont_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const char* name = archive_->FieldTable()[static_cast<size_t>(fields[i])].name;
+        const int column = static_cast<int>(i) + 1;
+        spreadSetText(grid, column, SPREAD_HEADER, name);
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, name, static_cast<int>(std::strlen(name)), &extent);
+        spreadSetColumnWidth(grid, column, std::max(spreadGetColumnWidth(grid, column), extent.cx + 8));
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(grid, dc);
 }
 
 void CArcVwSheet::FillTable() {
@@ -443,21 +455,6 @@ void CArcVwSheet::OnUpdateQuickPrint(CCmdUI* ui) {
 
 void CArcVwSheet::OnCopy() { PrintOrCopy(SheetTableKind::Clipboard, true, false); }
 
+void CArcVwSheet::OnUpdateAsSpreadsheet(CCmdUI* ui) { ui->Enable(archive_ && !archive_->Selection().Selected().empty()); }
+
 void CArcVwSheet::OnAsSpreadsheet() { PrintOrCopy(SheetTableKind::Window, true, true); }
-
-CArcVwSheet* arcShownSheet() {
-    CArcMainMDI* frame = CArcUtil::GetActiveFrame();
-    if (!frame || frame->ViewKind() != CArcMainMDI::kSheetView) return nullptr;
-    CArcDoc* archive = frame->Archive();
-    if (!archive) return nullptr;
-    for (POSITION at = archive->GetFirstViewPosition(); at;)
-        if (auto* sheet = dynamic_cast<CArcVwSheet*>(archive->GetNextView(at))) return sheet;
-    return nullptr;
-}
-
-LRESULT CALLBACK arcCmdSheetAsSpreadsheet(tagHOSACMD* command) {
-    CArcVwSheet* sheet = arcShownSheet();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return sheet ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!sheet) return 0;
-    return sheet->PrintOrCopy(SheetTableKind::Window, true, true) ? 1 : 0;
-}

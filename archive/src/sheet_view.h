@@ -10,7 +10,6 @@
 
 #include "arc_spread.h"
 #include "gallery_document.h"
-#include "hosa/records.h"
 #include "sheet_paging.h"
 #include "sheet_table.h"
 
@@ -68,6 +67,7 @@ public:
     afx_msg void OnUpdateQuickPrint(CCmdUI* ui);
     afx_msg void OnCopy();
     afx_msg void OnAsSpreadsheet();
+    afx_msg void OnUpdateAsSpreadsheet(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -101,9 +101,3 @@ private:
     std::unique_ptr<SheetPager> pager_;
     HFONT boldFont_ = nullptr;
 };
-
-// Command 3507: the selected records of the shown sheet as a table window
-// (enabled only while an archive window shows its sheet).
-LRESULT CALLBACK arcCmdSheetAsSpreadsheet(tagHOSACMD* command);
-// The sheet of the active archive window while it is the shown view.
-CArcVwSheet* arcShownSheet();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "archive_fixture.h"
@@ -54,17 +55,26 @@ protected:
                         &place[3]);
         return place;
     }
-    // The number of lines of dark text in a picture of the artefacts
-    // between the caption and the status bar of a window placed there: the
-    // records the archive window shows.
-    std::string recordLines(const std::string& picture, const std::array<int, 4>& window) {
+    // The number of gallery cells in a picture of the artefacts inside a
+    // window placed there: the records the archive window shows. Every
+    // cell of class 1 thumbnails (128 x 96) has a black bottom edge 137
+    // pixels long.
+    std::string recordCells(const std::string& picture, const std::array<int, 4>& window) {
         const std::string count =
             "import sys\n"
             "from PIL import Image\n"
-            "im = Image.open(sys.argv[1]).convert('L')\n"
+            "im = Image.open(sys.argv[1]).convert('RGB')\n"
             "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
-            "rows = [any(im.getpixel((i, j)) < 80 for i in range(x + 8, x + w - 8)) for j in range(y + 24, y + h - 40)]\n"
-            "print(sum(1 for k, dark in enumerate(rows) if dark and (k == 0 or not rows[k - 1])))\n";
+            "cells = 0\n"
+            "for j in range(y, y + h):\n"
+            "    run = 0\n"
+            "    for i in range(x, x + w + 1):\n"
+            "        if i < x + w and im.getpixel((i, j)) == (0, 0, 0):\n"
+            "            run += 1\n"
+            "            continue\n"
+            "        cells += run == 137\n"
+            "        run = 0\n"
+            "print(cells)\n";
         std::vector<std::string> args{"-c", count, (artefacts / picture).string()};
         for (int value : window) args.push_back(std::to_string(value));
         const auto r = orvtest::runTool("/usr/bin/python3", args);
@@ -96,7 +106,7 @@ TEST_F(ArchiveScript, ANewArchiveOpensInItsWindowListingItsRecords) {
     // The render lists the document windows: the archive's is among them.
     const auto window = archiveWindow(shown.out, "Windowed.oar");
     ASSERT_GT(window[2], 0) << shown.out;
-    EXPECT_EQ(recordLines("archive_window.png", window), "2\n") << "the two records' names";
+    EXPECT_EQ(recordCells("archive_window.png", window), "2\n") << "the two records' names";
 }
 
 TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
@@ -146,7 +156,7 @@ TEST_F(ArchiveScript, MadeFilledFilteredAndDeletedWhole) {
 // The query last run on the archive runs again through command 3479 and
 // through the archive window's context menu: the filter dialog comes back
 // with the filter in force, and the window shows the records it lets
-// through. The records are counted as the lines of text in the window's
+// through. The records are counted as the gallery's cells in the window's
 // picture.
 TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
     const auto repeated = run("repeat.orvs", "load cell2.tif 2\n" +
@@ -172,9 +182,127 @@ TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
     const auto [x, y, w, h] = window;
     // The right click lands in the window's list, below its records.
     ASSERT_TRUE(x < 440 && 440 < x + w && y + 200 < 380 && 380 < y + h - 40) << repeated.out;
-    EXPECT_EQ(recordLines("archive_filtered.png", window), "2\n") << "first and third";
-    EXPECT_EQ(recordLines("archive_repeated.png", window), "1\n") << "second";
-    EXPECT_EQ(recordLines("archive_repeated_from_menu.png", window), "2\n") << "second and third";
+    EXPECT_EQ(recordCells("archive_filtered.png", window), "2\n") << "first and third";
+    EXPECT_EQ(recordCells("archive_repeated.png", window), "1\n") << "second";
+    EXPECT_EQ(recordCells("archive_repeated_from_menu.png", window), "2\n") << "second and third";
+}
+
+// The gallery driven like a person through the host script: images that
+// Pillow wrote filed as records, then clicks, Shift-clicks, arrow keys and
+// select-all; the selection frames are read from the pictures.
+class GalleryScript : public ArchiveScript {
+protected:
+    // The cells of the gallery in a picture of the artefacts, in reading
+    // order: left, top, right and bottom of each, found by their black
+    // bottom edges 137 pixels long.
+    std::vector<std::array<int, 4>> cells(const std::string& picture) {
+        const std::string find =
+            "import sys\n"
+            "from PIL import Image\n"
+            "im = Image.open(sys.argv[1]).convert('RGB')\n"
+            "for j in range(im.height):\n"
+            "    run = 0\n"
+            "    for i in range(im.width + 1):\n"
+            "        if i < im.width and im.getpixel((i, j)) == (0, 0, 0):\n"
+            "            run += 1\n"
+            "            continue\n"
+            "        if run == 137:\n"
+            "            print(i - 137, j - 125, i, j + 1)\n"
+            "        run = 0\n";
+        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", find, (artefacts / picture).string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::array<int, 4>> found;
+        std::istringstream lines(r.out);
+        for (std::array<int, 4> c{}; lines >> c[0] >> c[1] >> c[2] >> c[3];) found.push_back(c);
+        return found;
+    }
+    // Which of the cells carry the selection frame (highlight colour 3
+    // pixels outside the cell's left edge).
+    std::string framed(const std::string& picture, const std::vector<std::array<int, 4>>& at) {
+        std::string script = "from PIL import Image\nim = Image.open('" + (artefacts / picture).string() +
+                             "').convert('RGB')\nframed = []\n";
+        for (size_t n = 0; n < at.size(); ++n)
+            script += "if im.getpixel((" + std::to_string(at[n][0] - 2) + ", " + std::to_string(at[n][1] + 30) +
+                      ")) == (0, 0, 128): framed.append('" + std::to_string(n) + "')\n";
+        script += "print(' '.join(framed))\n";
+        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", script});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+    static std::string clickOn(const std::array<int, 4>& cell, const std::string& keys = "") {
+        return "click " + std::to_string((cell[0] + cell[2]) / 2) + " " + std::to_string(cell[1] + 50) + keys + "\n";
+    }
+};
+
+TEST_F(GalleryScript, FramesFollowClicksKeysAndSelectAll) {
+    for (const auto& [name, colour] : {std::pair{"red", "(255, 0, 0)"}, {"green", "(0, 160, 0)"}}) {
+        const auto made = orvtest::runTool(
+            "/usr/bin/python3", {"-c", std::string("from PIL import Image\nImage.new('RGB', (400, 200), ") + colour +
+                                           ").save('" + (dir / (std::string(name) + ".tif")).string() + "')"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    const std::string db = (dir / "gallery").string();
+    const auto filled = run("gallery.orvs", "load red.tif 1\n"
+                                            "load green.tif 2\n"
+                                            "command 3462 \"Gallery\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
+                                            "command 3456 1 \"red one\"\n"
+                                            "press 1\n"
+                                            "press 1\n"
+                                            "command 3456 2 \"green one\"\n"
+                                            "command 3456 1 \"red two\"\n"
+                                            "command 3456 2 \"green two\"\n"
+                                            "render " + art("gallery_script_filled.png") + "\n"
+                                            "quit\n");
+    ASSERT_EQ(filled.exitCode, 0) << filled.out << filled.err;
+    const auto at = cells("gallery_script_filled.png");
+    ASSERT_EQ(at.size(), 4u) << filled.out;
+    EXPECT_EQ(framed("gallery_script_filled.png", at), "3\n") << "the last record filed";
+
+    const auto clicked = run("clicks.orvs", "command 3461 \"" + db + "/Gallery.oar\" 1\n"
+                                            "render " + art("gallery_script_open.png") + "\n" + clickOn(at[1]) +
+                                                "render " + art("gallery_script_click.png") + "\n" +
+                                                clickOn(at[3], " shift") +
+                                                "render " + art("gallery_script_shift_click.png") + "\n" +
+                                                clickOn(at[0], " ctrl") +
+                                                "render " + art("gallery_script_ctrl_click.png") + "\n"
+                                                "key Right\n"
+                                                "render " + art("gallery_script_right.png") + "\n"
+                                                "key Left shift\n"
+                                                "render " + art("gallery_script_shift_left.png") + "\n"
+                                                "key A ctrl\n"
+                                                "render " + art("gallery_script_all.png") + "\n"
+                                                "quit\n");
+    ASSERT_EQ(clicked.exitCode, 0) << clicked.out << clicked.err;
+    const std::pair<const char*, const char*> expected[] = {
+        {"gallery_script_click.png", "1\n"},       {"gallery_script_shift_click.png", "1 2 3\n"},
+        {"gallery_script_ctrl_click.png", "0 1 2 3\n"}, {"gallery_script_right.png", "2\n"},
+        {"gallery_script_shift_left.png", "1 2\n"}, {"gallery_script_all.png", "0 1 2 3\n"},
+    };
+    for (const auto& [picture, frames] : expected) EXPECT_EQ(framed(picture, at), frames) << picture;
+}
+
+// An image the archive loads for its current record leads back to that
+// record: the workbench announces every image file it loads, and the
+// archive answers while it loads one of its own. An image the user loads
+// himself carries no link.
+TEST_F(ArchiveScript, ARecordsImageLoadedIntoABufferLeadsBackToItsRecord) {
+    const auto linked = run("linked.orvs", "load cell2.tif 2\n" +
+                                               newArchiveWithFirstRecord("Linked", (dir / "linked").string()) +
+                                               "command 3456 2 \"second\"\n"
+                                               "call Archive dbLoadImage 3 2\n"
+                                               "load cell1.tif 4\n"
+                                               "call Archive dbGotoRecord \"[Record ID] = 1\"\n"
+                                               "call Archive dbGotoImageLinkedRecord 3\n"
+                                               "call Archive dbGetCurrentRecordPosition\n"
+                                               "call Archive dbGotoImageLinkedRecord 4\n"
+                                               "quit\n");
+    ASSERT_EQ(linked.exitCode, 0) << linked.out << linked.err;
+    const auto at = [&linked](const std::string& line) { return linked.out.find(line + "\n"); };
+    ASSERT_NE(at("call dbLoadImage = 0"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGotoRecord = 1"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGotoImageLinkedRecord = 1"), std::string::npos) << linked.out;
+    EXPECT_NE(at("call dbGetCurrentRecordPosition = 1"), std::string::npos) << "back at record 2\n" << linked.out;
+    EXPECT_NE(at("call dbGotoImageLinkedRecord = 0"), std::string::npos) << "the user's own image\n" << linked.out;
 }
 
 }  // namespace

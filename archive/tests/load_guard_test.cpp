@@ -243,6 +243,16 @@ TEST_F(LoadGuard, NullFieldsAndAMissingArchiveLeaveTheImageAsTheFileGaveIt) {
     EXPECT_EQ(dbGetImageDatabaseLink(buffer, &link, sizeof link), 0) << "a drag between items has no archive";
 }
 
+TEST_F(LoadGuard, AnArchiveThatClosesLeavesTheGuardWithoutArchive) {
+    const std::string image = foreignImage("after.tif");
+    CArcLoadGuard guard(&active(), CArcLoadGuard::kLoad);
+    arcCloseAllArchives();
+    EXPECT_EQ(guard.Archive(), nullptr);
+    ASSERT_TRUE(loadAnew(image));
+    tagDBLINK link{};
+    EXPECT_EQ(dbGetImageDatabaseLink(buffer, &link, sizeof link), 0);
+}
+
 TEST_F(LoadGuard, AnOwnTiffKeepsItsPropertiesAndTakesOnlyAWholerTitle) {
     struct Case {
         const char* storedTitle;

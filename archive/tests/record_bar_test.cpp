@@ -9,6 +9,7 @@
 
 #include "archive_fixture.h"
 #include "hosa/host.h"
+#include "module_state.h"
 #include "orvtest/orvtest.h"
 #include "record_bar.h"
 #include "record_bar_lines.h"
@@ -155,10 +156,10 @@ TEST_F(RecordBar, ShowsTheNamesAndValuesOfViewZero) {
     };
     // The panel is the client area less 8 left, tool bar + 5 top, 5 right
     // and bottom, drawn 3 pixels up and left of its shadow.
-    const PngProbe found = probe(
-        png, {at(7, h - 12), at(w - 7, h / 2), at(w / 2, h - 6), at(5, h / 2), at(2, h / 2), at(w - 2, top + 1)},
-        {area(g.labelWidth + 5, g.firstTop, w - 10, g.firstTop + g.lineHeight),                    // value 0
-         area(10, g.firstTop + 4 * g.lineStep, w - 10, g.firstTop + 4 * g.lineStep + g.lineHeight)});  // line 4
+    const PngProbe found =
+        probe(png, {at(7, h - 12), at(w - 7, h / 2), at(w / 2, h - 6), at(5, h / 2), at(2, h / 2), at(w - 2, top + 1)},
+              {area(g.labelWidth + 5, g.firstTop, w - 10, g.firstTop + g.lineHeight),                        // value 0
+               area(10, g.firstTop + 4 * g.lineStep, w - 10, g.firstTop + 4 * g.lineStep + g.lineHeight)});  // line 4
     ASSERT_EQ(found.colours.size(), 6u);
     EXPECT_EQ(found.colours[0], CArcRecordBar::kPanelColor) << "the yellow panel";
     EXPECT_EQ(found.colours[1], ::GetSysColor(COLOR_BTNSHADOW)) << "the shadow on the right";
@@ -236,6 +237,21 @@ TEST_F(RecordBar, CommandStatesAndTheButtonFollowTheSwitch) {
         << "the switch gives the focus back to the shown bar";
 }
 
+TEST_F(RecordBar, WithoutAnArchiveTheBarOnlyHides) {
+    arcRecordBarToggle();
+    ASSERT_TRUE(bar().IsShown());
+    CArcDoc* archive = &active();
+    arc::setActiveDocument(nullptr);
+    EXPECT_EQ(bar().ShowRequest(nullptr, nullptr, true, false), 0);
+    arcRecordBarToggle();
+    EXPECT_TRUE(bar().IsShown()) << "a request without an archive changes nothing";
+    arcRecordBarStay(false, false);
+    EXPECT_FALSE(bar().IsShown()) << "the frame of a closing archive hides it";
+    arcRecordBarStay(true, false);
+    EXPECT_FALSE(bar().IsShown());
+    arc::setActiveDocument(archive);
+}
+
 TEST_F(RecordBar, ABarTooShortShowsTheFieldsThatFit) {
     showFields("10,4,15,14,24,5,6");
     goTo(1);
@@ -261,7 +277,9 @@ TEST_F(RecordBar, ABarTooShortShowsTheFieldsThatFit) {
     }
     EXPECT_FALSE(hasLine(2 * shown)) << "no label without its value";
     // Values of the next record go only into the lines there are.
+    const HWND firstValue = ::GetDlgItem(bar().m_hWnd, 1);
     goTo(2);
+    EXPECT_EQ(::GetDlgItem(bar().m_hWnd, 1), firstValue) << "the same fields: only the values change";
     EXPECT_EQ(lineText(1), "record 3");
     EXPECT_FALSE(hasLine(2 * shown + 1));
 }

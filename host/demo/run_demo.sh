@@ -15,9 +15,10 @@ mkdir -p "$folder/settings"
 cp "$build"/bin/demo-data/* "$here/demo.orvs" "$folder/"
 cp "$here/orvantix.ini" "$folder/settings/"
 cd "$folder"
-# The image database's folders are named relative to where the program runs.
+# The image database's folders are named relative to where the program runs;
+# the PDF printer writes into the folder TMPDIR names.
 status=0
-ORVANTIX_HOME="$PWD/settings" "$build/bin/orvantix" --offscreen --script demo.orvs > demo.log 2> demo.err || status=$?
+ORVANTIX_HOME="$PWD/settings" TMPDIR="$PWD" "$build/bin/orvantix" --offscreen --script demo.orvs > demo.log 2> demo.err || status=$?
 grep '^stage ' demo.log || true
 if [ "$status" -ne 0 ]; then
   tail -n 5 demo.log demo.err >&2

@@ -264,11 +264,13 @@ void CHostApp::StartWindows() {
 void CHostApp::InstallMenuBar() {
     CMDIFrameWnd* frame = MainFrame();
     // A command is offered when a module registered it or a window of the
-    // program carries it out.
+    // program carries it out (the print commands of document windows that
+    // print themselves, before any such window exists).
     const auto offered = [frame](UINT id) {
         tagHOSAFUNC row{};
         AFX_CMDHANDLERINFO handler{};
-        return HOSAGetFuncInfo(id, &row) || frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+        return HOSAGetFuncInfo(id, &row) || frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler) ||
+               isWindowPrintCommand(id);
     };
     HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     if (bar) {

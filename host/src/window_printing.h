@@ -10,6 +10,9 @@ namespace host {
 constexpr UINT kWindowPrint = 107;
 constexpr UINT kWindowQuickPrint = 110;
 
+// The menu offers them before such a window is open (greyed until then).
+inline bool isWindowPrintCommand(UINT id) { return id == kWindowPrint || id == kWindowQuickPrint; }
+
 // True when the active document window's view carries out command 107.
 bool activeWindowPrintsItself(CMDIFrameWnd* mainFrame);
 // Sends command 107 to the active document window.

@@ -2,7 +2,8 @@
 """Checks what the demonstration left in its folder against the truth its
 sample data came with, each output read by an outside tool: tifffile and
 numpy, scipy, OpenCV for the pictures, the sqlite3 shell and ImageMagick's
-identify for the image database, dcmdump and pydicom for the DICOM file.
+identify for the image database, pdfinfo and pdftotext for its printout,
+dcmdump and pydicom for the DICOM file.
 
 Usage: check_demo.py FOLDER (holding truth.json, the outputs and the
 program's output as demo.log). Prints one line a check, "ok ..." or
@@ -13,6 +14,7 @@ import json
 import re
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 import cv2
@@ -90,7 +92,7 @@ stack = tifffile.imread(folder / cells["file"])
 maximum = stack.max(axis=0)
 
 # 1. The projection.
-for n in range(1, 8):
+for n in range(1, 9):
     stage_line = [line for line in log.splitlines() if line.startswith(f"stage {n}:")]
     check(n, "the stage says what it did", len(stage_line) == 1, f"{len(stage_line)} lines 'stage {n}:'")
 with tifffile.TiffFile(folder / "projection.tif") as tif:
@@ -170,16 +172,13 @@ for record in ids:
     check(4, f"the thumbnail of record {record} as ImageMagick's identify reads it",
           identified.returncode == 0 and identified.stdout.split()[0] in ("JPEG", "BMP", "PNG"),
           identified.stdout + identified.stderr)
-rectangle = window_of(pictures["04-image-database.png"], "image database")
-text_rows = []
-if rectangle:
-    grey = cv2.imread(str(folder / "04-image-database.png"), cv2.IMREAD_GRAYSCALE)
-    x, y, w, h = rectangle
-    # Below the caption and the list's top edge, above the status bar.
-    dark = (grey[y + 26:y + h - 40, x + 8:x + w - 8] < 80).sum(axis=1) > 3
-    text_rows = [r for r in range(1, len(dark)) if dark[r] and not dark[r - 1]]
-check(4, "04-image-database.png shows the archive window with three record lines",
-      len(text_rows) == 3, f"window {rectangle}, {len(text_rows)} lines of text")
+# The gallery shows each record's thumbnail: the image fitted into 128 x 96.
+for file, name in (("projection.tif", "the projection"), ("binary.tif", "the binary image"),
+                   ("median.tif", "the filtered section")):
+    image = tifffile.imread(folder / file)
+    height, width = image.shape[:2]
+    shown(4, "04-image-database.png", f"the gallery's thumbnail of {name}", image.astype(np.float32),
+          min(128 / width, 96 / height))
 
 # 5. The spectrum.
 spectrum = truth["spectrum"]
@@ -243,6 +242,35 @@ disc = min(cells["discs"], key=lambda d: np.hypot(d["centre_um"][0] / cells["pix
                                                    d["centre_um"][1] / cells["pixel_um"] - 80.5))
 check(7, f"the radius against the cell's true {disc['radius_um']} um (within a pixel)",
       radius_um is not None and abs(radius_um - disc["radius_um"]) < cells["pixel_um"], f"{radius_um}")
+
+# 8. The image database's views and its printed records.
+def archive_area(png):
+    """The archive window's rectangle of a picture, in grey, or None."""
+    rectangle = window_of(pictures[png], "image database") if png in pictures else None
+    if not rectangle:
+        return None
+    x, y, w, h = rectangle
+    return cv2.imread(str(folder / png), cv2.IMREAD_GRAYSCALE)[y:y + h, x:x + w].astype(np.int16)
+
+
+form, sheet, gallery = (archive_area(f"08-{view}.png") for view in ("form", "sheet", "gallery"))
+for name, first, second in (("the form and the sheet", form, sheet), ("the sheet and the gallery", sheet, gallery)):
+    differ = None
+    if first is not None and second is not None and first.shape == second.shape:
+        differ = float((np.abs(first - second) > 16).mean())
+    check(8, f"the archive window shows {name} differently (over 5 % of its pixels)",
+          differ is not None and differ > 0.05, f"{differ}")
+printed = sorted(folder.glob("*.pdf"))
+pages = run("pdfinfo", str(printed[0])) if printed else None
+page_count = re.search(r"^Pages:\s+(\d+)", pages.stdout, re.M) if pages else None
+check(8, "the printout (pdfinfo) has a page for each of the three selected records",
+      len(printed) == 1 and page_count is not None and int(page_count.group(1)) == 3,
+      f"{[p.name for p in printed]}, {pages.stdout if pages else ''}")
+# pdftotext gives ligatures as single characters ("fi").
+text = unicodedata.normalize("NFKC", run("pdftotext", str(printed[0]), "-").stdout) if printed else ""
+places = [text.find(title) for title in titles]
+check(8, "the printout (pdftotext) names the three records in the archive's order",
+      all(p >= 0 for p in places) and places == sorted(places), f"{places}")
 
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")

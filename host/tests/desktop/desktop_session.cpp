@@ -243,6 +243,44 @@ std::string openWithKeys(const std::vector<std::string>& names) {
     return opened;
 }
 
+std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern) {
+    keys(names);
+    std::string shown = waitForWindow(namePattern, 5000);
+    if (shown.empty()) {
+        keys(names);
+        shown = waitForWindow(namePattern);
+    }
+    return shown;
+}
+
+bool gone(const std::string& namePattern) {
+    return waitFor([&] { return visibleWindows(namePattern).empty(); });
+}
+
+bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const fs::path& folder) {
+    focus(main);
+    const std::string dialog = keysFor({"alt+d", "n"}, "^New Archive$");
+    if (dialog.empty()) return false;
+    focus(dialog);
+    keys({"alt+n"});
+    typeText(name);
+    keys({"alt+d"});
+    typeText(folder.string());
+    keys({"alt+i"});
+    typeText(folder.string());
+    keys({"Return"});
+    if (!gone("^New Archive$")) return false;
+    // The first volume takes the name proposed.
+    const std::string volume = waitForWindow("^Volume Name$");
+    if (volume.empty()) return false;
+    focus(volume);
+    keys({"Return"});
+    if (!gone("^Volume Name$")) return false;
+    focus(main);
+    keys({"alt+d", "i"});
+    return true;
+}
+
 Geometry windowGeometry(const std::string& window) {
     Geometry g;
     std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));

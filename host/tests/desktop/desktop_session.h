@@ -92,6 +92,17 @@ std::string waitForNewWindow(const std::vector<std::string>& before, int timeout
 // Presses keys that open a window; once more if no window came (a key
 // pressed before the program listened). The window, or "".
 std::string openWithKeys(const std::vector<std::string>& names);
+// Presses keys that open the window of that name; once more if it did not
+// come. The window, or "".
+std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern);
+// Waits until no visible window has the name; false after the deadline.
+bool gone(const std::string& namePattern);
+// Database > New Database... from the main window by keyboard: the
+// database `name` in `folder` (its images there too), its first volume
+// with the proposed name; then Database > Insert Active Image. The record
+// is written when the host gets to it: the caller waits for it. False when
+// a dialog did not come or go.
+bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const std::filesystem::path& folder);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;

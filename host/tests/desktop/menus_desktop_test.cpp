@@ -76,45 +76,10 @@ protected:
         return main;
     }
 
-    // Presses keys, and once more when the window did not come (keys
-    // pressed before the program listened); the window's id.
-    static std::string keysFor(const std::vector<std::string>& names, const std::string& window) {
-        desktop::keys(names);
-        std::string shown = desktop::waitForWindow(window, 5000);
-        if (shown.empty()) {
-            desktop::keys(names);
-            shown = desktop::waitForWindow(window);
-        }
-        return shown;
-    }
-
-    static bool gone(const std::string& window) {
-        return desktop::waitFor([&] { return desktop::visibleWindows(window).empty(); });
-    }
-
     // Database > New Database... and Database > Insert Active Image by
     // keyboard: the database "Cells" in the test's database folder.
     void insertIntoNewDatabase(const std::string& main) {
-        desktop::focus(main);
-        const std::string dialog = keysFor({"alt+d", "n"}, "^New Archive$");
-        ASSERT_FALSE(dialog.empty()) << app->errors();
-        desktop::focus(dialog);
-        desktop::keys({"alt+n"});
-        desktop::typeText("Cells");
-        desktop::keys({"alt+d"});
-        desktop::typeText((dir / "database").string());
-        desktop::keys({"alt+i"});
-        desktop::typeText((dir / "database").string());
-        desktop::keys({"Return"});
-        ASSERT_TRUE(gone("^New Archive$"));
-        // The first volume takes the name proposed.
-        const std::string volume = desktop::waitForWindow("^Volume Name$");
-        ASSERT_FALSE(volume.empty()) << app->errors();
-        desktop::focus(volume);
-        desktop::keys({"Return"});
-        ASSERT_TRUE(gone("^Volume Name$"));
-        desktop::focus(main);
-        desktop::keys({"alt+d", "i"});
+        ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Cells", dir / "database")) << app->errors();
         ASSERT_TRUE(desktop::waitFor([&] { return storedRecords() == "1"; })) << storedRecords() << app->errors();
     }
 
@@ -167,13 +132,13 @@ TEST_F(MenusOnDesktop, AutomaticThresholdByKeyboardThenIntoANewDatabase) {
     const std::string main = start(image);
     ASSERT_FALSE(main.empty());
     // Process > Automatic Threshold...: the sheet on the displayed image.
-    const std::string sheet = keysFor({"alt+p", "a"}, "^Thresholds$");
+    const std::string sheet = desktop::keysFor({"alt+p", "a"}, "^Thresholds$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
     // The sheet takes no Enter yet: a click on its OK button, the first of
     // the two at its bottom right.
     const desktop::Geometry box = desktop::windowGeometry(sheet);
     desktop::clickAt(box.x + box.width - 124, box.y + box.height - 18);
-    ASSERT_TRUE(gone("^Thresholds$"));
+    ASSERT_TRUE(desktop::gone("^Thresholds$"));
     insertIntoNewDatabase(main);
     expectStoredImageIs(image, kThresholdReference);
     quit(main);
@@ -209,7 +174,7 @@ TEST_F(MenusOnDesktop, MedianFilterFromAClickOnTheMenuBarThenIntoANewDatabase) {
     desktop::keys({"alt+r", "End", "shift+Home"});
     desktop::typeText("50");
     desktop::keys({"Return"});
-    ASSERT_TRUE(gone("^Rank Filter$"));
+    ASSERT_TRUE(desktop::gone("^Rank Filter$"));
     insertIntoNewDatabase(main);
     expectStoredImageIs(image, kMedianReference);
     quit(main);

@@ -65,9 +65,9 @@ DWORD commandState(UINT id) {
             query.nID = id;
             query.nFlags = HOSACMD_QUERYSTATE;
             word = static_cast<DWORD>(handler(&query));
-        } else {
-            word = HOSASTATE_ENABLED;  // the window's own update decides
         }
+        // Without a handler the command belongs to a window: its own update
+        // decides, and without such a window the framework greys it.
     }
     if (commandBlocked(id)) word = (word & ~HOSASTATE_ENABLED) | HOSASTATE_DISABLED;
     auto check = state().checked.find(id);

@@ -90,10 +90,10 @@ TEST_F(Commands, StatesJoinTheHandlersAnswerWithTheHostsSwitches) {
         DWORD s100, s101, s102, s200;
     };
     const Case cases[] = {
-        {"as registered", [] {}, 1, 5, 1, 0},
-        {"disabled", [] { HOSAEnableCommand(100, 0), HOSAEnableCommand(101, 0), HOSAEnableCommand(200, 0); }, 2, 6, 1, 2},
-        {"enabled again", [] { HOSAEnableCommand(100, 0), HOSAEnableCommand(100, 1); }, 1, 5, 1, 0},
-        {"checked", [] { HOSACheckCommand(100, 1), HOSACheckCommand(102, 0), HOSACheckCommand(200, 1); }, 5, 5, 9, 4},
+        {"as registered", [] {}, 1, 5, 0, 0},
+        {"disabled", [] { HOSAEnableCommand(100, 0), HOSAEnableCommand(101, 0), HOSAEnableCommand(200, 0); }, 2, 6, 0, 2},
+        {"enabled again", [] { HOSAEnableCommand(100, 0), HOSAEnableCommand(100, 1); }, 1, 5, 0, 0},
+        {"checked", [] { HOSACheckCommand(100, 1), HOSACheckCommand(102, 0), HOSACheckCommand(200, 1); }, 5, 5, 8, 4},
         {"not configured", [] { hosa::setModuleState(100, 0), hosa::setModuleState(102, 0); }, 2, 5, 2, 0},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 // handler that answers 0 says the image should not be taken as it is.
 struct tagMHIMAGEFILE {
     LPCSTR pszPath;
-    DWORD nBuffer;
+    DWORD_PTR nBuffer;
 };
 
 // The record of MH_FILEOPENED: the document's window (null when the file
@@ -21,5 +21,5 @@ struct tagMHIMAGEFILE {
 struct tagMHFILEOPENED {
     HWND hWnd;
     LPCSTR pszPath;
-    DWORD nReserved;
+    DWORD_PTR nReserved;
 };

@@ -1,0 +1,99 @@
+// Record lists of an archive printed through the whole workbench: images
+// written by tifffile and Pillow filed into a new archive, the records
+// selected in the archive window, then File > Print (with the print
+// dialog) and Database > Quick Print (the default printer) write a page per
+// selected record to the PDF printer; read back with pdfinfo and pdftotext.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "orvtest/orvtest.h"
+#include "script_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchivePrintScript : public hosttest::ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        // The printer writes into the work folder.
+        if (const char* previous = std::getenv("TMPDIR")) previousTemp = previous;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+        const auto written = orvtest::runTool(
+            orvtest::kPython, {"-c",
+                               "import sys, numpy, tifffile\n"
+                               "from PIL import Image\n"
+                               "ramp = numpy.tile(numpy.arange(0, 240, 3, dtype=numpy.uint8), (60, 1))\n"
+                               "tifffile.imwrite(sys.argv[1], ramp)\n"
+                               "Image.new('RGB', (64, 48), (200, 30, 40)).save(sys.argv[2])\n",
+                               (dir / "cells.tif").string(), (dir / "section.png").string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+    }
+    void TearDown() override {
+        if (previousTemp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", previousTemp.c_str(), 1);
+    }
+    // Runs the script after filing both images into the archive "lab".
+    orvtest::ToolResult runOnArchive(const std::string& commands) const {
+        return run(
+            "open cells.tif\n"
+            "open section.png\n"
+            "command 3462 \"lab\" \".\" \"images\" \"\" -1\n"
+            "command 3456 1 \"Cells ramp\"\n"
+            "press 1\n"
+            "press 1\n"
+            "command 3456 2 \"Section red\"\n" +
+            commands + "quit\n");
+    }
+    // The text of each page of the printed archive (the document is named
+    // after the archive window).
+    std::vector<std::string> printedPages() const {
+        const fs::path pdf = dir / "lab.oar.pdf";
+        if (!fs::exists(pdf)) {
+            ADD_FAILURE() << "nothing printed";
+            return {};
+        }
+        std::smatch count;
+        const std::string info = orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out;
+        EXPECT_TRUE(std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) << info;
+        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
+        std::vector<std::string> pages;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+            pages.push_back(text.substr(start, end - start));
+        EXPECT_EQ(std::to_string(pages.size()), count[1].str());
+        return pages;
+    }
+
+    std::string previousTemp;
+};
+
+}  // namespace
+
+TEST_F(ArchivePrintScript, FilePrintInTheArchiveWindowPrintsTheSelectedRecordsAfterThePrintDialog) {
+    const auto r = runOnArchive(
+        "render gallery.png\n"
+        "command 3481\n"
+        "answer ok\n"
+        "command 57607\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("  dialog \"Print\" -> ok\n"), std::string::npos) << r.out;
+    const std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 2u) << r.out;
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Cells ramp"))) << pages[0];
+    EXPECT_TRUE(std::regex_search(pages[1], std::regex("Record Name: +Section red"))) << pages[1];
+}
+
+TEST_F(ArchivePrintScript, QuickPrintPrintsTheSelectedRecordOnTheDefaultPrinter) {
+    const auto r = runOnArchive("command 3482\ncommand 110\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("dialog \"Print\""), std::string::npos) << "the print dialog showed:\n" << r.out;
+    const std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1u) << r.out;
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Cells ramp"))) << pages[0];
+}

@@ -1,0 +1,107 @@
+// Printing an archive's records on the desktop, as a person does it: an
+// archive of two images (made beforehand by a script) opened from the
+// command line, its window showing the records; File > Print by keyboard
+// (Alt+F, P), the print dialog answered with Enter: the PDF printer writes
+// a page for the selected record (the first, current one) with its printed fields. Database > Quick
+// Print (Alt+D, Q) prints without asking.
+#include <gtest/gtest.h>
+
+#include <orvtest/orvtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchivePrintOnDesktop : public desktop::DesktopTest {
+protected:
+    void SetUp() override {
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto written =
+            orvtest::runTool(orvtest::kPython, {"-c",
+                                                "import sys\nfrom PIL import Image\n"
+                                                "Image.new('L', (64, 48), 90).save(sys.argv[1])\n"
+                                                "Image.new('RGB', (64, 48), (20, 160, 40)).save(sys.argv[2])\n",
+                                                (dir / "grey.png").string(), (dir / "green.png").string()});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        orvtest::writeFile(dir / "make.orvs",
+                           "open grey.png\n"
+                           "open green.png\n"
+                           "command 3462 \"lab\" \"" +
+                               dir.string() + "\" \"" + (dir / "images").string() +
+                               "\" \"\" -1\n"
+                               "command 3456 1 \"Grey plate\"\n"
+                               "press 1\n"
+                               "press 1\n"
+                               "command 3456 2 \"Green plate\"\n"
+                               "quit\n");
+        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
+        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+        ASSERT_TRUE(fs::exists(dir / "lab.oar")) << made.out;
+    }
+
+    // The workbench with the archive's window open; the printer writes into
+    // the work folder.
+    std::string start() {
+        const std::string main = desktop::startWorkbench(app, dir, {"lab.oar"}, {{"TMPDIR", dir.string()}});
+        EXPECT_FALSE(main.empty()) << (app ? app->errors() : "");
+        return main;
+    }
+
+    // The text of the printed archive's pages once the printer wrote them.
+    std::vector<std::string> printedPages() const {
+        const fs::path pdf = dir / "lab.oar.pdf";
+        std::string info;
+        desktop::waitFor([&] {
+            info = fs::exists(pdf) ? orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out : "";
+            return info.find("Pages:") != std::string::npos;
+        });
+        std::smatch count;
+        if (!std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) return {};
+        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
+        std::vector<std::string> pages;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+            pages.push_back(text.substr(start, end - start));
+        EXPECT_EQ(std::to_string(pages.size()), count[1].str());
+        return pages;
+    }
+};
+
+}  // namespace
+
+TEST_F(ArchivePrintOnDesktop, FilePrintAnsweredInThePrintDialog) {
+    const std::string main = start();
+    ASSERT_FALSE(main.empty());
+    desktop::screenshot("archive window");
+    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << app->errors();
+    desktop::keys({"p"});
+    const std::string dialog = desktop::waitForWindow("^Print$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"Return"});
+    const std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1u) << app->errors();
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+TEST_F(ArchivePrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
+    const std::string main = start();
+    ASSERT_FALSE(main.empty());
+    desktop::screenshot("archive window");
+    const std::string menu = desktop::openWithKeys({"alt+d"});
+    ASSERT_FALSE(menu.empty()) << app->errors();
+    desktop::keys({"q"});
+    const std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1u) << app->errors();
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}

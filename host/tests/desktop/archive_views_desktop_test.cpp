@@ -1,0 +1,160 @@
+// The archive window's views on the desktop, as a person switches them: an
+// image database opened from the command line shows its gallery; Database
+// > Views > Form, Sheet, Gallery and Next View chosen by keyboard (Alt+D,
+// W, then the item's mnemonic), and the archive tool bar's Form, Sheet and
+// Gallery buttons clicked with the mouse. Each view is told apart by the
+// screen over the main window: a new view changes it, the same view shows
+// the same picture again.
+#include <gtest/gtest.h>
+
+#include <orvtest/orvtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::Geometry;
+
+// The green of the gallery button's icon on the archive tool bar, and
+// where the buttons' centres lie from the icon's left edge: the form
+// and sheet buttons follow at the bar's button pitch.
+constexpr char kGalleryIconGreen[] = "(40, 150, 60)";
+constexpr int kButtonPitch = 25, kIconToCentre = 5;
+
+class ArchiveViewsOnDesktop : public desktop::DesktopTest {
+protected:
+    void SetUp() override {
+        desktop::DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
+        const auto pictures = orvtest::runTool(
+            orvtest::kPython, {"-c",
+                               "import sys\nfrom PIL import Image\n"
+                               "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
+                               "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
+                               dir.string()});
+        ASSERT_EQ(pictures.exitCode, 0) << pictures.err;
+        // The archive is made off screen first, with the two images filed.
+        orvtest::writeFile(dir / "make.orvs", "load ramp.tif 1\n"
+                                              "load red.png 2\n"
+                                              "command 3462 \"lab\" \"" + dir.string() + "\" \"" +
+                                                  (dir / "images").string() + "\" \"\" -1\n"
+                                              "command 3456 1 \"Grey ramp\"\n"
+                                              "press 1\n"
+                                              "press 1\n"
+                                              "command 3456 2 \"Red square\"\n"
+                                              "quit\n");
+        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
+        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    }
+
+    // A screenshot once the main window shows the same in two in a row.
+    fs::path settled(const std::string& name) const {
+        fs::path last = desktop::screenshot(name + "-0");
+        for (int i = 1; i < 20; ++i) {
+            const fs::path next = desktop::screenshot(name + "-" + std::to_string(i));
+            if (changed(last, next) == 0.0) return next;
+            last = next;
+        }
+        return last;
+    }
+
+    // The share of the main window's pixels that differ between two screenshots.
+    double changed(const fs::path& a, const fs::path& b) const {
+        const Geometry g = desktop::windowGeometry(main);
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nimport numpy\nfrom PIL import Image\n"
+             "x, y, w, h = map(int, sys.argv[3:7])\n"
+             "a = numpy.asarray(Image.open(sys.argv[1]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
+             "b = numpy.asarray(Image.open(sys.argv[2]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
+             "print((abs(a - b) > 16).mean())\n",
+             a.string(), b.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
+             std::to_string(g.height)});
+        return r.exitCode == 0 ? std::atof(r.out.c_str()) : 1.0;
+    }
+
+    // Waits until the screen over the main window differs from `before` by
+    // more than 2 % (`differ`) or matches `same` (a view shown again); the
+    // settled screenshot.
+    fs::path waitForView(const std::string& name, const fs::path& before, bool differ) const {
+        fs::path now;
+        desktop::waitFor([&] {
+            now = settled(name);
+            const double share = changed(before, now);
+            return differ ? share > 0.02 : share < 0.002;
+        });
+        return now;
+    }
+
+    // The screen point of the archive tool bar's button `index` (0 gallery,
+    // 1 form, 2 sheet), found by the gallery icon's green; (-1, -1) for none.
+    std::pair<int, int> toolBarButton(const fs::path& shot, int index) const {
+        const Geometry g = desktop::windowGeometry(main);
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nimport numpy\nfrom PIL import Image\n"
+             "x, y, w, h = map(int, sys.argv[2:6])\n"
+             "a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'))[y:y + h, x:x + w]\n"
+             "rows, cols = numpy.nonzero(numpy.all(a == " + std::string(kGalleryIconGreen) + ", axis=2))\n"
+             "print(x + cols.min(), y + (rows.min() + rows.max()) // 2) if len(rows) else print(-1, -1)\n",
+             shot.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
+             std::to_string(g.height)});
+        std::istringstream at(r.out);
+        int left = -1, middle = -1;
+        at >> left >> middle;
+        if (left < 0) return {-1, -1};
+        return {left + kIconToCentre + index * kButtonPitch, middle};
+    }
+
+    void chooseView(char mnemonic) const {
+        desktop::focus(main);
+        desktop::keys({"alt+d", "w", std::string(1, mnemonic)});
+    }
+
+    std::string main;
+};
+
+TEST_F(ArchiveViewsOnDesktop, ViewsChosenByMenuKeysAndByToolBarButtons) {
+    main = desktop::startWorkbench(app, dir, {"lab.oar"});
+    ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
+    const fs::path gallery = settled("gallery");
+
+    chooseView('f');
+    const fs::path form = waitForView("form", gallery, true);
+    EXPECT_GT(changed(gallery, form), 0.02) << "Database > Views > Form changed nothing\n" << app->errors();
+    chooseView('s');
+    const fs::path sheet = waitForView("sheet", form, true);
+    EXPECT_GT(changed(form, sheet), 0.02) << "Database > Views > Sheet changed nothing";
+    chooseView('g');
+    const fs::path galleryAgain = waitForView("gallery-again", gallery, false);
+    EXPECT_LT(changed(gallery, galleryAgain), 0.002) << "Database > Views > Gallery did not bring the gallery back";
+    chooseView('n');
+    const fs::path next = waitForView("next", form, false);
+    EXPECT_LT(changed(form, next), 0.002) << "Next View after the gallery is not the form";
+
+    // The tool bar's buttons: sheet, then gallery.
+    const auto [sheetX, sheetY] = toolBarButton(next, 2);
+    ASSERT_GE(sheetX, 0) << "the archive tool bar's gallery icon is not on the screen";
+    desktop::clickAt(sheetX, sheetY);
+    const fs::path sheetByButton = waitForView("sheet-button", sheet, false);
+    EXPECT_LT(changed(sheet, sheetByButton), 0.002) << "the Sheet button did not show the sheet";
+    const auto [galleryX, galleryY] = toolBarButton(sheetByButton, 0);
+    desktop::clickAt(galleryX, galleryY);
+    const fs::path galleryByButton = waitForView("gallery-button", gallery, false);
+    EXPECT_LT(changed(gallery, galleryByButton), 0.002) << "the Gallery button did not show the gallery";
+
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
