@@ -1,6 +1,7 @@
 // The host's stages in the frame windows' command routing.
-#include "host_state.h"
 #include "hosa/routing.h"
+#include "hosa/host.h"
+#include "host_state.h"
 
 using namespace hosa::detail;
 
@@ -16,6 +17,31 @@ tagHOSACMD recordOf(UINT id) {
     record.nSize = sizeof record;
     record.nID = id;
     return record;
+}
+
+// The entries of each dynamic menu that the popup holds, renewed from the
+// labels its procedure gives now: an entry with a label shows it, one
+// without is left out. When none has a label the first entry stays, with
+// its command's text, so that the list keeps its place in the popup.
+void renewDynamicEntries(HMENU menu) {
+    for (const tagHOSADYNMENU& dynamic : state().dynMenus) {
+        const auto holds = [&](UINT id) { return id >= dynamic.nFirstID && id - dynamic.nFirstID < dynamic.nCount; };
+        int place = -1;
+        for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+            if (!holds(GetMenuItemID(menu, i))) continue;
+            DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+            place = i;
+        }
+        if (place < 0) continue;
+        UINT position = UINT(place);
+        for (UINT id = dynamic.nFirstID; id < dynamic.nFirstID + dynamic.nCount; ++id) {
+            const std::string label = hosa::dynamicMenuLabel(id);
+            if (!label.empty()) InsertMenu(menu, position++, MF_BYPOSITION | MF_STRING, id, label.c_str());
+        }
+        if (position == UINT(place))
+            InsertMenu(menu, position, MF_BYPOSITION | MF_STRING, dynamic.nFirstID,
+                       hosa::commandText(dynamic.nFirstID, 0).c_str());
+    }
 }
 
 }  // namespace
@@ -47,14 +73,16 @@ BOOL HOSATranslateAccelerator(HWND window, MSG* message) {
 
 void HOSAInitMenuPopup(HMENU menu, void*) {
     if (!menu) return;
+    renewDynamicEntries(menu);
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         const UINT id = GetMenuItemID(menu, i);
         if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or pop-up
         // A label the host gave the command replaces the item's text.
         if (auto label = state().labels.find(id); label != state().labels.end())
-            ModifyMenu(menu, id, MF_BYCOMMAND | MF_STRING | (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED)),
-                       id, label->second.c_str());
+            ModifyMenu(menu, id,
+                       MF_BYCOMMAND | MF_STRING | (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED)), id,
+                       label->second.c_str());
         const DWORD word = hosa::commandState(id);
         if (word & (HOSASTATE_ENABLED | HOSASTATE_DISABLED))
             EnableMenuItem(menu, id, MF_BYCOMMAND | (word & HOSASTATE_DISABLED ? MF_GRAYED : MF_ENABLED));

@@ -23,7 +23,7 @@ BOOL HOSATranslateAccelerator(HWND window, MSG* message);
 // untouched, when the host has no text for it.
 BOOL HOSAGetMessageString(UINT id, CString* text, CWnd* window);
 // Brings the items of a menu about to open up to date with the commands'
-// states.
+// states, and its entries of dynamic menus with their labels.
 void HOSAInitMenuPopup(HMENU menu, void* window);
 // The host's part when a menu item is selected (nothing so far).
 void HOSAOnMenuSelect(UINT item, UINT flags, HMENU menu);
