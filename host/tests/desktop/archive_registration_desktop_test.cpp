@@ -28,8 +28,8 @@ protected:
         EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
         const fs::path database = folder / "Lab.oar";
         EXPECT_TRUE(fs::exists(database));
-        const auto set = orvtest::runTool("crudini", {"--set", profile().string(), "DataBaseList", "File1",
-                                                      database.string()});
+        const auto set =
+            orvtest::runTool("crudini", {"--set", profile().string(), "DataBaseList", "File1", database.string()});
         EXPECT_EQ(set.exitCode, 0) << set.err;
         return database;
     }
