@@ -1,5 +1,6 @@
 // The host's stages in the frame windows' command routing.
 #include "hosa/routing.h"
+#include "afx/wnd.h"
 #include "hosa/host.h"
 #include "host_state.h"
 
@@ -44,6 +45,39 @@ void renewDynamicEntries(HMENU menu) {
     }
 }
 
+// The command of the registered short-cut key that a key message presses;
+// 0 for none.
+UINT keyCommand(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return 0;
+    WORD modifiers = 0;
+    if (GetKeyState(VK_CONTROL) < 0) modifiers |= HOSAACCEL_CTRL;
+    if (GetKeyState(VK_SHIFT) < 0) modifiers |= HOSAACCEL_SHIFT;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= HOSAACCEL_ALT;
+    for (const tagHOSAACCEL& key : state().accels)
+        if (key.nKey == message.wParam && key.nModifiers == modifiers) return key.nCommand;
+    return 0;
+}
+
+// Whether a key's command is carried out where the user is now: a command
+// with a handler when its handler, asked as for a key, answers enabled; a
+// command without one when a window on the frame's route handles it.
+bool keyCommandApplies(HWND frame, UINT id) {
+    if (commandBlocked(id)) return false;
+    auto known = state().commands.find(id);
+    if (known != state().commands.end() && known->second.row.pfnHandler) {
+        tagHOSACMD query{};
+        query.nSize = sizeof query;
+        query.nID = id;
+        query.nFlags = HOSACMD_QUERYSTATE | HOSACMD_KEYBOARD;
+        const DWORD word = static_cast<DWORD>(known->second.row.pfnHandler(&query));
+        return (word & HOSASTATE_ENABLED) && !(word & HOSASTATE_DISABLED);
+    }
+    // A frame of the framework is asked; any other window takes every key.
+    CWnd* window = CWnd::FromHandlePermanent(frame);
+    AFX_CMDHANDLERINFO handler{};
+    return !window || window->OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+}
+
 }  // namespace
 
 BOOL HOSADisableShortCuts(void*, UINT id, int code, void*, void*) {
@@ -68,6 +102,16 @@ BOOL HOSASetStatusString(void*, UINT id, int code, void*, void* handlerInfo) {
 
 BOOL HOSATranslateAccelerator(HWND window, MSG* message) {
     if (!state().shortCutsOn || !state().accelTable || !message) return FALSE;
+    const UINT id = keyCommand(*message);
+    if (id == 0) return FALSE;
+    if (!keyCommandApplies(window, id)) {
+        // The key is the focused window's own (arrows, Space, Enter and
+        // Delete in a text or an image): it goes there, past the frame's
+        // table, which holds the modules' keys too.
+        TranslateMessage(message);
+        DispatchMessage(message);
+        return TRUE;
+    }
     return TranslateAccelerator(window, state().accelTable, message) ? TRUE : FALSE;
 }
 

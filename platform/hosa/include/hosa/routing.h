@@ -15,7 +15,9 @@ BOOL HOSADisableShortCuts(void* target, UINT id, int code, void* extra, void* ha
 // only asks whether a handler exists) nothing runs.
 BOOL HOSASetStatusString(void* target, UINT id, int code, void* extra, void* handlerInfo);
 // Nonzero when the message was a registered short-cut key and went to the
-// window as its command.
+// window as its command, or, where that command is not carried out now (no
+// window on the route handles it, or its handler answers a key's state
+// query with disabled), went on to the window with the focus as a key.
 BOOL HOSATranslateAccelerator(HWND window, MSG* message);
 // The status-bar text of a command (`window` is the frame asking; not
 // used): the description of a registered command, from its module's string
