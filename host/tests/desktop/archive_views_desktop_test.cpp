@@ -128,7 +128,10 @@ protected:
 TEST_F(ArchiveViewsOnDesktop, ViewsChosenByMenuKeysAndByToolBarButtons) {
     main = desktop::startWorkbench(app, dir, {"lab.oar"});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
-    const fs::path gallery = settled("gallery");
+    // The archive window is up once its tool bar shows the gallery icon.
+    fs::path gallery;
+    ASSERT_TRUE(desktop::waitFor([&] { return toolBarButton(gallery = settled("gallery"), 0).first >= 0; }))
+        << "the archive window did not show\n" << app->errors();
 
     chooseView('f');
     const fs::path form = waitForView("form", gallery, true);
