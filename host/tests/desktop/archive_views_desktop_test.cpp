@@ -26,6 +26,8 @@ using desktop::Geometry;
 // where the buttons' centres lie from the icon's left edge: the form
 // and sheet buttons follow at the bar's button pitch.
 constexpr char kGalleryIconGreen[] = "(40, 150, 60)";
+// The caption colour of the active document window.
+constexpr char kActiveCaption[] = "(10, 36, 106)";
 constexpr int kButtonPitch = 25, kIconToCentre = 5;
 
 class ArchiveViewsOnDesktop : public desktop::DesktopTest {
@@ -97,19 +99,22 @@ protected:
     }
 
     // The screen point of the archive tool bar's button `index` (0 gallery,
-    // 1 form, 2 sheet), found by the gallery icon's green; (-1, -1) for none.
+    // 1 form, 2 sheet): below the active archive window's caption (the only
+    // one in the caption colour), found by the gallery icon's green;
+    // (-1, -1) for none.
     std::pair<int, int> toolBarButton(const fs::path& shot, int index) const {
-        const Geometry g = desktop::windowGeometry(main);
         const auto r = orvtest::runTool(
             orvtest::kPython,
             {"-c",
              "import sys\nimport numpy\nfrom PIL import Image\n"
-             "x, y, w, h = map(int, sys.argv[2:6])\n"
-             "a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'))[y:y + h, x:x + w]\n"
-             "rows, cols = numpy.nonzero(numpy.all(a == " + std::string(kGalleryIconGreen) + ", axis=2))\n"
-             "print(x + cols.min(), y + (rows.min() + rows.max()) // 2) if len(rows) else print(-1, -1)\n",
-             shot.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-             std::to_string(g.height)});
+             "a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'))\n"
+             "rows, cols = numpy.nonzero(numpy.all(a == " + std::string(kActiveCaption) + ", axis=2))\n"
+             "if not len(rows): print(-1, -1); sys.exit()\n"
+             "top, left = rows.max() + 1, cols.min()\n"
+             "bar = numpy.all(a[top:top + 40, left:left + 200] == " + std::string(kGalleryIconGreen) + ", axis=2)\n"
+             "r, c = numpy.nonzero(bar)\n"
+             "print(left + c.min(), top + (r.min() + r.max()) // 2) if len(r) else print(-1, -1)\n",
+             shot.string()});
         std::istringstream at(r.out);
         int left = -1, middle = -1;
         at >> left >> middle;
