@@ -102,8 +102,8 @@ protected:
             return ::DefWindowProc(w, m, wp, lp);
         };
         ::RegisterClass(&type);
-        HWND source = ::CreateWindow("ArchiveDragSource", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                     nullptr);
+        HWND source =
+            ::CreateWindow("ArchiveDragSource", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         dragRegister(source, flags, id, nullptr, 0, nullptr);
         sources.push_back(source);
         return source;
@@ -134,7 +134,8 @@ protected:
         tagDRAGSTATE over{sizeof(tagDRAGSTATE), 20, 20, source, w.m_hWnd};
         const auto cursor = reinterpret_cast<HCURSOR>(
             w.SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, reinterpret_cast<LPARAM>(&over)));
-        const LRESULT dropped = w.SendMessage(WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&over));
+        const LRESULT dropped =
+            w.SendMessage(WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&over));
         return {cursor, dropped};
     }
 
@@ -185,11 +186,7 @@ TEST(ArchiveWindowTexts, IconTextIsTheWindowTextUpToItsLastDot) {
         const char* text;
         const char* icon;
     } cases[] = {
-        {"lab", "lab"},
-        {"lab.oar", "lab"},
-        {"cells.2024.final.oar", "cells.2024.final"},
-        {"", ""},
-        {".oar", ""},
+        {"lab", "lab"}, {"lab.oar", "lab"}, {"cells.2024.final.oar", "cells.2024.final"}, {"", ""}, {".oar", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(arcIconTextOf(c.text), c.icon) << c.text;
 }
@@ -235,9 +232,9 @@ TEST_F(ArchiveWindowTest, ViewCommandsSwitchTheShownView) {
         UINT command;
         uint32_t shown;
     } steps[] = {
-        {3451, CArcMainMDI::kFormView},    {3451, CArcMainMDI::kFormView},    {3452, CArcMainMDI::kSheetView},
-        {3489, CArcMainMDI::kGalleryView}, {3489, CArcMainMDI::kFormView},    {3489, CArcMainMDI::kSheetView},
-        {3450, CArcMainMDI::kGalleryView}, {3452, CArcMainMDI::kSheetView},   {3451, CArcMainMDI::kFormView},
+        {3451, CArcMainMDI::kFormView},    {3451, CArcMainMDI::kFormView},  {3452, CArcMainMDI::kSheetView},
+        {3489, CArcMainMDI::kGalleryView}, {3489, CArcMainMDI::kFormView},  {3489, CArcMainMDI::kSheetView},
+        {3450, CArcMainMDI::kGalleryView}, {3452, CArcMainMDI::kSheetView}, {3451, CArcMainMDI::kFormView},
         {3450, CArcMainMDI::kGalleryView},
     };
     for (const auto& step : steps) {
@@ -258,7 +255,8 @@ TEST_F(ArchiveWindowTest, ViewCommandsSwitchTheShownView) {
     std::vector<int> ids;
     for (uint32_t kind = 1; kind <= 3; ++kind) ids.push_back(w.ViewOf(kind)->GetDlgCtrlID());
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int>{AFX_IDW_PANE_FIRST, int(CArcMainMDI::kFormPaneId), int(CArcMainMDI::kSheetPaneId)}));
+    EXPECT_EQ(ids,
+              (std::vector<int>{AFX_IDW_PANE_FIRST, int(CArcMainMDI::kFormPaneId), int(CArcMainMDI::kSheetPaneId)}));
 }
 
 TEST_F(ArchiveWindowTest, ClosingAsksUnlessShiftIsHeld) {
@@ -369,7 +367,7 @@ TEST_F(ArchiveWindowTest, DragsStartOverSelectedRecordsOfEachView) {
         int shiftKey;
         LRESULT answer;
     } galleryCases[] = {
-        {selected, 0, 1}, {unselected, 0, -1}, {CPoint(client.right - 3, client.bottom - 3), 0, 0},
+        {selected, 0, 1},        {unselected, 0, -1},       {CPoint(client.right - 3, client.bottom - 3), 0, 0},
         {selected, VK_SHIFT, 0}, {selected, VK_CONTROL, 0},
     };
     for (const auto& c : galleryCases) {
@@ -435,13 +433,13 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     // Files written by Pillow, one a text file.
     const fs::path dir = folder("dropped");
     fs::create_directories(dir);
-    const auto made = orvtest::runTool(orvtest::kPython,
-                                       {"-c",
-                                        "import sys\nfrom PIL import Image\n"
-                                        "Image.new('L', (33, 12), 90).save(sys.argv[1] + '/a.png')\n"
-                                        "Image.new('RGB', (21, 9), (200, 10, 10)).save(sys.argv[1] + '/b.tif')\n"
-                                        "open(sys.argv[1] + '/notes.txt', 'w').write('not an image')\n",
-                                        dir.string()});
+    const auto made =
+        orvtest::runTool(orvtest::kPython, {"-c",
+                                            "import sys\nfrom PIL import Image\n"
+                                            "Image.new('L', (33, 12), 90).save(sys.argv[1] + '/a.png')\n"
+                                            "Image.new('RGB', (21, 9), (200, 10, 10)).save(sys.argv[1] + '/b.tif')\n"
+                                            "open(sys.argv[1] + '/notes.txt', 'w').write('not an image')\n",
+                                            dir.string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     int records = active().RecordCount();
     const HWND source = dragSource(2048, DRAG_FILESOURCE,
