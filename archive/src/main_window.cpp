@@ -141,8 +141,8 @@ CDocTemplate* arcDocTemplate() {
     if (arc_main_window::g_template && arc_main_window::applicationHolds(app, arc_main_window::g_template))
         return arc_main_window::g_template;
     arc::ResourceScope resources;
-    auto* made = new CZylDocTemplate(arc_main_window::kTemplateText, RUNTIME_CLASS(CArcDoc),
-                                     RUNTIME_CLASS(CArcMainMDI), RUNTIME_CLASS(CArcVwGallery));
+    auto* made = new CZylDocTemplate(arc_main_window::kTemplateText, RUNTIME_CLASS(CArcDoc), RUNTIME_CLASS(CArcMainMDI),
+                                     RUNTIME_CLASS(CArcVwGallery));
     made->LoadTemplate();
     app->AddDocTemplate(made);  // the application owns it
     arc_main_window::g_template = made;
@@ -177,7 +177,8 @@ int CArcMainMDI::OnCreate(LPCREATESTRUCT cs) {
     if (CZylMDI::OnCreate(cs) == -1) return -1;
     arc::ResourceScope resources;
     viewKind_ = kGalleryView;
-    if (!gallery_) gallery_ = dynamic_cast<CArcVwGallery*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)));
+    if (!gallery_)
+        gallery_ = dynamic_cast<CArcVwGallery*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)));
     if (!CreateToolBar() || !CreateStatusBar()) return -1;
     // The MDI client hands the creation context on in its own record.
     const auto* mdi = static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams);
@@ -220,8 +221,10 @@ bool CArcMainMDI::CreateStatusBar() {
 
 bool CArcMainMDI::CreateOtherViews(CCreateContext* context) {
     CCreateContext made{};
-    if (context) made = *context;
-    else made.m_pCurrentDoc = GetActiveDocument();
+    if (context)
+        made = *context;
+    else
+        made.m_pCurrentDoc = GetActiveDocument();
     made.m_pCurrentFrame = this;
     RECT empty{0, 0, 0, 0};
     if (!form_) {
@@ -340,7 +343,8 @@ void CArcMainMDI::TakeActivation() {
     arcRecordBarRefresh(doc);
     if (viewKind_ == kSheetView) return;
     if (CWnd* main = AfxGetMainWnd()) palRealizePaletteEx(main, 4, FALSE);
-    if (CView* shown = ViewOf(viewKind_)) shown->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (CView* shown = ViewOf(viewKind_))
+        shown->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CArcMainMDI::OnContextMenu(CWnd*, CPoint point) { HOSATrackMenu(20100, nullptr, point.x, point.y, 0, 0, 0x4000); }
@@ -362,7 +366,9 @@ DWORD CArcMainMDI::CloseSubDoc(int ask, int passOn, DWORD) {
 
 int CArcMainMDI::CloseArchiveWindow(bool ask) {
     if (ask && !(::GetKeyState(VK_SHIFT) & 0x8000)) {
-        const int answer = arcMessageWithText(3938, arc_main_window::windowText(this), MB_YESNO | MB_ICONQUESTION, IDNO);
+        // With the host's warnings off the question is not shown: the window closes.
+        const int answer =
+            arcMessageWithText(3938, arc_main_window::windowText(this), MB_YESNO | MB_ICONQUESTION, IDYES);
         if (answer != IDYES) return answer;
     }
     SwitchView(kGalleryView);

@@ -22,8 +22,6 @@ class CArcMainMDI : public CZylMDI {
 public:
     // The kinds of the visible view.
     static constexpr uint32_t kGalleryView = 1, kFormView = 2, kSheetView = 3;
-    // The document type code of archive windows.
-    static constexpr WORD kDocumentType = 12;
     // Child ids of the views that are not shown (the shown one has the
     // frame's first pane id).
     static constexpr UINT kFormPaneId = 0xE901, kSheetPaneId = 0xE902;

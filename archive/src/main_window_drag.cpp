@@ -48,9 +48,7 @@ DragState& state() {
 
 bool holdsImage(const tagDRAGITEM& item) { return !item.szPath[0] && item.dwItem && bmpGetType(WORD(item.dwItem)); }
 
-bool isImageFile(const tagDRAGITEM& item) {
-    return item.szPath[0] && docIsImageFile(item.szPath, 0, kImageFileFlags);
-}
+bool isImageFile(const tagDRAGITEM& item) { return item.szPath[0] && docIsImageFile(item.szPath, 0, kImageFileFlags); }
 
 bool writable(CArcDoc* doc) { return doc && doc->Database() && !doc->IsReadOnly(); }
 
@@ -162,8 +160,10 @@ LRESULT CArcMainMDI::OnDragDrop(WPARAM sourceWindow, LPARAM) {
             ArcDropInsertion insertion(doc, (dragGetProps(source) & DRAG_FILESOURCE) != 0);
             tagDRAGITEM item;
             for (DWORD index = 0; insertion.Going() && dragReadItem(source, m_hWnd, index, 0, item); ++index) {
-                if (holdsImage(item)) insertion.AddBuffer(WORD(item.dwItem));
-                else if (isImageFile(item)) insertion.AddFile(item.szPath);
+                if (holdsImage(item))
+                    insertion.AddBuffer(WORD(item.dwItem));
+                else if (isImageFile(item))
+                    insertion.AddFile(item.szPath);
             }
             result = insertion.Finish() ? 1 : 0;
         }
@@ -227,8 +227,7 @@ LRESULT CArcMainMDI::OnDragRequest(WPARAM, LPARAM argument) {
         const int position = oneRecord ? dragRecord_ : selected[at];
         int id = -1;
         char fileName[261] = {};
-        if (dbMoveTo(doc->Images(), position) ||
-            dbGetField(doc->Images(), doc->GetFieldName(1, true).c_str(), &id) ||
+        if (dbMoveTo(doc->Images(), position) || dbGetField(doc->Images(), doc->GetFieldName(1, true).c_str(), &id) ||
             dbGetField(doc->Images(), doc->GetFieldName(3, true).c_str(), fileName, sizeof fileName)) {
             if (!namesOnly) arcUtil().ReportDbError();
             return 0;

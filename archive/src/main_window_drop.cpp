@@ -38,8 +38,8 @@ void CArcMainMDI::OnDropFiles(HDROP drop) {
             continue;
         }
         if (!openOthers)
-            openOthers = arcMessageBox(arc_main_window_drop::kOpenOtherFilesQuestion, nullptr,
-                                       MB_YESNO | MB_ICONQUESTION, IDNO);
+            openOthers =
+                arcMessageBox(arc_main_window_drop::kOpenOtherFilesQuestion, nullptr, MB_YESNO | MB_ICONQUESTION, IDNO);
         if (openOthers == IDYES) docLoad(path.c_str(), 0);
     }
     CArcDoc* doc = Archive();

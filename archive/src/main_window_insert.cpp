@@ -29,14 +29,18 @@ void ArcDropInsertion::AddBuffer(WORD buffer) {
     // Buffers of the image manager's multiple selection go in as the
     // selection has them; the recorder notes the selection first.
     if (imgAreMultiSelected() && imgGetSelection(buffer) && inserted_ == 0) recImageMultiSelection(FALSE);
-    if (!InsertBuffer(buffer, arc_drop_insertion::kFromBuffer)) going_ = false;
-    else recApiFunction(arc_drop_insertion::kApiCommandKind, arc_drop_insertion::kInsertCommand, buffer);
+    if (!InsertBuffer(buffer, arc_drop_insertion::kFromBuffer))
+        going_ = false;
+    else
+        recApiFunction(arc_drop_insertion::kApiCommandKind, arc_drop_insertion::kInsertCommand, buffer);
 }
 
 void ArcDropInsertion::AddFile(const std::string& path) {
     if (!going_) return;
-    if (fileMode_) files_.push_back(path);
-    else if (!InsertFile(path)) going_ = false;
+    if (fileMode_)
+        files_.push_back(path);
+    else if (!InsertFile(path))
+        going_ = false;
 }
 
 bool ArcDropInsertion::Finish() {

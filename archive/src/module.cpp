@@ -255,11 +255,11 @@ LRESULT OnUpdateConfiguration(LPARAM) {
     arcDocTemplate();
     const tagHOSAMERGE record = arcModuleRecord();
     const LRESULT merged = HOSAMergeDLL(&record);
-    if (arcIsFdaSecurity()) {
-        for (UINT id : {3500u, 3471u, 3509u}) HOSADeleteMenuID(id);
-    } else {
-        HOSADeleteMenuID(3515);
-    }
+    // The commands of the other mode are not offered at all.
+    const std::vector<UINT> deleted =
+        arcIsFdaSecurity() ? std::vector<UINT>{3500, 3471, 3509} : std::vector<UINT>{3515};
+    for (UINT id : deleted) HOSADeleteMenuID(id);
+    HOSAStoreLabels(deleted.data(), static_cast<UINT>(deleted.size()), HOSALABEL_NOTOFFERED, 0);
     return merged;
 }
 

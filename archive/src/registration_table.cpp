@@ -8,6 +8,7 @@
 #include "move_dialog.h"
 #include "open_documents.h"
 #include "settings_dialog.h"
+#include "zylmain/documents.h"
 
 namespace arc_registration {
 namespace {
@@ -16,6 +17,17 @@ namespace {
 // whose routing takes it to the active archive window, its view and its
 // document.
 constexpr HOSACMDPROC kRouted = nullptr;
+
+// A command the archive core carries out on the tracked archive: by its
+// key only while an archive window is the active document window, so that
+// Delete and F5 stay the keys of every other window.
+template <HOSACMDPROC handler>
+LRESULT CALLBACK byKeyInArchiveWindow(tagHOSACMD* command) {
+    constexpr WORD kArchiveWindow = 12;
+    if (command && (command->nFlags & HOSACMD_KEYBOARD) && docGetActiveType() != kArchiveWindow)
+        return command->nFlags & HOSACMD_QUERYSTATE ? HOSASTATE_DISABLED : 0;
+    return handler(command);
+}
 
 tagHOSAFUNC g_table[kCommandCount] = {
     {3450, 32050, 0x0, 10000, kTag, kRouted},
@@ -30,7 +42,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3509, 32112, 0x10004010, 10295, kTag, kRouted},
     // The archive core carries out deleting, filtering, repeating a query,
     // moving files, deleting the archive and checking in itself.
-    {3471, 32071, 0xc200, 10035, kTag, &arcCmdDeleteSelected},
+    {3471, 32071, 0xc200, 10035, kTag, &byKeyInArchiveWindow<&arcCmdDeleteSelected>},
     {3458, 32058, 0x0, 10040, kTag, kRouted},
     {3459, 32059, 0x10, 10045, kTag, &arcCmdFilter},
     {3460, 32060, 0x0, 10050, kTag, kRouted},
@@ -73,7 +85,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3500, 32091, 0x1000c000, 10250, kTag, kRouted},
     {3502, 32105, 0x0, 10260, kTag, kRouted},
     {3501, 32092, 0x1000c000, 10255, kTag, &arcCmdMoveFiles},
-    {3504, 32104, 0x200, 10270, kTag, &arcCmdRequery},
+    {3504, 32104, 0x200, 10270, kTag, &byKeyInArchiveWindow<&arcCmdRequery>},
     {3505, 32108, 0x1000c010, 10275, kTag, &arcCmdDeleteArchive},
     {3506, 32109, 0x1000c010, 10280, kTag, &arcCmdNotBuilt},
     {3513, 32203, 0x0, 10315, kTag, &arcCmdEasyMenu},

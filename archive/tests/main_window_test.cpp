@@ -102,8 +102,8 @@ protected:
             return ::DefWindowProc(w, m, wp, lp);
         };
         ::RegisterClass(&type);
-        HWND source = ::CreateWindow("ArchiveDragSource", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                     nullptr);
+        HWND source =
+            ::CreateWindow("ArchiveDragSource", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         dragRegister(source, flags, id, nullptr, 0, nullptr);
         sources.push_back(source);
         return source;
@@ -134,7 +134,8 @@ protected:
         tagDRAGSTATE over{sizeof(tagDRAGSTATE), 20, 20, source, w.m_hWnd};
         const auto cursor = reinterpret_cast<HCURSOR>(
             w.SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, reinterpret_cast<LPARAM>(&over)));
-        const LRESULT dropped = w.SendMessage(WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&over));
+        const LRESULT dropped =
+            w.SendMessage(WM_DRAGDROP, reinterpret_cast<WPARAM>(source), reinterpret_cast<LPARAM>(&over));
         return {cursor, dropped};
     }
 
@@ -146,6 +147,28 @@ protected:
         const bool served = window().SendMessage(WM_DRAGREQUEST, 0, reinterpret_cast<LPARAM>(&item)) != 0;
         *path = item.szPath;
         return served;
+    }
+
+    // Asks the window whether a drag may start at a point of a view (in the
+    // view's client co-ordinates): 1 yes, -1 refused, 0 no.
+    static LRESULT mayDragAt(CWnd* view, POINT client, int subCode = 0) {
+        CArcMainMDI& w = window();
+        POINT at = client;
+        ::MapWindowPoints(view->m_hWnd, w.m_hWnd, &at, 1);
+        tagDRAGSTATE state{sizeof(tagDRAGSTATE), at.x, at.y, w.m_hWnd, nullptr};
+        return w.SendMessage(WM_DRAGBEGIN, WPARAM(subCode), reinterpret_cast<LPARAM>(&state));
+    }
+
+    // A client point of a view over the record at a position, found by
+    // scanning with the view's own hit test; (-1, -1) for none.
+    template <class HitTest>
+    static CPoint pointOver(CWnd* view, int position, HitTest recordAt) {
+        CRect client;
+        view->GetClientRect(&client);
+        for (int y = 2; y < client.bottom; y += 3)
+            for (int x = 2; x < client.right; x += 3)
+                if (recordAt(CPoint(x, y)) == position) return CPoint(x, y);
+        return CPoint(-1, -1);
     }
 
     static void selectInOrder(const std::vector<int>& positions) {
@@ -163,11 +186,7 @@ TEST(ArchiveWindowTexts, IconTextIsTheWindowTextUpToItsLastDot) {
         const char* text;
         const char* icon;
     } cases[] = {
-        {"lab", "lab"},
-        {"lab.oar", "lab"},
-        {"cells.2024.final.oar", "cells.2024.final"},
-        {"", ""},
-        {".oar", ""},
+        {"lab", "lab"}, {"lab.oar", "lab"}, {"cells.2024.final.oar", "cells.2024.final"}, {"", ""}, {".oar", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(arcIconTextOf(c.text), c.icon) << c.text;
 }
@@ -213,9 +232,9 @@ TEST_F(ArchiveWindowTest, ViewCommandsSwitchTheShownView) {
         UINT command;
         uint32_t shown;
     } steps[] = {
-        {3451, CArcMainMDI::kFormView},    {3451, CArcMainMDI::kFormView},    {3452, CArcMainMDI::kSheetView},
-        {3489, CArcMainMDI::kGalleryView}, {3489, CArcMainMDI::kFormView},    {3489, CArcMainMDI::kSheetView},
-        {3450, CArcMainMDI::kGalleryView}, {3452, CArcMainMDI::kSheetView},   {3451, CArcMainMDI::kFormView},
+        {3451, CArcMainMDI::kFormView},    {3451, CArcMainMDI::kFormView},  {3452, CArcMainMDI::kSheetView},
+        {3489, CArcMainMDI::kGalleryView}, {3489, CArcMainMDI::kFormView},  {3489, CArcMainMDI::kSheetView},
+        {3450, CArcMainMDI::kGalleryView}, {3452, CArcMainMDI::kSheetView}, {3451, CArcMainMDI::kFormView},
         {3450, CArcMainMDI::kGalleryView},
     };
     for (const auto& step : steps) {
@@ -236,7 +255,8 @@ TEST_F(ArchiveWindowTest, ViewCommandsSwitchTheShownView) {
     std::vector<int> ids;
     for (uint32_t kind = 1; kind <= 3; ++kind) ids.push_back(w.ViewOf(kind)->GetDlgCtrlID());
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int>{AFX_IDW_PANE_FIRST, int(CArcMainMDI::kFormPaneId), int(CArcMainMDI::kSheetPaneId)}));
+    EXPECT_EQ(ids,
+              (std::vector<int>{AFX_IDW_PANE_FIRST, int(CArcMainMDI::kFormPaneId), int(CArcMainMDI::kSheetPaneId)}));
 }
 
 TEST_F(ArchiveWindowTest, ClosingAsksUnlessShiftIsHeld) {
@@ -325,6 +345,72 @@ TEST_F(ArchiveWindowTest, DraggedItemsAreTheSelectedRecordsInSelectionOrderWitho
     }
 }
 
+TEST_F(ArchiveWindowTest, DragsStartOverSelectedRecordsOfEachView) {
+    createArchive("starting");
+    insertImages(3);
+    active().Requery(nullptr, false);
+    CArcMainMDI& w = window();
+    w.MoveWindow(0, 0, 700, 500);
+    selectInOrder({0, 2});
+
+    // Gallery: a selected record's cell starts, an unselected one refuses,
+    // empty space does nothing; Shift or Control held never starts.
+    CArcVwGallery* gallery = w.Gallery();
+    const auto galleryHit = [gallery](CPoint p) { return gallery->RecordAt(p); };
+    const CPoint selected = pointOver(gallery, 2, galleryHit), unselected = pointOver(gallery, 1, galleryHit);
+    ASSERT_GE(selected.x, 0) << "no cell of record 2 in the gallery";
+    ASSERT_GE(unselected.x, 0);
+    CRect client;
+    gallery->GetClientRect(&client);
+    const struct {
+        CPoint at;
+        int shiftKey;
+        LRESULT answer;
+    } galleryCases[] = {
+        {selected, 0, 1},        {unselected, 0, -1},       {CPoint(client.right - 3, client.bottom - 3), 0, 0},
+        {selected, VK_SHIFT, 0}, {selected, VK_CONTROL, 0},
+    };
+    for (const auto& c : galleryCases) {
+        if (c.shiftKey) winSetKeyDown(c.shiftKey, true);
+        EXPECT_EQ(mayDragAt(gallery, c.at), c.answer) << c.at.x << "," << c.at.y << " key " << c.shiftKey;
+        if (c.shiftKey) winSetKeyDown(c.shiftKey, false);
+        window().SendMessage(WM_DRAGEND, 0, 0);
+    }
+    EXPECT_EQ(w.DragRecordPosition(), -1);
+
+    // Sheet: the same rules over its rows.
+    command(3452);
+    CArcVwSheet* sheet = w.Sheet();
+    const auto sheetHit = [sheet](CPoint p) { return sheet->RecordAt(p, nullptr); };
+    const CPoint row2 = pointOver(sheet, 2, sheetHit), row1 = pointOver(sheet, 1, sheetHit);
+    ASSERT_GE(row2.x, 0) << "no row of record 2 in the sheet";
+    EXPECT_EQ(mayDragAt(sheet, row2), 1);
+    window().SendMessage(WM_DRAGEND, 0, 0);
+    EXPECT_EQ(mayDragAt(sheet, row1), -1);
+    EXPECT_EQ(mayDragAt(sheet, row1, -1), 1) << "sub-code -1 takes any row";
+    window().SendMessage(WM_DRAGEND, 0, 0);
+
+    // Form: only over the picture, and then only the current record is
+    // served, whatever is selected.
+    command(3451);
+    CArcVwForm* form = w.Form();
+    const int current = active().CurrentPosition();
+    const CRect picture = form->ImageRect();
+    ASSERT_FALSE(picture.IsRectEmpty());
+    EXPECT_EQ(mayDragAt(form, CPoint(picture.right + 40, picture.bottom + 40)), 0);
+    EXPECT_EQ(mayDragAt(form, picture.CenterPoint()), 1);
+    EXPECT_EQ(w.DragRecordPosition(), current);
+    std::string first, path;
+    ASSERT_TRUE(requestItem(0, 0, &first));
+    EXPECT_FALSE(requestItem(1, 0, &path)) << "a drag from the form serves one item";
+    window().SendMessage(WM_DRAGDONE, 0, 0);
+    EXPECT_EQ(w.DragRecordPosition(), -1);
+    // The item is the current record's image.
+    selectInOrder({current});
+    ASSERT_TRUE(requestItem(0, 0, &path));
+    EXPECT_EQ(path, first);
+}
+
 TEST_F(ArchiveWindowTest, DroppedImageBuffersBecomeRecords) {
     createArchive("buffers");
     insertImages(1);
@@ -347,13 +433,13 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     // Files written by Pillow, one a text file.
     const fs::path dir = folder("dropped");
     fs::create_directories(dir);
-    const auto made = orvtest::runTool(orvtest::kPython,
-                                       {"-c",
-                                        "import sys\nfrom PIL import Image\n"
-                                        "Image.new('L', (33, 12), 90).save(sys.argv[1] + '/a.png')\n"
-                                        "Image.new('RGB', (21, 9), (200, 10, 10)).save(sys.argv[1] + '/b.tif')\n"
-                                        "open(sys.argv[1] + '/notes.txt', 'w').write('not an image')\n",
-                                        dir.string()});
+    const auto made =
+        orvtest::runTool(orvtest::kPython, {"-c",
+                                            "import sys\nfrom PIL import Image\n"
+                                            "Image.new('L', (33, 12), 90).save(sys.argv[1] + '/a.png')\n"
+                                            "Image.new('RGB', (21, 9), (200, 10, 10)).save(sys.argv[1] + '/b.tif')\n"
+                                            "open(sys.argv[1] + '/notes.txt', 'w').write('not an image')\n",
+                                            dir.string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     int records = active().RecordCount();
     const HWND source = dragSource(2048, DRAG_FILESOURCE,

@@ -9,6 +9,7 @@
 #include "hosa/event_watch.h"
 #include "hosa/hooks.h"
 #include "hosa/hosa.h"
+#include "hosa/module_calls.h"
 #include "hosa/host.h"
 #include "diagram_documents.h"
 #include "viewport_documents.h"
@@ -57,6 +58,7 @@
 #include "row_display_command.h"
 #include "transform_image_command.h"
 #include "script_runner.h"
+#include "zylbase/application.h"
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
 #include "zylmain/workspaces.h"
@@ -82,6 +84,11 @@ LRESULT CALLBACK startWindowsBeforeShowing(LPARAM showCommand) {
 }
 
 void joinShowMainWindow() { g_showMainWindowHook = menuSetHook(MH_SHOWMAINWINDOW, &startWindowsBeforeShowing); }
+
+BOOL reloadConfiguration() {
+    auto* app = static_cast<CHostApp*>(AfxGetApp());
+    return app ? app->ReloadConfiguration() : FALSE;
+}
 
 }  // namespace
 
@@ -259,18 +266,29 @@ void CHostApp::StartWindows() {
     startTwain();
     InstallMenuBar();
     createBars(MainFrame(), m_hInstance, ::GetMenu(MainFrame()->m_hWnd));
+    appSetReloadConfigProc(&reloadConfiguration);
+}
+
+BOOL CHostApp::ReloadConfiguration() {
+    if (!MainFrame()) return FALSE;
+    updateModuleConfigurations(m_modules);
+    InstallMenuBar();
+    return TRUE;
 }
 
 void CHostApp::InstallMenuBar() {
     CMDIFrameWnd* frame = MainFrame();
-    // A command is offered when a module registered it or a window of the
-    // program carries it out (the print commands of document windows that
-    // print themselves, before any such window exists).
+    // A command is offered when a module registered it and offers it (its
+    // module neither marked it as not offered nor left it out of a shorter
+    // list), or a window of the program carries it out (the print commands
+    // of document windows that print themselves, before any such window
+    // exists).
     const auto offered = [frame](UINT id) {
         tagHOSAFUNC row{};
+        if (HOSAGetFuncInfo(id, &row))
+            return hosa::labelKind(id) != HOSALABEL_NOTOFFERED && !hosa::leftOutByModule(id);
         AFX_CMDHANDLERINFO handler{};
-        return HOSAGetFuncInfo(id, &row) || frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler) ||
-               isWindowPrintCommand(id);
+        return frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler) || isWindowPrintCommand(id);
     };
     HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     if (bar) {
@@ -350,6 +368,7 @@ int CHostApp::ExitInstance() {
     } else {
         code = CWinApp::ExitInstance();
     }
+    appSetReloadConfigProc(nullptr);
     hosa::setMainWindow(nullptr);
     // The bars' windows went with the main frame.
     destroyBars();

@@ -43,6 +43,10 @@ public:
     // viewport window, the menu bar and the tool bars. Runs once, before the
     // core shows the main window and restores the start-up workspace.
     void StartWindows();
+    // The base library's configuration rebuild (appReloadConfig): every
+    // module hands its record again and the menu bar and short-cut keys are
+    // made anew from what the modules offer now.
+    BOOL ReloadConfiguration();
 
     // The main frame; null before the core made it or after it closed.
     CMDIFrameWnd* MainFrame() const;

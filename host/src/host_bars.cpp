@@ -148,11 +148,10 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
     HMENU view = popupHolding(menuBar, ID_VIEW_FULLSCREEN);
     if (view) ::AppendMenu(view, MF_SEPARATOR, 0, nullptr);
     for (const hosa::RegisteredBar& registered : hosa::registeredBars()) {
-        // A document window that made its own bar of the id keeps it there.
-        if (CZylToolBar::GetBarByBarID(registered.barID)) continue;
-        // Buttons registered without title and command belong to a bar that
-        // a module makes inside its own window (the archive's record bar).
-        if (!registered.titleID && !registered.command) continue;
+        // A document window that made its own bar of the id keeps it there;
+        // a bar without a command to show it lives inside a window of its
+        // module (the archive's record bar holds its buttons).
+        if (CZylToolBar::GetBarByBarID(registered.barID) || registered.command == 0) continue;
         auto bar = std::make_unique<CZylToolBar>();
         DWORD flags = ZYLBAR_CUSTOMIZE | ZYLBAR_SAVESTATE | ZYLBAR_HOSTSIZE;
         if (registered.flags & HOSABAR_SHOWN) flags |= ZYLBAR_WANTVISIBLE;

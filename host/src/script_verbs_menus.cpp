@@ -112,7 +112,13 @@ bool runMenus(ScriptRunner& runner, const ScriptCommand& command) {
         for (UINT bar : bars) out << "  button " << bar << " = " << id << ", hint \"" << hintOf(frame, id) << "\"\n";
     for (const hosa::RegisteredCommand& registered : hosa::registeredCommands()) {
         const UINT id = registered.row.nID;
-        out << "  command " << id << (hosa::labelKind(id) == HOSALABEL_NOTOFFERED ? " not offered" : "") << "\n";
+        out << "  command " << id << (hosa::labelKind(id) == HOSALABEL_NOTOFFERED ? " not offered" : "");
+        // An entry of a dynamic menu shows while it has a label, in the
+        // place of the menu's first entry.
+        for (const tagHOSADYNMENU& dynamic : hosa::registeredDynMenus())
+            if (id > dynamic.nFirstID && id - dynamic.nFirstID < dynamic.nCount)
+                out << " in the list of " << dynamic.nFirstID;
+        out << "\n";
     }
     return true;
 }

@@ -25,18 +25,20 @@ protected:
         // New archives take their image directory as it is given.
         orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
         // Two images written by Pillow: a grey ramp and a red square.
-        const auto made = orvtest::runTool(orvtest::kPython,
-                                           {"-c",
-                                            "import sys\nfrom PIL import Image\n"
-                                            "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
-                                            "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
-                                            dir.string()});
+        const auto made = orvtest::runTool(
+            orvtest::kPython, {"-c",
+                               "import sys\nfrom PIL import Image\n"
+                               "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
+                               "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
+                               dir.string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
 
     void TearDown() override {
-        if (previousTmp.empty()) unsetenv("TMPDIR");
-        else setenv("TMPDIR", previousTmp.c_str(), 1);
+        if (previousTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", previousTmp.c_str(), 1);
     }
 
     // The share of pixels that differ between the archive window's place in
@@ -67,28 +69,31 @@ protected:
 
 TEST_F(ArchiveViewsScript, OpenedGalleryRenderedSelectedViewsSwitchedAndPrinted) {
     // The archive made in a run of its own, with the two images filed.
-    const auto made = run("load ramp.tif 1\n"
-                          "load red.png 2\n"
-                          "command 3462 \"lab\" \"" + dir.string() + "\" \"" + (dir / "images").string() + "\" \"\" -1\n"
-                          "command 3456 1 \"Grey ramp\"\n"
-                          "press 1\n"
-                          "press 1\n"
-                          "command 3456 2 \"Red square\"\n"
-                          "quit\n");
+    const auto made =
+        run("load ramp.tif 1\n"
+            "load red.png 2\n"
+            "command 3462 \"lab\" \"" +
+            dir.string() + "\" \"" + (dir / "images").string() +
+            "\" \"\" -1\n"
+            "command 3456 1 \"Grey ramp\"\n"
+            "press 1\n"
+            "press 1\n"
+            "command 3456 2 \"Red square\"\n"
+            "quit\n");
     ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-    const auto r = run(
-        "open lab.oar\n"
-        "render gallery.png\n"
-        "command 3481\n"
-        "command 3451\n"
-        "render form.png\n"
-        "command 3452\n"
-        "render sheet.png\n"
-        "command 3489\n"
-        "render gallery-again.png\n"
-        "answer ok\n"
-        "command 57607\n"
-        "quit\n");
+    const auto r =
+        run("open lab.oar\n"
+            "render gallery.png\n"
+            "command 3481\n"
+            "command 3451\n"
+            "render form.png\n"
+            "command 3452\n"
+            "render sheet.png\n"
+            "command 3489\n"
+            "render gallery-again.png\n"
+            "answer ok\n"
+            "command 57607\n"
+            "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* line : {"command 3481: carried out", "command 3451: carried out", "command 3452: carried out",
                              "command 3489: carried out", "command 57607: carried out"})

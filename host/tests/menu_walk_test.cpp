@@ -36,6 +36,7 @@ struct Bar {
     std::vector<Item> items;
     std::set<unsigned> buttons;
     std::map<unsigned, bool> commands;  // id, offered
+    std::map<unsigned, unsigned> listedAfter;  // an entry of a dynamic menu, the menu's first entry
 };
 
 std::string quoted(const std::string& line, const std::string& after) {
@@ -62,7 +63,10 @@ Bar parseMenus(const std::string& out) {
         } else if (line.rfind("  button ", 0) == 0) {
             bar.buttons.insert(unsigned(std::stoul(line.substr(line.find(" = ") + 3))));
         } else if (line.rfind("  command ", 0) == 0) {
-            bar.commands[unsigned(std::stoul(line.substr(10)))] = line.find("not offered") == std::string::npos;
+            const unsigned id = unsigned(std::stoul(line.substr(10)));
+            bar.commands[id] = line.find("not offered") == std::string::npos;
+            if (const size_t list = line.find(" in the list of "); list != std::string::npos)
+                bar.listedAfter[id] = unsigned(std::stoul(line.substr(list + 16)));
         }
     }
     return bar;
@@ -142,7 +146,11 @@ TEST_F(MenuWalk, EveryCommandIsReachableAndEveryItemHasAMnemonicAndAHint) {
     for (const Item& item : bar.items) reachable.insert(item.id);
     ASSERT_GT(bar.commands.size(), 80u);
     for (const auto& [id, offered] : bar.commands)
-        if (offered) EXPECT_TRUE(reachable.count(id)) << "command " << id << " is on no menu and no tool bar";
+        if (offered && !bar.listedAfter.count(id))
+            EXPECT_TRUE(reachable.count(id)) << "command " << id << " is on no menu and no tool bar";
+    // The entries of a recent list show where its first entry is.
+    for (const auto& [id, first] : bar.listedAfter)
+        EXPECT_TRUE(reachable.count(first)) << "the list of command " << id << " is on no menu";
 
     std::map<std::string, std::set<char>> mnemonics;  // of each menu's items
     for (const Item& item : bar.items) {

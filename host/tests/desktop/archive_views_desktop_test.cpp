@@ -26,6 +26,8 @@ using desktop::Geometry;
 // where the buttons' centres lie from the icon's left edge: the form
 // and sheet buttons follow at the bar's button pitch.
 constexpr char kGalleryIconGreen[] = "(40, 150, 60)";
+// The caption colour of the active document window.
+constexpr char kActiveCaption[] = "(10, 36, 106)";
 constexpr int kButtonPitch = 25, kIconToCentre = 5;
 
 class ArchiveViewsOnDesktop : public desktop::DesktopTest {
@@ -42,15 +44,17 @@ protected:
                                dir.string()});
         ASSERT_EQ(pictures.exitCode, 0) << pictures.err;
         // The archive is made off screen first, with the two images filed.
-        orvtest::writeFile(dir / "make.orvs", "load ramp.tif 1\n"
-                                              "load red.png 2\n"
-                                              "command 3462 \"lab\" \"" + dir.string() + "\" \"" +
-                                                  (dir / "images").string() + "\" \"\" -1\n"
-                                              "command 3456 1 \"Grey ramp\"\n"
-                                              "press 1\n"
-                                              "press 1\n"
-                                              "command 3456 2 \"Red square\"\n"
-                                              "quit\n");
+        orvtest::writeFile(dir / "make.orvs",
+                           "load ramp.tif 1\n"
+                           "load red.png 2\n"
+                           "command 3462 \"lab\" \"" +
+                               dir.string() + "\" \"" + (dir / "images").string() +
+                               "\" \"\" -1\n"
+                               "command 3456 1 \"Grey ramp\"\n"
+                               "press 1\n"
+                               "press 1\n"
+                               "command 3456 2 \"Red square\"\n"
+                               "quit\n");
         const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
                                            {"--offscreen", "--script", (dir / "make.orvs").string()});
         ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
@@ -71,15 +75,14 @@ protected:
     double changed(const fs::path& a, const fs::path& b) const {
         const Geometry g = desktop::windowGeometry(main);
         const auto r = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nimport numpy\nfrom PIL import Image\n"
-             "x, y, w, h = map(int, sys.argv[3:7])\n"
-             "a = numpy.asarray(Image.open(sys.argv[1]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
-             "b = numpy.asarray(Image.open(sys.argv[2]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
-             "print((abs(a - b) > 16).mean())\n",
-             a.string(), b.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-             std::to_string(g.height)});
+            orvtest::kPython, {"-c",
+                               "import sys\nimport numpy\nfrom PIL import Image\n"
+                               "x, y, w, h = map(int, sys.argv[3:7])\n"
+                               "a = numpy.asarray(Image.open(sys.argv[1]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
+                               "b = numpy.asarray(Image.open(sys.argv[2]).convert('L'), dtype=int)[y:y + h, x:x + w]\n"
+                               "print((abs(a - b) > 16).mean())\n",
+                               a.string(), b.string(), std::to_string(g.x), std::to_string(g.y),
+                               std::to_string(g.width), std::to_string(g.height)});
         return r.exitCode == 0 ? std::atof(r.out.c_str()) : 1.0;
     }
 
@@ -97,19 +100,26 @@ protected:
     }
 
     // The screen point of the archive tool bar's button `index` (0 gallery,
-    // 1 form, 2 sheet), found by the gallery icon's green; (-1, -1) for none.
+    // 1 form, 2 sheet): below the active archive window's caption (the only
+    // one in the caption colour), found by the gallery icon's green;
+    // (-1, -1) for none.
     std::pair<int, int> toolBarButton(const fs::path& shot, int index) const {
-        const Geometry g = desktop::windowGeometry(main);
         const auto r = orvtest::runTool(
             orvtest::kPython,
             {"-c",
              "import sys\nimport numpy\nfrom PIL import Image\n"
-             "x, y, w, h = map(int, sys.argv[2:6])\n"
-             "a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'))[y:y + h, x:x + w]\n"
-             "rows, cols = numpy.nonzero(numpy.all(a == " + std::string(kGalleryIconGreen) + ", axis=2))\n"
-             "print(x + cols.min(), y + (rows.min() + rows.max()) // 2) if len(rows) else print(-1, -1)\n",
-             shot.string(), std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-             std::to_string(g.height)});
+             "a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'))\n"
+             "rows, cols = numpy.nonzero(numpy.all(a == " +
+                 std::string(kActiveCaption) +
+                 ", axis=2))\n"
+                 "if not len(rows): print(-1, -1); sys.exit()\n"
+                 "top, left = rows.max() + 1, cols.min()\n"
+                 "bar = numpy.all(a[top:top + 40, left:left + 200] == " +
+                 std::string(kGalleryIconGreen) +
+                 ", axis=2)\n"
+                 "r, c = numpy.nonzero(bar)\n"
+                 "print(left + c.min(), top + (r.min() + r.max()) // 2) if len(r) else print(-1, -1)\n",
+             shot.string()});
         std::istringstream at(r.out);
         int left = -1, middle = -1;
         at >> left >> middle;
@@ -128,7 +138,11 @@ protected:
 TEST_F(ArchiveViewsOnDesktop, ViewsChosenByMenuKeysAndByToolBarButtons) {
     main = desktop::startWorkbench(app, dir, {"lab.oar"});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
-    const fs::path gallery = settled("gallery");
+    // The archive window is up once its tool bar shows the gallery icon.
+    fs::path gallery;
+    ASSERT_TRUE(desktop::waitFor([&] { return toolBarButton(gallery = settled("gallery"), 0).first >= 0; }))
+        << "the archive window did not show\n"
+        << app->errors();
 
     chooseView('f');
     const fs::path form = waitForView("form", gallery, true);

@@ -69,9 +69,7 @@ UINT namedCommand(UINT menuID, const std::string& name) {
     return it == state().namedCommands.end() ? 0 : it->second;
 }
 
-void setHiddenMenuItems(UINT menuID, const std::vector<UINT>& commands) {
-    state().hiddenMenuItems[menuID] = commands;
-}
+void setHiddenMenuItems(UINT menuID, const std::vector<UINT>& commands) { state().hiddenMenuItems[menuID] = commands; }
 
 std::vector<UINT> hiddenMenuItems(UINT menuID) {
     auto it = state().hiddenMenuItems.find(menuID);
@@ -87,6 +85,7 @@ void resetHostState() {
     const UINT_PTR lastHandle = s.lastHandle;  // handles are never given out twice
     s = detail::State{};
     s.lastHandle = lastHandle;
+    detail::forgetMergedModules();
 }
 
 }  // namespace hosa

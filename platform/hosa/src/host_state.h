@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosa/host.h"
 #include "hosa/hooks.h"
+#include "hosa/host.h"
 
 namespace hosa::detail {
 
@@ -78,5 +78,8 @@ RunningCommand* runningCommand(UINT id);
 
 // Runs the host's action waiting for the event's definition (event_watch).
 void eventWasDefined(UINT id);
+
+// Forgets the module records (module_calls.cpp).
+void forgetMergedModules();
 
 }  // namespace hosa::detail

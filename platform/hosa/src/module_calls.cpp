@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <strings.h>
+
 #include "hosa/commands.h"
 #include "hosa/host.h"
 #include "host_state.h"
@@ -20,12 +22,36 @@ DWORD g_trackMenuType = 0;
 
 }  // namespace hosa_module_calls
 
+void hosa::detail::forgetMergedModules() { hosa_module_calls::merged().clear(); }
+
 std::vector<tagHOSAMERGE> hosa::mergedModules() { return hosa_module_calls::merged(); }
 
 BOOL HOSAMergeDLL(const tagHOSAMERGE* record) {
     if (!record) return FALSE;
-    hosa_module_calls::merged().push_back(*record);
+    auto& list = hosa_module_calls::merged();
+    // A module that hands its record again (its configuration changed)
+    // replaces the earlier one.
+    auto same = std::find_if(list.begin(), list.end(), [&](const tagHOSAMERGE& r) {
+        return r.pszModuleName && record->pszModuleName && strcasecmp(r.pszModuleName, record->pszModuleName) == 0;
+    });
+    if (same != list.end())
+        *same = *record;
+    else
+        list.push_back(*record);
     return TRUE;
+}
+
+bool hosa::leftOutByModule(UINT id) {
+    tagHOSAFUNC row{};
+    if (!HOSAGetFuncInfo(id, &row)) return false;
+    for (const tagHOSAMERGE& record : hosa_module_calls::merged()) {
+        if (!(record.dwFlags & HOSAMERGE_SHORTLIST) || !record.pFuncs || record.nFuncs == 0 ||
+            record.pFuncs[0].nTag != row.nTag)
+            continue;
+        return std::none_of(record.pFuncs, record.pFuncs + record.nFuncs,
+                            [id](const tagHOSAFUNC& listed) { return listed.nID == id; });
+    }
+    return false;
 }
 
 DWORD HOSAGetTrackMenuType(void) { return hosa_module_calls::g_trackMenuType; }
@@ -92,8 +118,8 @@ UINT HOSATrackMenu(UINT menuID, HWND owner, int x, int y, DWORD, DWORD, DWORD fl
         if (!popup) return 0;
         hosa::detail::state().lastTrackedMenu = menuID;
         HWND target = owner ? owner : hosa::mainWindow();
-        const UINT trackFlags = flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN |
-                                         TPM_BOTTOMALIGN);
+        const UINT trackFlags =
+            flags & (TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_BOTTOMALIGN);
         const ShownItems shown(popup, hosa::hiddenMenuItems(menuID));
         const UINT chosen =
             static_cast<UINT>(TrackPopupMenu(shown.menu(), trackFlags | TPM_RETURNCMD, x, y, 0, target, nullptr));

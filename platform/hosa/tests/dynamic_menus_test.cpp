@@ -4,20 +4,22 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hosa/host.h"
+#include "hosa/routing.h"
 #include "hosa/ui.h"
 
 namespace {
 
 BOOL CALLBACK numberedLabel(UINT id, LPSTR buffer, UINT size, DWORD) {
-    if (id == 3494) return FALSE; // an entry without a file
+    if (id == 3494) return FALSE;  // an entry without a file
     std::snprintf(buffer, size, "&%u archive%u.mdb", id - 3489, id);
     return TRUE;
 }
 
 BOOL CALLBACK overlongLabel(UINT, LPSTR buffer, UINT size, DWORD) {
-    std::string(size, 'x').copy(buffer, size); // no terminator
+    std::string(size, 'x').copy(buffer, size);  // no terminator
     return TRUE;
 }
 
@@ -76,4 +78,49 @@ TEST_F(DynamicMenus, DeletingACommandRemovesItFromTheSubmenusOfRegisteredMenus) 
     EXPECT_FALSE(HOSADeleteMenuID(999));
 }
 
-} // namespace
+// The labels of a menu's items, in order.
+std::vector<std::string> labels(HMENU menu) {
+    std::vector<std::string> list;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = "";
+        GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        list.push_back(std::to_string(GetMenuItemID(menu, i)) + " " + text);
+    }
+    return list;
+}
+
+int g_entries = 0;  // how many entries numberedEntries labels
+BOOL CALLBACK numberedEntries(UINT id, LPSTR buffer, UINT size, DWORD) {
+    if (id - 3490 >= UINT(g_entries)) return FALSE;
+    std::snprintf(buffer, size, "&%u lab%u.oar", id - 3489, id - 3489);
+    return TRUE;
+}
+
+TEST_F(DynamicMenus, APopupShowsTheEntriesThatHaveLabelsInPlaceOfTheFirst) {
+    const tagHOSADYNMENU dynamic{3490, 5, 0, &numberedEntries};
+    ASSERT_TRUE(HOSARegisterDynMenus(&dynamic, 1));
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 3461, "&Open Database...");
+    AppendMenu(menu, MF_STRING, 3490, "&1 (none)");
+    AppendMenu(menu, MF_STRING, 3456, "&Insert Active Image");
+    struct Case {
+        int entries;
+        std::vector<std::string> shown;
+    };
+    // The list grows and shrinks again; without entries the first stays
+    // with its text (no module gives it one here).
+    for (const Case& c :
+         {Case{2, {"3461 &Open Database...", "3490 &1 lab1.oar", "3491 &2 lab2.oar", "3456 &Insert Active Image"}},
+          Case{3,
+               {"3461 &Open Database...", "3490 &1 lab1.oar", "3491 &2 lab2.oar", "3492 &3 lab3.oar",
+                "3456 &Insert Active Image"}},
+          Case{0, {"3461 &Open Database...", "3490 ", "3456 &Insert Active Image"}},
+          Case{1, {"3461 &Open Database...", "3490 &1 lab1.oar", "3456 &Insert Active Image"}}}) {
+        g_entries = c.entries;
+        HOSAInitMenuPopup(menu, nullptr);
+        EXPECT_EQ(labels(menu), c.shown) << c.entries << " entries";
+    }
+    DestroyMenu(menu);
+}
+
+}  // namespace

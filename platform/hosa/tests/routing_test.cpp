@@ -22,6 +22,7 @@ LRESULT CALLBACK onRoutedCommand(tagHOSACMD* command) {
 // A frame as the core builds it: the host's command scope, the host's
 // short-cut stage, then its own routing, the host's last stage at the end.
 LRESULT CALLBACK routingFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) g_routed.push_back("key " + std::to_string(wParam));
     if (message != WM_COMMAND) return DefWindowProc(hwnd, message, wParam, lParam);
     CHOSAOnCommand scope(hwnd, wParam, lParam);
     const UINT id = LOWORD(wParam);
@@ -77,6 +78,30 @@ TEST_F(Routing, ShortCutKeysBecomeCommands) {
     g_routed.clear();
     EXPECT_TRUE(press('O'));
     EXPECT_EQ(g_routed, (std::vector<std::string>{"window 301"}));
+}
+
+// A command that is carried out only in some windows: its handler answers
+// a key's state query with disabled elsewhere.
+bool g_keyWindow = false;
+LRESULT CALLBACK onKeyInItsWindow(tagHOSACMD* command) {
+    if (command->nFlags & HOSACMD_QUERYSTATE)
+        return (command->nFlags & HOSACMD_KEYBOARD) && !g_keyWindow ? HOSASTATE_DISABLED : HOSASTATE_ENABLED;
+    g_routed.push_back("handler " + std::to_string(command->nID));
+    return 1;
+}
+
+TEST_F(Routing, AKeyWhoseCommandIsNotCarriedOutHereStaysTheWindowsKey) {
+    static const tagHOSAFUNC table[] = {{1600, 0, 0, 10360, 0x7A02, onKeyInItsWindow}};
+    ASSERT_TRUE(HOSARegisterFuncs(nullptr, table, 1, 0));
+    const tagHOSAACCEL del{1600, VK_DELETE, 0};
+    ASSERT_TRUE(HOSARegisterAccels(&del, 1));
+    for (bool inItsWindow : {false, true}) {
+        g_keyWindow = inItsWindow;
+        g_routed.clear();
+        EXPECT_TRUE(press(VK_DELETE));
+        EXPECT_EQ(g_routed, std::vector<std::string>{inItsWindow ? "handler 1600" : "key 46"}) << inItsWindow;
+    }
+    EXPECT_FALSE(press(VK_INSERT));  // no registered key: the frame's own table may have it
 }
 
 TEST_F(Routing, ShortCutsSwitchedOff) {

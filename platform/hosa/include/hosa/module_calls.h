@@ -10,22 +10,27 @@
 // The module record of OnUpdateConfiguration (handles and pointers
 // pointer-sized, in the record's order).
 struct tagHOSAMERGE {
-    HINSTANCE hInstance;         // the module's resource instance
-    LPCSTR pszModuleName;        // its file name ("spectra.dlx")
+    HINSTANCE hInstance;   // the module's resource instance
+    LPCSTR pszModuleName;  // its file name ("spectra.dlx")
     DWORD dwFlags;
-    const tagHOSAFUNC* pFuncs;   // its command table
+    const tagHOSAFUNC* pFuncs;  // its command table
     UINT nFuncs;
-    const void* pMergeTable;     // rows of four 32-bit words: menu id, position, 0, menu id
+    const void* pMergeTable;  // rows of four 32-bit words: menu id, position, 0, menu id
     UINT nMergeRows;
     DWORD reserved[4];
 };
+
+// Module record flag: its commands are a shorter list of its rows (the
+// user chose a smaller menu); the host offers only those.
+#define HOSAMERGE_SHORTLIST 0x10000
 
 // Called for each command of a walk; nonzero goes on.
 typedef BOOL(CALLBACK* HOSACOMMANDPROC)(UINT id, const tagHOSAFUNC* row, LPCSTR path, LPARAM lParam);
 
 extern "C" {
 
-// Keeps a module's record for the host's menus. FALSE without a record.
+// Keeps a module's record for the host's menus; a record of a module that
+// handed one before replaces it. FALSE without a record.
 BOOL HOSAMergeDLL(const tagHOSAMERGE* record);
 // The type of the menu the host is tracking (0 none); the host sets it
 // while a menu of a kind is open.
@@ -56,5 +61,9 @@ namespace hosa {
 
 // The records modules handed over, in order.
 std::vector<tagHOSAMERGE> mergedModules();
+// True for a registered command that its module's record leaves out: the
+// record is a shorter list (HOSAMERGE_SHORTLIST) of the module's rows (those
+// of its command group) without it.
+bool leftOutByModule(UINT id);
 
 }  // namespace hosa

@@ -15,7 +15,9 @@ BOOL HOSADisableShortCuts(void* target, UINT id, int code, void* extra, void* ha
 // only asks whether a handler exists) nothing runs.
 BOOL HOSASetStatusString(void* target, UINT id, int code, void* extra, void* handlerInfo);
 // Nonzero when the message was a registered short-cut key and went to the
-// window as its command.
+// window as its command, or, where that command is not carried out now (no
+// window on the route handles it, or its handler answers a key's state
+// query with disabled), went on to the window with the focus as a key.
 BOOL HOSATranslateAccelerator(HWND window, MSG* message);
 // The status-bar text of a command (`window` is the frame asking; not
 // used): the description of a registered command, from its module's string
@@ -23,7 +25,7 @@ BOOL HOSATranslateAccelerator(HWND window, MSG* message);
 // untouched, when the host has no text for it.
 BOOL HOSAGetMessageString(UINT id, CString* text, CWnd* window);
 // Brings the items of a menu about to open up to date with the commands'
-// states.
+// states, and its entries of dynamic menus with their labels.
 void HOSAInitMenuPopup(HMENU menu, void* window);
 // The host's part when a menu item is selected (nothing so far).
 void HOSAOnMenuSelect(UINT item, UINT flags, HMENU menu);
