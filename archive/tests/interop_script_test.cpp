@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "archive_fixture.h"
+#include "gallery_cells.h"
 #include "kpx/buffers.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/image_files.h"
@@ -56,30 +56,11 @@ protected:
         return place;
     }
     // The number of gallery cells in a picture of the artefacts inside a
-    // window placed there: the records the archive window shows. Every
-    // cell of class 1 thumbnails (128 x 96) has a black bottom edge 137
-    // pixels long.
+    // window placed there: the records the archive window shows.
     std::string recordCells(const std::string& picture, const std::array<int, 4>& window) {
-        const std::string count =
-            "import sys\n"
-            "from PIL import Image\n"
-            "im = Image.open(sys.argv[1]).convert('RGB')\n"
-            "x, y, w, h = (int(a) for a in sys.argv[2:6])\n"
-            "cells = 0\n"
-            "for j in range(y, y + h):\n"
-            "    run = 0\n"
-            "    for i in range(x, x + w + 1):\n"
-            "        if i < x + w and im.getpixel((i, j)) == (0, 0, 0):\n"
-            "            run += 1\n"
-            "            continue\n"
-            "        cells += run == 137\n"
-            "        run = 0\n"
-            "print(cells)\n";
-        std::vector<std::string> args{"-c", count, (artefacts / picture).string()};
-        for (int value : window) args.push_back(std::to_string(value));
-        const auto r = orvtest::runTool("/usr/bin/python3", args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r.out;
+        std::vector<std::string> area;
+        for (int value : window) area.push_back(std::to_string(value));
+        return std::to_string(arctest::galleryCells(artefacts / picture, area).size()) + "\n";
     }
     // Script lines that make the archive name in folder db and insert
     // image buffer 1 (cell1.tif) into it as its record "first".
@@ -192,45 +173,17 @@ TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
 // select-all; the selection frames are read from the pictures.
 class GalleryScript : public ArchiveScript {
 protected:
-    // The cells of the gallery in a picture of the artefacts, in reading
-    // order: left, top, right and bottom of each, found by their black
-    // bottom edges 137 pixels long.
-    std::vector<std::array<int, 4>> cells(const std::string& picture) {
-        const std::string find =
-            "import sys\n"
-            "from PIL import Image\n"
-            "im = Image.open(sys.argv[1]).convert('RGB')\n"
-            "for j in range(im.height):\n"
-            "    run = 0\n"
-            "    for i in range(im.width + 1):\n"
-            "        if i < im.width and im.getpixel((i, j)) == (0, 0, 0):\n"
-            "            run += 1\n"
-            "            continue\n"
-            "        if run == 137:\n"
-            "            print(i - 137, j - 125, i, j + 1)\n"
-            "        run = 0\n";
-        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", find, (artefacts / picture).string()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::vector<std::array<int, 4>> found;
-        std::istringstream lines(r.out);
-        for (std::array<int, 4> c{}; lines >> c[0] >> c[1] >> c[2] >> c[3];) found.push_back(c);
-        return found;
+    std::vector<arctest::GalleryCell> cells(const std::string& picture) {
+        return arctest::galleryCells(artefacts / picture);
     }
-    // Which of the cells carry the selection frame (highlight colour 3
-    // pixels outside the cell's left edge).
-    std::string framed(const std::string& picture, const std::vector<std::array<int, 4>>& at) {
-        std::string script = "from PIL import Image\nim = Image.open('" + (artefacts / picture).string() +
-                             "').convert('RGB')\nframed = []\n";
-        for (size_t n = 0; n < at.size(); ++n)
-            script += "if im.getpixel((" + std::to_string(at[n][0] - 2) + ", " + std::to_string(at[n][1] + 30) +
-                      ")) == (0, 0, 128): framed.append('" + std::to_string(n) + "')\n";
-        script += "print(' '.join(framed))\n";
-        const auto r = orvtest::runTool("/usr/bin/python3", {"-c", script});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r.out;
+    // Which of the cells at their places carry the selection frame.
+    std::vector<int> framed(const std::string& picture, const std::vector<arctest::GalleryCell>& at) {
+        const auto now = cells(picture);
+        EXPECT_EQ(now.size(), at.size()) << picture;
+        return arctest::framedCells(now);
     }
-    static std::string clickOn(const std::array<int, 4>& cell, const std::string& keys = "") {
-        return "click " + std::to_string((cell[0] + cell[2]) / 2) + " " + std::to_string(cell[1] + 50) + keys + "\n";
+    static std::string clickOn(const arctest::GalleryCell& cell, const std::string& keys = "") {
+        return "click " + std::to_string(cell.centreX()) + " " + std::to_string(cell.centreY()) + keys + "\n";
     }
 };
 
@@ -256,7 +209,7 @@ TEST_F(GalleryScript, FramesFollowClicksKeysAndSelectAll) {
     ASSERT_EQ(filled.exitCode, 0) << filled.out << filled.err;
     const auto at = cells("gallery_script_filled.png");
     ASSERT_EQ(at.size(), 4u) << filled.out;
-    EXPECT_EQ(framed("gallery_script_filled.png", at), "3\n") << "the last record filed";
+    EXPECT_EQ(framed("gallery_script_filled.png", at), std::vector<int>{3}) << "the last record filed";
 
     const auto clicked = run("clicks.orvs", "command 3461 \"" + db + "/Gallery.oar\" 1\n"
                                             "render " + art("gallery_script_open.png") + "\n" + clickOn(at[1]) +
@@ -273,10 +226,10 @@ TEST_F(GalleryScript, FramesFollowClicksKeysAndSelectAll) {
                                                 "render " + art("gallery_script_all.png") + "\n"
                                                 "quit\n");
     ASSERT_EQ(clicked.exitCode, 0) << clicked.out << clicked.err;
-    const std::pair<const char*, const char*> expected[] = {
-        {"gallery_script_click.png", "1\n"},       {"gallery_script_shift_click.png", "1 2 3\n"},
-        {"gallery_script_ctrl_click.png", "0 1 2 3\n"}, {"gallery_script_right.png", "2\n"},
-        {"gallery_script_shift_left.png", "1 2\n"}, {"gallery_script_all.png", "0 1 2 3\n"},
+    const std::pair<const char*, std::vector<int>> expected[] = {
+        {"gallery_script_click.png", {1}},         {"gallery_script_shift_click.png", {1, 2, 3}},
+        {"gallery_script_ctrl_click.png", {0, 1, 2, 3}}, {"gallery_script_right.png", {2}},
+        {"gallery_script_shift_left.png", {1, 2}}, {"gallery_script_all.png", {0, 1, 2, 3}},
     };
     for (const auto& [picture, frames] : expected) EXPECT_EQ(framed(picture, at), frames) << picture;
 }

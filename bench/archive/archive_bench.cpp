@@ -20,6 +20,7 @@
 
 #include "commands.h"
 #include "document.h"
+#include "empty_archive.h"
 #include "hosa/arguments.h"
 #include "module_state.h"
 #include "runs.h"
@@ -62,17 +63,8 @@ void makeArchive() {
     static bool made = false;
     if (made) return;
     made = true;
-    arc::setModuleInstance(GetModuleHandle(nullptr));
-    utlEnableWarnings(FALSE);
-    appWriteProfileInt("Database", "VolumeSize", 0, 1);
-    const std::string db = (workFolder() / "db").string(), images = (workFolder() / "images").string();
-    const tagHOSAARG args[] = {{TRUE, 0, "Bench"}, {TRUE, 0, db.c_str()}, {TRUE, 0, images.c_str()},
-                               {TRUE, 0, ""}, {FALSE, -1, nullptr}};
-    tagHOSAARGS list{5, args};
-    tagHOSACMD command{};
-    command.pArgs = &list;
-    if (arcCmdNewArchive(&command) != 1) fail("the archive could not be made");
-    arcCloseAllArchives();
+    if (!benchMakeEmptyArchive("Bench", (workFolder() / "db").string(), (workFolder() / "images").string()))
+        fail("the archive could not be made");
     sqlite3* s = nullptr;
     sqlite3_open(recordFile().c_str(), &s);
     sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);

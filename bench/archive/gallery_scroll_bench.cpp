@@ -19,16 +19,12 @@
 #include <sstream>
 #include <string>
 
-#include "commands.h"
 #include "document.h"
+#include "empty_archive.h"
 #include "gallery_view.h"
-#include "hosa/arguments.h"
 #include "module_state.h"
 #include "runs.h"
 #include "settings.h"
-#include "texts.h"
-#include "zylutil/messages.h"
-#include "zylutil/profile.h"
 
 namespace {
 
@@ -50,10 +46,7 @@ std::string thumbnailFile() { return (workFolder() / "db" / "Scroll_Thumbs1.ort"
     std::abort();
 }
 
-benchruns::Figures& timings() {
-    static benchruns::Figures t;
-    return t;
-}
+benchruns::Figures figures;
 
 std::string run(const std::string& command) {
     std::string out;
@@ -95,18 +88,9 @@ void makeArchive() {
     static bool made = false;
     if (made) return;
     made = true;
-    arc::setModuleInstance(GetModuleHandle(nullptr));
-    utlEnableWarnings(FALSE);
-    appWriteProfileInt("Database", "VolumeSize", 0, 1);
     arcUserSettings().galleryThumbnailSize = 1;
     const std::string db = (workFolder() / "db").string();
-    const tagHOSAARG args[] = {
-        {TRUE, 0, "Scroll"}, {TRUE, 0, db.c_str()}, {TRUE, 0, db.c_str()}, {TRUE, 0, ""}, {FALSE, -1, nullptr}};
-    tagHOSAARGS list{5, args};
-    tagHOSACMD command{};
-    command.pArgs = &list;
-    if (arcCmdNewArchive(&command) != 1) fail("the archive could not be made");
-    arcCloseAllArchives();
+    if (!benchMakeEmptyArchive("Scroll", db, db)) fail("the archive could not be made");
     const std::vector<std::string> blobs = thumbnailBlobs();
     sqlite3 *records = nullptr, *thumbnails = nullptr;
     sqlite3_open(recordFile().c_str(), &records);
@@ -192,7 +176,7 @@ void BM_GalleryScroll(benchmark::State& state) {
         if (!view) fail("no gallery in the window");
         const HDC screen = ::GetDC(view->m_hWnd);
         pages = 0;
-        benchruns::Measure(timings(), "ours", "scroll", [&] {
+        benchruns::Measure(figures, "ours", "scroll", [&] {
             // Page down until the page stays where it is: the last page.
             for (int before = -1; view->Model()->FirstVisible() != before;) {
                 before = view->Model()->FirstVisible();
@@ -213,9 +197,9 @@ void BM_GalleryScroll(benchmark::State& state) {
         int pillowPages = 0;
         pillow >> seconds >> pillowPages;
         if (pillowPages != pages) fail("Pillow composed another number of pages");
-        timings().Add("scroll", "pillow", seconds);
+        figures.Add("scroll", "pillow", seconds);
     }
-    for (const char* side : {"ours", "pillow"}) timings().Add("page", side, timings().Median("scroll", side) / pages);
+    for (const char* side : {"ours", "pillow"}) figures.Add("page", side, figures.Median("scroll", side) / pages);
     state.counters["pages"] = pages;
 }
 
@@ -227,9 +211,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-8s %12s %12s %8s   (medians of %zu runs, %d records)\n", "step", "gallery s", "pillow s", "ratio",
-                timings().Runs("scroll", "ours"), recordCount());
-    for (const std::string& step : timings().Steps()) {
-        const double ours = timings().Median(step, "ours"), theirs = timings().Median(step, "pillow");
+                figures.Runs("scroll", "ours"), recordCount());
+    for (const std::string& step : figures.Steps()) {
+        const double ours = figures.Median(step, "ours"), theirs = figures.Median(step, "pillow");
         std::printf("%-8s %12.5f %12.5f %8.2f\n", step.c_str(), ours, theirs, theirs > 0 ? ours / theirs : 0);
     }
     arc::closeEngine();
