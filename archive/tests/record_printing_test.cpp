@@ -2,16 +2,17 @@
 // selected record in selection order, the printed-list fields' labels and
 // values beneath each record's image; the PDF read back with pdfinfo and
 // pdftotext.
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "archive_fixture.h"
 #include "commands.h"
 #include "kpx/buffers.h"
+#include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
+#include "orvtest/pdf_pages.h"
 #include "record_printing.h"
 #include "texts.h"
 #include "zylbase/report_printing.h"
@@ -34,8 +35,7 @@ protected:
         // The stand-in printer writes each document into the temporary folder.
         printed = folder("printed");
         fs::create_directories(printed);
-        if (const char* previous = std::getenv("TMPDIR")) previousTemp = previous;
-        ::setenv("TMPDIR", printed.c_str(), 1);
+        temporaryFolder = std::make_unique<orvtest::ScopedVariable>("TMPDIR", printed);
         createArchive("Slides");
         acceptNewVolume();
         for (const char* name : {"alder", "birch", "cedar"}) {
@@ -51,10 +51,7 @@ protected:
     }
     void TearDown() override {
         arcSetPrintProcedures(false);
-        if (previousTemp.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", previousTemp.c_str(), 1);
+        temporaryFolder.reset();
         ArchiveTest::TearDown();
     }
     // Selects the records at these positions, in this order.
@@ -88,20 +85,12 @@ protected:
             ADD_FAILURE() << files.size() << " documents printed";
             return {};
         }
-        const std::string info = orvtest::runTool("/usr/bin/pdfinfo", {files[0]}).out;
-        std::smatch count;
-        EXPECT_TRUE(std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) << info;
-        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", files[0], "-"}).out;
-        std::vector<std::string> list;
-        size_t start = 0;
-        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-            list.push_back(text.substr(start, end - start));
-        EXPECT_EQ(std::to_string(list.size()), count[1].str());
-        return list;
+        return orvtest::pdfPages(files[0]);
     }
     static std::string label(int fieldId) { return active().GetFieldName(fieldId, true) + ":"; }
 
-    std::string printed, previousTemp;
+    std::string printed;
+    std::unique_ptr<orvtest::ScopedVariable> temporaryFolder;
 };
 
 }  // namespace
