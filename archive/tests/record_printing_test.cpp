@@ -232,3 +232,49 @@ TEST_F(RecordPrinting, MeasuringWithALargerFontGivesTallerLinesAndFewerOfThem) {
     end();
     ::DeleteDC(dc);
 }
+
+// The base library measures once the printer is taken: the job keeps its
+// fields and draws them in the font of the text measured last.
+TEST_F(RecordPrinting, TextsAreDrawnInTheFontMeasuredLastDuringTheJob) {
+    printFields({10, 1});
+    select({0});
+    const auto begin = reinterpret_cast<PRNBEGINPROC>(prnGetReportProc(PRNPROC_BEGIN));
+    const auto device = reinterpret_cast<PRNDEVICEPROC>(prnGetReportProc(PRNPROC_DEVICE));
+    const auto next = reinterpret_cast<PRNNEXTPROC>(prnGetReportProc(PRNPROC_NEXT));
+    const auto measure = reinterpret_cast<PRNMEASUREPROC>(prnGetReportProc(PRNPROC_MEASURE));
+    const auto draw = reinterpret_cast<PRNDRAWPROC>(prnGetReportProc(PRNPROC_DRAW));
+    const auto end = reinterpret_cast<PRNENDPROC>(prnGetReportProc(PRNPROC_END));
+    constexpr int kWidth = 600, kHeight = 300;
+    // The rows of the drawn texts that hold dark pixels.
+    const auto inkRows = [&](const char* font) {
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kWidth, kHeight);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ previous = ::SelectObject(dc, bitmap);
+        ::PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        EXPECT_EQ(begin(), 0);
+        device(1, dc);
+        int lines = 0;
+        measure(dc, kWidth, kHeight, font, &lines, nullptr, nullptr);
+        EXPECT_EQ(lines, 2);
+        EXPECT_NE(next(), 0);
+        const RECT area{0, 0, kWidth, kHeight};
+        draw(dc, &area);
+        int rows = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            bool dark = false;
+            for (int x = 0; x < kWidth && !dark; ++x) dark = (::GetPixel(dc, x, y) & 0xFF) < 96;
+            rows += dark;
+        }
+        device(2, dc);
+        end();
+        ::SelectObject(dc, previous);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        return rows;
+    };
+    const int small = inkRows("Arial,10,0,0"), large = inkRows("Arial,24,0,0");
+    EXPECT_GT(small, 0) << "the texts were not drawn";
+    EXPECT_GT(large, small * 3 / 2);
+}
