@@ -98,8 +98,13 @@ TEST_F(SheetViewOnDesktop, ViewsSheetSelectAllQuickPrintAndSpreadsheet) {
     // The table window covers the sheet's blue rows with its own white cells.
     desktop::keys({"alt+d", "h"});  // Sheet as Spreadsheet
     int covered = 0;
-    EXPECT_TRUE(desktop::waitFor([&] { return (covered = bluePixels("table")) < after - 300; }))
-        << after << " blue pixels with the sheet, " << covered << " with the table\n"
+    last = -1;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        covered = bluePixels("table");
+        const bool settled = covered < after - 300 && covered == last;
+        last = covered;
+        return settled;
+    })) << after << " blue pixels with the sheet, " << covered << " with the table\n"
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
