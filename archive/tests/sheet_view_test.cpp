@@ -289,15 +289,20 @@ TEST_F(SheetView, DatabaseErrorPrintsNothing) {
 TEST_F(SheetView, CopiesTheSelectionToTheClipboard) {
     clickRow(2);
     clickRow(3, true);
-    sheet->SendMessage(WM_COMMAND, 202);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_TEXT);
-    const std::string text = data ? static_cast<const char*>(::GlobalLock(data)) : "";
-    if (data) ::GlobalUnlock(data);
-    ::CloseClipboard();
-    EXPECT_NE(text.find("record 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("record 3"), std::string::npos) << text;
-    EXPECT_EQ(text.find("record 4"), std::string::npos) << text;
+    for (UINT command : {202u, UINT(ID_EDIT_COPY)}) {
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        sheet->SendMessage(WM_COMMAND, command);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        HANDLE data = ::GetClipboardData(CF_TEXT);
+        const std::string text = data ? static_cast<const char*>(::GlobalLock(data)) : "";
+        if (data) ::GlobalUnlock(data);
+        ::CloseClipboard();
+        EXPECT_TRUE(namesRecord(text, 2)) << command << ": " << text;
+        EXPECT_TRUE(namesRecord(text, 3)) << command << ": " << text;
+        EXPECT_FALSE(namesRecord(text, 4)) << command << ": " << text;
+    }
 }
 
 TEST_F(SheetView, AsSpreadsheetLeavesATableWindowOpen) {
