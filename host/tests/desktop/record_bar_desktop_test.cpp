@@ -88,8 +88,9 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
         return pinned.pinX > before.pinX && pinned.pinY < before.pinY;
     };
     for (int attempt = 0; attempt < 2 && !stuck(); ++attempt) {
-        desktop::xdotool({"mousemove", "--sync", std::to_string(before.pinX + 2), std::to_string(before.pinY + 2),
-                          "sleep", "0.3", "click", "1"});
+        // Alt held with the click would drag the button off the bar.
+        desktop::xdotool({"keyup", "alt", "mousemove", "--sync", std::to_string(before.pinX + 2),
+                          std::to_string(before.pinY + 2), "sleep", "0.3", "click", "1"});
         desktop::waitFor(stuck, 30000);
     }
     EXPECT_TRUE(stuck()) << "pin at " << pinned.pinX << "," << pinned.pinY << ", before at " << before.pinX << ","
