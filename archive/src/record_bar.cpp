@@ -84,8 +84,7 @@ bool CArcRecordBar::Make(const POINT* point) {
     SetWindowText(title.c_str());
     mainFrame->FloatControlBar(this, at, CBRS_ALIGN_TOP);
     // The floating frame shows the bar's title.
-    if (const HWND floating = ::GetAncestor(m_hWnd, GA_ROOT); floating != mainFrame->m_hWnd)
-        ::SetWindowText(floating, title.c_str());
+    if (const HWND floating = FloatingFrame()) ::SetWindowText(floating, title.c_str());
     if (!MakeToolBar(mainFrame)) {
         Discard();
         return false;
@@ -116,10 +115,14 @@ void CArcRecordBar::Discard() {
         return;
     }
     // The floating frame made for the bar goes with it.
-    CFrameWnd* floating = IsFloating() ? GetDockingFrame() : nullptr;
-    if (floating && floating != m_pDockSite && ::IsWindow(floating->m_hWnd)) floating->DestroyWindow();
+    if (const HWND floating = FloatingFrame()) ::DestroyWindow(floating);
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
     toolBar_ = nullptr;
+}
+
+HWND CArcRecordBar::FloatingFrame() const {
+    const HWND root = ::GetAncestor(m_hWnd, GA_ROOT);
+    return root && root != m_hWnd && (!m_pDockSite || root != m_pDockSite->m_hWnd) ? root : nullptr;
 }
 
 void CArcRecordBar::ShowThroughFrame(bool show) {

@@ -67,6 +67,9 @@ public:
 private:
     bool Make(const POINT* point);
     bool MakeToolBar(CFrameWnd* mainFrame);
+    // The top-level window the bar floats in; null while it sits in the
+    // main frame.
+    HWND FloatingFrame() const;
     void Paint();
     // Control 1000 lost the focus: hides the bar unless the focus went to
     // its tool bar.

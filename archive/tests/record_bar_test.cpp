@@ -252,6 +252,17 @@ TEST_F(RecordBar, WithoutAnArchiveTheBarOnlyHides) {
     arc::setActiveDocument(archive);
 }
 
+TEST_F(RecordBar, FloatsInAFrameOfItsOwnThatGoesWithIt) {
+    arcRecordBarToggle();
+    const HWND floating = ::GetAncestor(bar().m_hWnd, GA_ROOT);
+    ASSERT_NE(floating, frame->m_hWnd);
+    char title[64] = "";
+    ::GetWindowText(floating, title, sizeof title);
+    EXPECT_STREQ(title, "Record");
+    arcRecordBarDestroy();
+    EXPECT_FALSE(::IsWindow(floating));
+}
+
 TEST_F(RecordBar, ABarTooShortShowsTheFieldsThatFit) {
     showFields("10,4,15,14,24,5,6");
     goTo(1);

@@ -80,17 +80,18 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
 
     // The pin button: the bar stays and the pin is stuck in (its head
     // moves up and right).
-    // A first click may only wake the bar's window: a second one follows
-    // when the first changed nothing.
+    // A first click may only make the bar's window active: a second one
+    // follows when the first changed nothing for half a minute.
     BarPicture pinned;
     const auto stuck = [&] {
         pinned = look(bar, "pinned");
         return pinned.pinX > before.pinX && pinned.pinY < before.pinY;
     };
     for (int attempt = 0; attempt < 2 && !stuck(); ++attempt) {
-        desktop::xdotool({"mousemove", "--sync", std::to_string(before.pinX + 2), std::to_string(before.pinY + 2),
-                          "sleep", "0.3", "click", "1"});
-        desktop::waitFor(stuck, 5000);
+        // Alt held with the click would drag the button off the bar.
+        desktop::xdotool({"keyup", "alt", "mousemove", "--sync", std::to_string(before.pinX + 2),
+                          std::to_string(before.pinY + 2), "sleep", "0.3", "click", "1"});
+        desktop::waitFor(stuck, 30000);
     }
     EXPECT_TRUE(stuck()) << "pin at " << pinned.pinX << "," << pinned.pinY << ", before at " << before.pinX << ","
                          << before.pinY << "\n"
