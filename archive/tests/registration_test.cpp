@@ -233,6 +233,8 @@ TEST_F(Registration, HelpAndOptionRequestsInTheModulesRangesAreAnswered) {
 }
 
 TEST_F(Registration, OpenedArchivesGoOntoTheRecentListAndReopenFromIt) {
+    // Archives made or opened without a window are announced by whoever
+    // opened them: the host, here the test.
     registerAll();
     const std::string first = createArchive("First");
     const std::string second = createArchive("Second");
