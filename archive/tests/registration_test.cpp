@@ -16,6 +16,7 @@
 #include "module_commands.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/application.h"
+#include "zylbase/file_types.h"
 #include "zylmain/app.h"
 #include "zylmain/toolbar.h"
 #include "zylutil/profile.h"
@@ -230,6 +231,18 @@ TEST_F(Registration, HelpAndOptionRequestsInTheModulesRangesAreAnswered) {
         EXPECT_EQ(menuCallFirstHook(MH_OPTIONCOMMAND, reinterpret_cast<LPARAM>(&record)), o.answer) << o.id;
         EXPECT_EQ(value, 7) << o.id;
     }
+}
+
+TEST_F(Registration, ArchiveFilesAreAFileTypeOfTheirOwn) {
+    const tagSYSFILETYPEINFO* archive = sysGetFileTypeInfo(300, 0);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->wKind, 12);
+    EXPECT_STREQ(archive->pszExtension, ".oar");
+    EXPECT_EQ(sysGetFileType("/data/Lab.oar"), 300);
+    EXPECT_EQ(sysGetFileType("/data/cells.tif"), 14);
+    arcModuleExit();
+    EXPECT_EQ(sysGetFileTypeInfo(300, 0), nullptr);
+    ASSERT_EQ(arcModuleInit(GetModuleHandle(nullptr)), 1u);
 }
 
 TEST_F(Registration, OpenedArchivesGoOntoTheRecentListAndReopenFromIt) {
