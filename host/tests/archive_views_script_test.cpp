@@ -15,22 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ArchiveViewsScript : public hosttest::ScriptTest {
+class ArchiveViewsScript : public hosttest::PrintingScriptTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        // The printer writes into the work folder.
-        const char* previous = std::getenv("TMPDIR");
-        previousTmp = previous ? previous : "";
-        setenv("TMPDIR", dir.c_str(), 1);
+        PrintingScriptTest::SetUp();
         hosttest::makeTwoRecordArchive(dir);
-    }
-
-    void TearDown() override {
-        if (previousTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", previousTmp.c_str(), 1);
     }
 
     // The share of pixels that differ between the archive window's place in
@@ -55,8 +44,6 @@ protected:
     static orvtest::ToolResult python(const std::vector<std::string>& args) {
         return orvtest::runTool(orvtest::kPython, args);
     }
-
-    std::string previousTmp;
 };
 
 TEST_F(ArchiveViewsScript, OpenedGalleryRenderedSelectedViewsSwitchedAndPrinted) {
