@@ -5,6 +5,7 @@
 #include "document.h"
 #include "hosa/commands.h"
 #include "hosa/records.h"
+#include "load_guard.h"
 #include "main_window.h"
 #include "record_bar.h"
 #include "record_printing.h"
@@ -12,6 +13,7 @@
 #include "texts.h"
 #include "thumbnail_drawing.h"
 #include "util.h"
+#include "zylpal/msg_hook.h"
 #include "zylutil/profile.h"
 
 IMPLEMENT_DYNCREATE(CArcVwGallery, CView)
@@ -105,12 +107,16 @@ int CArcVwGallery::OnCreate(LPCREATESTRUCT cs) {
     const RECT bar{0, 0, ::GetSystemMetrics(SM_CXVSCROLL), 10};
     if (!scrollBar_.Create(WS_CHILD | SBS_VERT, bar, this, kScrollBarId)) return -1;
     if (auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame())) frame->SetGallery(this);
+    // Palette changes reach the archive window through arcUpdateColors.
+    palette_ = std::make_unique<CPalMsgHandler>();
+    palette_->Register(this, nullptr, &arcUpdateColors);
     return 0;
 }
 
 void CArcVwGallery::OnDestroy() {
     auto* frame = dynamic_cast<CArcMainMDI*>(GetParentFrame());
     if (frame && frame->Gallery() == this) frame->SetGallery(nullptr);
+    if (palette_) palette_->Unregister(this);
     if (scrollBar_.m_hWnd) scrollBar_.DestroyWindow();
     CView::OnDestroy();
 }

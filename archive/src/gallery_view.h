@@ -14,6 +14,7 @@
 #include "gallery_model.h"
 
 class CArcDoc;
+class CPalMsgHandler;
 
 class CArcVwGallery : public CView {
     DECLARE_DYNCREATE(CArcVwGallery)
@@ -109,5 +110,6 @@ private:
     CScrollBar scrollBar_;
     std::unique_ptr<GalleryDocument> archive_;
     std::unique_ptr<GalleryModel> model_;
+    std::unique_ptr<CPalMsgHandler> palette_;
     bool focus_ = false;
 };

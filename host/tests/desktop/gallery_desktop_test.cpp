@@ -1,0 +1,159 @@
+// The archive's gallery on the desktop, as a person uses it: an archive of
+// 2000 records (the first with an image that Pillow wrote, the others
+// added with SQLite's own shell) opened from the command line; clicks,
+// Shift-clicks, arrow keys and the Database > Go To menu move the
+// selection frames; Go To > Last Record scrolls to the end, the wheel and
+// Page Up move back, Go To > First Record returns to the top.
+#include <gtest/gtest.h>
+#include <orvtest/orvtest.h>
+
+#include <sstream>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 2000;
+
+struct Cell {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool framed = false, red = false;
+    int centreX() const { return (left + right) / 2; }
+    int centreY() const { return top + 50; }
+};
+
+class GalleryOnDesktop : public desktop::DesktopTest {
+protected:
+    // The archive "Many" in dir/db: one record with a red image filed by a
+    // script run, the other records added straight into its record table.
+    void makeArchive() {
+        const auto image = orvtest::runTool(
+            orvtest::kPython, {"-c", "from PIL import Image\nImage.new('RGB', (400, 200), (255, 0, 0)).save('" +
+                                         (dir / "red.tif").string() + "')"});
+        ASSERT_EQ(image.exitCode, 0) << image.err;
+        const std::string db = (dir / "db").string();
+        fs::create_directories(db);
+        orvtest::writeFile(dir / "make.orvs", "load \"" + (dir / "red.tif").string() +
+                                                  "\" 1\n"
+                                                  "command 3462 \"Many\" \"" +
+                                                  db + "\" \"" + db +
+                                                  "\" \"\" -1\n"
+                                                  "command 3456 1 \"red\"\n"
+                                                  "press 1\n"
+                                                  "press 1\n"
+                                                  "quit\n");
+        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
+        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+        const std::string more = "with recursive n(i) as (select 2 union all select i + 1 from n where i < " +
+                                 std::to_string(kRecords) +
+                                 ") insert into images (\"Record ID\", \"Record Name\", \"Flags\") "
+                                 "select i, 'record ' || i, 0 from n;"
+                                 "update MSysCounters set NextValue = " +
+                                 std::to_string(kRecords + 1) + " where TableName = 'images';";
+        const auto added = orvtest::runTool("sqlite3", {db + "/Many_Records.orr", more});
+        ASSERT_EQ(added.exitCode, 0) << added.err;
+    }
+
+    // The gallery's cells on the screen, in reading order: found by their
+    // black bottom edges 137 pixels long (thumbnail class 1), framed when
+    // the highlight colour lies 2 pixels left of the cell, red when the
+    // thumbnail area's middle is the red image.
+    std::vector<Cell> cells(const std::string& name) {
+        std::vector<std::string> args{"-c",
+                                      "import sys\nfrom PIL import Image\n"
+                                      "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                      "x, y, w, h = map(int, sys.argv[2:6])\n"
+                                      "for j in range(y, y + h):\n"
+                                      "    run = 0\n"
+                                      "    for i in range(x, x + w + 1):\n"
+                                      "        if i < x + w and im.getpixel((i, j)) == (0, 0, 0):\n"
+                                      "            run += 1\n"
+                                      "            continue\n"
+                                      "        if run == 137:\n"
+                                      "            l, t = i - 137, j - 125\n"
+                                      "            framed = im.getpixel((l - 2, t + 30)) == (0, 0, 128)\n"
+                                      "            r, g, b = im.getpixel((l + 68, t + 52))\n"
+                                      "            print(l, t, i, j + 1, int(framed), int(r > 200 and g < 60))\n"
+                                      "        run = 0\n"};
+        for (const std::string& a : desktop::screenshotArea(name, desktop::windowGeometry(main))) args.push_back(a);
+        const auto r = orvtest::runTool(orvtest::kPython, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<Cell> found;
+        std::istringstream in(r.out);
+        for (Cell c; in >> c.left >> c.top >> c.right >> c.bottom >> c.framed >> c.red;) found.push_back(c);
+        return found;
+    }
+    // The reading-order indices of the framed cells.
+    static std::vector<int> framed(const std::vector<Cell>& page) {
+        std::vector<int> indices;
+        for (size_t i = 0; i < page.size(); ++i)
+            if (page[i].framed) indices.push_back(static_cast<int>(i));
+        return indices;
+    }
+    // Waits until the screen shows the page that `wanted` accepts.
+    bool shows(const std::string& name, const std::function<bool(const std::vector<Cell>&)>& wanted) {
+        return desktop::waitFor([&] {
+            page = cells(name);
+            return !page.empty() && wanted(page);
+        });
+    }
+    bool framesAre(const std::string& name, const std::vector<int>& expected) {
+        return shows(name, [&](const std::vector<Cell>& p) { return framed(p) == expected; });
+    }
+    std::string describe() const {
+        std::ostringstream out;
+        for (const Cell& c : page)
+            out << "[" << c.left << "," << c.top << (c.framed ? " framed" : "") << (c.red ? " red" : "") << "] ";
+        return out.str() + "\n" + (app ? app->errors() : "");
+    }
+
+    std::string main;
+    std::vector<Cell> page;
+};
+
+TEST_F(GalleryOnDesktop, ClicksKeysGoToMenuAndScrollingThroughTwoThousandRecords) {
+    makeArchive();
+    if (HasFatalFailure()) return;
+    main = desktop::startWorkbench(app, dir, {(dir / "db" / "Many.oar").string()});
+    ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
+    ASSERT_TRUE(shows("opened", [](const std::vector<Cell>& p) { return p.size() >= 4 && p[0].red; })) << describe();
+    const std::vector<Cell> first = page;
+
+    desktop::clickAt(first[1].centreX(), first[1].centreY());
+    EXPECT_TRUE(framesAre("clicked", {1})) << describe();
+    desktop::xdotool({"mousemove", "--sync", std::to_string(first[3].centreX()), std::to_string(first[3].centreY()),
+                      "keydown", "shift", "sleep", "0.3", "click", "1", "sleep", "0.3", "keyup", "shift"});
+    EXPECT_TRUE(framesAre("shift_clicked", {1, 2, 3})) << describe();
+    desktop::keys({"Right"});
+    EXPECT_TRUE(framesAre("right", {2})) << describe();
+    desktop::keys({"alt+d", "t", "n"});
+    EXPECT_TRUE(framesAre("next_record", {3})) << describe();
+    desktop::keys({"alt+d", "t", "p"});
+    EXPECT_TRUE(framesAre("previous_record", {2})) << describe();
+    desktop::keys({"alt+d", "t", "a"});
+    EXPECT_TRUE(shows("all", [](const std::vector<Cell>& p) { return framed(p).size() == p.size(); })) << describe();
+
+    // To the end: the red first record is gone, the last cell is the one framed.
+    desktop::keys({"alt+d", "t", "l"});
+    EXPECT_TRUE(shows("last", [](const std::vector<Cell>& p) {
+        return !p[0].red && framed(p) == std::vector<int>{static_cast<int>(p.size()) - 1};
+    })) << describe();
+    // The wheel and Page Up move back up, without changing the selection.
+    const std::vector<Cell> last = page;
+    desktop::xdotool({"mousemove", "--sync", std::to_string(last[0].centreX()), std::to_string(last[0].centreY()),
+                      "click", "--repeat", "3", "4"});
+    EXPECT_TRUE(shows("wheel", [&](const std::vector<Cell>& p) { return framed(p).empty() && !p[0].red; }))
+        << describe();
+    desktop::keys({"Prior"});
+    EXPECT_TRUE(shows("page_up", [](const std::vector<Cell>& p) { return framed(p).empty(); })) << describe();
+    // Back to the top.
+    desktop::keys({"alt+d", "t", "f"});
+    EXPECT_TRUE(shows("first", [](const std::vector<Cell>& p) { return p[0].red && framed(p) == std::vector<int>{0}; }))
+        << describe();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
