@@ -37,8 +37,11 @@ ON_COMMAND(107, &CArcVwSheet::OnPrint)
 ON_COMMAND(110, &CArcVwSheet::OnQuickPrint)
 ON_UPDATE_COMMAND_UI(110, &CArcVwSheet::OnUpdateQuickPrint)
 ON_COMMAND(202, &CArcVwSheet::OnCopy)
+// Edit > Copy does the same in the sheet (the image commands hold 202).
+ON_COMMAND(ID_EDIT_COPY, &CArcVwSheet::OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CArcVwSheet::OnUpdateNeedsSelection)
 ON_COMMAND(3507, &CArcVwSheet::OnAsSpreadsheet)
-ON_UPDATE_COMMAND_UI(3507, &CArcVwSheet::OnUpdateAsSpreadsheet)
+ON_UPDATE_COMMAND_UI(3507, &CArcVwSheet::OnUpdateNeedsSelection)
 END_MESSAGE_MAP()
 
 namespace arc_sheet_view {
@@ -455,6 +458,6 @@ void CArcVwSheet::OnUpdateQuickPrint(CCmdUI* ui) {
 
 void CArcVwSheet::OnCopy() { PrintOrCopy(SheetTableKind::Clipboard, true, false); }
 
-void CArcVwSheet::OnUpdateAsSpreadsheet(CCmdUI* ui) { ui->Enable(archive_ && !archive_->Selection().Selected().empty()); }
+void CArcVwSheet::OnUpdateNeedsSelection(CCmdUI* ui) { ui->Enable(archive_ && !archive_->Selection().Selected().empty()); }
 
 void CArcVwSheet::OnAsSpreadsheet() { PrintOrCopy(SheetTableKind::Window, true, true); }

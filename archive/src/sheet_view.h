@@ -67,7 +67,8 @@ public:
     afx_msg void OnUpdateQuickPrint(CCmdUI* ui);
     afx_msg void OnCopy();
     afx_msg void OnAsSpreadsheet();
-    afx_msg void OnUpdateAsSpreadsheet(CCmdUI* ui);
+    // Enabled while records are selected (3507, Edit > Copy).
+    afx_msg void OnUpdateNeedsSelection(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -7,6 +7,7 @@
 #include <afx/mdi.h>
 #include <afx/winapp.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -96,6 +97,14 @@ protected:
     std::vector<int> selected() { return active().Selection().Selected(); }
     std::string printedText(const std::filesystem::path& pdf) {
         return orvtest::runTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
+    }
+    // Whether a text names record n ("record 1" not as the start of "record 12").
+    static bool namesRecord(const std::string& text, int n) {
+        const std::string name = "record " + std::to_string(n);
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+            if (at + name.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[at + name.size()])))
+                return true;
+        return false;
     }
     std::filesystem::path nextPdf() {
         return orvtest::tempDir() / ("lab - Table " + std::to_string(arcSheetTableCounter()) + ".pdf");
@@ -218,7 +227,7 @@ TEST_F(SheetView, QuickPrintPrintsTheSelectionInOrder) {
     const size_t third = text.find("record 3"), fifth = text.find("record 5"), ninth = text.find("record 9");
     EXPECT_LT(third, fifth);
     EXPECT_LT(fifth, ninth);
-    EXPECT_EQ(text.find("record 1 "), std::string::npos) << "only the selection";
+    EXPECT_FALSE(namesRecord(text, 1)) << "only the selection";
     for (int index : active().ViewMap(2)) {
         const std::string name = active().FieldTable()[static_cast<size_t>(index)].name;
         EXPECT_NE(text.find(name.substr(0, 4)), std::string::npos) << name;
@@ -229,6 +238,39 @@ TEST_F(SheetView, QuickPrintPrintsTheSelectionInOrder) {
     sheet->SendMessage(WM_COMMAND, 110);
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_NE(second, pdf);
+}
+
+TEST_F(SheetView, ThePrintDialogOffersTheSelectionOnlyForSeveralRecords) {
+    struct Case {
+        std::vector<int> rows;  // clicked, the later ones with Control
+        bool offered, chooseSelection;
+        std::vector<int> printed, left;
+    } cases[] = {
+        {{4}, false, false, {1, 60}, {}},
+        {{4, 7}, true, false, {1, 60}, {}},
+        {{4, 7}, true, true, {4, 7}, {1, 60}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.rows.size(); ++i) clickRow(c.rows[i], false, i > 0);
+        dialogs.push_back([&c](HWND dialog) {
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(dialog, ORV_IDC_PRINT_SELECTION)) != FALSE, c.offered);
+            EXPECT_EQ(::IsDlgButtonChecked(dialog, ORV_IDC_PRINT_ALL), UINT(BST_CHECKED));
+            if (c.chooseSelection)
+                ::CheckRadioButton(dialog, ORV_IDC_PRINT_ALL, ORV_IDC_PRINT_SELECTION, ORV_IDC_PRINT_SELECTION);
+            return IDOK;
+        });
+        const std::filesystem::path pdf = nextPdf();
+        sheet->SendMessage(WM_COMMAND, 107);
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        const std::string text = printedText(pdf);
+        for (int n : c.printed) EXPECT_TRUE(namesRecord(text, n)) << n << "\n" << text;
+        for (int n : c.left) EXPECT_FALSE(namesRecord(text, n)) << n << "\n" << text;
+    }
+    // Cancelled: nothing printed.
+    dialogs.push_back([](HWND) { return IDCANCEL; });
+    const std::filesystem::path pdf = nextPdf();
+    sheet->SendMessage(WM_COMMAND, 107);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(SheetView, DatabaseErrorPrintsNothing) {
@@ -247,15 +289,20 @@ TEST_F(SheetView, DatabaseErrorPrintsNothing) {
 TEST_F(SheetView, CopiesTheSelectionToTheClipboard) {
     clickRow(2);
     clickRow(3, true);
-    sheet->SendMessage(WM_COMMAND, 202);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_TEXT);
-    const std::string text = data ? static_cast<const char*>(::GlobalLock(data)) : "";
-    if (data) ::GlobalUnlock(data);
-    ::CloseClipboard();
-    EXPECT_NE(text.find("record 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("record 3"), std::string::npos) << text;
-    EXPECT_EQ(text.find("record 4"), std::string::npos) << text;
+    for (UINT command : {202u, UINT(ID_EDIT_COPY)}) {
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        sheet->SendMessage(WM_COMMAND, command);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        HANDLE data = ::GetClipboardData(CF_TEXT);
+        const std::string text = data ? static_cast<const char*>(::GlobalLock(data)) : "";
+        if (data) ::GlobalUnlock(data);
+        ::CloseClipboard();
+        EXPECT_TRUE(namesRecord(text, 2)) << command << ": " << text;
+        EXPECT_TRUE(namesRecord(text, 3)) << command << ": " << text;
+        EXPECT_FALSE(namesRecord(text, 4)) << command << ": " << text;
+    }
 }
 
 TEST_F(SheetView, AsSpreadsheetLeavesATableWindowOpen) {

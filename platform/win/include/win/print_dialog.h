@@ -1,6 +1,8 @@
 #pragma once
 // The print dialog: the printer (there is one, the stand-in printer that
-// writes PDF files) and the number of copies.
+// writes PDF files), the number of copies and the print range: all, or the
+// selection (PD_SELECTION on return) unless the caller passes
+// PD_NOSELECTION.
 #include "win/gdi.h"
 
 using LPPRINTHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
@@ -43,6 +45,8 @@ using LPPRINTDLG = PRINTDLG*;
 // Controls of the print dialog.
 #define ORV_IDC_PRINT_PRINTER 0x0410  // static: the printer's name
 #define ORV_IDC_PRINT_COPIES 0x0411   // edit: copies, 1 to 999
+#define ORV_IDC_PRINT_ALL 0x0412      // radio button: print everything
+#define ORV_IDC_PRINT_SELECTION 0x0413  // radio button: print the selection
 
 // TRUE when the user chose OK: the device names (the default flag set),
 // a device mode, the copies and (PD_RETURNDC) a printer DC. FALSE when

@@ -1,5 +1,6 @@
 // The print dialog, made from a template written here: the printer's name,
-// the copies, OK and Cancel. Its answers are the device names and device
+// the copies, the print range (all, or the caller's selection unless it
+// offers none), OK and Cancel. Its answers are the device names and device
 // mode of the one printer.
 #include <algorithm>
 #include <cstring>
@@ -74,6 +75,11 @@ INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             SetWindowLongPtr(dialog, DWLP_USER, lParam);
             const auto* record = reinterpret_cast<const PRINTDLG*>(lParam);
             SetDlgItemInt(dialog, ORV_IDC_PRINT_COPIES, std::clamp<UINT>(record->nCopies, 1, 999), FALSE);
+            const bool offered = !(record->Flags & PD_NOSELECTION);
+            EnableWindow(GetDlgItem(dialog, ORV_IDC_PRINT_SELECTION), offered);
+            const bool selection = offered && (record->Flags & PD_SELECTION);
+            CheckRadioButton(dialog, ORV_IDC_PRINT_ALL, ORV_IDC_PRINT_SELECTION,
+                             selection ? ORV_IDC_PRINT_SELECTION : ORV_IDC_PRINT_ALL);
             return TRUE;
         }
         case WM_COMMAND:
@@ -86,6 +92,10 @@ INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                     return TRUE;
                 }
                 record->nCopies = WORD(copies);
+                if (IsDlgButtonChecked(dialog, ORV_IDC_PRINT_SELECTION) == BST_CHECKED)
+                    record->Flags |= PD_SELECTION;
+                else
+                    record->Flags &= ~DWORD(PD_SELECTION);
                 EndDialog(dialog, IDOK);
                 return TRUE;
             }
@@ -140,13 +150,16 @@ BOOL PrintDlg(LPPRINTDLG record) {
         return FALSE;
     }
     if (!(record->Flags & PD_RETURNDEFAULT)) {
-        PrintDialogTemplate t("Print", 200, 70);
+        PrintDialogTemplate t("Print", 200, 88);
         t.item(kStaticAtom, SS_LEFT, 8, 10, 40, 10, 0xFFFF, "Printer:");
         t.item(kStaticAtom, SS_LEFT, 50, 10, 140, 10, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
         t.item(kStaticAtom, SS_LEFT, 8, 28, 40, 10, 0xFFFF, "Copies:");
         t.item(kEditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 26, 40, 12, ORV_IDC_PRINT_COPIES, "");
-        t.item(kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 86, 50, 50, 14, IDOK, "OK");
-        t.item(kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 142, 50, 50, 14, IDCANCEL, "Cancel");
+        t.item(kStaticAtom, SS_LEFT, 8, 48, 40, 10, 0xFFFF, "Print:");
+        t.item(kButtonAtom, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 50, 47, 40, 12, ORV_IDC_PRINT_ALL, "&All");
+        t.item(kButtonAtom, BS_AUTORADIOBUTTON, 96, 47, 60, 12, ORV_IDC_PRINT_SELECTION, "&Selection");
+        t.item(kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 86, 68, 50, 14, IDOK, "OK");
+        t.item(kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 142, 68, 50, 14, IDCANCEL, "Cancel");
         if (DialogBoxIndirectParam(nullptr, t.data(), record->hwndOwner, printDialogProc,
                                    reinterpret_cast<LPARAM>(record)) != IDOK)
             return FALSE;
