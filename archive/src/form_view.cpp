@@ -374,13 +374,15 @@ HBRUSH CArcVwForm::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     return CFormView::OnCtlColor(dc, wnd, ctlColor);
 }
 
-int CArcVwForm::RealizePalette(CPalette*, bool force) {
-    const HPALETTE palette = palGetPaletteHandle(4);
+int CArcVwForm::RealizePalette(CPalette* given, bool force) {
+    const HPALETTE palette = given && given->m_hObject ? static_cast<HPALETTE>(given->m_hObject)
+                                                       : palGetPaletteHandle(palGetActivPaletteType());
     int changed = 0;
     if (palette) {
         const HDC dc = ::GetDC(m_hWnd);
         const HPALETTE old = SelectPalette(dc, palette, FALSE);
-        changed = static_cast<int>(::RealizePalette(dc));
+        const UINT realised = ::RealizePalette(dc);
+        changed = realised == GDI_ERROR ? 0 : static_cast<int>(realised);
         SelectPalette(dc, old, FALSE);
         ::ReleaseDC(m_hWnd, dc);
     }

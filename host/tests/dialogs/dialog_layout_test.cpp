@@ -49,6 +49,7 @@ constexpr PartOfAnotherWindow kPartsOfOtherWindows[] = {
     {"zylbase", 3012, "the preview beside the controls of the file dialog"},
     {"zylgal", 104, "the image manager bar's template, which the bar fills with its own windows"},
     {"Archive", 103, "the archive's record bar, which fills its template with the record's field lines"},
+    {"Archive", 102, "the archive's form view, which the view fills with its field pages"},
     // The palette file dialog's preview beside the file dialog's controls, in each language block.
     {"pixutil", 10021, "the palette preview beside the controls of the file dialog"},
     {"pixutil", 13021, "the palette preview beside the controls of the file dialog"},
