@@ -70,7 +70,7 @@ LRESULT CALLBACK CArcLoadGuard::OnImageLoaded(LPARAM argument) {
     if (!g_current) return 0;
     const LRESULT passed = menuCallNextHook(g_current->hook_, argument);
     const auto* record = reinterpret_cast<const tagMHIMAGEFILE*>(argument);
-    if (!passed || !record) return passed;
+    if (!passed || !record || record->nAction != IMAGEFILE_LOADED) return passed;
     const bool ownTiff = isOwnTiff(record->pszPath);
     const WORD buffer = bufferOf(*record);
     CArcDoc* archive = g_current->archive_;
@@ -91,7 +91,7 @@ LRESULT CALLBACK CArcLoadGuard::OnImageSaved(LPARAM argument) {
     if (!g_current) return 0;
     const LRESULT passed = menuCallNextHook(g_current->hook_, argument);
     const auto* record = reinterpret_cast<const tagMHIMAGEFILE*>(argument);
-    if (!passed || !record) return passed;
+    if (!passed || !record || record->nAction != IMAGEFILE_SAVED) return passed;
     char name[MAX_PATH] = {}, extension[MAX_PATH] = {};
     sysSplitPathEx(record->pszPath, nullptr, 0, name, sizeof name, extension, sizeof extension);
     arcWriteCurrentRecordLink(bufferOf(*record), g_current->archive_, 1, (std::string(name) + extension).c_str());

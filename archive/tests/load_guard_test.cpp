@@ -243,6 +243,24 @@ TEST_F(LoadGuard, NullFieldsAndAMissingArchiveLeaveTheImageAsTheFileGaveIt) {
     EXPECT_EQ(dbGetImageDatabaseLink(buffer, &link, sizeof link), 0) << "a drag between items has no archive";
 }
 
+TEST_F(LoadGuard, ALoadGuardLeavesSavesAloneAndASaveGuardLoads) {
+    const std::string image = foreignImage("either.tif");
+    {
+        CArcLoadGuard guard(&active(), CArcLoadGuard::kSave);
+        ASSERT_TRUE(loadAnew(image));
+    }
+    tagDBLINK link{};
+    EXPECT_EQ(dbGetImageDatabaseLink(buffer, &link, sizeof link), 0);
+    {
+        CArcLoadGuard guard(&active(), CArcLoadGuard::kLoad);
+        ASSERT_TRUE(imgSave(buffer, folder("saved.tif").c_str(), TIF_COMPRESSION_LOSSLESS));
+    }
+    EXPECT_EQ(dbGetImageDatabaseLink(buffer, &link, sizeof link), 0);
+    char title[64] = {};
+    imgGetPropStr(buffer, 1, title, sizeof title);
+    EXPECT_STRNE(title, "Navicula, valve view") << "no record's fields after a save";
+}
+
 TEST_F(LoadGuard, AnArchiveThatClosesLeavesTheGuardWithoutArchive) {
     const std::string image = foreignImage("after.tif");
     CArcLoadGuard guard(&active(), CArcLoadGuard::kLoad);

@@ -32,11 +32,7 @@ protected:
         ASSERT_TRUE(frame->Create(nullptr, "Main"));
         frame->ShowWindow(SW_SHOW);
         app->m_pMainWnd = frame;
-        // The window may paint its gallery before its archive is open,
-        // which reports a database error; only the views are tested here.
-        answerWhenEmpty = IDOK;
         createArchive("Colours");
-        answerWhenEmpty = 0;
         ASSERT_NE(arcGetArchiveFrame(), nullptr);
         LOGPALETTE grey{0x300, 1, {{128, 128, 128, 0}}};
         ASSERT_TRUE(palette.CreatePalette(&grey));

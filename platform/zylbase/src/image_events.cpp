@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "hosa/file_events.h"
 #include "hosa/hooks.h"
 #include "image_file_event.h"
 #include "image_formats.h"
@@ -119,7 +120,7 @@ extern "C" BOOL imgLoadTitled(WORD buffer, LPCSTR path) {
     const size_t slash = full.find_last_of("/\\");
     // The load announces size and kind, the title announces itself.
     imgSetPropStr(buffer, 1, full.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-    zylbase::announceImageFile(buffer, full.c_str());
+    zylbase::announceImageFile(buffer, full.c_str(), IMAGEFILE_LOADED);
     return TRUE;
 }
 

@@ -9,7 +9,8 @@ namespace zylbase {
 // imgLoad without the event; false (imgGetFileProblem says why) when the
 // file does not load.
 bool loadImageFile(WORD buffer, LPCSTR path);
-// Raises host event 14025 for the buffer and its file.
-void announceImageFile(WORD buffer, LPCSTR path);
+// Raises host event 14025 for the buffer and its file, loaded or saved
+// (IMAGEFILE_LOADED, IMAGEFILE_SAVED).
+void announceImageFile(WORD buffer, LPCSTR path, DWORD action);
 
 }  // namespace zylbase

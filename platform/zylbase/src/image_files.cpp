@@ -206,9 +206,9 @@ bool zylbase::loadImageFile(WORD buffer, LPCSTR path)
     return true;
 }
 
-void zylbase::announceImageFile(WORD buffer, LPCSTR path)
+void zylbase::announceImageFile(WORD buffer, LPCSTR path, DWORD action)
 {
-    tagMHIMAGEFILE record{path, buffer};
+    tagMHIMAGEFILE record{path, buffer, action};
     menuCallFirstHook(MH_IMAGEFILE, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -216,7 +216,7 @@ extern "C" BOOL imgLoad(WORD buffer, LPCSTR path)
 {
     if (!zylbase::loadImageFile(buffer, path))
         return FALSE;
-    zylbase::announceImageFile(buffer, path);
+    zylbase::announceImageFile(buffer, path, IMAGEFILE_LOADED);
     return TRUE;
 }
 
@@ -230,7 +230,7 @@ extern "C" BOOL imgSave(WORD buffer, LPCSTR path, int compression)
     const bool saved = zylbase::replaceFile(
         path, [buffer, compression](const char* temporary) { return writeImageFile(buffer, temporary, compression); });
     if (saved)
-        zylbase::announceImageFile(buffer, path);
+        zylbase::announceImageFile(buffer, path, IMAGEFILE_SAVED);
     return saved ? TRUE : FALSE;
 }
 

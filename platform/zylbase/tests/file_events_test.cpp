@@ -23,7 +23,8 @@ namespace {
 // What a joined module saw: the path, the buffer and its title then.
 struct Seen {
     std::string path;
-    DWORD buffer;
+    DWORD_PTR buffer;
+    DWORD_PTR action;
     std::string title;
 };
 std::vector<Seen> g_images;
@@ -35,7 +36,7 @@ LRESULT CALLBACK onImageFile(LPARAM argument) {
     const auto* record = reinterpret_cast<const tagMHIMAGEFILE*>(argument);
     char title[MAX_PATH] = {};
     imgGetPropStr(static_cast<WORD>(record->nBuffer), IMGPROP_TITLE, title, sizeof title);
-    g_images.push_back({record->pszPath, record->nBuffer, title});
+    g_images.push_back({record->pszPath, record->nBuffer, record->nAction, title});
     imgSetPropStr(static_cast<WORD>(record->nBuffer), IMGPROP_TITLE, "named by a module");
     return menuCallNextHook(g_imageHook, argument);
 }
@@ -75,18 +76,21 @@ TEST_F(FileEvents, LoadsAndSavesOfImagesAreAnnouncedOnceAfterTheWork) {
     ASSERT_TRUE(imgSave(made, path.c_str(), TIF_COMPRESSION_NONE));
     ASSERT_EQ(g_images.size(), 1u);
     EXPECT_EQ(g_images[0].path, path);
-    EXPECT_EQ(g_images[0].buffer, DWORD(made));
+    EXPECT_EQ(g_images[0].buffer, DWORD_PTR(made));
+    EXPECT_EQ(g_images[0].action, DWORD_PTR(IMAGEFILE_SAVED));
 
     ASSERT_TRUE(imgLoad(loaded, path.c_str()));
     ASSERT_EQ(g_images.size(), 2u);
     EXPECT_EQ(g_images[1].path, path);
-    EXPECT_EQ(g_images[1].buffer, DWORD(loaded));
+    EXPECT_EQ(g_images[1].buffer, DWORD_PTR(loaded));
+    EXPECT_EQ(g_images[1].action, DWORD_PTR(IMAGEFILE_LOADED));
 
     // A document's title is its file's name before the modules see it, and
     // what they make of it stays.
     ASSERT_TRUE(imgLoadTitled(loaded, path.c_str()));
     ASSERT_EQ(g_images.size(), 3u);
     EXPECT_EQ(g_images[2].title, "announced.tif");
+    EXPECT_EQ(g_images[2].action, DWORD_PTR(IMAGEFILE_LOADED));
     char title[MAX_PATH] = {};
     imgGetPropStr(loaded, IMGPROP_TITLE, title, sizeof title);
     EXPECT_STREQ(title, "named by a module");

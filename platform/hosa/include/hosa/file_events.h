@@ -7,12 +7,18 @@
 #define MH_IMAGEFILE 14025   // an image file was loaded or saved (record tagMHIMAGEFILE)
 #define MH_FILEOPENED 14031  // a file was opened as a document (record tagMHFILEOPENED)
 
-// The record of MH_IMAGEFILE: the file and the image buffer that holds its
-// image (0: the buffer the host shows). The host's default answer is 1; a
-// handler that answers 0 says the image should not be taken as it is.
+// What happened to the file of MH_IMAGEFILE.
+#define IMAGEFILE_LOADED 0
+#define IMAGEFILE_SAVED 1
+
+// The record of MH_IMAGEFILE: the file, the image buffer that holds its
+// image (0: the buffer the host shows) and whether the image was loaded or
+// saved. The host's default answer is 1; a handler that answers 0 says the
+// image should not be taken as it is.
 struct tagMHIMAGEFILE {
     LPCSTR pszPath;
     DWORD_PTR nBuffer;
+    DWORD_PTR nAction;
 };
 
 // The record of MH_FILEOPENED: the document's window (null when the file
