@@ -27,7 +27,7 @@ int testHeight(HDC dc) { return textHeight(dc, "Test", DT_WORDBREAK | DT_EXTERNA
 
 }  // namespace arc_record_print_texts
 
-void CRecordPrintTexts::Measure(HDC dc, const RECT& rect) {
+void CArcRecordPrintTexts::Measure(HDC dc, const RECT& rect) {
     using namespace arc_record_print_texts;
     lineCount_ = labelWidth_ = 0;
     if (!dc || names.empty()) return;
@@ -45,7 +45,7 @@ void CRecordPrintTexts::Measure(HDC dc, const RECT& rect) {
     labelWidth_ = std::min<int>(labelWidth_, rect.right - rect.left + 1);
 }
 
-void CRecordPrintTexts::Draw(HDC dc, const RECT& rect) {
+void CArcRecordPrintTexts::Draw(HDC dc, const RECT& rect) {
     using namespace arc_record_print_texts;
     if (!dc) return;
     const COLORREF previousColour = ::SetTextColor(dc, RGB(0, 0, 0));

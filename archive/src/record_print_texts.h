@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CRecordPrintTexts {
+class CArcRecordPrintTexts {
 public:
     // One entry per printed field, in the printed order.
     std::vector<std::string> names, values;

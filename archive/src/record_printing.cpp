@@ -37,7 +37,7 @@ struct PrintState {
     HFONT font = nullptr;        // the texts' font, made for dc
     std::string fontText = PRN_REPORT_FONT;
     bool fieldsPrepared = false;
-    CRecordPrintTexts texts;
+    CArcRecordPrintTexts texts;
 };
 
 PrintState& state() {
@@ -113,8 +113,7 @@ void readValues(CArcDoc& archive) {
         state().texts.values[i] = fieldText(archive, archive.FieldTable()[static_cast<size_t>(view[i])]);
 }
 
-// ---- the report procedures
-// ---------------------------------------------------
+// ---- the report procedures ----------------------------------------------
 
 int beginJob() {
     if (state().archive) return 0;

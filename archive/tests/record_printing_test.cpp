@@ -2,16 +2,17 @@
 // selected record in selection order, the printed-list fields' labels and
 // values beneath each record's image; the PDF read back with pdfinfo and
 // pdftotext.
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "archive_fixture.h"
 #include "commands.h"
 #include "kpx/buffers.h"
+#include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
+#include "orvtest/pdf_pages.h"
 #include "record_printing.h"
 #include "texts.h"
 #include "zylbase/report_printing.h"
@@ -34,8 +35,7 @@ protected:
         // The stand-in printer writes each document into the temporary folder.
         printed = folder("printed");
         fs::create_directories(printed);
-        if (const char* previous = std::getenv("TMPDIR")) previousTemp = previous;
-        ::setenv("TMPDIR", printed.c_str(), 1);
+        temporaryFolder = std::make_unique<orvtest::ScopedVariable>("TMPDIR", printed);
         createArchive("Slides");
         acceptNewVolume();
         for (const char* name : {"alder", "birch", "cedar"}) {
@@ -51,10 +51,7 @@ protected:
     }
     void TearDown() override {
         arcSetPrintProcedures(false);
-        if (previousTemp.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", previousTemp.c_str(), 1);
+        temporaryFolder.reset();
         ArchiveTest::TearDown();
     }
     // Selects the records at these positions, in this order.
@@ -88,20 +85,12 @@ protected:
             ADD_FAILURE() << files.size() << " documents printed";
             return {};
         }
-        const std::string info = orvtest::runTool("/usr/bin/pdfinfo", {files[0]}).out;
-        std::smatch count;
-        EXPECT_TRUE(std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) << info;
-        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", files[0], "-"}).out;
-        std::vector<std::string> list;
-        size_t start = 0;
-        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-            list.push_back(text.substr(start, end - start));
-        EXPECT_EQ(std::to_string(list.size()), count[1].str());
-        return list;
+        return orvtest::pdfPages(files[0]);
     }
     static std::string label(int fieldId) { return active().GetFieldName(fieldId, true) + ":"; }
 
-    std::string printed, previousTemp;
+    std::string printed;
+    std::unique_ptr<orvtest::ScopedVariable> temporaryFolder;
 };
 
 }  // namespace
@@ -242,4 +231,50 @@ TEST_F(RecordPrinting, MeasuringWithALargerFontGivesTallerLinesAndFewerOfThem) {
     EXPECT_EQ(narrow.labelWidth, 5);
     end();
     ::DeleteDC(dc);
+}
+
+// The base library measures once the printer is taken: the job keeps its
+// fields and draws them in the font of the text measured last.
+TEST_F(RecordPrinting, TextsAreDrawnInTheFontMeasuredLastDuringTheJob) {
+    printFields({10, 1});
+    select({0});
+    const auto begin = reinterpret_cast<PRNBEGINPROC>(prnGetReportProc(PRNPROC_BEGIN));
+    const auto device = reinterpret_cast<PRNDEVICEPROC>(prnGetReportProc(PRNPROC_DEVICE));
+    const auto next = reinterpret_cast<PRNNEXTPROC>(prnGetReportProc(PRNPROC_NEXT));
+    const auto measure = reinterpret_cast<PRNMEASUREPROC>(prnGetReportProc(PRNPROC_MEASURE));
+    const auto draw = reinterpret_cast<PRNDRAWPROC>(prnGetReportProc(PRNPROC_DRAW));
+    const auto end = reinterpret_cast<PRNENDPROC>(prnGetReportProc(PRNPROC_END));
+    constexpr int kWidth = 600, kHeight = 300;
+    // The rows of the drawn texts that hold dark pixels.
+    const auto inkRows = [&](const char* font) {
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kWidth, kHeight);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ previous = ::SelectObject(dc, bitmap);
+        ::PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        EXPECT_EQ(begin(), 0);
+        device(1, dc);
+        int lines = 0;
+        measure(dc, kWidth, kHeight, font, &lines, nullptr, nullptr);
+        EXPECT_EQ(lines, 2);
+        EXPECT_NE(next(), 0);
+        const RECT area{0, 0, kWidth, kHeight};
+        draw(dc, &area);
+        int rows = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            bool dark = false;
+            for (int x = 0; x < kWidth && !dark; ++x) dark = (::GetPixel(dc, x, y) & 0xFF) < 96;
+            rows += dark;
+        }
+        device(2, dc);
+        end();
+        ::SelectObject(dc, previous);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        return rows;
+    };
+    const int small = inkRows("Arial,10,0,0"), large = inkRows("Arial,24,0,0");
+    EXPECT_GT(small, 0) << "the texts were not drawn";
+    EXPECT_GT(large, small * 3 / 2);
 }

@@ -5,10 +5,12 @@
 // selected record to the PDF printer; read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <regex>
 
+#include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
+#include "orvtest/pdf_pages.h"
 #include "script_test.h"
 
 namespace {
@@ -20,8 +22,7 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         // The printer writes into the work folder.
-        if (const char* previous = std::getenv("TMPDIR")) previousTemp = previous;
-        ::setenv("TMPDIR", dir.c_str(), 1);
+        temporaryFolder = std::make_unique<orvtest::ScopedVariable>("TMPDIR", dir.string());
         const auto written = orvtest::runTool(
             orvtest::kPython, {"-c",
                                "import sys, numpy, tifffile\n"
@@ -31,12 +32,6 @@ protected:
                                "Image.new('RGB', (64, 48), (200, 30, 40)).save(sys.argv[2])\n",
                                (dir / "cells.tif").string(), (dir / "section.png").string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-    }
-    void TearDown() override {
-        if (previousTemp.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", previousTemp.c_str(), 1);
     }
     // Runs the script after filing both images into the archive "lab".
     orvtest::ToolResult runOnArchive(const std::string& commands) const {
@@ -58,19 +53,10 @@ protected:
             ADD_FAILURE() << "nothing printed";
             return {};
         }
-        std::smatch count;
-        const std::string info = orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out;
-        EXPECT_TRUE(std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) << info;
-        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
-        std::vector<std::string> pages;
-        size_t start = 0;
-        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-            pages.push_back(text.substr(start, end - start));
-        EXPECT_EQ(std::to_string(pages.size()), count[1].str());
-        return pages;
+        return orvtest::pdfPages(pdf);
     }
 
-    std::string previousTemp;
+    std::unique_ptr<orvtest::ScopedVariable> temporaryFolder;
 };
 
 }  // namespace

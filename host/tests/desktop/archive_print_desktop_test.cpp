@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <orvtest/orvtest.h>
+#include <orvtest/pdf_pages.h>
 
 #include <regex>
 #include <string>
@@ -63,15 +64,7 @@ protected:
             info = fs::exists(pdf) ? orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out : "";
             return info.find("Pages:") != std::string::npos;
         });
-        std::smatch count;
-        if (!std::regex_search(info, count, std::regex("Pages:\\s+(\\d+)"))) return {};
-        const std::string text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}).out;
-        std::vector<std::string> pages;
-        size_t start = 0;
-        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-            pages.push_back(text.substr(start, end - start));
-        EXPECT_EQ(std::to_string(pages.size()), count[1].str());
-        return pages;
+        return info.empty() ? std::vector<std::string>{} : orvtest::pdfPages(pdf);
     }
 };
 
