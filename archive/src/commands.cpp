@@ -11,6 +11,7 @@
 #include "delete_archive_dialog.h"
 #include "document.h"
 #include "hosa/arguments.h"
+#include "hosa/hooks.h"
 #include "main_window.h"
 #include "macro_lines.h"
 #include "new_database_dialog.h"
@@ -44,6 +45,18 @@ bool sameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
+// The host hears of an archive opened in its window (host event 14031:
+// the window, the database file, 0), as of every file opened as a
+// document: the recent-database list takes it from there.
+void announceOpened(CArcDoc& document) {
+    constexpr UINT kFileOpened = 14031;
+    const std::string path = document.Paths().GetDatabaseFile(false);
+    CWnd* frame = CArcUtil::GetDocFrame(&document);
+    const DWORD_PTR record[3] = {reinterpret_cast<DWORD_PTR>(frame ? frame->GetSafeHwnd() : nullptr),
+                                 reinterpret_cast<DWORD_PTR>(path.c_str()), 0};
+    menuCallFirstHook(kFileOpened, reinterpret_cast<LPARAM>(record));
+}
+
 // In the workbench an archive opens in its window, through the module's
 // document template; an archive open already has its window activated.
 CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
@@ -62,6 +75,7 @@ CArcDoc* openInWindow(CDocTemplate* windows, const std::string& path) {
     auto* document = dynamic_cast<CArcDoc*>(made);
     if (!document) return nullptr;
     arcRememberArchivePath(document->Paths().GetDatabaseFile(false));
+    announceOpened(*document);
     arc::setActiveDocument(document);
     document->UpdateAllViews(nullptr, 0);
     return document;

@@ -193,23 +193,24 @@ void joinHelp() {
 // An archive file chosen in a file dialog of the host opens as an archive.
 DWORD CALLBACK openArchiveFile(LPCSTR path, WORD, DWORD) { return path && arcOpenArchive(path) ? 1 : 0; }
 
+tagSYSFILETYPE archiveFileType(WORD type, DWORD flags, DWORD extensionID) {
+    tagSYSFILETYPE record{};
+    record.wType = type;
+    record.wKind = kArchiveDocumentType;
+    record.dwFlags = flags;
+    record.dwExtensionID = extensionID;
+    record.dwDescriptionID = 3702;
+    record.hInstance = arc::resourceInstance();
+    return record;
+}
+
+// The archive file type, then the group of image databases.
 bool registerFileTypes() {
     g_archiveCallbacks.pfnOpenFile = &openArchiveFile;
-    tagSYSFILETYPE archive{};
-    archive.wType = kArchiveFileType;
-    archive.wKind = kArchiveDocumentType;
-    archive.dwFlags = kArchiveFileFlags;
-    archive.dwExtensionID = 3700;
-    archive.dwDescriptionID = 3702;
-    archive.hInstance = arc::resourceInstance();
+    tagSYSFILETYPE archive = archiveFileType(kArchiveFileType, kArchiveFileFlags, 3700);
     archive.pCallbacks = &g_archiveCallbacks;
-    tagSYSFILETYPE group{};
-    group.wType = kArchiveFileType2;
-    group.wKind = kArchiveDocumentType;
-    group.dwFlags = kArchiveFileFlags2;
-    group.dwDescriptionID = 3702;
-    group.hInstance = arc::resourceInstance();
-    return sysRegisterFileType(&archive, -1) && sysRegisterFileType(&group, 4);
+    const tagSYSFILETYPE group = archiveFileType(kArchiveFileType2, kArchiveFileFlags2, 0);
+    return sysRegisterFileType(&archive, -1) && sysRegisterFileType(&group, kArchiveDocumentType);
 }
 
 }  // namespace arc_module

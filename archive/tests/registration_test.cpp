@@ -16,6 +16,7 @@
 #include "module_commands.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/application.h"
+#include "zylbase/file_types.h"
 #include "zylmain/app.h"
 #include "zylmain/toolbar.h"
 #include "zylutil/profile.h"
@@ -232,7 +233,21 @@ TEST_F(Registration, HelpAndOptionRequestsInTheModulesRangesAreAnswered) {
     }
 }
 
+TEST_F(Registration, ArchiveFilesAreAFileTypeOfTheirOwn) {
+    const tagSYSFILETYPEINFO* archive = sysGetFileTypeInfo(300, 0);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->wKind, 12);
+    EXPECT_STREQ(archive->pszExtension, ".oar");
+    EXPECT_EQ(sysGetFileType("/data/Lab.oar"), 300);
+    EXPECT_EQ(sysGetFileType("/data/cells.tif"), 14);
+    arcModuleExit();
+    EXPECT_EQ(sysGetFileTypeInfo(300, 0), nullptr);
+    ASSERT_EQ(arcModuleInit(GetModuleHandle(nullptr)), 1u);
+}
+
 TEST_F(Registration, OpenedArchivesGoOntoTheRecentListAndReopenFromIt) {
+    // Archives made or opened without a window are announced by whoever
+    // opened them: the host, here the test.
     registerAll();
     const std::string first = createArchive("First");
     const std::string second = createArchive("Second");

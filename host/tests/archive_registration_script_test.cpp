@@ -49,6 +49,7 @@ TEST_F(ArchiveRegistration, EasyMenuTakesTheRareCommandsOffTheMenuAndGivesThemBa
         {"Database > Activate Last Archive", true, true},
         {"Database > Easy Menu", true, true},
         {"Database > Check In Documents...", false, false},  // only with the vault's security
+        {"Database > 1 Lab.oar", true, true},  // the archive just made heads the recent list
     };
     for (const auto& item : items) {
         EXPECT_EQ(!itemLine(r.out, "menus: ", item.path).empty(), item.full) << item.path;

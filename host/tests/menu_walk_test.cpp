@@ -179,6 +179,8 @@ TEST_F(MenuWalk, EveryItemOpensADialogChangesWhatTheUserSeesOrIsGreyed) {
         // The image database's own faults, left to its module.
         {"Database > Filter...", "without its expression dialog (not built) it applies the filter again"},
         {"Database > Move Files...", "it is enabled with no record selected"},
+        {"Database > Activate Last Archive",
+         "the recent database's entry before it brought the archive's window forward"},
         {"File > Save", "the image is unchanged since it was opened: its file is written again as it was"},
         {"Spectrum > Remove All Write Protections", "no spectrum is write-protected"},
         {"View > Zoom Automatically", "the image is shown at its automatic scale already"},
