@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CArcSpread, TSpread)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CArcSpread::~CArcSpread() {
@@ -75,6 +76,18 @@ void CArcSpread::OnLButtonDblClk(UINT, CPoint point) {
     SPREAD_CELL cell{-1, -1};
     if (!spreadCellFromPoint(m_hWnd, point.x, point.y, &cell.column, &cell.row)) return;
     if (CWnd* parent = GetParent()) parent->SendMessage(kSpreadDoubleClick, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&cell));
+}
+
+void CArcSpread::OnKeyDown(UINT, UINT, UINT) {
+    int column = 0, before = 0;
+    spreadGetActiveCell(m_hWnd, &column, &before);
+    Default();
+    if (!m_hWnd) return;  // the parent may have destroyed the grid
+    int after = 0;
+    spreadGetActiveCell(m_hWnd, &column, &after);
+    if (after == before || after < 1) return;
+    SPREAD_ROWCLICK click{column, after, before, after};
+    if (CWnd* parent = GetParent()) parent->SendMessage(SPN_ROWCLICK, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&click));
 }
 
 LRESULT CALLBACK arcSpreadIdleTick(LPARAM argument) {

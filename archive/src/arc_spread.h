@@ -38,6 +38,9 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnDestroy();
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    // A key that moves the active cell to another row selects that row, as
+    // a click on it does (SPN_ROWCLICK to the parent).
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -202,6 +202,36 @@ TEST_F(SheetView, ClicksSelectRecords) {
     EXPECT_EQ(active().CurrentPosition(), 2);
 }
 
+TEST_F(SheetView, NextAndPreviousRecordMoveTheCurrentRecordAndThePage) {
+    clickRow(3);
+    struct Step {
+        UINT command;
+        int current, first;
+    } steps[] = {{3454, 3, 0}, {3486, 4, 0}, {3453, 3, 0}, {3485, 2, 0}};
+    for (const Step& step : steps) {
+        sheet->SendMessage(WM_COMMAND, step.command);
+        EXPECT_EQ(active().CurrentPosition(), step.current) << step.command;
+        EXPECT_EQ(selected(), std::vector<int>{step.current}) << step.command;
+        EXPECT_EQ(sheet->FirstVisible(), step.first) << step.command;
+    }
+    // At the page's last row the next record scrolls the page by one.
+    const int rows = sheet->RowsPerPage();
+    clickRow(rows);
+    sheet->SendMessage(WM_COMMAND, 3454);
+    EXPECT_EQ(active().CurrentPosition(), rows);
+    EXPECT_EQ(sheet->FirstVisible(), 1);
+    // At the page's first row the previous record scrolls back.
+    sheet->SendMessage(WM_COMMAND, 3453);
+    sheet->SendMessage(WM_COMMAND, 3483);
+    sheet->SendMessage(WM_COMMAND, 3482);
+    sheet->SendMessage(WM_COMMAND, 3454);
+    sheet->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(sheet->FirstVisible(), 1);
+    sheet->SendMessage(WM_COMMAND, 3453);
+    EXPECT_EQ(active().CurrentPosition(), 0);
+    EXPECT_EQ(sheet->FirstVisible(), 0);
+}
+
 TEST_F(SheetView, RecordAtAPoint) {
     bool overBar = true;
     CRect rect;

@@ -62,6 +62,7 @@ constexpr PartOfAnotherWindow kPartsOfOtherWindows[] = {
     {"pixutil", 16034, "the save-sequence panel under the controls of the file dialog"},
     {"pixutil", 19034, "the save-sequence panel under the controls of the file dialog"},
     {"pixutil", 22034, "the save-sequence panel under the controls of the file dialog"},
+    {"Archive", 101, "the archive window's sheet view, which holds the grid and its scroll bar"},
 };
 
 struct DialogResource {
