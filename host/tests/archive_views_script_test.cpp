@@ -9,36 +9,17 @@
 #include <regex>
 
 #include "script_test.h"
+#include "two_record_archive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ArchiveViewsScript : public hosttest::ScriptTest {
+class ArchiveViewsScript : public hosttest::PrintingScriptTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        // The printer writes into the work folder.
-        const char* previous = std::getenv("TMPDIR");
-        previousTmp = previous ? previous : "";
-        setenv("TMPDIR", dir.c_str(), 1);
-        // New archives take their image directory as it is given.
-        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-        // Two images written by Pillow: a grey ramp and a red square.
-        const auto made = orvtest::runTool(
-            orvtest::kPython, {"-c",
-                               "import sys\nfrom PIL import Image\n"
-                               "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
-                               "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
-                               dir.string()});
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-    }
-
-    void TearDown() override {
-        if (previousTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", previousTmp.c_str(), 1);
+        PrintingScriptTest::SetUp();
+        hosttest::makeTwoRecordArchive(dir);
     }
 
     // The share of pixels that differ between the archive window's place in
@@ -63,24 +44,9 @@ protected:
     static orvtest::ToolResult python(const std::vector<std::string>& args) {
         return orvtest::runTool(orvtest::kPython, args);
     }
-
-    std::string previousTmp;
 };
 
 TEST_F(ArchiveViewsScript, OpenedGalleryRenderedSelectedViewsSwitchedAndPrinted) {
-    // The archive made in a run of its own, with the two images filed.
-    const auto made =
-        run("load ramp.tif 1\n"
-            "load red.png 2\n"
-            "command 3462 \"lab\" \"" +
-            dir.string() + "\" \"" + (dir / "images").string() +
-            "\" \"\" -1\n"
-            "command 3456 1 \"Grey ramp\"\n"
-            "press 1\n"
-            "press 1\n"
-            "command 3456 2 \"Red square\"\n"
-            "quit\n");
-    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
     const auto r =
         run("open lab.oar\n"
             "render gallery.png\n"

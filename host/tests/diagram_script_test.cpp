@@ -18,28 +18,15 @@ int pages(const std::string& info) {
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-class DiagramScript : public hosttest::ScriptTest {
+class DiagramScript : public hosttest::PrintingScriptTest {
 protected:
     void SetUp() override {
-        ScriptTest::SetUp();
-        // The printer writes into the work folder.
-        const char* previous = std::getenv("TMPDIR");
-        previousTmp = previous ? previous : "";
-        setenv("TMPDIR", dir.c_str(), 1);
+        PrintingScriptTest::SetUp();
         const auto written =
             orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(),
                                                 "write-v4", (dir / "sample.dgm").string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
-
-    void TearDown() override {
-        if (previousTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", previousTmp.c_str(), 1);
-    }
-
-    std::string previousTmp;
 };
 
 TEST_F(DiagramScript, OpenedRenderedSavedPrintedAndQuit) {

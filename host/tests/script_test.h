@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,28 @@ protected:
     }
 
     std::filesystem::path dir;
+};
+
+// A scripted test whose printouts land in its work folder: the PDF printer
+// writes into the folder that TMPDIR names, restored after the test.
+class PrintingScriptTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        const char* previous = std::getenv("TMPDIR");
+        previousTmp_ = previous ? previous : "";
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (previousTmp_.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", previousTmp_.c_str(), 1);
+    }
+
+private:
+    std::string previousTmp_;
 };
 
 // A scripted test whose pictures the Python helper `kHelper` writes into the

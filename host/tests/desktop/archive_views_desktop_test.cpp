@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../two_record_archive.h"
 #include "desktop_session.h"
 
 namespace {
@@ -35,29 +36,7 @@ protected:
     void SetUp() override {
         desktop::DesktopTest::SetUp();
         if (HasFatalFailure()) return;
-        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-        const auto pictures = orvtest::runTool(
-            orvtest::kPython, {"-c",
-                               "import sys\nfrom PIL import Image\n"
-                               "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
-                               "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
-                               dir.string()});
-        ASSERT_EQ(pictures.exitCode, 0) << pictures.err;
-        // The archive is made off screen first, with the two images filed.
-        orvtest::writeFile(dir / "make.orvs",
-                           "load ramp.tif 1\n"
-                           "load red.png 2\n"
-                           "command 3462 \"lab\" \"" +
-                               dir.string() + "\" \"" + (dir / "images").string() +
-                               "\" \"\" -1\n"
-                               "command 3456 1 \"Grey ramp\"\n"
-                               "press 1\n"
-                               "press 1\n"
-                               "command 3456 2 \"Red square\"\n"
-                               "quit\n");
-        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
-        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+        hosttest::makeTwoRecordArchive(dir);
     }
 
     // A screenshot once the main window shows the same in two in a row.

@@ -1,0 +1,42 @@
+#pragma once
+// An image database for the tests of the archive window: "lab.oar" in a
+// folder, made by the workbench off screen with two images that Pillow
+// wrote filed as its records "Grey ramp" (a 160 x 120 grey ramp) and "Red
+// square" (90 x 90).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "orvtest/orvtest.h"
+
+namespace hosttest {
+
+inline void makeTwoRecordArchive(const std::filesystem::path& dir) {
+    // New archives take their image directory as it is given.
+    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
+    const auto pictures =
+        orvtest::runTool(orvtest::kPython,
+                         {"-c",
+                          "import sys\nfrom PIL import Image\n"
+                          "Image.linear_gradient('L').resize((160, 120)).save(sys.argv[1] + '/ramp.tif')\n"
+                          "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
+                          dir.string()});
+    ASSERT_EQ(pictures.exitCode, 0) << pictures.err;
+    // The first insertion asks for the archive's first volume: a new one.
+    orvtest::writeFile(dir / "make.orvs", "load ramp.tif 1\n"
+                                          "load red.png 2\n"
+                                          "command 3462 \"lab\" \"" + dir.string() + "\" \"" +
+                                              (dir / "images").string() + "\" \"\" -1\n"
+                                          "command 3456 1 \"Grey ramp\"\n"
+                                          "press 1\n"
+                                          "press 1\n"
+                                          "command 3456 2 \"Red square\"\n"
+                                          "quit\n");
+    const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
+                                       {"--offscreen", "--script", (dir / "make.orvs").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    ASSERT_TRUE(std::filesystem::exists(dir / "lab.oar")) << made.out;
+}
+
+}  // namespace hosttest
