@@ -10,6 +10,7 @@
 #include "creator.h"
 #include "delete_archive_dialog.h"
 #include "document.h"
+#include "hosa/file_events.h"
 #include "hosa/arguments.h"
 #include "hosa/hooks.h"
 #include "main_window.h"
@@ -49,12 +50,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 // the window, the database file, 0), as of every file opened as a
 // document: the recent-database list takes it from there.
 void announceOpened(CArcDoc& document) {
-    constexpr UINT kFileOpened = 14031;
     const std::string path = document.Paths().GetDatabaseFile(false);
     CWnd* frame = CArcUtil::GetDocFrame(&document);
-    const DWORD_PTR record[3] = {reinterpret_cast<DWORD_PTR>(frame ? frame->GetSafeHwnd() : nullptr),
-                                 reinterpret_cast<DWORD_PTR>(path.c_str()), 0};
-    menuCallFirstHook(kFileOpened, reinterpret_cast<LPARAM>(record));
+    tagMHFILEOPENED record{frame ? frame->GetSafeHwnd() : nullptr, path.c_str(), 0};
+    menuCallFirstHook(MH_FILEOPENED, reinterpret_cast<LPARAM>(&record));
 }
 
 // In the workbench an archive opens in its window, through the module's

@@ -97,11 +97,12 @@ int dbLoadImage(WORD imageBuffer, int recordId) {
     const bool onRecord = dbFindFirst(archive->Images(), where.c_str(), &found) == 0 && found;
     std::string path;
     const bool located = onRecord && CArcImgFiles::GetImageFile(&path, archive, recordId, 1, false) == 0;
+    if (located && !isBuffer(imageBuffer)) imageBuffer = destinationBuffer();
+    // The recordset still stands on the record, whose link the loaded image
+    // takes; only then does it return to the current record.
+    const bool loaded = located && imageBuffer != 0 && loadRecordFile(archive, imageBuffer, path);
     if (archive->RecordCount() > 0) dbMoveTo(archive->Images(), archive->CurrentPosition());
-    if (!located) return -1;
-    if (!isBuffer(imageBuffer)) imageBuffer = destinationBuffer();
-    if (imageBuffer == 0) return -1;
-    return loadRecordFile(archive, imageBuffer, path) ? 0 : -1;
+    return loaded ? 0 : -1;
 }
 
 BEGIN_MESSAGE_MAP(CArcDoc, CDocument)

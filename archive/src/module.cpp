@@ -9,6 +9,7 @@
 
 #include "archive/insertion.h"
 #include "commands.h"
+#include "hosa/file_events.h"
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "hosa/option_events.h"
@@ -34,7 +35,7 @@ namespace arc_module {
 
 namespace reg = arc_registration;
 
-constexpr UINT kHelpEvent = 14013, kFileOpenedEvent = 14031;
+constexpr UINT kHelpEvent = 14013;
 constexpr UINT kArchiveFileType = 300, kArchiveFileType2 = 301, kArchiveDocumentType = 12;
 constexpr DWORD kArchiveFileFlags = 0x1000800, kArchiveFileFlags2 = 0x21000840;
 constexpr const char* kModuleName = "Archive.dlx";
@@ -113,10 +114,9 @@ bool registerCommandTable() {
 
 // A file was opened: an image database goes onto the recent list.
 LRESULT CALLBACK onFileOpened(LPARAM argument) {
-    const auto* words = reinterpret_cast<const DWORD_PTR*>(argument);
-    const char* path = words ? reinterpret_cast<const char*>(words[1]) : nullptr;
-    if (path && sysGetFileType(path) == kArchiveFileType)
-        return filAddToRecentFileList(&g_recent, path, static_cast<DWORD>(words[2]));
+    const auto* record = reinterpret_cast<const tagMHFILEOPENED*>(argument);
+    if (record && record->pszPath && sysGetFileType(record->pszPath) == kArchiveFileType)
+        filAddToRecentFileList(&g_recent, record->pszPath, static_cast<DWORD>(record->nReserved));
     return menuCallNextHook(g_hooks.opened, argument);
 }
 
@@ -132,7 +132,7 @@ LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
         for (UINT i = 0; i < reg::kCommandCount; ++i)
             if (table[i].nID == 3509) table[i].nFlags |= 2;
     if (!registerCommandTable()) return 0;
-    if (!g_hooks.opened) g_hooks.opened = menuSetHook(kFileOpenedEvent, &onFileOpened);
+    if (!g_hooks.opened) g_hooks.opened = menuSetHook(MH_FILEOPENED, &onFileOpened);
     return menuCallNextHook(g_hooks.funcs, argument);
 }
 
@@ -162,6 +162,8 @@ LRESULT CALLBACK onRegisterUI(LPARAM argument) {
     const tagHOSABITMAP bitmap{reg::kButtonBitmap, 0};
     HOSARegisterBitmaps(&bitmap, 1);
     HOSARegisterBars(resources, reg::bars(), reg::kBarCount);
+    // The pin shows the keep-open switch as it stands.
+    arcRecordBarUpdateButton();
     if (!g_hooks.menus) g_hooks.menus = menuSetHook(MH_REGISTERMENUS, &onRegisterMenus);
     return 1;
 }

@@ -103,13 +103,7 @@ bool arcRecordBarKeepOpen();
 // Puts image 10 (off) or 11 (on) of bitmap 21310 on the keep-open button;
 // called after the module's bars are merged.
 void arcRecordBarUpdateButton();
-// Registers the record bar's tool bar (1002: the keep-open button) with the
-// host.
-BOOL arcRegisterRecordToolBar();
 
 // Command 3473: inverts the keep-open switch. State 5 (checked) or 9, plus 1
 // while no archive window is active.
 LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command);
-// Command 3484: shows or hides the record bar; enabled with an active
-// archive, checked while the bar is shown.
-LRESULT CALLBACK arcCmdRecordBar(tagHOSACMD* command);

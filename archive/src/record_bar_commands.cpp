@@ -68,12 +68,6 @@ void arcRecordBarUpdateButton() {
     if (g_recordBar && g_recordBar->ToolBar()) HOSASetButtons(g_recordBar->ToolBar(), CArcRecordBar::kToolBarId);
 }
 
-BOOL arcRegisterRecordToolBar() {
-    static tagHOSABUTTON keepOpen[] = {{kPinBitmap, kStuckPin, kKeepOpenCommand}};
-    const tagHOSABAR bar{CArcRecordBar::kToolBarId, 0, 0, 0, 1, keepOpen};
-    return HOSARegisterBars(arc::resourceInstance(), &bar, 1);
-}
-
 LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command) {
     if (queryState(command)) {
         const DWORD state =
@@ -83,15 +77,5 @@ LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command) {
     g_keepOpen = !g_keepOpen;
     arcRecordBarUpdateButton();
     if (g_recordBar && g_recordBar->IsShown()) g_recordBar->FocusBar();
-    return 1;
-}
-
-LRESULT CALLBACK arcCmdRecordBar(tagHOSACMD* command) {
-    if (queryState(command)) {
-        if (!CArcUtil::GetValidActiveDoc()) return HOSASTATE_DISABLED | HOSASTATE_UNCHECKED;
-        const bool shown = g_recordBar && g_recordBar->IsShown();
-        return HOSASTATE_ENABLED | (shown ? HOSASTATE_CHECKED : HOSASTATE_UNCHECKED);
-    }
-    arcRecordBarToggle();
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "module_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
+#include "record_bar.h"
 #include "settings_dialog.h"
 #include "zylmain/documents.h"
 
@@ -59,7 +60,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3468, 32068, 0x8, 10100, kTag, &arcCmdNotBuilt},
     {3469, 32069, 0x1008, 10105, kTag, &arcCmdNotBuilt},
     {3512, 32202, 0x0, 10310, kTag, &arcCmdNotBuilt},
-    {3473, 32073, 0x0, 10110, kTag, kRouted},
+    {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x10005010, 10120, kTag, &arcCmdArchiveSettings},
     {3477, 32077, 0x5008, 10125, kTag, &arcCmdNotBuilt},

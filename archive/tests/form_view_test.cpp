@@ -6,6 +6,9 @@
 
 #include <sstream>
 
+#include "archive/links.h"
+#include "hosa/file_events.h"
+#include "hosa/hooks.h"
 #include "archive_fixture.h"
 #include "commands.h"
 #include "form_view.h"
@@ -255,7 +258,16 @@ TEST_F(FormViewTest, LoadImageExportLoadsOneRecordsImage) {
     insertImagesAndOneWithout();
     constexpr WORD kTarget = 8;
     buffers.push_back(kTarget);
-    EXPECT_EQ(dbLoadImage(kTarget, 2), 0);
+    // Each loaded image carries its own record's link, whichever is current
+    // (the host defines the image file event; its default takes the image).
+    ASSERT_TRUE(menuInitHook(MH_IMAGEFILE, +[](LPARAM) -> LRESULT { return 1; }));
+    for (const uint32_t record : {3u, 2u}) {
+        EXPECT_EQ(dbLoadImage(kTarget, int(record)), 0);
+        tagDBLINK link{};
+        ASSERT_EQ(dbGetImageDatabaseLink(kTarget, &link, sizeof link), 1);
+        EXPECT_EQ(link.recordId, record);
+    }
+    menuExitHook(MH_IMAGEFILE);
     EXPECT_EQ(imgGetWidth(kTarget), 400);
     EXPECT_EQ(dbLoadImage(kTarget, 4), -1) << "a record without image file";
     EXPECT_EQ(dbLoadImage(kTarget, 99), -1) << "no such record";

@@ -9,10 +9,13 @@
 
 #include "archive_fixture.h"
 #include "hosa/host.h"
+#include "hosa/ui.h"
 #include "module_state.h"
 #include "orvtest/orvtest.h"
 #include "record_bar.h"
 #include "record_bar_lines.h"
+#include "registration_table.h"
+#include "texts.h"
 #include "zylutil/profile.h"
 
 namespace {
@@ -35,7 +38,7 @@ protected:
         hosa::BarHandlers handlers{};
         handlers.setButtons = &setButtons;
         hosa::setBarHandlers(handlers);
-        ASSERT_TRUE(arcRegisterRecordToolBar());
+        ASSERT_TRUE(HOSARegisterBars(arc::resourceInstance(), arc_registration::bars(), arc_registration::kBarCount));
         createArchive("Bar");
         addRecords(active(), 5);
         ASSERT_TRUE(active().Requery(nullptr, false));
@@ -202,7 +205,7 @@ TEST_F(RecordBar, KeepOpenDecidesWhetherAMoveHidesTheBar) {
                 break;
             case 1: arcRecordBarStay(true, true); break;
             case 2: arcRecordBarStay(false, false); break;
-            default: arcCmdRecordBar(nullptr); break;
+            default: arcRecordBarToggle(); break;
         }
         EXPECT_EQ(bar().IsShown(), c.shownAfter);
         if (c.shownAfter) EXPECT_EQ(lineText(1), c.action == 0 ? "record 5" : "record 1");
@@ -228,9 +231,8 @@ TEST_F(RecordBar, CommandStatesAndTheButtonFollowTheSwitch) {
     arcCmdKeepRecordBarOpen(nullptr);
     EXPECT_EQ(arcCmdKeepRecordBarOpen(&query), 6);
     EXPECT_EQ(pinImage(), 11u) << "a stuck pin while kept open";
-    EXPECT_EQ(arcCmdRecordBar(&query), HOSASTATE_ENABLED | HOSASTATE_UNCHECKED);
     arcRecordBarToggle();
-    EXPECT_EQ(arcCmdRecordBar(&query), HOSASTATE_ENABLED | HOSASTATE_CHECKED);
+    ASSERT_TRUE(bar().IsShown());
     arcCmdKeepRecordBarOpen(nullptr);
     EXPECT_EQ(pinImage(), 10u);
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar().m_hWnd, CArcRecordBar::kFocusControlId))

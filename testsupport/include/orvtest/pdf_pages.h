@@ -23,7 +23,9 @@ inline std::vector<std::string> pdfPages(const std::filesystem::path& pdf) {
     size_t start = 0;
     for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
         pages.push_back(text.substr(start, end - start));
-    if (counted) EXPECT_EQ(std::to_string(pages.size()), count[1].str()) << pdf;
+    if (counted) {
+        EXPECT_EQ(std::to_string(pages.size()), count[1].str()) << pdf;
+    }
     return pages;
 }
 
