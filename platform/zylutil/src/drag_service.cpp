@@ -116,6 +116,36 @@ POINT screenPoint(HWND window, LPARAM lParam) {
     return p;
 }
 
+// A press on a registered window or in one of its descendants: the
+// registered window may drag once the pointer moves far enough.
+void press(HWND registered, POINT screen, bool left) {
+    DragRun& d = run();
+    if (d.source) return;
+    d.pressed = registered;
+    d.start = screen;
+    d.left = left;
+}
+
+// A move with the button held: begins the registered window's drag when the
+// pointer has left the press's drag distance and the window takes the drag.
+// True when the drag began.
+bool beginsDrag(HWND registered, POINT screen, WPARAM keys) {
+    DragRun& d = run();
+    if (d.pressed != registered || !(keys & (d.left ? MK_LBUTTON : MK_RBUTTON))) return false;
+    if (std::abs(screen.x - d.start.x) <= ::GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(screen.y - d.start.y) <= ::GetSystemMetrics(SM_CYDRAG))
+        return false;
+    d.pressed = nullptr;
+    tagDRAGSTATE begin = stateFor(registered, d.start);
+    begin.hSource = registered;
+    if (::SendMessage(registered, WM_DRAGBEGIN, 0, reinterpret_cast<LPARAM>(&begin)) != 1) return false;
+    d.source = registered;
+    leftButtonDrag() = d.left;
+    ::SetCapture(registered);
+    follow(screen);
+    return true;
+}
+
 LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Registration* r = find(window);
     if (!r) return ::DefWindowProc(window, message, wParam, lParam);
@@ -123,34 +153,13 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     DragRun& d = run();
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        if (!d.source) {
-            d.pressed = window;
-            d.start = screenPoint(window, lParam);
-            d.left = message == WM_LBUTTONDOWN;
-        }
-        break;
+    case WM_RBUTTONDOWN: press(window, screenPoint(window, lParam), message == WM_LBUTTONDOWN); break;
     case WM_MOUSEMOVE:
         if (d.source == window) {
             follow(screenPoint(window, lParam));
             return 0;
         }
-        if (d.pressed == window && (wParam & (d.left ? MK_LBUTTON : MK_RBUTTON))) {
-            const POINT p = screenPoint(window, lParam);
-            if (std::abs(p.x - d.start.x) > ::GetSystemMetrics(SM_CXDRAG) ||
-                std::abs(p.y - d.start.y) > ::GetSystemMetrics(SM_CYDRAG)) {
-                d.pressed = nullptr;
-                tagDRAGSTATE begin = stateFor(window, d.start);
-                begin.hSource = window;
-                if (::SendMessage(window, WM_DRAGBEGIN, 0, reinterpret_cast<LPARAM>(&begin)) == 1) {
-                    d.source = window;
-                    leftButtonDrag() = d.left;
-                    ::SetCapture(window);
-                    follow(p);
-                    return 0;
-                }
-            }
-        }
+        if (beginsDrag(window, screenPoint(window, lParam), wParam)) return 0;
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -172,6 +181,39 @@ LRESULT CALLBACK watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return ::CallWindowProc(original, window, message, wParam, lParam);
 }
 
+// The nearest registered window a child window lies in; none for a window
+// that is itself registered (its own watch follows it) or not a child.
+HWND registeredAncestor(HWND window) {
+    if (find(window)) return nullptr;
+    for (HWND w = window; ::GetWindowLong(w, GWL_STYLE) & WS_CHILD;) {
+        w = ::GetParent(w);
+        if (!w) break;
+        if (find(w)) return w;
+    }
+    return nullptr;
+}
+
+// Presses and moves in the descendants of a registered window drag that
+// window, as its views and controls cover it; the descendant still gets its
+// own clicks, only the move that begins the drag is kept from it.
+BOOL watchDescendants(const MSG* message, void*) {
+    const HWND registered = registeredAncestor(message->hwnd);
+    if (!registered) return FALSE;
+    DragRun& d = run();
+    const POINT screen = screenPoint(message->hwnd, message->lParam);
+    switch (message->message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: press(registered, screen, message->message == WM_LBUTTONDOWN); break;
+    case WM_MOUSEMOVE: return beginsDrag(registered, screen, message->wParam) ? TRUE : FALSE;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if ((message->message == WM_LBUTTONUP) == d.left && d.pressed == registered) d.pressed = nullptr;
+        break;
+    default: break;
+    }
+    return FALSE;
+}
+
 }  // namespace zylutil_drag
 
 extern "C" BOOL dragRegister(HWND window, DWORD flags, DWORD id, const DWORD* accepted, int count, HCURSOR cursor) {
@@ -181,6 +223,7 @@ extern "C" BOOL dragRegister(HWND window, DWORD flags, DWORD id, const DWORD* ac
     if (accepted && count > 0) r.accepted.assign(accepted, accepted + count);
     r.original = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(window, GWLP_WNDPROC));
     zylutil_drag::registrations().push_back(r);
+    ::winSetMouseMessageHook(&zylutil_drag::watchDescendants, nullptr);
     ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&zylutil_drag::watch));
     return TRUE;
 }

@@ -339,6 +339,22 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
+namespace {
+
+struct MouseMessageHook {
+    WinMouseMessageHook hook = nullptr;
+    void* context = nullptr;
+};
+
+MouseMessageHook& mouseMessageHook() {
+    static MouseMessageHook h;
+    return h;
+}
+
+}  // namespace
+
+void winSetMouseMessageHook(WinMouseMessageHook hook, void* context) { mouseMessageHook() = {hook, context}; }
+
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -346,14 +362,19 @@ LRESULT DispatchMessage(const MSG* msg) {
         proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(GetTickCount()));
         return 0;
     }
-    Window* w = fromHandle(msg->hwnd);
-    if (!w) return 0;
+    if (!fromHandle(msg->hwnd)) return 0;
     // The caller's message may be filled again while it is dispatched: a
     // loop inside (a modal dialog's) that takes its messages into the same
     // place, as the framework's current message is.
-    const UINT message = msg->message;
+    const MSG dispatched = *msg;
+    const UINT message = dispatched.message;
+    if (const MouseMessageHook& h = mouseMessageHook();
+        h.hook && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && h.hook(&dispatched, h.context))
+        return 0;
+    Window* w = fromHandle(dispatched.hwnd);  // the hook may have closed it
+    if (!w) return 0;
     WindowLock lock(w);
-    LRESULT r = send(w, message, msg->wParam, msg->lParam);
+    LRESULT r = send(w, message, dispatched.wParam, dispatched.lParam);
     // A window that does not validate its update area would get WM_PAINT
     // forever; Windows validates it after an unanswered WM_PAINT.
     if (message == WM_PAINT && lock.alive() && needsPaint(w) && !w->inPaint) ValidateRect(w->handle, nullptr);
