@@ -195,23 +195,22 @@ HWND registeredAncestor(HWND window) {
 
 // Presses and moves in the descendants of a registered window drag that
 // window, as its views and controls cover it; the descendant still gets its
-// own clicks, only the move that begins the drag is kept from it.
-BOOL watchDescendants(const MSG* message, void*) {
+// own clicks and moves (a move that begins a drag ends its pending click).
+void watchDescendants(const MSG* message, void*) {
     const HWND registered = registeredAncestor(message->hwnd);
-    if (!registered) return FALSE;
+    if (!registered) return;
     DragRun& d = run();
     const POINT screen = screenPoint(message->hwnd, message->lParam);
     switch (message->message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: press(registered, screen, message->message == WM_LBUTTONDOWN); break;
-    case WM_MOUSEMOVE: return beginsDrag(registered, screen, message->wParam) ? TRUE : FALSE;
+    case WM_MOUSEMOVE: beginsDrag(registered, screen, message->wParam); break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         if ((message->message == WM_LBUTTONUP) == d.left && d.pressed == registered) d.pressed = nullptr;
         break;
     default: break;
     }
-    return FALSE;
 }
 
 }  // namespace zylutil_drag

@@ -97,9 +97,9 @@ TEST_F(DescendantDrag, PressAndMoveInADescendantDragsTheRegisteredAncestor) {
         EXPECT_EQ(begin->window, parent_);
         EXPECT_EQ(begin->at.x, c.offsetInParent.x + 5);
         EXPECT_EQ(begin->at.y, c.offsetInParent.y + 7);
-        // The press is the child's; the move that began the drag and the
-        // release belong to the drag, which ends at the parent.
-        EXPECT_EQ(messagesOf(pressed), std::vector<UINT>{WM_LBUTTONDOWN});
+        // The press and the move are the child's too; the release belongs
+        // to the drag, which ends at the parent.
+        EXPECT_EQ(messagesOf(pressed), (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE}));
         EXPECT_EQ(messagesOf(parent_), (std::vector<UINT>{WM_DRAGBEGIN, WM_DRAGEND, WM_LBUTTONUP}));
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(dragGetSource(), nullptr);

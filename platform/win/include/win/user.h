@@ -462,9 +462,9 @@ using WinCreateWindowHook = void (*)(HWND hwnd, void* context);
 void winSetCreateWindowHook(WinCreateWindowHook hook, void* context);
 // Mouse message hook: sees every mouse message DispatchMessage is about to
 // deliver (the place of a mouse hook on Windows), so that a service can follow
-// presses and moves in any window, its descendants included. A true answer
-// eats the message: the window does not get it. NULL removes the hook.
-using WinMouseMessageHook = BOOL (*)(const MSG* msg, void* context);
+// presses and moves in any window, its descendants included. The window
+// gets the message after the hook. NULL removes the hook.
+using WinMouseMessageHook = void (*)(const MSG* msg, void* context);
 void winSetMouseMessageHook(WinMouseMessageHook hook, void* context);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);

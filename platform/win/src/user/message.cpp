@@ -368,9 +368,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     // place, as the framework's current message is.
     const MSG dispatched = *msg;
     const UINT message = dispatched.message;
-    if (const MouseMessageHook& h = mouseMessageHook();
-        h.hook && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && h.hook(&dispatched, h.context))
-        return 0;
+    if (const MouseMessageHook& h = mouseMessageHook(); h.hook && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        h.hook(&dispatched, h.context);
     Window* w = fromHandle(dispatched.hwnd);  // the hook may have closed it
     if (!w) return 0;
     WindowLock lock(w);
