@@ -1,7 +1,7 @@
 #include "module_commands.h"
 
 #include "module.h"
-#include "module_state.h"
+#include "main_window.h"
 #include "zylbase/application.h"
 #include "zylmain/documents.h"
 
@@ -18,7 +18,7 @@ using namespace arc_module_commands;
 
 LRESULT CALLBACK arcCmdActivateLastArchive(tagHOSACMD* command) {
     if (queryState(command)) return docGetCount(kArchiveWindow, FALSE) > 0 ? kEnabled : kDisabled;
-    const std::string title = arc::lastArchiveWindowText();
+    const std::string title = arcLastArchiveWindowText();
     if (title.empty()) return 0;
     return docActivate(title.c_str(), kArchiveWindow, nullptr) ? 1 : 0;
 }

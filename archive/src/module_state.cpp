@@ -9,7 +9,6 @@ namespace arc {
 namespace {
 HDBENGINE g_engine = 0;
 CArcDoc* g_active = nullptr;
-std::string g_lastWindowText;
 // The workspace of the checks of archive files, and the user it logged in.
 HDBWORKSPACE g_checkWorkspace = 0;
 std::string g_checkUser;
@@ -59,16 +58,7 @@ int checkWorkspace(HDBWORKSPACE* workspace) {
 
 CArcDoc* activeDocument() { return g_active; }
 
-void setActiveDocument(CArcDoc* document) {
-    g_active = document;
-    if (CWnd* frame = document ? CArcUtil::GetDocFrame(document) : nullptr) {
-        CString title;
-        frame->GetWindowText(title);
-        if (!title.IsEmpty()) g_lastWindowText = title.GetString();
-    }
-}
-
-std::string lastArchiveWindowText() { return g_lastWindowText; }
+void setActiveDocument(CArcDoc* document) { g_active = document; }
 
 void forgetDocument(CArcDoc* document) {
     if (g_active == document) g_active = nullptr;

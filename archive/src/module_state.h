@@ -26,9 +26,6 @@ CArcDoc* activeDocument();
 void setActiveDocument(CArcDoc* document);
 // Forgets document where it is remembered as active.
 void forgetDocument(CArcDoc* document);
-// The window text of the archive window that was active last (the title
-// that command 3480 activates); empty before any.
-std::string lastArchiveWindowText();
 
 // The kind of query last run on an archive, which command 3479 repeats:
 // 0 none yet, 1 query form, 2 search, 3 filter expression.

@@ -265,7 +265,7 @@ TEST_F(FormViewTest, LoadImageExportLoadsOneRecordsImage) {
         EXPECT_EQ(dbLoadImage(kTarget, int(record)), 0);
         tagDBLINK link{};
         ASSERT_EQ(dbGetImageDatabaseLink(kTarget, &link, sizeof link), 1);
-        EXPECT_EQ(link.recordId, record);
+        EXPECT_EQ(uint32_t{link.recordId}, record);
     }
     menuExitHook(MH_IMAGEFILE);
     EXPECT_EQ(imgGetWidth(kTarget), 400);

@@ -8,6 +8,7 @@
 
 #include "archive_fixture.h"
 #include "hosa/commands.h"
+#include "hosa/file_events.h"
 #include "hosa/hooks.h"
 #include "hosa/host.h"
 #include "hosa/option_events.h"
@@ -25,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kHelpEvent = 14013, kFileOpened = 14031;
+constexpr UINT kHelpEvent = 14013;
 constexpr UINT kEvents[] = {MH_REGISTERFUNCS, MH_REGISTERUI, MH_REGISTERMENUS, MH_OPTIONSHEET,
-                            MH_OPTIONCOMMAND, kHelpEvent,    kFileOpened};
+                            MH_OPTIONCOMMAND, kHelpEvent,    MH_FILEOPENED};
 
 LRESULT CALLBACK answerDone(LPARAM) { return 1; }
 LRESULT CALLBACK answerNone(LPARAM) { return 0; }
@@ -76,8 +77,8 @@ protected:
     }
     static DWORD stateOf(UINT id) { return hosa::commandState(id); }
     static LRESULT fileOpened(const std::string& path) {
-        const DWORD_PTR record[3] = {0, reinterpret_cast<DWORD_PTR>(path.c_str()), 0};
-        return menuCallFirstHook(kFileOpened, reinterpret_cast<LPARAM>(record));
+        tagMHFILEOPENED record{nullptr, path.c_str(), 0};
+        return menuCallFirstHook(MH_FILEOPENED, reinterpret_cast<LPARAM>(&record));
     }
     static std::string crudini(const std::vector<std::string>& args) {
         std::vector<std::string> all = {"--get", (orvtest::homeDir() / "orvantix.ini").string()};
@@ -253,9 +254,11 @@ TEST_F(Registration, OpenedArchivesGoOntoTheRecentListAndReopenFromIt) {
     const std::string second = createArchive("Second");
     const std::string image = ArchiveTest::folder("cells.tif");
     orvtest::writeFile(image, "not read");
-    EXPECT_EQ(fileOpened(first), 1);
-    EXPECT_EQ(fileOpened(image), 0);  // another type: passed on, not listed
-    EXPECT_EQ(fileOpened(second), 1);
+    // Every opened file is passed on (the host's answer here is 0); only
+    // image databases are listed.
+    EXPECT_EQ(fileOpened(first), 0);
+    EXPECT_EQ(fileOpened(image), 0);
+    EXPECT_EQ(fileOpened(second), 0);
     EXPECT_EQ(hosa::dynamicMenuLabel(3490), "&1 Second.oar");
     EXPECT_EQ(hosa::dynamicMenuLabel(3491), "&2 First.oar");
     EXPECT_EQ(hosa::dynamicMenuLabel(3492), "");

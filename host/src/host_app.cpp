@@ -288,7 +288,7 @@ void CHostApp::InstallMenuBar() {
         if (HOSAGetFuncInfo(id, &row))
             return hosa::labelKind(id) != HOSALABEL_NOTOFFERED && !hosa::leftOutByModule(id);
         AFX_CMDHANDLERINFO handler{};
-        return frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler) || isWindowPrintCommand(id);
+        return frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler) || offersWindowPrinting(id);
     };
     HMENU bar = buildMenuBar(m_hInstance, IDR_MAINFRAME, hosa::registeredMenus(), offered);
     if (bar) {

@@ -1,6 +1,7 @@
 #include "window_printing.h"
 
 #include "afx/view.h"
+#include "hosa/commands.h"
 
 namespace host {
 
@@ -11,6 +12,14 @@ bool activeWindowPrintsItself(CMDIFrameWnd* mainFrame) {
     // routing must not count as the window printing itself.
     AFX_CMDHANDLERINFO handler{};
     return view && view->OnCmdMsg(kWindowPrint, CN_COMMAND, nullptr, &handler);
+}
+
+bool offersWindowPrinting(UINT id) {
+    // Archive windows are the windows that print themselves; their module
+    // registers the command that opens image databases.
+    constexpr UINT kOpenImageDatabase = 3461;
+    tagHOSAFUNC row{};
+    return (id == kWindowPrint || id == kWindowQuickPrint) && HOSAGetFuncInfo(kOpenImageDatabase, &row);
 }
 
 void printActiveWindow(CMDIFrameWnd* mainFrame) {

@@ -10,8 +10,10 @@ namespace host {
 constexpr UINT kWindowPrint = 107;
 constexpr UINT kWindowQuickPrint = 110;
 
-// The menu offers them before such a window is open (greyed until then).
-inline bool isWindowPrintCommand(UINT id) { return id == kWindowPrint || id == kWindowQuickPrint; }
+// The menu offers them before such a window is open (greyed until then),
+// while the module that makes such windows is loaded: its command that
+// opens image databases is registered.
+bool offersWindowPrinting(UINT id);
 
 // True when the active document window's view carries out command 107.
 bool activeWindowPrintsItself(CMDIFrameWnd* mainFrame);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 
+#include "archive_by_script.h"
 #include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
 #include "orvtest/pdf_pages.h"
@@ -35,15 +36,9 @@ protected:
     }
     // Runs the script after filing both images into the archive "lab".
     orvtest::ToolResult runOnArchive(const std::string& commands) const {
-        return run(
-            "open cells.tif\n"
-            "open section.png\n"
-            "command 3462 \"lab\" \".\" \"images\" \"\" -1\n"
-            "command 3456 1 \"Cells ramp\"\n"
-            "press 1\n"
-            "press 1\n"
-            "command 3456 2 \"Section red\"\n" +
-            commands + "quit\n");
+        return run(hosttest::archiveScript("lab", ".", "images",
+                                           {{"cells.tif", "Cells ramp"}, {"section.png", "Section red"}}) +
+                   commands + "quit\n");
     }
     // The text of each page of the printed archive (the document is named
     // after the archive window).

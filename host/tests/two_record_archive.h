@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "archive_by_script.h"
 #include "orvtest/orvtest.h"
 
 namespace hosttest {
@@ -23,20 +24,10 @@ inline void makeTwoRecordArchive(const std::filesystem::path& dir) {
                           "Image.new('RGB', (90, 90), (220, 30, 30)).save(sys.argv[1] + '/red.png')\n",
                           dir.string()});
     ASSERT_EQ(pictures.exitCode, 0) << pictures.err;
-    // The first insertion asks for the archive's first volume: a new one.
-    orvtest::writeFile(dir / "make.orvs", "load ramp.tif 1\n"
-                                          "load red.png 2\n"
-                                          "command 3462 \"lab\" \"" + dir.string() + "\" \"" +
-                                              (dir / "images").string() + "\" \"\" -1\n"
-                                          "command 3456 1 \"Grey ramp\"\n"
-                                          "press 1\n"
-                                          "press 1\n"
-                                          "command 3456 2 \"Red square\"\n"
-                                          "quit\n");
-    const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                       {"--offscreen", "--script", (dir / "make.orvs").string()});
-    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-    ASSERT_TRUE(std::filesystem::exists(dir / "lab.oar")) << made.out;
+    makeArchive(dir,
+                archiveScript("lab", dir.string(), (dir / "images").string(),
+                              {{"ramp.tif", "Grey ramp"}, {"red.png", "Red square"}}),
+                dir / "lab.oar");
 }
 
 }  // namespace hosttest

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../archive_by_script.h"
 #include "desktop_session.h"
 
 namespace {
@@ -31,21 +32,10 @@ protected:
                                                 "Image.new('RGB', (64, 48), (20, 160, 40)).save(sys.argv[2])\n",
                                                 (dir / "grey.png").string(), (dir / "green.png").string()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
-        orvtest::writeFile(dir / "make.orvs",
-                           "open grey.png\n"
-                           "open green.png\n"
-                           "command 3462 \"lab\" \"" +
-                               dir.string() + "\" \"" + (dir / "images").string() +
-                               "\" \"\" -1\n"
-                               "command 3456 1 \"Grey plate\"\n"
-                               "press 1\n"
-                               "press 1\n"
-                               "command 3456 2 \"Green plate\"\n"
-                               "quit\n");
-        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
-        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-        ASSERT_TRUE(fs::exists(dir / "lab.oar")) << made.out;
+        hosttest::makeArchive(dir,
+                              hosttest::archiveScript("lab", dir.string(), (dir / "images").string(),
+                                                      {{"grey.png", "Grey plate"}, {"green.png", "Green plate"}}),
+                              dir / "lab.oar");
     }
 
     // The workbench with the archive's window open; the printer writes into

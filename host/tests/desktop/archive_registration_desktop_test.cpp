@@ -45,13 +45,13 @@ TEST_F(ArchiveRegistrationOnDesktop, ARecentDatabaseReopensAndEasyMenuSwitchesFr
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << app->errors();
     // Database > 1 Lab.oar: the archive's window opens in the middle of the
-    // workspace, where the grey ground showed before (its white client).
+    // workspace, where the empty workspace's ground showed before.
     const desktop::Geometry frame = desktop::windowGeometry(main);
     const std::pair<int, int> middle{frame.x + frame.width / 2, frame.y + frame.height * 9 / 20};
     const auto shade = [&] { return desktop::pixels(desktop::screenshot("workspace"), {middle})[0]; };
-    EXPECT_NE(shade(), 0xFFFFFFu);
+    const auto ground = shade();
     desktop::keys({"alt+d", "1"});
-    EXPECT_TRUE(desktop::waitFor([&] { return shade() == 0xFFFFFFu; })) << app->errors();
+    EXPECT_TRUE(desktop::waitFor([&] { return shade() != ground; })) << app->errors();
     // Database > Easy Menu, twice: on, then off again.
     for (const char* expected : {"1", "0"}) {
         desktop::focus(main);

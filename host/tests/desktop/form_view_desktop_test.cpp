@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../archive_by_script.h"
 #include "desktop_session.h"
 
 namespace {
@@ -29,21 +30,9 @@ protected:
                                                 (dir / "narrow.tif").string(), (dir / "wide.tif").string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
         const std::string db = (dir / "db").string();
-        orvtest::writeFile(dir / "make.orvs",
-                           "load narrow.tif 1\n"
-                           "load wide.tif 2\n"
-                           "command 3462 \"Forms\" \"" +
-                               db + "\" \"" + db +
-                               "\" \"\" -1\n"
-                               "command 3456 1 \"narrow\"\n"
-                               "press 1\n"
-                               "press 1\n"
-                               "command 3456 2 \"wide\"\n"
-                               "quit\n");
-        const auto filed = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                            {"--offscreen", "--script", (dir / "make.orvs").string()});
-        ASSERT_EQ(filed.exitCode, 0) << filed.out << filed.err;
         archive = db + "/Forms.oar";
+        hosttest::makeArchive(
+            dir, hosttest::archiveScript("Forms", db, db, {{"narrow.tif", "narrow"}, {"wide.tif", "wide"}}), archive);
     }
 
     // Dark pixels where the image manager's list shows the buffers' titles

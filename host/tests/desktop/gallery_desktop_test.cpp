@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../../../archive/tests/gallery_cells.h"
+#include "../archive_by_script.h"
 #include "desktop_session.h"
 
 namespace {
@@ -31,18 +32,9 @@ protected:
         ASSERT_EQ(image.exitCode, 0) << image.err;
         const std::string db = (dir / "db").string();
         fs::create_directories(db);
-        orvtest::writeFile(dir / "make.orvs", "load \"" + (dir / "red.tif").string() +
-                                                  "\" 1\n"
-                                                  "command 3462 \"Many\" \"" +
-                                                  db + "\" \"" + db +
-                                                  "\" \"\" -1\n"
-                                                  "command 3456 1 \"red\"\n"
-                                                  "press 1\n"
-                                                  "press 1\n"
-                                                  "quit\n");
-        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
-        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+        hosttest::makeArchive(dir, hosttest::archiveScript("Many", db, db, {{(dir / "red.tif").string(), "red"}}),
+                              dir / "db" / "Many.oar");
+        if (HasFatalFailure()) return;
         const std::string more = "with recursive n(i) as (select 2 union all select i + 1 from n where i < " +
                                  std::to_string(kRecords) +
                                  ") insert into images (\"Record ID\", \"Record Name\", \"Flags\") "

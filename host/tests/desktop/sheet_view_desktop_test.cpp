@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../archive_by_script.h"
 #include "desktop_session.h"
 
 namespace {
@@ -27,19 +28,10 @@ protected:
         const auto image = orvtest::runTool(orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" +
                                                                         (dir / "cell.tif").string() + "')\n"});
         ASSERT_EQ(image.exitCode, 0) << image.err;
-        const std::string db = (dir / "db").string();
-        orvtest::writeFile(dir / "make.orvs", "load " + (dir / "cell.tif").string() + " 1\n"
-                                              "command 3462 \"Sheets\" \"" + db + "\" \"" + db + "\" \"\" -1\n"
-                                              "command 3456 1 \"alpha\"\n"
-                                              "press 1\n"
-                                              "press 1\n"
-                                              "command 3456 1 \"beta\"\n"
-                                              "command 3456 1 \"gamma\"\n"
-                                              "quit\n");
-        const auto made = orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                           {"--offscreen", "--script", (dir / "make.orvs").string()});
-        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-        ASSERT_TRUE(fs::exists(dir / "db" / "Sheets.oar"));
+        const std::string db = (dir / "db").string(), cell = (dir / "cell.tif").string();
+        hosttest::makeArchive(
+            dir, hosttest::archiveScript("Sheets", db, db, {{cell, "alpha"}, {cell, "beta"}, {cell, "gamma"}}),
+            dir / "db" / "Sheets.oar");
     }
     // Pixels of the selection's blue on the screen.
     int bluePixels(const std::string& shot) {
