@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "main_window.h"
 #include "thumbnails.h"
 #include "util.h"
 #include "zylutil/crt_saver.h"
@@ -463,7 +464,16 @@ int CArcDoc::GotoRecord(const std::string& where) {
         arcUtil().ReportDbError();
         return 0;
     }
-    dbGetPosition(images_, &currentPosition_);
-    CacheEnsureRecord(currentPosition_);
+    int position = 0;
+    dbGetPosition(images_, &position);
+    CacheEnsureRecord(position);
+    currentPosition_ = position;
+    SelectRecords(position, true, true);
+    ShowCurrentRecord();
     return 1;
+}
+
+void CArcDoc::ShowCurrentRecord() {
+    UpdateAllViews(nullptr, 6);
+    if (auto* frame = dynamic_cast<CArcMainMDI*>(CArcUtil::GetDocFrame(this))) frame->ShowCurrentRecord();
 }

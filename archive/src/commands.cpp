@@ -281,8 +281,9 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
-    LONG_PTR buffer = -1;
-    HOSAGetArgInt(command, 0, &buffer);
+    // The image manager's current source image, unless a macro names another.
+    LONG_PTR buffer = arc_commands::currentImage();
+    if (LONG_PTR named = -1; HOSAGetArgInt(command, 0, &named) && named != -1) buffer = named;
     tagDBLINK link{};
     const bool linked = buffer > 0 && buffer < 0xFFFF &&
                         dbGetImageDatabaseLink(static_cast<UINT>(buffer), &link, sizeof link);

@@ -113,9 +113,12 @@ public:
     int RequeryKeepCurrent();
     int ApplyFilter(const std::string& where);
     std::string StatusText(int pane) const;
-    // Makes the first record matching one condition current: 1, -1404 none
-    // matches, 0 a bad condition or a database error.
+    // Makes the first record matching one condition the only selected and
+    // current record and shows it: 1, -1404 none matches, 0 a bad
+    // condition or a database error.
     int GotoRecord(const std::string& where);
+    // Redraws the views and brings the shown one to the current record.
+    void ShowCurrentRecord();
 
     // ---- inserting images ------------------------------------------------------
     // Inserts an image buffer as a new record named name (made from the

@@ -256,6 +256,21 @@ CView* CArcMainMDI::ViewOf(uint32_t kind) const {
     }
 }
 
+void CArcMainMDI::ShowCurrentRecord() {
+    switch (viewKind_) {
+    case kGalleryView:
+        if (gallery_) gallery_->OnViewSwitched(viewKind_);
+        break;
+    case kFormView:
+        if (form_) form_->OnViewSwitched(viewKind_);
+        break;
+    default:
+        if (sheet_) sheet_->OnViewSwitched(viewKind_);
+        break;
+    }
+    UpdateStatus();
+}
+
 void CArcMainMDI::SwitchView(uint32_t kind) {
     if (kind == viewKind_ || kind < kGalleryView || kind > kSheetView) return;
     CView* shown = ViewOf(kind);

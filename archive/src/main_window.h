@@ -44,6 +44,8 @@ public:
     void SetGallery(CArcVwGallery* gallery) { gallery_ = gallery; }
     // Shows the archive's record count, access and filter in the panes.
     void UpdateStatus();
+    // Brings the shown view to the archive's current record.
+    void ShowCurrentRecord();
     // Closes the window, asking first (string 3938) when ask is set and
     // Shift is not held: 1 closed, else the answer that kept it open.
     int CloseArchiveWindow(bool ask);

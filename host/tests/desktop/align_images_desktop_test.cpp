@@ -107,7 +107,7 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
         << "the dialog stays in front of the image\n"
         << app->errors();
     desktop::xdotool({"sleep", "0.5"});
-    for (const auto [x, y] : {std::pair{36, 36}, std::pair{92, 40}, std::pair{40, 90}}) markPair(x, y);
+    for (const auto& [x, y] : {std::pair{36, 36}, std::pair{92, 40}, std::pair{40, 90}}) markPair(x, y);
     desktop::screenshot("marked");
     clickAt(1, 1, "2");
 

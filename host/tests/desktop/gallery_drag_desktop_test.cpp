@@ -1,0 +1,89 @@
+// Records dragged out of the archive window with the mouse, as a person
+// does it: a record of the gallery dropped on the image manager's list is
+// loaded into an image buffer, and the loaded image remembers its record:
+// with another record selected, Database > Go to Linked Record moves the
+// gallery back to the dragged one.
+#include <gtest/gtest.h>
+#include <orvtest/orvtest.h>
+
+#include <sstream>
+
+#include "../../../archive/tests/gallery_cells.h"
+#include "../archive_by_script.h"
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using arctest::GalleryCell;
+
+// Where the image manager lists its first image buffer in the main window
+// (a fresh profile on a 1280 x 1024 screen).
+constexpr int kManagerRowX = 100, kManagerRowY = 142;
+
+class GalleryDragOnDesktop : public desktop::DesktopTest {
+protected:
+    // The archive "Drag" in dir/db: a red record, then a green one.
+    void makeArchive() {
+        const auto images = orvtest::runTool(
+            orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
+                                     "Image.new('RGB', (400, 200), (255, 0, 0)).save(sys.argv[1])\n"
+                                     "Image.new('RGB', (300, 300), (0, 160, 0)).save(sys.argv[2])\n",
+                               (dir / "red.tif").string(), (dir / "green.tif").string()});
+        ASSERT_EQ(images.exitCode, 0) << images.err;
+        const std::string db = (dir / "db").string();
+        fs::create_directories(db);
+        hosttest::makeArchive(
+            dir, hosttest::archiveScript("Drag", db, db, {{(dir / "red.tif").string(), "red"},
+                                                          {(dir / "green.tif").string(), "green"}}),
+            dir / "db" / "Drag.oar");
+    }
+
+    // Waits until the gallery shows two cells framed as expected.
+    bool framesAre(const std::string& name, const std::vector<int>& expected) {
+        return desktop::waitFor([&] {
+            const std::vector<std::string> shot = desktop::screenshotArea(name, desktop::windowGeometry(main));
+            page = arctest::galleryCells(shot[0], {shot.begin() + 1, shot.end()});
+            return page.size() == 2 && page[0].red && arctest::framedCells(page) == expected;
+        });
+    }
+    std::string describe() const {
+        std::ostringstream out;
+        for (const GalleryCell& c : page)
+            out << "[" << c.left << "," << c.top << (c.framed ? " framed" : "") << (c.red ? " red" : "") << "] ";
+        return out.str() + "\n" + (app ? app->errors() : "");
+    }
+
+    std::string main;
+    std::vector<GalleryCell> page;
+};
+
+TEST_F(GalleryDragOnDesktop, RecordDroppedOnTheImageManagerIsLoadedWithItsLink) {
+    makeArchive();
+    if (HasFatalFailure()) return;
+    main = desktop::startWorkbench(app, dir, {(dir / "db" / "Drag.oar").string()});
+    ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
+    ASSERT_TRUE(framesAre("opened", {0})) << describe();
+    const std::vector<GalleryCell> cells = page;
+
+    desktop::clickAt(cells[1].centreX(), cells[1].centreY());
+    ASSERT_TRUE(framesAre("green_selected", {1})) << describe();
+    const desktop::Geometry frame = desktop::windowGeometry(main);
+    const desktop::Geometry firstRowTexts{frame.x + 78, frame.y + 126, 110, 34};
+    ASSERT_LT(desktop::darkPixels(desktop::screenshot("manager_empty"), firstRowTexts), 20);
+    desktop::drag(cells[1].centreX(), cells[1].centreY(), frame.x + kManagerRowX, frame.y + kManagerRowY);
+    // The image manager lists the loaded record's image.
+    ASSERT_TRUE(desktop::waitFor([&] {
+        return desktop::darkPixels(desktop::screenshot("manager_loaded"), firstRowTexts) > 20;
+    })) << app->errors();
+
+    // Another record selected; the loaded image, current in the image
+    // manager, leads back to the green one.
+    desktop::clickAt(cells[0].centreX(), cells[0].centreY());
+    ASSERT_TRUE(framesAre("red_selected", {0})) << describe();
+    desktop::keys({"alt+d", "g"});
+    EXPECT_TRUE(framesAre("linked", {1})) << describe();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
