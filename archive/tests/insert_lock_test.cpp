@@ -17,8 +17,7 @@ TEST(RetrySchedule, ALockThatStaysIsTriedFiveTimesWithinTheGivenTime) {
     for (const Case c : {Case{0, 5, 3260}, Case{1, 1, 0}, Case{3, 3, 0}}) {
         int attempts = 0;
         const DWORD start = GetTickCount();
-        const int result = arcRetryAtRandomMoments(
-            [&] { return ++attempts == c.succeedAt ? 0 : 3260; }, 300);
+        const int result = arcRetryAtRandomMoments([&] { return ++attempts == c.succeedAt ? 0 : 3260; }, 300);
         const DWORD took = GetTickCount() - start;
         EXPECT_EQ(attempts, c.attempts) << c.succeedAt;
         EXPECT_EQ(result, c.result) << c.succeedAt;
@@ -53,8 +52,8 @@ protected:
     // Another process takes the insertion lock and holds it until the
     // release file exists.
     void lockInOtherProcess() {
-        locker = popen(((orvtest::binDir() / "archive_helper").string() + " lock " + file + " 0 " + release).c_str(),
-                       "r");
+        locker =
+            popen(((orvtest::binDir() / "archive_helper").string() + " lock " + file + " 0 " + release).c_str(), "r");
         char line[64] = {};
         ASSERT_TRUE(fgets(line, sizeof line, locker));
         ASSERT_STREQ(line, "edit 0\n");

@@ -65,30 +65,34 @@ TEST_F(Maintenance, RepairIsOfferedForDatabaseFilesOnly) {
         std::string path;
         bool okEnabled;
     };
-    const Case cases[] = {{"", false},           {folder("notes.txt"), false}, {folder("a.oar.bak"), false},
-                          {folder("x.OAR"), true}, {folder("y.orr"), true},     {garbage, true},
+    const Case cases[] = {{"", false},
+                          {folder("notes.txt"), false},
+                          {folder("a.oar.bak"), false},
+                          {folder("x.OAR"), true},
+                          {folder("y.orr"), true},
+                          {garbage, true},
                           {folder("dir.oar/name"), false}};
     dialogs = {[&](HWND dialog) {
-                   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, CArcDlgRepair::kPathId));
-                   EXPECT_FALSE(arctest::enabled(dialog, IDOK));
-                   for (const Case& c : cases) {
-                       arctest::typeInto(dialog, CArcDlgRepair::kPathId, c.path);
-                       EXPECT_EQ(arctest::enabled(dialog, IDOK), c.okEnabled) << c.path;
-                   }
-                   arctest::render(dialog, "repair");
-                   // A file that is no database: the engine's report, and
-                   // the dialog stays.
-                   arctest::typeInto(dialog, CArcDlgRepair::kPathId, garbage);
-                   SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
-                   EXPECT_EQ(boxes.size(), 1u);
-                   EXPECT_TRUE(IsWindowVisible(dialog));
-                   // A missing file only keeps the dialog.
-                   arctest::typeInto(dialog, CArcDlgRepair::kPathId, folder("missing.oar"));
-                   SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
-                   EXPECT_EQ(boxes.size(), 1u);
-                   arctest::typeInto(dialog, CArcDlgRepair::kPathId, file);
-                   return IDOK;
-               }};
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, CArcDlgRepair::kPathId));
+        EXPECT_FALSE(arctest::enabled(dialog, IDOK));
+        for (const Case& c : cases) {
+            arctest::typeInto(dialog, CArcDlgRepair::kPathId, c.path);
+            EXPECT_EQ(arctest::enabled(dialog, IDOK), c.okEnabled) << c.path;
+        }
+        arctest::render(dialog, "repair");
+        // A file that is no database: the engine's report, and
+        // the dialog stays.
+        arctest::typeInto(dialog, CArcDlgRepair::kPathId, garbage);
+        SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        // A missing file only keeps the dialog.
+        arctest::typeInto(dialog, CArcDlgRepair::kPathId, folder("missing.oar"));
+        SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
+        EXPECT_EQ(boxes.size(), 1u);
+        arctest::typeInto(dialog, CArcDlgRepair::kPathId, file);
+        return IDOK;
+    }};
     answers = {IDOK};
     EXPECT_EQ(runCommand(&arcCmdRepairDatabase, {}), 1);
     EXPECT_EQ(sqliteShell(file, "PRAGMA integrity_check"), "ok\n");

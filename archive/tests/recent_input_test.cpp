@@ -51,8 +51,8 @@ protected:
         return r.exitCode == 0 ? r.out : "<none>";
     }
     std::string memoRows() {
-        return sqliteShell(file, "select ProfileName, [Zyl-Ref], Content from [" + arcRecentMemoTableName() +
-                                     "] order by 1, 2");
+        return sqliteShell(
+            file, "select ProfileName, [Zyl-Ref], Content from [" + arcRecentMemoTableName() + "] order by 1, 2");
     }
     static std::string loadMemo() {
         std::string text = "stale";
