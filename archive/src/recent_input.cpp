@@ -84,7 +84,9 @@ void arcWriteRecentInput(const std::vector<int>& fieldIndexes, CArcDoc* doc, HWN
     const std::string section = arcRecentInputSection(doc);
     appWriteProfileString(section.c_str(), nullptr, nullptr, 1);
     for (size_t position = 0; position < fieldIndexes.size(); ++position) {
-        const ARC_FIELD& field = doc->FieldTable()[static_cast<size_t>(fieldIndexes[position])];
+        const size_t index = static_cast<size_t>(fieldIndexes[position]);
+        if (index >= doc->FieldTable().size()) continue;
+        const ARC_FIELD& field = doc->FieldTable()[index];
         if (field.attributes & kFieldNotInEntry) continue;
         const HWND control = ::GetDlgItem(dialog, controlBase + static_cast<int>(position));
         std::string text(static_cast<size_t>(::GetWindowTextLength(control)) + 1, '\0');

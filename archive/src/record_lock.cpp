@@ -164,6 +164,13 @@ BOOL arcPumpWaitMessages() {
     auto& state = arc_record_lock::waitWindow();
     MSG message;
     while (!state.stopped && ::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // The program is ending: the wait gives up and the outer loop
+        // still hears of it.
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            state.cancelled = state.stopped = true;
+            break;
+        }
         if (state.window && ::IsDialogMessage(state.window, &message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessage(&message);

@@ -128,4 +128,14 @@ TEST_F(InsertLock, CancelInTheWaitWindowGivesUpAtOnce) {
     EXPECT_EQ(editMode(), DB_EDITNONE);
 }
 
+TEST_F(InsertLock, TheProgramEndingWhileItWaitsGivesUpAndKeepsTheQuit) {
+    lockInOtherProcess();
+    after(200, [] { PostQuitMessage(3); });
+    EXPECT_EQ(arcAcquireInsertLock(sys()), -1);
+    EXPECT_FALSE(waitWindow());
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
 }  // namespace
