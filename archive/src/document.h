@@ -57,6 +57,9 @@ public:
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
     CArcSelection& Selection() { return selection_; }
+    // Recordsets opened by table name (each at most once per archive),
+    // closed with the archive.
+    std::map<std::string, HDBRECORDSET>& NamedRecordsets() { return namedRecordsets_; }
     // The selection operation on a position, as the views ask for it.
     void SelectRecords(int position, bool replace, bool toggle);
 

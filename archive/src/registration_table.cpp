@@ -4,6 +4,7 @@
 
 #include "change_password.h"
 #include "commands.h"
+#include "maintenance_commands.h"
 #include "module_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
@@ -39,7 +40,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3455, 32055, 0x4008, 10025, kTag, kRouted},
     {3456, 32056, 0x5010, 10030, kTag, &arcCmdInsertImage},
     {3510, 32113, 0x10001000, 10300, kTag, &arcCmdGotoLinkedRecord},
-    {3511, 32114, 0x4000, 10305, kTag, &arcCmdNotBuilt},
+    {3511, 32114, 0x4000, 10305, kTag, &arcCmdTakeOverRecentInput},
     {3509, 32112, 0x10004010, 10295, kTag, kRouted},
     // The archive core carries out deleting, filtering, repeating a query,
     // moving files, deleting the archive and checking in itself.
@@ -88,7 +89,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3501, 32092, 0x1000c000, 10255, kTag, &arcCmdMoveFiles},
     {3504, 32104, 0x200, 10270, kTag, &byKeyInArchiveWindow<&arcCmdRequery>},
     {3505, 32108, 0x1000c010, 10275, kTag, &arcCmdDeleteArchive},
-    {3506, 32109, 0x1000c010, 10280, kTag, &arcCmdNotBuilt},
+    {3506, 32109, 0x1000c010, 10280, kTag, &arcCmdRepairDatabase},
     {3513, 32203, 0x0, 10315, kTag, &arcCmdEasyMenu},
     {3515, 32223, 0x80, 10320, kTag, &arcCmdCheckInDocuments},
 };

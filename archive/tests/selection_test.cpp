@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "file_buffer.h"
 #include "archive/selection.h"
 #include "archive_fixture.h"
 #include "commands.h"
@@ -37,7 +38,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             bmpWritePixel(image, i % 24, 3, 100 + i, 1);
             int id = -1;
-            ASSERT_EQ(arcInsertRecord(&active(), image, "", &id), 0);
+            ASSERT_EQ(arcFileBuffer(&active(), image, "", &id), 0);
         }
         ASSERT_TRUE(active().Requery(nullptr, false));
     }
@@ -226,8 +227,8 @@ TEST_F(Selection, MoveKilledAtAnyMomentLosesNothing) {
 TEST_F(Selection, TwoProcessesInsertingAtOnceLoseAndDoubleNothing) {
     insert(1);  // the archive's first volume
     arcCloseAllArchives();
-    FILE* a = popen((helper() + " insert " + file + " 15 a").c_str(), "r");
-    FILE* b = popen((helper() + " insert " + file + " 15 b").c_str(), "r");
+    FILE* a = popen((helper() + " insert " + file + " 20 a").c_str(), "r");
+    FILE* b = popen((helper() + " insert " + file + " 20 b").c_str(), "r");
     char line[64] = {};
     ASSERT_TRUE(fgets(line, sizeof line, a));
     EXPECT_STREQ(line, "inserted\n");
@@ -238,19 +239,19 @@ TEST_F(Selection, TwoProcessesInsertingAtOnceLoseAndDoubleNothing) {
 
     ASSERT_EQ(runCommand(&arcCmdOpenArchive, {file, 0L}), 1);
     const auto paths = storedPaths();
-    ASSERT_EQ(paths.size(), 31u);
+    ASSERT_EQ(paths.size(), 41u);
     std::set<std::string> files;
     for (const auto& [id, path] : paths) {
         EXPECT_TRUE(fs::exists(path)) << id;
         files.insert(path);
     }
-    EXPECT_EQ(files.size(), 31u) << "each record with a file of its own";
+    EXPECT_EQ(files.size(), 41u) << "each record with a file of its own";
     const std::string records = folder("db") + "/Sel_Records.orr", thumbs = folder("db") + "/Sel_Thumbs1.ort";
     EXPECT_EQ(sqliteShell(records, "select count(distinct \"Record Name\") from images where \"Record Name\" like 'a-%' "
                                    "or \"Record Name\" like 'b-%'"),
-              "30\n");
+              "40\n");
     EXPECT_EQ(sqliteShell(thumbs, "select count(distinct RecordID), count(*), min(length(Thumbnail)) > 0 from Thumbnails1"),
-              "31|31|1\n");
+              "41|41|1\n");
 }
 
 TEST_F(Selection, WholeArchiveDeletedWithItsFiles) {
