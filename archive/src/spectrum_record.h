@@ -13,7 +13,7 @@ int dbInsertSpectrumRecord(int spectrum);
 // The spectrum being inserted, 0 while none is.
 int dbGetInsertionSpectrum(void);
 
-} // extern "C"
+}  // extern "C"
 
 // The title of the spectrum being inserted as a record name: asked of the
 // spectrum module, else of the image manager; empty while no spectrum is
