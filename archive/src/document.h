@@ -130,6 +130,10 @@ public:
     // Command 3458 from any view: the form view of the archive's window loads
     // the selected records' images.
     afx_msg void OnLoadSelectedImages();
+    // Command 3509: the current record's image becomes the image manager's
+    // current image, or the one a macro names.
+    afx_msg void OnReplaceImage();
+    afx_msg void OnUpdateReplaceImage(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 public:
 

@@ -9,6 +9,7 @@
 #include "open_documents.h"
 #include "record_bar.h"
 #include "settings_dialog.h"
+#include "spectrum_record.h"
 #include "zylmain/documents.h"
 
 namespace arc_registration {
@@ -63,7 +64,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x10005010, 10120, kTag, &arcCmdArchiveSettings},
-    {3477, 32077, 0x5008, 10125, kTag, &arcCmdNotBuilt},
+    {3477, 32077, 0x5008, 10125, kTag, &arcCmdInsertRecordEntry},
     {3507, 32110, 0x0, 10285, kTag, kRouted},
     {3478, 32078, 0x0, 10130, kTag, kRouted},
     {3480, 32080, 0x0, 10135, kTag, &arcCmdActivateLastArchive},
@@ -140,7 +141,7 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
 const std::vector<UINT>& commandsNotBuilt() {
     static const std::vector<UINT> ids = [] {
         // The routed ones that no window of the module carries out yet.
-        std::vector<UINT> list = {3455, 3509, 3478, 3472, 3500};
+        std::vector<UINT> list = {3455, 3478, 3472, 3500};
         for (const tagHOSAFUNC& row : g_table)
             if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
         return list;
