@@ -22,7 +22,9 @@ bool imageBelongsToRecord(UINT imageBuffer, const CArcDoc& archive, int recordId
     tagDBLINK link{};
     if (!dbGetImageDatabaseLink(imageBuffer, &link, sizeof link)) return false;
     const std::string linkedArchive(link.archiveId, strnlen(link.archiveId, sizeof link.archiveId));
-    return strcasecmp(linkedArchive.c_str(), archive.ArchiveId().c_str()) == 0 &&
+    // The link holds the archive id as far as its field takes it.
+    const std::string archiveId = archive.ArchiveId().substr(0, sizeof link.archiveId - 1);
+    return strcasecmp(linkedArchive.c_str(), archiveId.c_str()) == 0 &&
            static_cast<int>(link.recordId) == recordId && link.auxValue == 0;
 }
 
