@@ -1,0 +1,4 @@
+// Macro programs by name.
+#include "zylbase/modules.h"
+
+extern "C" int modGetFullPath(LPCSTR, LPSTR, int) { return -1; }
