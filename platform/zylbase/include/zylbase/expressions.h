@@ -26,31 +26,29 @@ extern "C" {
 
 // Results of macExpression.
 #define MAC_OK 0
-#define MAC_ERR_SYNTAX 1 // the text is no expression
-#define MAC_ERR_RUNTIME                                                        \
-  2 // a wrong type, a division by zero, an unknown name, a failed call
+#define MAC_ERR_SYNTAX 1   // the text is no expression
+#define MAC_ERR_RUNTIME 2  // a wrong type, a division by zero, an unknown name, a failed call
 #define MAC_ERR_REFUSED 3  // a call the callback refused
 #define MAC_ERR_ARGUMENT 4 // a null expression or result
 
 // Asked before a call outside the built-in functions, with the call's text
 // ("program::function"); TRUE lets it run. Without a callback such calls
 // are refused.
-typedef BOOL (*MACCALLPROC)(LPCSTR function, void *context);
+typedef BOOL (*MACCALLPROC)(LPCSTR function, void* context);
 
 struct MAC_RESULT {
-  WORD type;    // on entry the wanted type (MAC_TYPE_ANY: the natural one); on
-                // exit the result's type
-  LONG integer; // MAC_TYPE_INTEGER
-  double real;  // MAC_TYPE_DOUBLE
-  LPSTR text;   // MAC_TYPE_TEXT: the caller's buffer, cut to textSize - 1 and
-                // ended by a zero
-  DWORD textSize;
+    WORD type;    // on entry the wanted type (MAC_TYPE_ANY: the natural one); on
+                  // exit the result's type
+    LONG integer; // MAC_TYPE_INTEGER
+    double real;  // MAC_TYPE_DOUBLE
+    LPSTR text;   // MAC_TYPE_TEXT: the caller's buffer, cut to textSize - 1 and
+                  // ended by a zero
+    DWORD textSize;
 };
 
 // Evaluates `expression`. With a wanted type other than MAC_TYPE_ANY the
 // result is converted to it (a text that is no number fails). MAC_OK or a
 // MAC_ERR_ code; the result is left as it was on failure.
-int macExpression(LPCSTR expression, MAC_RESULT *result, MACCALLPROC callback,
-                  void *context);
+int macExpression(LPCSTR expression, MAC_RESULT* result, MACCALLPROC callback, void* context);
 
 } // extern "C"
