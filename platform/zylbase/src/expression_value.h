@@ -31,6 +31,8 @@ struct Failure {
 Value arithmetic(const Value& left, char op, const Value& right);
 // "==", "!=", "<", "<=", ">", ">=": 1 or 0; a text and a number do not compare.
 Value compare(const Value& left, const char* op, const Value& right);
+// Whether a name (any case) is a built-in function.
+bool isBuiltIn(const std::string& name);
 // A built-in function by its name (any case); `error` MAC_ERR_RUNTIME for an
 // unknown name or wrong arguments.
 Value callBuiltIn(const std::string& name, const std::vector<Value>& arguments, int& error);

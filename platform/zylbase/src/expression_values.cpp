@@ -264,6 +264,8 @@ Value compare(const Value& left, const char* op, const Value& right) {
     return Value::ofInteger(yes ? 1 : 0);
 }
 
+bool isBuiltIn(const std::string& name) { return builtIns().count(mapCase(name, ::tolower)) != 0; }
+
 Value callBuiltIn(const std::string& name, const std::vector<Value>& arguments, int& error) {
     const auto found = builtIns().find(mapCase(name, ::tolower));
     if (found == builtIns().end() || found->second.arguments != arguments.size()) {

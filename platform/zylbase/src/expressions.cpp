@@ -175,7 +175,7 @@ private:
             while (accept(","));
             expect(")");
         }
-        if (program.empty()) {
+        if (program.empty() && zylexpr::isBuiltIn(name)) {
             int error = MAC_OK;
             Value v = callBuiltIn(name, arguments, error);
             if (error != MAC_OK)
@@ -193,12 +193,16 @@ private:
     int m_depth = 0;
 };
 
-// Runs a function of a macro program: only numbers and texts are passed,
-// and the function's result (a number) is the value.
+// Runs a function of a macro program when the caller allows it: only
+// numbers and texts are passed, and the function's result (a number) is the
+// value.
 Value Evaluator::callProgram(const std::string& program, const std::string& name, std::vector<Value>& arguments) {
-    const std::string function = program + "::" + name;
+    const std::string function = program.empty() ? name : program + "::" + name;
     if (m_callback == nullptr || !m_callback(function.c_str(), m_context))
         throw Failure{MAC_ERR_REFUSED};
+    // Only functions of macro programs can run outside the built-ins.
+    if (program.empty())
+        throw Failure{MAC_ERR_RUNTIME};
     char path[MAX_PATH];
     if (modGetFullPath(program.c_str(), path, sizeof path) != 0)
         throw Failure{MAC_ERR_RUNTIME};

@@ -132,7 +132,7 @@ TEST(MacroExpressions, ErrorsLeaveTheResult) {
         {"9223372036854775807 + 1", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
         {"\"a\" - 1", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
         {"\"a\" < 1", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
-        {"nosuch(1)", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
+        {"imgSave(1, \"x.tif\")", MAC_TYPE_ANY, MAC_ERR_REFUSED},
         {"left(\"a\")", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
         {"number(\"x\")", MAC_TYPE_ANY, MAC_ERR_RUNTIME},
         {"\"12 mm\"", MAC_TYPE_INTEGER, MAC_ERR_RUNTIME},
@@ -180,6 +180,8 @@ TEST(MacroExpressions, ProgramCallsRunOnlyWhenTheCallbackAllowsThem) {
     EXPECT_EQ(e.error, MAC_OK);
     EXPECT_EQ(e.result.integer, 43);
     EXPECT_EQ(evaluate("missing::twice(1)", MAC_TYPE_ANY, &askCall, &allow).error, MAC_ERR_RUNTIME);
+    EXPECT_EQ(evaluate("nosuch(1)", MAC_TYPE_ANY, &askCall, &allow).error, MAC_ERR_RUNTIME);
+    EXPECT_EQ(allow.function, "nosuch");
 }
 
 TEST(MacroPrograms, FullPathsOfTheMacroFolder) {

@@ -11,9 +11,10 @@
 //   length(t), left(t, n), right(t, n), mid(t, start, n), find(t, part)
 //   (-1 when absent), upper(t), lower(t), trim(t), number(t), textOf(n),
 //   round(x), abs(x), min(a, b), max(a, b).
-// Any other call, written "program::function(arguments)", is a function of a
-// macro program (modGetFullPath finds the program); it runs only when the
-// caller's callback allows it.
+// Any other call is first put to the caller's callback, which may refuse it
+// (MAC_ERR_REFUSED). Of those, "program::function(arguments)" runs a
+// function of a macro program (modGetFullPath finds the program); other
+// names are unknown (MAC_ERR_RUNTIME).
 #include <windows.h>
 
 extern "C" {
@@ -31,9 +32,9 @@ extern "C" {
 #define MAC_ERR_REFUSED 3  // a call the callback refused
 #define MAC_ERR_ARGUMENT 4 // a null expression or result
 
-// Asked before a call outside the built-in functions, with the call's text
-// ("program::function"); TRUE lets it run. Without a callback such calls
-// are refused.
+// Asked before a call outside the built-in functions, with the function's
+// name ("program::function" or "name"); TRUE lets it go on. Without a
+// callback such calls are refused.
 typedef BOOL (*MACCALLPROC)(LPCSTR function, void* context);
 
 struct MAC_RESULT {
