@@ -57,6 +57,9 @@ public:
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
     CArcSelection& Selection() { return selection_; }
+    // Recordsets opened by table name (each at most once per archive),
+    // closed with the archive.
+    std::map<std::string, HDBRECORDSET>& NamedRecordsets() { return namedRecordsets_; }
     // The selection operation on a position, as the views ask for it.
     void SelectRecords(int position, bool replace, bool toggle);
 
@@ -130,6 +133,10 @@ public:
     // Command 3458 from any view: the form view of the archive's window loads
     // the selected records' images.
     afx_msg void OnLoadSelectedImages();
+    // Command 3509: the current record's image becomes the image manager's
+    // current image, or the one a macro names.
+    afx_msg void OnReplaceImage();
+    afx_msg void OnUpdateReplaceImage(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 public:
 

@@ -7,6 +7,7 @@
 #include "archive/insertion.h"
 #include "archive/links.h"
 #include "document.h"
+#include "insert.h"
 #include "texts.h"
 #include "util.h"
 #include "vault.h"
@@ -41,9 +42,9 @@ int checkForeignImage(const tagARCREPLACEIMAGE& request, const CArcDoc& archive,
 
 // The insertion pipeline on the record whose image is replaced.
 int insertReplacement(CArcDoc* archive, bool withDialog) {
-    (void)archive;
-    (void)withDialog;
-    return -1;
+    int record = -1;
+    if (withDialog) return arcInsertWithRecordDialog(archive, true, &record, false);
+    return arcInsertRecord(archive, 0, nullptr, &record, false, false);
 }
 
 // Under vault security the record's image file changes only between a
@@ -79,7 +80,7 @@ public:
     ReplacingScope& operator=(const ReplacingScope&) = delete;
 
 private:
-    static void setReplacing(bool on) { (void)on; }
+    static void setReplacing(bool on) { arcSetImageReplacementRunning(on); }
 };
 
 }  // namespace arc_replace_image

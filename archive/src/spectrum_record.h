@@ -3,6 +3,8 @@
 // and the title of the spectrum being inserted.
 #include <string>
 
+#include "hosa/records.h"
+
 extern "C" {
 
 // Opens the record-entry dialog of the active archive window for a
@@ -19,3 +21,7 @@ int dbGetInsertionSpectrum(void);
 // spectrum module, else of the image manager; empty while no spectrum is
 // being inserted or neither gives a title.
 std::string arcInsertionSpectrumTitle();
+
+// Command 3477: a new record through the record-entry dialog of the active
+// archive window (for the spectrum being inserted, if any).
+LRESULT CALLBACK arcCmdInsertRecordEntry(tagHOSACMD* command);
