@@ -46,6 +46,11 @@ public:
     // of the database once, when first wanted).
     bool RecordsCarryArchiveId() const;
     void SetReadOnly(bool on) { readOnly_ = on; }
+    // Whether new records start without remembered input: the user's
+    // profile value "IgnoreRecentInputOnFirstInsert" when the archive was
+    // opened, until an insertion is confirmed in the record-entry dialog.
+    bool IgnoresRecentInput() const { return ignoreRecentInput_ != 0; }
+    void NoteConfirmedInsertion() { ignoreRecentInput_ = 0; }
     const std::string& Password() const { return password_; }
     void SetPassword(const std::string& password) { password_ = password; }
     // Closes the images recordset (while the record database is changed)
