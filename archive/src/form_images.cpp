@@ -107,6 +107,8 @@ int dbLoadImage(WORD imageBuffer, int recordId) {
 
 BEGIN_MESSAGE_MAP(CArcDoc, CDocument)
 ON_COMMAND(3458, &CArcDoc::OnLoadSelectedImages)
+ON_COMMAND(3509, &CArcDoc::OnReplaceImage)
+ON_UPDATE_COMMAND_UI(3509, &CArcDoc::OnUpdateReplaceImage)
 END_MESSAGE_MAP()
 
 void CArcDoc::OnLoadSelectedImages() {

@@ -61,3 +61,18 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
     std::free(array);
     return kOk;
 }
+
+HRESULT VariantCopy(VARIANT* target, const VARIANT* source) {
+    if (!target || !source) return kInvalidArgument;
+    if (target == source) return kOk;
+    VariantClear(target);
+    *target = *source;
+    if (source->vt == VT_BSTR) {
+        target->bstrVal = SysAllocStringLen(source->bstrVal, SysStringByteLen(source->bstrVal));
+    } else if (source->vt == (VT_ARRAY | VT_UI1) && source->parray) {
+        const ULONG count = source->parray->rgsabound[0].cElements;
+        target->parray = SafeArrayCreateVector(VT_UI1, source->parray->rgsabound[0].lLbound, count);
+        if (target->parray && count) std::memcpy(target->parray->pvData, source->parray->pvData, count);
+    }
+    return kOk;
+}
