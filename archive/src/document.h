@@ -130,6 +130,10 @@ public:
     // Command 3458 from any view: the form view of the archive's window loads
     // the selected records' images.
     afx_msg void OnLoadSelectedImages();
+    // Command 3455 from any view: the edit dialog for the current record
+    // (enabled while there is one).
+    afx_msg void OnEditRecord();
+    afx_msg void OnUpdateEditRecord(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 
