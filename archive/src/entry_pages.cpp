@@ -1,7 +1,7 @@
 #include "entry_pages.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 #include "document.h"
 #include "fields.h"
@@ -57,9 +57,7 @@ RECT tabAround(HWND tab, RECT page) {
     return page;
 }
 
-int selectedPage(const ArcEntryPages& pages) {
-    return static_cast<int>(::SendMessage(pages.tab, TCM_GETCURSEL, 0, 0));
-}
+int selectedPage(const ArcEntryPages& pages) { return static_cast<int>(::SendMessage(pages.tab, TCM_GETCURSEL, 0, 0)); }
 
 // Shows the page of field i and gives its control the focus with the text
 // selected, so that a refused value can be typed over.
@@ -71,8 +69,8 @@ void focusField(ArcEntryPages& pages, CArcDoc* archive, size_t i) {
     selectWholeText(control);
 }
 
-HWND makeControl(const ArcEntryPages& pages, DWORD exStyle, const char* className, const std::string& text,
-                 DWORD style, const RECT& r, int id) {
+HWND makeControl(const ArcEntryPages& pages, DWORD exStyle, const char* className, const std::string& text, DWORD style,
+                 const RECT& r, int id) {
     const HWND control =
         ::CreateWindowEx(exStyle, className, text.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          pages.dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
@@ -101,8 +99,7 @@ void createControls(const ArcEntryPages& pages, CArcDoc* archive, size_t i) {
     const HDC dc = ::GetDC(pages.dialog);
     CArcUtil::FitText(dc, label.right - label.left, &caption, guiFont());
     ::ReleaseDC(pages.dialog, dc);
-    makeControl(pages, 0, "STATIC", caption, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, label,
-                pages.ids.label + index);
+    makeControl(pages, 0, "STATIC", caption, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, label, pages.ids.label + index);
 
     if (pages.ids.marker >= 0 && (field.attributes & kFieldMandatory)) {
         const RECT marker{label.right + 3, label.top, label.right + 8, entry.y + units.rowHeight};
@@ -174,9 +171,8 @@ void offerForPickList(const ArcEntryPages& pages, const ARC_FIELD& field, size_t
                       const std::string& before) {
     if (!(field.attributes & kFieldOfferToList) || text.empty() || text == before) return;
     const HWND control = ::GetDlgItem(pages.dialog, pages.ids.control + static_cast<int>(i));
-    if (hasClass(control, "ComboBox") &&
-        ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())) !=
-            CB_ERR)
+    if (hasClass(control, "ComboBox") && ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                       reinterpret_cast<LPARAM>(text.c_str())) != CB_ERR)
         return;
     const std::string question = arcUtil().Format(kOfferToList, text.c_str(), field.name);
     arcMessageBox(0, question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO);
@@ -260,8 +256,7 @@ ArcEntryLayout arcLayoutEntryFields(ArcEntryPages& pages, CArcDoc* archive) {
         entry.page = placed.page[i];
         entry.x = display.left + 8;
         entry.y = placed.y[i];
-        if (focusId == pages.ids.control + static_cast<int>(i))
-            ::SendMessage(pages.tab, TCM_SETCURSEL, entry.page, 0);
+        if (focusId == pages.ids.control + static_cast<int>(i)) ::SendMessage(pages.tab, TCM_SETCURSEL, entry.page, 0);
     }
     pages.pageRect = display;
     if (placed.pageBottom >= 0) {

@@ -17,7 +17,7 @@ constexpr int kRecentKeepPosition = 0x2;
 
 // The profile section of an archive's recent input (string 4048 with the
 // archive id) and the key of one field (string 4049 with the field id).
-std::string arcRecentInputSection(const CArcDoc *doc);
+std::string arcRecentInputSection(const CArcDoc* doc);
 std::string arcRecentInputKey(int fieldId);
 // The name of this computer's memo table, cleaned for the engine.
 std::string arcRecentMemoTableName();
@@ -28,20 +28,19 @@ std::string arcRecentProfileName();
 // section, then stores the text of control controlBase + position for
 // each field of fieldIndexes (indexes into the archive's field table)
 // that the record-entry dialog shows (attribute 0x4 clear).
-void arcWriteRecentInput(const std::vector<int> &fieldIndexes, CArcDoc *doc,
-                         HWND dialog, int controlBase);
+void arcWriteRecentInput(const std::vector<int>& fieldIndexes, CArcDoc* doc, HWND dialog, int controlBase);
 
 // Stores one memo value in the memo table, creating the table when it is
 // missing; failures leave the value unremembered.
-void arcStoreRecentMemo(CArcDoc *doc, int fieldId, const char *text);
+void arcStoreRecentMemo(CArcDoc* doc, int fieldId, const char* text);
 // Reads one memo value: true when a row was found and read; otherwise text
 // is emptied. Never creates the table.
-bool arcLoadRecentMemo(CArcDoc *doc, int fieldId, std::string *text);
+bool arcLoadRecentMemo(CArcDoc* doc, int fieldId, std::string* text);
 // Creates the memo table: 0, or -1 on a failure.
-int arcCreateRecentMemoTable(CArcDoc *doc, const std::string &table);
+int arcCreateRecentMemoTable(CArcDoc* doc, const std::string& table);
 
 // Copies the values of record recordId of doc (the active archive when
 // null) into the recent input when switches hold kRecentCopy; with
 // kRecentKeepPosition the recordset returns to its row afterwards. 1 when
 // the record was found and its fields written, else 0.
-int arcCopyRecordToRecentInput(long recordId, CArcDoc *doc, int switches);
+int arcCopyRecordToRecentInput(long recordId, CArcDoc* doc, int switches);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "file_buffer.h"
 #include "archive/selection.h"
 #include "commands.h"
 #include "document.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
             bmpWritePixel(image, i % 16, i / 16 % 16, 200, 1);
             int id = -1;
             const std::string name = std::string(argv[4]) + "-" + std::to_string(i);
-            if (arcInsertRecord(doc, image, name, &id) != 0) return 4;
+            if (arcFileBuffer(doc, image, name, &id) != 0) return 4;
         }
         std::cout << "inserted" << std::endl;
     } else if (mode == "lock") {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_buffer.h"
 #include "archive_fixture.h"
 #include "checkout_db.h"
 #include "com/vault.h"
@@ -80,7 +81,7 @@ protected:
         createArchive("Vaulted");
         image = imgAlloc(40, 20, 1);
         acceptNewVolume();
-        ASSERT_EQ(arcInsertRecord(&active(), image, "first", &id), 0);
+        ASSERT_EQ(arcFileBuffer(&active(), image, "first", &id), 0);
         ASSERT_TRUE(active().Requery(nullptr, false));
         ArcFileRef ref;
         ref.recordId = id;

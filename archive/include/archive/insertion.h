@@ -13,10 +13,10 @@
 
 #pragma pack(push, 1)
 struct tagARCINSERTHOOK {
-  int32_t phase;    // 1 before the insertion, 0 after it
-  int32_t recordId; // the new record (phase 0)
-  int32_t answer;   // set to 1 in phase 0 to keep the new record
-  uint8_t reserved[120];
+    int32_t phase;     // 1 before the insertion, 0 after it
+    int32_t recordId;  // the new record (phase 0)
+    int32_t answer;    // set to 1 in phase 0 to keep the new record
+    uint8_t reserved[120];
 };
 #pragma pack(pop)
 static_assert(sizeof(tagARCINSERTHOOK) == 132, "the hook record is 132 bytes");
@@ -30,9 +30,9 @@ int dbInsertionRecord(int value);
 // success (the record in *record when given), -1 on failure or without an
 // archive. With requeryOnly the archive's views are refreshed without
 // moving to the new record.
-int dbInsertImage(uint16_t imageBuffer, int32_t *record, int32_t requeryOnly);
+int dbInsertImage(uint16_t imageBuffer, int32_t* record, int32_t requeryOnly);
 // The image buffer of the insertion being prepared (0xFFFF when none), for
 // macros run during an insertion.
 uint32_t dbGetInsertionImage();
 
-} // extern "C"
+}  // extern "C"

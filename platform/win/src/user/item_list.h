@@ -11,6 +11,7 @@ struct ListItem {
     std::string text;
     ULONG_PTR data = 0;
     bool selected = false;
+    bool checked = false;  // a check-list box's check
 };
 
 struct ItemList {

@@ -1,7 +1,10 @@
 // The list box control (single, multiple and extended selection; owner-
-// drawn fixed items).
+// drawn fixed items) and the check-list box made of it.
 #include "user/control_common.h"
 #include "user/item_list.h"
+#include "win/checklist_box.h"
+
+#include <strings.h>
 
 #include <algorithm>
 
@@ -18,7 +21,11 @@ struct ListBoxState : FontHolder {
     // Made with WS_VSCROLL: the bar comes and goes with the items (the
     // style bit itself goes while the bar is hidden).
     bool scrolls = false;
+    // A check-list box: every entry starts with its check box.
+    bool checks = false;
 };
+
+constexpr int kCheckBoxSize = 13;
 
 bool multi(HWND hwnd) { return (styleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool ownerDrawList(HWND hwnd) { return (styleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
@@ -82,6 +89,27 @@ void sendDeleteItem(HWND hwnd, ListBoxState* s, int index) {
     send(w->parent, WM_DELETEITEM, w->id, reinterpret_cast<LPARAM>(&di));
 }
 
+int checkColumnWidth(const ListBoxState* s) { return std::max(kCheckBoxSize, s->itemHeight) + 2; }
+
+void drawEntryCheck(HDC dc, const RECT& row, bool checked) {
+    const int top = row.top + (row.bottom - row.top - kCheckBoxSize) / 2;
+    RECT box = {row.left + 2, top, row.left + 2 + kCheckBoxSize, top + kCheckBoxSize};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
+    if (!checked) return;
+    MoveToEx(dc, box.left + 3, box.top + 6, nullptr);
+    LineTo(dc, box.left + 5, box.top + 9);
+    LineTo(dc, box.left + 10, box.top + 3);
+}
+
+// Turns an entry's check by the user's hand and tells the parent.
+void toggleCheck(HWND hwnd, ListBoxState* s, int index) {
+    ListItem& item = s->list.items[static_cast<size_t>(index)];
+    item.checked = !item.checked;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (Window* w = fromHandle(hwnd)) notifyParentCommand(w, CLBN_CHKCHANGE);
+}
+
 void paintList(HWND hwnd, ListBoxState* s) {
     Window* w = fromHandle(hwnd);
     ControlPaint p(hwnd, s->font, WM_CTLCOLORLISTBOX);
@@ -107,10 +135,16 @@ void paintList(HWND hwnd, ListBoxState* s) {
             if (w->parent) send(w->parent, WM_DRAWITEM, w->id, reinterpret_cast<LPARAM>(&di));
             continue;
         }
-        if (selected) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT text = r;
         text.left += 2;
+        if (s->checks) {
+            drawEntryCheck(dc, r, s->list.items[static_cast<size_t>(i)].checked);
+            text.left = r.left + checkColumnWidth(s) + 2;
+        }
+        RECT back = r;
+        back.left = text.left - 2;
+        if (selected) FillRect(dc, &back, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         drawTextLine(dc, s->list.items[static_cast<size_t>(i)].text, text,
                      DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
                          ((w->style & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0));
@@ -129,6 +163,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         ListBoxState* s = attachState<ListBoxState>(hwnd);
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         s->list.sorted = (cs->style & LBS_SORT) != 0;
+        s->checks = cs->lpszClass && !IS_INTRESOURCE(cs->lpszClass) && strcasecmp(cs->lpszClass, WC_CHECKLISTBOX) == 0;
         s->scrolls = (cs->style & WS_VSCROLL) != 0;
         s->list.hasStrings = !(cs->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (cs->style & LBS_HASSTRINGS);
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -324,6 +359,19 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             SetFocus(hwnd);
             int i = itemAt(hwnd, s, GET_Y_LPARAM(lParam));
             if (i >= 0) select(hwnd, s, i, true);
+            if (i >= 0 && s->checks && GET_X_LPARAM(lParam) < checkColumnWidth(s)) toggleCheck(hwnd, s, i);
+            return 0;
+        }
+        case CLB_GETCHECK: {
+            int i = static_cast<int>(wParam);
+            return s->checks && s->list.valid(i) ? static_cast<LRESULT>(s->list.items[static_cast<size_t>(i)].checked)
+                                                 : LB_ERR;
+        }
+        case CLB_SETCHECK: {
+            int i = static_cast<int>(wParam);
+            if (!s->checks || !s->list.valid(i)) return LB_ERR;
+            s->list.items[static_cast<size_t>(i)].checked = lParam != 0;
+            InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
@@ -342,7 +390,10 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                 case VK_PRIOR: i = std::max(0, i - rows); break;
                 case VK_NEXT: i = std::min(count - 1, i + rows); break;
                 case VK_SPACE:
-                    if (multi(hwnd) && s->list.valid(i)) select(hwnd, s, i, true);
+                    if (s->checks && s->list.valid(i))
+                        toggleCheck(hwnd, s, i);
+                    else if (multi(hwnd) && s->list.valid(i))
+                        select(hwnd, s, i, true);
                     return 0;
                 default: return 0;
             }
@@ -396,5 +447,7 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 namespace orv_user {
 void registerListBoxClass() {
     registerSystemClass("ListBox", CS_DBLCLKS | CS_PARENTDC, listBoxProc, 0, LoadCursor(nullptr, IDC_ARROW), nullptr);
+    registerSystemClass(WC_CHECKLISTBOX, CS_DBLCLKS | CS_PARENTDC, listBoxProc, 0, LoadCursor(nullptr, IDC_ARROW),
+                        nullptr);
 }
 }  // namespace orv_user
