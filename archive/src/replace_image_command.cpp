@@ -4,6 +4,7 @@
 #include "document.h"
 #include "hosa/arguments.h"
 #include "hosa/commands.h"
+#include "insert.h"
 #include "kpx/buffers.h"
 #include "macro_lines.h"
 #include "replace_image.h"
@@ -54,6 +55,7 @@ void CArcDoc::OnReplaceImage() {
     if (buffer == -1) buffer = currentImage();
     if (buffer < 0 || buffer >= 0xFFFF) return;
     const tagARCREPLACEIMAGE request{static_cast<int32_t>(buffer), kCommandFlags, -1};
+    ArcCurrentInsertBufferScope inserted(static_cast<WORD>(buffer));
     if (dbReplaceImage(&request) != kArcReplaceDone) return;
     arcRecordCommand(kCommand, {static_cast<long>(buffer)});
     if (fromMacro) HOSASetCommandReturnValue(kCommand, 1, 0);
