@@ -28,7 +28,17 @@ bool imageBelongsToRecord(UINT imageBuffer, const CArcDoc& archive, int recordId
            static_cast<int>(link.recordId) == recordId && link.auxValue == 0;
 }
 
-// Steps 8 and 16: 0 to go on, else the refusal.
+// The current record's id from the record cache, else from the images
+// recordset brought to the current position; -1 without one.
+int currentRecordId(CArcDoc& archive) {
+    if (archive.RecordCount() <= 0) return -1;
+    const int cached = archive.GetCurrentRecordId(1);
+    if (cached >= 0) return cached;
+    if (dbMoveTo(archive.Images(), archive.CurrentPosition())) return -1;
+    return archive.GetCurrentRecordId(0);
+}
+
+// Flags 8 and 16: 0 to go on, else the refusal.
 int checkForeignImage(const tagARCREPLACEIMAGE& request, const CArcDoc& archive, int recordId) {
     const bool ask = request.flags & kArcReplaceAskForeign, refuse = request.flags & kArcReplaceRefuseForeign;
     if (!ask && !refuse) return 0;
@@ -93,8 +103,7 @@ int dbReplaceImage(const tagARCREPLACEIMAGE* request) {
     if (!archive || !request) return kArcReplaceNoArchive;
     arc::ResourceScope resources;
     ReplacingScope replacing;
-    const int current = archive->RecordCount() > 0 ? archive->GetCurrentRecordId(0) : -1;
-    const int recordId = request->recordId > 0 ? request->recordId : current;
+    const int recordId = request->recordId > 0 ? request->recordId : currentRecordId(*archive);
     // Without a record the pipeline would make a new one instead.
     if (recordId < 1) return kArcReplaceNoRecord;
     if (const int refusal = checkForeignImage(*request, *archive, recordId)) return refusal;

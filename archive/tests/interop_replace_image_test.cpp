@@ -1,6 +1,7 @@
 // A record's image replaced: the same row with the new image's file,
 // thumbnail and size, the replacement dates set and the insertion dates
 // kept (read back with SQLite's shell, ImageMagick and Pillow).
+#include <ctime>
 #include <filesystem>
 
 #include "archive_fixture.h"
@@ -40,7 +41,7 @@ protected:
         const std::string thumb = folder("thumb.jpg");
         std::filesystem::remove(thumb);
         sqliteShell(folder("db") + "/Swap_Thumbs1.ort",
-                    "select writefile('" + thumb + "', Thumbnail) from Thumbnails1 where ID = 1");
+                    "select writefile('" + thumb + "', Thumbnail) from Thumbnails1 where RecordID = 1");
         return orvtest::runTool(orvtest::kPython,
                                 {"-c",
                                  "import sys; from PIL import Image; w, h = Image.open(sys.argv[1]).size; "
@@ -63,10 +64,23 @@ TEST_F(Replacement, KeepsTheRowAndItsInsertionDatesAndRewritesFileAndThumbnail) 
     std::string recordFile;
     ASSERT_EQ(CArcImgFiles::GetImageFile(&recordFile, &doc, 1, 1, false), 0);
     EXPECT_EQ(orvtest::runTool("identify", {"-format", "%w %h", recordFile}).out, "300 200");
-    const std::string thumbnailBefore = thumbnailSize();
-    const std::string dates =
-        column(20) + ", " + column(21) + ", " + column(30) + ", " + column(31) + ", " + column(32) + ", " + column(33);
-    const std::string before = sqliteShell(records(), "select " + dates + " from images");
+    EXPECT_EQ(thumbnailSize(), "128 85");
+    // Insertion dates of long ago, to be kept.
+    int found = 0;
+    ASSERT_EQ(dbFindFirst(doc.Images(), "[Record ID] = 1", &found), 0);
+    ASSERT_EQ(dbEditRec(doc.Images()), 0);
+    std::tm day{}, time{};
+    day.tm_year = 101, day.tm_mon = 1, day.tm_mday = 3;
+    time.tm_year = -1, time.tm_mon = 11, time.tm_mday = 30, time.tm_hour = 10, time.tm_min = 20, time.tm_sec = 30;
+    ASSERT_EQ(dbSetField(doc.Images(), doc.GetFieldName(20, true).c_str(), &day), 0);
+    ASSERT_EQ(dbSetField(doc.Images(), doc.GetFieldName(21, true).c_str(), &time), 0);
+    ASSERT_EQ(dbUpdateRec(doc.Images()), 0);
+    const std::string dates = "select " + column(20) + ", " + column(21) + ", " + column(30) + ", " + column(32) +
+                              ", " + column(31) + " <> '', " + column(33) + " <> '' from images";
+    const std::string row = "select count(*), " + column(1) + ", Width, Height from images";
+    const std::time_t now = std::time(nullptr);
+    char today[32] = "";
+    std::strftime(today, sizeof today, "%Y-%m-%d 00:00:00", std::localtime(&now));
 
     const WORD replacement = makeImage(64, 48, 1);
     ArcCurrentInsertBufferScope current(replacement);
@@ -75,9 +89,9 @@ TEST_F(Replacement, KeepsTheRowAndItsInsertionDatesAndRewritesFileAndThumbnail) 
     EXPECT_EQ(doc.RecordCount(), 1);
     arcCloseAllArchives();
 
-    EXPECT_EQ(sqliteShell(records(), "select count(*), " + column(1) + ", Width, Height from images"), "1|1|64|48\n");
-    std::cerr << before << sqliteShell(records(), "select " + dates + " from images");
+    EXPECT_EQ(sqliteShell(records(), row), "1|1|64|48\n");
+    EXPECT_EQ(sqliteShell(records(), dates),
+              "2001-02-03 00:00:00|1899-12-30 10:20:30|" + std::string(today) + "|" + today + "|1|1\n");
     EXPECT_EQ(orvtest::runTool("identify", {"-format", "%w %h", recordFile}).out, "64 48");
-    EXPECT_NE(thumbnailSize(), thumbnailBefore);
-    std::cerr << thumbnailBefore << " -> " << thumbnailSize() << "\n";
+    EXPECT_EQ(thumbnailSize(), "128 96");
 }
