@@ -29,21 +29,32 @@ std::string askTitle(Ask ask) {
     return std::strcmp(title, kProbe) == 0 ? std::string() : std::string(title);
 }
 
+// The spectrum a number names (0: the image manager's current graph), 0
+// when the spectrum module is not loaded or the slot holds no spectrum.
+WORD spectrumOf(int number) {
+    if (number < 0 || number >= 0xFFFF || !arcBindSpectraModule()) return 0;
+    const WORD item = number == 0 ? tbGetItem(TBTYPE_GRAPH, TBROLE_CURRENT) : static_cast<WORD>(number);
+    DWORD inUse = 0;
+    return isItem(item) && arcSpectra().getProp(item, kArcSpectrumInUse, &inUse) && inUse ? item : 0;
+}
+
+// The record-entry dialog of the archive window for the spectrum (0:
+// none); its views are updated after a new record.
+void insertRecordFor(CArcMainMDI& frame, WORD spectrum) {
+    g_insertionSpectrum = spectrum;
+    const bool made = frame.InsertSpectrumRecord();
+    g_insertionSpectrum = 0;
+    if (made) frame.Archive()->UpdateAllViews(nullptr, 3);
+}
+
 }  // namespace arc_spectrum_record
 
 int dbInsertSpectrumRecord(int spectrum) {
     using namespace arc_spectrum_record;
-    if (!arcBindSpectraModule()) return -1;
-    const WORD item = spectrum == 0 ? tbGetItem(TBTYPE_GRAPH, TBROLE_CURRENT) : static_cast<WORD>(spectrum);
-    if (spectrum < 0 || spectrum >= 0xFFFF || !isItem(item)) return -1;
-    DWORD inUse = 0;
-    if (!arcSpectra().getProp(item, kArcSpectrumInUse, &inUse) || !inUse) return -1;
+    const WORD item = spectrumOf(spectrum);
     CArcMainMDI* frame = CArcUtil::GetActiveFrame();
-    if (!frame || !frame->Archive()) return -1;
-    g_insertionSpectrum = item;
-    const bool made = frame->InsertSpectrumRecord();
-    g_insertionSpectrum = 0;
-    if (made) frame->Archive()->UpdateAllViews(nullptr, 3);
+    if (!item || !frame || !frame->Archive()) return -1;
+    insertRecordFor(*frame, item);
     return 0;
 }
 
@@ -65,6 +76,8 @@ LRESULT CALLBACK arcCmdInsertRecordEntry(tagHOSACMD* command) {
         return archive && !archive->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     CArcMainMDI* frame = CArcUtil::GetActiveFrame();
     if (!archive || !frame || archive->IsReadOnly()) return 0;
-    frame->InsertSpectrumRecord();
+    // The menu files the shown spectrum; without one the record has only
+    // the typed values.
+    arc_spectrum_record::insertRecordFor(*frame, arc_spectrum_record::spectrumOf(0));
     return 1;
 }

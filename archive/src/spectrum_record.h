@@ -23,5 +23,6 @@ int dbGetInsertionSpectrum(void);
 std::string arcInsertionSpectrumTitle();
 
 // Command 3477: a new record through the record-entry dialog of the active
-// archive window (for the spectrum being inserted, if any).
+// archive window, for the image manager's current spectrum when there is
+// one.
 LRESULT CALLBACK arcCmdInsertRecordEntry(tagHOSACMD* command);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
+#include "com/vault.h"
+#include "file_buffer.h"
 #include "insert.h"
 #include "kpx/buffers.h"
 #include "replace_image.h"
+#include "vault.h"
 #include "zylutil/messages.h"
 
 namespace {
@@ -90,6 +93,41 @@ TEST_F(ReplaceImage, AForeignImageIsRefusedOrAskedFor) {
         goTo(1);
         EXPECT_EQ(replace(kRefuse, 1), kArcReplaceRefused);
     }
+}
+
+// The record stays as it was when the insertion fails: here the image
+// buffer given to it holds no image.
+TEST_F(ReplaceImage, AFailedInsertionIsItsOwnAnswerAndKeepsTheRecord) {
+    makeArchive();
+    const WORD empty = imgAlloc(1, 1, 1);
+    imgFree(empty);
+    ArcCurrentInsertBufferScope current(empty);
+    answerByText = [](const std::string&) { return IDOK; };
+    EXPECT_EQ(replace(0), kArcReplaceInsertFailed);
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_EQ(sqliteShell(folder("db") + "/Replace_Records.orr", "select count(*) from images"), "2\n");
+}
+
+// Under vault security the record's image file must be checked out first.
+TEST_F(ReplaceImage, UnderVaultSecurityARefusedCheckOutReplacesNothing) {
+    ASSERT_TRUE(vaultSetRoot(folder("images").c_str()));
+    createArchive("Vaulted");
+    acceptNewVolume();
+    int id = -1;
+    ASSERT_EQ(arcFileBuffer(&active(), image, "first", &id), 0);
+    ASSERT_TRUE(active().Requery(nullptr, false));
+    ArcFileRef ref;
+    ref.recordId = id;
+    ref.kind = kArcFileImage;
+    std::string imagePath;
+    ASSERT_EQ(arcGetVaultPath(ref, &imagePath), 0);
+    ASSERT_EQ(arcVaultRegisterFile(imagePath), 0);
+    arcSetFdaSecurity(true);
+    ASSERT_TRUE(vaultSetUserRights("", 0));
+    answerByText = [](const std::string&) { return IDOK; };
+    EXPECT_EQ(replace(0, id), kArcReplaceCheckOutFailed);
+    ASSERT_TRUE(vaultSetUserRights("", 0xFFFFFFFF));
+    arcSetFdaSecurity(false);
 }
 
 }  // namespace
