@@ -9,6 +9,7 @@
 
 #include "archive/insertion.h"
 #include "archive_fixture.h"
+#include "commands.h"
 #include "file_buffer.h"
 #include "hosa/hooks.h"
 #include "insert.h"
@@ -27,7 +28,7 @@ class Pipeline : public ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        createArchive("Lab");
+        archive = createArchive("Lab");
         acceptNewVolume();
     }
     void TearDown() override {
@@ -73,6 +74,7 @@ protected:
         return s;
     }
     std::vector<WORD> buffers;
+    std::string archive;
 };
 
 }  // namespace
@@ -160,8 +162,12 @@ TEST_F(Pipeline, ThumbnailsFitTheArchivesSizeClass) {
 }
 
 TEST_F(Pipeline, Records5000And5001GoToThumbnailDatabases1And2) {
-    // The record ids continue after the highest one.
-    query("insert into images (\"Record ID\") values (4999)");
+    // The archive's counter of record ids stands at 5000.
+    int first = -1;
+    ASSERT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &first), 0);
+    arcCloseAllArchives();
+    query("update MSysCounters set NextValue = 5000 where TableName = 'images'");
+    ASSERT_NE(arcOpenArchive(archive), nullptr);
     std::vector<int> ids;
     for (int i = 0; i < 2; ++i) {
         int id = -1;
@@ -170,7 +176,7 @@ TEST_F(Pipeline, Records5000And5001GoToThumbnailDatabases1And2) {
     }
     EXPECT_EQ(ids, (std::vector<int>{5000, 5001}));
     arcCloseAllArchives();
-    EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs1.ort", "select RecordID from Thumbnails1"), "5000\n");
+    EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs1.ort", "select RecordID from Thumbnails1"), "1\n5000\n");
     EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs2.ort", "select RecordID from Thumbnails2"), "5001\n");
 }
 
@@ -238,12 +244,12 @@ TEST_F(Pipeline, EscapeBetweenImagesKeepsTheRecordsWritten) {
     static HHOSAHOOK press;
     press = menuSetHook(ARC_HOOK_COPY_FILE, [](LPARAM record) -> LRESULT {
         winSetKeyDown(VK_ESCAPE, true);
-        winSetKeyDown(VK_ESCAPE, false);
         return menuCallNextHook(press, record);
     });
     int id = -1;
     EXPECT_EQ(fileFiles(files, &id), 0);
     menuRemoveHook(press);
+    winSetKeyDown(VK_ESCAPE, false);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(query("select \"Record ID\" from images"), "1\n");
     arcInsertSource().Reset();
