@@ -4,6 +4,7 @@
 // decoded by Pillow, and the failures that leave nothing half-made.
 #include <sys/stat.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -268,4 +269,40 @@ TEST_F(Pipeline, InsertionRecordIsReadWithMinusTwoAndClearedWithMinusOne) {
     arcCloseAllArchives();
     EXPECT_EQ(dbInsertImage(buffers.back(), &id, 0), -1) << "no archive";
     EXPECT_EQ(id, -1);
+}
+
+TEST_F(Pipeline, ThumbnailRowFailuresAskToRetry) {
+    int first = -1;
+    ASSERT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &first), 0);
+    const std::string thumbs = folder("db") + "/Lab_Thumbs1.ort";
+    const std::string retry = "The thumbnail of the new record could not be stored. Try again?";
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        bool mendOnSecondBox;
+        int result;
+        std::string records;
+    };
+    const Case cases[] = {
+        {"retried, then cancelled", {IDRETRY, IDCANCEL}, false, -1, "1\n"},
+        {"retried after the cause is gone", {IDRETRY, IDRETRY}, true, 0, "1\n3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The thumbnail table loses its picture column under the archive.
+        sqliteShell(thumbs, "alter table Thumbnails1 rename column Thumbnail to Picture");
+        boxes.clear();
+        answers = c.answers;
+        onBox = [&] {
+            if (c.mendOnSecondBox && boxes.size() == 2)
+                sqliteShell(thumbs, "alter table Thumbnails1 rename column Picture to Thumbnail");
+        };
+        int id = -1;
+        EXPECT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &id), c.result);
+        onBox = nullptr;
+        EXPECT_EQ(boxes, std::vector<std::string>(2, retry));
+        EXPECT_EQ(query("select \"Record ID\" from images"), c.records);
+        if (!c.mendOnSecondBox) sqliteShell(thumbs, "alter table Thumbnails1 rename column Picture to Thumbnail");
+        EXPECT_EQ(sqliteShell(thumbs, "select RecordID from Thumbnails1"), c.records);
+    }
 }
