@@ -336,3 +336,60 @@ TEST_F(InsertValues, FollowUpImagesAndEnteredValues) {
         EXPECT_EQ(text(job, 103), c.count);
     }
 }
+
+namespace {
+
+// A job writing a row added straight into the images recordset, as the
+// record-entry dialog does for a record without image.
+int addRowFor(CArcDoc& doc, CArcInsertJob& job) {
+    EXPECT_EQ(dbAddNewRec(doc.Images()), 0);
+    int id = -1;
+    EXPECT_EQ(dbGetField(doc.Images(), doc.GetFieldName(1, true).c_str(), &id), 0);
+    job.AllocateFieldValues();
+    job.recordNumber = id;
+    job.editing = true;
+    job.lockFailed = true; // no insertion lock was taken
+    return id;
+}
+
+} // namespace
+
+TEST_F(InsertValues, RecordsWithoutImageAreNamedByTheirNumber) {
+    dialogs.clear(); // no image file, no volume
+    CArcDoc& doc = active();
+    CArcInsertJob job(&doc);
+    const int id = addRowFor(doc, job);
+    job.noImage = true;
+    job.FillFromImage();
+    const VARIANT& name = job.fieldValues[size_t(doc.FindFieldIndex(10))];
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_STREQ(name.bstrVal, "(record without image)");
+    ASSERT_EQ(job.WriteFields(), 0);
+    EXPECT_EQ(job.resultRecord, id);
+    column(1), column(3), column(10), column(25), column(28);
+    arcCloseAllArchives();
+    EXPECT_EQ(select(10, id), "Record " + std::to_string(id));
+    EXPECT_EQ(select(3, id) + "|" + select(25, id) + "|" + select(28, id), "||0");
+}
+
+TEST_F(InsertValues, AFailedWriteLeavesNoRow) {
+    dialogs.clear();
+    CArcDoc& doc = active();
+    CArcInsertJob job(&doc);
+    const int id = addRowFor(doc, job);
+    job.noImage = true;
+    job.FillFromImage();
+    VARIANT& width = job.fieldValues[size_t(doc.FindFieldIndex(5))];
+    width.vt = VT_BSTR;
+    width.bstrVal = SysAllocStringLen("wide", 4);
+    answers = {IDOK, IDOK};
+    EXPECT_EQ(job.WriteFields(), -1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "The record could not be written; its values stay as they were.");
+    EXPECT_FALSE(job.editing);
+    EXPECT_EQ(job.resultRecord, -1);
+    column(1);
+    arcCloseAllArchives();
+    EXPECT_EQ(sqliteShell(folder("db") + "/Values_Records.orr", "select count(*) from images"), "0\n");
+    EXPECT_GE(id, 1);
+}
