@@ -41,6 +41,11 @@ public:
     int ThumbnailDatabaseCount() const { return thumbDbCount_; }
     bool IsExclusive() const { return exclusive_; }
     bool IsReadOnly() const { return readOnly_; }
+    // Whether the field table holds a user field, and whether a mandatory
+    // user field has no default value (records without the record dialog
+    // would leave it empty).
+    bool HasUserField() const;
+    bool HasEmptyRequiredField() const;
     bool IsClosed() const { return closed_; }
     // Whether any record carries the id of the archive it came from (asked
     // of the database once, when first wanted).

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "maintenance_commands.h"
 #include "module_commands.h"
+#include "insert_source_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
 #include "record_bar.h"
@@ -53,8 +54,8 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3462, 32062, 0x1000d010, 10060, kTag, &arcCmdNewArchive},
     {3463, 32063, 0x10000008, 10065, kTag, &arcCmdNotBuilt},
     {3475, 32075, 0x8, 10070, kTag, &arcCmdNotBuilt},
-    {3464, 32064, 0x5008, 10075, kTag, &arcCmdNotBuilt},
-    {3465, 32065, 0x5010, 10080, kTag, &arcCmdNotBuilt},
+    {3464, 32064, 0x5008, 10075, kTag, &arcCmdInsertFromDocuments},
+    {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},
     {3466, 32066, 0x4008, 10085, kTag, &arcCmdNotBuilt},
     {3467, 32067, 0x5010, 10090, kTag, &arcCmdNotBuilt},
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
