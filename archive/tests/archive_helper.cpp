@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     // proposed (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);
     winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
+    arcDefineInsertHooks();
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) return 3;
     if (mode == "insert") {
