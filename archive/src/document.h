@@ -147,6 +147,10 @@ public:
     // current image, or the one a macro names.
     afx_msg void OnReplaceImage();
     afx_msg void OnUpdateReplaceImage(CCmdUI* cmdUI);
+    // Command 3455 from any view: the edit dialog for the current record
+    // (enabled while there is one).
+    afx_msg void OnEditRecord();
+    afx_msg void OnUpdateEditRecord(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 

@@ -9,6 +9,7 @@
 #include "insert_source_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
+#include "query_form.h"
 #include "record_bar.h"
 #include "settings_dialog.h"
 #include "spectrum_record.h"
@@ -39,6 +40,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3452, 32052, 0x0, 10010, kTag, kRouted},
     {3453, 32053, 0x0, 10015, kTag, kRouted},
     {3454, 32054, 0x0, 10020, kTag, kRouted},
+    // The archive document answers 3455 with arcEditRecord.
     {3455, 32055, 0x4008, 10025, kTag, kRouted},
     {3456, 32056, 0x5010, 10030, kTag, &arcCmdInsertImage},
     {3510, 32113, 0x10001000, 10300, kTag, &arcCmdGotoLinkedRecord},
@@ -61,7 +63,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
     {3468, 32068, 0x8, 10100, kTag, &arcCmdNotBuilt},
-    {3469, 32069, 0x1008, 10105, kTag, &arcCmdNotBuilt},
+    {3469, 32069, 0x1008, 10105, kTag, &arcRunQueryForm},
     {3512, 32202, 0x0, 10310, kTag, &arcCmdNotBuilt},
     {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
