@@ -24,14 +24,19 @@ void evaluate(const std::string& text, Evaluation& e) {
 std::string resultText(const Evaluation& e) {
     char number[64] = "";
     switch (e.result.type) {
-    case MAC_TYPE_INTEGER: std::snprintf(number, sizeof number, "%ld", static_cast<long>(e.result.integer)); break;
-    case MAC_TYPE_DOUBLE: std::snprintf(number, sizeof number, "%.15g", e.result.real); break;
-    default: return e.text;
+    case MAC_TYPE_INTEGER:
+        std::snprintf(number, sizeof number, "%ld", static_cast<long>(e.result.integer));
+        break;
+    case MAC_TYPE_DOUBLE:
+        std::snprintf(number, sizeof number, "%.15g", e.result.real);
+        break;
+    default:
+        return e.text;
     }
     return number;
 }
 
-}  // namespace arc_field_defaults
+} // namespace arc_field_defaults
 
 bool arcLooksLikeMacroCall(const std::string& text) {
     const size_t open = text.find('(');

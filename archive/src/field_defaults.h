@@ -18,16 +18,15 @@ bool arcMacroProgramExists(const std::string& text);
 
 // The outcome of evaluating a default text.
 enum class ArcDefaultOutcome {
-    Evaluated,  // the expression's value
-    Plain,      // no expression: the text itself
-    Refused,    // a call outside the safe expressions: no value
+    Evaluated, // the expression's value
+    Plain,     // no expression: the text itself
+    Refused,   // a call outside the safe expressions: no value
 };
 
 // Evaluates a default text and stores the value in `value` by the field's
-// type (a date field takes a text that reads as a date as it is) (4 long, 7 double, 8 date with its first ',' removed, 10 text,
-// 12 memo): an integer or real result directly, a text converted. A text
-// that does not convert, and a refused call, leave the variant empty; an
-// empty text and other types leave it unchanged.
+// type (a date field takes a text that reads as a date as it is) (4 long, 7 double, 8 date with its first ',' removed,
+// 10 text, 12 memo): an integer or real result directly, a text converted. A text that does not convert, and a refused
+// call, leave the variant empty; an empty text and other types leave it unchanged.
 ArcDefaultOutcome arcApplyDefaultText(const std::string& text, int type, VARIANT* value);
 
 // Evaluates a macro-call default at once: true when it gives a value.

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "archive/insertion.h"
 #include "document.h"
 #include "fields.h"
+#include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "insert.h"
 #include "insert_job.h"
 #include "insert_source.h"
+#include "macro_lines.h"
 #include "recent_input.h"
 #include "record_lock.h"
 #include "record_panel.h"
@@ -56,16 +59,6 @@ bool findRecord(CArcDoc* archive, int id) {
     int found = 0;
     const std::string criteria = "[" + archive->GetFieldName(1, true) + "] = " + std::to_string(id);
     return dbFindFirst(archive->Images(), criteria.c_str(), &found) == 0 && found;
-}
-
-bool readRecordId(CArcDoc* archive, int* id) {
-    VARIANT value;
-    VariantInit(&value);
-    const bool read =
-        dbGetFieldVariant(archive->Images(), archive->GetFieldName(1, true).c_str(), &value) == 0 && value.vt == VT_I4;
-    if (read) *id = static_cast<int>(value.lVal);
-    VariantClear(&value);
-    return read;
 }
 
 RECT panelFrame() { return arcRecordPanelFrame(arcUserSettings().galleryThumbnailSize); }
@@ -215,41 +208,48 @@ void CArcDlgInsert::EditLongText(int field) {
 
 void CArcDlgInsert::OnOK() {
     using namespace arc_insert_dialog;
-    if (job_->recordNumber >= 0 && !findRecord(archive_, job_->recordNumber)) return Abandon(0);
-    if (job_->Step(false, true) < 0) return Abandon(0);
+    const int reserved = dbInsertionRecord(-2);
+    if (reserved >= 0 && !findRecord(archive_, reserved)) return Abandon();
+    if (job_->Step(false, true) < 0) return Abandon();
     bool changed = false;
     if (!arcCollectEntryValues(pages_, job_->fieldValues.data(), archive_, &changed)) return;
     std::vector<int> positions;
     for (const ArcEntryField& entry : pages_.fields) positions.push_back(entry.position);
     arcWriteRecentInput(positions, archive_, m_hWnd, pages_.ids.control);
-    const int record = job_->recordNumber;
-    if (job_->WriteFields() != 0) return Abandon(0);
-    if (!job_->noImage) {
+    const int record = dbInsertionRecord(-2);
+    if (job_->WriteFields() != 0) return Abandon();
+    CArcDlgInsertSource& source = arcInsertSource();
+    if (!job_->noImage && !source.RecordsOnly()) {
         tagARCRECORDINSERTEDHOOK inserted{};
         inserted.record = static_cast<uint32_t>(record);
         menuCallFirstHook(ARC_HOOK_RECORD_INSERTED, reinterpret_cast<LPARAM>(&inserted));
-        if (job_->StoreImageFile() != 0) return Abandon(0);
+        if (job_->StoreImageFile() != 0) return Abandon();
     }
-    if (arcInsertSource().CopyDocuments() && job_->CopyDocuments() != 1) return Abandon(0);
-    if (!job_->sameValues && arcInsertSource().HasPending()) {
-        if (!ContinueWithNextImage()) Abandon(0);
+    if (source.CopyDocuments() && job_->CopyDocuments() != 1) return Abandon();
+    tagHOSACMD info{};
+    if (HOSAGetOnCommandInfo(3465, &info) && !job_->sourceFilePath.empty())
+        arcRecordCommand(3465, {job_->sourceFilePath});
+    if (!job_->sameValues && source.HasPending()) {
+        if (!ContinueWithNextImage()) Abandon();
         return;
     }
-    job_->imageBuffer = kArcNoImageBuffer;
+    arcSetInsertionImage(kArcNoImageBuffer);
+    archive_->NoteConfirmedInsertion();
     EndDialog(IDOK);
 }
 
 bool CArcDlgInsert::ContinueWithNextImage() {
-    if (arcLockedRecordOp(archive_->Images(), kRecordAdd, arc_insert_dialog::kLockWait) != 0) return false;
-    job_->editing = true;
-    if (!arc_insert_dialog::readRecordId(archive_, &job_->recordNumber) || dbUpdateRec(archive_->Images()) != 0) {
+    const HDBRECORDSET images = archive_->Images();
+    int id = -1;
+    if (arcLockedRecordOp(images, kRecordAdd, arc_insert_dialog::kLockWait) != 0 ||
+        dbGetField(images, archive_->GetFieldName(1, true).c_str(), &id) != 0 || dbUpdateRec(images) != 0) {
         arcUtil().ReportDbError();
+        dbCancelUpdate(images);
         return false;
     }
-    job_->editing = false;
+    dbInsertionRecord(id);
     if (arcImageReplacementRunning()) CopyReplacedRecordToRecentInput();
     if (job_->Step(true, false) < 0) return false;
-    ShowJobValues();
     LayOut();
     ShowJobValues();
     FocusFirstEntry();
@@ -259,7 +259,7 @@ bool CArcDlgInsert::ContinueWithNextImage() {
 
 void CArcDlgInsert::OnNextImage() {
     if (!arcInsertSource().HasPending()) return OnCancel();
-    if (job_->Step(true, false) < 0) return Abandon(0);
+    if (job_->Step(true, false) < 0) return Abandon();
     ShowJobValues();
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -267,19 +267,21 @@ void CArcDlgInsert::OnNextImage() {
 void CArcDlgInsert::OnCancel() {
     DeleteHalfMadeRecord();
     job_->editing = false;
-    job_->imageBuffer = kArcNoImageBuffer;
+    arcSetInsertionImage(kArcNoImageBuffer);
     CDialog::OnCancel();
 }
 
-void CArcDlgInsert::Abandon(int result) {
-    job_->imageBuffer = kArcNoImageBuffer;
+void CArcDlgInsert::Abandon() {
+    arcSetInsertionImage(kArcNoImageBuffer);
     DeleteHalfMadeRecord();
-    EndDialog(result);
+    EndDialog(0);
 }
 
 void CArcDlgInsert::DeleteHalfMadeRecord() {
-    if (job_->recordNumber < 0 || arcImageReplacementRunning()) return;
-    if (arc_insert_dialog::findRecord(archive_, job_->recordNumber)) dbDeleteRec(archive_->Images());
+    const int record = dbInsertionRecord(-2);
+    if (record < 0 || arcImageReplacementRunning()) return;
+    dbInsertionRecord(-1);
+    arcDeleteHalfMadeRecord(*job_, record);
 }
 
 void CArcDlgInsert::OnHelp() {

@@ -50,7 +50,7 @@ private:
     void CopyReplacedRecordToRecentInput();
     // Ends the run without a record: the half-made one is deleted unless an
     // image is being replaced.
-    void Abandon(int result);
+    void Abandon();
     void DeleteHalfMadeRecord();
     // Takes the next pending image for the same dialog: false on a
     // database failure.

@@ -1,7 +1,6 @@
 #include "insert_job.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -47,9 +46,10 @@ std::string keptExtension(const std::string& path) {
     return name.substr(dot);
 }
 
+// A file whose owner may not write it (its read-only attribute).
 bool readOnlyFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 }  // namespace arc_insert_job
@@ -75,7 +75,8 @@ void CArcInsertJob::ClearFieldValues() {
 }
 
 int CArcInsertJob::Step(bool prepare, bool commit) {
-    resave = appGetProfileInt(arcUtil().GetString(4000).c_str(), arcUtil().GetString(4051).c_str(), 0, 3) != 0;
+    resave = arcInsertSource().Resave() ||
+             appGetProfileInt(arcUtil().GetString(4000).c_str(), arcUtil().GetString(4051).c_str(), 0, 3) != 0;
     for (;;) {
         int result = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -118,14 +119,13 @@ int CArcInsertJob::StepOnce(bool prepare, bool commit) {
         if (!editing && ReserveRow() != 0) return Fail(-1);
     }
     if (prepare && TakeItem() != 0) return Fail(-1);
-    if (commit) {
-        ++runningNumber;
-        if (!noImage && bmpGetType(imageBuffer) == 0) {
-            arcMessageBox(3952, nullptr, MB_ICONSTOP, IDOK);
-            return Fail(-1);
-        }
-        if (!arcInsertSource().RecordsOnly() && PlaceFiles() != 0) return Fail(-1);
+    if (commit) ++runningNumber;
+    // An empty image window is refused before its thumbnail is tried.
+    if (!noImage && bmpGetType(imageBuffer) == 0) {
+        arcMessageBox(3952, nullptr, MB_ICONSTOP, IDOK);
+        return Fail(-1);
     }
+    if (commit && !arcInsertSource().RecordsOnly() && PlaceFiles() != 0) return Fail(-1);
     if (noImage) {
         if (thumbnailPicture) GlobalFree(thumbnailPicture);
         thumbnailPicture = nullptr;

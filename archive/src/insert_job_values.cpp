@@ -78,14 +78,22 @@ std::string imageText(WORD buffer, UINT property) {
 
 const char* typeName(int type) {
     switch (type) {
-    case KPX_TYPE_EMPTY: return "Void";
-    case KPX_TYPE_MONO: return "Mono";
-    case KPX_TYPE_RGB: return "RGB";
-    case KPX_TYPE_HSI: return "HSI";
-    case KPX_TYPE_BINARY: return "Binary";
-    case KPX_TYPE_PALETTE: return "Palette";
-    case KPX_TYPE_FFT: return "FFT";
-    default: return "";
+    case KPX_TYPE_EMPTY:
+        return "Void";
+    case KPX_TYPE_MONO:
+        return "Mono";
+    case KPX_TYPE_RGB:
+        return "RGB";
+    case KPX_TYPE_HSI:
+        return "HSI";
+    case KPX_TYPE_BINARY:
+        return "Binary";
+    case KPX_TYPE_PALETTE:
+        return "Palette";
+    case KPX_TYPE_FFT:
+        return "FFT";
+    default:
+        return "";
     }
 }
 
@@ -121,15 +129,33 @@ bool fillSystemField(CArcInsertJob& job, const ARC_FIELD& field, VARIANT& v) {
     const int bytes = bmpGetDimension(buffer, &width, &height);
     const int type = bmpGetType(buffer);
     switch (field.id) {
-    case 3: setText(v, job.targetFileName); return true;
-    case 4: setText(v, imageText(buffer, 1)); return true;
-    case 5: setLong(v, width); return true;
-    case 6: setLong(v, height); return true;
-    case 7: setLong(v, type == KPX_TYPE_BINARY ? 1 : bytes * 8); return true;
-    case 8: setText(v, imageText(buffer, 16)); return true;
-    case 9: setDouble(v, imgGetPropDouble(buffer, 5)); return true;
-    case 14: setText(v, imageText(buffer, 18)); return true;
-    case 17: setText(v, typeName(type)); return true;
+    case 3:
+        setText(v, job.targetFileName);
+        return true;
+    case 4:
+        setText(v, imageText(buffer, 1));
+        return true;
+    case 5:
+        setLong(v, width);
+        return true;
+    case 6:
+        setLong(v, height);
+        return true;
+    case 7:
+        setLong(v, type == KPX_TYPE_BINARY ? 1 : bytes * 8);
+        return true;
+    case 8:
+        setText(v, imageText(buffer, 16));
+        return true;
+    case 9:
+        setDouble(v, imgGetPropDouble(buffer, 5));
+        return true;
+    case 14:
+        setText(v, imageText(buffer, 18));
+        return true;
+    case 17:
+        setText(v, typeName(type));
+        return true;
     case 18:
     case 19: {
         // An image without acquisition time (property 15 unset) gets none
@@ -141,14 +167,23 @@ bool fillSystemField(CArcInsertJob& job, const ARC_FIELD& field, VARIANT& v) {
             setDate(v, field.id == 18 ? arcDayOf(acquired) : arcTimeOfDayOf(acquired));
         return true;
     }
-    case 22: setDouble(v, width * imgGetPropDouble(buffer, 6)); return true;
-    case 23: setDouble(v, height * imgGetPropDouble(buffer, 7)); return true;
-    case 24: setText(v, imgGetUnitXString(buffer)); return true;
+    case 22:
+        setDouble(v, width * imgGetPropDouble(buffer, 6));
+        return true;
+    case 23:
+        setDouble(v, height * imgGetPropDouble(buffer, 7));
+        return true;
+    case 24:
+        setText(v, imgGetUnitXString(buffer));
+        return true;
     case 30:
     case 31:
     case 32:
-    case 33: setDate(v, 0); return true;  // no date for a new record
-    default: return false;
+    case 33:
+        setDate(v, 0);
+        return true; // no date for a new record
+    default:
+        return false;
     }
 }
 
@@ -223,7 +258,7 @@ struct CutField {
     bool withHint;
 };
 
-}  // namespace arc_job_values
+} // namespace arc_job_values
 
 void CArcInsertJob::FillFromImage() {
     using namespace arc_job_values;
@@ -309,8 +344,9 @@ int CArcInsertJob::WriteFields() {
     for (size_t i = 0; i < fields.size() && i < fieldValues.size() && result == 0; ++i) {
         const ARC_FIELD& field = fields[i];
         VARIANT& v = fieldValues[i];
-        if (((field.attributes & kFieldHidden) && field.id != 28) || field.id == 1 || field.id == 26 ||
-            (field.group == 2 && copyValues))
+        // The record's version and flags are written though hidden.
+        if (((field.attributes & kFieldHidden) && field.id != 27 && field.id != 28) || field.id == 1 ||
+            field.id == 26 || (field.group == 2 && copyValues))
             continue;
         switch (field.id) {
         case 20:
@@ -329,7 +365,9 @@ int CArcInsertJob::WriteFields() {
                 continue;
             setDate(v, field.id % 2 == 0 ? arcDayOf(now) : arcTimeOfDayOf(now));
             break;
-        case 3: setText(v, noImage ? "" : targetFileName); break;
+        case 3:
+            setText(v, noImage ? "" : targetFileName);
+            break;
         case 4:
             if (!noImage && nameBecomesTitle(archive)) {
                 std::string name;
@@ -339,7 +377,9 @@ int CArcInsertJob::WriteFields() {
                     setText(v, name);
             }
             break;
-        case 27: setText(v, kRecordFormatVersion); break;
+        case 27:
+            setText(v, kRecordFormatVersion);
+            break;
         case 28:
             setLong(v, (dbGetInsertionSpectrum() != 0 ? kFlagSpectrumRecord : 0) |
                            (!noImage && namedByTemplate(archive) ? kFlagNamedByTemplate : 0));
@@ -359,7 +399,8 @@ int CArcInsertJob::WriteFields() {
             if (!noImage && sourceKind == CArcDlgInsertSource::kBuffers)
                 imgSetFileName(imageBuffer, targetFilePath.c_str());
             break;
-        default: break;
+        default:
+            break;
         }
         // An empty value leaves the column as it is (empty in a new row,
         // the record's own value when an image is replaced).

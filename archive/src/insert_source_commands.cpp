@@ -120,9 +120,11 @@ LRESULT CALLBACK arcCmdInsertFromFiles(tagHOSACMD* command) {
             return 0;
         }
     } else {
+        // A file named relative to where the workbench runs.
         std::error_code error;
-        if (path.empty() || !std::filesystem::is_regular_file(path, error)) return 0;
-        source.AddFile(path);
+        const std::filesystem::path file = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+        if (file.empty() || !std::filesystem::is_regular_file(file, error)) return 0;
+        source.AddFile(file.lexically_normal().string());
         source.SetItemCount(1);
         source.SetMode(CArcDlgInsertSource::kNoDialog);
     }

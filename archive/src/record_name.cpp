@@ -31,7 +31,7 @@ std::tm localParts(time_t when) {
     return parts;
 }
 
-}  // namespace
+} // namespace
 
 DATE arcDayOf(time_t when) {
     const std::tm t = localParts(when);

@@ -1,6 +1,7 @@
 // A second process for the tests of archives shared between processes.
 //   insert <archive> <n> <tag>  inserts n small images named <tag>-<i>
 //   lock <archive> <id> <file>  holds the record's row until the file exists
+//                               (id 0: the insertion lock, the system row)
 //   move <archive> <target>     moves the files of every record to target
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // proposed (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);
     winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
+    arcDefineInsertHooks();
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) return 3;
     if (mode == "insert") {
@@ -38,11 +40,13 @@ int main(int argc, char** argv) {
         }
         std::cout << "inserted" << std::endl;
     } else if (mode == "lock") {
+        const bool system = std::atoi(argv[3]) == 0;
+        const HDBRECORDSET rows = system ? doc->Sys() : doc->Images();
         int found = 0;
-        dbFindFirst(doc->Images(), (std::string("[Record ID] = ") + argv[3]).c_str(), &found);
-        std::cout << "edit " << dbEditRec(doc->Images()) << std::endl;
+        if (!system) dbFindFirst(rows, (std::string("[Record ID] = ") + argv[3]).c_str(), &found);
+        std::cout << "edit " << dbEditRec(rows) << std::endl;
         while (::access(argv[4], F_OK) != 0) ::usleep(20000);
-        dbCancelUpdate(doc->Images());
+        dbCancelUpdate(rows);
     } else if (mode == "move") {
         doc->SelectRecords(doc->RecordCount() - 1, false, false);
         std::cout << "moving " << doc->Selection().Selected().size() << std::endl;
