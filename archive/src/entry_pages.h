@@ -2,6 +2,7 @@
 // The record-entry pages that the insert, edit and query dialogs build at
 // run time: one label and one entry control per field of an archive view,
 // spread over as many tab pages as the dialog's height needs.
+#include <afx/wnd.h>  // the dialogs built on the pages work through CWnd
 #include <windows.h>
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "archive/insertion.h"
 #include "document.h"
+#include "entry_dialog_frame.h"
 #include "fields.h"
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
@@ -39,21 +40,6 @@ constexpr UINT kReplaceCaption = 3826, kReplaceButton = 3827;
 constexpr DWORD kHelpWithCaption = 32229, kHelpInsert = 32096;
 constexpr DWORD kLockWait = 3000;
 
-RECT childRect(HWND dialog, int id) {
-    RECT r{};
-    const HWND child = ::GetDlgItem(dialog, id);
-    if (!child) return r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-bool anyMemo(CArcDoc* archive, const std::vector<ArcEntryField>& fields) {
-    return std::any_of(fields.begin(), fields.end(), [archive](const ArcEntryField& f) {
-        return archive->FieldTable()[static_cast<size_t>(f.position)].type == 12;
-    });
-}
-
 // Makes record id the current row of the images recordset.
 bool findRecord(CArcDoc* archive, int id) {
     int found = 0;
@@ -71,26 +57,15 @@ CArcDlgInsert::CArcDlgInsert(CArcInsertJob* job, CArcDoc* archive, std::string c
 BOOL CArcDlgInsert::OnInitDialog() {
     using namespace arc_insert_dialog;
     CDialog::OnInitDialog();
-    arcEntryLayoutUnits(m_hWnd);
     if (!caption_.empty()) SetWindowText(caption_.c_str());
     pages_.dialog = m_hWnd;
     pages_.dialogId = kTemplateId;
     pages_.fields = arcEntryFieldList(archive_, kInsertView);
-    pages_.tab =
-        ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER | TCS_RAGGEDRIGHT, 0, 0, 10, 10,
-                         m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), nullptr, nullptr);
-    ::SendMessage(pages_.tab, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-
-    const ArcEntryUnits units = arcEntryLayoutUnits();
     const RECT frame = panelFrame();
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    firstTabRect_.left = frame.right - frame.left + 20;
-    firstTabRect_.top = 10;
-    firstTabRect_.right = firstTabRect_.left + units.unit * 370 / 100;
-    if (anyMemo(archive_, pages_.fields)) firstTabRect_.right += units.unit * 22 / 100 + 3;
-    firstTabRect_.bottom = client.bottom - 10;
-    LayOut();
+    arcFrameEntryDialog(pages_, archive_, frame.right - frame.left + 20, frame.bottom - frame.top + 10,
+                        {IDOK, kNextImageId, IDCANCEL, kHelpId});
+    // The pages' controls lie on the tab control.
+    ::SetWindowPos(pages_.tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     if (arcImageReplacementRunning()) {
         SetWindowText(arcUtil().GetString(kReplaceCaption).c_str());
@@ -99,43 +74,18 @@ BOOL CArcDlgInsert::OnInitDialog() {
     }
     ShowJobValues();
     ::EnableWindow(::GetDlgItem(m_hWnd, kNextImageId), !job_->sameValues);
-    FocusFirstEntry();
+    arcFocusFirstEntry(pages_);
     return FALSE;
 }
 
-void CArcDlgInsert::LayOut() {
-    using namespace arc_insert_dialog;
-    pages_.tabRect = firstTabRect_;
-    pages_.pageRect = firstTabRect_;
-    ::SendMessage(pages_.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pages_.pageRect));
+void CArcDlgInsert::RebuildPages() {
+    // The dialog keeps its size: the same fields fill the same pages.
+    const RECT tab = pages_.tabRect;
     ::SendMessage(pages_.tab, TCM_SETCURSEL, 0, 0);
     arcBuildEntryPages(pages_, archive_);
-
-    const RECT frame = panelFrame();
-    const int minimum = std::max<int>(frame.bottom - frame.top + 10, childRect(m_hWnd, kHelpId).bottom);
-    RECT& tab = pages_.tabRect;
-    tab.bottom = std::max<int>(tab.bottom, minimum);
+    pages_.tabRect = tab;
     ::SetWindowPos(pages_.tab, HWND_BOTTOM, tab.left, tab.top, tab.right - tab.left, tab.bottom - tab.top,
                    SWP_NOACTIVATE);
-    MoveButtons(tab.right + 10);
-
-    RECT window{}, client{};
-    ::GetWindowRect(m_hWnd, &window);
-    ::GetClientRect(m_hWnd, &client);
-    const int frameWidth = (window.right - window.left) - (client.right - client.left);
-    const int width = childRect(m_hWnd, IDOK).right + 12 + frameWidth;
-    const int height = ::GetSystemMetrics(SM_CYCAPTION) + std::max<int>(tab.bottom, minimum) + 14;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CenterWindow();
-}
-
-void CArcDlgInsert::MoveButtons(int okLeft) {
-    const int shift = okLeft - arc_insert_dialog::childRect(m_hWnd, IDOK).left;
-    for (int id : {IDOK, kNextImageId, IDCANCEL, kHelpId}) {
-        const RECT r = arc_insert_dialog::childRect(m_hWnd, id);
-        if (const HWND button = ::GetDlgItem(m_hWnd, id))
-            ::SetWindowPos(button, nullptr, r.left + shift, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void CArcDlgInsert::ShowJobValues() {
@@ -158,16 +108,6 @@ void CArcDlgInsert::ShowJobValues() {
             ::SetWindowText(control, text.c_str());
         }
         if (field.id == kNameField) ::EnableWindow(control, !nameByTemplate);
-    }
-}
-
-void CArcDlgInsert::FocusFirstEntry() {
-    for (int i = 0; i < 2 && i < static_cast<int>(pages_.fields.size()); ++i) {
-        const HWND control = ::GetDlgItem(m_hWnd, pages_.ids.control + i);
-        if (!::IsWindowEnabled(control)) continue;
-        ::SetFocus(control);
-        ::SendMessage(control, EM_SETSEL, 0, -1);
-        return;
     }
 }
 
@@ -250,9 +190,9 @@ bool CArcDlgInsert::ContinueWithNextImage() {
     dbInsertionRecord(id);
     if (arcImageReplacementRunning()) CopyReplacedRecordToRecentInput();
     if (job_->Step(true, false) < 0) return false;
-    LayOut();
+    RebuildPages();
     ShowJobValues();
-    FocusFirstEntry();
+    arcFocusFirstEntry(pages_);
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return true;
 }

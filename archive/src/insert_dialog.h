@@ -41,12 +41,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Builds the pages from the first tab and sizes the dialog around them.
-    void LayOut();
-    void MoveButtons(int okLeft);
+    // Builds the pages again in the dialog as it is (the next image).
+    void RebuildPages();
     // Fills the job's values from its image and the defaults and shows them.
     void ShowJobValues();
-    void FocusFirstEntry();
     void CopyReplacedRecordToRecentInput();
     // Ends the run without a record: the half-made one is deleted unless an
     // image is being replaced.
@@ -61,5 +59,4 @@ private:
     CArcDoc* archive_;
     std::string caption_;
     ArcEntryPages pages_;
-    RECT firstTabRect_{};
 };
