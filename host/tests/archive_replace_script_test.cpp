@@ -7,32 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
+#include "emsa_spectrum.h"
 #include "script_test.h"
 #include "two_record_archive.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class ArchiveReplaceScript : public hosttest::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
         hosttest::makeTwoRecordArchive(dir);
-        // An EMSA spectrum of 64 channels, its counts from numpy.
-        const auto written = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys, numpy as np\n"
-             "counts = np.round(100 * np.exp(-((np.arange(64) - 20) / 6.0) ** 2)).astype(int)\n"
-             "head = ['#FORMAT      : EMSA/MAS Spectral Data File', '#VERSION     : 1.0', '#TITLE      : Copper L',\n"
-             "        '#NPOINTS    : 64', '#NCOLUMNS   : 1', '#XUNITS     : eV', '#YUNITS     : counts',\n"
-             "        '#DATATYPE   : Y', '#XPERCHAN   : 10.0', '#OFFSET     : 0.0',\n"
-             "        '#SPECTRUM   : Spectral Data Starts Here']\n"
-             "lines = head + ['%d,' % c for c in counts] + ['#ENDOFDATA   : End Of Data and File']\n"
-             "open(sys.argv[1], 'w', newline='').write('\\r\\n'.join(lines) + '\\r\\n')\n",
-             (dir / "copper.msa").string()});
-        ASSERT_EQ(written.exitCode, 0) << written.err;
+        hosttest::writeCopperSpectrum(dir / "copper.msa");
     }
     std::string sql(const std::string& query) {
         return orvtest::runTool("sqlite3", {(dir / "lab_Records.orr").string(), query}).out;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../emsa_spectrum.h"
 #include "../two_record_archive.h"
 #include "desktop_session.h"
 
@@ -21,19 +22,11 @@ protected:
         DesktopTest::SetUp();
         if (HasFatalFailure()) return;
         hosttest::makeTwoRecordArchive(dir);
+        hosttest::writeCopperSpectrum(dir / "copper.msa");
         const auto made = orvtest::runTool(
             orvtest::kPython,
-            {"-c",
-             "import sys, numpy as np\nfrom PIL import Image\n"
-             "Image.new('L', (70, 40), 99).save(sys.argv[1])\n"
-             "counts = np.round(100 * np.exp(-((np.arange(64) - 20) / 6.0) ** 2)).astype(int)\n"
-             "head = ['#FORMAT      : EMSA/MAS Spectral Data File', '#VERSION     : 1.0', '#TITLE      : Copper L',\n"
-             "        '#NPOINTS    : 64', '#NCOLUMNS   : 1', '#XUNITS     : eV', '#YUNITS     : counts',\n"
-             "        '#DATATYPE   : Y', '#XPERCHAN   : 10.0', '#OFFSET     : 0.0',\n"
-             "        '#SPECTRUM   : Spectral Data Starts Here']\n"
-             "lines = head + ['%d,' % c for c in counts] + ['#ENDOFDATA   : End Of Data and File']\n"
-             "open(sys.argv[2], 'w', newline='').write('\\r\\n'.join(lines) + '\\r\\n')\n",
-             (dir / "wide.tif").string(), (dir / "copper.msa").string()});
+            {"-c", "import sys\nfrom PIL import Image\nImage.new('L', (70, 40), 99).save(sys.argv[1])\n",
+             (dir / "wide.tif").string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     std::string records() {
