@@ -13,6 +13,7 @@
 #include "hosa/file_events.h"
 #include "hosa/arguments.h"
 #include "hosa/hooks.h"
+#include "insert_source.h"
 #include "main_window.h"
 #include "macro_lines.h"
 #include "new_database_dialog.h"
@@ -274,6 +275,8 @@ LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     if (!document || buffer < 1 || buffer >= 0xFFFF) return 0;
     // A macro that gives the values inserts without asking.
     const bool direct = HOSAGetArgCount(command) > 0 && !(command->nArgFlags & 1);
+    // The active image alone: no items of an earlier choice go with it.
+    arcInsertSource().Reset();
     const int inserted =
         document->InsertImage(static_cast<WORD>(buffer), arc_commands::argText(command, 1), direct, nullptr);
     if (inserted == 0) arcRecordCommand(3456, {static_cast<long>(buffer)});

@@ -41,11 +41,21 @@ public:
     int ThumbnailDatabaseCount() const { return thumbDbCount_; }
     bool IsExclusive() const { return exclusive_; }
     bool IsReadOnly() const { return readOnly_; }
+    // Whether the field table holds a user field, and whether a mandatory
+    // user field has no default value (records without the record dialog
+    // would leave it empty).
+    bool HasUserField() const;
+    bool HasEmptyRequiredField() const;
     bool IsClosed() const { return closed_; }
     // Whether any record carries the id of the archive it came from (asked
     // of the database once, when first wanted).
     bool RecordsCarryArchiveId() const;
     void SetReadOnly(bool on) { readOnly_ = on; }
+    // Whether new records start without remembered input: the user's
+    // profile value "IgnoreRecentInputOnFirstInsert" when the archive was
+    // opened, until an insertion is confirmed in the record-entry dialog.
+    bool IgnoresRecentInput() const { return ignoreRecentInput_ != 0; }
+    void NoteConfirmedInsertion() { ignoreRecentInput_ = 0; }
     const std::string& Password() const { return password_; }
     void SetPassword(const std::string& password) { password_ = password; }
     // Closes the images recordset (while the record database is changed)
@@ -136,6 +146,14 @@ public:
     // Command 3458 from any view: the form view of the archive's window loads
     // the selected records' images.
     afx_msg void OnLoadSelectedImages();
+    // Command 3509: the current record's image becomes the image manager's
+    // current image, or the one a macro names.
+    afx_msg void OnReplaceImage();
+    afx_msg void OnUpdateReplaceImage(CCmdUI* cmdUI);
+    // Command 3455 from any view: the edit dialog for the current record
+    // (enabled while there is one).
+    afx_msg void OnEditRecord();
+    afx_msg void OnUpdateEditRecord(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 

@@ -18,7 +18,7 @@ public:
     static constexpr UINT kTemplateId = 111;
     static constexpr UINT kModeTemplateId = 118;
     static constexpr int kListId = 1000, kCheckAllId = 1001, kUncheckAllId = 1002;
-    static constexpr int kModeEachId = 1003, kModeFirstId = 1004, kModeNoneId = 1005;
+    static constexpr int kModeEachId = 1003, kModeFirstId = 1004, kModeNoneId = 1005, kHelpId = 9;
     static constexpr WORD kNoBuffer = 0xFFFF;
 
     // Insertion modes: the record dialog for every item, for the first item
@@ -105,6 +105,9 @@ private:
     std::deque<std::string> files_;
     std::deque<int> records_;
 };
+
+// The entry of an image buffer in dialog 111: " % 3u. " and the title.
+std::string arcInsertSourceEntry(WORD buffer, const std::string& title);
 
 // The module's one insert source.
 CArcDlgInsertSource& arcInsertSource();

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "insert_source.h"
+#include "insert_source_commands.h"
 #include "kpx/buffers.h"
 #include "load_guard.h"
 #include "zylbase/image_buffers.h"
@@ -37,19 +38,30 @@ void ArcDropInsertion::AddBuffer(WORD buffer) {
 
 void ArcDropInsertion::AddFile(const std::string& path) {
     if (!going_) return;
-    if (fileMode_)
-        files_.push_back(path);
-    else if (!InsertFile(path))
-        going_ = false;
+    if (!fileMode_) {
+        if (!InsertFile(path)) going_ = false;
+        return;
+    }
+    CArcDlgInsertSource& source = arcInsertSource();
+    if (files_ == 0) {
+        source.Reset();
+        source.SetKind(CArcDlgInsertSource::kFiles);
+        going_ = source.EnsureScratchBuffer();
+    } else if (files_ == 1) {
+        going_ = source.AskMode(true, archive_) >= 0;
+    }
+    if (!going_) return;
+    source.AddFile(path);
+    source.SetItemCount(++files_);
 }
 
 bool ArcDropInsertion::Finish() {
-    for (const std::string& path : files_)
-        if (!going_ || !InsertFile(path)) {
-            going_ = false;
-            break;
-        }
-    files_.clear();
+    if (files_ > 0) {
+        // A cancelled drop files nothing of what it collected.
+        if (going_) inserted_ += arcInsertPendingItems(archive_);
+        arcInsertSource().Reset();
+        files_ = 0;
+    }
     return inserted_ > 0;
 }
 

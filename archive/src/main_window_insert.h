@@ -1,18 +1,18 @@
 #pragma once
 // Image buffers and image files dropped on an archive window, filed as new
 // records of its archive one after another, with the values the archive
-// gives new records.
+// gives new records. Files go through the insert source: several of them
+// ask how they are filed.
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 class CArcDoc;
 
 class ArcDropInsertion {
 public:
-    // With fileMode the files are collected and filed by Finish; otherwise
-    // each item is filed when it is added.
+    // With fileMode the files are collected in the insert source and filed
+    // by Finish; otherwise each item is filed when it is added.
     ArcDropInsertion(CArcDoc* archive, bool fileMode);
     ~ArcDropInsertion();
     ArcDropInsertion(const ArcDropInsertion&) = delete;
@@ -22,7 +22,8 @@ public:
     bool Going() const { return going_; }
     // An image buffer that holds an image.
     void AddBuffer(WORD buffer);
-    // An image file, loaded into a work buffer of its own.
+    // An image file: filed at once without fileMode, else collected; the
+    // second one asks the insertion mode (a cancel ends the drop).
     void AddFile(const std::string& path);
     // Files the collected files; true when any record was made.
     bool Finish();
@@ -37,5 +38,5 @@ private:
     bool going_ = true;
     WORD work_ = 0xFFFF;
     int inserted_ = 0;
-    std::vector<std::string> files_;
+    int files_ = 0;
 };

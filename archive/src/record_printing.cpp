@@ -8,7 +8,6 @@
 #include <string>
 
 #include "afx/winapp.h"
-#include "afx/wnd.h"
 #include "document.h"
 #include "kpx/buffers.h"
 #include "load_guard.h"

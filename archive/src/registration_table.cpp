@@ -6,10 +6,13 @@
 #include "commands.h"
 #include "maintenance_commands.h"
 #include "module_commands.h"
+#include "insert_source_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
+#include "query_form.h"
 #include "record_bar.h"
 #include "settings_dialog.h"
+#include "spectrum_record.h"
 #include "zylmain/documents.h"
 
 namespace arc_registration {
@@ -37,6 +40,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3452, 32052, 0x0, 10010, kTag, kRouted},
     {3453, 32053, 0x0, 10015, kTag, kRouted},
     {3454, 32054, 0x0, 10020, kTag, kRouted},
+    // The archive document answers 3455 with arcEditRecord.
     {3455, 32055, 0x4008, 10025, kTag, kRouted},
     {3456, 32056, 0x5010, 10030, kTag, &arcCmdInsertImage},
     {3510, 32113, 0x10001000, 10300, kTag, &arcCmdGotoLinkedRecord},
@@ -52,19 +56,19 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3462, 32062, 0x1000d010, 10060, kTag, &arcCmdNewArchive},
     {3463, 32063, 0x10000008, 10065, kTag, &arcCmdNotBuilt},
     {3475, 32075, 0x8, 10070, kTag, &arcCmdNotBuilt},
-    {3464, 32064, 0x5008, 10075, kTag, &arcCmdNotBuilt},
-    {3465, 32065, 0x5010, 10080, kTag, &arcCmdNotBuilt},
+    {3464, 32064, 0x5008, 10075, kTag, &arcCmdInsertFromDocuments},
+    {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},
     {3466, 32066, 0x4008, 10085, kTag, &arcCmdNotBuilt},
     {3467, 32067, 0x5010, 10090, kTag, &arcCmdNotBuilt},
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
     {3468, 32068, 0x8, 10100, kTag, &arcCmdNotBuilt},
-    {3469, 32069, 0x1008, 10105, kTag, &arcCmdNotBuilt},
+    {3469, 32069, 0x1008, 10105, kTag, &arcRunQueryForm},
     {3512, 32202, 0x0, 10310, kTag, &arcCmdNotBuilt},
     {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x10005010, 10120, kTag, &arcCmdArchiveSettings},
-    {3477, 32077, 0x5008, 10125, kTag, &arcCmdNotBuilt},
+    {3477, 32077, 0x5008, 10125, kTag, &arcCmdInsertRecordEntry},
     {3507, 32110, 0x0, 10285, kTag, kRouted},
     {3478, 32078, 0x0, 10130, kTag, kRouted},
     {3480, 32080, 0x0, 10135, kTag, &arcCmdActivateLastArchive},
@@ -141,7 +145,7 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
 const std::vector<UINT>& commandsNotBuilt() {
     static const std::vector<UINT> ids = [] {
         // The routed ones that no window of the module carries out yet.
-        std::vector<UINT> list = {3455, 3509, 3478, 3472, 3500};
+        std::vector<UINT> list = {3455, 3478, 3472, 3500};
         for (const tagHOSAFUNC& row : g_table)
             if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
         return list;

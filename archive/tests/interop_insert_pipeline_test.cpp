@@ -4,11 +4,13 @@
 // decoded by Pillow, and the failures that leave nothing half-made.
 #include <sys/stat.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 
 #include "archive/insertion.h"
 #include "archive_fixture.h"
+#include "commands.h"
 #include "file_buffer.h"
 #include "hosa/hooks.h"
 #include "insert.h"
@@ -17,6 +19,7 @@
 #include "kpx/types.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
 #include "zylutil/profile.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +30,7 @@ class Pipeline : public ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        createArchive("Lab");
+        archive = createArchive("Lab");
         acceptNewVolume();
     }
     void TearDown() override {
@@ -73,6 +76,7 @@ protected:
         return s;
     }
     std::vector<WORD> buffers;
+    std::string archive;
 };
 
 }  // namespace
@@ -160,8 +164,12 @@ TEST_F(Pipeline, ThumbnailsFitTheArchivesSizeClass) {
 }
 
 TEST_F(Pipeline, Records5000And5001GoToThumbnailDatabases1And2) {
-    // The record ids continue after the highest one.
-    query("insert into images (\"Record ID\") values (4999)");
+    // The archive's counter of record ids stands at 5000.
+    int first = -1;
+    ASSERT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &first), 0);
+    arcCloseAllArchives();
+    query("update MSysCounters set NextValue = 5000 where TableName = 'images'");
+    ASSERT_NE(arcOpenArchive(archive), nullptr);
     std::vector<int> ids;
     for (int i = 0; i < 2; ++i) {
         int id = -1;
@@ -170,7 +178,7 @@ TEST_F(Pipeline, Records5000And5001GoToThumbnailDatabases1And2) {
     }
     EXPECT_EQ(ids, (std::vector<int>{5000, 5001}));
     arcCloseAllArchives();
-    EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs1.ort", "select RecordID from Thumbnails1"), "5000\n");
+    EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs1.ort", "select RecordID from Thumbnails1"), "1\n5000\n");
     EXPECT_EQ(sqliteShell(folder("db") + "/Lab_Thumbs2.ort", "select RecordID from Thumbnails2"), "5001\n");
 }
 
@@ -222,11 +230,13 @@ TEST_F(Pipeline, FailuresLeaveNoRecordNoThumbnailAndNoFile) {
     }
     // An FFT image is refused by the record dialog: no record, a refusal.
     boxes.clear();
+    imgSetPropStr(fft, 1, "spectrum");
     ArcCurrentInsertBufferScope current(fft);
     int id = 0;
     EXPECT_EQ(arcInsertWithRecordDialog(&active(), true, &id, false), kArcInsertRefused);
     EXPECT_EQ(id, -1);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Fourier transforms cannot be filed in an archive."});
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"The image spectrum is a Fourier transform and cannot be filed as a record."});
     EXPECT_EQ(query("select count(*) from images"), "0\n");
     imgFree(fft);
 }
@@ -238,12 +248,12 @@ TEST_F(Pipeline, EscapeBetweenImagesKeepsTheRecordsWritten) {
     static HHOSAHOOK press;
     press = menuSetHook(ARC_HOOK_COPY_FILE, [](LPARAM record) -> LRESULT {
         winSetKeyDown(VK_ESCAPE, true);
-        winSetKeyDown(VK_ESCAPE, false);
         return menuCallNextHook(press, record);
     });
     int id = -1;
     EXPECT_EQ(fileFiles(files, &id), 0);
     menuRemoveHook(press);
+    winSetKeyDown(VK_ESCAPE, false);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(query("select \"Record ID\" from images"), "1\n");
     arcInsertSource().Reset();
@@ -262,4 +272,40 @@ TEST_F(Pipeline, InsertionRecordIsReadWithMinusTwoAndClearedWithMinusOne) {
     arcCloseAllArchives();
     EXPECT_EQ(dbInsertImage(buffers.back(), &id, 0), -1) << "no archive";
     EXPECT_EQ(id, -1);
+}
+
+TEST_F(Pipeline, ThumbnailRowFailuresAskToRetry) {
+    int first = -1;
+    ASSERT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &first), 0);
+    const std::string thumbs = folder("db") + "/Lab_Thumbs1.ort";
+    const std::string retry = "The thumbnail of the new record could not be stored. Try again?";
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        bool mendOnSecondBox;
+        int result;
+        std::string records;
+    };
+    const Case cases[] = {
+        {"retried, then cancelled", {IDRETRY, IDCANCEL}, false, -1, "1\n"},
+        {"retried after the cause is gone", {IDRETRY, IDRETRY}, true, 0, "1\n3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The thumbnail table loses its picture column under the archive.
+        sqliteShell(thumbs, "alter table Thumbnails1 rename column Thumbnail to Picture");
+        boxes.clear();
+        answers = c.answers;
+        onBox = [&] {
+            if (c.mendOnSecondBox && boxes.size() == 2)
+                sqliteShell(thumbs, "alter table Thumbnails1 rename column Picture to Thumbnail");
+        };
+        int id = -1;
+        EXPECT_EQ(arcFileBuffer(&active(), makeImage(40, 30), "", &id), c.result);
+        onBox = nullptr;
+        EXPECT_EQ(boxes, std::vector<std::string>(2, retry));
+        EXPECT_EQ(query("select \"Record ID\" from images"), c.records);
+        if (!c.mendOnSecondBox) sqliteShell(thumbs, "alter table Thumbnails1 rename column Picture to Thumbnail");
+        EXPECT_EQ(sqliteShell(thumbs, "select RecordID from Thumbnails1"), c.records);
+    }
 }

@@ -15,6 +15,7 @@
 #include "archive_fixture.h"
 #include "form_view.h"
 #include "gallery_view.h"
+#include "insert_source.h"
 #include "kpx/buffers.h"
 #include "main_window.h"
 #include "sheet_view.h"
@@ -445,6 +446,8 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     const HWND source = dragSource(2048, DRAG_FILESOURCE,
                                    {fileItem((dir / "a.png").string()), fileItem((dir / "notes.txt").string()),
                                     fileItem((dir / "b.tif").string())});
+    // Two image files: the insertion mode is asked (the record dialog for each).
+    dialogs.push_back([](HWND) { return IDOK; });
     EXPECT_EQ(dragAndDrop(source).second, 1);
     EXPECT_EQ(active().RecordCount(), records + 2);
 
@@ -453,10 +456,53 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     answers.push_back(IDNO);
     const std::string a = (dir / "a.png").string(), text = (dir / "notes.txt").string(), b = (dir / "b.tif").string();
     const char* paths[] = {a.c_str(), text.c_str(), b.c_str(), text.c_str()};
+    dialogs.push_back([](HWND) { return IDOK; });
     ASSERT_TRUE(winDropFiles(window().m_hWnd, paths, 4, POINT{10, 10}));
     orvtest::drainQueue();
     EXPECT_EQ(active().RecordCount(), records + 2);
     EXPECT_EQ(boxes.size(), 1u) << "boxes once for the files that are not images";
+}
+
+TEST_F(ArchiveWindowTest, SeveralDroppedFilesAskHowTheyAreFiledOneNever) {
+    createArchive("modes");
+    insertImages(1);
+    const fs::path dir = folder("modes");
+    fs::create_directories(dir);
+    const auto made = orvtest::runTool(orvtest::kPython, {"-c",
+                                                          "import sys\nimport numpy, tifffile\n"
+                                                          "for i in range(3):\n"
+                                                          "    tifffile.imwrite(f'{sys.argv[1]}/{i}.tif', "
+                                                          "numpy.full((8, 10 + i), 40 * i, numpy.uint8))\n",
+                                                          dir.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::string files[] = {(dir / "0.tif").string(), (dir / "1.tif").string(), (dir / "2.tif").string()};
+    const char* paths[] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
+    struct Case {
+        int files;
+        bool asked;
+        int button;  // of the mode dialog
+        int made;
+    };
+    for (const Case& c : {Case{1, false, 0, 1}, Case{3, true, IDOK, 3}, Case{3, true, IDCANCEL, 0}}) {
+        const int before = active().RecordCount();
+        const size_t shownBefore = shown.size();
+        bool modesOffered = false;
+        if (c.asked)
+            dialogs.push_back([&](HWND dialog) {
+                // The archive has no mandatory field without a default: every mode.
+                modesOffered = ::IsWindowEnabled(::GetDlgItem(dialog, 1005)) &&
+                               ::SendDlgItemMessage(dialog, 1003, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                ::SendDlgItemMessage(dialog, 1003, BM_SETCHECK, BST_UNCHECKED, 0);
+                ::SendDlgItemMessage(dialog, 1005, BM_SETCHECK, BST_CHECKED, 0);
+                return c.button;
+            });
+        ASSERT_TRUE(winDropFiles(window().m_hWnd, paths, c.files, POINT{10, 10}));
+        orvtest::drainQueue();
+        EXPECT_EQ(shown.size() - shownBefore, c.asked ? 1u : 0u) << c.files;
+        if (c.asked) EXPECT_TRUE(modesOffered);
+        EXPECT_EQ(active().RecordCount(), before + c.made) << c.files << " files, button " << c.button;
+        EXPECT_FALSE(arcInsertSource().HasPending());
+    }
 }
 
 TEST_F(ArchiveWindowTest, AReadOnlyArchiveTakesNoDrop) {

@@ -158,10 +158,13 @@ shown(3, "03-colour-phases.png", "the colour phases", phases.astype(np.float32),
 
 # 4. The image database.
 titles = ["Cells, maximum projection", "Cells, automatic threshold", "Stained section, median filtered"]
-records = run("sqlite3", str(folder / "lab_Records.orr"), 'select "Record Name" from images order by "Record ID"')
+# Stage 9 files a fourth record; these are the first three.
+records = run("sqlite3", str(folder / "lab_Records.orr"),
+              'select "Record Name" from images where "Record ID" <= 3 order by "Record ID"')
 check(4, "the records' titles (sqlite3) against the three filed images",
       records.returncode == 0 and records.stdout.splitlines() == titles, records.stdout + records.stderr)
-thumbnails = run("sqlite3", str(folder / "lab_Thumbs1.ort"), "select RecordID from Thumbnails1 order by RecordID")
+thumbnails = run("sqlite3", str(folder / "lab_Thumbs1.ort"),
+                 "select RecordID from Thumbnails1 where RecordID <= 3 order by RecordID")
 ids = thumbnails.stdout.split()
 check(4, "thumbnails of the three records (sqlite3)", ids == ["1", "2", "3"], thumbnails.stdout + thumbnails.stderr)
 for record in ids:
@@ -271,6 +274,17 @@ text = unicodedata.normalize("NFKC", run("pdftotext", str(printed[0]), "-").stdo
 places = [text.find(title) for title in titles]
 check(8, "the printout (pdftotext) names the three records in the archive's order",
       all(p >= 0 for p in places) and places == sorted(places), f"{places}")
+
+# 9. The section's file filed from disk: a fourth record whose image file
+# holds the file's pixels.
+filed = run("sqlite3", "-separator", "|", str(folder / "lab_Records.orr"),
+            'select "Image Path", Width, Height from images where "Record ID" = 4')
+fields = filed.stdout.strip().split("|")
+check(9, f"a fourth record (sqlite3) of the section's size {tissue.shape[1]} x {tissue.shape[0]}",
+      len(fields) == 3 and fields[1:] == [str(tissue.shape[1]), str(tissue.shape[0])], filed.stdout + filed.stderr)
+stored = tifffile.imread(folder / fields[0]) if len(fields) == 3 and (folder / fields[0]).is_file() else None
+check(9, "the fourth record's image file (tifffile) holds tissue.tif's pixels",
+      stored is not None and np.array_equal(stored, tissue), None if stored is None else f"{stored.shape}")
 
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")

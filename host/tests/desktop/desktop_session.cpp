@@ -277,7 +277,7 @@ bool newDatabaseWithActiveImage(const std::string& main, const std::string& name
     keys({"Return"});
     if (!gone("^Volume Name$")) return false;
     focus(main);
-    keys({"alt+d", "i"});
+    keys({"alt+d", "i", "a"});
     return true;
 }
 

@@ -76,7 +76,7 @@ protected:
         return main;
     }
 
-    // Database > New Database... and Database > Insert Active Image by
+    // Database > New Database... and Database > Insert > Active Image by
     // keyboard: the database "Cells" in the test's database folder.
     void insertIntoNewDatabase(const std::string& main) {
         ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Cells", dir / "database")) << app->errors();

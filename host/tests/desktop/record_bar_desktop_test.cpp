@@ -59,7 +59,7 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     const std::string main = desktop::startWorkbench(app, dir, {image.string()});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
 
-    // Database > New Database... and Insert Active Image: one record.
+    // Database > New Database... and Insert > Active Image: one record.
     ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Cells", dir / "database")) << app->errors();
     const fs::path records = dir / "database" / "Cells_Records.orr";
     ASSERT_TRUE(desktop::waitFor([&] {

@@ -23,16 +23,22 @@ std::string& okButtonText() {
     return text;
 }
 
+WORD& destinationBuffer() {
+    static WORD buffer = 0;
+    return buffer;
+}
+
 // The packed DIB of the file's first image; null when it is no image file
 // or does not load.
 HGLOBAL loadFileAsDib(const char* path) {
     if (!*path || !docIsImageFile(path, 0, 0)) return nullptr;
-    WORD buffer = imgAlloc(1, 1, 1);
-    if (!buffer) return nullptr;
+    const WORD destination = destinationBuffer();
+    WORD buffer = destination ? destination : imgAlloc(1, 1, 1);
+    if (!buffer || buffer == 0xFFFF) return nullptr;
     BOOL wasPreview = appSetPreviewMode(TRUE);
     HGLOBAL dib = imgLoad(buffer, path) ? bmpToDIB(buffer) : nullptr;
     appSetPreviewMode(wasPreview);
-    imgFree(buffer);
+    if (!destination) imgFree(buffer);
     return dib;
 }
 
@@ -100,5 +106,11 @@ extern "C" UINT_PTR CALLBACK dlgPreviewHookProc(HWND child, UINT message, WPARAM
 }
 
 extern "C" void prvSetOKButtonText(LPCSTR text) { file_preview::okButtonText() = text ? text : ""; }
+
+extern "C" WORD prvSetDestFB(WORD buffer) {
+    const WORD previous = file_preview::destinationBuffer();
+    file_preview::destinationBuffer() = buffer;
+    return previous;
+}
 
 extern "C" HINSTANCE dlgGetPreviewInstance(void) { return baseInstance(); }

@@ -4,6 +4,8 @@
 // active child's menu (shared by its document template) replaces the main
 // menu while it is active.
 #include "afx/frame.h"
+// Callers of the frames' GetActiveView use the view it returns.
+#include "afx/view.h"
 
 class CMDIChildWnd;
 

@@ -15,6 +15,9 @@ UINT_PTR CALLBACK dlgPreviewHookProc(HWND child, UINT message, WPARAM wParam, LP
 // The text of the OK button of the next dialogs the hook runs; null or
 // empty keeps the dialog's own.
 void prvSetOKButtonText(LPCSTR text);
+// The image buffer previews load into (0: a buffer of their own, made and
+// freed for each preview); the buffer set before.
+WORD prvSetDestFB(WORD buffer);
 // The module holding the preview template.
 HINSTANCE dlgGetPreviewInstance(void);
 

@@ -8,7 +8,10 @@
 extern "C" {
 
 // Run the dialog; TRUE when the user confirmed a name: the record's name
-// buffer holds the chosen path and its filter index the chosen filter.
+// buffer holds the chosen path and its filter index the chosen filter. An
+// open dialog with OFN_ALLOWMULTISELECT gives one path alone or the folder
+// followed by the chosen names, each closed by '\0', with a second '\0' at
+// the end.
 // FALSE for Cancel, a null record or a null name buffer (nothing changed),
 // or a path longer than the buffer (the buffer cleared).
 BOOL GetOpenFileNameNew(OPENFILENAME* request);
