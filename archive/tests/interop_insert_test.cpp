@@ -11,6 +11,7 @@
 #include "orvtest/orvtest.h"
 #include "record_files.h"
 #include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ TEST_F(Insertion, RecordFileThumbnailAndLink) {
 TEST_F(Insertion, LinkTravelsWithTheSavedImageAndLeadsBack) {
     CArcDoc& doc = active();
     const WORD image = makeImage(300, 200);
+    imgSetPropStr(image, 1, "Slide");
+    ASSERT_TRUE(doc.Settings().SetColumn3687(1));  // names by the format "%n %i"
     for (int i = 0; i < 3; ++i) ASSERT_EQ(runCommand(&arcCmdInsertImage, {static_cast<long>(image)}), 1);
     ASSERT_EQ(doc.RecordCount(), 3);
     tagDBLINK link{};
@@ -118,12 +121,12 @@ TEST_F(Insertion, LinkTravelsWithTheSavedImageAndLeadsBack) {
     EXPECT_EQ(doc.GetCurrentRecordId(2), 3);
     EXPECT_EQ(dbGotoRecord("[Record ID] = 99"), -1404);
     EXPECT_EQ(dbGotoRecord("1=1) or (1=1"), 0) << "one condition only";
-    // A record's name comes from the name format without a given name.
+    // A record's name comes from the name format: the image's title and the record id.
     int found = 0;
     ASSERT_EQ(dbFindFirst(doc.Images(), "[Record ID] = 2", &found), 0);
     char name[64] = {};
     ASSERT_EQ(dbGetField(doc.Images(), "Record Name", name, 64), 0);
-    EXPECT_STREQ(name, "Photos 2");
+    EXPECT_STREQ(name, "Slide 2");
 }
 
 TEST_F(Insertion, LinkToAnUnknownArchiveIsFollowedOnlyWhenTheUserAgrees) {

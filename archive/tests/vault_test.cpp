@@ -260,15 +260,15 @@ TEST_F(Vault, RecordDataCheckedInAndTakenBack) {
     }
     ASSERT_EQ(arcVaultRegisterFile(data), 0);
     const std::string title = doc.GetFieldName(4, true);
-    EXPECT_EQ(sqliteShell(data, "select [" + title + "] is null, [" + doc.GetFieldName(10, true) + "] from images;"),
-              "1|first\n");
+    EXPECT_EQ(sqliteShell(data, "select [" + title + "], [" + doc.GetFieldName(10, true) + "] from images;"),
+              "first|first\n");
 
     // The archive's row changes; its data file follows with the comment.
     ASSERT_EQ(dbEditRec(doc.Images()), 0);
     ASSERT_EQ(dbSetField(doc.Images(), title.c_str(), "Diatoms"), 0);
     ASSERT_EQ(dbUpdateRec(doc.Images()), 0);
     ASSERT_TRUE(doc.Requery(nullptr, false));
-    EXPECT_EQ(arcCheckInRecordData(id, "automatic update of document attributes"), -1);
+    EXPECT_EQ(arcCheckInRecordData(id, "automatic update of document attributes"), 0);
     EXPECT_EQ(sqliteShell(data, "select [" + title + "] from images;"), "Diatoms\n");
     EXPECT_EQ(vaultProperty(data, "Version"), "2");
     EXPECT_FALSE(writable(data));
