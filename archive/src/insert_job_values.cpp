@@ -98,7 +98,7 @@ const char* typeName(int type) {
 }
 
 // The archive's name-becomes-title switch (its settings column 3691).
-bool nameBecomesTitle(CArcDoc* archive) { return archive->Settings().GetColumn3691() != 0; }
+bool nameBecomesTitle(CArcDoc* archive) { return archive->Settings().GetNameBecomesTitle(); }
 bool namedByTemplate(CArcDoc* archive) { return archive->Settings().GetColumn3687() != 0; }
 
 // The record id of the row of the insertion record number; -1 when it
