@@ -97,7 +97,7 @@ const char* typeName(int type) {
     }
 }
 
-// The archive's name-becomes-title switch (its settings column 3691).
+// The archive's name-becomes-title switch.
 bool nameBecomesTitle(CArcDoc* archive) { return archive->Settings().GetNameBecomesTitle(); }
 bool namedByTemplate(CArcDoc* archive) { return archive->Settings().GetColumn3687() != 0; }
 
