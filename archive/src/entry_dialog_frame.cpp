@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <afx/wnd.h>
+
 #include "document.h"
 
 namespace arc_entry_frame {

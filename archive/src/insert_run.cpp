@@ -148,7 +148,9 @@ int arcInsertWithRecordDialog(CArcDoc* doc, bool updateViews, int* newRecord, bo
     job.AllocateFieldValues();
     const int prepared = job.Step(true, false);
     if (!job.noImage && job.imageBuffer != kArcNoImageBuffer && bmpGetType(job.imageBuffer) == KPX_TYPE_FFT) {
-        arcMessageBox(3994, nullptr, MB_ICONEXCLAMATION, IDOK);
+        char title[260] = {};
+        imgGetPropStr(job.imageBuffer, 1, title, sizeof title);
+        arcMessageWithText(3994, title, MB_ICONEXCLAMATION, IDOK);
         result = kArcInsertRefused;
     } else if (prepared >= 0) {
         arc::ResourceScope resources;

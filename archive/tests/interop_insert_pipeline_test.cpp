@@ -19,6 +19,7 @@
 #include "kpx/types.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
 #include "zylutil/profile.h"
 
 namespace fs = std::filesystem;
@@ -229,11 +230,13 @@ TEST_F(Pipeline, FailuresLeaveNoRecordNoThumbnailAndNoFile) {
     }
     // An FFT image is refused by the record dialog: no record, a refusal.
     boxes.clear();
+    imgSetPropStr(fft, 1, "spectrum");
     ArcCurrentInsertBufferScope current(fft);
     int id = 0;
     EXPECT_EQ(arcInsertWithRecordDialog(&active(), true, &id, false), kArcInsertRefused);
     EXPECT_EQ(id, -1);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Fourier transforms cannot be filed in an archive."});
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"The image spectrum is a Fourier transform and cannot be filed as a record."});
     EXPECT_EQ(query("select count(*) from images"), "0\n");
     imgFree(fft);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "archive_fixture.h"
+#include "commands.h"
 #include "document.h"
 #include "maintenance_commands.h"
 #include "orvtest/orvtest.h"

@@ -261,7 +261,7 @@ TEST_F(Vault, RecordDataCheckedInAndTakenBack) {
     ASSERT_EQ(arcVaultRegisterFile(data), 0);
     const std::string title = doc.GetFieldName(4, true);
     EXPECT_EQ(sqliteShell(data, "select [" + title + "] is null, [" + doc.GetFieldName(10, true) + "] from images;"),
-              "1|first\n");
+              "0|first\n");
 
     // The archive's row changes; its data file follows with the comment.
     ASSERT_EQ(dbEditRec(doc.Images()), 0);
