@@ -53,7 +53,7 @@ bool arcStoreThumbnail(CArcDoc* doc, WORD imageBuffer, int id) {
     if (!doc->OpenThumbnailTable(n - 1)) return false;
     HGLOBAL dib = arcMakeThumbnailDib(imageBuffer, static_cast<WORD>(doc->Settings().GetThumbnailWidth()),
                                       static_cast<WORD>(doc->Settings().GetThumbnailHeight()));
-    HGLOBAL blob = dib ? arcCompressThumbnail(dib, 0, doc->Settings().GetColumn3683()) : nullptr;
+    HGLOBAL blob = dib ? arcCompressThumbnail(dib, 0, kArcThumbnailQuality) : nullptr;
     if (dib) GlobalFree(dib);
     const bool written = blob && arcWriteThumbnailRow(doc->ThumbnailRecordset(n - 1), id, blob, kRecordAdd);
     if (blob) GlobalFree(blob);

@@ -77,6 +77,8 @@ void arcSetImageReplacementRunning(bool running);
 int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int* newRecordId);
 // A 24-bit DIB of the image fitted into width × height, or 0.
 HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height);
+// The JPEG quality of the thumbnails of new records.
+constexpr int kArcThumbnailQuality = 85;
 // Makes, compresses and stores the thumbnail row of a record.
 bool arcStoreThumbnail(CArcDoc* doc, WORD imageBuffer, int id);
 // Writes the link of a record into an image (after removing an old one).

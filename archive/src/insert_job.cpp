@@ -284,7 +284,7 @@ int CArcInsertJob::PlaceFiles() {
 // Compresses the thumbnail picture into the thumbnail database of the
 // record: 0, -1, or kArcThumbnailRowFailed.
 int CArcInsertJob::WriteThumbnail() {
-    HGLOBAL blob = arcCompressThumbnail(thumbnailPicture, 0, 85);
+    HGLOBAL blob = arcCompressThumbnail(thumbnailPicture, 0, kArcThumbnailQuality);
     if (!blob) return -1;
     const int n = (recordNumber - 1) / kThumbsPerDatabase + 1;
     int result = 0;

@@ -243,3 +243,59 @@ TEST_F(EntryDialogTest, AnEmptyMandatoryFieldOnTheThirdPageIsShownAndFocused) {
 }
 
 }  // namespace
+
+TEST_F(EntryDialogTest, AValueNotInThePickListIsOfferedAndKeptOnNo) {
+    useInsertFields(2);
+    ARC_FIELD& listed = field(2002);
+    listed.attributes |= kFieldHasPicklist | 0x10;  // offers unknown values for the list
+    const std::string table = arcUtil().Format(3785, 2002);
+    const DB_FIELDDESC position = arcDescribeField("Position", DB_LONG);
+    const DB_FIELDDESC value = arcDescribeField("Entry 02", DB_TEXT, 50);
+    ASSERT_EQ(dbCreateTable(active().Database(), table.c_str(), &position, nullptr, nullptr), 0);
+    ASSERT_EQ(dbAppendField(active().Database(), table.c_str(), &value), 0);
+    ASSERT_EQ(dbExecSQL(active().Database(), ("insert into [" + table + "] values (1, 'Zeiss');").c_str()), 0);
+    runDialog([&](CArcDlgInsert& dialog, HWND window) {
+        ArcEntryPages& pages = const_cast<ArcEntryPages&>(dialog.Pages());
+        const HWND combo = ::GetDlgItem(window, 1402);
+        char kind[32] = {};
+        ::GetClassName(combo, kind, sizeof kind);
+        EXPECT_STRCASEEQ(kind, "ComboBox");
+        EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 1);
+        ::SetDlgItemText(window, 1400, "named");
+        // An entry of the list is taken without a question.
+        ::SetWindowText(combo, "Zeiss");
+        bool changed = false;
+        EXPECT_TRUE(arcCollectEntryValues(pages, job->fieldValues.data(), &active(), &changed));
+        EXPECT_TRUE(boxes.empty());
+        ::SetWindowText(combo, "Leica");
+        answers.push_back(IDNO);
+        EXPECT_TRUE(arcCollectEntryValues(pages, job->fieldValues.data(), &active(), &changed));
+        EXPECT_EQ(boxes, std::vector<std::string>{arcUtil().Format(3921, "Leica", listed.name)});
+        const VARIANT& value = job->fieldValues[static_cast<size_t>(active().FindFieldIndex(2002))];
+        EXPECT_EQ(value.vt, VT_BSTR);
+        if (value.vt == VT_BSTR) EXPECT_STREQ(value.bstrVal, "Leica");
+        // The same text again is the value before: not offered a second time.
+        EXPECT_TRUE(arcCollectEntryValues(pages, job->fieldValues.data(), &active(), &changed));
+        EXPECT_EQ(boxes.size(), 1u);
+        return IDCANCEL;
+    });
+}
+
+TEST_F(EntryDialogTest, TheLongTextButtonEditsTheMemoInItsOwnDialog) {
+    useInsertFields(2, 1);
+    runDialog([&](CArcDlgInsert&, HWND window) {
+        ::SetDlgItemText(window, 1401, "short");
+        dialogs.push_back([](HWND text) {
+            EXPECT_EQ(arctest::itemText(text, 1000), "short");
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(text, IDCANCEL)));
+            arctest::typeInto(text, 1000, "a much longer text\r\nover two lines");
+            return IDOK;
+        });
+        ::SendMessage(window, WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(window, 1101)));
+        EXPECT_EQ(arctest::itemText(window, 1401), "a much longer text\r\nover two lines");
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, 1401));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(shown.back(), "Entry 01");
+}
