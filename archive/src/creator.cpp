@@ -346,6 +346,14 @@ int CArcDbCreator::CreateThumbnailDatabase(int k, bool acceptExisting) {
     using arc_creator::text;
     thumbDbFileName_ = CArcPaths::ThumbDbFileNameOf(CArcPaths::BaseName(name), k);
     const std::string path = CArcUtil::JoinPath(databaseDirectory, thumbDbFileName_.c_str());
+    // An open archive's creator comes without a workspace of its own.
+    if (!workspace_) {
+        if (arc::createWorkspace(&workspace_) != 0) {
+            arcUtil().ReportDbError();
+            return -1;
+        }
+        ownWorkspace_ = true;
+    }
     HDBDATABASE thumbDb = 0;
     const int created = dbCreateDatabase(&thumbDb, workspace_, path.c_str());
     if (created == 3204 && acceptExisting) return -1203;

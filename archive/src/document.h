@@ -51,6 +51,11 @@ public:
     // of the database once, when first wanted).
     bool RecordsCarryArchiveId() const;
     void SetReadOnly(bool on) { readOnly_ = on; }
+    // Whether new records start without remembered input: the user's
+    // profile value "IgnoreRecentInputOnFirstInsert" when the archive was
+    // opened, until an insertion is confirmed in the record-entry dialog.
+    bool IgnoresRecentInput() const { return ignoreRecentInput_ != 0; }
+    void NoteConfirmedInsertion() { ignoreRecentInput_ = 0; }
     const std::string& Password() const { return password_; }
     void SetPassword(const std::string& password) { password_ = password; }
     // Closes the images recordset (while the record database is changed)
@@ -62,6 +67,9 @@ public:
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
     CArcSelection& Selection() { return selection_; }
+    // Recordsets opened by table name (each at most once per archive),
+    // closed with the archive.
+    std::map<std::string, HDBRECORDSET>& NamedRecordsets() { return namedRecordsets_; }
     // The selection operation on a position, as the views ask for it.
     void SelectRecords(int position, bool replace, bool toggle);
 
@@ -135,6 +143,14 @@ public:
     // Command 3458 from any view: the form view of the archive's window loads
     // the selected records' images.
     afx_msg void OnLoadSelectedImages();
+    // Command 3509: the current record's image becomes the image manager's
+    // current image, or the one a macro names.
+    afx_msg void OnReplaceImage();
+    afx_msg void OnUpdateReplaceImage(CCmdUI* cmdUI);
+    // Command 3455 from any view: the edit dialog for the current record
+    // (enabled while there is one).
+    afx_msg void OnEditRecord();
+    afx_msg void OnUpdateEditRecord(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 

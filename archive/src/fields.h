@@ -16,6 +16,7 @@ struct ARC_FIELD {
     uint32_t attributes;    // bit 0 hidden, 0x20 mandatory, 0x800 set by the upgrade
     uint32_t state;         // run-time flags of the editing code
     char defaultValue[256];
+    char queryText[256];    // the text last typed for the field in the query form
 };
 
 // Attribute bits of ARC_FIELD.

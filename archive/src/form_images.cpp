@@ -107,6 +107,10 @@ int dbLoadImage(WORD imageBuffer, int recordId) {
 
 BEGIN_MESSAGE_MAP(CArcDoc, CDocument)
 ON_COMMAND(3458, &CArcDoc::OnLoadSelectedImages)
+ON_COMMAND(3509, &CArcDoc::OnReplaceImage)
+ON_UPDATE_COMMAND_UI(3509, &CArcDoc::OnUpdateReplaceImage)
+ON_COMMAND(3455, &CArcDoc::OnEditRecord)
+ON_UPDATE_COMMAND_UI(3455, &CArcDoc::OnUpdateEditRecord)
 END_MESSAGE_MAP()
 
 void CArcDoc::OnLoadSelectedImages() {

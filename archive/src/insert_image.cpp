@@ -1,11 +1,13 @@
-// Inserting an image as a new record, offered first to the handlers of the
-// host hook of insertions.
+// Inserting an image as a new record: directly, through the record-entry
+// dialog, or offered first to the handlers of the host hook of insertions.
 #include "archive/insertion.h"
 #include "document.h"
 #include "hosa/hooks.h"
 #include "insert.h"
+#include "insert_source.h"
 #include "insert_vault.h"
 #include "record_ops.h"
+#include "zylbase/image_properties.h"
 
 namespace arc_insert_image {
 
@@ -13,32 +15,71 @@ LRESULT raiseHook(tagARCINSERTHOOK& record) {
     return menuCallFirstHook(ARC_HOOK_INSERTION, reinterpret_cast<LPARAM>(&record));
 }
 
+// A user field that must be filled and has no default.
+bool hasEmptyRequiredField(const CArcDoc& doc) {
+    for (const ARC_FIELD& field : doc.FieldTable())
+        if (field.group == 2 && (field.attributes & kFieldMandatory) && !field.defaultValue[0]) return true;
+    return false;
+}
+
+// Whether the pending items of the insert source are filed without asking.
+bool batchWithoutDialog(const CArcDoc& doc) {
+    const CArcDlgInsertSource& source = arcInsertSource();
+    if (source.Mode() != CArcDlgInsertSource::kNoDialog) return false;
+    return (source.ItemCount() > 1 && !hasEmptyRequiredField(doc)) || source.Kind() == CArcDlgInsertSource::kRecords;
+}
+
+// The image's title stands for the record name given for the insertion,
+// for its duration.
+class TitleScope {
+public:
+    TitleScope(WORD buffer, const std::string& name) : buffer_(buffer), active_(!name.empty()) {
+        if (!active_) return;
+        imgGetPropStr(buffer_, 1, kept_, sizeof kept_);
+        imgSetPropStr(buffer_, 1, name.c_str());
+    }
+    ~TitleScope() {
+        if (active_) imgSetPropStr(buffer_, 1, kept_);
+    }
+    TitleScope(const TitleScope&) = delete;
+    TitleScope& operator=(const TitleScope&) = delete;
+
+private:
+    WORD buffer_;
+    bool active_;
+    char kept_[260] = {};
+};
+
 }  // namespace arc_insert_image
 
 int CArcDoc::InsertImage(WORD imageBuffer, const std::string& name, bool direct, int* newRecordId) {
-    using arc_insert_image::raiseHook;
-    tagARCINSERTHOOK hook{};
-    hook.phase = 1;
-    // An insertion no handler takes belongs to the record-entry dialog; the
-    // module has none yet, so it inserts the record with its default values.
-    const bool taken = !direct && raiseHook(hook);
+    using namespace arc_insert_image;
+    ArcCurrentInsertBufferScope current(imageBuffer);
+    TitleScope title(imageBuffer, name);
     int id = -1;
-    if (arcInsertRecord(this, imageBuffer, name, &id) != 0) return -1;
-    bool kept = true;
-    if (taken) {
-        hook = tagARCINSERTHOOK{};
-        hook.recordId = id;
-        raiseHook(hook);
-        kept = hook.answer == 1;
+    if (direct || batchWithoutDialog(*this)) {
+        if (arcInsertRecord(this, 0, nullptr, &id, false, false) != 0) return -1;
+    } else {
+        tagARCINSERTHOOK hook{};
+        hook.phase = 1;
+        if (!raiseHook(hook)) {
+            const int result = arcInsertWithRecordDialog(this, true, &id, false);
+            if (result != 0) return result;
+        } else {
+            if (arcInsertRecord(this, 0, nullptr, &id, false, false) != 0) return -1;
+            hook = tagARCINSERTHOOK{};
+            hook.recordId = id;
+            raiseHook(hook);
+            if (hook.answer != 1) {
+                // The images recordset sees the new row once it is read again.
+                dbRequery(images_);
+                CArcFileOpQuestions questions;
+                CArcRecordFileOp(id, this, &questions, 0, 0, false, -1).Delete();
+                Requery(("[" + GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
+                return 2;
+            }
+        }
     }
-    if (!kept) {
-        // The images recordset sees the new row once it is read again.
-        dbRequery(images_);
-        CArcFileOpQuestions questions;
-        CArcRecordFileOp(id, this, &questions, 0, 0, false, -1).Delete();
-    }
-    Requery(("[" + GetFieldName(1, true) + "] = " + std::to_string(id)).c_str(), false);
-    if (!kept) return 2;
     arcRegisterInsertedRecord(this, id);
     if (newRecordId) *newRecordId = id;
     return 0;

@@ -1,6 +1,7 @@
 #include "insert_mode_dialog.h"
 
 #include <afx/mdi.h>
+#include <afx/view.h>
 #include <afx/winapp.h>
 
 #include "document.h"

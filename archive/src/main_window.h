@@ -47,6 +47,10 @@ public:
     // Closes the window, asking first (string 3938) when ask is set and
     // Shift is not held: 1 closed, else the answer that kept it open.
     int CloseArchiveWindow(bool ask);
+    // A new record for the spectrum being inserted, through the
+    // record-entry dialog; true when the dialog ended with OK (the new
+    // record is then current).
+    bool InsertSpectrumRecord();
     // The record position a drag from the form view serves, -1 otherwise.
     int DragRecordPosition() const { return dragRecord_; }
 

@@ -9,6 +9,7 @@
 
 #include "archive/insertion.h"
 #include "commands.h"
+#include "insert.h"
 #include "hosa/file_events.h"
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
@@ -279,6 +280,7 @@ DWORD arcModuleInit(HINSTANCE instance) {
     am::g_hooks.options = menuSetHook(MH_OPTIONCOMMAND, &am::onOptionCommand);
     if (!am::g_hooks.funcs || !am::g_hooks.ui || !am::g_hooks.options) return 0;
     menuInitHook(ARC_HOOK_INSERTION, nullptr);
+    arcDefineInsertHooks();
     if (dbInitLibrary() != 0) return 0;
     arcSetPrintProcedures(true);
     if (!am::registerFileTypes()) return 0;
@@ -306,6 +308,7 @@ void arcModuleExit() {
         *hook = nullptr;
     }
     menuExitHook(ARC_HOOK_INSERTION);
+    arcRemoveInsertHooks();
     arcFreeCompression();
     arc::closeEngine();
     dbExitLibrary();

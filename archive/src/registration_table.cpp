@@ -4,12 +4,15 @@
 
 #include "change_password.h"
 #include "commands.h"
+#include "maintenance_commands.h"
 #include "module_commands.h"
 #include "insert_source_commands.h"
 #include "move_dialog.h"
 #include "open_documents.h"
+#include "query_form.h"
 #include "record_bar.h"
 #include "settings_dialog.h"
+#include "spectrum_record.h"
 #include "zylmain/documents.h"
 
 namespace arc_registration {
@@ -37,10 +40,11 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3452, 32052, 0x0, 10010, kTag, kRouted},
     {3453, 32053, 0x0, 10015, kTag, kRouted},
     {3454, 32054, 0x0, 10020, kTag, kRouted},
+    // The archive document answers 3455 with arcEditRecord.
     {3455, 32055, 0x4008, 10025, kTag, kRouted},
     {3456, 32056, 0x5010, 10030, kTag, &arcCmdInsertImage},
     {3510, 32113, 0x10001000, 10300, kTag, &arcCmdGotoLinkedRecord},
-    {3511, 32114, 0x4000, 10305, kTag, &arcCmdNotBuilt},
+    {3511, 32114, 0x4000, 10305, kTag, &arcCmdTakeOverRecentInput},
     {3509, 32112, 0x10004010, 10295, kTag, kRouted},
     // The archive core carries out deleting, filtering, repeating a query,
     // moving files, deleting the archive and checking in itself.
@@ -59,12 +63,12 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
     {3468, 32068, 0x8, 10100, kTag, &arcCmdNotBuilt},
-    {3469, 32069, 0x1008, 10105, kTag, &arcCmdNotBuilt},
+    {3469, 32069, 0x1008, 10105, kTag, &arcRunQueryForm},
     {3512, 32202, 0x0, 10310, kTag, &arcCmdNotBuilt},
     {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x10005010, 10120, kTag, &arcCmdArchiveSettings},
-    {3477, 32077, 0x5008, 10125, kTag, &arcCmdNotBuilt},
+    {3477, 32077, 0x5008, 10125, kTag, &arcCmdInsertRecordEntry},
     {3507, 32110, 0x0, 10285, kTag, kRouted},
     {3478, 32078, 0x0, 10130, kTag, kRouted},
     {3480, 32080, 0x0, 10135, kTag, &arcCmdActivateLastArchive},
@@ -89,7 +93,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3501, 32092, 0x1000c000, 10255, kTag, &arcCmdMoveFiles},
     {3504, 32104, 0x200, 10270, kTag, &byKeyInArchiveWindow<&arcCmdRequery>},
     {3505, 32108, 0x1000c010, 10275, kTag, &arcCmdDeleteArchive},
-    {3506, 32109, 0x1000c010, 10280, kTag, &arcCmdNotBuilt},
+    {3506, 32109, 0x1000c010, 10280, kTag, &arcCmdRepairDatabase},
     {3513, 32203, 0x0, 10315, kTag, &arcCmdEasyMenu},
     {3515, 32223, 0x80, 10320, kTag, &arcCmdCheckInDocuments},
 };
@@ -141,7 +145,7 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
 const std::vector<UINT>& commandsNotBuilt() {
     static const std::vector<UINT> ids = [] {
         // The routed ones that no window of the module carries out yet.
-        std::vector<UINT> list = {3455, 3509, 3478, 3472, 3500};
+        std::vector<UINT> list = {3455, 3478, 3472, 3500};
         for (const tagHOSAFUNC& row : g_table)
             if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
         return list;

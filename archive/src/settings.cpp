@@ -66,6 +66,7 @@ bool CArcDbSettings::Load(CArcDoc* document) {
     volumePathSwitch_ = ReadLong(3692, 0, false);
     nameByFormat_ = ReadLong(3687, 0, false);
     nameFormat_ = ReadText(3688, "%n %i", false);
+    nameBecomesTitle_ = ReadLong(3685, 0, false);
     switch3691_ = ReadLong(3691, arc_settings::userProfileInt(4054, 1, 1), false);
     switch3693_ = ReadLong(3693, arc_settings::userProfileInt(4055, 1, 1), false);
     limitMode_ = static_cast<WORD>(ReadLong(3689, 0, false));

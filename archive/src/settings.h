@@ -34,6 +34,8 @@ public:
     WORD GetColumn3693() const { return static_cast<WORD>(switch3693_); }
     WORD GetColumn3692() const { return static_cast<WORD>(volumePathSwitch_); }
     const std::string& GetNameFormat() const { return nameFormat_; }
+    // Whether a record's name is its image's title too.
+    bool GetNameBecomesTitle() const { return nameBecomesTitle_ != 0; }
     const std::string& GetImageDirectory() const { return imageDirectory_; }
     HDBRECORDSET GetRecordset() const { return recordset_; }
 
@@ -53,6 +55,7 @@ public:
     bool SetColumn3687(WORD value);
     bool SetColumn3691(WORD value);
     bool SetColumn3693(WORD value);
+    bool SetNameBecomesTitle(bool on);
     // Reads the volume size, the naming and the deletion limit afresh.
     void RereadVolumeSize();
     void RereadNaming();
@@ -84,6 +87,7 @@ private:
     WORD fileType_ = 14, fileSubType_ = 0, quality_ = 75, recordLimit_ = 1, limitMode_ = 0;
     int volumeSize_ = 600;
     int nameByFormat_ = 0;
+    int nameBecomesTitle_ = 0;
     int switch3691_ = 1, switch3693_ = 1;
     std::string nameFormat_ = "%n %i";
     std::string imageDirectory_;

@@ -149,29 +149,3 @@ void CArcDlgDbSettings::OnOK() {
     limitMode = static_cast<WORD>(mode ? mode - 1011 : 0);
     EndDialog(IDOK);
 }
-
-LRESULT CALLBACK arcCmdArchiveSettings(tagHOSACMD* command) {
-    CArcDoc* doc = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!doc) return 0;
-    CArcDbSettings& settings = doc->Settings();
-    arc::ResourceScope resources;
-    CArcDlgDbSettings dialog;
-    dialog.doc = doc;
-    dialog.thumbnailSize = settings.GetThumbnailSize();
-    dialog.fileType = settings.GetColumn3681();
-    dialog.fileSubType = settings.GetColumn3682();
-    dialog.quality = settings.GetColumn3683();
-    dialog.imageDirectory = settings.GetImageDirectory();
-    if (dialog.DoModal() != IDOK) return 0;
-    bool stored = settings.SetThumbnailSize(dialog.thumbnailSize) && settings.SetColumn3681(dialog.fileType) &&
-                  settings.SetColumn3682(dialog.fileSubType) && settings.SetColumn3683(dialog.quality) &&
-                  settings.SetColumn3687(static_cast<WORD>(dialog.nameByFormat)) &&
-                  settings.SetNameFormat(dialog.nameFormat) &&
-                  settings.SetColumn3691(static_cast<WORD>(dialog.switch3691)) &&
-                  settings.SetColumn3693(static_cast<WORD>(dialog.switch3693)) &&
-                  settings.SetColumn3689(dialog.limitMode) && settings.SetColumn3690(dialog.recordLimit);
-    if (stored && dialog.imageDirectory != settings.GetImageDirectory())
-        stored = settings.SetImageDirectory(dialog.imageDirectory);
-    return stored ? 1 : 0;
-}

@@ -43,4 +43,8 @@ private:
     double volumeSizeField_ = 600;
 };
 
+// Command 3476: the active archive's settings, from the dialog or from a
+// macro's arguments (four numbers: thumbnail size, file type, subtype and
+// quality; then the volume directory, kept when empty); recorded with
+// them. 1 when they were stored.
 LRESULT CALLBACK arcCmdArchiveSettings(tagHOSACMD* command);

@@ -25,6 +25,7 @@ bool CArcDbSettings::SetColumn3687(WORD value) { return Store(3687, value ? 1 : 
 
 bool CArcDbSettings::SetColumn3691(WORD value) { return Store(3691, value ? 1 : 0, true, &switch3691_); }
 
+bool CArcDbSettings::SetNameBecomesTitle(bool on) { return Store(3685, on ? 1 : 0, true, &nameBecomesTitle_); }
 bool CArcDbSettings::SetColumn3693(WORD value) { return Store(3693, value ? 1 : 0, true, &switch3693_); }
 
 void CArcDbSettings::RereadVolumeSize() {
@@ -35,6 +36,7 @@ void CArcDbSettings::RereadNaming() {
     if (!Open()) return;
     nameByFormat_ = ReadLong(3687, 0, false);
     nameFormat_ = ReadText(3688, "%n %i", false);
+    nameBecomesTitle_ = ReadLong(3685, 0, false);
     switch3691_ = ReadLong(3691, switch3691_, false);
     switch3693_ = ReadLong(3693, switch3693_, false);
 }

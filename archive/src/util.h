@@ -123,7 +123,8 @@ public:
     // quotes.
     int MessageWithName(UINT id, const std::string& name, UINT type) const;
     static bool IsFixedPath(const std::string& path);
-    // The machine's name ("" when unknown).
+    // The machine's name: the registry's computer name, else the host
+    // name ("" when unknown).
     static std::string GetComputerName();
 
     // The module's modeless status window (dialog 114) with a text, made

@@ -102,6 +102,17 @@ int CArcUtil::MessageWithName(UINT id, const std::string& name, UINT type) const
 }
 
 std::string CArcUtil::GetComputerName() {
+    // The name the system keeps in its registry, as stations know each
+    // other; else the host name.
+    HKEY key = nullptr;
     char name[261] = {};
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName", 0,
+                     KEY_READ, &key) == ERROR_SUCCESS) {
+        DWORD size = sizeof name - 1;
+        const LONG read = RegQueryValueEx(key, "ComputerName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size);
+        RegCloseKey(key);
+        if (read == ERROR_SUCCESS && name[0]) return name;
+        name[0] = 0;
+    }
     return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
 }

@@ -94,8 +94,8 @@ int arcCheckInRecordData(int recordId, const std::string& comment) {
         CArcCheckOutDb data(doc);  // closed before the file goes back
         made = data.Create(local) && data.AddCurrentRecord();
     }
-    if (made) arcCheckIn(ref, comment);
-    return -1;
+    if (!made) return -1;
+    return arcCheckIn(ref, comment) == 0 ? 0 : -1;
 }
 
 void arcCheckInCheckedOutDocuments(CArcDoc* doc) {

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "hosa/arguments.h"
+#include "insert.h"
 #include "module_state.h"
 #include "orvtest/orvtest.h"
 #include "texts.h"
@@ -14,10 +15,13 @@ void ArchiveTest::SetUp() {
     arc::setLastQueryKind(0);
     // New archives go straight into the image directory given.
     appWriteProfileInt("Database", "VolumeSize", 0, 1);
+    // The hooks the module defines at its start (the file copy of new records).
+    arcDefineInsertHooks();
 }
 
 void ArchiveTest::TearDown() {
     arcCloseAllArchives();
+    arcRemoveInsertHooks();
     arc::closeEngine();
     dbExitLibrary();
 }

@@ -1,6 +1,7 @@
 // A second process for the tests of archives shared between processes.
 //   insert <archive> <n> <tag>  inserts n small images named <tag>-<i>
 //   lock <archive> <id> <file>  holds the record's row until the file exists
+//                               (id 0: the insertion lock, the system row)
 //   move <archive> <target>     moves the files of every record to target
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "file_buffer.h"
 #include "archive/selection.h"
 #include "commands.h"
 #include "document.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     // proposed (no one watches this process).
     winSetMessageBoxHandler([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDYES; }, nullptr);
     winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
+    arcDefineInsertHooks();
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) return 3;
     if (mode == "insert") {
@@ -33,15 +36,17 @@ int main(int argc, char** argv) {
             bmpWritePixel(image, i % 16, i / 16 % 16, 200, 1);
             int id = -1;
             const std::string name = std::string(argv[4]) + "-" + std::to_string(i);
-            if (arcInsertRecord(doc, image, name, &id) != 0) return 4;
+            if (arcFileBuffer(doc, image, name, &id) != 0) return 4;
         }
         std::cout << "inserted" << std::endl;
     } else if (mode == "lock") {
+        const bool system = std::atoi(argv[3]) == 0;
+        const HDBRECORDSET rows = system ? doc->Sys() : doc->Images();
         int found = 0;
-        dbFindFirst(doc->Images(), (std::string("[Record ID] = ") + argv[3]).c_str(), &found);
-        std::cout << "edit " << dbEditRec(doc->Images()) << std::endl;
+        if (!system) dbFindFirst(rows, (std::string("[Record ID] = ") + argv[3]).c_str(), &found);
+        std::cout << "edit " << dbEditRec(rows) << std::endl;
         while (::access(argv[4], F_OK) != 0) ::usleep(20000);
-        dbCancelUpdate(doc->Images());
+        dbCancelUpdate(rows);
     } else if (mode == "move") {
         doc->SelectRecords(doc->RecordCount() - 1, false, false);
         std::cout << "moving " << doc->Selection().Selected().size() << std::endl;

@@ -89,7 +89,9 @@ protected:
     void insertImagesAndOneWithout() {
         acceptNewVolume();
         for (int width : {300, 400, 250}) {
-            ASSERT_EQ(runCommand(&arcCmdInsertImage, {static_cast<long>(makeImage(width, 120))}), 1);
+            ASSERT_EQ(runCommand(&arcCmdInsertImage,
+                                 {static_cast<long>(makeImage(width, 120)), "width " + std::to_string(width)}),
+                      1);
         }
         addRecords(active(), 1, 4);
         ASSERT_TRUE(active().Requery(nullptr, false));

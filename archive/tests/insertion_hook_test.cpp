@@ -89,16 +89,20 @@ TEST_F(InsertionHook, ARecordTheHandlerDoesNotKeepGoesWithItsFiles) {
     EXPECT_EQ(sqliteShell(folder("db") + "/Hooked_Thumbs1.ort", "select RecordID from Thumbnails1"), "1\n");
 }
 
-TEST_F(InsertionHook, WithoutATakerTheRecordIsInsertedWithItsDefaults) {
+TEST_F(InsertionHook, WithoutATakerTheRecordEntryDialogDecides) {
     for (bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "a handler that declines" : "no handler");
         const auto before = active().RecordCount();
         g_seen = Seen{};
         g_seen.takes = 0;
         if (joined) join();
-        EXPECT_EQ(insertAsked(), 1);
+        // The user cancels the record-entry dialog: no record.
+        answerEachDialog = [](HWND) { return IDCANCEL; };
+        EXPECT_EQ(insertAsked(), 0);
+        answerEachDialog = nullptr;
         EXPECT_EQ(g_seen.calls.size(), joined ? 1u : 0u) << "only phase 1";
-        EXPECT_EQ(active().RecordCount(), before + 1);
+        EXPECT_EQ(active().RecordCount(), before);
+        EXPECT_EQ(dbInsertionRecord(-2), -1);
     }
 }
 

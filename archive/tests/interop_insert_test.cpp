@@ -11,6 +11,7 @@
 #include "orvtest/orvtest.h"
 #include "record_files.h"
 #include "zylbase/image_files.h"
+#include "zylbase/image_properties.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ TEST_F(Insertion, RecordFileThumbnailAndLink) {
 TEST_F(Insertion, LinkTravelsWithTheSavedImageAndLeadsBack) {
     CArcDoc& doc = active();
     const WORD image = makeImage(300, 200);
+    // Records named by the name template: the image's title and the record id.
+    ASSERT_TRUE(doc.Settings().SetColumn3687(1));
+    imgSetPropStr(image, 1, "Photos");
     for (int i = 0; i < 3; ++i) ASSERT_EQ(runCommand(&arcCmdInsertImage, {static_cast<long>(image)}), 1);
     ASSERT_EQ(doc.RecordCount(), 3);
     tagDBLINK link{};
@@ -118,7 +122,7 @@ TEST_F(Insertion, LinkTravelsWithTheSavedImageAndLeadsBack) {
     EXPECT_EQ(doc.GetCurrentRecordId(2), 3);
     EXPECT_EQ(dbGotoRecord("[Record ID] = 99"), -1404);
     EXPECT_EQ(dbGotoRecord("1=1) or (1=1"), 0) << "one condition only";
-    // A record's name comes from the name format without a given name.
+    // A record's name comes from the name format: "%n %i" by default.
     int found = 0;
     ASSERT_EQ(dbFindFirst(doc.Images(), "[Record ID] = 2", &found), 0);
     char name[64] = {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "file_buffer.h"
 #include "archive/insertion.h"
 #include "archive_fixture.h"
 #include "commands.h"
@@ -79,7 +80,7 @@ TEST_F(RecordLock, TheInsertionRecordIsReadSetAndCleared) {
     std::filesystem::create_directories(folder("images"));
     acceptNewVolume();
     int id = -1;
-    ASSERT_EQ(arcInsertRecord(&active(), image, "new", &id), 0);
+    ASSERT_EQ(arcFileBuffer(&active(), image, "new", &id), 0);
     EXPECT_EQ(id, 4);
     EXPECT_EQ(dbInsertionRecord(-2), -1);
     imgFree(image);

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "file_buffer.h"
 #include "archive/selection.h"
 #include "archive_fixture.h"
 #include "commands.h"
@@ -37,7 +38,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             bmpWritePixel(image, i % 24, 3, 100 + i, 1);
             int id = -1;
-            ASSERT_EQ(arcInsertRecord(&active(), image, "", &id), 0);
+            ASSERT_EQ(arcFileBuffer(&active(), image, "", &id), 0);
         }
         ASSERT_TRUE(active().Requery(nullptr, false));
     }

@@ -3,6 +3,7 @@
 // lines and drawing thumbnails.
 #include <filesystem>
 
+#include "file_buffer.h"
 #include "archive/links.h"
 #include "archive/record_paths.h"
 #include "archive/selection.h"
@@ -145,7 +146,7 @@ TEST_F(Utilities, ImageFileCallbackAndDocumentsPath) {
     const WORD image = imgAlloc(20, 10, 1);
     int id = -1;
     acceptNewVolume();
-    ASSERT_EQ(arcInsertRecord(&active(), image, "one", &id), 0);
+    ASSERT_EQ(arcFileBuffer(&active(), image, "one", &id), 0);
     imgFree(image);
     ASSERT_TRUE(active().Requery(nullptr, false));
     EXPECT_EQ(dbSetCallBack(2, &answerPath), -1);

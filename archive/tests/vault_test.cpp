@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_buffer.h"
 #include "archive_fixture.h"
 #include "checkout_db.h"
 #include "com/vault.h"
@@ -80,7 +81,7 @@ protected:
         createArchive("Vaulted");
         image = imgAlloc(40, 20, 1);
         acceptNewVolume();
-        ASSERT_EQ(arcInsertRecord(&active(), image, "first", &id), 0);
+        ASSERT_EQ(arcFileBuffer(&active(), image, "first", &id), 0);
         ASSERT_TRUE(active().Requery(nullptr, false));
         ArcFileRef ref;
         ref.recordId = id;
@@ -260,7 +261,7 @@ TEST_F(Vault, RecordDataCheckedInAndTakenBack) {
     ASSERT_EQ(arcVaultRegisterFile(data), 0);
     const std::string title = doc.GetFieldName(4, true);
     EXPECT_EQ(sqliteShell(data, "select [" + title + "] is null, [" + doc.GetFieldName(10, true) + "] from images;"),
-              "1|first\n");
+              "0|first\n");
 
     // The archive's row changes; its data file follows with the comment.
     ASSERT_EQ(dbEditRec(doc.Images()), 0);

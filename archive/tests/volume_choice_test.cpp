@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_buffer.h"
 #include "archive/selection.h"
 #include "archive_fixture.h"
 #include "insert.h"
@@ -33,7 +34,7 @@ protected:
         image = imgAlloc(24, 16, 1);
         int id = -1;
         acceptNewVolume();
-        ASSERT_EQ(arcInsertRecord(&active(), image, "", &id), 0);
+        ASSERT_EQ(arcFileBuffer(&active(), image, "", &id), 0);
         ASSERT_TRUE(active().Requery(nullptr, false));
         // The first volume: where the archive's files go now.
         std::string name;
@@ -156,7 +157,7 @@ TEST_F(VolumeChoice, AMoveContinuesOnTheNextVolume) {
     CArcDoc& doc = active();
     for (int i = 0; i < 2; ++i) {
         int id = -1;
-        ASSERT_EQ(arcInsertRecord(&doc, image, "", &id), 0);
+        ASSERT_EQ(arcFileBuffer(&doc, image, "", &id), 0);
     }
     ASSERT_TRUE(doc.Requery(nullptr, false));
     // The target volume is full.

@@ -26,5 +26,13 @@ extern "C" {
 // The record being inserted (-1 while none is); value replaces it when it
 // is -1 or greater, -2 only reads it.
 int dbInsertionRecord(int value);
+// Files an image buffer into the active archive without dialog: 0 on
+// success (the record in *record when given), -1 on failure or without an
+// archive. With requeryOnly the archive's views are refreshed without
+// moving to the new record.
+int dbInsertImage(uint16_t imageBuffer, int32_t* record, int32_t requeryOnly);
+// The image buffer of the insertion being prepared (0xFFFF when none), for
+// macros run during an insertion.
+uint32_t dbGetInsertionImage();
 
 }  // extern "C"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 TEST(OleDateTime, DaysFrom1899WithForwardTimeBeforeTheBase) {
     struct Case {
         int y, mo, d, h, mi, s;
@@ -67,4 +70,57 @@ TEST(OleDateTime, InvalidValuesAndParsing) {
         else EXPECT_EQ(p.GetStatus(), COleDateTime::invalid);
     }
     EXPECT_EQ(COleDateTime(2024, 3, 5, 14, 7, 9).Format(), "3/5/2024 2:07:09 PM");
+}
+
+namespace {
+
+// Sets LC_ALL for one test and restores it.
+class LocaleVariable {
+public:
+    explicit LocaleVariable(const char* value) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old, had_ = true;
+        setenv("LC_ALL", value, 1);
+    }
+    ~LocaleVariable() {
+        if (had_) setenv("LC_ALL", saved_.c_str(), 1);
+        else unsetenv("LC_ALL");
+    }
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+}  // namespace
+
+TEST(OleDateTime, DatesInTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        LCID lcid;
+        const char* formatted;  // empty: refused
+    };
+    const Case cases[] = {
+        {"en_GB.UTF-8", "03/04/2020", 1024, "2020-04-03 00:00:00"},
+        {"en_GB.UTF-8", "03/04/2020 10:15", 2048, "2020-04-03 10:15:00"},
+        {"en_GB.UTF-8", "12/31/2024", 1024, "2024-12-31 00:00:00"},  // no British date: the fixed form
+        {"en_GB.UTF-8", "03/04/2020", 0x409, "2020-03-04 00:00:00"},  // another locale: the fixed forms
+        {"en_US.UTF-8", "03/04/2020", 1024, "2020-03-04 00:00:00"},
+        {"en_US.UTF-8", "5.3.2024", 1024, "2024-03-05 00:00:00"},
+        {"de_DE.UTF-8", "05.03.2024 14:07:09", 1024, "2024-03-05 14:07:09"},
+        {"nl_NL", "05-03-2024", 1024, "2024-03-05 00:00:00"},
+        {"nl_NL", "2024-03-05", 1024, "2024-03-05 00:00:00"},
+        {"ja_JP.UTF-8", "2024/03/05", 1024, "2024-03-05 00:00:00"},
+        {"C", "3/4/2020", 1024, "2020-03-04 00:00:00"},
+        {"en_GB.UTF-8", "31/02/2024", 1024, ""},
+        {"en_GB.UTF-8", "2024", 1024, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        LocaleVariable locale(c.locale);
+        COleDateTime p;
+        const bool ok = p.ParseDateTime(c.text, 0, c.lcid);
+        EXPECT_EQ(ok, *c.formatted != '\0');
+        if (ok) EXPECT_EQ(p.Format("%Y-%m-%d %H:%M:%S"), c.formatted);
+    }
 }

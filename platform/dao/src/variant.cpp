@@ -21,6 +21,21 @@ HRESULT VariantClear(VARIANT* v) {
     return kOk;
 }
 
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
+    if (!destination || !source) return kInvalidArgument;
+    if (destination == source) return kOk;
+    VariantClear(destination);
+    *destination = *source;
+    if (source->vt == VT_BSTR && source->bstrVal) {
+        destination->bstrVal = SysAllocStringLen(source->bstrVal, SysStringByteLen(source->bstrVal));
+    } else if (source->vt == (VT_ARRAY | VT_UI1) && source->parray) {
+        const ULONG bytes = source->parray->rgsabound[0].cElements;
+        destination->parray = SafeArrayCreateVector(VT_UI1, source->parray->rgsabound[0].lLbound, bytes);
+        if (destination->parray) std::memcpy(destination->parray->pvData, source->parray->pvData, bytes);
+    }
+    return kOk;
+}
+
 // The byte length is kept in the four bytes before the text, which ends
 // with a zero.
 BSTR SysAllocStringLen(const char* text, UINT bytes) {

@@ -1,6 +1,8 @@
 // The file-format settings, kept in the user profile's "FileFormats".
 #include "zylbase/file_settings.h"
 
+#include "zylbase/file_option_sets.h"
+
 #include <zylutil/profile.h>
 
 #include <cstdlib>
@@ -9,11 +11,17 @@ namespace {
 
 int setting(LPCSTR key, int fallback)
 {
+    double pushed = 0;
+    if (zylbase::fileOptionOverride(key, &pushed))
+        return int(pushed);
     return appGetProfileInt("FileFormats", key, fallback, 3);
 }
 
 double realSetting(LPCSTR key, double fallback)
 {
+    double pushed = 0;
+    if (zylbase::fileOptionOverride(key, &pushed))
+        return pushed;
     char text[64] = {};
     appGetProfileString("FileFormats", key, "", text, sizeof text, 3);
     return text[0] != '\0' ? std::strtod(text, nullptr) : fallback;
@@ -26,6 +34,7 @@ extern "C" int jpgGetPasses(void) { return setting("JpegPasses", 3); }
 extern "C" DWORD jpgGetCompressionMode(void) { return DWORD(setting("JpegMode", 1)); }
 extern "C" int jpgGetQuality(void) { return setting("JpegQuality", 80); }
 extern "C" DWORD jpgGetColorMode(void) { return DWORD(setting("JpegColorMode", 0)); }
+extern "C" int tifGetJpegQuality(void) { return setting("TifJpegQuality", 90); }
 extern "C" int cmpGetQuality(void) { return setting("CmpQuality", 80); }
 extern "C" BOOL j2kGetEnableColorTransform(void) { return setting("J2kColorTransform", 1) != 0; }
 extern "C" DWORD j2kGetCompressionControl(void) { return DWORD(setting("J2kCompression", 0)); }

@@ -6,6 +6,7 @@
 #include "tiff_files.h"
 
 #include "zylbase/image_files.h"
+#include "zylbase/file_option_sets.h"
 #include "zylbase/image_properties.h"
 
 #include <imgkit/tiff_memory.h>
@@ -202,7 +203,7 @@ bool writeFrame(TIFF* tiff, WORD buffer, int compression, const std::vector<uint
     if (scheme == COMPRESSION_ADOBE_DEFLATE)
         TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     if (scheme == COMPRESSION_JPEG)
-        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 90);
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, tifGetJpegQuality());
     if (pages > 1) {
         TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
         TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(page), uint16_t(pages));

@@ -63,8 +63,11 @@ public:
 
     // strftime-style codes; without a format, the US form "M/D/YYYY h:mm:ss AM".
     CString Format(const char* format = nullptr) const;
-    // Reads "YYYY-MM-DD", "M/D/YYYY" or "D.M.YYYY" and/or "h:mm[:ss] [AM|PM]".
-    // FALSE and status invalid when the text is no date.
+    // Reads a date and/or a time "h:mm[:ss] [AM|PM]". Dates: with the locale
+    // LOCALE_USER_DEFAULT (1024) or LOCALE_SYSTEM_DEFAULT (2048) first in the
+    // numeric order of the user's locale (LC_ALL, LC_TIME, LANG), then in the
+    // fixed forms "YYYY-MM-DD", "M/D/YYYY" and "D.M.YYYY". FALSE and status
+    // invalid when the text is no date.
     BOOL ParseDateTime(const char* text, DWORD flags = 0, LCID locale = 1024);
 
     COleDateTime operator+(const COleDateTimeSpan& span) const;

@@ -7,6 +7,8 @@
 
 #include "afx/cmdtarget.h"
 #include "afx/collections.h"
+// Callers of AfxGetMainWnd use the window it returns.
+#include "afx/wnd.h"
 
 class CWnd;
 class CException;

@@ -1,5 +1,7 @@
 #include "afx/oledatetime.h"
 
+#include "locale_dates.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -107,14 +109,38 @@ CString COleDateTime::Format(const char* format) const {
     return CString(buffer, int(n));
 }
 
-BOOL COleDateTime::ParseDateTime(const char* text, DWORD flags, LCID) {
+namespace {
+
+// A date in the numeric form of the user's locale ("31/12/2024" in a
+// British locale): true with its parts when the text starts with three
+// numbers between the locale's separators that make a valid date.
+bool readLocaleDate(const char* s, int& year, int& month, int& day, int& used) {
+    const afx_dates::LocaleDateForm form = afx_dates::userDateForm();
+    if (form.order[0] == '\0') return false;
+    const char pattern[] = {'%', 'd', form.separator, '%', 'd', form.separator, '%', 'd', '%', 'n', '\0'};
+    int n[3], length = 0;
+    if (sscanf(s, pattern, &n[0], &n[1], &n[2], &length) != 3) return false;
+    int parts[3] = {};
+    for (int i = 0; i < 3; ++i) parts[form.order[i] == 'Y' ? 0 : form.order[i] == 'M' ? 1 : 2] = n[i];
+    COleDateTime probe;
+    if (probe.SetDate(parts[0], parts[1], parts[2]) != 0) return false;
+    year = parts[0], month = parts[1], day = parts[2], used = length;
+    return true;
+}
+
+}  // namespace
+
+BOOL COleDateTime::ParseDateTime(const char* text, DWORD flags, LCID locale) {
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
     const char* s = text ? text : "";
     while (isspace(static_cast<unsigned char>(*s))) ++s;
     int a, b, c, used = 0;
     bool haveDate = false;
+    const bool userLocale = locale == 1024 || locale == 2048;
     if (!(flags & VAR_TIMEVALUEONLY)) {
-        if (sscanf(s, "%d-%d-%d%n", &a, &b, &c, &used) == 3 && a >= 100) {
+        if (userLocale && readLocaleDate(s, year, month, day, used)) {
+            haveDate = true;
+        } else if (sscanf(s, "%d-%d-%d%n", &a, &b, &c, &used) == 3 && a >= 100) {
             year = a, month = b, day = c;
             haveDate = true;
         } else if (sscanf(s, "%d/%d/%d%n", &a, &b, &c, &used) == 3) {

@@ -50,6 +50,9 @@ extern "C" {
 void VariantInit(VARIANT* v);
 // Frees what the variant owns and leaves it VT_EMPTY.
 HRESULT VariantClear(VARIANT* v);
+// Clears destination and makes it a copy of source, with copies of the text
+// and byte array it owns.
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 BSTR SysAllocStringLen(const char* text, UINT bytes);
 void SysFreeString(BSTR text);
 UINT SysStringByteLen(BSTR text);
