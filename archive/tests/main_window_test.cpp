@@ -492,6 +492,9 @@ TEST_F(ArchiveWindowTest, SeveralDroppedFilesAskHowTheyAreFiledOneNever) {
                 // The archive has no mandatory field without a default: every mode.
                 modesOffered = ::IsWindowEnabled(::GetDlgItem(dialog, 1005)) &&
                                ::SendDlgItemMessage(dialog, 1003, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+                fs::create_directories(artefacts);
+                winRenderWindowToImage(dialog, (artefacts / "insert-mode-dialog.png").c_str());
                 ::SendDlgItemMessage(dialog, 1003, BM_SETCHECK, BST_UNCHECKED, 0);
                 ::SendDlgItemMessage(dialog, 1005, BM_SETCHECK, BST_CHECKED, 0);
                 return c.button;
