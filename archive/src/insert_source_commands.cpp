@@ -11,13 +11,10 @@
 #include "hosa/arguments.h"
 #include "hosa/commands.h"
 #include "insert_source.h"
-#include "kpx/buffers.h"
-#include "load_guard.h"
 #include "util.h"
 #include "zylbase/file_filters.h"
 #include "zylbase/file_preview.h"
 #include "zylbase/file_types.h"
-#include "zylbase/image_files.h"
 #include "zylmain/documents.h"
 #include "zylutil/file_name_dialogs.h"
 
@@ -41,41 +38,16 @@ HWND activeFrameChild() {
     return window ? window : (AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr);
 }
 
-// Loads a file into the scratch buffer as a plain image: false when it does
-// not load.
-bool loadIntoScratch(CArcDoc* archive, CArcDlgInsertSource& source, const std::string& path) {
-    if (!source.EnsureScratchBuffer()) return false;
-    CArcLoadGuard guard(archive, 0);
-    return imgLoad(source.ScratchBuffer(), path.c_str()) != 0;
-}
-
 }  // namespace arc_insert_source_commands
 
-int arcInsertPendingItems(CArcDoc* archive) {
-    using namespace arc_insert_source_commands;
+bool arcInsertPendingItems(CArcDoc* archive, bool direct) {
     CArcDlgInsertSource& source = arcInsertSource();
-    const bool direct = source.Mode() == CArcDlgInsertSource::kNoDialog;
-    int inserted = 0;
-    while (archive && source.HasPending()) {
-        WORD buffer = CArcDlgInsertSource::kNoBuffer;
-        int kind = CArcDlgInsertSource::kBuffers;
-        if (!source.ImageBuffers().empty()) {
-            buffer = source.NextImageBuffer();
-        } else if (!source.Files().empty()) {
-            kind = CArcDlgInsertSource::kFiles;
-            // A file that does not load is passed over; the others still go in.
-            if (!loadIntoScratch(archive, source, source.NextFile())) continue;
-            buffer = source.ScratchBuffer();
-        } else {
-            source.NextRecordNumber();
-            continue;
-        }
-        ArcInsertionSourceScope scope(kind);
-        if (archive->InsertImage(buffer, "", direct, nullptr) != 0) break;
-        ++inserted;
-    }
+    // The insertion takes the items from the source, the record dialog
+    // for them as the source's mode says.
+    const bool made = archive && source.HasPending() &&
+                      archive->InsertImage(CArcDlgInsertSource::kNoBuffer, "", direct, nullptr) == 0;
     source.Reset();
-    return inserted;
+    return made;
 }
 
 LRESULT CALLBACK arcCmdInsertFromDocuments(tagHOSACMD* command) {
@@ -88,7 +60,7 @@ LRESULT CALLBACK arcCmdInsertFromDocuments(tagHOSACMD* command) {
     source.SetKind(CArcDlgInsertSource::kBuffers);
     source.SetSelectionSwitch(true);
     if (source.ChooseDocuments(CWnd::FromHandle(activeFrameChild()), archive) != IDOK) return 2;
-    return arcInsertPendingItems(archive) > 0 ? 1 : 0;
+    return arcInsertPendingItems(archive, false) ? 1 : 0;
 }
 
 LRESULT CALLBACK arcCmdInsertFromFiles(tagHOSACMD* command) {
@@ -128,7 +100,8 @@ LRESULT CALLBACK arcCmdInsertFromFiles(tagHOSACMD* command) {
         source.SetItemCount(1);
         source.SetMode(CArcDlgInsertSource::kNoDialog);
     }
-    arcInsertPendingItems(archive);
+    // A macro that names the file files it without asking.
+    arcInsertPendingItems(archive, !withDialog);
     return 1;
 }
 

@@ -10,6 +10,7 @@ LRESULT CALLBACK arcCmdInsertFromDocuments(tagHOSACMD* command);
 // macro names (its dialog only with the dialog flag).
 LRESULT CALLBACK arcCmdInsertFromFiles(tagHOSACMD* command);
 
-// Files the pending items of the insert source into the archive and resets
-// the source: the number of records made.
-int arcInsertPendingItems(CArcDoc* archive);
+// Files the pending items of the insert source into the archive (direct:
+// without the record dialog) and resets the source: true when records were
+// made.
+bool arcInsertPendingItems(CArcDoc* archive, bool direct);

@@ -58,7 +58,7 @@ void ArcDropInsertion::AddFile(const std::string& path) {
 bool ArcDropInsertion::Finish() {
     if (files_ > 0) {
         // A cancelled drop files nothing of what it collected.
-        if (going_) inserted_ += arcInsertPendingItems(archive_);
+        if (going_ && arcInsertPendingItems(archive_, false)) inserted_ += files_;
         arcInsertSource().Reset();
         files_ = 0;
     }

@@ -110,6 +110,11 @@ protected:
         return source;
     }
 
+    // Answers the mode question of several files: no record dialog.
+    static int fileWithoutDialog(HWND modes) {
+        ::CheckRadioButton(modes, 1003, 1005, 1005);
+        return IDOK;
+    }
     static int& doneMessages() {
         static int count = 0;
         return count;
@@ -446,8 +451,8 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     const HWND source = dragSource(2048, DRAG_FILESOURCE,
                                    {fileItem((dir / "a.png").string()), fileItem((dir / "notes.txt").string()),
                                     fileItem((dir / "b.tif").string())});
-    // Two image files: the insertion mode is asked (the record dialog for each).
-    dialogs.push_back([](HWND) { return IDOK; });
+    // Two image files: the insertion mode is asked; no record dialog.
+    dialogs.push_back(fileWithoutDialog);
     EXPECT_EQ(dragAndDrop(source).second, 1);
     EXPECT_EQ(active().RecordCount(), records + 2);
 
@@ -456,7 +461,7 @@ TEST_F(ArchiveWindowTest, DroppedFilesFromADragAndFromTheDesktopBecomeRecords) {
     answers.push_back(IDNO);
     const std::string a = (dir / "a.png").string(), text = (dir / "notes.txt").string(), b = (dir / "b.tif").string();
     const char* paths[] = {a.c_str(), text.c_str(), b.c_str(), text.c_str()};
-    dialogs.push_back([](HWND) { return IDOK; });
+    dialogs.push_back(fileWithoutDialog);
     ASSERT_TRUE(winDropFiles(window().m_hWnd, paths, 4, POINT{10, 10}));
     orvtest::drainQueue();
     EXPECT_EQ(active().RecordCount(), records + 2);
@@ -487,18 +492,28 @@ TEST_F(ArchiveWindowTest, SeveralDroppedFilesAskHowTheyAreFiledOneNever) {
         const int before = active().RecordCount();
         const size_t shownBefore = shown.size();
         bool modesOffered = false;
+        // One file goes through the record dialog, confirmed as it comes.
+        if (!c.asked)
+            dialogs.push_back([](HWND entry) {
+                ::SendMessage(entry, WM_COMMAND, IDOK, 0);
+                return 0;
+            });
         if (c.asked)
             dialogs.push_back([&](HWND dialog) {
                 // The archive has no mandatory field without a default: every mode.
                 modesOffered = ::IsWindowEnabled(::GetDlgItem(dialog, 1005)) &&
                                ::SendDlgItemMessage(dialog, 1003, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+                fs::create_directories(artefacts);
+                winRenderWindowToImage(dialog, (artefacts / "insert-mode-dialog.png").c_str());
                 ::SendDlgItemMessage(dialog, 1003, BM_SETCHECK, BST_UNCHECKED, 0);
                 ::SendDlgItemMessage(dialog, 1005, BM_SETCHECK, BST_CHECKED, 0);
                 return c.button;
             });
         ASSERT_TRUE(winDropFiles(window().m_hWnd, paths, c.files, POINT{10, 10}));
         orvtest::drainQueue();
-        EXPECT_EQ(shown.size() - shownBefore, c.asked ? 1u : 0u) << c.files;
+        ASSERT_EQ(shown.size() - shownBefore, 1u) << c.files;
+        EXPECT_EQ(shown.back() == "Insert Several Images", c.asked) << shown.back();
         if (c.asked) EXPECT_TRUE(modesOffered);
         EXPECT_EQ(active().RecordCount(), before + c.made) << c.files << " files, button " << c.button;
         EXPECT_FALSE(arcInsertSource().HasPending());

@@ -99,7 +99,8 @@ std::string keysFor(const std::vector<std::string>& names, const std::string& na
 bool gone(const std::string& namePattern);
 // Database > New Database... from the main window by keyboard: the
 // database `name` in `folder` (its images there too), its first volume
-// with the proposed name; then Database > Insert > Active Image. The record
+// with the proposed name; then Database > Insert > Active Image, its record
+// dialog confirmed as it comes. The record
 // is written when the host gets to it: the caller waits for it. False when
 // a dialog did not come or go.
 bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const std::filesystem::path& folder);

@@ -1,8 +1,8 @@
 // Database > Insert > From Open Documents on the desktop, as a person uses
 // it: two images and an archive opened from the command line, the dialog
 // opened by the menu's mnemonics, every image checked, the first unchecked
-// again with the keyboard, no record dialog chosen, OK: the archive holds
-// a record of the second image only (sqlite3).
+// again with the keyboard, OK, and the record dialog of the image left
+// confirmed: the archive holds a record of the second image only (sqlite3).
 #include <gtest/gtest.h>
 
 #include <orvtest/orvtest.h>
@@ -58,9 +58,14 @@ TEST_F(InsertSourceOnDesktop, TwoOpenImagesOneUncheckedTheOtherFiled) {
     desktop::focus(dialog);
     desktop::keys({"alt+a"});                   // Check All
     desktop::keys({"alt+i", "Down", "space"});  // the first image unchecked
-    desktop::keys({"alt+n"});                   // Never: no record dialog
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("^Insert from Open Documents$")) << app->errors();
+    // The record dialog of the one image chosen, confirmed as it comes.
+    const std::string entry = desktop::waitForWindow("^New Record$");
+    ASSERT_FALSE(entry.empty()) << app->errors();
+    desktop::focus(entry);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^New Record$")) << app->errors();
 
     EXPECT_TRUE(desktop::waitFor([&] { return records() == "30|20\n200|80\n"; })) << records() << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
