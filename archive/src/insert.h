@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "zyldb.h"
 
@@ -43,6 +44,9 @@ int arcInsertWithRecordDialog(CArcDoc* doc, bool updateViews, int* newRecord, bo
 // values, same-values flag and result record. 0 on success, -1 on failure.
 int arcInsertRecord(CArcDoc* doc, int startNumber, CArcInsertJob* sourceJob, int* newRecord, bool requeryOnly,
                     bool enteredValues);
+// Files image files without dialog (through the insert source): 0 on
+// success, the last record in *record when given; -1 on failure.
+int arcInsertFiles(CArcDoc* doc, const std::vector<std::string>& files, int* record, bool requeryOnly);
 // Raises the copy hook: true when the file was copied.
 bool arcCopyFileByHook(const std::string& source, const std::string& target, bool failIfExists);
 // Writes a thumbnail row (mode kRecordEdit or kRecordAdd) with up to two

@@ -208,6 +208,16 @@ int arcInsertRecord(CArcDoc* doc, int startNumber, CArcInsertJob* sourceJob, int
     return result == 0 ? 0 : -1;
 }
 
+int arcInsertFiles(CArcDoc* doc, const std::vector<std::string>& files, int* record, bool requeryOnly) {
+    CArcDlgInsertSource& source = arcInsertSource();
+    source.Reset();
+    source.SetKind(CArcDlgInsertSource::kFiles);
+    source.SetMode(CArcDlgInsertSource::kNoDialog);
+    for (const std::string& file : files) source.AddFile(file);
+    source.SetItemCount(static_cast<int>(files.size()));
+    return arcInsertRecord(doc, 0, nullptr, record, requeryOnly, false);
+}
+
 int dbInsertImage(uint16_t imageBuffer, int32_t* record, int32_t requeryOnly) {
     CArcDoc* doc = CArcUtil::GetValidActiveDoc();
     if (record) *record = -1;
