@@ -69,6 +69,18 @@ public:
 private:
     WORD previous_;
 };
+// Whether a run takes its images from the insert source: it has pending
+// items and no single-image run is under way.
+bool arcInsertSourcePending();
+// For its life, runs file the given image alone and leave the items of the
+// insert source to the caller that takes them one by one.
+class ArcSingleImageScope {
+public:
+    ArcSingleImageScope();
+    ~ArcSingleImageScope();
+    ArcSingleImageScope(const ArcSingleImageScope&) = delete;
+    ArcSingleImageScope& operator=(const ArcSingleImageScope&) = delete;
+};
 // The insertion image of macros run during an insertion (0xFFFF none).
 void arcSetInsertionImage(uint32_t buffer);
 
