@@ -278,7 +278,12 @@ bool newDatabaseWithActiveImage(const std::string& main, const std::string& name
     if (!gone("^Volume Name$")) return false;
     focus(main);
     keys({"alt+d", "i", "a"});
-    return true;
+    // The record-entry dialog takes the values proposed.
+    const std::string entry = waitForWindow("^New Record$");
+    if (entry.empty()) return false;
+    focus(entry);
+    keys({"Return"});
+    return gone("^New Record$");
 }
 
 Geometry windowGeometry(const std::string& window) {
