@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "zyldb.h"
 
@@ -43,6 +44,9 @@ int arcInsertWithRecordDialog(CArcDoc* doc, bool updateViews, int* newRecord, bo
 // values, same-values flag and result record. 0 on success, -1 on failure.
 int arcInsertRecord(CArcDoc* doc, int startNumber, CArcInsertJob* sourceJob, int* newRecord, bool requeryOnly,
                     bool enteredValues);
+// Files image files without dialog (through the insert source): 0 on
+// success, the last record in *record when given; -1 on failure.
+int arcInsertFiles(CArcDoc* doc, const std::vector<std::string>& files, int* record, bool requeryOnly);
 // Raises the copy hook: true when the file was copied.
 bool arcCopyFileByHook(const std::string& source, const std::string& target, bool failIfExists);
 // Writes a thumbnail row (mode kRecordEdit or kRecordAdd) with up to two
@@ -64,6 +68,18 @@ public:
 
 private:
     WORD previous_;
+};
+// Whether a run takes its images from the insert source: it has pending
+// items and no single-image run is under way.
+bool arcInsertSourcePending();
+// For its life, runs file the given image alone and leave the items of the
+// insert source to the caller that takes them one by one.
+class ArcSingleImageScope {
+public:
+    ArcSingleImageScope();
+    ~ArcSingleImageScope();
+    ArcSingleImageScope(const ArcSingleImageScope&) = delete;
+    ArcSingleImageScope& operator=(const ArcSingleImageScope&) = delete;
 };
 // The insertion image of macros run during an insertion (0xFFFF none).
 void arcSetInsertionImage(uint32_t buffer);

@@ -55,6 +55,7 @@ private:
 int CArcDoc::InsertImage(WORD imageBuffer, const std::string& name, bool direct, int* newRecordId) {
     using namespace arc_insert_image;
     ArcCurrentInsertBufferScope current(imageBuffer);
+    ArcSingleImageScope single;
     TitleScope title(imageBuffer, name);
     int id = -1;
     if (direct || batchWithoutDialog(*this)) {

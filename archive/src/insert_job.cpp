@@ -182,7 +182,7 @@ int CArcInsertJob::TakeItem() {
     sourceFilePath.clear();
     sourceRecord = -1;
     imageBuffer = kArcNoImageBuffer;
-    if (source.HasPending()) {
+    if (arcInsertSourcePending()) {
         sameValues =
             source.Mode() == CArcDlgInsertSource::kDialogFirst && source.WantsDialog() && source.ItemCount() > 1;
         if (source.IsAtStart() && !source.ContinueNumbering()) runningNumber = 0;
@@ -207,6 +207,15 @@ int CArcInsertJob::TakeItem() {
     } else {
         imageBuffer = arcCurrentInsertBuffer();
         if (!noImage) sourceKind = CArcDlgInsertSource::kBuffers;
+        // A file the caller loaded already is filed as that file.
+        char file[MAX_PATH] = {};
+        if (!noImage && arcInsertionSourceKind() == CArcDlgInsertSource::kFiles &&
+            imgGetFileName(imageBuffer, file, sizeof file) > 0 && file[0]) {
+            sourceKind = CArcDlgInsertSource::kFiles;
+            sourceFilePath = file;
+            arcSetInsertionImage(imageBuffer);
+            return 0;
+        }
     }
     if (noImage) {
         imageBuffer = kArcNoImageBuffer;

@@ -28,6 +28,7 @@ namespace arc_insert_run {
 bool g_replacing = false;
 uint32_t g_insertionImage = 0xFFFF;
 WORD g_currentBuffer = 0xFFFF;
+int g_singleImageRuns = 0;
 
 std::string recordClause(CArcDoc* doc, int record) {
     return "[" + doc->GetFieldName(1, true) + "] = " + std::to_string(record);
@@ -57,6 +58,12 @@ int reserveNewRow(CArcDoc* doc) {
         return -1;
     }
     return 0;
+}
+
+// The end of a run consumes the insert source, unless a caller takes its
+// items one by one.
+void releaseInsertSource() {
+    if (g_singleImageRuns == 0) arcInsertSource().Reset();
 }
 
 // Brings the archive's views to the records after a run.
@@ -122,6 +129,12 @@ LRESULT CALLBACK copyFileDefault(LPARAM argument) {
 
 }  // namespace arc_insert_run
 
+bool arcInsertSourcePending() { return arc_insert_run::g_singleImageRuns == 0 && arcInsertSource().HasPending(); }
+
+ArcSingleImageScope::ArcSingleImageScope() { ++arc_insert_run::g_singleImageRuns; }
+
+ArcSingleImageScope::~ArcSingleImageScope() { --arc_insert_run::g_singleImageRuns; }
+
 bool arcImageReplacementRunning() { return arc_insert_run::g_replacing; }
 
 void arcSetImageReplacementRunning(bool running) { arc_insert_run::g_replacing = running; }
@@ -168,7 +181,7 @@ int arcInsertWithRecordDialog(CArcDoc* doc, bool updateViews, int* newRecord, bo
     }
     dbInsertionRecord(-1);
     arcSetInsertionImage(0xFFFF);
-    arcInsertSource().Reset();
+    releaseInsertSource();
     return result;
 }
 
@@ -189,9 +202,8 @@ int arcInsertRecord(CArcDoc* doc, int startNumber, CArcInsertJob* sourceJob, int
     int result = 0;
     {
         CUtlEatKey escape(VK_ESCAPE);
-        CArcDlgInsertSource& source = arcInsertSource();
         bool first = true;
-        while (first || source.HasPending()) {
+        while (first || arcInsertSourcePending()) {
             if (!first && utlKeyPressed(VK_ESCAPE)) break;
             first = false;
             result = insertOne(job, startNumber, enteredValues);
@@ -203,9 +215,19 @@ int arcInsertRecord(CArcDoc* doc, int startNumber, CArcInsertJob* sourceJob, int
     const int record = result == 0 ? job.resultRecord : -1;
     if (newRecord) *newRecord = record;
     dbInsertionRecord(-1);
-    arcInsertSource().Reset();
+    releaseInsertSource();
     refreshViews(doc, requeryOnly, record);
     return result == 0 ? 0 : -1;
+}
+
+int arcInsertFiles(CArcDoc* doc, const std::vector<std::string>& files, int* record, bool requeryOnly) {
+    CArcDlgInsertSource& source = arcInsertSource();
+    source.Reset();
+    source.SetKind(CArcDlgInsertSource::kFiles);
+    source.SetMode(CArcDlgInsertSource::kNoDialog);
+    for (const std::string& file : files) source.AddFile(file);
+    source.SetItemCount(static_cast<int>(files.size()));
+    return arcInsertRecord(doc, 0, nullptr, record, requeryOnly, false);
 }
 
 int dbInsertImage(uint16_t imageBuffer, int32_t* record, int32_t requeryOnly) {

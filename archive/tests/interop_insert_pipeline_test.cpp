@@ -57,15 +57,8 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return path;
     }
-    // Files the given files without dialog.
     int fileFiles(const std::vector<std::string>& files, int* id) {
-        CArcDlgInsertSource& source = arcInsertSource();
-        source.Reset();
-        source.SetKind(CArcDlgInsertSource::kFiles);
-        source.SetMode(CArcDlgInsertSource::kNoDialog);
-        for (const std::string& f : files) source.AddFile(f);
-        source.SetItemCount(static_cast<int>(files.size()));
-        return arcInsertRecord(&active(), 0, nullptr, id, false, false);
+        return arcInsertFiles(&active(), files, id, false);
     }
     std::string query(const std::string& sql) { return sqliteShell(folder("db") + "/Lab_Records.orr", sql); }
     std::string recordPath(int id) {

@@ -16,7 +16,6 @@
 #include "document.h"
 #include "empty_archive.h"
 #include "insert.h"
-#include "insert_source.h"
 #include "kpx/buffers.h"
 #include "module_state.h"
 #include "runs.h"
@@ -57,13 +56,7 @@ std::vector<std::string> makeSources(const fs::path& folder, int count) {
 void insertWithTheArchive(const std::string& archive, const std::vector<std::string>& files) {
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) fail("the archive did not open");
-    CArcDlgInsertSource& source = arcInsertSource();
-    source.Reset();
-    source.SetKind(CArcDlgInsertSource::kFiles);
-    source.SetMode(CArcDlgInsertSource::kNoDialog);
-    for (const std::string& f : files) source.AddFile(f);
-    source.SetItemCount(static_cast<int>(files.size()));
-    if (arcInsertRecord(doc, 0, nullptr, nullptr, true, false) != 0) fail("the archive's insertion failed");
+    if (arcInsertFiles(doc, files, nullptr, true) != 0) fail("the archive's insertion failed");
     if (doc->RecordCount() != static_cast<int>(files.size())) fail("records are missing");
     arcCloseAllArchives();
 }
