@@ -267,7 +267,7 @@ TEST_F(Vault, RecordDataCheckedInAndTakenBack) {
     ASSERT_EQ(dbSetField(doc.Images(), title.c_str(), "Diatoms"), 0);
     ASSERT_EQ(dbUpdateRec(doc.Images()), 0);
     ASSERT_TRUE(doc.Requery(nullptr, false));
-    EXPECT_EQ(arcCheckInRecordData(id, "automatic update of document attributes"), -1);
+    EXPECT_EQ(arcCheckInRecordData(id, "automatic update of document attributes"), 0);
     EXPECT_EQ(sqliteShell(data, "select [" + title + "] from images;"), "Diatoms\n");
     EXPECT_EQ(vaultProperty(data, "Version"), "2");
     EXPECT_FALSE(writable(data));
