@@ -209,7 +209,7 @@ HBRUSH CArcDlgEditRecord::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
     return CDialog::OnCtlColor(dc, window, kind);
 }
 
-bool CArcDlgEditRecord::Write(const std::vector<VARIANT>& values) {
+bool CArcDlgEditRecord::Write(const std::vector<VARIANT>& values, bool stampChange) {
     using namespace arc_edit_record;
     const HDBRECORDSET images = archive_->Images();
     const auto& table = archive_->FieldTable();
@@ -224,9 +224,16 @@ bool CArcDlgEditRecord::Write(const std::vector<VARIANT>& values) {
         if (field.id == kNameField && nameBecomesTitle(archive_))
             set(archive_->FindFieldIndex(kTitleField), values[static_cast<size_t>(shown.position)]);
     }
-    const double now = COleDateTime::GetCurrentTime();
-    set(archive_->FindFieldIndex(kChangeDateField), dateValue(std::floor(now)));
-    set(archive_->FindFieldIndex(kChangeTimeField), dateValue(now - std::floor(now)));
+    const int changeDate = archive_->FindFieldIndex(kChangeDateField);
+    const int changeTime = archive_->FindFieldIndex(kChangeTimeField);
+    if (stampChange) {
+        const double now = COleDateTime::GetCurrentTime();
+        set(changeDate, dateValue(std::floor(now)));
+        set(changeTime, dateValue(now - std::floor(now)));
+    } else {
+        for (int position : {changeDate, changeTime})
+            if (position >= 0) set(position, values[static_cast<size_t>(position)]);
+    }
     if (!result) result = dbUpdateRec(images);
     if (result) {
         dbCancelUpdate(images);
@@ -247,7 +254,7 @@ void CArcDlgEditRecord::Undo() {
         return;
     }
     editing_ = true;
-    Write(before_);
+    Write(before_, false);
 }
 
 void CArcDlgEditRecord::OnOK() {
@@ -257,7 +264,7 @@ void CArcDlgEditRecord::OnOK() {
     }
     bool changed = false;
     if (!arcCollectEntryValues(pages_, values_.data(), archive_, &changed)) return;
-    if (!Write(values_)) {
+    if (!Write(values_, true)) {
         EndDialog(0);
         return;
     }

@@ -43,9 +43,10 @@ private:
     // The current record's row of the archive's cache; -1 outside it.
     int CachedRow() const;
     void ShowValues(int row);
-    // Writes values with today's change date and time into the current
-    // record; false (the edit cancelled) on a database error.
-    bool Write(const std::vector<VARIANT>& values);
+    // Writes the shown fields' values into the current record, with
+    // today's change date and time when stampChange, else with those of
+    // values; false (the edit cancelled, message 3928) on a database error.
+    bool Write(const std::vector<VARIANT>& values, bool stampChange);
     // Puts the values before the dialog back (a check-in that failed).
     void Undo();
     void ReleaseEdit();

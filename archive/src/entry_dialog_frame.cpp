@@ -59,8 +59,9 @@ void arcFrameEntryDialog(ArcEntryPages& pages, CArcDoc* archive, int left, int m
         if (id == *buttons.begin()) buttonsRight = rect.right;
     }
     pages.tabRect.bottom = bottom;
-    ::MoveWindow(pages.tab, pages.tabRect.left, pages.tabRect.top, pages.tabRect.right - pages.tabRect.left,
-                 bottom - pages.tabRect.top, FALSE);
+    // The pages' controls lie above the tab control.
+    ::SetWindowPos(pages.tab, HWND_BOTTOM, pages.tabRect.left, pages.tabRect.top,
+                   pages.tabRect.right - pages.tabRect.left, bottom - pages.tabRect.top, SWP_NOACTIVATE);
 
     RECT window{};
     ::GetWindowRect(dialog, &window);

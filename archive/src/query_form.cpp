@@ -5,7 +5,6 @@
 #include "document.h"
 #include "entry_dialog_frame.h"
 #include "macro_lines.h"
-#include "main_window.h"
 #include "module_state.h"
 #include "query_clause.h"
 #include "texts.h"
@@ -104,16 +103,15 @@ void CArcDlgQueryForm::OnOK() {
 }
 
 LRESULT CALLBACK arcRunQueryForm(tagHOSACMD* command) {
-    CArcDoc* archive = CArcUtil::GetActiveDoc();
-    CArcMainMDI* frame = CArcUtil::GetActiveFrame();
-    const bool available = archive && frame;
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return available ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!available) return 0;
+    // An archive shown in a window, or open without one in a macro run.
+    CArcDoc* archive = CArcUtil::GetValidActiveDoc();
+    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return archive ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!archive) return 0;
     arc::setLastQueryKind(arc::kQueryForm);
     // Run from a macro, the form records nothing of its own.
     CEnableRecorder recorder(!command || !command->pArgs);
     arc::ResourceScope resources;
-    CArcDlgQueryForm dialog(archive, frame);
+    CArcDlgQueryForm dialog(archive, CArcUtil::GetDocFrame(archive));
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) archive->UpdateAllViews(nullptr, 1);
     return result;

@@ -40,7 +40,7 @@ private:
     ArcEntryPages pages_;
 };
 
-// Command 3469: enabled while an archive window is tracked; runs the form
+// Command 3469: enabled while there is an active archive; runs the form
 // (the query kind becomes the query form) and answers its result; on OK the
 // archive's views are updated.
 LRESULT CALLBACK arcRunQueryForm(tagHOSACMD* command);
