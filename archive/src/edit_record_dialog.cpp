@@ -292,7 +292,7 @@ void CArcDlgEditRecord::OnCancel() {
 
 void CArcDoc::OnEditRecord() { arcEditRecord(this); }
 
-void CArcDoc::OnUpdateEditRecord(CCmdUI* command) { command->Enable(RecordCount() > 0); }
+void CArcDoc::OnUpdateEditRecord(CCmdUI* command) { command->Enable(!IsReadOnly() && RecordCount() > 0); }
 
 int arcEditRecord(CArcDoc* doc) {
     if (!doc || !doc->Images()) return -1;

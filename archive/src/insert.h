@@ -88,9 +88,6 @@ void arcSetInsertionImage(uint32_t buffer);
 bool arcImageReplacementRunning();
 void arcSetImageReplacementRunning(bool running);
 
-// Files an image buffer without dialog (the legacy direct path; its name
-// becomes the record name when not empty).
-int arcInsertRecord(CArcDoc* doc, WORD imageBuffer, const std::string& name, int* newRecordId);
 // A 24-bit DIB of the image fitted into width × height, or 0.
 HGLOBAL arcMakeThumbnailDib(WORD imageBuffer, WORD width, WORD height);
 // The JPEG quality of the thumbnails of new records.

@@ -1,5 +1,7 @@
 // Inserting an image as a new record: directly, through the record-entry
 // dialog, or offered first to the handlers of the host hook of insertions.
+#include <optional>
+
 #include "archive/insertion.h"
 #include "document.h"
 #include "hosa/hooks.h"
@@ -55,7 +57,10 @@ private:
 int CArcDoc::InsertImage(WORD imageBuffer, const std::string& name, bool direct, int* newRecordId) {
     using namespace arc_insert_image;
     ArcCurrentInsertBufferScope current(imageBuffer);
-    ArcSingleImageScope single;
+    // A given image is filed alone; without one, the pipeline takes the
+    // pending items of the insert source.
+    std::optional<ArcSingleImageScope> single;
+    if (imageBuffer != CArcDlgInsertSource::kNoBuffer) single.emplace();
     TitleScope title(imageBuffer, name);
     int id = -1;
     if (direct || batchWithoutDialog(*this)) {

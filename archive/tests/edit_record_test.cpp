@@ -45,7 +45,7 @@ protected:
     // The edit dialog: it shows the record's name, the user types name
     // over it and presses button.
     void editDialog(const std::string& name, int button) {
-        dialogs.push_back([=](HWND dialog) {
+        dialogs.push_back([=, this](HWND dialog) {
             EXPECT_EQ(itemText(dialog, control(kNameField)), "record 2");
             typeInto(dialog, control(kNameField), name);
             return button;

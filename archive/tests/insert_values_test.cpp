@@ -188,6 +188,7 @@ TEST_F(InsertValues, AnImageWithoutAcquisitionTimeGetsNoAcquisitionDate) {
 }
 
 TEST_F(InsertValues, TheNameTemplateOverTwoImages) {
+    ASSERT_TRUE(active().Settings().SetNameBecomesTitle(true));
     ASSERT_TRUE(active().Settings().SetColumn3687(1));
     ASSERT_TRUE(active().Settings().SetNameFormat("%n %i"));
     const int first = file(makeImage(8, 8, 8, KPX_TYPE_MONO, "Alpha"));

@@ -10,6 +10,7 @@
 
 #include "archive/links.h"
 #include "archive_fixture.h"
+#include "commands.h"
 #include "hosa/file_events.h"
 #include "hosa/hooks.h"
 #include "kpx/buffers.h"

@@ -44,7 +44,7 @@ protected:
     int control(int id) { return arctest::entryControl(active(), kQueryView, id); }
     // The form: the typed texts, then button.
     void queryForm(const std::vector<std::pair<int, std::string>>& typed, int button) {
-        dialogs.push_back([=](HWND dialog) {
+        dialogs.push_back([=, this](HWND dialog) {
             for (const auto& [id, text] : typed) typeInto(dialog, control(id), text);
             return button;
         });

@@ -126,9 +126,9 @@ TEST_F(Registration, TheHostGetsTheCommandTableWithItsTexts) {
     EXPECT_NE(hosa::commandText(3501, 2).find("Moves the files"), std::string::npos);
     EXPECT_NE(hosa::commandText(3505, 2).find("Deletes the whole archive"), std::string::npos);
     // Commands whose work is not built are not offered, and answer disabled.
-    for (UINT id : {3455u, 3463u}) EXPECT_EQ(hosa::labelKind(id), UINT(HOSALABEL_NOTOFFERED)) << id;
+    EXPECT_EQ(hosa::labelKind(3463), UINT(HOSALABEL_NOTOFFERED));
     EXPECT_EQ(stateOf(3463), DWORD(HOSASTATE_DISABLED));
-    for (UINT id : {3480u, 3506u, 3511u}) EXPECT_EQ(hosa::labelKind(id), 0u) << id;
+    for (UINT id : {3455u, 3480u, 3506u, 3511u}) EXPECT_EQ(hosa::labelKind(id), 0u) << id;
 }
 
 TEST_F(Registration, TheModuleRecordCarriesTheEasyListOnlyWhenSwitchedOnAfterRegistration) {

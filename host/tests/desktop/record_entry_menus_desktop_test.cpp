@@ -1,0 +1,92 @@
+// The record-entry dialogs on the desktop, as a person reaches them from
+// the Database menu: Record Entry > Edit Current Record renames the
+// current record (read back with SQLite's shell), and Record Entry >
+// Query Form, with a name typed, leaves the gallery showing only the
+// record of that name.
+#include <gtest/gtest.h>
+#include <orvtest/orvtest.h>
+
+#include <sstream>
+
+#include "../../../archive/tests/gallery_cells.h"
+#include "../archive_by_script.h"
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using arctest::GalleryCell;
+
+class RecordEntryMenusOnDesktop : public desktop::DesktopTest {
+protected:
+    // The archive "Edits" in dir/db: a red record, then a green one.
+    void makeArchive() {
+        const auto images = orvtest::runTool(
+            orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
+                                     "Image.new('RGB', (400, 200), (255, 0, 0)).save(sys.argv[1])\n"
+                                     "Image.new('RGB', (300, 300), (0, 160, 0)).save(sys.argv[2])\n",
+                               (dir / "red.tif").string(), (dir / "green.tif").string()});
+        ASSERT_EQ(images.exitCode, 0) << images.err;
+        const std::string db = (dir / "db").string();
+        fs::create_directories(db);
+        hosttest::makeArchive(
+            dir, hosttest::archiveScript("Edits", db, db, {{(dir / "red.tif").string(), "red"},
+                                                           {(dir / "green.tif").string(), "green"}}),
+            dir / "db" / "Edits.oar");
+    }
+
+    std::string names() {
+        return orvtest::runTool("sqlite3", {(dir / "db" / "Edits_Records.orr").string(),
+                                            "select [Record Name] from images order by [Record ID];"})
+            .out;
+    }
+    // Waits until the gallery shows the cells that `wanted` accepts.
+    bool shows(const std::string& name, const std::function<bool(const std::vector<GalleryCell>&)>& wanted) {
+        return desktop::waitFor([&] {
+            const std::vector<std::string> shot = desktop::screenshotArea(name, desktop::windowGeometry(main));
+            page = arctest::galleryCells(shot[0], {shot.begin() + 1, shot.end()});
+            return wanted(page);
+        });
+    }
+    std::string describe() const {
+        std::ostringstream out;
+        for (const GalleryCell& c : page) out << "[" << c.left << "," << c.top << (c.red ? " red" : "") << "] ";
+        return out.str() + "\n" + (app ? app->errors() : "");
+    }
+
+    std::string main;
+    std::vector<GalleryCell> page;
+};
+
+TEST_F(RecordEntryMenusOnDesktop, EditCurrentRecordAndQueryForm) {
+    makeArchive();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(names(), "red\ngreen\n");
+    main = desktop::startWorkbench(app, dir, {(dir / "db" / "Edits.oar").string()});
+    ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
+    ASSERT_TRUE(shows("opened", [](const std::vector<GalleryCell>& p) { return p.size() == 2 && p[0].red; }))
+        << describe();
+
+    // The first record is current: its name typed over and confirmed.
+    desktop::keys({"alt+d", "y", "e"});
+    const std::string edit = desktop::waitForWindow("^Edit Record$");
+    ASSERT_FALSE(edit.empty()) << app->errors();
+    desktop::focus(edit);
+    desktop::typeText("crimson");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::waitFor([&] { return names() == "crimson\ngreen\n"; })) << names() << app->errors();
+
+    // A query for the green record's name: only it is left in the gallery.
+    desktop::focus(main);
+    desktop::keys({"alt+d", "y", "q"});
+    const std::string query = desktop::waitForWindow("^Query Form$");
+    ASSERT_FALSE(query.empty()) << app->errors();
+    desktop::focus(query);
+    desktop::typeText("green");
+    desktop::keys({"Return"});
+    EXPECT_TRUE(shows("found", [](const std::vector<GalleryCell>& p) { return p.size() == 1 && !p[0].red; }))
+        << describe();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
