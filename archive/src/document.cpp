@@ -1,6 +1,7 @@
 // Opening and closing an archive: the file test, the read-only copy, the
 // database and its links, the field table and the thumbnail databases.
 #include "document.h"
+#include "insert_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -411,6 +412,8 @@ void CArcDoc::RemoveReadOnlyCopy() {
 }
 
 void CArcDoc::Close() {
+    // Nothing pending for insertion outlives the archive it was meant for.
+    arcInsertSource().Reset();
     CacheFree();
     const auto closeRecordset = [](HDBRECORDSET& rs) {
         if (rs && dbCloseRecordset(rs)) arcUtil().ReportDbError();

@@ -19,6 +19,7 @@
 #include "zylbase/file_types.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
+#include "zylgal/requests.h"
 #include "zylutil/profile.h"
 
 namespace arc_insert_job {
@@ -221,6 +222,8 @@ int CArcInsertJob::TakeItem() {
         imageBuffer = kArcNoImageBuffer;
         return 0;
     }
+    // Without a given image the image manager's current one is filed.
+    if (imageBuffer == kArcNoImageBuffer) imageBuffer = static_cast<WORD>(tbGetItem(TBTYPE_IMAGE, TBROLE_CURRENT));
     arcSetInsertionImage(imageBuffer);
     if (sourceFilePath.empty()) return 0;
     CArcDoc* sourceArchive = sourceKind == CArcDlgInsertSource::kRecords ? source.SourceArchive() : nullptr;

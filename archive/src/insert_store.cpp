@@ -49,12 +49,25 @@ int chooseSaveOptions(const std::string& path, int compressionSetting, int quali
     return quality;
 }
 
+// The new record's name as text (empty when it has none).
+std::string recordName(const CArcInsertJob& job) {
+    const int index = job.archive->FindFieldIndex(10);
+    std::string name;
+    if (index >= 0 && index < static_cast<int>(job.fieldValues.size()))
+        arcUtil().FormatFieldValue(DB_TEXT, job.fieldValues[static_cast<size_t>(index)], &name, 0);
+    return name;
+}
+
 bool resaveImage(CArcInsertJob& job) {
     CArcDoc* doc = job.archive;
     char title[260] = {}, fileName[129] = {};
     imgGetPropStr(job.imageBuffer, 1, title, sizeof title);
     imgGetFileName(job.imageBuffer, fileName, sizeof fileName);
     CArcLoadGuard guard(doc, CArcLoadGuard::kSave);
+    // The saved file carries the record's name as its title when the
+    // archive makes names titles.
+    if (const std::string name = recordName(job); doc->Settings().GetNameBecomesTitle() && !name.empty())
+        imgSetPropStr(job.imageBuffer, 1, name.c_str());
     foptPushAndSetAllOptions("SaveOptionsDB", 1);
     const int code =
         chooseSaveOptions(job.targetFilePath, doc->Settings().GetColumn3682(), doc->Settings().GetColumn3683());
