@@ -41,4 +41,21 @@ inline void makeArchive(const std::filesystem::path& dir, const std::string& scr
     ASSERT_TRUE(std::filesystem::exists(database)) << made.out;
 }
 
+// The archive name in dir/db with two records: "red" (a red 400 x 200
+// image), then "green" (a green 300 x 300 one), both written by Pillow.
+inline void makeRedGreenArchive(const std::filesystem::path& dir, const std::string& name) {
+    const auto images = orvtest::runTool(orvtest::kPython,
+                                         {"-c", "import sys\nfrom PIL import Image\n"
+                                                "Image.new('RGB', (400, 200), (255, 0, 0)).save(sys.argv[1])\n"
+                                                "Image.new('RGB', (300, 300), (0, 160, 0)).save(sys.argv[2])\n",
+                                          (dir / "red.tif").string(), (dir / "green.tif").string()});
+    ASSERT_EQ(images.exitCode, 0) << images.err;
+    const std::string db = (dir / "db").string();
+    std::filesystem::create_directories(db);
+    makeArchive(dir,
+                archiveScript(name, db, db,
+                              {{(dir / "red.tif").string(), "red"}, {(dir / "green.tif").string(), "green"}}),
+                dir / "db" / (name + ".oar"));
+}
+
 }  // namespace hosttest

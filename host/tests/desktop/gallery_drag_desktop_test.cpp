@@ -14,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using arctest::GalleryCell;
 
 // Where the image manager lists its first image buffer in the main window
@@ -23,22 +22,6 @@ constexpr int kManagerRowX = 100, kManagerRowY = 142;
 
 class GalleryDragOnDesktop : public desktop::DesktopTest {
 protected:
-    // The archive "Drag" in dir/db: a red record, then a green one.
-    void makeArchive() {
-        const auto images = orvtest::runTool(
-            orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
-                                     "Image.new('RGB', (400, 200), (255, 0, 0)).save(sys.argv[1])\n"
-                                     "Image.new('RGB', (300, 300), (0, 160, 0)).save(sys.argv[2])\n",
-                               (dir / "red.tif").string(), (dir / "green.tif").string()});
-        ASSERT_EQ(images.exitCode, 0) << images.err;
-        const std::string db = (dir / "db").string();
-        fs::create_directories(db);
-        hosttest::makeArchive(
-            dir, hosttest::archiveScript("Drag", db, db, {{(dir / "red.tif").string(), "red"},
-                                                          {(dir / "green.tif").string(), "green"}}),
-            dir / "db" / "Drag.oar");
-    }
-
     // Waits until the gallery shows two cells framed as expected.
     bool framesAre(const std::string& name, const std::vector<int>& expected) {
         return desktop::waitFor([&] {
@@ -59,7 +42,7 @@ protected:
 };
 
 TEST_F(GalleryDragOnDesktop, RecordDroppedOnTheImageManagerIsLoadedWithItsLink) {
-    makeArchive();
+    hosttest::makeRedGreenArchive(dir, "Drag");
     if (HasFatalFailure()) return;
     main = desktop::startWorkbench(app, dir, {(dir / "db" / "Drag.oar").string()});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");

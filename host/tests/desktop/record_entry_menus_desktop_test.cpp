@@ -14,27 +14,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using arctest::GalleryCell;
 
 class RecordEntryMenusOnDesktop : public desktop::DesktopTest {
 protected:
-    // The archive "Edits" in dir/db: a red record, then a green one.
-    void makeArchive() {
-        const auto images = orvtest::runTool(
-            orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"
-                                     "Image.new('RGB', (400, 200), (255, 0, 0)).save(sys.argv[1])\n"
-                                     "Image.new('RGB', (300, 300), (0, 160, 0)).save(sys.argv[2])\n",
-                               (dir / "red.tif").string(), (dir / "green.tif").string()});
-        ASSERT_EQ(images.exitCode, 0) << images.err;
-        const std::string db = (dir / "db").string();
-        fs::create_directories(db);
-        hosttest::makeArchive(
-            dir, hosttest::archiveScript("Edits", db, db, {{(dir / "red.tif").string(), "red"},
-                                                           {(dir / "green.tif").string(), "green"}}),
-            dir / "db" / "Edits.oar");
-    }
-
     std::string names() {
         return orvtest::runTool("sqlite3", {(dir / "db" / "Edits_Records.orr").string(),
                                             "select [Record Name] from images order by [Record ID];"})
@@ -59,7 +42,7 @@ protected:
 };
 
 TEST_F(RecordEntryMenusOnDesktop, EditCurrentRecordAndQueryForm) {
-    makeArchive();
+    hosttest::makeRedGreenArchive(dir, "Edits");
     if (HasFatalFailure()) return;
     ASSERT_EQ(names(), "red\ngreen\n");
     main = desktop::startWorkbench(app, dir, {(dir / "db" / "Edits.oar").string()});
