@@ -257,7 +257,8 @@ bool gone(const std::string& namePattern) {
     return waitFor([&] { return visibleWindows(namePattern).empty(); });
 }
 
-bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const fs::path& folder) {
+bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const fs::path& folder,
+                                bool acceptRecordEntry) {
     focus(main);
     const std::string dialog = keysFor({"alt+d", "n"}, "^New Archive$");
     if (dialog.empty()) return false;
@@ -281,6 +282,7 @@ bool newDatabaseWithActiveImage(const std::string& main, const std::string& name
     // The new record's dialog, confirmed with the values it proposes.
     const std::string entry = waitForWindow("^New Record$");
     if (entry.empty()) return false;
+    if (!acceptRecordEntry) return true;
     focus(entry);
     keys({"Return"});
     return gone("^New Record$");

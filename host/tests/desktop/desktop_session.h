@@ -100,10 +100,11 @@ bool gone(const std::string& namePattern);
 // Database > New Database... from the main window by keyboard: the
 // database `name` in `folder` (its images there too), its first volume
 // with the proposed name; then Database > Insert > Active Image, its record
-// dialog confirmed as it comes. The record
-// is written when the host gets to it: the caller waits for it. False when
-// a dialog did not come or go.
-bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const std::filesystem::path& folder);
+// dialog confirmed as it comes, or left open for the caller without
+// acceptRecordEntry. The record is written when the host gets to it: the
+// caller waits for it. False when a dialog did not come or go.
+bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const std::filesystem::path& folder,
+                                bool acceptRecordEntry = true);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;

@@ -68,7 +68,7 @@ TEST_F(RecordEntryOnDesktop, TypedValuesOfImagesFiledFromTheDatabaseMenuReachThe
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
 
     // Database > New Database..., then Insert > Active Image.
-    ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Slides", dir / "database")) << app->errors();
+    ASSERT_TRUE(desktop::newDatabaseWithActiveImage(main, "Slides", dir / "database", false)) << app->errors();
     ASSERT_TRUE(fillRecordEntry("typed for the open image")) << app->errors();
     ASSERT_TRUE(desktop::waitFor([&] { return records().find("typed for the open image") != std::string::npos; }))
         << records() << app->errors();
