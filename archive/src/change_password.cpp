@@ -131,7 +131,7 @@ void CArcDlgChangePassword::OnOK() {
 
 LRESULT CALLBACK arcCmdChangePassword(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE))
+    if (HOSAAsksForState(command))
         return doc && doc->IsExclusive() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!doc || !doc->IsExclusive()) return 0;
     arc::ResourceScope resources;

@@ -35,7 +35,6 @@ std::vector<std::unique_ptr<CArcDoc>>& documents() {
     return *list;
 }
 
-bool queryState(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }
 
 std::string argText(const tagHOSACMD* command, UINT index) {
     const char* text = HOSAGetArgText(command, index);
@@ -171,7 +170,7 @@ void makeFirstVolume(const CArcDbCreator& creator) {
 }  // namespace arc_commands
 
 LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
-    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    if (HOSAAsksForState(command)) return HOSASTATE_ENABLED;
     CArcDoc* active = CArcUtil::GetActiveDoc();
     const UINT count = HOSAGetArgCount(command);
     const bool showDialog = count == 0 || (command->nArgFlags & 1);
@@ -241,7 +240,7 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command) {
-    if (arc_commands::queryState(command)) return HOSASTATE_ENABLED;
+    if (HOSAAsksForState(command)) return HOSASTATE_ENABLED;
     CArcDoc::SetExclusiveRequest(false);
     const std::string path = arc_commands::argText(command, 0);
     char absolute[MAX_PATH] = "";
@@ -257,14 +256,14 @@ LRESULT CALLBACK arcCmdOpenArchive(tagHOSACMD* command) {
 
 LRESULT CALLBACK arcCmdRequery(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
-    if (arc_commands::queryState(command)) return document ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return document ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     return document && document->RequeryKeepCurrent() == 0 ? 1 : 0;
 }
 
 LRESULT CALLBACK arcCmdInsertImage(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
     const WORD current = arc_commands::currentImage();
-    if (arc_commands::queryState(command))
+    if (HOSAAsksForState(command))
         return document && !document->IsReadOnly() && current != 0xFFFF && bmpGetType(current) ? HOSASTATE_ENABLED
                                                                                                 : HOSASTATE_DISABLED;
     // The image manager's current image, or the buffer a macro names (-1:
@@ -290,7 +289,7 @@ LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
     tagDBLINK link{};
     const bool linked = buffer > 0 && buffer < 0xFFFF &&
                         dbGetImageDatabaseLink(static_cast<UINT>(buffer), &link, sizeof link);
-    if (arc_commands::queryState(command)) return linked ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return linked ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!linked) return 1;
     const int result = dbGotoImageLinkedRecord(static_cast<UINT>(buffer));
     if (result == -1404) arcMessageBox(4128, nullptr, MB_ICONINFORMATION, IDOK);
@@ -299,7 +298,7 @@ LRESULT CALLBACK arcCmdGotoLinkedRecord(tagHOSACMD* command) {
 
 LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
-    if (arc_commands::queryState(command)) {
+    if (HOSAAsksForState(command)) {
         const bool allowed = document && !document->IsReadOnly() && !document->Selection().Selected().empty() &&
                              (document->Settings().GetColumn3690() != 0 || document->Settings().GetColumn3689() == 0);
         return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
@@ -310,7 +309,7 @@ LRESULT CALLBACK arcCmdDeleteSelected(tagHOSACMD* command) {
 
 LRESULT CALLBACK arcCmdDeleteArchive(tagHOSACMD* command) {
     CArcDoc* document = CArcUtil::GetActiveDoc();
-    if (arc_commands::queryState(command))
+    if (HOSAAsksForState(command))
         return document && document->IsExclusive() && (!document->IsReadOnly() || document->RecordsCarryArchiveId())
                    ? HOSASTATE_ENABLED
                    : HOSASTATE_DISABLED;

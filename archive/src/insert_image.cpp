@@ -17,18 +17,11 @@ LRESULT raiseHook(tagARCINSERTHOOK& record) {
     return menuCallFirstHook(ARC_HOOK_INSERTION, reinterpret_cast<LPARAM>(&record));
 }
 
-// A user field that must be filled and has no default.
-bool hasEmptyRequiredField(const CArcDoc& doc) {
-    for (const ARC_FIELD& field : doc.FieldTable())
-        if (field.group == 2 && (field.attributes & kFieldMandatory) && !field.defaultValue[0]) return true;
-    return false;
-}
-
 // Whether the pending items of the insert source are filed without asking.
 bool batchWithoutDialog(const CArcDoc& doc) {
     const CArcDlgInsertSource& source = arcInsertSource();
     if (source.Mode() != CArcDlgInsertSource::kNoDialog) return false;
-    return (source.ItemCount() > 1 && !hasEmptyRequiredField(doc)) || source.Kind() == CArcDlgInsertSource::kRecords;
+    return (source.ItemCount() > 1 && !doc.HasEmptyRequiredField()) || source.Kind() == CArcDlgInsertSource::kRecords;
 }
 
 // The image's title stands for the record name given for the insertion,

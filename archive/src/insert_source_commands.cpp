@@ -25,7 +25,6 @@ constexpr UINT kFilesTitle = 3805, kFilesOkText = 3806;
 constexpr size_t kPathBufferSize = 32768;
 constexpr DWORD kSendFlags = 256;
 
-bool queryState(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }
 
 // The active archive when new records may go into it.
 CArcDoc* writableArchive() {
@@ -53,7 +52,7 @@ bool arcInsertPendingItems(CArcDoc* archive, bool direct) {
 LRESULT CALLBACK arcCmdInsertFromDocuments(tagHOSACMD* command) {
     using namespace arc_insert_source_commands;
     CArcDoc* archive = writableArchive();
-    if (queryState(command))
+    if (HOSAAsksForState(command))
         return archive && docGetCount(DOCTYPE_VIEWPORT, TRUE) > 0 ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!archive) return 0;
     CArcDlgInsertSource& source = arcInsertSource();
@@ -66,7 +65,7 @@ LRESULT CALLBACK arcCmdInsertFromDocuments(tagHOSACMD* command) {
 LRESULT CALLBACK arcCmdInsertFromFiles(tagHOSACMD* command) {
     using namespace arc_insert_source_commands;
     CArcDoc* archive = writableArchive();
-    if (queryState(command)) return archive ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return archive ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!archive) return 0;
     const bool macro = command && HOSAGetArgCount(command) > 0;
     const char* argument = macro ? HOSAGetArgText(command, 0) : nullptr;

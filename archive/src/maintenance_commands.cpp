@@ -59,7 +59,7 @@ void CArcDlgRepair::OnOK() {
 }
 
 LRESULT CALLBACK arcCmdRepairDatabase(tagHOSACMD* command) {
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return HOSASTATE_ENABLED;
+    if (HOSAAsksForState(command)) return HOSASTATE_ENABLED;
     arc::ResourceScope resources;
     CArcDlgRepair dialog;
     return dialog.DoModal() == IDOK ? 1 : 0;
@@ -68,7 +68,7 @@ LRESULT CALLBACK arcCmdRepairDatabase(tagHOSACMD* command) {
 LRESULT CALLBACK arcCmdTakeOverRecentInput(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
     const bool oneSelected = doc && doc->Selection().Selected().size() == 1;
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return oneSelected ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return oneSelected ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!oneSelected) return 0;
     arc::ResourceScope resources;
     if (dbMoveTo(doc->Images(), doc->CurrentPosition()) != 0) {

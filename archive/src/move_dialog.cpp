@@ -52,7 +52,7 @@ void CArcDlgMoveFiles::OnOK() {
 LRESULT CALLBACK arcCmdMoveFiles(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
     const bool allowed = doc && doc->IsExclusive() && !doc->IsReadOnly();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!allowed || doc->Selection().Selected().empty()) return 0;
     const std::string root = CArcImgFiles::GetRecordDirectory(doc->ArchiveId(), doc, -1, nullptr, false);
     arc::ResourceScope resources;

@@ -100,7 +100,7 @@ bool arcChooseDocumentFiles(const std::string& folder, std::vector<std::string>*
 
 LRESULT CALLBACK arcCmdOpenDocuments(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE))
+    if (HOSAAsksForState(command))
         return doc && doc->HasAttachedDocuments(doc->CurrentPosition()) ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!doc || !doc->Images()) return 0;
     const int recordId = doc->GetCurrentRecordId(1);

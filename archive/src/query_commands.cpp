@@ -12,7 +12,7 @@
 #include "zylutil/macro_recording.h"
 
 LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return HOSASTATE_ENABLED;
+    if (HOSAAsksForState(command)) return HOSASTATE_ENABLED;
     CArcDoc* document = CArcUtil::GetActiveDoc();
     if (!document) return 0;
     const bool fromMacro = HOSAGetArgCount(command) > 0;
@@ -52,7 +52,7 @@ LRESULT CALLBACK arcCmdRepeatQuery(tagHOSACMD* command) {
     const int kind = arc::lastQueryKind();
     const bool known = kind >= arc::kQueryForm && kind <= arc::kQueryFilter;
     const bool allowed = known && CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return allowed ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!allowed) return 0;
     tagHOSASENDCMD record{};
     record.nSize = sizeof record;

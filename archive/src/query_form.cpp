@@ -105,7 +105,7 @@ void CArcDlgQueryForm::OnOK() {
 LRESULT CALLBACK arcRunQueryForm(tagHOSACMD* command) {
     // An archive shown in a window, or open without one in a macro run.
     CArcDoc* archive = CArcUtil::GetValidActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return archive ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return archive ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!archive) return 0;
     arc::setLastQueryKind(arc::kQueryForm);
     // Run from a macro, the form records nothing of its own.

@@ -14,7 +14,6 @@ CArcRecordBar* g_recordBar = nullptr;
 // The keep-open switch: a module value, off when the module loads.
 bool g_keepOpen = false;
 
-bool asksForState(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void arcRecordBarUpdateButton() {
 }
 
 LRESULT CALLBACK arcCmdKeepRecordBarOpen(tagHOSACMD* command) {
-    if (asksForState(command)) {
+    if (HOSAAsksForState(command)) {
         const DWORD state =
             g_keepOpen ? HOSASTATE_ENABLED | HOSASTATE_CHECKED : HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
         return CArcUtil::GetActiveFrame() ? state : state + 1;

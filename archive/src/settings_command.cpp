@@ -50,7 +50,7 @@ bool storeDialogValues(CArcDbSettings& settings, const CArcDlgDbSettings& dialog
 
 LRESULT CALLBACK arcCmdArchiveSettings(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (HOSAAsksForState(command)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!doc) return 0;
     CArcDbSettings& settings = doc->Settings();
     arc::ResourceScope resources;

@@ -72,7 +72,7 @@ std::string arcInsertionSpectrumTitle() {
 
 LRESULT CALLBACK arcCmdInsertRecordEntry(tagHOSACMD* command) {
     CArcDoc* archive = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE))
+    if (HOSAAsksForState(command))
         return archive && !archive->IsReadOnly() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     CArcMainMDI* frame = CArcUtil::GetActiveFrame();
     if (!archive || !frame || archive->IsReadOnly()) return 0;

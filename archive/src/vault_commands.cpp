@@ -127,7 +127,7 @@ void arcCheckInCheckedOutDocuments(CArcDoc* doc) {
 
 LRESULT CALLBACK arcCmdCheckInDocuments(tagHOSACMD* command) {
     CArcDoc* doc = CArcUtil::GetActiveDoc();
-    if (command && (command->nFlags & HOSACMD_QUERYSTATE))
+    if (HOSAAsksForState(command))
         return doc && doc->HasAttachedDocuments(doc->CurrentPosition()) ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     arcCheckInCheckedOutDocuments(doc);
     return 1;

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
-#include <sstream>
-
-#include "../../../archive/tests/gallery_cells.h"
 #include "../archive_by_script.h"
 #include "desktop_session.h"
+#include "gallery_on_screen.h"
 
 namespace {
 
@@ -46,10 +44,7 @@ protected:
     }
 
     // The gallery's cells on the screen, in reading order.
-    std::vector<GalleryCell> cells(const std::string& name) {
-        const std::vector<std::string> shot = desktop::screenshotArea(name, desktop::windowGeometry(main));
-        return arctest::galleryCells(shot[0], {shot.begin() + 1, shot.end()});
-    }
+    std::vector<GalleryCell> cells(const std::string& name) { return desktop::galleryOnScreen(main, name); }
     static std::vector<int> framed(const std::vector<GalleryCell>& page) { return arctest::framedCells(page); }
     // Waits until the screen shows the page that `wanted` accepts.
     bool shows(const std::string& name, const std::function<bool(const std::vector<GalleryCell>&)>& wanted) {
@@ -61,12 +56,7 @@ protected:
     bool framesAre(const std::string& name, const std::vector<int>& expected) {
         return shows(name, [&](const std::vector<GalleryCell>& p) { return framed(p) == expected; });
     }
-    std::string describe() const {
-        std::ostringstream out;
-        for (const GalleryCell& c : page)
-            out << "[" << c.left << "," << c.top << (c.framed ? " framed" : "") << (c.red ? " red" : "") << "] ";
-        return out.str() + "\n" + (app ? app->errors() : "");
-    }
+    std::string describe() const { return desktop::describeCells(page) + "\n" + (app ? app->errors() : ""); }
 
     std::string main;
     std::vector<GalleryCell> page;

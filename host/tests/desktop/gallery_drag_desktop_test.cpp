@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
-#include <sstream>
-
-#include "../../../archive/tests/gallery_cells.h"
 #include "../archive_by_script.h"
 #include "desktop_session.h"
+#include "gallery_on_screen.h"
 
 namespace {
 
@@ -25,17 +23,11 @@ protected:
     // Waits until the gallery shows two cells framed as expected.
     bool framesAre(const std::string& name, const std::vector<int>& expected) {
         return desktop::waitFor([&] {
-            const std::vector<std::string> shot = desktop::screenshotArea(name, desktop::windowGeometry(main));
-            page = arctest::galleryCells(shot[0], {shot.begin() + 1, shot.end()});
+            page = desktop::galleryOnScreen(main, name);
             return page.size() == 2 && page[0].red && arctest::framedCells(page) == expected;
         });
     }
-    std::string describe() const {
-        std::ostringstream out;
-        for (const GalleryCell& c : page)
-            out << "[" << c.left << "," << c.top << (c.framed ? " framed" : "") << (c.red ? " red" : "") << "] ";
-        return out.str() + "\n" + (app ? app->errors() : "");
-    }
+    std::string describe() const { return desktop::describeCells(page) + "\n" + (app ? app->errors() : ""); }
 
     std::string main;
     std::vector<GalleryCell> page;

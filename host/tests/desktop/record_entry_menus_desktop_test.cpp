@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
-#include <sstream>
-
-#include "../../../archive/tests/gallery_cells.h"
 #include "../archive_by_script.h"
 #include "desktop_session.h"
+#include "gallery_on_screen.h"
 
 namespace {
 
@@ -26,16 +24,11 @@ protected:
     // Waits until the gallery shows the cells that `wanted` accepts.
     bool shows(const std::string& name, const std::function<bool(const std::vector<GalleryCell>&)>& wanted) {
         return desktop::waitFor([&] {
-            const std::vector<std::string> shot = desktop::screenshotArea(name, desktop::windowGeometry(main));
-            page = arctest::galleryCells(shot[0], {shot.begin() + 1, shot.end()});
+            page = desktop::galleryOnScreen(main, name);
             return wanted(page);
         });
     }
-    std::string describe() const {
-        std::ostringstream out;
-        for (const GalleryCell& c : page) out << "[" << c.left << "," << c.top << (c.red ? " red" : "") << "] ";
-        return out.str() + "\n" + (app ? app->errors() : "");
-    }
+    std::string describe() const { return desktop::describeCells(page) + "\n" + (app ? app->errors() : ""); }
 
     std::string main;
     std::vector<GalleryCell> page;

@@ -76,6 +76,9 @@ struct tagHOSACMD {
     DWORD reserved3[4];
 };
 
+// Whether a command record only asks for the command's state.
+inline bool HOSAAsksForState(const tagHOSACMD* command) { return command && (command->nFlags & HOSACMD_QUERYSTATE); }
+
 // The request record of a module's string callback. The words after the id
 // depend on the request (see HOSA_REQ_*); buffers travel in them, so every
 // word is pointer-sized.
