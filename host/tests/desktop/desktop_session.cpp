@@ -319,7 +319,11 @@ void keys(const std::vector<std::string>& names) {
 void typeText(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
 void clickAt(int x, int y) {
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    // A synchronous move to where the pointer already is waits for motion
+    // that never comes (seconds): move only when the pointer is elsewhere.
+    const std::string at = xdotool({"getmouselocation", "--shell"});
+    const std::string here = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+    if (at.rfind(here, 0) != 0) xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     xdotool({"click", "1"});
 }
 
