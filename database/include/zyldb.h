@@ -56,6 +56,11 @@ int dbOpenEngine(HDBENGINE* engine, LPCSTR systemDatabase, int privateEngine);
 int dbCloseEngine(HDBENGINE engine);
 int dbCreateWorkspace(HDBWORKSPACE* workspace, HDBENGINE engine, LPCSTR user, LPCSTR password);
 int dbCloseWorkspace(HDBWORKSPACE workspace);
+// One transaction over every database open in the workspace: what is written
+// after dbBeginTrans stays only with dbCommitTrans; dbRollback takes it back.
+int dbBeginTrans(HDBWORKSPACE workspace);
+int dbCommitTrans(HDBWORKSPACE workspace);
+int dbRollback(HDBWORKSPACE workspace);
 int dbCreateDatabase(HDBDATABASE* database, HDBWORKSPACE workspace, LPCSTR path);
 int dbOpenDatabase(HDBDATABASE* database, HDBWORKSPACE workspace, LPCSTR path, int exclusive, int readOnly,
                    LPCSTR connect);
