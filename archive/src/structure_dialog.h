@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "arrangement_sheet.h"
 #include "fields.h"
 #include "hosa/records.h"
+#include "zyldb.h"
 
 class CArcDoc;
-class CArcStructureSheet;
 
 // The dialog's working copy of the field table. ARC_FIELD::state holds the
 // edit flags below while the dialog runs; they are never stored.
@@ -30,7 +31,6 @@ constexpr uint32_t kEditListCreated = 0x400; // the pick list was created in thi
 constexpr uint32_t kEditAttributeBits = 0x20 | 0x80 | 0x08 | 0x10 | 0x100 | 0x200 | 0x800;
 
 // Attribute bits this dialog sets.
-constexpr uint32_t kFieldColumnRemoved = 0x2;
 constexpr uint32_t kFieldListOnly = 0x8;      // entry accepts only pick-list values
 constexpr uint32_t kFieldOfferToAdd = 0x10;   // entry offers to add an unknown value
 constexpr uint32_t kFieldProposeLast = 0x800; // propose the value entered last
@@ -52,6 +52,14 @@ bool arcIsRefusedNameChar(unsigned char c);
 // rules are checked).
 int arcCheckFieldName(const char* name, const ArcWorkingFields* fields = nullptr, int self = -1);
 
+// The name edit: refuses the characters a field name may not hold and a
+// leading blank as they are typed.
+class CArcInPlaceEdit : public CEdit {
+protected:
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CArcDlgStructure : public CDialog {
     DECLARE_DYNAMIC(CArcDlgStructure)
 public:
@@ -63,20 +71,55 @@ public:
     ~CArcDlgStructure() override;
 
     BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
 
     // The working copy (for the pick-list editor and the arrangement sheet).
-    ArcWorkingFields& WorkingFields() { return working_; }
+    ArcWorkingFields& WorkingFields() { return working_.fields; }
 
 protected:
     afx_msg void OnFieldChange();
+    afx_msg void OnAdd();
+    afx_msg void OnDelete();
+    afx_msg void OnNameChange();
+    afx_msg void OnTypeChange();
+    afx_msg void OnMandatory();
+    afx_msg void OnInputMode(UINT id);
+    afx_msg void OnProposal(UINT id);
+    afx_msg void OnArrangement();
+    afx_msg void OnPicklist();
     afx_msg void OnHelp();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowField(int index);
+    ARC_FIELD* Shown();
+    bool Editable() const;
+    void OpenOwnDatabase();
+    void CloseOwnDatabase();
+    void FillList();
+    void ShowField(int item);
+    void EnableControls(const ARC_FIELD* field);
+    void TakeDefaultValue();
+    void MarkChanged(ARC_FIELD& field);
+    bool NameAccepted();
+    void FormDefaultControl(bool refill);
+    int ListedUserFields() const;
+    int NewFieldId() const;
+    bool RunArrangement();
+    bool InsertPageFirst() const;
+    void Finish(int result);
 
     CArcDoc* doc_ = nullptr;
-    ArcWorkingFields working_;
+    ArcArrangement working_;
+    CArcInPlaceEdit nameEdit_;
+    int shown_ = -1;               // position in the working list
+    HDBDATABASE ownDb_ = 0;         // the record database, opened exclusively
+    long rememberedId_ = -1;        // the current record when ownDb_ was opened
+    bool added_ = false;            // fields added since the arrangement was last shown
+    bool confirmed_ = false;        // the arrangement was confirmed
+    bool showing_ = false;          // a field is being shown: edits are not the user's
+    int defaultForm_ = 0;           // 0 edit, 1 drop-down combo, 2 drop-down list
+    std::vector<int> usedIds_;      // user ids given out in this run, deleted ones included
 };
 
 // Command 3463: with the state flag enabled while an archive window is
