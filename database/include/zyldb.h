@@ -56,8 +56,9 @@ int dbOpenEngine(HDBENGINE* engine, LPCSTR systemDatabase, int privateEngine);
 int dbCloseEngine(HDBENGINE engine);
 int dbCreateWorkspace(HDBWORKSPACE* workspace, HDBENGINE engine, LPCSTR user, LPCSTR password);
 int dbCloseWorkspace(HDBWORKSPACE workspace);
-// One transaction over every database open in the workspace: what is written
-// after dbBeginTrans stays only with dbCommitTrans; dbRollback takes it back.
+// A transaction over every database open in the workspace: changes made
+// after dbBeginTrans reach the files at dbCommitTrans, or none of them
+// after dbRollback.
 int dbBeginTrans(HDBWORKSPACE workspace);
 int dbCommitTrans(HDBWORKSPACE workspace);
 int dbRollback(HDBWORKSPACE workspace);

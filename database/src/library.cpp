@@ -85,24 +85,6 @@ int dbCloseWorkspace(HDBWORKSPACE workspace) {
     return result;
 }
 
-int dbBeginTrans(HDBWORKSPACE workspace) {
-    CUtlCrtSaver guard(0, -1);
-    CdbWorkspace* w = objects().workspaces.find(workspace);
-    return w ? engineCall([&] { w->BeginTrans(); }) : DB_ERR_HANDLE;
-}
-
-int dbCommitTrans(HDBWORKSPACE workspace) {
-    CUtlCrtSaver guard(0, -1);
-    CdbWorkspace* w = objects().workspaces.find(workspace);
-    return w ? engineCall([&] { w->CommitTrans(); }) : DB_ERR_HANDLE;
-}
-
-int dbRollback(HDBWORKSPACE workspace) {
-    CUtlCrtSaver guard(0, -1);
-    CdbWorkspace* w = objects().workspaces.find(workspace);
-    return w ? engineCall([&] { w->Rollback(); }) : DB_ERR_HANDLE;
-}
-
 int dbCreateDatabase(HDBDATABASE* database, HDBWORKSPACE workspace, LPCSTR path) {
     CUtlCrtSaver guard(0, -1);
     CdbWorkspace* w = objects().workspaces.find(workspace);
