@@ -61,6 +61,9 @@ protected:
     std::string archive, records;
 };
 
+// A database error shown in a message box: "(number): text".
+bool showedDbError(const orvtest::ToolResult& r) { return r.out.find("message box \"(") != std::string::npos; }
+
 bool hasLine(const std::string& lines, const std::string& line) {
     return ("\n" + lines).find("\n" + line + "\n") != std::string::npos;
 }
@@ -89,11 +92,13 @@ TEST_F(ArchiveStructure, FieldsAddedTypedRenamedAndDeletedReachBothFiles) {
                        "press 1\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(showedDbError(r)) << r.out;
     EXPECT_EQ(userRows(), "100|Stain|2|4|7|32\n102|Operator|2|10||2048\n");
     const std::string columns = imageColumns();
     EXPECT_TRUE(hasLine(columns, "Stain")) << columns;
     EXPECT_TRUE(hasLine(columns, "Operator")) << columns;
     EXPECT_FALSE(hasLine(columns, "Field 2")) << columns;
+    EXPECT_EQ(sql(records, "select type from pragma_table_info('images') where name = 'Stain'"), "INTEGER\n");
     EXPECT_EQ(sql(records, "select count(*) from images where Stain is null"), "2\n");
     EXPECT_TRUE(fs::exists(dir / "structure.png"));
 
@@ -109,6 +114,7 @@ TEST_F(ArchiveStructure, FieldsAddedTypedRenamedAndDeletedReachBothFiles) {
                            "press 1\n"
                            "quit\n");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_FALSE(showedDbError(again)) << again.out;
     EXPECT_EQ(userRows(), "100|Dye|2|4|9|32\n");
     const std::string renamed = imageColumns();
     EXPECT_TRUE(hasLine(renamed, "Dye")) << renamed;
@@ -149,6 +155,7 @@ TEST_F(ArchiveStructure, AFailingStepLeavesFieldsAndColumnsInAgreement) {
                        "press 1\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(showedDbError(r)) << "the refused column is reported:\n" << r.out;
     EXPECT_EQ(dumps(), before) << "the rename made before the failing add is undone too";
     EXPECT_EQ(userRows(), "100|Stain|2|10||2048\n");
 }
