@@ -7,16 +7,15 @@
 #include "archive_fixture.h"
 #include "picklist_editor.h"
 
-namespace {
+namespace picklist_test {
 
+using arctest::click;
 using arctest::enabled;
 using arctest::itemText;
 using arctest::render;
 using arctest::typeInto;
 
 constexpr int kTitle = 4, kWidth = 5, kMagnification = 9, kAcquisitionDate = 18;
-
-void click(HWND dialog, int id) { ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 void add(HWND dialog, const std::string& value) {
     typeInto(dialog, 1000, value);
@@ -75,7 +74,9 @@ protected:
     std::string file;
 };
 
-}  // namespace
+}  // namespace picklist_test
+
+using namespace picklist_test;
 
 TEST_F(Picklists, SavedRowsCarryTheKeysZeroToNInListOrder) {
     ARC_FIELD field = working(kTitle);
