@@ -39,16 +39,7 @@ void editListOf(HWND structure, const char* name) {
     click(structure, 1023);
 }
 
-std::string listed(HWND dialog) {
-    std::string all;
-    const int count = static_cast<int>(::SendDlgItemMessage(dialog, 1001, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        ::SendDlgItemMessage(dialog, 1001, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        all += (i ? "," : "") + std::string(text);
-    }
-    return all;
-}
+std::string listed(HWND dialog) { return arctest::listItems(dialog, 1001); }
 
 class Picklists : public ArchiveTest {
 protected:
