@@ -12,6 +12,7 @@
 
 #include "fields.h"
 #include "hosa/records.h"
+#include "zylutil/dialogs.h"
 
 class CArcDoc;
 
@@ -38,13 +39,18 @@ constexpr int kEntryView = 5;
 
 class CArcStructureSheet;
 
-// A field list of a page: item data is the field's position in the working
-// table; the first boldCount items are drawn in bold (the mandatory block).
+// A field list of a page, drawn by itself: item data is the field's
+// position in the working table; the first boldCount items are drawn in
+// bold (the mandatory block).
 class CArcFieldListBox : public CListBox {
 public:
-    void SetArchive(CArcDoc* archive, const ArcArrangement* working);
+    void SetWorking(const ArcArrangement* working) { working_ = working; }
     void SetBoldCount(int count) { boldCount_ = count; }
     int BoldCount() const { return boldCount_; }
+    // The field positions of the items, in list order, and the selected
+    // item indexes in index order.
+    std::vector<int> Positions() const;
+    std::vector<int> SelectedItems() const;
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -52,7 +58,6 @@ protected:
 private:
     void DrawField(const DRAWITEMSTRUCT& item);
 
-    CArcDoc* archive_ = nullptr;
     const ArcArrangement* working_ = nullptr;
     int boldCount_ = 0;
 };
@@ -62,43 +67,52 @@ private:
 class CArrangeFieldsPP : public CPropertyPage {
     DECLARE_DYNAMIC(CArrangeFieldsPP)
 public:
+    static constexpr UINT kTemplateId = 142;
+    enum : int {
+        kAvailableList = 1000, kShownList = 1001, kRemove = 1002, kAdd = 1003, kUp = 1005, kDown = 1006,
+        kStoreStandard = 1012, kLoadStandard = 1013, kCopyOrder = 1014
+    };
+
     CArrangeFieldsPP(CArcStructureSheet* sheet, UINT captionId, int view, int icon);
 
     int View() const { return view_; }
-    // Takes the archive and the working state before the sheet is shown;
-    // false when the archive's view settings cannot be read.
+    int Icon() const { return icon_; }
+    // Takes the archive's view settings and the working state before the
+    // sheet shows; false when the view settings cannot be read.
     virtual bool PrepareData();
     virtual void FillLists();
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void OnOK() override;
-    void OnCancel() override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     virtual void CopyFieldTable();
-    ArcArrangement& Working();
-    std::vector<int>& Order() { return Working().orders[view_]; }
-    bool Editing() const;
-    bool Printing() const;
-    bool ShownInLists(const ARC_FIELD& field) const;
-    bool Offered(const ARC_FIELD& field, int position) const;
-    void FillShownList();
-    void SelectOnly(CListBox& list, int index);
-
-    afx_msg void OnAddToView();
-    afx_msg void OnRemoveFromView();
-    afx_msg void OnMoveUp();
-    afx_msg void OnMoveDown();
-    afx_msg void OnShownFocus();
-    afx_msg void OnAvailableFocus();
     virtual void ShownFocus();
     virtual void ShownSelectionChanged();
+    // Whether the shown item may move one place up (-1) or down (+1).
+    virtual bool MayMove(int, int) const { return true; }
+    ArcArrangement& Working();
+    std::vector<int>& Order();
+    bool Editing() const;
+    bool Listed(const ARC_FIELD& field) const;
+    bool Offered(const ARC_FIELD& field, int position) const;
+    void Enable(int id, bool on);
+    void AvailableSelectionChanged();
+    // Moves the selected shown items one place up (-1) or down (+1).
+    void MoveShown(int step);
+
+    afx_msg void OnAdd();
+    afx_msg void OnRemove();
+    afx_msg void OnUp() { MoveShown(-1); }
+    afx_msg void OnDown() { MoveShown(1); }
+    afx_msg void OnShownFocus() { ShownFocus(); }
+    afx_msg void OnAvailableFocus();
     afx_msg void OnShownSelectionChange() { ShownSelectionChanged(); }
-    afx_msg void OnAvailableSelectionChange();
+    afx_msg void OnAvailableSelectionChange() { AvailableSelectionChanged(); }
     afx_msg void OnCopyOrder();
-    afx_msg void OnReloadStandard();
+    afx_msg void OnLoadStandard();
     afx_msg void OnStoreStandard();
     DECLARE_MESSAGE_MAP()
 
@@ -107,17 +121,16 @@ protected:
     int icon_;
     CArcDoc* archive_ = nullptr;
     CArcFieldListBox available_, shown_;
-    CButton up_, down_;
+    CButtonST up_, down_;
 };
 
 // The page of the record-entry dialogs (view 5): the mandatory fields stay
-// on top; fields are only reordered here.
+// on top, drawn in bold; fields are only reordered here.
 class CArrangeInsertFieldsPP : public CArrangeFieldsPP {
     DECLARE_DYNAMIC(CArrangeInsertFieldsPP)
 public:
     explicit CArrangeInsertFieldsPP(CArcStructureSheet* sheet);
 
-    bool PrepareData() override;
     void FillLists() override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -126,44 +139,47 @@ public:
 protected:
     void ShownFocus() override;
     void ShownSelectionChanged() override;
+    bool MayMove(int item, int step) const override;
 
 private:
-    int CountMandatory() const;
     int mandatoryCount_ = 0;
 };
 
-// The sheet: the insert page (not for a read-only archive) and the pages
+// The sheet: the insert page (not for a read-only archive), then the pages
 // of views 0 to 4.
 class CArcStructureSheet : public CPropertySheet {
     DECLARE_DYNAMIC(CArcStructureSheet)
 public:
     CArcStructureSheet(CArcDoc* archive, int setting, ArcArrangement* working, CWnd* parent = nullptr);
     ~CArcStructureSheet() override;
+    CArcStructureSheet(const CArcStructureSheet&) = delete;
+    CArcStructureSheet& operator=(const CArcStructureSheet&) = delete;
 
     // Prepares every page, then runs the sheet: 3 when a page refused.
     INT_PTR DoModal() override;
     // The page index of a view (-1 when the sheet has none for it).
     int PageOfView(int view) const;
+    CArrangeFieldsPP* PageForView(int view) const;
     CArcDoc* Archive() const { return archive_; }
     ArcArrangement& Working() { return *working_; }
     int Setting() const { return setting_; }
-    HIMAGELIST Icons() const { return icons_; }
-    CArrangeInsertFieldsPP* InsertPage() { return insertPage_; }
-    std::vector<CArrangeFieldsPP*>& Pages() { return pages_; }
-    // The orders as they were when the sheet was prepared, for Cancel.
-    const ArcArrangement& Backup() const { return backup_; }
+    CArrangeInsertFieldsPP* InsertPage() const { return insertPage_; }
+    // The view of the page that was active at OK.
+    int ConfirmedView() const { return confirmedView_; }
+    void NoteConfirmedView(int view) { confirmedView_ = view; }
+    // Puts each page's picture on its tab.
+    void ShowTabIcons();
 
-    BOOL OnInitDialog();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     CArcDoc* archive_;
     int setting_;
     ArcArrangement* working_;
-    ArcArrangement backup_;
     HIMAGELIST icons_ = nullptr;
     CArrangeInsertFieldsPP* insertPage_ = nullptr;
-    std::vector<CArrangeFieldsPP*> pages_;
+    std::vector<CArrangeFieldsPP*> pages_;  // in construction order: views 0 to 4, then 5
+    int confirmedView_ = -1;
 };
 
 // Runs the sheet modally on the archive, opened at the page of startView.
@@ -176,10 +192,18 @@ private:
 // as it was. IDOK, IDCANCEL, or 3 when a page could not be prepared.
 int arcRunArrangementSheet(CArcDoc* archive, int setting, int startView, ArcArrangement* working);
 
+// Takes the archive's field table and view orders into the working state,
+// after reading the archive's view settings from the user profile again
+// (the structure dialog does so when it opens); false when they cannot be
+// read.
+bool arcPrepareArrangement(CArcDoc* archive, ArcArrangement* working);
+
 // Replaces the archive's six view orders by the working ones without
-// deleted fields and copies the working view bits into the archive's field
-// table (records marked deleted skipped). Working positions are those of
-// the archive's field table. 0, or -1 when the tables do not match.
+// deleted fields (the others keep their working positions: the structure
+// dialog renumbers them once the deleted fields are gone) and copies the
+// working view bits into the archive's field table, the records marked
+// deleted skipped. 0, or -1 when the working table without its deleted
+// records is not as long as the archive's.
 int arcStoreFieldOrders(CArcDoc* archive, const ArcArrangement& working);
 
 // The insert page's bookkeeping for the structure dialog, on its working
@@ -190,6 +214,18 @@ void arcArrangementAddField(ArcArrangement* working, int position, const ARC_FIE
 void arcArrangementRemoveField(ArcArrangement* working, int position);
 void arcArrangementSetMandatory(ArcArrangement* working, int position, bool mandatory);
 
+// Whether a field counts as mandatory: its working mark in editing mode,
+// else its attribute.
+bool arcArrangementIsMandatory(const ARC_FIELD& field, bool editing);
+// The mandatory fields at the head of the entry view.
+int arcArrangementMandatoryCount(const ArcArrangement& working, bool editing);
+// Moves the entry view's mandatory fields on top, keeping both groups'
+// order.
+void arcArrangementKeepMandatoryOnTop(ArcArrangement* working, bool editing);
+// Gives the views 0 to 4 other than fromView the order of fromView (the
+// record bar its first seven fields), with their view bits.
+void arcArrangementCopyOrder(ArcArrangement* working, int fromView);
+
 // The archive's stored standard arrangement: read into the working view
 // bits and orders (true when read), or written from the working orders in
 // one transaction, so that a failure leaves the stored one as it was (0, or
@@ -199,7 +235,3 @@ int arcStoreStandardArrangement(CArcDoc* archive, const ArcArrangement& working)
 
 // Command 3475: the arrangement sheet for the active archive.
 LRESULT CALLBACK arcCmdFieldArrangement(tagHOSACMD* command);
-
-// Print procedure 8: the sheet for the archive of the print job, at the
-// printed-list view.
-int arcArrangeForPrinting(CArcDoc* archive);

@@ -88,6 +88,7 @@ public:
     std::string GetFieldName(int id, bool fromTable) const;
     int FindFieldIndex(int id) const;
     const std::vector<int>& ViewMap(int view) const { return viewMaps_[view]; }
+    void SetViewMap(int view, const std::vector<int>& order) { viewMaps_[view] = order; }
     bool LoadViewFieldSettings();
     void SaveViewFieldSettings();
     void BuildViewFieldMaps();
@@ -233,6 +234,13 @@ private:
 // copyDirectory receives the copy's folder (empty without a copy). False
 // after a failed copy, which was reported.
 bool arcReadOnlyCopy(const std::string& path, bool quiet, bool* readOnly, std::string* copyDirectory);
+// Reads the stored standard arrangement (table 3507) into the view bits of
+// fields and the six orders; false after a reported failure.
+bool arcReadViewArrangement(HDBDATABASE database, std::vector<ARC_FIELD>& fields, std::vector<int> (&orders)[kViewCount]);
+// Fills every empty order from the view bits (the record bar with the first
+// seven), puts the record name into the entry view and adds the entry view's
+// missing user fields.
+void arcCompleteViewOrders(std::vector<ARC_FIELD>& fields, std::vector<int> (&orders)[kViewCount]);
 // Marks the user fields of a database's field table that the attribute
 // upgrade marks; 0 or the engine's error.
 int arcUpgradeUserFieldAttributes(HDBDATABASE database);

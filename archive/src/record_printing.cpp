@@ -8,6 +8,7 @@
 #include <string>
 
 #include "afx/winapp.h"
+#include "arrangement_sheet.h"
 #include "document.h"
 #include "kpx/buffers.h"
 #include "load_guard.h"
@@ -209,9 +210,13 @@ int drawTexts(HDC dc, const RECT* rect) {
     return 0;
 }
 
-// The arrangement of the printed fields comes with the archive's field
-// arrangement sheet; until it is there nothing is changed.
-int reportSettings() { return 0; }
+// The fields of the printed list and their order: the arrangement sheet at
+// the printed-list view, for the archive of the job (else the active one).
+int reportSettings() {
+    CArcDoc* archive = state().archive ? state().archive : CArcUtil::GetValidActiveDoc();
+    if (archive) arcRunArrangementSheet(archive, kArrangeForPrinting, kPrintedListView, nullptr);
+    return 0;
+}
 
 template <typename Procedure>
 void install(int number, Procedure procedure) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "arrangement_sheet.h"
 #include "change_password.h"
 #include "commands.h"
 #include "maintenance_commands.h"
@@ -56,7 +57,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3461, 32061, 0x10, 10055, kTag, &arcCmdOpenArchive},
     {3462, 32062, 0x1000d010, 10060, kTag, &arcCmdNewArchive},
     {3463, 32063, 0x10000008, 10065, kTag, &arcCmdStructure},
-    {3475, 32075, 0x8, 10070, kTag, &arcCmdNotBuilt},
+    {3475, 32075, 0x8, 10070, kTag, &arcCmdFieldArrangement},
     {3464, 32064, 0x5008, 10075, kTag, &arcCmdInsertFromDocuments},
     {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},
     {3466, 32066, 0x4008, 10085, kTag, &arcCmdNotBuilt},

@@ -60,15 +60,27 @@ void CArcDoc::SaveViewFieldSettings() {
     }
 }
 
-bool CArcDoc::LoadViewArrangement() {
+bool CArcDoc::LoadViewArrangement() { return arcReadViewArrangement(database_, fields_, viewMaps_); }
+
+namespace arc_views {
+
+int findField(const std::vector<ARC_FIELD>& fields, int id) {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace arc_views
+
+bool arcReadViewArrangement(HDBDATABASE database, std::vector<ARC_FIELD>& fields, std::vector<int> (&orders)[kViewCount]) {
     using arc_views::text;
     HDBRECORDSET rs = 0;
-    if (dbOpenRecordset(&rs, database_, text(3507).c_str(), 2, 640)) {
+    if (dbOpenRecordset(&rs, database, text(3507).c_str(), 2, 640)) {
         arcUtil().ReportDbError();
         return false;
     }
-    for (int v = 0; v < kViewCount; ++v) viewMaps_[v].clear();
-    for (ARC_FIELD& f : fields_) f.viewBits &= ~((1u << kViewCount) - 1);
+    for (int v = 0; v < kViewCount; ++v) orders[v].clear();
+    for (ARC_FIELD& f : fields) f.viewBits &= ~((1u << kViewCount) - 1);
     // One pass in table order gives each view its rows in that order.
     const std::string viewColumn = text(3630), fieldColumn = text(3631);
     int eof = 0;
@@ -76,10 +88,10 @@ bool CArcDoc::LoadViewArrangement() {
     while (!result && !eof) {
         int v = -1, id = -1;
         if ((result = dbGetFields(rs, viewColumn.c_str(), &v, fieldColumn.c_str(), &id, nullptr)) != 0) break;
-        const int index = v >= 0 && v < kViewCount ? FindFieldIndex(id) : -1;
-        if (index >= 0 && !(v == 5 && (fields_[static_cast<size_t>(index)].attributes & kFieldNotInEntry))) {
-            viewMaps_[v].push_back(index);
-            fields_[static_cast<size_t>(index)].viewBits |= 1u << v;
+        const int index = v >= 0 && v < kViewCount ? arc_views::findField(fields, id) : -1;
+        if (index >= 0 && !(v == 5 && (fields[static_cast<size_t>(index)].attributes & kFieldNotInEntry))) {
+            orders[v].push_back(index);
+            fields[static_cast<size_t>(index)].viewBits |= 1u << v;
         }
         if (!(result = dbMoveNext(rs))) result = dbGetEOF(rs, &eof);
     }
@@ -88,24 +100,26 @@ bool CArcDoc::LoadViewArrangement() {
     return result == 0;
 }
 
-void CArcDoc::BuildViewFieldMaps() {
+void CArcDoc::BuildViewFieldMaps() { arcCompleteViewOrders(fields_, viewMaps_); }
+
+void arcCompleteViewOrders(std::vector<ARC_FIELD>& fields, std::vector<int> (&orders)[kViewCount]) {
     for (int v = 0; v < kViewCount; ++v) {
-        if (!viewMaps_[v].empty()) continue;
-        for (size_t i = 0; i < fields_.size(); ++i)
-            if ((fields_[i].viewBits & (1u << v)) && (v != 0 || i < 7)) viewMaps_[v].push_back(static_cast<int>(i));
+        if (!orders[v].empty()) continue;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if ((fields[i].viewBits & (1u << v)) && (v != 0 || i < 7)) orders[v].push_back(static_cast<int>(i));
     }
-    const int name = FindFieldIndex(10);
-    std::vector<int>& entry = viewMaps_[5];
+    const int name = arc_views::findField(fields, 10);
+    std::vector<int>& entry = orders[5];
     if (name >= 0) {
         bool present = false;
         for (int index : entry) present = present || index == name;
         if (!present) {
             entry.insert(entry.begin(), name);
-            fields_[static_cast<size_t>(name)].viewBits |= 1u << 5;
+            fields[static_cast<size_t>(name)].viewBits |= 1u << 5;
         }
     }
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        ARC_FIELD& f = fields_[i];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        ARC_FIELD& f = fields[i];
         if (f.group == 2 && !(f.attributes & (kFieldHidden | kFieldNotInEntry)) && !(f.viewBits & (1u << 5))) {
             entry.push_back(static_cast<int>(i));
             f.viewBits |= 1u << 5;

@@ -11,6 +11,7 @@ struct ButtonState : FontHolder {
     bool pushed = false;
     bool focused = false;
     HANDLE image = nullptr;
+    WPARAM imageType = IMAGE_BITMAP;
 };
 
 DWORD buttonKind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
@@ -72,7 +73,19 @@ void paintButton(HWND hwnd, ButtonState* s) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &r, s->pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         if (k == BS_DEFPUSHBUTTON) FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        drawTextLine(dc, w->text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if ((w->style & BS_ICON) && s->image && s->imageType == IMAGE_ICON) {
+            // The icon at its small size in the middle, a pixel lower and to
+            // the right while pushed.
+            const int size = 16, shift = s->pushed ? 1 : 0;
+            const int x = r.left + (r.right - r.left - size) / 2 + shift, y = r.top + (r.bottom - r.top - size) / 2 + shift;
+            DrawIconEx(dc, x, y, static_cast<HICON>(s->image), size, size, 0, nullptr, DI_NORMAL);
+            // Disabled: every other pixel in the face colour, so it looks grey.
+            if (w->style & WS_DISABLED)
+                for (int dy = 0; dy < size; ++dy)
+                    for (int dx = dy % 2; dx < size; dx += 2) SetPixel(dc, x + dx, y + dy, GetSysColor(COLOR_BTNFACE));
+        } else {
+            drawTextLine(dc, w->text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
     } else if (k == BS_GROUPBOX) {
         RECT frame = r;
         frame.top += fontLineHeight(s->font) / 2;
@@ -181,6 +194,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case BM_SETIMAGE: {
             HANDLE old = s->image;
             s->image = reinterpret_cast<HANDLE>(lParam);
+            s->imageType = wParam;
             InvalidateRect(hwnd, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
         }
