@@ -211,8 +211,8 @@ void CArcDlgNewDatabase::OnFromActive() {
 }
 
 void CArcDlgNewDatabase::OnStructure() {
-    // Only shown: the new archive's structure comes from its structure
-    // source, not from this dialog.
+    // The fields of the active archive, if any: the new archive's
+    // structure itself comes from its structure source.
     CArcDlgStructure dialog(this);
     dialog.DoModal();
 }

@@ -92,7 +92,7 @@ void CArcInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
 
 CArcDlgStructure::CArcDlgStructure(CWnd* parent, CArcDoc* doc) : CDialog(110u, parent), doc_(doc) {}
 
-CArcDlgStructure::~CArcDlgStructure() { CloseOwnDatabase(); }
+CArcDlgStructure::~CArcDlgStructure() { CloseOwnDatabase(false); }
 
 BOOL CArcDlgStructure::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -140,9 +140,11 @@ void CArcDlgStructure::OpenOwnDatabase() {
     }
 }
 
-void CArcDlgStructure::CloseOwnDatabase() {
+void CArcDlgStructure::CloseOwnDatabase(bool changed) {
     if (ownDb_) dbCloseDatabase(ownDb_);
     ownDb_ = 0;
+    // The archive's link to the images table learns its new columns.
+    if (changed && doc_) doc_->RelinkTables(true);
     if (doc_ && !doc_->IsReadOnly() && !doc_->Images()) doc_->ReopenImages(rememberedId_);
 }
 
@@ -477,7 +479,7 @@ void CArcDlgStructure::OnOK() {
     }
     // The record database is closed before the images recordset opens on
     // it again, and the views follow once it is open.
-    CloseOwnDatabase();
+    CloseOwnDatabase(result == 0);
     if (result == 0) arcStructureShown(doc_);
     Finish(IDOK);
 }
@@ -488,7 +490,7 @@ void CArcDlgStructure::OnCancel() {
 }
 
 void CArcDlgStructure::Finish(int result) {
-    CloseOwnDatabase();
+    CloseOwnDatabase(false);
     EndDialog(result);
 }
 

@@ -95,7 +95,9 @@ private:
     ARC_FIELD* Shown();
     bool Editable() const;
     void OpenOwnDatabase();
-    void CloseOwnDatabase();
+    // Closes the record database and opens the images recordset again;
+    // after a structure change the archive's link is renewed first.
+    void CloseOwnDatabase(bool changed);
     void FillList();
     void ShowField(int item);
     void EnableControls(const ARC_FIELD* field);
