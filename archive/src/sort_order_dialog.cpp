@@ -148,7 +148,8 @@ void CArcDlgSortOrder::OnHelp() { arcShowHelp(32090); }
 void CArcDlgSortOrder::OnOK() {
     using namespace arc_sort_order;
     const ArcSortChain chain = ReadChain();
-    keys_ = kNoSortKeys;
+    // Keys without a field are stored as -1,-1.
+    keys_.fill(-1);
     for (int k = 0; k < kSortKeyCount && chain.Active(k); ++k) {
         const HWND combo = ::GetDlgItem(m_hWnd, kCombos[k]);
         keys_[2 * k] = static_cast<int>(::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(chain.selection[k]), 0));
