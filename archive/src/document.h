@@ -129,6 +129,10 @@ public:
     // beginning "order by ") under the filter in force: 0, or the error of
     // ApplyFilter, after which the old records and order stay.
     int ApplySortOrder(const std::string& clause);
+    // The filter condition of the last attempt of command 3459 that failed
+    // (empty after one that worked): where the user starts next time.
+    const std::string& FailedFilter() const { return failedFilter_; }
+    void SetFailedFilter(const std::string& condition) { failedFilter_ = condition; }
     // The statement the SQL dialog shows when it opens next.
     const std::string& LastSqlStatement() const { return lastSqlStatement_; }
     void SetLastSqlStatement(const std::string& statement) { lastSqlStatement_ = statement; }
@@ -226,7 +230,7 @@ private:
     std::string archiveId_;
     int thumbDbCount_ = 0;
     std::string password_;
-    std::string filter_, sortClause_, lastSqlStatement_;
+    std::string filter_, sortClause_, failedFilter_, lastSqlStatement_;
     CArcPaths paths_;
     CArcDbSettings settings_;
     CArcVolumes volumes_;

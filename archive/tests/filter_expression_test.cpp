@@ -1,6 +1,7 @@
 // The filter expression of command 3459 as a macro runs it: a condition
 // that matches no record answers 0 without the dialog and leaves the
-// records; an empty one removes the filter.
+// records (the user starts from it next time); an empty one removes the
+// filter.
 #include "archive_fixture.h"
 #include "commands.h"
 #include "hosa/commands.h"
@@ -26,6 +27,13 @@ TEST_F(FilterExpression, AMacroConditionWithoutMatchAnswersZeroWithoutTheDialog)
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(active().Filter(), "[Record Name] <> 'record 1'");
     EXPECT_EQ(active().RecordCount(), 3);
+
+    // The user starts from the condition that failed.
+    dialogs.push_back([](HWND dialog) {
+        EXPECT_EQ(arctest::itemText(dialog, 1004), "[Record Name] = 'none'");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(runCommand(&arcCmdFilter, {}), IDCANCEL);
 }
 
 TEST_F(FilterExpression, AnEmptyConditionRemovesTheFilter) {
