@@ -58,6 +58,15 @@ std::vector<uint8_t> arcSearchBlockToBytes(const ArcSearchBlock& block);
 // 51 bytes. False (out unchanged) when any check fails.
 bool arcSearchBlockFromBytes(const uint8_t* bytes, size_t size, int fieldCount, ArcSearchBlock* out);
 
+// The sizes of the value controls, measured when an archive's first search
+// opens: the columns' width, and the heights of an edit control and of a
+// dropped combo box.
+struct ArcSearchLayout {
+    int width = 0;
+    int editHeight = 0;
+    int comboHeight = 0;
+};
+
 // The search state of an archive: the rows, allocated on the first search
 // and kept until the archive closes, and whether the dialog's layout has
 // been measured for this archive.
@@ -70,6 +79,7 @@ public:
     void FreeBuffer() { block_.reset(); }
     bool LayoutPending() const { return layoutPending_; }
     void SetLayoutMeasured() { layoutPending_ = false; }
+    ArcSearchLayout& Layout() { return layout_; }
     // Replaces the rows with a stored form checked against the archive's
     // field table; false (rows unchanged) when it is refused.
     bool LoadBytes(const uint8_t* bytes, size_t size, int fieldCount);
@@ -78,6 +88,7 @@ public:
 private:
     std::unique_ptr<ArcSearchBlock> block_;
     bool layoutPending_ = true;
+    ArcSearchLayout layout_;
 };
 
 // The condition of one comparison: "[name] op literal", the value written
