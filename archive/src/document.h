@@ -121,6 +121,9 @@ public:
     bool HasAttachedDocuments(int position);
     std::string BuildSortClause() const;
     const std::string& Filter() const { return filter_; }
+    // The key of the stored query last stored or loaded.
+    const std::string& StoredQueryKey() const { return storedQueryKey_; }
+    void SetStoredQueryKey(const std::string& key) { storedQueryKey_ = key; }
     const std::string& SortClause() const { return sortClause_; }
     // The order of the images recordset from its next query on (empty, or
     // a clause beginning "order by ").
@@ -213,6 +216,7 @@ private:
     int thumbDbCount_ = 0;
     std::string password_;
     std::string filter_, sortClause_;
+    std::string storedQueryKey_;
     CArcPaths paths_;
     CArcDbSettings settings_;
     CArcVolumes volumes_;

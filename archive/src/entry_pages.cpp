@@ -6,6 +6,7 @@
 #include "document.h"
 #include "fields.h"
 #include "long_text_dialog.h"
+#include "picklist_editor.h"
 #include "texts.h"
 #include "util.h"
 
@@ -167,15 +168,27 @@ bool convertText(ArcEntryPages& pages, CArcDoc* archive, size_t i, const std::st
 
 // Offers a value that is not in the field's pick list for it. The list's
 // editor is not part of this module yet, so Yes leaves the list as it is.
-void offerForPickList(const ArcEntryPages& pages, const ARC_FIELD& field, size_t i, const std::string& text,
-                      const std::string& before) {
-    if (!(field.attributes & kFieldOfferToList) || text.empty() || text == before) return;
-    const HWND control = ::GetDlgItem(pages.dialog, pages.ids.control + static_cast<int>(i));
-    if (hasClass(control, "ComboBox") && ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                       reinterpret_cast<LPARAM>(text.c_str())) != CB_ERR)
-        return;
+// Offers a value that is not in the field's pick list for the list: Yes
+// runs the pick list editor with it. False when the list could not be
+// edited or its bits not stored (reported).
+bool offerForPickList(const ArcEntryPages& pages, CArcDoc* archive, const ARC_FIELD& field, size_t i,
+                      const std::string& text, const std::string& before) {
+    if (!(field.attributes & kFieldOfferToList) || text.empty() || text == before) return true;
+    const int controlId = pages.ids.control + static_cast<int>(i);
+    const HWND control = ::GetDlgItem(pages.dialog, controlId);
+    const bool combo = hasClass(control, "ComboBox");
+    if (combo && ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(text.c_str())) != CB_ERR)
+        return true;
     const std::string question = arcUtil().Format(kOfferToList, text.c_str(), field.name);
-    arcMessageBox(0, question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO);
+    if (arcMessageBox(0, question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) != IDYES) return true;
+    const int result = arcAddToPicklist(archive, field.id, text.c_str());
+    if (result == kPicklistFailed) return false;
+    if (result == IDOK && combo) {
+        arcUtil().FillFieldCombo(pages.dialog, archive, -1, controlId, &field);
+        ::SetWindowText(control, text.c_str());
+    }
+    return true;
 }
 
 }  // namespace arc_entry_pages
@@ -342,7 +355,10 @@ bool arcCollectEntryValues(ArcEntryPages& pages, VARIANT* values, CArcDoc* archi
         }
         std::string before;
         arcUtil().FormatFieldValue(field.type, values[pages.fields[i].position], &before, 0);
-        offerForPickList(pages, field, i, text, before);
+        if (!offerForPickList(pages, archive, field, i, text, before)) {
+            release();
+            return false;
+        }
     }
     for (size_t i = 0; i < pages.fields.size(); ++i) {
         const ARC_FIELD& field = fieldOf(archive, pages.fields[i]);

@@ -96,8 +96,8 @@ void arcSetPageCaptions(HWND tab, const std::vector<ArcEntryField>& fields, int 
 // Reads the controls into values (indexed by field-table position) for the
 // fields collected (attribute 0x4 clear): refuses an empty mandatory field
 // (message 3925) and a text that does not convert, by showing and focusing
-// the field; offers an unknown value for the pick list (message 3920).
-// changed tells whether a value differs from the one before. True on
+// the field; offers an unknown value for the pick list (message 3921), whose
+// Yes runs the pick list editor with it (false when that fails). changed tells whether a value differs from the one before. True on
 // success; values are then replaced.
 bool arcCollectEntryValues(ArcEntryPages& pages, VARIANT* values, CArcDoc* archive, bool* changed);
 

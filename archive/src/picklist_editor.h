@@ -12,6 +12,11 @@
 
 class CArcDoc;
 
+namespace arc_pick_list {
+// The engine's "no such table" answers (facility bits ignored).
+bool isTableMissing(int result);
+}  // namespace arc_pick_list
+
 // Pick list bits of a field, the same in its attributes and in its edit
 // flags (ARC_FIELD::state) while a dialog works on it.
 constexpr uint32_t kPicklistBits = 0x0380;

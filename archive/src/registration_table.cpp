@@ -14,6 +14,7 @@
 #include "search_state.h"
 #include "settings_dialog.h"
 #include "spectrum_record.h"
+#include "structure_dialog.h"
 #include "zylmain/documents.h"
 
 namespace arc_registration {
@@ -55,7 +56,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3460, 32060, 0x0, 10050, kTag, kRouted},
     {3461, 32061, 0x10, 10055, kTag, &arcCmdOpenArchive},
     {3462, 32062, 0x1000d010, 10060, kTag, &arcCmdNewArchive},
-    {3463, 32063, 0x10000008, 10065, kTag, &arcCmdNotBuilt},
+    {3463, 32063, 0x10000008, 10065, kTag, &arcCmdStructure},
     {3475, 32075, 0x8, 10070, kTag, &arcCmdNotBuilt},
     {3464, 32064, 0x5008, 10075, kTag, &arcCmdInsertFromDocuments},
     {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},

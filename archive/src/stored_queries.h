@@ -52,6 +52,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The key typed or chosen in the combo box, in upper case.
+    std::string TypedKey() const;
+    // Selects the key in the combo box and shows its description.
+    void SelectKey(const std::string& key);
+
     CArcDoc* doc_;
     ArcStoredQueryAccess access_;
     std::vector<std::string> descriptions_;

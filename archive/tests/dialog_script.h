@@ -64,6 +64,9 @@ inline void typeInto(HWND dialog, int id, const std::string& text) {
     ::SetDlgItemText(dialog, id, text.c_str());
 }
 
+// Clicks a button, check box or radio button of a dialog as the user would.
+inline void click(HWND dialog, int id) { ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
 inline bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
 
 // Renders the window among the test artefacts, so that it can be looked

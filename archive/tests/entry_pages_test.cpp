@@ -281,6 +281,40 @@ TEST_F(EntryDialogTest, AValueNotInThePickListIsOfferedAndKeptOnNo) {
     });
 }
 
+TEST_F(EntryDialogTest, AValueNotInThePickListGoesIntoItOnYes) {
+    useInsertFields(2);
+    ARC_FIELD& listed = field(2002);
+    listed.attributes |= 0x10;  // offers unknown values for a list it has not yet
+    HDBRECORDSET rs = 0;
+    ASSERT_EQ(dbOpenRecordset(&rs, active().Database(), "fields", 2, 640), 0);
+    ASSERT_EQ(dbSetFields(rs, 1, "id", 2002, "Name", listed.name, "group", 2, "Type", DB_TEXT, "default", "",
+                          "attributes", static_cast<int>(listed.attributes), nullptr),
+              0);
+    dbCloseRecordset(rs);
+    const std::string file = active().Paths().GetDatabaseFile(false);
+    runDialog([&](CArcDlgInsert& dialog, HWND window) {
+        ArcEntryPages& pages = const_cast<ArcEntryPages&>(dialog.Pages());
+        ::SetDlgItemText(window, 1400, "named");
+        ::SetDlgItemText(window, 1402, "Leica");
+        answers.push_back(IDYES);
+        dialogs.push_back([](HWND editor) {
+            EXPECT_EQ(arctest::itemText(editor, 1000), "Leica");
+            EXPECT_EQ(::SendDlgItemMessage(editor, 1001, LB_GETCOUNT, 0, 0), 1) << "added as the editor opened";
+            arctest::render(editor, "picklist-offer");
+            return IDOK;
+        });
+        bool changed = false;
+        EXPECT_TRUE(arcCollectEntryValues(pages, job->fieldValues.data(), &active(), &changed));
+        EXPECT_EQ(boxes, std::vector<std::string>{arcUtil().Format(3921, "Leica", listed.name)});
+        EXPECT_EQ(arctest::itemText(window, 1402), "Leica");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(listed.attributes, 0x10u | 0x80u | 0x200u);
+    EXPECT_EQ(sqliteShell(file, "select attributes from fields where id = 2002"), std::to_string(0x290) + "\n");
+    EXPECT_EQ(sqliteShell(file, "select Position, [Entry 02] from [" + arcUtil().Format(3785, 2002) + "]"),
+              "0|Leica\n");
+}
+
 TEST_F(EntryDialogTest, TheLongTextButtonEditsTheMemoInItsOwnDialog) {
     useInsertFields(2, 1);
     runDialog([&](CArcDlgInsert&, HWND window) {

@@ -15,6 +15,7 @@
 #include "hosa/ui.h"
 #include "module.h"
 #include "module_commands.h"
+#include "registration_table.h"
 #include "orvtest/orvtest.h"
 #include "zylbase/application.h"
 #include "zylbase/file_types.h"
@@ -126,8 +127,10 @@ TEST_F(Registration, TheHostGetsTheCommandTableWithItsTexts) {
     EXPECT_NE(hosa::commandText(3501, 2).find("Moves the files"), std::string::npos);
     EXPECT_NE(hosa::commandText(3505, 2).find("Deletes the whole archive"), std::string::npos);
     // Commands whose work is not built are not offered, and answer disabled.
-    EXPECT_EQ(hosa::labelKind(3463), UINT(HOSALABEL_NOTOFFERED));
-    EXPECT_EQ(stateOf(3463), DWORD(HOSASTATE_DISABLED));
+    for (UINT id : arc_registration::commandsNotBuilt()) {
+        EXPECT_EQ(hosa::labelKind(id), UINT(HOSALABEL_NOTOFFERED)) << id;
+        EXPECT_NE(stateOf(id), DWORD(HOSASTATE_ENABLED)) << id;
+    }
     for (UINT id : {3455u, 3480u, 3506u, 3511u}) EXPECT_EQ(hosa::labelKind(id), 0u) << id;
 }
 
