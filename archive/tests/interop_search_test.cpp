@@ -6,17 +6,23 @@
 #include <sstream>
 
 #include "archive_fixture.h"
+#include "commands.h"
+#include "orvtest/orvtest.h"
 #include "module.h"
 #include "module_state.h"
 #include "search_dialog.h"
 #include "search_state.h"
+#include "stored_queries.h"
 #include "zylutil/macro_recording.h"
 
-namespace {
+namespace search_test {
 
+using arctest::click;
 using arctest::typeInto;
 using Dlg = CArcDlgSearch;
 
+// The key box of the stored-query dialog.
+constexpr int kStoredQueryKey = 4150;
 constexpr int kNameField = 10, kTitleField = 4, kSizeField = 15, kWidthField = 5, kDateField = 20;
 
 // Chooses an entry of a combo box of the dialog as the user would.
@@ -27,10 +33,6 @@ void choose(HWND dialog, int id, const std::string& text) {
     ASSERT_NE(item, CB_ERR) << text << " is not offered by " << id;
     ::SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
     ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
-}
-
-void click(HWND dialog, int id) {
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 std::vector<std::string> entries(HWND dialog, int id) {
@@ -285,6 +287,68 @@ TEST_F(Search, AValueThatDoesNotFitOrFindsNothingKeepsTheRowsOpen) {
     EXPECT_EQ(active().Filter(), "");
 }
 
+TEST_F(Search, RowsAreStoredAndLoadedAgainUnderAKey) {
+    dialogs.push_back([this](HWND dialog) {
+        fill(dialog, {{kSizeField, ">=", "2", "<=", "4"}, {kTitleField, "<>", "c", "", "", "or"}});
+        click(dialog, Dlg::kStoredQueriesId);
+        click(dialog, Dlg::kResetId);
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kFieldBox), "");
+        click(dialog, Dlg::kStoredQueriesId);
+        // The loaded rows are shown at once.
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kFieldBox), column(kSizeField));
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kFirstOperator), ">=");
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kSecondValue), "4");
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kConnector), "or");
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kFieldBox + 1), column(kTitleField));
+        return Dlg::kSearchId;
+    });
+    // Stored, then loaded.
+    dialogs.push_back([](HWND dialog) {
+        typeInto(dialog, kStoredQueryKey, "cells 2-4");
+        click(dialog, 4152);
+        return IDCANCEL;
+    });
+    dialogs.push_back([](HWND dialog) {
+        typeInto(dialog, kStoredQueryKey, "CELLS 2-4");
+        return 4153;
+    });
+    ASSERT_EQ(runCommand(&arcCmdSearch, {}), Dlg::kSearchId);
+    const std::string condition =
+        "[" + column(kSizeField) + "] >= 2 and [" + column(kSizeField) + "] <= 4 or [" + column(kTitleField) + "] <> 'c'";
+    EXPECT_EQ(active().Filter(), condition);
+    EXPECT_EQ(shownIds(), sqliteIds(condition));
+    EXPECT_EQ(sqliteShell(active().Paths().GetDatabaseFile(false), "select [Key], [Number], length([Picture]) from Lookup"),
+              "CELLS 2-4|2|1558\n");
+}
+
+TEST_F(Search, RowsStoredByAnotherProgramLoadOnlyWithFieldsOfThisArchive) {
+    const std::string file = active().Paths().GetDatabaseFile(false);
+    const std::string name = std::to_string(active().FindFieldIndex(kNameField));
+    arcCloseAllArchives();
+    const std::string script = (orvtest::sourceDir() / "archive/tests/search_block.py").string();
+    for (const auto& [key, position] : {std::pair{"GOOD", name}, std::pair{"ELSEWHERE", std::string("200")}}) {
+        const auto stored = orvtest::runTool(orvtest::kPython, {script, "store", file, key, position, "record 5"});
+        ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    }
+    ASSERT_EQ(runCommand(&arcCmdOpenArchive, {file, 0L}), 1);
+    dialogs.push_back([](HWND dialog) {
+        click(dialog, Dlg::kStoredQueriesId);
+        return Dlg::kSearchId;
+    });
+    dialogs.push_back([](HWND dialog) {
+        // A field position this archive does not have: nothing is taken,
+        // the dialog stays.
+        typeInto(dialog, kStoredQueryKey, "ELSEWHERE");
+        click(dialog, 4153);
+        EXPECT_TRUE(::IsWindowVisible(dialog));
+        typeInto(dialog, kStoredQueryKey, "GOOD");
+        return 4153;
+    });
+    ASSERT_EQ(runCommand(&arcCmdSearch, {}), Dlg::kSearchId);
+    EXPECT_EQ(active().Filter(), "[" + column(kNameField) + "] = 'record 5'");
+    EXPECT_EQ(shownIds(), std::set<std::string>{"5"});
+}
+
 TEST_F(Search, TheAppliedConditionIsRecordedAsAFilter) {
     recEnable(TRUE);
     search({{kNameField, "=", "record 3"}});
@@ -309,4 +373,4 @@ TEST_F(Search, CommandsAreEnabledOnlyWithAnArchive) {
     arc::setActiveDocument(archive);
 }
 
-}  // namespace
+}  // namespace search_test

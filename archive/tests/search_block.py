@@ -3,6 +3,10 @@
 struct module, independently of the workbench's own code.
 
   search_block.py write FILE VARIANT   writes a block (VARIANT: see BLOCKS)
+  search_block.py store DATABASE KEY POSITION VALUE
+                                       stores a block of one row (field
+                                       POSITION "=" VALUE) under KEY in the
+                                       archive's stored-query table
   search_block.py read FILE            prints each used row of a block as
                                        "column row field op value" and the
                                        connectors as "connectors c0 ... c8"
@@ -54,8 +58,19 @@ def read(path):
     print("connectors", *struct.unpack_from("<9h", data, 2 * ROWS * 77))
 
 
+def store(database, key, position, value):
+    import sqlite3
+    data = block([row(position, value.encode())], [row(position)], [])
+    db = sqlite3.connect(database)
+    db.execute("insert into Lookup ([Key], [Text], [Number], [Picture]) values (?, 'from Python', 2, ?)",
+               (key, data))
+    db.commit()
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         open(sys.argv[2], "wb").write(BLOCKS[sys.argv[3]])
+    elif sys.argv[1] == "store":
+        store(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
     else:
         read(sys.argv[2])

@@ -10,7 +10,7 @@
 #include "orvtest/orvtest.h"
 #include "search_state.h"
 
-namespace {
+namespace search_block_test {
 
 // A field table of 40 entries: positions 0 to 39.
 constexpr int kFieldCount = 40;
@@ -105,4 +105,4 @@ TEST(SearchBlock, AStateLoadsOnlyTheRowsAndKeepsItsLayout) {
     EXPECT_FALSE(state.HasBlock());
 }
 
-}  // namespace
+}  // namespace search_block_test
