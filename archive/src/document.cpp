@@ -415,6 +415,7 @@ void CArcDoc::Close() {
     // Nothing pending for insertion outlives the archive it was meant for.
     arcInsertSource().Reset();
     CacheFree();
+    searchState_.FreeBuffer();
     const auto closeRecordset = [](HDBRECORDSET& rs) {
         if (rs && dbCloseRecordset(rs)) arcUtil().ReportDbError();
         rs = 0;

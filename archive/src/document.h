@@ -11,6 +11,7 @@
 #include "dao/variant.h"
 #include "fields.h"
 #include "paths.h"
+#include "search_state.h"
 #include "selection.h"
 #include "settings.h"
 #include "volumes.h"
@@ -67,6 +68,8 @@ public:
     CArcDbSettings& Settings() { return settings_; }
     CArcVolumes& Volumes() { return volumes_; }
     CArcSelection& Selection() { return selection_; }
+    // The rows of the search dialog, kept while the archive is open.
+    CArcSearchState& SearchState() { return searchState_; }
     // Recordsets opened by table name (each at most once per archive),
     // closed with the archive.
     std::map<std::string, HDBRECORDSET>& NamedRecordsets() { return namedRecordsets_; }
@@ -247,6 +250,7 @@ private:
     std::vector<uint8_t> cellFlags_;
     HGLOBAL thumbnails_[kCacheRows] = {};
     CArcSelection selection_;
+    CArcSearchState searchState_;
 };
 
 // Copies an archive that this process cannot write into a private temporary

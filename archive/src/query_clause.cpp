@@ -47,33 +47,38 @@ std::string arcTrimQueryText(const std::string& typed) {
     return text.substr(0, text.find_last_not_of(arc_query_clause::kBlanks) + 1);
 }
 
-std::string arcQueryCondition(const ARC_FIELD& field, const std::string& typed, ArcQueryTextFault* fault) {
+std::string arcQueryValueLiteral(const ARC_FIELD& field, const std::string& value, bool warn,
+                                 ArcQueryTextFault* fault) {
     using namespace arc_query_clause;
     *fault = ArcQueryTextFault::kNone;
-    std::string value = arcTrimQueryText(typed);
-    if (value.empty()) return "";
-    const std::string op = takeOperator(&value);
     VARIANT converted;
     VariantInit(&converted);
-    const bool converts = arcUtil().TextToVariant(value, field.type, field.name, &converted, true, false);
+    const bool converts = arcUtil().TextToVariant(value, field.type, field.name, &converted, warn, false);
     VariantClear(&converted);
     if (!converts) {
         *fault = ArcQueryTextFault::kValue;
         return "";
     }
-    if (field.type == kTextType || field.type == kMemoType) {
-        value = stringLiteral(value);
-    } else if (field.type != kLongType && field.type != kDoubleType && field.type != kDateType) {
-        // Values of the other types are not checked by the conversion: only
-        // a plain number goes into the clause as typed.
-        double number = 0;
-        if (!CArcUtil::ParseDouble(value, &number)) value = stringLiteral(value);
-    } else if (field.type == kDateType) {
-        value = CArcUtil::MakeSqlDateLiteral(value);
-        if (value.empty()) {
-            *fault = ArcQueryTextFault::kDate;
-            return "";
-        }
+    if (field.type == kTextType || field.type == kMemoType) return stringLiteral(value);
+    if (field.type == kDateType) {
+        std::string literal = CArcUtil::MakeSqlDateLiteral(value);
+        if (literal.empty()) *fault = ArcQueryTextFault::kDate;
+        return literal;
     }
-    return "[" + std::string(field.name) + "] " + op + " " + value;
+    // Values of the other types are not checked by the conversion: only a
+    // plain number goes into the clause as typed.
+    double number = 0;
+    if (field.type != kLongType && field.type != kDoubleType && !CArcUtil::ParseDouble(value, &number))
+        return stringLiteral(value);
+    return value;
+}
+
+std::string arcQueryCondition(const ARC_FIELD& field, const std::string& typed, ArcQueryTextFault* fault) {
+    *fault = ArcQueryTextFault::kNone;
+    std::string value = arcTrimQueryText(typed);
+    if (value.empty()) return "";
+    const std::string op = arc_query_clause::takeOperator(&value);
+    const std::string literal = arcQueryValueLiteral(field, value, true, fault);
+    if (literal.empty()) return "";
+    return "[" + std::string(field.name) + "] " + op + " " + literal;
 }

@@ -12,6 +12,7 @@
 #include "open_documents.h"
 #include "query_form.h"
 #include "record_bar.h"
+#include "search_state.h"
 #include "settings_dialog.h"
 #include "spectrum_record.h"
 #include "structure_dialog.h"
@@ -64,9 +65,9 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3467, 32067, 0x5010, 10090, kTag, &arcCmdNotBuilt},
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
-    {3468, 32068, 0x8, 10100, kTag, &arcCmdNotBuilt},
+    {3468, 32068, 0x8, 10100, kTag, &arcCmdSearch},
     {3469, 32069, 0x1008, 10105, kTag, &arcRunQueryForm},
-    {3512, 32202, 0x0, 10310, kTag, &arcCmdNotBuilt},
+    {3512, 32202, 0x0, 10310, kTag, &arcCmdShowAllRecords},
     {3473, 32073, 0x0, 10110, kTag, &arcCmdKeepRecordBarOpen},
     {3474, 32074, 0x1000c008, 10115, kTag, &arcCmdChangePassword},
     {3476, 32076, 0x10005010, 10120, kTag, &arcCmdArchiveSettings},

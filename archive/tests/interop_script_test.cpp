@@ -168,6 +168,37 @@ TEST_F(ArchiveScript, TheLastQueryRepeatsFromTheCommandAndTheContextMenu) {
     EXPECT_EQ(recordCells("archive_repeated_from_menu.png", window), "2\n") << "second and third";
 }
 
+// The search dialog driven by the host script: a row picked and typed finds
+// its record, Repeat Last Query brings the rows back, Show All Records
+// shows every record again.
+TEST_F(ArchiveScript, TheSearchFindsARecordAndShowAllBringsAllBack) {
+    const auto searched = run("search.orvs", "load cell2.tif 2\n" +
+                                                 newArchiveWithFirstRecord("Finds", (dir / "finds").string()) +
+                                                 "command 3456 2 \"second\"\n"
+                                                 "command 3468\n"
+                                                 "pick 4020 \"Record Name\"\n"
+                                                 "pick 4040 \"=\"\n"
+                                                 "type 4060 second\n"
+                                                 "render " + art("archive_search_dialog.png") + " \"Search\"\n"
+                                                 "press 235\n"
+                                                 "render " + art("archive_searched.png") + "\n"
+                                                 "command 3479\n"
+                                                 "render " + art("archive_search_again.png") + " \"Search\"\n"
+                                                 "press 2\n"
+                                                 "command 3512\n"
+                                                 "render " + art("archive_all_again.png") + "\n"
+                                                 "quit\n");
+    ASSERT_EQ(searched.exitCode, 0) << searched.out << searched.err;
+    EXPECT_NE(searched.out.find("command 3468: carried out (result 235)"), std::string::npos) << searched.out;
+    EXPECT_NE(searched.out.find("command 3512: carried out (result 1)"), std::string::npos) << searched.out;
+    // The last query was the search: its dialog came again (the render
+    // found it by its caption) and was cancelled.
+    EXPECT_NE(searched.out.find("command 3479: carried out (result 2)"), std::string::npos) << searched.out;
+    const auto window = archiveWindow(searched.out, "Finds.oar");
+    EXPECT_EQ(recordCells("archive_searched.png", window), "1\n") << "second";
+    EXPECT_EQ(recordCells("archive_all_again.png", window), "2\n");
+}
+
 // The gallery driven like a person through the host script: images that
 // Pillow wrote filed as records, then clicks, Shift-clicks, arrow keys and
 // select-all; the selection frames are read from the pictures.
