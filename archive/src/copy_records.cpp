@@ -74,7 +74,7 @@ int copyRecord(CArcDoc* source, CArcDoc* target, HDBRECORDSET rows, int position
         return -1;
     }
     dbInsertionRecord(newId);
-    int result = arcCopyRecordFields(source, target, rows, sourceId);
+    int result = arcCopyRecordFields(source, target, rows, sourceId, true);
     if (result == 0 && arcLockedRecordOp(rows, kRecordUpdate, 3000)) {
         arcUtil().ReportDbError();
         result = -1;
@@ -89,7 +89,8 @@ int copyRecord(CArcDoc* source, CArcDoc* target, HDBRECORDSET rows, int position
 
 }  // namespace arc_copy_records
 
-int arcCopyRecordFields(CArcDoc* source, CArcDoc* target, HDBRECORDSET rows, int sourceRecordId) {
+int arcCopyRecordFields(CArcDoc* source, CArcDoc* target, HDBRECORDSET rows, int sourceRecordId, bool recordsOnly) {
+    (void)recordsOnly;
     using arc_copy_records::setIfPresent;
     const HDBRECORDSET images = source->Images();
     int found = 0;
@@ -136,3 +137,5 @@ int arcCopyRecords(CArcDoc* source, CArcDoc* target, int flags) {
     target->Requery(nullptr, false);
     return result;
 }
+
+int arcCompareStructures(CArcDoc*, CArcDoc*) { return 1; }

@@ -7,8 +7,11 @@ public:
     // A missing trailing separator is added.
     explicit CArcFolderSize(std::string folder);
     virtual ~CArcFolderSize() = default;
-    // Megabytes (bytes / 1048576); an unreadable folder counts 0.
+    // Megabytes (bytes / 1048576) of every file below the folder, links not
+    // followed; kUnreadable when the folder or one of its subfolders cannot
+    // be listed, so that a full but unreadable folder never looks empty.
     double GetSizeMB() const;
+    static constexpr double kUnreadable = -1.0;
 
 private:
     std::string folder_;
