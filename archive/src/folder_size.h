@@ -1,5 +1,6 @@
 #pragma once
 // The size of the files in a folder and its subfolders.
+#include <cstdint>
 #include <string>
 
 class CArcFolderSize {
@@ -12,6 +13,8 @@ public:
     // be listed, so that a full but unreadable folder never looks empty.
     double GetSizeMB() const;
     static constexpr double kUnreadable = -1.0;
+    // The same in bytes: false when a folder cannot be listed.
+    bool GetSizeBytes(uint64_t* bytes) const;
 
 private:
     std::string folder_;
