@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "copy_records.h"
 #include "creator.h"
 #include "delete_archive_dialog.h"
 #include "document.h"
@@ -233,7 +234,13 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
     if (document) CArcUtil::SavePathList(creator.imageDirectory, document);
     arcAddProfileVolumePath(creator.imageDirectory);
     if (document) document->Settings().SetImageDirectory(creator.imageDirectory);
-    if (document && fromActiveArchive) document->SetReadOnly(true);
+    if (document && fromActiveArchive) {
+        // The new archive holds copies of the selected records that keep
+        // their files where they are; it is read-only once they are in.
+        const int copied = arcCopyRecords(active, document, kCopySelectionToNewArchive);
+        document->SetReadOnly(true);
+        if (copied < 0) return 0;
+    }
     arcRecordCommand(3462, {creator.name, creator.databaseDirectory, creator.imageDirectory, creator.structureSource,
                             fromActiveArchive ? 1L : -1L});
     return document ? 1 : 0;

@@ -127,6 +127,9 @@ int CArcInsertJob::StepOnce(bool prepare, bool commit) {
         return Fail(-1);
     }
     if (commit && !arcInsertSource().RecordsOnly() && PlaceFiles() != 0) return Fail(-1);
+    // A record that keeps the source's files places none, but has its
+    // thumbnail like any other.
+    if (commit && arcInsertSource().RecordsOnly()) recordNumber = dbInsertionRecord(-2);
     if (noImage) {
         if (thumbnailPicture) GlobalFree(thumbnailPicture);
         thumbnailPicture = nullptr;
@@ -142,7 +145,7 @@ int CArcInsertJob::StepOnce(bool prepare, bool commit) {
             return Fail(-1);
         }
     }
-    if (commit && !arcInsertSource().RecordsOnly()) {
+    if (commit) {
         const int result = WriteThumbnail();
         if (result) return Fail(result);
     }

@@ -426,7 +426,7 @@ int CArcInsertJob::WriteFields() {
         arcMessageBox(0, message.c_str(), MB_ICONINFORMATION, IDOK);
     }
     if (result == 0 && copyValues)
-        result = arcCopyRecordFields(source.SourceArchive(), archive, images, sourceRecord);
+        result = arcCopyRecordFields(source.SourceArchive(), archive, images, sourceRecord, source.RecordsOnly());
     if (result == 0 && (result = dbUpdateRec(images)) != 0)
         arcUtil().ReportDbError();
     if (result != 0) {

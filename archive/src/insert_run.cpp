@@ -100,7 +100,10 @@ int insertOne(CArcInsertJob& job, int startNumber, bool enteredValues) {
     CArcDoc* doc = job.archive;
     if (const int prepared = job.Step(true, false)) return prepared;
     if (reserveNewRow(doc)) return -1;
-    if (job.runningNumber == -1) job.runningNumber = startNumber;
+    // A run that continues the numbering of an earlier one counts on from
+    // its start number.
+    if (job.runningNumber == -1 || (job.runningNumber == -2 && arcInsertSource().ContinueNumbering()))
+        job.runningNumber = startNumber;
     job.FillFromImage();
     job.ApplyDefaults(enteredValues);
     if (!showProgress(job)) return -1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document.h"
+#include "folder_size.h"
 #include "insert.h"
 #include "insert_job.h"
 #include "insert_source.h"
@@ -98,15 +99,10 @@ void writeFileSize(CArcDoc* doc, int record, const std::string& path) {
     if (result) arcUtil().ReportDbError();
 }
 
+// The bytes of the documents in a folder; 0 when it cannot be read.
 int64_t folderFilesSize(const std::string& folder) {
-    std::vector<std::string> files;
-    CArcUtil::ExpandFileList(CArcUtil::JoinPath(folder, "*").c_str(), &files, false);
-    int64_t total = 0;
-    for (const std::string& file : files) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
-    }
-    return total;
+    uint64_t bytes = 0;
+    return CArcFolderSize(folder).GetSizeBytes(&bytes) ? static_cast<int64_t>(bytes) : 0;
 }
 
 }  // namespace arc_insert_store

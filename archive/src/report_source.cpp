@@ -35,8 +35,11 @@ int dbCreateReportSourceEx(const char* name, const char* directory, int flags, i
     report->Settings().SetImageDirectory(creator.imageDirectory);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-    report->SetReadOnly(true);
     const int copyFlags = kCopySameStructure | kCopyRecordsOnly | ((flags & 2) ? 0 : kCopyDocuments) |
                           ((flags & 1) ? kCopyNoImages : 0);
-    return arcCopyRecords(source, report, copyFlags) < 0 ? -1 : 0;
+    // The copies go in through the insertion, which leaves read-only
+    // archives alone: the report is marked read-only once they are in.
+    const int copied = arcCopyRecords(source, report, copyFlags);
+    report->SetReadOnly(true);
+    return copied < 0 ? -1 : 0;
 }

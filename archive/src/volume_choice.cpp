@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "document.h"
@@ -24,7 +25,10 @@ bool g_copyingRecords = false;
 // fraction plus the files reach the volume size.
 bool fullExactly(const std::string& directory, uint64_t needed, uint64_t volumeBytes) {
     if (volumeBytes == 0) return false;
-    const double used = CArcFolderSize(directory).GetSizeMB() * static_cast<double>(kMegabyte);
+    const double usedMegabytes = CArcFolderSize(directory).GetSizeMB();
+    // A volume whose folders cannot all be read may be full: never filled.
+    if (usedMegabytes < 0) return true;
+    const double used = usedMegabytes * static_cast<double>(kMegabyte);
     return used + static_cast<double>(needed) >= static_cast<double>(volumeBytes);
 }
 
@@ -83,7 +87,9 @@ int CArcVolumes::ChooseTargetVolume(std::string* directory, int64_t firstSize, C
     // 3. Room and fullness of the directory given.
     const uint64_t needed = arcIsCopyingRecords() && secondSize >= 0 ? second : first;
     const bool noRoom = sysGetDiskFreeSpace(directory->c_str()) <= needed;
-    const bool full = volumeBytes && static_cast<uint64_t>(std::trunc(usedMegabytes)) * kMegabyte + needed >= volumeBytes;
+    const uint64_t usedBytes = static_cast<uint64_t>(std::trunc(std::max(usedMegabytes, 0.0))) * kMegabyte;
+    // A volume whose folders cannot all be read may be full.
+    const bool full = volumeBytes && (usedMegabytes < 0 || usedBytes + needed >= volumeBytes);
     if (!noRoom && !full) return 1;
     if (!utlWarningsEnabled()) return 2;
     if (!arcCheckVolumePathMode(&doc->Settings())) {

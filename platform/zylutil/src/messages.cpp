@@ -9,6 +9,7 @@
 
 #include "afx/winapp.h"
 #include "afx/wnd.h"
+#include "win/error_texts.h"
 #include "zylutil/windows.h"
 
 namespace {
@@ -85,9 +86,26 @@ int dlgOutput(LPCSTR text, LPCSTR caption, UINT style) {
 }
 
 void utlDisplayErrorMsg(DWORD error) {
-    char text[96];
-    std::snprintf(text, sizeof text, "The operation failed: system error %lu.", static_cast<unsigned long>(error));
-    utlWarningEx(0, nullptr, text, nullptr, MB_OK | MB_ICONSTOP, 0);
+    char number[64];
+    std::snprintf(number, sizeof number, "The operation failed: system error %lu.", static_cast<unsigned long>(error));
+    std::string text = number;
+    char reason[256] = "";
+    if (FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                      sizeof reason, nullptr))
+        text += std::string("\n") + reason;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    utlWarningEx(0, nullptr, text.c_str(), nullptr, MB_OK | MB_ICONSTOP, 0);
+}
+
+int utlFileWarning(HWND owner, LPCSTR text, LPCSTR path, UINT style) {
+    std::string message = text ? text : "";
+    const std::string name = path ? path : "";
+    const size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, name);
+    else if (!name.empty())
+        message += "\n" + name;
+    return utlWarningEx(0, owner, message.c_str(), nullptr, style, 0);
 }
 
 void utlFunctionNotImplemented(void) {

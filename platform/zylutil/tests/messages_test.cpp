@@ -155,10 +155,39 @@ TEST_F(ZylutilMessages, SystemErrorsAndMissingFunctionsAreTold) {
     utlDisplayErrorMsg(ERROR_ACCESS_DENIED);
     utlFunctionNotImplemented();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].text.find("system error 5"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, "The operation failed: system error 5.\nAccess is denied.");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(boxes[1].text, "This function is not available.");
     EXPECT_EQ(boxes[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(ZylutilMessages, FileWarningsNameTheFile) {
+    struct Case {
+        const char* text;
+        const char* path;
+        UINT style;
+        bool warnings;
+        int answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"The file %s exists. Replace it?", "/data/a b.txt", MB_YESNO | MB_DEFBUTTON2, true, IDYES,
+         "The file /data/a b.txt exists. Replace it?"},
+        {"The file cannot be read:", "/data/c.txt", MB_OK | MB_ICONSTOP, true, IDOK, "The file cannot be read:\n/data/c.txt"},
+        {"The file %s exists. Replace it?", "/data/d.txt", MB_YESNO | MB_DEFBUTTON2, false, IDNO, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        nextAnswer = c.answer;
+        utlEnableWarnings(c.warnings);
+        EXPECT_EQ(utlFileWarning(nullptr, c.text, c.path, c.style), c.answer);
+        utlEnableWarnings(TRUE);
+        ASSERT_EQ(boxes.size(), c.shown ? 1u : 0u);
+        if (!c.shown) continue;
+        EXPECT_EQ(boxes[0].text, c.shown);
+        EXPECT_EQ(boxes[0].type, c.style);
+    }
 }
 
 TEST(ZylutilResources, ModulesAreTheirOwnLanguageLibraries) {

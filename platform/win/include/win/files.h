@@ -132,6 +132,12 @@ UINT GetDriveTypeA(LPCSTR rootPathName);
 // Test hook: paths in this folder (and below) report `type`, as if the
 // folder were a mount of that kind; DRIVE_UNKNOWN forgets the folder.
 void winSetDriveTypeOf(LPCSTR folder, UINT type);
+// Test hook: the disk of this folder (and of the paths below it) holds
+// `capacity` bytes, of which the files below the folder take their share;
+// GetDiskFreeSpaceEx answers what remains (0 when they take more), as if
+// the folder were a small drive of its own. WIN_REAL_FREE_SPACE forgets it.
+#define WIN_REAL_FREE_SPACE (~0ULL)
+void winSetFreeSpaceOf(LPCSTR folder, ULONGLONG capacity);
 
 // Names in one folder that match a pattern with '*' and '?', compared
 // without regard to the case of ASCII letters as Windows does ("*.*" matches every name, also

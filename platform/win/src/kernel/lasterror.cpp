@@ -1,5 +1,7 @@
 #include "kernel/last_error.h"
 
+#include "win/error_texts.h"
+
 #include <cerrno>
 
 namespace {
@@ -25,6 +27,7 @@ DWORD winErrorFromErrno(int err) {
         case ETXTBSY: return ERROR_SHARING_VIOLATION;
         case EINVAL: return ERROR_INVALID_PARAMETER;
         case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+        case ENOSPC: return ERROR_DISK_FULL;
         default: return ERROR_INVALID_FUNCTION;
     }
 }

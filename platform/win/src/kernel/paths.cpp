@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -172,20 +171,6 @@ BOOL SetCurrentDirectory(LPCSTR pathName) {
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     if (!orv_win_detail::ensureConfigFolder()) return orv_win_detail::failWithErrno();
     return copyPath(winConfigFolder(), buffer, size);
-}
-
-BOOL GetDiskFreeSpaceEx(LPCSTR directory, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER totalBytes,
-                        PULARGE_INTEGER totalFree) {
-    std::string path = directory && *directory ? orv_win_detail::nativePath(directory) : ".";
-    struct statvfs fs {};
-    if (statvfs(path.c_str(), &fs) != 0) {
-        orv_win_detail::setPathError(path, errno);
-        return FALSE;
-    }
-    if (freeToCaller) freeToCaller->QuadPart = ULONGLONG(fs.f_bavail) * fs.f_frsize;
-    if (totalBytes) totalBytes->QuadPart = ULONGLONG(fs.f_blocks) * fs.f_frsize;
-    if (totalFree) totalFree->QuadPart = ULONGLONG(fs.f_bfree) * fs.f_frsize;
-    return TRUE;
 }
 
 UINT SetErrorMode(UINT mode) { return g_errorMode.exchange(mode); }

@@ -41,8 +41,12 @@ int dlgOutput(LPCSTR text, LPCSTR caption, UINT style);
 int dlgShowMessage(LPCSTR data, LPCSTR heading, int language, LPCSTR caption, DWORD value1, DWORD value2,
                    LPCSTR buttonText, const RECT* rect);
 // Tells the user that an operation of the system failed, with its error
-// number (a GetLastError value), in a stop box.
+// number (a GetLastError value) and the system's text for it, in a stop box.
 void utlDisplayErrorMsg(DWORD error);
+// A warning about a file: the text with the file's path in place of its
+// "%s" (else on a line of its own after it) in a message box of `style`
+// owned by `owner`, under the warnings switch as utlWarningEx; its answer.
+int utlFileWarning(HWND owner, LPCSTR text, LPCSTR path, UINT style);
 // Tells the user that the command asked for is not available yet (an
 // information box).
 void utlFunctionNotImplemented(void);
