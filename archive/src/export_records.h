@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosa/records.h"
+#include "hosa/send.h"
 
 class CArcDoc;
 
@@ -40,8 +41,15 @@ bool arcExportRecords(CArcDoc* doc, const std::string& target, bool includeDocum
 LRESULT CALLBACK arcCmdExport(tagHOSACMD* command);
 
 // The handler of the host's send event 14056 (joined at module start,
-// left at module exit); the argument is the host's send request record.
+// left at module exit); the argument is the host's send request record
+// (tagHOSASENDREQ, hosa/send.h).
 LRESULT CALLBACK arcOnSendHook(LPARAM request);
+// Copies the selected records' image files (and with the request's
+// documents switch their documents) into the private send folder, under
+// sanitised names and converted as the request asks, and hands the host a
+// buffer of their paths sized for them. The number of files, or -1 when
+// the folder cannot be had or the walk failed before any file.
+int arcPrepareSendFiles(CArcDoc* doc, tagHOSASENDREQ* request);
 // Joins / leaves the send event; leaving also removes this user's private
 // send folder.
 void arcJoinSendHook();

@@ -1,7 +1,12 @@
 // Exporting the selected records into a folder (command 3508 as a macro
 // call and through its dialog): file names made from record names, images
 // converted to JPEG (read by ImageMagick's identify), the documents
-// folders, the ask limit and a run cut short by Escape.
+// folders, the ask limit, a run cut short by Escape, and the copies made
+// for sending.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -183,4 +188,42 @@ TEST_F(Export, MissingFolderAndNothingSelected) {
     ArcExportEnd end = ArcExportEnd::Complete;
     EXPECT_FALSE(arcExportRecords(nullptr, target, false, ".*", 0, &end));
     EXPECT_EQ(end, ArcExportEnd::Nothing);
+}
+
+TEST_F(Export, SendingCopiesIntoThePrivateFolderOnlyAndCleansIt) {
+    const std::string tmp = folder("tmp");
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    insertNamed({"../../escape", "/etc/passwd", ".."});
+    orvtest::writeFile(fs::path(documentsOf(0)) / "..notes.txt", "documents travel too");
+    tagHOSASENDREQ request{};
+    UINT count = 0;
+    request.pFileCount = &count;
+    request.bDocuments = TRUE;
+    std::snprintf(request.szExtensions[0], MAX_PATH, "%s", ".jpg");
+    const int made = arcPrepareSendFiles(&active(), &request);
+    const std::string sendFolder = arcSendFolder();
+    ASSERT_FALSE(sendFolder.empty());
+    struct stat info {};
+    ASSERT_EQ(::stat(sendFolder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(made, 4);
+    ASSERT_EQ(count, 4u);
+    std::set<std::string> names;
+    for (UINT i = 0; i < count; ++i) {
+        const fs::path path = request.pFileNames + i * MAX_PATH;
+        EXPECT_EQ(path.parent_path(), fs::path(sendFolder)) << path;
+        names.insert(path.filename().string());
+    }
+    HOSASendFreeFileNames(request.pFileNames);
+    EXPECT_EQ(names, (std::set<std::string>{".._.._escape.jpg", "_etc_passwd.jpg", "_.jpg", "..notes.txt"}));
+    EXPECT_EQ(identify(sendFolder + "/_.jpg"), "JPEG 40x30");
+    // Nothing was written anywhere else below the temporary folder.
+    std::set<std::string> below;
+    for (const auto& entry : fs::recursive_directory_iterator(tmp))
+        if (!entry.is_directory()) below.insert(entry.path().parent_path().string());
+    EXPECT_EQ(below, (std::set<std::string>{sendFolder}));
+    arcLeaveSendHook();
+    EXPECT_FALSE(fs::exists(sendFolder));
+    ::unsetenv("TMPDIR");
 }
