@@ -24,7 +24,7 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
     for (;;) {
         if (showDialog) {
             arc::ResourceScope resources;
-            CArcDlgExpression dialog;
+            CArcDlgExpression dialog(document);
             dialog.m_expression = expression.c_str();
             const INT_PTR answer = dialog.DoModal();
             if (answer != IDOK) {

@@ -56,6 +56,12 @@ int dbOpenEngine(HDBENGINE* engine, LPCSTR systemDatabase, int privateEngine);
 int dbCloseEngine(HDBENGINE engine);
 int dbCreateWorkspace(HDBWORKSPACE* workspace, HDBENGINE engine, LPCSTR user, LPCSTR password);
 int dbCloseWorkspace(HDBWORKSPACE workspace);
+// A transaction over every database open in the workspace: changes made
+// after dbBeginTrans reach the files at dbCommitTrans, or none of them
+// after dbRollback.
+int dbBeginTrans(HDBWORKSPACE workspace);
+int dbCommitTrans(HDBWORKSPACE workspace);
+int dbRollback(HDBWORKSPACE workspace);
 int dbCreateDatabase(HDBDATABASE* database, HDBWORKSPACE workspace, LPCSTR path);
 int dbOpenDatabase(HDBDATABASE* database, HDBWORKSPACE workspace, LPCSTR path, int exclusive, int readOnly,
                    LPCSTR connect);

@@ -45,7 +45,8 @@ TEST_F(ArchiveRegistration, EasyMenuTakesTheRareCommandsOffTheMenuAndGivesThemBa
         {"Database > Delete Database", true, false},
         {"Database > Move Files...", true, false},
         {"Database > Password...", true, false},
-        {"Database > Filter...", true, true},
+        {"Database > Filter > Expression...", true, true},
+        {"Database > Filter > Repeat Last Query", true, true},
         {"Database > Activate Last Archive", true, true},
         {"Database > Easy Menu", true, true},
         {"Database > Check In Documents...", false, false},  // only with the vault's security
