@@ -124,7 +124,11 @@ LRESULT CALLBACK arcCmdExport(tagHOSACMD* command) {
     using namespace arc_export_command;
     CArcDoc* doc = CArcUtil::GetActiveDoc();
     if (HOSAAsksForState(command)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    if (!doc || !doc->Images() || doc->Selection().Selected().empty()) return 0;
+    if (!doc || !doc->Images()) return 0;
+    if (doc->Selection().Selected().empty()) {
+        arcMessageBox(4121, nullptr, MB_OK | MB_ICONEXCLAMATION, IDOK);
+        return 0;
+    }
     ArcExportSettings s = storedSettings();
     const bool byMacro = command && HOSAGetArgCount(command) > 0;
     if (byMacro) overrideByMacro(command, &s);
