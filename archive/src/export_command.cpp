@@ -74,7 +74,7 @@ void countTotals(CArcDoc* doc, ArcExportTotals totals[2]) {
         char file[261] = {};
         if (dbIsNullValue(rows, fileColumn.c_str()) != 1) dbGetField(rows, fileColumn.c_str(), file, sizeof file);
         if (file[0]) {
-            double size = 0;
+            int size = 0;
             if (dbIsNullValue(rows, sizeColumn.c_str()) != 1) dbGetField(rows, sizeColumn.c_str(), &size);
             for (ArcExportTotals* t : {&totals[0], &totals[1]}) {
                 ++t->files;
