@@ -9,6 +9,7 @@
 
 #include "archive/insertion.h"
 #include "commands.h"
+#include "export_records.h"
 #include "insert.h"
 #include "hosa/file_events.h"
 #include "hosa/commands.h"
@@ -281,6 +282,7 @@ DWORD arcModuleInit(HINSTANCE instance) {
     if (!am::g_hooks.funcs || !am::g_hooks.ui || !am::g_hooks.options) return 0;
     menuInitHook(ARC_HOOK_INSERTION, nullptr);
     arcDefineInsertHooks();
+    arcJoinSendHook();
     if (dbInitLibrary() != 0) return 0;
     arcSetPrintProcedures(true);
     if (!am::registerFileTypes()) return 0;
@@ -297,6 +299,7 @@ void arcModuleExit() {
     am::g_ready = false;
     filExit(&am::g_recent, TRUE);
     arcCloseAllArchives();
+    arcLeaveSendHook();
     arcRecordBarDestroy();
     arcSetPrintProcedures(false);
     arcExitOptionsPage();

@@ -5,6 +5,7 @@
 #include "arrangement_sheet.h"
 #include "change_password.h"
 #include "commands.h"
+#include "export_records.h"
 #include "maintenance_commands.h"
 #include "module_commands.h"
 #include "insert_source_commands.h"
@@ -63,7 +64,7 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},
     {3466, 32066, 0x4008, 10085, kTag, &arcCmdNotBuilt},
     {3467, 32067, 0x5010, 10090, kTag, &arcCmdNotBuilt},
-    {3508, 32111, 0x10001010, 10290, kTag, &arcCmdNotBuilt},
+    {3508, 32111, 0x10001010, 10290, kTag, &arcCmdExport},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
     {3468, 32068, 0x8, 10100, kTag, &arcCmdSearch},
     {3469, 32069, 0x1008, 10105, kTag, &arcRunQueryForm},

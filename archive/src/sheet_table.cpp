@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "busy_scope.h"
 #include "document.h"
 #include "util.h"
 #include "zylbase/printing.h"
@@ -17,33 +18,8 @@ int g_counter = 1;
 constexpr UINT kTitleFormat = 4117;
 constexpr int kCharacterFieldId = 24;
 
-// The status bar as it was: restored whatever way the loop ends.
-class StatusProgress {
-public:
-    StatusProgress() : enabled_(statusEnable(TRUE)), shown_(statusShow(TRUE)) {}
-    ~StatusProgress() {
-        statusSetText("");
-        statusEndProgress();
-        statusShow(shown_);
-        statusEnable(enabled_);
-    }
-    StatusProgress(const StatusProgress&) = delete;
-    StatusProgress& operator=(const StatusProgress&) = delete;
-
-private:
-    BOOL enabled_, shown_;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
+using arc::StatusProgress;
+using arc::WaitCursor;
 
 // Writes the fields of the recordset's current record into a table row;
 // false after a database error.

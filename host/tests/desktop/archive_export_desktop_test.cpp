@@ -1,0 +1,60 @@
+// Database > Export Selected Records... on the desktop, as a person uses
+// it: every record selected, the export dialog asks for the target folder,
+// a typed folder and Return write the records' image files there under
+// their record names.
+#include <gtest/gtest.h>
+
+#include <orvtest/orvtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "../archive_by_script.h"
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchiveExportOnDesktop : public desktop::DesktopTest {};
+
+TEST_F(ArchiveExportOnDesktop, SelectedRecordsAreWrittenIntoTheTypedFolder) {
+    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
+    const std::string cell = (dir / "cell.tif").string();
+    const auto image = orvtest::runTool(
+        orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" + cell + "')\n"});
+    ASSERT_EQ(image.exitCode, 0) << image.err;
+    const std::string db = (dir / "db").string();
+    hosttest::makeArchive(dir, hosttest::archiveScript("Slides", db, db, {{cell, "slide one"}, {cell, "slide two"}}),
+                          dir / "db" / "Slides.oar");
+    const fs::path out = dir / "exported";
+    fs::create_directories(out);
+    const std::string main = desktop::startWorkbench(app, dir, {(dir / "db" / "Slides.oar").string()});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    std::string dialog;
+    // Until the archive is open, the items are off and the keys leave a
+    // menu open: Escape closes it before the next round.
+    EXPECT_TRUE(desktop::waitFor([&] {
+        desktop::keys({"Escape", "Escape"});
+        desktop::keys({"alt+d", "t", "a"});  // Database > Go To > Select All
+        dialog = desktop::keysFor({"alt+d", "l"}, "^Export Selected Records$");
+        return !dialog.empty();
+    })) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"ctrl+a"});
+    desktop::typeText(out.string());
+    desktop::keys({"Return"});
+    EXPECT_TRUE(desktop::gone("^Export Selected Records$")) << app->errors();
+    // The files keep the archive's image type.
+    const auto stems = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out)) names.insert(entry.path().stem().string());
+        return names;
+    };
+    EXPECT_TRUE(desktop::waitFor([&] { return stems() == std::set<std::string>{"slide one", "slide two"}; }))
+        << app->errors();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
