@@ -14,6 +14,7 @@
 #include "main_window_insert.h"
 #include "record_files.h"
 #include "sheet_view.h"
+#include "texts.h"
 #include "util.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_events.h"

@@ -136,3 +136,5 @@ LRESULT CALLBACK arcCmdOpenDocuments(tagHOSACMD* command) {
     doc->UpdateAllViews(nullptr, 3);
     return 1;
 }
+
+int arcLoadRecordImages(CArcDoc*) { return 0; }

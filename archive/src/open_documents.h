@@ -47,3 +47,6 @@ bool arcRecordDocumentsFolder(CArcDoc* doc, int recordId, std::string* folder);
 bool arcChooseDocumentFiles(const std::string& folder, std::vector<std::string>* files);
 // Command 3470.
 LRESULT CALLBACK arcCmdOpenDocuments(tagHOSACMD* command);
+// Command 3478: loads the images of the selected records into consecutive
+// image buffers and opens their attached documents.
+int arcLoadRecordImages(CArcDoc* doc);
