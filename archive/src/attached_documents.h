@@ -36,6 +36,9 @@ public:
     // the current record (nothing for a read-only archive, without field
     // 11 or without a folder): true unless a database error occurred.
     bool UpdateRecordAttributes();
+    // The end of every attaching: the attributes updated, the record's data
+    // checked in under the vault's security, the archive's views updated.
+    void Finish();
 
     const std::string& Root() const { return root_; }
     const std::string& Folder() const { return folder_; }
@@ -46,6 +49,12 @@ public:
     bool askNames = true;
 
 private:
+    // Whether the record's volume has room for bytes more (message when not).
+    bool HasRoomFor(uintmax_t bytes);
+    // Whether target may be written: it does not exist, or the user agreed
+    // to replace it (message 3973).
+    bool MayWrite(const std::string& target);
+
     CArcDoc* doc_;
     std::string root_;
     std::string folder_;
@@ -65,12 +74,6 @@ std::string arcProposedDocumentName(const std::string& fileTitle, const std::str
                                     const std::string& defaultExtension, uint16_t index);
 // A name "%s%u%s" (title, counter from 1, extension) free in folder.
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name);
-
-// The report module's entry point, bound by name while that module is
-// loaded; false when it is not.
-bool arcBindReportModule();
-using ArcRepCopyToContainer = int (*)(const char* report, const char* target);
-ArcRepCopyToContainer arcReportCopyToContainer();
 
 // Command 3466: attach open documents.
 LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command);

@@ -154,6 +154,10 @@ public:
     // (enabled while there is one).
     afx_msg void OnEditRecord();
     afx_msg void OnUpdateEditRecord(CCmdUI* command);
+    // Command 3478: the selected records' images and attached documents
+    // opened (enabled while records are selected).
+    afx_msg void OnLoadRecordImages();
+    afx_msg void OnUpdateLoadRecordImages(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 

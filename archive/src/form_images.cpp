@@ -111,6 +111,8 @@ ON_COMMAND(3509, &CArcDoc::OnReplaceImage)
 ON_UPDATE_COMMAND_UI(3509, &CArcDoc::OnUpdateReplaceImage)
 ON_COMMAND(3455, &CArcDoc::OnEditRecord)
 ON_UPDATE_COMMAND_UI(3455, &CArcDoc::OnUpdateEditRecord)
+ON_COMMAND(3478, &CArcDoc::OnLoadRecordImages)
+ON_UPDATE_COMMAND_UI(3478, &CArcDoc::OnUpdateLoadRecordImages)
 END_MESSAGE_MAP()
 
 void CArcDoc::OnLoadSelectedImages() {

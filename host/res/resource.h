@@ -104,6 +104,7 @@
 #define IDM_DATABASE_GOTO 30022
 #define IDM_DATABASE_INSERT 30023
 #define IDM_DATABASE_RECORD_ENTRY 30024
+#define IDM_DATABASE_DOCUMENTS 30026
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one

@@ -1,0 +1,57 @@
+// Commands 3466 and 3467: attaching open documents and files to the
+// current record of the active archive.
+#include <filesystem>
+
+#include "attached_documents.h"
+#include "document.h"
+#include "hosa/arguments.h"
+#include "hosa/commands.h"
+#include "open_documents.h"
+#include "util.h"
+
+namespace arc_attach_commands {
+
+constexpr UINT kAttachFilesTitle = 3804, kAttachButton = 3806;
+
+// The active archive when records may be attached to: writable, with a
+// current record.
+CArcDoc* attachableArchive() {
+    CArcDoc* doc = CArcUtil::GetValidActiveDoc();
+    return doc && doc->Images() && !doc->IsReadOnly() && doc->RecordCount() > 0 ? doc : nullptr;
+}
+
+}  // namespace arc_attach_commands
+
+LRESULT CALLBACK arcCmdAttachFiles(tagHOSACMD* command) {
+    using namespace arc_attach_commands;
+    CArcDoc* doc = attachableArchive();
+    if (HOSAAsksForState(command)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!doc) return 0;
+    const bool macro = command && HOSAGetArgCount(command) > 0;
+    const char* argument = macro ? HOSAGetArgText(command, 0) : nullptr;
+    std::string given = argument ? argument : "";
+    const bool withDialog = !macro || (command->nArgFlags & 1);
+    CArcDocFiles files(doc);
+    if (!files.FindDocumentsFolder()) return 0;
+    std::vector<std::string> chosen;
+    if (withDialog) {
+        if (!arcChooseFiles(given, &chosen, kAttachFilesTitle, kAttachButton, false)) return 0;
+    } else {
+        // A file named relative to where the workbench runs.
+        std::error_code error;
+        const std::filesystem::path file = given.empty() ? std::filesystem::path()
+                                                         : std::filesystem::absolute(given, error);
+        if (!file.empty()) chosen.push_back(file.lexically_normal().string());
+    }
+    int attached = 0;
+    for (const std::string& path : chosen) attached += files.AttachFile(path);
+    files.Finish();
+    return attached > 0 ? 1 : 0;
+}
+
+LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command) {
+    using namespace arc_attach_commands;
+    CArcDoc* doc = attachableArchive();
+    if (HOSAAsksForState(command)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    return 0;
+}
