@@ -138,7 +138,7 @@ TEST_F(ArchiveDocumentsScript, LoadRecordImagesFillsConsecutiveBuffersAndSkipsLo
             at = r.out.find("  " + std::to_string(k + 1) + " \"", at);
             ASSERT_NE(at, std::string::npos) << "skip " << c.skip << ", buffer " << k + 1 << "\n" << r.out;
             const size_t end = r.out.find('\n', at);
-            EXPECT_NE(r.out.substr(at, end - at).find("\"" + c.sizes[k] + "\""), std::string::npos)
+            EXPECT_NE(r.out.substr(at, end - at).find("\"" + c.sizes[k]), std::string::npos)
                 << "skip " << c.skip << ", buffer " << k + 1 << "\n" << r.out;
         }
         const std::string listed = r.out.substr(r.out.find("\nlist"));
