@@ -2,11 +2,13 @@
 // current record of the active archive.
 #include <filesystem>
 
+#include "attach_documents_dialogs.h"
 #include "attached_documents.h"
 #include "document.h"
 #include "hosa/arguments.h"
 #include "hosa/commands.h"
 #include "open_documents.h"
+#include "texts.h"
 #include "util.h"
 
 namespace arc_attach_commands {
@@ -52,6 +54,27 @@ LRESULT CALLBACK arcCmdAttachFiles(tagHOSACMD* command) {
 LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command) {
     using namespace arc_attach_commands;
     CArcDoc* doc = attachableArchive();
-    if (HOSAAsksForState(command)) return doc ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
-    return 0;
+    if (HOSAAsksForState(command))
+        return doc && !arcOpenDocumentsToAttach().empty() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+    if (!doc) return 0;
+    CArcDocFiles files(doc);
+    arc::ResourceScope resources;
+    CArcDlgAttachChooser chooser(arcOpenDocumentsToAttach(), CArcUtil::GetDocFrame(doc));
+    if (chooser.DoModal() == IDOK) {
+        if (!files.FindDocumentsFolder()) return 0;
+        files.chosen = chooser.Chosen();
+        files.total = files.remaining = static_cast<int>(files.chosen.size());
+        files.askNames = chooser.AskNames();
+        if (files.askNames) {
+            CArcDlgAttachNames naming(files, doc, CArcUtil::GetDocFrame(doc));
+            naming.DoModal();
+        } else {
+            for (const ArcChosenDocument& document : files.chosen)
+                files.StoreDocument(document, arcProposedDocumentName(document), true);
+        }
+    } else if (!files.FindDocumentsFolder()) {
+        return 1;
+    }
+    files.Finish();
+    return 1;
 }

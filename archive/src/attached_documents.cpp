@@ -13,7 +13,10 @@
 #include "open_documents.h"
 #include "record_files.h"
 #include "util.h"
+#include "spectra_binding.h"
+#include "texts.h"
 #include "vault.h"
+#include "zylmain/documents.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +102,33 @@ int CArcDocFiles::AttachFile(const std::string& path) {
     return 1;
 }
 
+int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::string& name, bool freeName) {
+    constexpr int kReport = 13;
+    if (folder_.empty() && !FindDocumentsFolder()) return 0;
+    std::string fileName = arc_attached_documents::lastName(name);
+    if (fileName.empty()) return 0;
+    if (fileName.find('.') == std::string::npos) fileName += arcDefaultDocumentExtension(document.type);
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (freeName) fileName = arcFreeDocumentName(folder_, fileName);
+    const std::string target = CArcUtil::JoinPath(folder_, fileName.c_str());
+    if (!HasRoomFor(1) || (!freeName && !MayWrite(target))) return 0;
+    const DWORD sub = static_cast<DWORD>(document.subDocument);
+    char path[MAX_PATH] = {};
+    docGetPathName(document.window, path, sizeof path, sub);
+    if (document.type == kReport && arcBindReportModule() && path[0])
+        return arcReportCopyToContainer()(path, target.c_str()) == 0 ? 1 : 0;
+    // The document is saved under the target and keeps its own path and
+    // modified state.
+    const BOOL modified = docIsModified(document.window, sub);
+    docSetPathName(document.window, target.c_str(), sub);
+    docSetModifiedFlag(document.window, TRUE, sub);
+    docSave(document.window, FALSE, sub);
+    docSetPathName(document.window, path, sub);
+    docSetModifiedFlag(document.window, modified, sub);
+    return fs::is_regular_file(target, error) ? 1 : 0;
+}
+
 bool CArcDocFiles::UpdateRecordAttributes() {
     using namespace arc_attached_documents;
     if (!doc_ || doc_->IsReadOnly() || doc_->FindFieldIndex(11) < 0 || folder_.empty()) return true;
@@ -169,6 +199,33 @@ std::string arcProposedDocumentName(const std::string& fileTitle, const std::str
     std::string name = title;
     if (index != 0) name += " [" + std::to_string(index) + "]";
     return name + (extension.empty() ? defaultExtension : extension);
+}
+
+std::string arcDefaultDocumentExtension(int type) {
+    switch (type) {
+        case 1: return ".txt";
+        case 2: return ".zfs";
+        case 3: return ".zfd";
+        case 4: return ".zpc";
+        case 13: return ".zrc";
+        default: return ".tif";
+    }
+}
+
+std::string arcProposedDocumentName(const ArcChosenDocument& document) {
+    constexpr int kText = 1, kSpectrum = 4, kReport = 13;
+    char path[MAX_PATH] = {};
+    docGetPathName(document.window, path, sizeof path, static_cast<DWORD>(document.subDocument));
+    std::string title = path[0] ? fs::path(path).stem().string() : document.title;
+    std::string extension = path[0] ? fs::path(path).extension().string() : "";
+    if (!path[0] && document.type == kText) title = fs::path(title).stem().string();
+    if (document.type == kSpectrum) extension.clear();
+    if (document.type == kReport) {
+        if (title.rfind("~$", 0) == 0) title.erase(0, 2);
+        if (extension == ".zrd" || extension == ".zrc") extension = ".zrc";
+        if (extension == ".zrt" || extension == ".ztc") extension = ".ztc";
+    }
+    return arcProposedDocumentName(title, extension, arcDefaultDocumentExtension(document.type), document.index);
 }
 
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name) {

@@ -36,6 +36,10 @@ public:
     // the current record (nothing for a read-only archive, without field
     // 11 or without a folder): true unless a database error occurred.
     bool UpdateRecordAttributes();
+    // Stores an open document in the documents folder under name: 1 when
+    // stored; 0 when refused (no room, replacement declined) or failed.
+    // With freeName an existing name is numbered instead of replaced.
+    int StoreDocument(const ArcChosenDocument& document, const std::string& name, bool freeName);
     // The end of every attaching: the attributes updated, the record's data
     // checked in under the vault's security, the archive's views updated.
     void Finish();
@@ -72,6 +76,10 @@ bool arcCountFolderFiles(const std::string& folder, int* count, int64_t* bytes);
 // inserted as " [n]" before the extension.
 std::string arcProposedDocumentName(const std::string& fileTitle, const std::string& extension,
                                     const std::string& defaultExtension, uint16_t index);
+// The proposed name of an open document in the documents folder.
+std::string arcProposedDocumentName(const ArcChosenDocument& document);
+// The extension a document of the type gets when its name has none.
+std::string arcDefaultDocumentExtension(int type);
 // A name "%s%u%s" (title, counter from 1, extension) free in folder.
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name);
 

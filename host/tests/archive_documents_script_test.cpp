@@ -158,4 +158,27 @@ TEST_F(ArchiveDocumentsScript, AFileOfAKindTheWorkbenchDoesNotShowIsOpenedOnlyWh
     EXPECT_FALSE(fs::exists(documentsFolder(1) / "run.sh.ran"));
 }
 
+TEST_F(ArchiveDocumentsScript, OpenDocumentsAreAttachedUnderTheirNamesOrUnderNamesTyped) {
+    writePictures({{"cells.png", {24, 16}}});
+    const std::string images = "load \"" + (dir / "cells.png").string() + "\" 1\nload \"" +
+                               (dir / "cells.png").string() + "\" 2\nopen lab.oar\n";
+    // Without names asked: the two images of one title keep their display
+    // indexes in the names.
+    auto r = run(images + "command 3466\nrender attach-chooser.png \"Attach Open Documents\"\npress 1006\npress 1\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(filesIn(documentsFolder(1)), (std::vector<std::string>{"Cells [1].tif", "Cells [2].tif"}));
+    // Names asked: the first typed, the rest stored under their own names,
+    // numbered where the folder holds the name already.
+    r = run(images + "command 3466\npress 1\nrender attach-names.png \"Attach Document\"\ntype 1000 \"typed\"\n"
+                     "press 1\npress 1002\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(filesIn(documentsFolder(1)),
+              (std::vector<std::string>{"Cells [1].tif", "Cells [2].tif", "Cells [2]1.tif", "typed.tif"}));
+    EXPECT_EQ(sql("select Documents from images where \"Record ID\" = 1"), "4\n");
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    for (const char* picture : {"attach-chooser.png", "attach-names.png"})
+        fs::copy_file(dir / picture, artefacts / picture, fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
