@@ -206,7 +206,7 @@ std::string arcDefaultDocumentExtension(int type) {
         case 1: return ".txt";
         case 2: return ".zfs";
         case 3: return ".zfd";
-        case 4: return ".zpc";
+        case 4: return ".msa";  // the spectrum module's own file type
         case 13: return ".zrc";
         default: return ".tif";
     }
@@ -250,4 +250,20 @@ int dbInsertDocumentFile(const char* path, int recordId) {
     const int attached = files.AttachFile(path);
     files.Finish();
     return attached == 1 ? 0 : -1;
+}
+
+int arcAttachSpectrumDocument(CArcDoc* doc, int slot) {
+    constexpr int kSpectrum = 4;
+    ArcChosenDocument document;
+    document.window = docGetFirstWindow(kSpectrum);
+    if (!document.window || !doc) return 0;
+    document.type = kSpectrum;
+    document.subDocument = slot;
+    char title[MAX_PATH] = {};
+    docGetTitle(document.window, title, sizeof title, static_cast<DWORD>(slot));
+    document.title = title;
+    CArcDocFiles files(doc);
+    const int stored = files.StoreDocument(document, arcProposedDocumentName(document), true);
+    files.Finish();
+    return stored;
 }

@@ -83,6 +83,11 @@ std::string arcDefaultDocumentExtension(int type);
 // A name "%s%u%s" (title, counter from 1, extension) free in folder.
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name);
 
+// Attaches the first open spectrum window's document (the spectrum in
+// slot) to the current record, as a spectrum record made for it keeps its
+// spectrum: 1 when stored.
+int arcAttachSpectrumDocument(CArcDoc* doc, int slot);
+
 // Command 3466: attach open documents.
 LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command);
 // Command 3467: attach files (macro form: the path of one file).

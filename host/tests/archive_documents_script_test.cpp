@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emsa_spectrum.h"
 #include "orvtest/orvtest.h"
 #include "script_test.h"
 #include "two_record_archive.h"
@@ -156,6 +157,17 @@ TEST_F(ArchiveDocumentsScript, AFileOfAKindTheWorkbenchDoesNotShowIsOpenedOnlyWh
     EXPECT_EQ(r.out.substr(r.out.find("\nlist")).find("run.sh"), std::string::npos) << r.out;
     // Nothing is ever executed.
     EXPECT_FALSE(fs::exists(documentsFolder(1) / "run.sh.ran"));
+}
+
+TEST_F(ArchiveDocumentsScript, ARecordMadeForASpectrumKeepsTheSpectrumAsItsDocument) {
+    hosttest::writeCopperSpectrum(dir / "copper.msa");
+    const auto r = run("open lab.oar\nopen copper.msa\nanswer ok\ncall Archive dbInsertSpectrumRecord 0\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("call dbInsertSpectrumRecord = 0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(sql("select \"Record ID\", Documents from images where Documents > 0"), "3|1\n");
+    const std::vector<std::string> stored = filesIn(documentsFolder(3));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(fs::path(stored[0]).extension(), ".msa") << stored[0];
 }
 
 TEST_F(ArchiveDocumentsScript, OpenDocumentsAreAttachedUnderTheirNamesOrUnderNamesTyped) {
