@@ -177,6 +177,10 @@ public:
     afx_msg void OnSortOrder();
     afx_msg void OnSqlStatement();
     afx_msg void OnUpdateSqlStatement(CCmdUI* command);
+    // Command 3478: the selected records' images and attached documents
+    // opened (enabled while records are selected).
+    afx_msg void OnLoadRecordImages();
+    afx_msg void OnUpdateLoadRecordImages(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 

@@ -114,6 +114,8 @@ ON_UPDATE_COMMAND_UI(3455, &CArcDoc::OnUpdateEditRecord)
 ON_COMMAND(3472, &CArcDoc::OnSortOrder)
 ON_COMMAND(3500, &CArcDoc::OnSqlStatement)
 ON_UPDATE_COMMAND_UI(3500, &CArcDoc::OnUpdateSqlStatement)
+ON_COMMAND(3478, &CArcDoc::OnLoadRecordImages)
+ON_UPDATE_COMMAND_UI(3478, &CArcDoc::OnUpdateLoadRecordImages)
 END_MESSAGE_MAP()
 
 void CArcDoc::OnLoadSelectedImages() {

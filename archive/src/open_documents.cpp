@@ -3,9 +3,13 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include <afx/commdlg.h>
+#include "attached_documents.h"
 #include "document.h"
+#include "load_guard.h"
 #include "hosa/commands.h"
 #include "kpx/views.h"
 #include "record_files.h"
@@ -13,9 +17,12 @@
 #include "thumbnail_drawing.h"
 #include "util.h"
 #include "vault.h"
+#include "zylbase/file_types.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_events.h"
 #include "zylmain/documents.h"
+#include "zylgal/requests.h"
+#include "zylutil/keys.h"
 #include "zylutil/profile.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgDocumentList, CDialog)
@@ -52,22 +59,111 @@ bool arcSkipUsedImageBuffers() {
     return appGetProfileInt(arcUtil().GetString(4000).c_str(), "SkipImageBuffers", 0, 3) != 0;
 }
 
-int arcOpenDocumentFile(const std::string& path, bool next) {
-    arc::ResourceScope resources;
-    if (!docIsImageFile(path.c_str(), 0, 0)) return docLoad(path.c_str(), 0) ? 11 : -1;
-    WORD buffer = viewGetImage(0);
-    if (buffer == 0xFFFF) {
-        buffer = arcFindFreeImageBuffer(1);
-    } else if (next) {
-        ++buffer;
+namespace arc_open_documents {
+
+constexpr WORD kImageKind = 0, kSpectrumKind = 4, kUnknownKind = 11;
+constexpr UINT kNoFreeBuffer = 3991, kOpenOtherKind = 3987;
+
+bool isBuffer(WORD buffer) { return buffer != 0 && buffer != 255 && buffer != 0xFFFF; }
+
+// Plain text only shows: the text kinds open without a question.
+bool isPlainText(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find_first_of("/\\", dot) != std::string::npos) return false;
+    std::string extension = path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".txt" || extension == ".csv" || extension == ".log";
+}
+
+// The image buffer the next image goes to; 0 after message 3991.
+WORD nextImageBuffer(ArcOpenRequest& request) {
+    WORD buffer = request.imageBuffer;
+    if (!isBuffer(buffer)) {
+        buffer = viewGetImage(0);
+        if (!isBuffer(buffer)) buffer = arcFindFreeImageBuffer(1);
     }
-    if (buffer != 0 && arcSkipUsedImageBuffers()) buffer = arcFindFreeImageBuffer(buffer);
-    if (buffer == 0 || buffer == 0xFFFF) {
-        arcMessageBox(3991, nullptr, MB_ICONSTOP, IDOK);
-        return -1;
+    if (buffer != 0 && request.skipUsedBuffers) buffer = arcFindFreeImageBuffer(buffer);
+    if (!isBuffer(buffer)) {
+        arcMessageBox(kNoFreeBuffer, nullptr, MB_ICONSTOP, IDOK);
+        return 0;
     }
-    if (!imgLoadTitled(buffer, path.c_str())) return -1;
+    return buffer;
+}
+
+int openImage(ArcOpenRequest& request, const std::string& path) {
+    const WORD buffer = nextImageBuffer(request);
+    if (buffer == 0) return -1;
+    {
+        // A document image is kept out of the recent files like the record's
+        // own image, but only the record's image learns the record's link.
+        CArcLoadGuard guard(request.archive, request.recordImage ? CArcLoadGuard::kLoad : CArcLoadGuard::kSave);
+        if (!imgLoadTitled(buffer, path.c_str())) return -1;
+    }
     opSetDisplay(buffer);
+    request.imageBuffer = static_cast<WORD>(buffer + 1);
+    ++request.imagesLoaded;
+    return kImageKind;
+}
+
+int openSpectrum(ArcOpenRequest& request, const std::string& path) {
+    WORD slot = request.spectrumSlot;
+    if (!isBuffer(slot)) slot = tbGetItem(TBTYPE_GRAPH, TBROLE_CURRENT);
+    if (!isBuffer(slot)) slot = 1;
+    if (!docLoad(path.c_str(), slot)) return -1;
+    tbSetItem(TBTYPE_GRAPH, TBROLE_CURRENT, slot);
+    request.spectrumSlot = static_cast<WORD>(slot + 1);
+    return kSpectrumKind;
+}
+
+}  // namespace arc_open_documents
+
+int arcOpenDocumentFile(ArcOpenRequest& request, const std::string& path) {
+    using namespace arc_open_documents;
+    arc::ResourceScope resources;
+    const WORD kind = sysFileToMDIType(0, path.c_str(), 0);
+    if (kind == kImageKind) return openImage(request, path);
+    if (kind == kSpectrumKind) return openSpectrum(request, path);
+    // A file from a shared archive that is no plain text may be anything:
+    // it opens as a document only when the user wants it.
+    if (!isPlainText(path) &&
+        arcMessageWithText(kOpenOtherKind, path, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) != IDYES)
+        return -2;
+    if (!docLoad(path.c_str(), 0)) return -1;
+    return kind;
+}
+
+int arcOpenDocumentFile(const std::string& path, bool next) {
+    ArcOpenRequest request;
+    request.archive = CArcUtil::GetActiveDoc();
+    request.skipUsedBuffers = arcSkipUsedImageBuffers();
+    const WORD shown = viewGetImage(0);
+    if (next && arc_open_documents::isBuffer(shown)) request.imageBuffer = static_cast<WORD>(shown + 1);
+    return arcOpenDocumentFile(request, path);
+}
+
+int arcOpenRecordDocuments(ArcOpenRequest& request, int position, int recordId) {
+    CArcDoc* doc = request.archive;
+    const std::string countColumn = doc->GetFieldName(11, true);
+    int count = 0;
+    if (doc->FindFieldIndex(11) < 0 || dbMoveTo(doc->Images(), position) != 0 ||
+        dbIsNullValue(doc->Images(), countColumn.c_str()) != 0 ||
+        dbGetField(doc->Images(), countColumn.c_str(), &count) != 0 || count <= 0)
+        return 2;
+    std::string folder;
+    if (!arcRecordDocumentsFolder(doc, recordId, &folder)) return -1;
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        // Lock and temporary files of other programs.
+        if (entry.is_regular_file(error) && name.rfind("~$", 0) != 0) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    const CUtlEatKey escape(VK_ESCAPE);
+    for (const std::string& file : files) {
+        if (arcOpenDocumentFile(request, file) == -1) return -1;
+        if (utlKeyPressed(VK_ESCAPE)) return -1;
+    }
     return 0;
 }
 
@@ -85,17 +181,28 @@ bool arcRecordDocumentsFolder(CArcDoc* doc, int recordId, std::string* folder) {
     return true;
 }
 
-bool arcChooseDocumentFiles(const std::string& folder, std::vector<std::string>* files) {
+bool arcChooseFiles(const std::string& initialPath, std::vector<std::string>* files, UINT titleId, UINT okTextId,
+                    bool noChangeDir) {
     arc::ResourceScope resources;
     CFileDialog dialog(TRUE, nullptr, nullptr,
-                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR,
+                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER |
+                           (noChangeDir ? OFN_NOCHANGEDIR : 0),
                        nullptr);
-    dialog.m_strTitle = arcUtil().GetString(3803).c_str();
-    dialog.m_strInitialDir = folder.c_str();
+    dialog.m_strTitle = arcUtil().GetString(titleId).c_str();
+    if (okTextId) dialog.m_strOkText = arcUtil().GetString(okTextId).c_str();
+    const size_t separator = initialPath.find_last_of("/\\");
+    if (separator != std::string::npos) {
+        dialog.m_strInitialDir = initialPath.substr(0, separator).c_str();
+        dialog.m_strFileName = initialPath.substr(separator + 1).c_str();
+    }
     if (dialog.DoModal() != IDOK) return false;
     POSITION at = dialog.GetStartPosition();
     while (at) files->emplace_back(static_cast<const char*>(dialog.GetNextPathName(at)));
     return !files->empty();
+}
+
+bool arcChooseDocumentFiles(const std::string& folder, std::vector<std::string>* files) {
+    return arcChooseFiles(CArcUtil::JoinPath(folder, ""), files, 3803, 0, true);
 }
 
 LRESULT CALLBACK arcCmdOpenDocuments(tagHOSACMD* command) {
@@ -128,11 +235,16 @@ LRESULT CALLBACK arcCmdOpenDocuments(tagHOSACMD* command) {
         return 0;
     }
     if (files.empty()) return 0;
-    bool next = false;
-    for (const std::string& file : files) {
-        if (arcOpenDocumentFile(file, next) < 0) return 0;
-        next = true;
-    }
+    ArcOpenRequest request;
+    request.archive = doc;
+    request.skipUsedBuffers = arcSkipUsedImageBuffers();
+    int opened = 1;
+    for (const std::string& file : files)
+        if (arcOpenDocumentFile(request, file) == -1) {
+            opened = 0;
+            break;
+        }
+    arcUpdateDocumentAttributes(doc);
     doc->UpdateAllViews(nullptr, 3);
-    return 1;
+    return opened;
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "arrangement_sheet.h"
+#include "attached_documents.h"
 #include "change_password.h"
 #include "commands.h"
 #include "export_records.h"
@@ -62,8 +63,8 @@ tagHOSAFUNC g_table[kCommandCount] = {
     {3475, 32075, 0x8, 10070, kTag, &arcCmdFieldArrangement},
     {3464, 32064, 0x5008, 10075, kTag, &arcCmdInsertFromDocuments},
     {3465, 32065, 0x5010, 10080, kTag, &arcCmdInsertFromFiles},
-    {3466, 32066, 0x4008, 10085, kTag, &arcCmdNotBuilt},
-    {3467, 32067, 0x5010, 10090, kTag, &arcCmdNotBuilt},
+    {3466, 32066, 0x4008, 10085, kTag, &arcCmdAttachOpenDocuments},
+    {3467, 32067, 0x5010, 10090, kTag, &arcCmdAttachFiles},
     {3508, 32111, 0x10001010, 10290, kTag, &arcCmdExport},
     {3470, 32070, 0x8, 10095, kTag, &arcCmdOpenDocuments},
     {3468, 32068, 0x8, 10100, kTag, &arcCmdSearch},
@@ -148,8 +149,7 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
 
 const std::vector<UINT>& commandsNotBuilt() {
     static const std::vector<UINT> ids = [] {
-        // The routed ones that no window of the module carries out yet.
-        std::vector<UINT> list = {3478};
+        std::vector<UINT> list;
         for (const tagHOSAFUNC& row : g_table)
             if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
         return list;

@@ -3,6 +3,7 @@
 namespace arc_spectra_binding {
 
 ArcSpectraModule g_spectra;
+ArcRepCopyToContainer g_copyToContainer = nullptr;
 
 template <typename Function>
 bool bind(HMODULE module, const char* name, Function* function) {
@@ -36,4 +37,13 @@ bool arcBindSpectraModule() {
     bind(module, "vurDelete", &m.deleteSpectrum);
     g_spectra = m;
     return allBound(g_spectra);
+}
+
+ArcRepCopyToContainer arcReportCopyToContainer() { return arc_spectra_binding::g_copyToContainer; }
+
+bool arcBindReportModule() {
+    using namespace arc_spectra_binding;
+    if (g_copyToContainer) return true;
+    HMODULE module = ::GetModuleHandleA("report.dlx");
+    return module && bind(module, "repCopyToContainer", &g_copyToContainer);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The spectrum module's entry points, bound by name while that module is
-// loaded (it is never loaded from here). A missing module or entry point
-// switches the spectrum features off.
+// The spectrum and report modules' entry points, bound by name while the
+// module is loaded (neither is ever loaded from here). A missing module or
+// entry point switches the features that need it off.
 #include <windows.h>
 
 // The slot properties read here.
@@ -25,3 +25,12 @@ const ArcSpectraModule& arcSpectra();
 // True when all entry points are bound; binds them when the module is
 // loaded and one is missing.
 bool arcBindSpectraModule();
+
+// The report module's entry point that stores a report as a container
+// file: 0 on success.
+using ArcRepCopyToContainer = int (*)(const char* report, const char* target);
+// The bound entry point (null until bound).
+ArcRepCopyToContainer arcReportCopyToContainer();
+// True when the entry point is bound; binds it when the report module is
+// loaded.
+bool arcBindReportModule();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "attached_documents.h"
 #include "document.h"
 #include "main_window.h"
 #include "spectra_binding.h"
@@ -44,7 +45,10 @@ void insertRecordFor(CArcMainMDI& frame, WORD spectrum) {
     g_insertionSpectrum = spectrum;
     const bool made = frame.InsertSpectrumRecord();
     g_insertionSpectrum = 0;
-    if (made) frame.Archive()->UpdateAllViews(nullptr, 3);
+    if (!made) return;
+    // The new record keeps the spectrum it was made for as its document.
+    if (spectrum) arcAttachSpectrumDocument(frame.Archive(), spectrum);
+    frame.Archive()->UpdateAllViews(nullptr, 3);
 }
 
 }  // namespace arc_spectrum_record

@@ -49,7 +49,7 @@ TEST_F(ArchiveRegistration, EasyMenuTakesTheRareCommandsOffTheMenuAndGivesThemBa
         {"Database > Filter > Repeat Last Query", true, true},
         {"Database > Activate Last Archive", true, true},
         {"Database > Easy Menu", true, true},
-        {"Database > Check In Documents...", false, false},  // only with the vault's security
+        {"Database > Documents > Check In...", false, false},  // only with the vault's security
         {"Database > 1 Lab.oar", true, true},  // the archive just made heads the recent list
     };
     for (const auto& item : items) {

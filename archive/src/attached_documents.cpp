@@ -1,0 +1,269 @@
+#include "attached_documents.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "archive/documents.h"
+#include "document.h"
+#include "hosa/commands.h"
+#include "insert.h"
+#include "macro_lines.h"
+#include "open_documents.h"
+#include "record_files.h"
+#include "util.h"
+#include "spectra_binding.h"
+#include "texts.h"
+#include "vault.h"
+#include "zylmain/documents.h"
+
+namespace fs = std::filesystem;
+
+namespace arc_attached_documents {
+
+constexpr UINT kReplaceQuestion = 3973;
+constexpr UINT kNoRoom = 3990;
+
+// The text after the last separator of a path (either kind).
+std::string lastName(const std::string& path) {
+    const size_t at = path.find_last_of("/\\");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// Writes one whole-number field of the current record with its own edit:
+// 0 or the engine's error.
+int writeCount(CArcDoc* doc, int field, int value) {
+    const std::string column = doc->GetFieldName(field, true);
+    return dbSetFields(doc->Images(), 0, column.c_str(), value, nullptr);
+}
+
+}  // namespace arc_attached_documents
+
+CArcDocFiles::CArcDocFiles(CArcDoc* doc) : doc_(doc) {}
+
+bool CArcDocFiles::GetDocumentRoot() {
+    root_.clear();
+    if (!doc_ || !doc_->Images() || doc_->RecordCount() < 1) return false;
+    if (dbMoveTo(doc_->Images(), doc_->CurrentPosition()) != 0) {
+        arcUtil().ReportDbError();
+        return false;
+    }
+    const int recordId = doc_->GetCurrentRecordId(0);
+    if (recordId < 1) return false;
+    // A record without a known volume gets the one new files go to.
+    if (CArcImgFiles::GetVolumeIDFromRec(doc_, recordId) < 0) {
+        std::string directory;
+        int32_t volumeId = -1;
+        std::string volumeName;
+        if (doc_->Volumes().ChooseInsertVolume(doc_, &directory, 0, true, &volumeId, &volumeName) != 1) return false;
+    }
+    std::string location;
+    if (CArcImgFiles::HandleGetSafeVolLocation(&location, doc_, recordId) != 0 || location.empty()) return false;
+    root_ = location;
+    return true;
+}
+
+bool CArcDocFiles::FindDocumentsFolder() {
+    folder_.clear();
+    if (!GetDocumentRoot()) return false;
+    return arcRecordDocumentsFolder(doc_, doc_->GetCurrentRecordId(0), &folder_);
+}
+
+bool CArcDocFiles::HasRoomFor(uintmax_t bytes) {
+    std::error_code error;
+    const fs::space_info space = fs::space(root_, error);
+    if (!error && space.available >= bytes) return true;
+    arcMessageWithText(arc_attached_documents::kNoRoom, root_, MB_ICONSTOP, IDOK);
+    return false;
+}
+
+bool CArcDocFiles::MayWrite(const std::string& target) {
+    std::error_code error;
+    if (!fs::exists(target, error)) return true;
+    return arcMessageWithText(arc_attached_documents::kReplaceQuestion, arc_attached_documents::lastName(target),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == IDYES;
+}
+
+int CArcDocFiles::AttachFile(const std::string& path) {
+    using namespace arc_attached_documents;
+    if (folder_.empty() && !FindDocumentsFolder()) return 0;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return 0;
+    const std::string name = lastName(path);
+    const std::string target = CArcUtil::JoinPath(folder_, name.c_str());
+    // A file of the folder itself is attached already.
+    if (fs::equivalent(path, target, error)) return 1;
+    if (!HasRoomFor(fs::file_size(path, error)) || !MayWrite(target)) return 0;
+    fs::create_directories(folder_, error);
+    if (!arcCopyFileByHook(path, target, false)) return 0;
+    tagHOSACMD info{};
+    if (HOSAGetOnCommandInfo(3467, &info)) arcRecordCommand(3467, {path});
+    return 1;
+}
+
+int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::string& name, bool freeName) {
+    constexpr int kReport = 13;
+    if (folder_.empty() && !FindDocumentsFolder()) return 0;
+    std::string fileName = arc_attached_documents::lastName(name);
+    if (fileName.empty()) return 0;
+    if (fileName.find('.') == std::string::npos) fileName += arcDefaultDocumentExtension(document.type);
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (freeName) fileName = arcFreeDocumentName(folder_, fileName);
+    const std::string target = CArcUtil::JoinPath(folder_, fileName.c_str());
+    if (!HasRoomFor(1) || (!freeName && !MayWrite(target))) return 0;
+    const DWORD sub = static_cast<DWORD>(document.subDocument);
+    char path[MAX_PATH] = {};
+    docGetPathName(document.window, path, sizeof path, sub);
+    if (document.type == kReport && arcBindReportModule() && path[0])
+        return arcReportCopyToContainer()(path, target.c_str()) == 0 ? 1 : 0;
+    // The document is saved under the target and keeps its own path and
+    // modified state.
+    const BOOL modified = docIsModified(document.window, sub);
+    docSetPathName(document.window, target.c_str(), sub);
+    docSetModifiedFlag(document.window, TRUE, sub);
+    docSave(document.window, FALSE, sub);
+    docSetPathName(document.window, path, sub);
+    docSetModifiedFlag(document.window, modified, sub);
+    return fs::is_regular_file(target, error) ? 1 : 0;
+}
+
+bool CArcDocFiles::UpdateRecordAttributes() {
+    using namespace arc_attached_documents;
+    if (!doc_ || doc_->IsReadOnly() || doc_->FindFieldIndex(11) < 0 || folder_.empty()) return true;
+    int count = 0;
+    int64_t bytes = 0;
+    std::error_code error;
+    if (!fs::is_directory(folder_, error) || !arcCountFolderFiles(folder_, &count, &bytes)) return true;
+    const HDBRECORDSET images = doc_->Images();
+    int result = dbMoveTo(images, doc_->CurrentPosition());
+    if (!result) result = writeCount(doc_, 11, static_cast<uint16_t>(count));
+    if (!result && doc_->FindFieldIndex(16) >= 0)
+        result = writeCount(doc_, 16, static_cast<int>(std::min<int64_t>(bytes, std::numeric_limits<int>::max())));
+    if (result) {
+        arcUtil().ReportDbError();
+        return false;
+    }
+    const int row = doc_->CurrentPosition() - doc_->CacheTop();
+    if (row >= 0 && row < doc_->CachedRows()) doc_->CacheReadRow(row);
+    return true;
+}
+
+void CArcDocFiles::Finish() {
+    UpdateRecordAttributes();
+    if (!doc_) return;
+    if (arcIsFdaSecurity()) {
+        const int recordId = doc_->GetCurrentRecordId(1);
+        if (recordId > 0) arcCheckInRecordData(recordId, "automatic update of document attributes");
+    }
+    doc_->UpdateAllViews(nullptr, 3);
+}
+
+bool arcCountFolderFiles(const std::string& folder, int* count, int64_t* bytes) {
+    *count = 0;
+    *bytes = 0;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) return false;
+    for (const fs::directory_entry& entry : entries) {
+        if (!entry.is_regular_file(error)) continue;
+        ++*count;
+        *bytes += static_cast<int64_t>(entry.file_size(error));
+    }
+    return true;
+}
+
+bool arcCurrentDocumentsFolder(CArcDoc* doc, std::string* folder) {
+    CArcDocFiles files(doc);
+    if (!files.FindDocumentsFolder()) return false;
+    *folder = files.Folder();
+    return true;
+}
+
+bool arcUpdateDocumentAttributes(CArcDoc* doc) {
+    CArcDocFiles files(doc);
+    return files.FindDocumentsFolder() && files.UpdateRecordAttributes();
+}
+
+std::string arcProposedDocumentName(const std::string& fileTitle, const std::string& extension,
+                                    const std::string& defaultExtension, uint16_t index) {
+    std::string title = fileTitle;
+    // A name of the folder, never a path: separators and characters file
+    // systems refuse become "_", and so does every ".".
+    for (char& c : title)
+        if (c == '.' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+            c == '>' || c == '|' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    if (title.empty()) title = "_";
+    std::string name = title;
+    if (index != 0) name += " [" + std::to_string(index) + "]";
+    return name + (extension.empty() ? defaultExtension : extension);
+}
+
+std::string arcDefaultDocumentExtension(int type) {
+    switch (type) {
+        case 1: return ".txt";
+        case 2: return ".zfs";
+        case 3: return ".zfd";
+        case 4: return ".msa";  // the spectrum module's own file type
+        case 13: return ".zrc";
+        default: return ".tif";
+    }
+}
+
+std::string arcProposedDocumentName(const ArcChosenDocument& document) {
+    constexpr int kText = 1, kSpectrum = 4, kReport = 13;
+    char path[MAX_PATH] = {};
+    docGetPathName(document.window, path, sizeof path, static_cast<DWORD>(document.subDocument));
+    std::string title = path[0] ? fs::path(path).stem().string() : document.title;
+    std::string extension = path[0] ? fs::path(path).extension().string() : "";
+    if (!path[0] && document.type == kText) title = fs::path(title).stem().string();
+    if (document.type == kSpectrum) extension.clear();
+    if (document.type == kReport) {
+        if (title.rfind("~$", 0) == 0) title.erase(0, 2);
+        if (extension == ".zrd" || extension == ".zrc") extension = ".zrc";
+        if (extension == ".zrt" || extension == ".ztc") extension = ".ztc";
+    }
+    return arcProposedDocumentName(title, extension, arcDefaultDocumentExtension(document.type), document.index);
+}
+
+std::string arcFreeDocumentName(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    if (!fs::exists(CArcUtil::JoinPath(folder, name.c_str()), error)) return name;
+    const size_t dot = name.rfind('.');
+    const std::string title = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = title.size() == name.size() ? "" : name.substr(dot);
+    for (unsigned n = 1;; ++n) {
+        const std::string candidate = title + std::to_string(n) + extension;
+        if (!fs::exists(CArcUtil::JoinPath(folder, candidate.c_str()), error)) return candidate;
+    }
+}
+
+int dbInsertDocumentFile(const char* path, int recordId) {
+    CArcDoc* doc = CArcUtil::GetValidActiveDoc();
+    if (!doc || !path || recordId < 1 || !doc->Images() || doc->IsReadOnly()) return -1;
+    const std::string where = "[" + doc->GetFieldName(1, true) + "] = " + std::to_string(recordId);
+    if (doc->GotoRecord(where) != 1) return -1;
+    CArcDocFiles files(doc);
+    if (!files.FindDocumentsFolder()) return -1;
+    const int attached = files.AttachFile(path);
+    files.Finish();
+    return attached == 1 ? 0 : -1;
+}
+
+int arcAttachSpectrumDocument(CArcDoc* doc, int slot) {
+    constexpr int kSpectrum = 4;
+    ArcChosenDocument document;
+    document.window = docGetFirstWindow(kSpectrum);
+    if (!document.window || !doc) return 0;
+    document.type = kSpectrum;
+    document.subDocument = slot;
+    char title[MAX_PATH] = {};
+    docGetTitle(document.window, title, sizeof title, static_cast<DWORD>(slot));
+    document.title = title;
+    CArcDocFiles files(doc);
+    const int stored = files.StoreDocument(document, arcProposedDocumentName(document), true);
+    files.Finish();
+    return stored;
+}

@@ -1,0 +1,85 @@
+// Database > Documents on the desktop, as a person uses it: with an archive
+// of two records open, Attach Files... with one file chosen in the file
+// dialog puts the file into the current record's documents folder and the
+// record counts it (read back with SQLite's shell); Load Record Images then
+// loads the record's image and the attached picture into the first two image
+// buffers, whose titles the image manager's list then shows (dark text).
+#include <gtest/gtest.h>
+
+#include <orvtest/orvtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../two_record_archive.h"
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchiveDocumentsOnDesktop : public desktop::DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        hosttest::makeTwoRecordArchive(dir);
+        const auto made = orvtest::runTool(
+            orvtest::kPython,
+            {"-c", "import sys\nfrom PIL import Image\nImage.new('L', (200, 150), 40).save(sys.argv[1])\n",
+             (dir / "stained.png").string()});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    std::string documentsOfFirstRecord() {
+        return orvtest::runTool("sqlite3", {(dir / "lab_Records.orr").string(),
+                                            "select Documents from images where \"Record ID\" = 1"})
+            .out;
+    }
+    bool attachedFileThere() {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
+            if (entry.path().filename() == "stained.png" && entry.path().parent_path().filename() == "Documents 1")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
+    const std::string main = desktop::startWorkbench(app, dir, {"lab.oar"});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    // Database > Documents > Attach Files...: greyed until the archive
+    // window is open, so asked again (a menu left open closed first).
+    std::string files;
+    for (int attempt = 0; attempt < 4 && files.empty(); ++attempt) {
+        desktop::focus(main);
+        desktop::keys({"Escape", "Escape", "alt+d", "u", "f"});
+        files = desktop::waitForWindow("^Attach Files$", 8000);
+    }
+    ASSERT_FALSE(files.empty()) << app->errors();
+    desktop::focus(files);
+    desktop::keys({"alt+n", "ctrl+a"});
+    desktop::typeText((dir / "stained.png").string());
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Attach Files$")) << app->errors();
+    std::string count;
+    EXPECT_TRUE(desktop::waitFor([&] { return (count = documentsOfFirstRecord()) == "1\n"; })) << count;
+    EXPECT_TRUE(attachedFileThere());
+
+    // Database > Documents > Load Record Images: the image manager's first
+    // two rows, empty before, show the two images' titles and sizes.
+    const auto firstTwoBufferRows = [&](const std::string& name) {
+        const desktop::Geometry frame = desktop::windowGeometry(main);
+        return desktop::darkPixels(desktop::screenshot(name), {frame.x + 80, frame.y + 120, 120, 80});
+    };
+    const int before = firstTwoBufferRows("documents-before");
+    desktop::focus(main);
+    desktop::keys({"alt+d", "u", "i"});
+    int after = 0;
+    EXPECT_TRUE(desktop::waitFor([&] { return (after = firstTwoBufferRows("documents-after")) > before + 300; }))
+        << before << " dark pixels before, " << after << " after\n"
+        << app->errors();
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
