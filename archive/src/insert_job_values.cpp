@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/insertion.h"
 #include "copy_records.h"
 #include "document.h"
 #include "field_defaults.h"
