@@ -286,6 +286,15 @@ stored = tifffile.imread(folder / fields[0]) if len(fields) == 3 and (folder / f
 check(9, "the fourth record's image file (tifffile) holds tissue.tif's pixels",
       stored is not None and np.array_equal(stored, tissue), None if stored is None else f"{stored.shape}")
 
+# 10. The records exported as JPEG: one file a record, each of its record's
+# size as identify reads it.
+sizes = run("sqlite3", "-separator", " ", str(folder / "lab_Records.orr"), "select Width, Height from images")
+wanted = sorted(line for line in sizes.stdout.splitlines() if line)
+exported = sorted((folder / "export").glob("*.jpg"))
+found = sorted(run("identify", "-format", "%m %w %h", str(path)).stdout for path in exported)
+check(10, "every record exported as a JPEG file of its size (identify against sqlite3)",
+      len(wanted) == 4 and found == sorted("JPEG " + size for size in wanted), f"{found} {wanted}")
+
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")
 sys.exit(1 if failed else 0)
