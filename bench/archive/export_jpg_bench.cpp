@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         },
         nullptr);
     winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
+    utlEnableWarnings(TRUE);
     arcDefineInsertHooks();
     const std::vector<std::string> sources = makeSources(work / "sources", recordCount());
     CArcDoc* doc = arcOpenArchive((work / "db" / "Bench.oar").string());
