@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document.h"
+#include "bench_sources.h"
 #include "empty_archive.h"
 #include "export_records.h"
 #include "insert.h"
@@ -35,22 +36,6 @@ int recordCount() {
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "export_jpg_bench: %s\n", what);
     std::abort();
-}
-
-std::vector<std::string> makeSources(const fs::path& folder, int count) {
-    fs::create_directories(folder);
-    const WORD image = imgAlloc(640, 480, 3);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) bmpWritePixel(image, x, y, static_cast<DWORD>(x * 3 ^ y) * 0x010203u, 1);
-    const std::string first = (folder / "source0.tif").string();
-    if (!imgSave(image, first.c_str(), TIF_COMPRESSION_NONE)) fail("the source file was not written");
-    imgFree(image);
-    std::vector<std::string> files{first};
-    for (int i = 1; i < count; ++i) {
-        files.push_back((folder / ("source" + std::to_string(i) + ".tif")).string());
-        fs::copy_file(first, files.back());
-    }
-    return files;
 }
 
 // The archive's image files, in record order.
@@ -98,16 +83,10 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "images");
     if (!benchMakeEmptyArchive("Bench", (work / "db").string(), (work / "images").string()))
         fail("the archive was not made");
-    winSetMessageBoxHandler(
-        [](HWND, LPCSTR text, LPCSTR, UINT, void*) {
-            std::fprintf(stderr, "export_jpg_bench: message: %s\n", text);
-            return IDYES;
-        },
-        nullptr);
-    winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
-    utlEnableWarnings(TRUE);
+    benchAnswerAsProposed("export_jpg_bench");
     arcDefineInsertHooks();
-    const std::vector<std::string> sources = makeSources(work / "sources", recordCount());
+    const std::vector<std::string> sources = benchMakeTiffSources(work / "sources", recordCount(), 640, 480);
+    if (sources.empty()) fail("the source files were not written");
     CArcDoc* doc = arcOpenArchive((work / "db" / "Bench.oar").string());
     if (!doc) fail("the archive did not open");
     if (arcInsertFiles(doc, sources, nullptr, true) != 0) fail("the archive's insertion failed");
