@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kpx/buffers.h"
+#include "kpx/colour.h"
 #include "zylbase/image_files.h"
 
 namespace arc_copy_image_file {
@@ -23,7 +24,15 @@ bool arcCopyImageFile(const std::string& source, const std::string& target, unsi
     }
     const WORD buffer = imgAlloc(1, 1, 1);
     if (buffer == 0xFFFF) return false;
-    const bool copied = imgLoad(buffer, source.c_str()) && imgSave(buffer, target.c_str(), tifGetCompression());
+    const bool loaded = imgLoad(buffer, source.c_str());
+    bool copied = loaded && imgSave(buffer, target.c_str(), tifGetCompression());
+    // A format of one byte a sample (JPEG) takes a deeper image through its
+    // display map, as the user sees it.
+    if (loaded && !copied) {
+        const WORD narrow = imgAlloc(1, 1, 1);
+        copied = narrow != 0xFFFF && imgCvtTo8Bit(buffer, narrow) && imgSave(narrow, target.c_str(), tifGetCompression());
+        if (narrow != 0xFFFF) imgFree(narrow);
+    }
     imgFree(buffer);
     return copied;
 }

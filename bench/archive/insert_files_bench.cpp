@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document.h"
+#include "bench_sources.h"
 #include "empty_archive.h"
 #include "insert.h"
 #include "kpx/buffers.h"
@@ -37,22 +38,6 @@ int fileCount() {
 }
 
 // The source files: one RGB TIFF written by the base library, copied.
-std::vector<std::string> makeSources(const fs::path& folder, int count) {
-    fs::create_directories(folder);
-    const WORD image = imgAlloc(1024, 768, 3);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) bmpWritePixel(image, x, y, static_cast<DWORD>(x ^ y) * 0x010203u, 1);
-    const std::string first = (folder / "source0.tif").string();
-    if (!imgSave(image, first.c_str(), TIF_COMPRESSION_NONE)) fail("the source file was not written");
-    imgFree(image);
-    std::vector<std::string> files{first};
-    for (int i = 1; i < count; ++i) {
-        files.push_back((folder / ("source" + std::to_string(i) + ".tif")).string());
-        fs::copy_file(first, files.back());
-    }
-    return files;
-}
-
 void insertWithTheArchive(const std::string& archive, const std::vector<std::string>& files) {
     CArcDoc* doc = arcOpenArchive(archive);
     if (!doc) fail("the archive did not open");
@@ -111,16 +96,10 @@ int main(int argc, char** argv) {
     if (!benchMakeEmptyArchive("Bench", (work / "db").string(), (work / "images").string()))
         fail("the archive was not made");
     // The first volume is taken as the archive proposes it.
-    winSetMessageBoxHandler(
-        [](HWND, LPCSTR text, LPCSTR, UINT, void*) {
-            std::fprintf(stderr, "insert_files_bench: message: %s\n", text);
-            return IDYES;
-        },
-        nullptr);
-    winSetModalDialogHandler([](HWND, void*) { return static_cast<int>(IDOK); }, nullptr);
-    utlEnableWarnings(TRUE);
+    benchAnswerAsProposed("insert_files_bench");
     arcDefineInsertHooks();
-    const std::vector<std::string> files = makeSources(work / "sources", fileCount());
+    const std::vector<std::string> files = benchMakeTiffSources(work / "sources", fileCount(), 1024, 768);
+    if (files.empty()) fail("the source files were not written");
 
     benchruns::Figures figures;
     benchruns::Measure(figures, "ours", "insert",

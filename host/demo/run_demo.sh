@@ -11,7 +11,7 @@ build="$(cd "$1" && pwd)"
 folder="$2"
 
 rm -rf "$folder"
-mkdir -p "$folder/settings"
+mkdir -p "$folder/settings" "$folder/export"
 cp "$build"/bin/demo-data/* "$here/demo.orvs" "$folder/"
 cp "$here/orvantix.ini" "$folder/settings/"
 cd "$folder"

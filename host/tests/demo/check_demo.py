@@ -286,14 +286,23 @@ stored = tifffile.imread(folder / fields[0]) if len(fields) == 3 and (folder / f
 check(9, "the fourth record's image file (tifffile) holds tissue.tif's pixels",
       stored is not None and np.array_equal(stored, tissue), None if stored is None else f"{stored.shape}")
 
-# 10. The spectrum's file attached to the current record: the record counts
+# 10. The records exported as JPEG: one file a record, each of its record's
+# size as identify reads it.
+sizes = run("sqlite3", "-separator", " ", str(folder / "lab_Records.orr"), "select Width, Height from images")
+wanted = sorted(line for line in sizes.stdout.splitlines() if line)
+exported = sorted((folder / "export").glob("*.jpg"))
+found = sorted(run("identify", "-format", "%m %w %h", str(path)).stdout for path in exported)
+check(10, "every record exported as a JPEG file of its size (identify against sqlite3)",
+      len(wanted) == 4 and found == sorted("JPEG " + size for size in wanted), f"{found} {wanted}")
+
+# 11. The spectrum's file attached to the current record: the record counts
 # one document, and its documents folder holds the file unchanged.
 counted = run("sqlite3", "-separator", "|", str(folder / "lab_Records.orr"),
               'select "Record ID" from images where Documents = 1')
 ids = counted.stdout.split()
-check(10, "one record (sqlite3) counts one attached document", len(ids) == 1, counted.stdout + counted.stderr)
+check(11, "one record (sqlite3) counts one attached document", len(ids) == 1, counted.stdout + counted.stderr)
 attached = list(folder.rglob(f"Documents {ids[0]}/spectrum.msa")) if len(ids) == 1 else []
-check(10, "the record's documents folder holds spectrum.msa byte for byte",
+check(11, "the record's documents folder holds spectrum.msa byte for byte",
       len(attached) == 1 and attached[0].read_bytes() == (folder / "spectrum.msa").read_bytes(), f"{attached}")
 
 failed = results.count(False)
