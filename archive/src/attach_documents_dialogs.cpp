@@ -60,6 +60,17 @@ void numberEqualTitles(std::vector<ArcChosenDocument>* documents) {
 
 }  // namespace arc_attach_dialogs
 
+ArcChosenDocument arcImageDocument(WORD buffer) {
+    ArcChosenDocument document;
+    document.type = DOCTYPE_VIEWPORT;
+    document.subDocument = buffer;
+    document.window = docGetFirstWindow(DOCTYPE_VIEWPORT);
+    char title[MAX_PATH] = {};
+    imgGetPropStr(buffer, arc_attach_dialogs::kTitleProperty, title, sizeof title);
+    document.title = title;
+    return document;
+}
+
 std::string arcDocumentTypeName(int type) { return arcUtil().GetString(arc_attach_dialogs::kTypeNames + type); }
 
 std::string arcChooserLine(const ArcChosenDocument& document) {

@@ -63,3 +63,5 @@ std::string arcChooserLine(const ArcChosenDocument& document);
 // The open documents that can be attached: texts, sheets, diagrams,
 // spectra, images (not Fourier transforms: message 3994) and reports.
 std::vector<ArcChosenDocument> arcOpenDocumentsToAttach();
+// The image document of an image buffer (its viewport window, its title).
+ArcChosenDocument arcImageDocument(WORD buffer);
