@@ -55,11 +55,11 @@ LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command) {
     using namespace arc_attach_commands;
     CArcDoc* doc = attachableArchive();
     if (HOSAAsksForState(command))
-        return doc && !arcOpenDocumentsToAttach().empty() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
+        return doc && !arcOpenDocumentsToAttach(false).empty() ? HOSASTATE_ENABLED : HOSASTATE_DISABLED;
     if (!doc) return 0;
     CArcDocFiles files(doc);
     arc::ResourceScope resources;
-    CArcDlgAttachChooser chooser(arcOpenDocumentsToAttach(), CArcUtil::GetDocFrame(doc));
+    CArcDlgAttachChooser chooser(arcOpenDocumentsToAttach(true), CArcUtil::GetDocFrame(doc));
     if (chooser.DoModal() == IDOK) {
         if (!files.FindDocumentsFolder()) return 0;
         files.chosen = chooser.Chosen();

@@ -23,6 +23,7 @@ constexpr UINT kTitleProperty = 1, kFftRefused = 3994, kTypeNames = 3840;
 struct Listing {
     std::vector<ArcChosenDocument>* documents;
     int type;
+    bool report;
 };
 
 BOOL CALLBACK listDocument(HWND window, DWORD subDoc, LPARAM lParam) {
@@ -37,7 +38,7 @@ BOOL CALLBACK listDocument(HWND window, DWORD subDoc, LPARAM lParam) {
         if (type == 0) return TRUE;
         imgGetPropStr(buffer, kTitleProperty, title, sizeof title);
         if (type == kFftType) {
-            arcMessageWithText(kFftRefused, title, MB_ICONEXCLAMATION, IDOK);
+            if (listing->report) arcMessageWithText(kFftRefused, title, MB_ICONEXCLAMATION, IDOK);
             return TRUE;
         }
         document.subDocument = buffer;
@@ -60,6 +61,17 @@ void numberEqualTitles(std::vector<ArcChosenDocument>* documents) {
 
 }  // namespace arc_attach_dialogs
 
+ArcChosenDocument arcImageDocument(WORD buffer) {
+    ArcChosenDocument document;
+    document.type = DOCTYPE_VIEWPORT;
+    document.subDocument = buffer;
+    document.window = docGetFirstWindow(DOCTYPE_VIEWPORT);
+    char title[MAX_PATH] = {};
+    imgGetPropStr(buffer, arc_attach_dialogs::kTitleProperty, title, sizeof title);
+    document.title = title;
+    return document;
+}
+
 std::string arcDocumentTypeName(int type) { return arcUtil().GetString(arc_attach_dialogs::kTypeNames + type); }
 
 std::string arcChooserLine(const ArcChosenDocument& document) {
@@ -70,12 +82,12 @@ std::string arcChooserLine(const ArcChosenDocument& document) {
     return line;
 }
 
-std::vector<ArcChosenDocument> arcOpenDocumentsToAttach() {
+std::vector<ArcChosenDocument> arcOpenDocumentsToAttach(bool report) {
     using namespace arc_attach_dialogs;
     std::vector<ArcChosenDocument> documents;
     arcBindSpectraModule();
     for (int type : {DOCTYPE_TEXT, DOCTYPE_SHEET, DOCTYPE_DIAGRAM, DOCTYPE_SPECTRUM, DOCTYPE_VIEWPORT, DOCTYPE_REPORT}) {
-        Listing listing{&documents, type};
+        Listing listing{&documents, type, report};
         const bool subDocuments = type == DOCTYPE_SPECTRUM || type == DOCTYPE_VIEWPORT;
         docEnum(&listDocument, reinterpret_cast<LPARAM>(&listing), static_cast<WORD>(type),
                 subDocuments ? DOCENUM_SUBDOCS : 0);

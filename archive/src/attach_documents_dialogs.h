@@ -61,5 +61,8 @@ std::string arcDocumentTypeName(int type);
 // The line of the chooser: " type(sub): title [index]".
 std::string arcChooserLine(const ArcChosenDocument& document);
 // The open documents that can be attached: texts, sheets, diagrams,
-// spectra, images (not Fourier transforms: message 3994) and reports.
-std::vector<ArcChosenDocument> arcOpenDocumentsToAttach();
+// spectra, images (not Fourier transforms: message 3994 with report) and
+// reports.
+std::vector<ArcChosenDocument> arcOpenDocumentsToAttach(bool report);
+// The image document of an image buffer (its viewport window, its title).
+ArcChosenDocument arcImageDocument(WORD buffer);

@@ -4,6 +4,8 @@
 // the selected records in selection order.
 #include <cstring>
 
+#include "attach_documents_dialogs.h"
+#include "attached_documents.h"
 #include "copy_records.h"
 #include "document.h"
 #include "form_view.h"
@@ -26,7 +28,7 @@ namespace arc_main_window_drag {
 // The image manager's lists drag with this id.
 constexpr DWORD kImageManagerDragId = 16;
 // What a drop does: nothing, insert new records, attach to the current
-// record (attaching is not offered yet: a drop in that mode takes nothing).
+// record.
 enum DropMode { kDropNothing = 0, kDropInsert = 1, kDropAttach = 2 };
 // The attach probe's answers: an image or image file, nothing.
 constexpr int kAttachImage = 0, kAttachNothing = 11;
@@ -105,6 +107,25 @@ int composedImagePath(CArcDoc* doc, long recordId, const char* fileName, std::st
     return 0;
 }
 
+// Attaches the dragged image buffers (as image documents) and files to the
+// current record: true when something was attached.
+bool attachItems(CArcDoc* doc, HWND source, HWND self) {
+    CArcDocFiles files(doc);
+    if (!files.FindDocumentsFolder()) return false;
+    int attached = 0;
+    tagDRAGITEM item;
+    for (DWORD index = 0; dragReadItem(source, self, index, 0, item); ++index) {
+        if (holdsImage(item)) {
+            const ArcChosenDocument image = arcImageDocument(WORD(item.dwItem));
+            attached += files.StoreDocument(image, arcProposedDocumentName(image), true);
+        } else if (item.szPath[0]) {
+            attached += files.AttachFile(item.szPath);
+        }
+    }
+    files.Finish();
+    return attached > 0;
+}
+
 }  // namespace arc_main_window_drag
 
 LRESULT CArcMainMDI::OnDragFeedback(WPARAM code, LPARAM argument) {
@@ -167,6 +188,8 @@ LRESULT CArcMainMDI::OnDragDrop(WPARAM sourceWindow, LPARAM) {
                     insertion.AddFile(item.szPath);
             }
             result = insertion.Finish() ? 1 : 0;
+        } else if (mode == kDropAttach) {
+            result = attachItems(doc, source, m_hWnd) ? 1 : 0;
         }
     }
     if (::IsWindow(source)) ::SendMessage(source, WM_DRAGDONE, reinterpret_cast<WPARAM>(m_hWnd), 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "attached_documents.h"
 #include "form_view.h"
 #include "gallery_view.h"
 #include "insert_source.h"
@@ -518,6 +519,30 @@ TEST_F(ArchiveWindowTest, SeveralDroppedFilesAskHowTheyAreFiledOneNever) {
         EXPECT_EQ(active().RecordCount(), before + c.made) << c.files << " files, button " << c.button;
         EXPECT_FALSE(arcInsertSource().HasPending());
     }
+}
+
+TEST_F(ArchiveWindowTest, WithShiftHeldADroppedFileIsAttachedToTheCurrentRecord) {
+    createArchive("attach");
+    insertImages(1);
+    command(3451);  // the form view: the drop goes to the current record
+    const fs::path dir = folder("attached");
+    fs::create_directories(dir);
+    const auto made = orvtest::runTool(
+        orvtest::kPython,
+        {"-c", "import sys\nfrom PIL import Image\nImage.new('L', (33, 12), 90).save(sys.argv[1])\n",
+         (dir / "stain.png").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const int records = active().RecordCount();
+    const HWND source = dragSource(16, DRAG_FILESOURCE, {fileItem((dir / "stain.png").string())});
+    winSetKeyDown(VK_SHIFT, true);
+    const LRESULT dropped = dragAndDrop(source).second;
+    winSetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(active().RecordCount(), records) << "no new record";
+    std::string documents;
+    ASSERT_TRUE(arcCurrentDocumentsFolder(&active(), &documents));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(documents) / "stain.png"));
+    EXPECT_TRUE(active().HasAttachedDocuments(-1));
 }
 
 TEST_F(ArchiveWindowTest, AReadOnlyArchiveTakesNoDrop) {

@@ -62,9 +62,9 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
     desktop::typeText((dir / "stained.png").string());
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("^Attach Files$")) << app->errors();
-    std::string count;
-    EXPECT_TRUE(desktop::waitFor([&] { return (count = documentsOfFirstRecord()) == "1\n"; })) << count;
-    EXPECT_TRUE(attachedFileThere());
+    // The database is read once the workbench has ended: another program's
+    // connection must not share its write-ahead log while it writes.
+    EXPECT_TRUE(desktop::waitFor([&] { return attachedFileThere(); }));
 
     // Database > Documents > Load Record Images: the image manager's first
     // two rows, empty before, show the two images' titles and sizes.
@@ -80,6 +80,7 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
         << before << " dark pixels before, " << after << " after\n"
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+    EXPECT_EQ(documentsOfFirstRecord(), "1\n");
 }
 
 }  // namespace
