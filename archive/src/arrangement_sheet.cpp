@@ -114,7 +114,8 @@ int arcRunArrangementSheet(CArcDoc* archive, int setting, int startView, ArcArra
     // The sheet edits a copy: Cancel leaves the caller's state as it was.
     ArcArrangement edited;
     if (editing) edited = *working;
-    CArcStructureSheet sheet(archive, setting, &edited);
+    // Over the archive's window, to which the keyboard returns afterwards.
+    CArcStructureSheet sheet(archive, setting, &edited, archive ? CArcUtil::GetDocFrame(archive) : nullptr);
     const int page = sheet.PageOfView(startView);
     sheet.SetActivePage(page < 0 ? 0 : page);
     const INT_PTR result = sheet.DoModal();

@@ -191,6 +191,13 @@ TEST_F(RecordPrinting, ProceduresKeepTheFirstJobAndHandOverTheRecordsImages) {
     device(2, dc);
     end();
     ::DeleteDC(dc);
+    // The settings are the field arrangement of the printed lists.
+    dialogs.push_back([](HWND sheet) {
+        char caption[64] = {};
+        ::GetWindowText(sheet, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Field Arrangement");
+        return IDCANCEL;
+    });
     EXPECT_EQ(settings(), 0);
 
     // Without an active archive there is nothing to prepare.

@@ -87,7 +87,10 @@ TEST_F(ArchiveStructure, FieldsAddedTypedRenamedAndDeletedReachBothFiles) {
                        "type 1004 Operator\n"
                        "render structure.png \"Database Structure\"\n"
                        // The first OK asks whether to arrange the new fields: yes
-                       // opens the arrangement; the second confirms the structure.
+                       // opens the arrangement sheet, confirmed as it is; the
+                       // second OK confirms the structure.
+                       "press 1\n"
+                       "render arrangement.png \"Field Arrangement\"\n"
                        "press 1\n"
                        "press 1\n"
                        "quit\n");
@@ -101,6 +104,15 @@ TEST_F(ArchiveStructure, FieldsAddedTypedRenamedAndDeletedReachBothFiles) {
     EXPECT_EQ(sql(records, "select type from pragma_table_info('images') where name = 'Stain'"), "INTEGER\n");
     EXPECT_EQ(sql(records, "select count(*) from images where Stain is null"), "2\n");
     EXPECT_TRUE(fs::exists(dir / "structure.png"));
+    EXPECT_TRUE(fs::exists(dir / "arrangement.png"));
+    // The record-entry order keeps the new fields, by id.
+    const std::string archiveId = sql(archive, "select ArchiveID from sys");
+    const auto entryOrder =
+        orvtest::runTool("crudini", {"--get", (orvtest::homeDir() / "orvantix.ini").string(),
+                                     "Archive " + archiveId.substr(0, archiveId.find('\n')), "View5"});
+    EXPECT_NE(("," + entryOrder.out).find(",100,"), std::string::npos) << entryOrder.out << entryOrder.err;
+    EXPECT_NE(("," + entryOrder.out).find(",102"), std::string::npos) << entryOrder.out;
+    EXPECT_EQ(("," + entryOrder.out).find(",101"), std::string::npos) << entryOrder.out;
 
     // A second run renames, retypes nothing that exists, changes the
     // default and deletes a field of the archive with records.
