@@ -90,17 +90,13 @@ bool CArrangeFieldsPP::PrepareData() {
 }
 
 void CArrangeFieldsPP::CopyFieldTable() {
+    if (!archive_) return;
     ArcArrangement& working = Working();
-    if (!Editing()) {
-        if (archive_) working.fields = archive_->FieldTable();
-        for (int view = 0; view < kViewCount; ++view)
-            if (archive_) working.orders[view] = archive_->ViewMap(view);
-        return;
-    }
+    if (!Editing()) working.fields = archive_->FieldTable();
     // The structure dialog's copy keeps the orders it has; a view not
     // arranged yet starts from the archive's.
     for (int view = 0; view < kViewCount; ++view)
-        if (working.orders[view].empty() && archive_) working.orders[view] = archive_->ViewMap(view);
+        if (!Editing() || working.orders[view].empty()) working.orders[view] = archive_->ViewMap(view);
 }
 
 bool CArrangeFieldsPP::Listed(const ARC_FIELD& field) const {
@@ -112,14 +108,19 @@ bool CArrangeFieldsPP::Offered(const ARC_FIELD& field, int position) const {
     return Listed(field) && std::find(order.begin(), order.end(), position) == order.end();
 }
 
-void CArrangeFieldsPP::FillLists() {
-    using namespace arc_arrangement_pages;
-    const bool replacementFields = offersReplacementFields();
+void CArrangeFieldsPP::FillShownList() {
     const std::vector<ARC_FIELD>& fields = Working().fields;
     shown_.ResetContent();
     for (int position : Order())
         if (position >= 0 && static_cast<size_t>(position) < fields.size() && Listed(fields[static_cast<size_t>(position)]))
-            addItem(shown_, fields[static_cast<size_t>(position)], position);
+            arc_arrangement_pages::addItem(shown_, fields[static_cast<size_t>(position)], position);
+}
+
+void CArrangeFieldsPP::FillLists() {
+    using namespace arc_arrangement_pages;
+    const bool replacementFields = offersReplacementFields();
+    const std::vector<ARC_FIELD>& fields = Working().fields;
+    FillShownList();
     available_.ResetContent();
     // User fields first, then system fields, each in table order.
     for (int group : {2, 1})
@@ -297,10 +298,7 @@ void CArrangeInsertFieldsPP::FillLists() {
     shown_.SetBoldCount(mandatoryCount_);
     using namespace arc_arrangement_pages;
     const std::vector<ARC_FIELD>& fields = Working().fields;
-    shown_.ResetContent();
-    for (int position : Order())
-        if (position >= 0 && static_cast<size_t>(position) < fields.size() && Listed(fields[static_cast<size_t>(position)]))
-            addItem(shown_, fields[static_cast<size_t>(position)], position);
+    FillShownList();
     // Only user fields are offered; none can be added here.
     available_.ResetContent();
     for (size_t i = 0; i < fields.size(); ++i)

@@ -98,6 +98,8 @@ protected:
     bool Editing() const;
     bool Listed(const ARC_FIELD& field) const;
     bool Offered(const ARC_FIELD& field, int position) const;
+    // List 1001: the view's fields in order, without hidden or deleted ones.
+    void FillShownList();
     void Enable(int id, bool on);
     void AvailableSelectionChanged();
     // Moves the selected shown items one place up (-1) or down (+1).

@@ -1,5 +1,5 @@
 // The field arrangement sheet on the desktop, as a person uses it: an
-// archive of three records in its sheet view, Database > Settings > Field
+// archive of two records in its sheet view, Database > Settings > Field
 // Arrangement chosen by keyboard, the first field of the sheet view's page
 // moved down one place, OK; Quick Print then writes the sheet's table with
 // its first two columns exchanged.
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "../archive_by_script.h"
+#include "../two_record_archive.h"
 #include "desktop_session.h"
 
 namespace {
@@ -24,13 +24,7 @@ protected:
         DesktopTest::SetUp();
         if (HasFatalFailure()) return;
         fs::create_directories(dir / "tmp");
-        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-        const auto image = orvtest::runTool(orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" +
-                                                                        (dir / "cell.tif").string() + "')\n"});
-        ASSERT_EQ(image.exitCode, 0) << image.err;
-        const std::string db = (dir / "db").string(), cell = (dir / "cell.tif").string();
-        hosttest::makeArchive(dir, hosttest::archiveScript("Fields", db, db, {{cell, "alpha"}, {cell, "beta"}}),
-                              dir / "db" / "Fields.oar");
+        hosttest::makeTwoRecordArchive(dir);
     }
     // A picture of the screen kept among the test artefacts; its path.
     static std::string shot(const std::string& name) {
@@ -51,7 +45,7 @@ protected:
             for (const auto& entry : fs::directory_iterator(dir / "tmp"))
                 if (entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0)
                     text = orvtest::runTool("/usr/bin/pdftotext", {"-layout", entry.path().string(), "-"}).out;
-            return text.find("beta") != std::string::npos;
+            return text.find("Red square") != std::string::npos;
         }, timeoutMs);
         std::istringstream lines(text);
         std::string line;
@@ -63,7 +57,7 @@ protected:
 
 TEST_F(ArrangementOnDesktop, AFieldMovedOnTheSheetPageMovesItsColumn) {
     const std::string main =
-        desktop::startWorkbench(app, dir, {(dir / "db" / "Fields.oar").string()}, {{"TMPDIR", (dir / "tmp").string()}});
+        desktop::startWorkbench(app, dir, {(dir / "lab.oar").string()}, {{"TMPDIR", (dir / "tmp").string()}});
     ASSERT_FALSE(main.empty()) << app->errors();
     // Database > Views > Sheet and Go To > Select All (Quick Print prints the
     // selected rows), again while the archive was not open yet.
@@ -75,7 +69,10 @@ TEST_F(ArrangementOnDesktop, AFieldMovedOnTheSheetPageMovesItsColumn) {
         return before.find("Record Name") != std::string::npos;
     })) << before << app->errors() << shot("failed");
 
-    // Database > Settings > Field Arrangement opens at the sheet view's page.
+    // Database > Settings > Field Arrangement opens at the sheet view's page
+    // (the sheet view chosen once more, as keys of the first tries may have
+    // come late).
+    desktop::keys({"Escape", "Escape", "alt+d", "w", "s"});
     ASSERT_FALSE(desktop::keysFor({"alt+d", "s", "a"}, "^Field Arrangement$").empty()) << app->errors();
     // The shown fields (Alt+S), the first one, then Tab to the Down button
     // (Up is greyed for the first field) and Space; back in the list, Enter
