@@ -406,31 +406,26 @@ int CArcDoc::RequeryKeepCurrent() {
     return result == 0 && loaded ? 0 : -1;
 }
 
-int CArcDoc::ApplyFilter(const std::string& where) {
-    if (!arc_cache::isSingleCriterion(where)) {
-        arcMessageBox(3943, nullptr, MB_ICONINFORMATION, IDOK);
-        return -1400;
-    }
+int CArcDoc::OpenFilteredImages(const std::string& where, HDBRECORDSET* fresh, int* count) {
     std::string sql = "select * from [" + arc_cache::text(3500) + "]";
     if (!where.empty()) sql += " where (" + where + ")";
     sql += " " + sortClause_ + ";";
-    HDBRECORDSET fresh = 0;
-    if (dbOpenRecordset(&fresh, database_, sql.c_str(), 2, 640)) {
+    *fresh = 0;
+    if (dbOpenRecordset(fresh, database_, sql.c_str(), 2, 640)) {
+        *fresh = 0;
         arcUtil().ReportDbError();
         return -1400;
     }
-    int count = 0;
-    if (dbGetRecordCount(fresh, &count)) {
+    if (dbGetRecordCount(*fresh, count)) {
         arcUtil().ReportDbError();
-        dbCloseRecordset(fresh);
+        dbCloseRecordset(*fresh);
+        *fresh = 0;
         return -1;
     }
-    if (count == 0) {
-        arcMessageBox(3942, nullptr, MB_ICONINFORMATION, IDOK);
-        dbCloseRecordset(fresh);
-        return -1401;
-    }
-    filter_ = where;
+    return 0;
+}
+
+int CArcDoc::UseImages(HDBRECORDSET fresh, int count) {
     if (images_ && dbCloseRecordset(images_)) {
         arcUtil().ReportDbError();
         images_ = fresh;
@@ -439,11 +434,40 @@ int CArcDoc::ApplyFilter(const std::string& where) {
     images_ = fresh;
     recordCount_ = count;
     currentPosition_ = 0;
-    if (dbMoveFirst(images_)) return -1;
+    if (count > 0 && dbMoveFirst(images_)) return -1;
     RefreshThumbnailTables();
     CacheLoadWindow(0, kCacheStep, false);
     UpdateAllViews(nullptr, 1);
     return 0;
+}
+
+int CArcDoc::ApplyFilter(const std::string& where) {
+    if (!arc_cache::isSingleCriterion(where)) {
+        arcMessageBox(3943, nullptr, MB_ICONINFORMATION, IDOK);
+        return -1400;
+    }
+    HDBRECORDSET fresh = 0;
+    int count = 0;
+    if (const int failed = OpenFilteredImages(where, &fresh, &count)) return failed;
+    if (count == 0) {
+        arcMessageBox(3942, nullptr, MB_ICONINFORMATION, IDOK);
+        dbCloseRecordset(fresh);
+        return -1401;
+    }
+    filter_ = where;
+    return UseImages(fresh, count);
+}
+
+int CArcDoc::ApplySortOrder(const std::string& clause) {
+    const std::string previous = sortClause_;
+    sortClause_ = clause;
+    HDBRECORDSET fresh = 0;
+    int count = 0;
+    if (const int failed = OpenFilteredImages(filter_, &fresh, &count)) {
+        sortClause_ = previous;
+        return failed;
+    }
+    return UseImages(fresh, count);
 }
 
 std::string CArcDoc::StatusText(int pane) const {

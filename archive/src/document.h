@@ -131,6 +131,17 @@ public:
     bool Requery(const char* findClause, bool ensureOnly);
     int RequeryKeepCurrent();
     int ApplyFilter(const std::string& where);
+    // Queries the records again in a new order (empty, or a clause
+    // beginning "order by ") under the filter in force: 0, or the error of
+    // ApplyFilter, after which the old records and order stay.
+    int ApplySortOrder(const std::string& clause);
+    // The filter condition of the last attempt of command 3459 that failed
+    // (empty after one that worked): where the user starts next time.
+    const std::string& FailedFilter() const { return failedFilter_; }
+    void SetFailedFilter(const std::string& condition) { failedFilter_ = condition; }
+    // The statement the SQL dialog shows when it opens next.
+    const std::string& LastSqlStatement() const { return lastSqlStatement_; }
+    void SetLastSqlStatement(const std::string& statement) { lastSqlStatement_ = statement; }
     std::string StatusText(int pane) const;
     // Makes the first record matching one condition the only selected and
     // current record and shows it: 1, -1404 none matches, 0 a bad
@@ -160,6 +171,11 @@ public:
     // (enabled while there is one).
     afx_msg void OnEditRecord();
     afx_msg void OnUpdateEditRecord(CCmdUI* command);
+    // Command 3472: the sort order dialog; 3500: the SQL statement dialog,
+    // enabled only where a statement may run.
+    afx_msg void OnSortOrder();
+    afx_msg void OnSqlStatement();
+    afx_msg void OnUpdateSqlStatement(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 public:
 
@@ -175,6 +191,11 @@ private:
     // table is loaded, so the engine recognises it row after row.
     const char* FieldColumnName(int id) const;
     bool OpenImages(const std::string& sql, HDBRECORDSET* recordset);
+    // The records under a condition in the current order as a new recordset
+    // (with its count), and that recordset made the document's: 0 or the
+    // codes of ApplyFilter.
+    int OpenFilteredImages(const std::string& where, HDBRECORDSET* fresh, int* count);
+    int UseImages(HDBRECORDSET fresh, int count);
     bool OpenThumbnailWithRetries(int n);
     // Reads up to rows records from the recordset's position into the rows
     // after the cached ones.
@@ -215,7 +236,7 @@ private:
     std::string archiveId_;
     int thumbDbCount_ = 0;
     std::string password_;
-    std::string filter_, sortClause_;
+    std::string filter_, sortClause_, failedFilter_, lastSqlStatement_;
     std::string storedQueryKey_;
     CArcPaths paths_;
     CArcDbSettings settings_;

@@ -111,6 +111,9 @@ ON_COMMAND(3509, &CArcDoc::OnReplaceImage)
 ON_UPDATE_COMMAND_UI(3509, &CArcDoc::OnUpdateReplaceImage)
 ON_COMMAND(3455, &CArcDoc::OnEditRecord)
 ON_UPDATE_COMMAND_UI(3455, &CArcDoc::OnUpdateEditRecord)
+ON_COMMAND(3472, &CArcDoc::OnSortOrder)
+ON_COMMAND(3500, &CArcDoc::OnSqlStatement)
+ON_UPDATE_COMMAND_UI(3500, &CArcDoc::OnUpdateSqlStatement)
 END_MESSAGE_MAP()
 
 void CArcDoc::OnLoadSelectedImages() {

@@ -47,7 +47,8 @@ public:
     // Exchanges the entries at index and index + 1.
     void SwapWithNext(size_t index);
     // Sorts by insertion: each value moves before the first earlier one it
-    // belongs before, so equal values keep their order.
+    // belongs before (equal numbers ascending keep their order, descending
+    // the later comes first).
     void Sort(bool ascending);
 
 private:

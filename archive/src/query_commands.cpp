@@ -17,14 +17,17 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
     if (!document) return 0;
     const bool fromMacro = HOSAGetArgCount(command) > 0;
     const bool showDialog = !fromMacro || (command->nArgFlags & 1);
-    // An empty expression of a macro means the filter in force.
+    // A macro's text, or the filter in force for its empty one; the user
+    // starts from the text that failed last, if any.
     const char* given = HOSAGetArgText(command, 0);
-    std::string expression = given && *given ? given : document->Filter();
+    std::string expression = given && *given ? std::string(given)
+                             : fromMacro || document->FailedFilter().empty() ? document->Filter()
+                                                                              : document->FailedFilter();
     LRESULT result = 0;
     for (;;) {
         if (showDialog) {
             arc::ResourceScope resources;
-            CArcDlgExpression dialog;
+            CArcDlgExpression dialog(document);
             dialog.m_expression = expression.c_str();
             const INT_PTR answer = dialog.DoModal();
             if (answer != IDOK) {
@@ -35,9 +38,11 @@ LRESULT CALLBACK arcCmdFilter(tagHOSACMD* command) {
         }
         if (document->ApplyFilter(expression) == 0) {
             arcRecordCommand(3459, {expression});
+            document->SetFailedFilter("");
             result = 1;
             break;
         }
+        document->SetFailedFilter(expression);
         // A macro ends with the failure; the user is asked again with the
         // expression that failed.
         if (fromMacro) break;

@@ -147,7 +147,7 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
 const std::vector<UINT>& commandsNotBuilt() {
     static const std::vector<UINT> ids = [] {
         // The routed ones that no window of the module carries out yet.
-        std::vector<UINT> list = {3478, 3472, 3500};
+        std::vector<UINT> list = {3478};
         for (const tagHOSAFUNC& row : g_table)
             if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
         return list;

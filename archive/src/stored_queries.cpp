@@ -78,6 +78,20 @@ public:
         return Walk([&key](const std::string& stored) { return strcasecmp(stored.c_str(), key.c_str()) == 0; },
                     found);
     }
+    // Opens the rows of the kind on the row of key when there is one;
+    // false after reporting a database failure.
+    bool OpenOnKey(CArcDoc* doc, int kind, const std::string& key, bool* found) {
+        if (Open(doc, kind, "*") && Find(key, found)) return true;
+        arcUtil().ReportDbError();
+        return false;
+    }
+    // The same, false also (with message 3900) when no row has the key.
+    bool OpenOnStoredKey(CArcDoc* doc, int kind, const std::string& key) {
+        bool found = false;
+        if (!OpenOnKey(doc, kind, key, &found)) return false;
+        if (!found) arcMessageBox(kMissing, nullptr, MB_ICONSTOP, IDOK);
+        return found;
+    }
     HDBRECORDSET Handle() const { return rs_; }
 
 private:
@@ -166,10 +180,7 @@ void CArcDlgStoredQueries::OnStore() {
     ::GetDlgItemText(m_hWnd, kDescription, description, sizeof description);
     KindRows rows;
     bool found = false;
-    if (!rows.Open(doc_, access_.kind, "*") || !rows.Find(key, &found)) {
-        arcUtil().ReportDbError();
-        return;
-    }
+    if (!rows.OpenOnKey(doc_, access_.kind, key, &found)) return;
     if (found && arcMessageBox(kAskReplace, nullptr, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES) return;
     const HDBRECORDSET rs = rows.Handle();
     DB_BINARY binary{static_cast<int32_t>(block.size()), block.data()};
@@ -201,15 +212,7 @@ void CArcDlgStoredQueries::OnLoad() {
     const std::string key = TypedKey();
     if (key.empty()) return;
     KindRows rows;
-    bool found = false;
-    if (!rows.Open(doc_, access_.kind, "*") || !rows.Find(key, &found)) {
-        arcUtil().ReportDbError();
-        return;
-    }
-    if (!found) {
-        arcMessageBox(kMissing, nullptr, MB_ICONSTOP, IDOK);
-        return;
-    }
+    if (!rows.OpenOnStoredKey(doc_, access_.kind, key)) return;
     const HDBRECORDSET rs = rows.Handle();
     std::string description;
     if (!readText(rs, 3661, kStoredQueryDescriptionLength, &description)) {
@@ -254,15 +257,7 @@ void CArcDlgStoredQueries::OnDelete() {
     if (key.empty()) return;
     if (arcMessageWithText(kAskDelete, key, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES) return;
     KindRows rows;
-    bool found = false;
-    if (!rows.Open(doc_, access_.kind, "*") || !rows.Find(key, &found)) {
-        arcUtil().ReportDbError();
-        return;
-    }
-    if (!found) {
-        arcMessageBox(kMissing, nullptr, MB_ICONSTOP, IDOK);
-        return;
-    }
+    if (!rows.OpenOnStoredKey(doc_, access_.kind, key)) return;
     if (dbDeleteRec(rows.Handle())) {
         arcMessageBox(kNotDeleted, nullptr, MB_ICONSTOP, IDOK);
         return;

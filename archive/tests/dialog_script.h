@@ -67,6 +67,22 @@ inline void typeInto(HWND dialog, int id, const std::string& text) {
 // Clicks a button, check box or radio button of a dialog as the user would.
 inline void click(HWND dialog, int id) { ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
+// The items of a list box or combo box, joined by commas.
+inline std::string listItems(HWND dialog, int id) {
+    char kind[32] = "";
+    ::GetClassName(::GetDlgItem(dialog, id), kind, sizeof kind);
+    const bool combo = std::string(kind) == "ComboBox";
+    const int count = static_cast<int>(::SendDlgItemMessage(dialog, id, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+    std::string all;
+    for (int i = 0; i < count; ++i) {
+        char text[1024] = "";
+        ::SendDlgItemMessage(dialog, id, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(text));
+        all += (i ? "," : "") + std::string(text);
+    }
+    return all;
+}
+
 inline bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
 
 // Renders the window among the test artefacts, so that it can be looked

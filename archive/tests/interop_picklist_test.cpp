@@ -6,6 +6,8 @@
 
 #include "archive_fixture.h"
 #include "picklist_editor.h"
+#include "structure_dialog.h"
+#include "texts.h"
 
 namespace picklist_test {
 
@@ -28,16 +30,16 @@ void select(HWND dialog, int index) {
                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 1001)));
 }
 
-std::string listed(HWND dialog) {
-    std::string all;
-    const int count = static_cast<int>(::SendDlgItemMessage(dialog, 1001, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        ::SendDlgItemMessage(dialog, 1001, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        all += (i ? "," : "") + std::string(text);
-    }
-    return all;
+// Shows a field of the structure dialog's list and opens its pick list.
+void editListOf(HWND structure, const char* name) {
+    const LRESULT item = ::SendDlgItemMessage(structure, 1001, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(name));
+    ASSERT_NE(item, LB_ERR) << name;
+    select(structure, static_cast<int>(item));
+    click(structure, 1023);
 }
+
+std::string listed(HWND dialog) { return arctest::listItems(dialog, 1001); }
 
 class Picklists : public ArchiveTest {
 protected:
@@ -308,4 +310,66 @@ TEST_F(Picklists, AFailedUndoCopyEndsTheEditBeforeAnyChange) {
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(tables(), "Picklist 4\n") << "no partial copy is left";
     EXPECT_EQ(rows(field), "0:kept\n");
+}
+
+TEST_F(Picklists, TheStructureDialogsCancelPutsEveryListBackAndItsOkKeepsThem) {
+    // Two user fields made in the structure dialog, a text and a number.
+    dialogs.push_back([](HWND structure) {
+        click(structure, 1010);
+        typeInto(structure, 1004, "Stain");
+        click(structure, 1010);
+        typeInto(structure, 1004, "Dose");
+        ::SendDlgItemMessage(structure, 1005, CB_SETCURSEL, 1, 0);
+        ::SendMessage(structure, WM_COMMAND, MAKEWPARAM(1005, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(structure, 1005)));
+        return IDOK;
+    });
+    answers = {IDNO};  // the new fields not arranged now
+    {
+        arc::ResourceScope resources;
+        CArcDlgStructure structure(nullptr, &active());
+        ASSERT_EQ(structure.DoModal(), IDOK);
+    }
+    ASSERT_EQ(sqliteShell(file, "select group_concat(id || ' ' || Name || ' ' || Type) from fields where [group] = 2"),
+              "100 Stain 10,101 Dose 4\n");
+    ARC_FIELD stain = working(100);
+    EXPECT_EQ(edit(&stain,
+                   [](HWND dialog) {
+                       for (const char* value : {"eosin", "it's haematoxylin", "DAPI"}) add(dialog, value);
+                       return IDOK;
+                   }),
+              IDOK);
+    const std::string before = sqliteShell(file, ".dump");
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        // A list changed twice, a new list made, then the dialog's answer.
+        dialogs.push_back([answer](HWND structure) {
+            editListOf(structure, "Stain");
+            editListOf(structure, "Stain");
+            editListOf(structure, "Dose");
+            return answer;
+        });
+        dialogs.push_back([](HWND editor) {
+            click(editor, 1003);
+            add(editor, "Giemsa");
+            return IDOK;
+        });
+        dialogs.push_back([](HWND editor) {
+            EXPECT_EQ(listed(editor), "it's haematoxylin,DAPI,Giemsa");
+            click(editor, 1008);
+            return IDOK;
+        });
+        dialogs.push_back([](HWND editor) {
+            add(editor, "12");
+            return IDOK;
+        });
+        arc::ResourceScope resources;
+        CArcDlgStructure structure(nullptr, &active());
+        EXPECT_EQ(structure.DoModal(), answer);
+        EXPECT_EQ(tables(), answer == IDCANCEL ? "Picklist 100\n" : "Picklist 100,Picklist 101\n");
+        if (answer == IDCANCEL) EXPECT_EQ(sqliteShell(file, ".dump"), before);
+    }
+    EXPECT_EQ(rows(stain), "0:DAPI 1:Giemsa 2:it's haematoxylin\n");
+    EXPECT_EQ(sqliteShell(file, "select attributes & 912 from fields where id in (100, 101) order by id"),
+              std::to_string(0x80 | 0x100 | 0x200) + "\n" + std::to_string(0x80 | 0x200) + "\n");
 }

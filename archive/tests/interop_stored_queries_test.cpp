@@ -22,16 +22,7 @@ void typeKey(HWND dialog, const std::string& key) {
                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 4150)));
 }
 
-std::string keys(HWND dialog) {
-    std::string all;
-    const int count = static_cast<int>(::SendDlgItemMessage(dialog, 4150, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[64] = {};
-        ::SendDlgItemMessage(dialog, 4150, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        all += (i ? "," : "") + std::string(text);
-    }
-    return all;
-}
+std::string keys(HWND dialog) { return arctest::listItems(dialog, 4150); }
 
 class StoredQueries : public ArchiveTest {
 protected:

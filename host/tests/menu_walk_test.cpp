@@ -177,7 +177,6 @@ TEST_F(MenuWalk, EveryItemOpensADialogChangesWhatTheUserSeesOrIsGreyed) {
         {"Window > Arrange Icons", "the icons are in order already"},
         {"Database > Refresh", "the records have not changed since they were read"},
         // The image database's own faults, left to its module.
-        {"Database > Filter > Expression...", "without its expression dialog (not built) it applies the filter again"},
         {"Database > Move Files...", "it is enabled with no record selected"},
         {"Database > Activate Last Archive",
          "the recent database's entry before it brought the archive's window forward"},
