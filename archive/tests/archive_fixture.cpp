@@ -8,6 +8,7 @@
 #include "module_state.h"
 #include "orvtest/orvtest.h"
 #include "texts.h"
+#include "zylutil/macro_recording.h"
 #include "zylutil/profile.h"
 
 void ArchiveTest::SetUp() {
@@ -38,6 +39,19 @@ LRESULT ArchiveTest::runCommand(HOSACMDPROC handler, const std::vector<Arg>& arg
     command.pArgs = list.empty() ? nullptr : &arguments;
     command.nArgFlags = argFlags;
     return handler(&command);
+}
+
+LRESULT ArchiveTest::askState(HOSACMDPROC handler) {
+    tagHOSACMD command{};
+    command.nSize = sizeof command;
+    command.nFlags = HOSACMD_QUERYSTATE;
+    return handler(&command);
+}
+
+std::string ArchiveTest::recordedMacro() {
+    std::string recorded(recGetRecordedText(nullptr, 0) + 1, '\0');
+    recGetRecordedText(recorded.data(), static_cast<DWORD>(recorded.size()));
+    return recorded;
 }
 
 std::string ArchiveTest::folder(const std::string& name) { return (orvtest::tempDir() / name).string(); }

@@ -22,6 +22,10 @@ protected:
     using Arg = std::variant<long, std::string>;
     // Runs a command handler as a macro call with these arguments.
     static LRESULT runCommand(HOSACMDPROC handler, const std::vector<Arg>& args, DWORD argFlags = 0);
+    // What a command handler answers when asked for its state.
+    static LRESULT askState(HOSACMDPROC handler);
+    // The text the macro recorder holds.
+    static std::string recordedMacro();
     // Makes an archive named name in the test folder through command 3462;
     // the path of its database file.
     std::string createArchive(const std::string& name);

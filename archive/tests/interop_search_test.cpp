@@ -3,9 +3,9 @@
 // shell; command 3512 shows all records again.
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "archive_fixture.h"
+#include "query_archive.h"
 #include "commands.h"
 #include "orvtest/orvtest.h"
 #include "module.h"
@@ -23,7 +23,7 @@ using Dlg = CArcDlgSearch;
 
 // The key box of the stored-query dialog.
 constexpr int kStoredQueryKey = 4150;
-constexpr int kNameField = 10, kTitleField = 4, kSizeField = 15, kWidthField = 5, kDateField = 20;
+constexpr int kWidthField = 5;
 
 // Chooses an entry of a combo box of the dialog as the user would.
 void choose(HWND dialog, int id, const std::string& text) {
@@ -59,26 +59,14 @@ struct Row {
     std::string op, value, secondOp, secondValue, connectorBefore;
 };
 
-class Search : public ArchiveTest {
+class Search : public QueryArchiveTest {
 protected:
     void SetUp() override {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(arcRegisterCommands());
-        createArchive("Searches");
-        addRecords(active(), 6);
-        sql("update images set [" + column(kNameField) + "] = 'O''Neil cell' where [" + column(1) + "] = 2;");
-        for (int id : {1, 3, 5})
-            sql("update images set [" + column(kDateField) + "] = '2026-03-0" + std::to_string(id) + "' where [" +
-                column(1) + "] = " + std::to_string(id) + ";");
+        QueryArchiveTest::SetUp();
+        if (HasFatalFailure()) return;
         sql("update images set [" + column(kWidthField) + "] = 100 * [" + column(1) + "];");
         ASSERT_TRUE(active().Requery(nullptr, false));
     }
-    void TearDown() override {
-        recEnable(FALSE);
-        ArchiveTest::TearDown();
-    }
-    std::string column(int id) { return active().GetFieldName(id, true); }
-    std::string sql(const std::string& statement) { return sqliteShell(active().Paths().GetRecordDbFile(), statement); }
     // Fills rows 0, 1, ... of a dialog cleared with Reset.
     void fill(HWND dialog, const std::vector<Row>& rows) {
         click(dialog, Dlg::kResetId);
@@ -98,24 +86,6 @@ protected:
             fill(dialog, rows);
             return Dlg::kSearchId;
         });
-    }
-    // The ids of the archive's records under its filter.
-    std::set<std::string> shownIds() {
-        std::set<std::string> ids;
-        const HDBRECORDSET images = active().Images();
-        int eof = 0;
-        for (dbMoveFirst(images); !dbGetEOF(images, &eof) && !eof; dbMoveNext(images)) {
-            int id = 0;
-            dbGetField(images, column(1).c_str(), &id);
-            ids.insert(std::to_string(id));
-        }
-        return ids;
-    }
-    std::set<std::string> sqliteIds(const std::string& where) {
-        std::set<std::string> ids;
-        std::istringstream lines(sql("select [" + column(1) + "] from images where " + where + ";"));
-        for (std::string line; std::getline(lines, line);) ids.insert(line);
-        return ids;
     }
 };
 
@@ -354,23 +324,17 @@ TEST_F(Search, TheAppliedConditionIsRecordedAsAFilter) {
     search({{kNameField, "=", "record 3"}});
     ASSERT_EQ(runCommand(&arcCmdSearch, {}), Dlg::kSearchId);
     recEnable(FALSE);
-    std::string recorded(recGetRecordedText(nullptr, 0) + 1, '\0');
-    recGetRecordedText(recorded.data(), static_cast<DWORD>(recorded.size()));
+    const std::string recorded = recordedMacro();
     EXPECT_NE(recorded.find("ApiCommand(3459, \"[" + column(kNameField) + "] = 'record 3'\")"), std::string::npos)
         << recorded;
 }
 
 TEST_F(Search, CommandsAreEnabledOnlyWithAnArchive) {
-    tagHOSACMD query{};
-    query.nSize = sizeof query;
-    query.nFlags = HOSACMD_QUERYSTATE;
-    EXPECT_EQ(arcCmdSearch(&query), HOSASTATE_ENABLED);
-    EXPECT_EQ(arcCmdShowAllRecords(&query), HOSASTATE_ENABLED);
-    CArcDoc* archive = &active();
-    arc::setActiveDocument(nullptr);
-    EXPECT_EQ(arcCmdSearch(&query), HOSASTATE_DISABLED);
-    EXPECT_EQ(arcCmdShowAllRecords(&query), HOSASTATE_DISABLED);
-    arc::setActiveDocument(archive);
+    EXPECT_EQ(askState(&arcCmdSearch), HOSASTATE_ENABLED);
+    EXPECT_EQ(askState(&arcCmdShowAllRecords), HOSASTATE_ENABLED);
+    arcCloseAllArchives();
+    EXPECT_EQ(askState(&arcCmdSearch), HOSASTATE_DISABLED);
+    EXPECT_EQ(askState(&arcCmdShowAllRecords), HOSASTATE_DISABLED);
 }
 
 }  // namespace search_test

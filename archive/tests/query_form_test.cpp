@@ -2,9 +2,9 @@
 // field become the archive's filter, which finds what the same query finds
 // in SQLite's own shell.
 #include <set>
-#include <sstream>
 
 #include "archive_fixture.h"
+#include "query_archive.h"
 #include "view_fields.h"
 #include "hosa/commands.h"
 #include "module.h"
@@ -17,29 +17,15 @@ namespace {
 using arctest::typeInto;
 
 constexpr int kQueryView = 4;
-constexpr int kNameField = 10, kTitleField = 4, kSizeField = 15, kDateField = 20;
 
-class QueryForm : public ArchiveTest {
+class QueryForm : public QueryArchiveTest {
 protected:
     void SetUp() override {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(arcRegisterCommands());
-        createArchive("Queries");
-        addRecords(active(), 6);
-        // A name with a quote, and acquisition dates on three records.
-        sql("update images set [" + column(kNameField) + "] = 'O''Neil cell' where [" + column(1) + "] = 2;");
-        for (int id : {1, 3, 5})
-            sql("update images set [" + column(kDateField) + "] = '2026-03-0" + std::to_string(id) + "' where [" +
-                column(1) + "] = " + std::to_string(id) + ";");
+        QueryArchiveTest::SetUp();
+        if (HasFatalFailure()) return;
         arctest::setViewFields(active(), kQueryView, "10,4,15,20");
         ASSERT_TRUE(active().Requery(nullptr, false));
     }
-    void TearDown() override {
-        recEnable(FALSE);
-        ArchiveTest::TearDown();
-    }
-    std::string column(int id) { return active().GetFieldName(id, true); }
-    std::string sql(const std::string& statement) { return sqliteShell(active().Paths().GetRecordDbFile(), statement); }
     // The entry control of a field in the query form.
     int control(int id) { return arctest::entryControl(active(), kQueryView, id); }
     // The form: the typed texts, then button.
@@ -48,24 +34,6 @@ protected:
             for (const auto& [id, text] : typed) typeInto(dialog, control(id), text);
             return button;
         });
-    }
-    // The ids of the archive's records under its filter.
-    std::set<std::string> shownIds() {
-        std::set<std::string> ids;
-        const HDBRECORDSET images = active().Images();
-        int eof = 0;
-        for (dbMoveFirst(images); !dbGetEOF(images, &eof) && !eof; dbMoveNext(images)) {
-            int id = 0;
-            dbGetField(images, column(1).c_str(), &id);
-            ids.insert(std::to_string(id));
-        }
-        return ids;
-    }
-    std::set<std::string> sqliteIds(const std::string& where) {
-        std::set<std::string> ids;
-        std::istringstream lines(sql("select [" + column(1) + "] from images where " + where + ";"));
-        for (std::string line; std::getline(lines, line);) ids.insert(line);
-        return ids;
     }
 };
 
@@ -145,19 +113,15 @@ TEST_F(QueryForm, TheAppliedClauseIsRecordedAsTheFilterCommand) {
     queryForm({{kNameField, "record 3"}}, IDOK);
     ASSERT_EQ(runCommand(&arcRunQueryForm, {}), IDOK);
     recEnable(FALSE);
-    std::string recorded(recGetRecordedText(nullptr, 0) + 1, '\0');
-    recGetRecordedText(recorded.data(), static_cast<DWORD>(recorded.size()));
+    const std::string recorded = recordedMacro();
     EXPECT_NE(recorded.find("ApiCommand(3459, \"[" + column(kNameField) + "] = 'record 3'\")"), std::string::npos)
         << recorded;
 }
 
 TEST_F(QueryForm, EnabledOnlyWithAnArchiveWindow) {
-    tagHOSACMD command{};
-    command.nSize = sizeof command;
-    command.nFlags = HOSACMD_QUERYSTATE;
-    EXPECT_EQ(arcRunQueryForm(&command), HOSASTATE_ENABLED);
+    EXPECT_EQ(askState(&arcRunQueryForm), HOSASTATE_ENABLED);
     arcCloseAllArchives();
-    EXPECT_EQ(arcRunQueryForm(&command), HOSASTATE_DISABLED);
+    EXPECT_EQ(askState(&arcRunQueryForm), HOSASTATE_DISABLED);
 }
 
 }  // namespace
