@@ -183,12 +183,11 @@ TEST_F(CopyRecords, DifferentStructuresCopyThroughTheRecordEntryDialogOnYes) {
     addStainField("Staining", 10, {"HE", "PAS"});
     select({1});
     answers = {IDYES};
-    // The record-entry dialog shows the new record's values, typed over;
-    // then the target's first volume is made.
-    dialogs.push_back([](HWND) { return IDOK; });
-    acceptNewVolume();
+    // The record-entry dialog and the target's volume dialogs take what
+    // they propose.
+    answerEachDialog = [](HWND) { return IDOK; };
     EXPECT_EQ(arcCopyRecords(sourceDoc, targetDoc, kCopyDroppedRecords), 0) << testing::PrintToString(boxes);
-    EXPECT_EQ(shown.front(), "New Record");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "New Record"), 1) << testing::PrintToString(shown);
     // A new record with an image file of its own; the source's values are
     // not taken over into the other fields.
     EXPECT_EQ(targetRows("\"Record ID\", Staining, \"Source Archive\""), "1||\n");
