@@ -239,6 +239,7 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
         // their files where they are; it is read-only once they are in.
         const int copied = arcCopyRecords(active, document, kCopySelectionToNewArchive);
         document->SetReadOnly(true);
+        document->Requery(nullptr, false);
         if (copied < 0) return 0;
     }
     arcRecordCommand(3462, {creator.name, creator.databaseDirectory, creator.imageDirectory, creator.structureSource,

@@ -41,5 +41,6 @@ int dbCreateReportSourceEx(const char* name, const char* directory, int flags, i
     // archives alone: the report is marked read-only once they are in.
     const int copied = arcCopyRecords(source, report, copyFlags);
     report->SetReadOnly(true);
+    report->Requery(nullptr, false);
     return copied < 0 ? -1 : 0;
 }

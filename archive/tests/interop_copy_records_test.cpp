@@ -179,6 +179,21 @@ TEST_F(CopyRecords, DifferentStructuresAskFirstAndNoCopiesWithout) {
     }
 }
 
+TEST_F(CopyRecords, DifferentStructuresCopyThroughTheRecordEntryDialogOnYes) {
+    addStainField("Staining", 10, {"HE", "PAS"});
+    select({1});
+    answers = {IDYES};
+    // The record-entry dialog and the target's volume dialogs take what
+    // they propose.
+    answerEachDialog = [](HWND) { return IDOK; };
+    EXPECT_EQ(arcCopyRecords(sourceDoc, targetDoc, kCopyDroppedRecords), 0) << testing::PrintToString(boxes);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "New Record"), 1) << testing::PrintToString(shown);
+    // A new record with an image file of its own; the source's values are
+    // not taken over into the other fields.
+    EXPECT_EQ(targetRows("\"Record ID\", Staining, \"Source Archive\""), "1||\n");
+    EXPECT_EQ(largestImageBelow(folder("images2")), largestImageBelow(folder("images")));
+}
+
 TEST_F(CopyRecords, RoomForTwoImagesFilesFiveRecordsInThreeBatches) {
     select({0, 1, 2, 3, 4});
     const uint64_t image = largestImageBelow(folder("images"));
