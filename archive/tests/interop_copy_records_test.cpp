@@ -78,7 +78,8 @@ protected:
         };
         std::string values = column("Stain", 10);
         for (size_t i = 0; i < stains.size(); ++i)
-            values += "update images set Stain = '" + stains[i] + "' where \"Record ID\" = " + std::to_string(i + 1) + ";";
+            values += "update images set Stain = '" + stains[i] + "' where \"Record ID\" = " +
+                      std::to_string(i + 1) + ";";
         sqliteShell(folder("db") + "/Source.oar", field("Stain", 10));
         sqliteShell(folder("db") + "/Source_Records.orr", values);
         sqliteShell(targetFile, field(targetName, targetType));
