@@ -60,7 +60,8 @@ int copyValue(CArcDoc* source, CArcDoc* target, HDBRECORDSET rows, const ARC_FIE
 }
 
 bool sameField(const ARC_FIELD& a, const ARC_FIELD& b) {
-    return a.type == b.type && a.size == b.size && a.autoIncrement == b.autoIncrement && std::strcmp(a.name, b.name) == 0;
+    return a.type == b.type && a.size == b.size && a.autoIncrement == b.autoIncrement &&
+           std::strcmp(a.name, b.name) == 0;
 }
 
 int userFieldCount(const CArcDoc* doc) {

@@ -1,6 +1,8 @@
 // Copying records between two open archives: values, structure question,
 // batches bounded by the temporary folder's room, Escape, documents and
 // records that keep their files; checked with SQLite's own shell.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,10 @@ class CopyRecords : public ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
+        // The copies wait in a temporary folder of this test's own, never in
+        // the one other programs of the user share.
+        fs::create_directories(folder("tmp"));
+        setenv("TMPDIR", folder("tmp").c_str(), 1);
         sourceFile = createArchive("Source");
         acceptNewVolume();
         for (int i = 1; i <= 5; ++i) {
@@ -62,6 +68,7 @@ protected:
     void TearDown() override {
         winSetFreeSpaceOf(work.c_str(), WIN_REAL_FREE_SPACE);
         ArchiveTest::TearDown();
+        unsetenv("TMPDIR");
     }
     // Both archives get the user field "Stain" (the target's under
     // targetName, of targetType), the source's records the stains given;
@@ -78,7 +85,8 @@ protected:
         };
         std::string values = column("Stain", 10);
         for (size_t i = 0; i < stains.size(); ++i)
-            values += "update images set Stain = '" + stains[i] + "' where \"Record ID\" = " + std::to_string(i + 1) + ";";
+            values += "update images set Stain = '" + stains[i] + "' where \"Record ID\" = " +
+                      std::to_string(i + 1) + ";";
         sqliteShell(folder("db") + "/Source.oar", field("Stain", 10));
         sqliteShell(folder("db") + "/Source_Records.orr", values);
         sqliteShell(targetFile, field(targetName, targetType));

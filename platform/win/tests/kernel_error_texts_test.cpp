@@ -24,9 +24,12 @@ TEST(ErrorTexts, KernelErrorsHaveTextsEndedAsTheSystemEndsThem) {
     struct Refused {
         DWORD flags, code, size, error;
     };
-    for (const Refused& r : {Refused{FORMAT_MESSAGE_FROM_SYSTEM, 99999, sizeof text, ERROR_MR_MID_NOT_FOUND},
-                             Refused{FORMAT_MESSAGE_FROM_STRING, ERROR_ACCESS_DENIED, sizeof text, ERROR_MR_MID_NOT_FOUND},
-                             Refused{FORMAT_MESSAGE_FROM_SYSTEM, ERROR_ACCESS_DENIED, 18, ERROR_INSUFFICIENT_BUFFER}}) {
+    const Refused refused[] = {
+        {FORMAT_MESSAGE_FROM_SYSTEM, 99999, sizeof text, ERROR_MR_MID_NOT_FOUND},
+        {FORMAT_MESSAGE_FROM_STRING, ERROR_ACCESS_DENIED, sizeof text, ERROR_MR_MID_NOT_FOUND},
+        {FORMAT_MESSAGE_FROM_SYSTEM, ERROR_ACCESS_DENIED, 18, ERROR_INSUFFICIENT_BUFFER},
+    };
+    for (const Refused& r : refused) {
         SCOPED_TRACE(r.code);
         EXPECT_EQ(FormatMessage(r.flags, nullptr, r.code, 0, text, r.size, nullptr), 0u);
         EXPECT_EQ(GetLastError(), r.error);

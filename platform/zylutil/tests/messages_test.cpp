@@ -173,7 +173,8 @@ TEST_F(ZylutilMessages, FileWarningsNameTheFile) {
     const Case cases[] = {
         {"The file %s exists. Replace it?", "/data/a b.txt", MB_YESNO | MB_DEFBUTTON2, true, IDYES,
          "The file /data/a b.txt exists. Replace it?"},
-        {"The file cannot be read:", "/data/c.txt", MB_OK | MB_ICONSTOP, true, IDOK, "The file cannot be read:\n/data/c.txt"},
+        {"The file cannot be read:", "/data/c.txt", MB_OK | MB_ICONSTOP, true, IDOK,
+         "The file cannot be read:\n/data/c.txt"},
         {"The file %s exists. Replace it?", "/data/d.txt", MB_YESNO | MB_DEFBUTTON2, false, IDNO, nullptr},
     };
     for (const Case& c : cases) {
