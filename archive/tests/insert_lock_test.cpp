@@ -71,7 +71,14 @@ protected:
             pending();
         });
     }
-    static HWND waitWindow() { return FindWindow(nullptr, "Image Database"); }
+    // The wait window, told from the status window of the same caption
+    // (which earlier tests may leave behind) by its Cancel button.
+    static HWND waitWindow() {
+        for (HWND w = FindWindowEx(nullptr, nullptr, nullptr, "Image Database"); w;
+             w = FindWindowEx(nullptr, w, nullptr, "Image Database"))
+            if (GetDlgItem(w, IDCANCEL)) return w;
+        return nullptr;
+    }
     static inline void (*pending)() = nullptr;
     static inline DWORD cancelledAt = 0;
     std::string file, release;
