@@ -109,8 +109,6 @@ BOOL CALLBACK recentLabel(UINT id, LPSTR buffer, UINT size, DWORD flags) {
 bool registerCommandTable() {
     tagHOSAFUNC* table = reg::commandTable();
     if (!HOSARegisterFuncs(&commandCallback, table, reg::kCommandCount, 0)) return false;
-    const std::vector<UINT>& notBuilt = reg::commandsNotBuilt();
-    HOSAStoreLabels(notBuilt.data(), static_cast<UINT>(notBuilt.size()), HOSALABEL_NOTOFFERED, 0);
     return true;
 }
 

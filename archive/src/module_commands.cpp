@@ -37,4 +37,3 @@ LRESULT CALLBACK arcCmdEasyMenu(tagHOSACMD* command) {
     return 1;
 }
 
-LRESULT CALLBACK arcCmdNotBuilt(tagHOSACMD* command) { return HOSAAsksForState(command) ? kDisabled : 0; }

@@ -12,5 +12,3 @@ LRESULT CALLBACK arcCmdRecentDatabase(tagHOSACMD* command);
 // 3513: the easy menu on or off (checked while on); the host rebuilds its
 // configuration.
 LRESULT CALLBACK arcCmdEasyMenu(tagHOSACMD* command);
-// A command whose work is not built yet: disabled, does nothing.
-LRESULT CALLBACK arcCmdNotBuilt(tagHOSACMD* command);

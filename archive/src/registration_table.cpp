@@ -147,16 +147,6 @@ std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count) {
     return rows;
 }
 
-const std::vector<UINT>& commandsNotBuilt() {
-    static const std::vector<UINT> ids = [] {
-        std::vector<UINT> list;
-        for (const tagHOSAFUNC& row : g_table)
-            if (row.pfnHandler == &arcCmdNotBuilt) list.push_back(row.nID);
-        return list;
-    }();
-    return ids;
-}
-
 const DWORD (&menuMergeTable())[4][4] { return kMergeTable; }
 
 const tagHOSAMENU* menuRegistrations() { return kMenus; }

@@ -28,9 +28,6 @@ constexpr UINT kArchiveBar = 3460, kRecordToolBar = 1002, kButtonBitmap = 21300,
 tagHOSAFUNC* commandTable();
 // The rows of a table that belong in the easy menu, in table order.
 std::vector<tagHOSAFUNC> easyMenuRows(const tagHOSAFUNC* table, UINT count);
-// The commands whose work is not built yet: their rows answer disabled
-// and the host does not offer them.
-const std::vector<UINT>& commandsNotBuilt();
 
 // Menus merged into the host's (menu id, position, 0, menu id).
 const DWORD (&menuMergeTable())[4][4];

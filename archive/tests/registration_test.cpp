@@ -126,12 +126,8 @@ TEST_F(Registration, TheHostGetsTheCommandTableWithItsTexts) {
     EXPECT_EQ(hosa::commandText(3513, 2), "Shows only the everyday commands of the image database");
     EXPECT_NE(hosa::commandText(3501, 2).find("Moves the files"), std::string::npos);
     EXPECT_NE(hosa::commandText(3505, 2).find("Deletes the whole archive"), std::string::npos);
-    // Commands whose work is not built are not offered, and answer disabled.
-    for (UINT id : arc_registration::commandsNotBuilt()) {
-        EXPECT_EQ(hosa::labelKind(id), UINT(HOSALABEL_NOTOFFERED)) << id;
-        EXPECT_NE(stateOf(id), DWORD(HOSASTATE_ENABLED)) << id;
-    }
-    for (UINT id : {3455u, 3480u, 3506u, 3511u}) EXPECT_EQ(hosa::labelKind(id), 0u) << id;
+    // Every command of the module is offered.
+    for (UINT id : registered) EXPECT_EQ(hosa::labelKind(id), 0u) << id;
 }
 
 TEST_F(Registration, TheModuleRecordCarriesTheEasyListOnlyWhenSwitchedOnAfterRegistration) {
