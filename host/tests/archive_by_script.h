@@ -58,4 +58,18 @@ inline void makeRedGreenArchive(const std::filesystem::path& dir, const std::str
                 dir / "db" / (name + ".oar"));
 }
 
+// The archive name in dir/db whose records are one grey 64 x 32 image
+// (written by Pillow as dir/cell.tif) under each of the titles.
+inline void makeCellArchive(const std::filesystem::path& dir, const std::string& name,
+                            const std::vector<std::string>& titles) {
+    const std::string cell = (dir / "cell.tif").string();
+    const auto image = orvtest::runTool(
+        orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" + cell + "')\n"});
+    ASSERT_EQ(image.exitCode, 0) << image.err;
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const std::string& title : titles) records.emplace_back(cell, title);
+    const std::string db = (dir / "db").string();
+    makeArchive(dir, archiveScript(name, db, db, records), dir / "db" / (name + ".oar"));
+}
+
 }  // namespace hosttest

@@ -21,13 +21,7 @@ class ArchiveExportOnDesktop : public desktop::DesktopTest {};
 
 TEST_F(ArchiveExportOnDesktop, SelectedRecordsAreWrittenIntoTheTypedFolder) {
     orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-    const std::string cell = (dir / "cell.tif").string();
-    const auto image = orvtest::runTool(
-        orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" + cell + "')\n"});
-    ASSERT_EQ(image.exitCode, 0) << image.err;
-    const std::string db = (dir / "db").string();
-    hosttest::makeArchive(dir, hosttest::archiveScript("Slides", db, db, {{cell, "slide one"}, {cell, "slide two"}}),
-                          dir / "db" / "Slides.oar");
+    hosttest::makeCellArchive(dir, "Slides", {"slide one", "slide two"});
     const fs::path out = dir / "exported";
     fs::create_directories(out);
     const std::string main = desktop::startWorkbench(app, dir, {(dir / "db" / "Slides.oar").string()});

@@ -23,16 +23,9 @@ protected:
         DesktopTest::SetUp();
         if (HasFatalFailure()) return;
         orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-        const std::string cell = (dir / "cell.tif").string();
-        const auto image = orvtest::runTool(
-            orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" + cell + "')\n"});
-        ASSERT_EQ(image.exitCode, 0) << image.err;
-        const std::string db = (dir / "db").string();
-        hosttest::makeArchive(dir, hosttest::archiveScript("Upkeep", db, db, {{cell, "slide seven"}}),
-                              dir / "db" / "Upkeep.oar");
+        hosttest::makeCellArchive(dir, "Upkeep", {"slide seven"});
         // A second archive's database, closed, to be repaired.
-        hosttest::makeArchive(dir, hosttest::archiveScript("Spare", db, db, {{cell, "spare"}}),
-                              dir / "db" / "Spare.oar");
+        hosttest::makeCellArchive(dir, "Spare", {"spare"});
     }
     std::string recentName(const std::string& archiveId) {
         const auto r = orvtest::runTool("crudini", {"--get", (orvtest::homeDir() / "orvantix.ini").string(),

@@ -25,13 +25,7 @@ protected:
         if (HasFatalFailure()) return;
         fs::create_directories(dir / "tmp");
         orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
-        const auto image = orvtest::runTool(orvtest::kPython, {"-c", "from PIL import Image\nImage.new('L', (64, 32), 90).save('" +
-                                                                        (dir / "cell.tif").string() + "')\n"});
-        ASSERT_EQ(image.exitCode, 0) << image.err;
-        const std::string db = (dir / "db").string(), cell = (dir / "cell.tif").string();
-        hosttest::makeArchive(
-            dir, hosttest::archiveScript("Ordered", db, db, {{cell, "alpha"}, {cell, "beta"}, {cell, "gamma"}}),
-            dir / "db" / "Ordered.oar");
+        hosttest::makeCellArchive(dir, "Ordered", {"alpha", "beta", "gamma"});
     }
 };
 
