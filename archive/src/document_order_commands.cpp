@@ -4,7 +4,7 @@
 #include "sort_order_dialog.h"
 #include "sql_dialog.h"
 
-void CArcDoc::OnSortOrder() { arcRunSortDialog(this); }
+void CArcDoc::OnSortOrder() { arcRunFilterDialog(this); }
 
 void CArcDoc::OnSqlStatement() { arcRunSqlDialog(this); }
 

@@ -161,7 +161,7 @@ void CArcDlgSortOrder::OnOK() {
     CDialog::OnOK();
 }
 
-int arcRunSortDialog(CArcDoc* document) {
+int arcRunFilterDialog(CArcDoc* document) {
     if (!document) return 0;
     int answer = 0;
     {

@@ -74,4 +74,4 @@ private:
 ArcSortKeys arcLoadSortKeys(const CArcDoc& document);
 // Command 3472 on an archive: the dialog's end code; after OK the new order
 // is the document's and its records are queried again in it.
-int arcRunSortDialog(CArcDoc* document);
+int arcRunFilterDialog(CArcDoc* document);

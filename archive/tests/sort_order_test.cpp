@@ -124,7 +124,7 @@ TEST_F(SortDialog, ANameDescendingOrdersTheRecordsAndIsStored) {
         arctest::render(dialog, "sort_order");
         return IDOK;
     });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDOK);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDOK);
     EXPECT_EQ(active().SortClause(), "order by [Record Name] desc, [Record ID]");
     EXPECT_EQ(storedValue(), "10,0,-1,-1,-1,-1,-1,-1\n");
     EXPECT_EQ(active().RecordCount(), 6);
@@ -136,11 +136,11 @@ TEST_F(SortDialog, ANameDescendingOrdersTheRecordsAndIsStored) {
 TEST_F(SortDialog, NoKeyStillOrdersByTheRecordIdAndCancelChangesNothing) {
     active().SetSortClause("order by [Record Name] desc");
     dialogs.push_back([](HWND) { return IDCANCEL; });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDCANCEL);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDCANCEL);
     EXPECT_EQ(active().SortClause(), "order by [Record Name] desc");
     EXPECT_EQ(storedValue(), "<none>");
     dialogs.push_back([](HWND) { return IDOK; });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDOK);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDOK);
     EXPECT_EQ(active().SortClause(), "order by [Record ID]");
     EXPECT_EQ(storedValue(), "-1,-1,-1,-1,-1,-1,-1,-1\n");
     EXPECT_EQ(recordName(0), "record 1");
@@ -158,7 +158,7 @@ TEST_F(SortDialog, FourStoredKeysComeBackAndAMissingFieldShowsAsNone) {
         arctest::render(dialog, "sort_order_four_keys");
         return IDCANCEL;
     });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDCANCEL);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDCANCEL);
 
     appWriteProfileString(section().c_str(), "SortOrder", "99,0,-1,-1,-1,-1,-1,-1", 1);
     dialogs.push_back([](HWND dialog) {
@@ -166,7 +166,7 @@ TEST_F(SortDialog, FourStoredKeysComeBackAndAMissingFieldShowsAsNone) {
         EXPECT_EQ(::IsDlgButtonChecked(dialog, 1002), BST_CHECKED);
         return IDCANCEL;
     });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDCANCEL);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDCANCEL);
 }
 
 TEST_F(SortDialog, ClearingTheSecondKeyResetsTheKeysAfterIt) {
@@ -192,7 +192,7 @@ TEST_F(SortDialog, ClearingTheSecondKeyResetsTheKeysAfterIt) {
         click(dialog, 1003);
         return IDOK;
     });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDOK);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDOK);
     EXPECT_EQ(active().SortClause(), "order by [Title] desc, [Record ID]");
     EXPECT_EQ(storedValue(), "4,0,-1,-1,-1,-1,-1,-1\n");
     // Titles are the letters after the record numbers: g for record 6.
@@ -207,7 +207,7 @@ TEST_F(SortDialog, TheOrderKeepsTheFilterInForce) {
         click(dialog, 1003);
         return IDOK;
     });
-    EXPECT_EQ(arcRunSortDialog(&active()), IDOK);
+    EXPECT_EQ(arcRunFilterDialog(&active()), IDOK);
     EXPECT_EQ(active().RecordCount(), 5);
     EXPECT_EQ(recordName(0), "record 5");
 }
