@@ -137,6 +137,10 @@
 #define IDS_DICOM_QUERY 4220
 #define IDS_DICOM_SEND 4221
 
+// Sending the files of chosen windows by mail (File menu)
+#define ID_FILE_SEND 4112
+#define IDS_FILE_SEND 4225
+
 // Texts of the commands of the Process, File and Edit menus.
 #define IDS_TWAIN_SELECT 4222
 #define IDS_TWAIN_ACQUIRE 4223

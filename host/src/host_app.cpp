@@ -37,6 +37,7 @@
 #include "trace_object_command.h"
 #include "visualize3d_command.h"
 #include "dicom_import.h"
+#include "send_files.h"
 #include "host_commands.h"
 #include "host_events.h"
 #include "host_twain.h"
@@ -185,6 +186,7 @@ BOOL CHostApp::InitInstance() {
     registerImageCommands();
     startContextMenus();
     registerDicomCommands();
+    registerSendCommand();
     registerProcessCommands();
     registerColourDepthCommand();
     registerRowDisplayCommand();

@@ -1,10 +1,14 @@
 // Exporting an archive's records by script: Database > Export Selected
 // Records through its dialog (rendered and looked at), then command 3508 as
 // a macro call converting to JPEG, the files read by ImageMagick's
-// identify.
+// identify; File > Send Files handing the selected records' files to the
+// mail program.
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "archive_by_script.h"
+#include "fake_mail_program.h"
 #include "script_test.h"
 
 namespace {
@@ -49,6 +53,35 @@ TEST_F(ArchiveExport, DialogAndMacroFormWriteTheRecordsUnderTheirNames) {
     const auto kept_folder = orvtest::runTool(
         "crudini", {"--get", (orvtest::homeDir() / "orvantix.ini").string(), "Database", "DbExportPath"});
     EXPECT_EQ(kept_folder.out, byMacro.string() + "\n");
+}
+
+// File > Send Files: the archive's window is offered, Yes sends its selected
+// records' files, prepared in the user's private folder, as attachments of
+// the mail program (here a stand-in that keeps what it was given).
+TEST_F(ArchiveExport, SendFilesHandsTheSelectedRecordsToTheMailProgram) {
+    hosttest::makeRedGreenArchive(dir, "Colours");
+    const fs::path bin = hosttest::fakeMailProgram(dir), mailed = dir / "mailed";
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    const auto r = run("open \"" + (dir / "db" / "Colours.oar").string() + "\"\n" +
+                       "choose \"Database > Go To > Select All\"\n"
+                       "answer yes\n"
+                       "choose \"File > Send Files...\"\n"
+                       "quit\n");
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(filesIn(mailed), (std::set<std::string>{"green.tif", "red.tif"})) << r.out;
+    std::ifstream arguments(dir / "arguments.txt");
+    std::vector<std::string> words;
+    for (std::string word; std::getline(arguments, word);) words.push_back(word);
+    ASSERT_EQ(words.size(), 4u);
+    for (size_t i = 0; i < words.size(); i += 2) {
+        EXPECT_EQ(words[i], "--attach");
+        // Prepared in the private send folder, which is gone once the
+        // workbench has ended.
+        EXPECT_EQ(fs::path(words[i + 1]).parent_path().filename(), "send") << words[i + 1];
+        EXPECT_FALSE(fs::exists(words[i + 1])) << words[i + 1];
+    }
 }
 
 }  // namespace

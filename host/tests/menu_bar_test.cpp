@@ -81,7 +81,7 @@ TEST_F(MenuBar, TheHostsMenusAlone) {
               (std::vector<UINT>{ID_IMAGE_ALIGNMENT_SEARCH_PATTERN, ID_IMAGE_ALIGN_IMAGES, ID_IMAGE_TRACE_OBJECT}));
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemIds(file), (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, 0,
-                                                ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, 0, ID_FILE_PRINT,
+                                                ID_FILE_DICOM_QUERY, ID_FILE_DICOM_SEND, ID_FILE_SEND, 0, ID_FILE_PRINT,
                                                 ID_FILE_PRINT_SETUP, 0, ID_FILE_TWAIN_SELECT, ID_FILE_TWAIN_ACQUIRE,
                                                 ID_FILE_MOVIE, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT}));
     EXPECT_EQ(itemText(file, 0), "&Open...\tCtrl+O");
