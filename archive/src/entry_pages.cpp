@@ -9,6 +9,7 @@
 #include "picklist_editor.h"
 #include "texts.h"
 #include "util.h"
+#include "window_text.h"
 
 namespace arc_entry_pages {
 
@@ -35,14 +36,6 @@ const ARC_FIELD& fieldOf(CArcDoc* archive, const ArcEntryField& entry) {
 bool hasClass(HWND window, const char* className) {
     char name[32] = {};
     return window && GetClassName(window, name, sizeof name) > 0 && strcasecmp(name, className) == 0;
-}
-
-std::string windowText(HWND window) {
-    const int length = ::GetWindowTextLength(window);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int read = ::GetWindowText(window, text.data(), length + 1);
-    text.resize(static_cast<size_t>(std::max(read, 0)));
-    return text;
 }
 
 void selectWholeText(HWND control) {
@@ -348,7 +341,7 @@ bool arcCollectEntryValues(ArcEntryPages& pages, VARIANT* values, CArcDoc* archi
         const ARC_FIELD& field = fieldOf(archive, pages.fields[i]);
         if (field.attributes & kFieldNotInEntry) continue;
         const HWND control = ::GetDlgItem(pages.dialog, pages.ids.control + static_cast<int>(i));
-        const std::string text = windowText(control);
+        const std::string text = arcWindowText(control);
         if (!convertText(pages, archive, i, text, &collected[i])) {
             release();
             return false;

@@ -5,6 +5,7 @@
 
 #include "stored_queries.h"
 #include "util.h"
+#include "window_text.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgExpression, CDialog)
 
@@ -36,8 +37,7 @@ void CArcDlgExpression::DoDataExchange(CDataExchange* dx) {
 void CArcDlgExpression::OnStoredQueries() {
     if (!document_) return;
     const HWND edit = ::GetDlgItem(m_hWnd, 1004);
-    std::string typed(static_cast<size_t>(::GetWindowTextLength(edit)) + 1, '\0');
-    typed.resize(static_cast<size_t>(::GetWindowText(edit, typed.data(), static_cast<int>(typed.size()))));
+    std::string typed = arcWindowText(edit);
     typed.resize(std::min(typed.size(), static_cast<size_t>(kStoredConditionLength)));
     std::string loaded;
     ArcStoredQueryAccess access;

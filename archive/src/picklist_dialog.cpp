@@ -7,6 +7,7 @@
 #include "picklist_editor.h"
 #include "transaction.h"
 #include "util.h"
+#include "window_text.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgPicklist, CDialog)
 
@@ -35,13 +36,6 @@ constexpr int kValue = 1000, kList = 1001, kAdd = 1002, kDelete = 1003, kUp = 10
 constexpr UINT kCannotOpen = 3932, kAlreadyListed = 3935;
 // Edit flags of the structure dialog's working records.
 constexpr uint32_t kEditNew = 0x0001, kEditRenamed = 0x0040;
-
-std::string itemText(HWND dialog, int id) {
-    const HWND control = ::GetDlgItem(dialog, id);
-    std::string text(static_cast<size_t>(::GetWindowTextLength(control)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowText(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 void enable(HWND dialog, int id, bool on) { ::EnableWindow(::GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
@@ -165,7 +159,7 @@ BOOL CArcDlgPicklist::OnInitDialog() {
 }
 
 bool CArcDlgPicklist::ConvertValue(VARIANT* value, std::string* shown) const {
-    const std::string text = arc_picklist_dialog::itemText(m_hWnd, arc_picklist_dialog::kValue);
+    const std::string text = arcItemText(m_hWnd, arc_picklist_dialog::kValue);
     if (!arcUtil().TextToVariant(text, field_->type, field_->name, value, true, false)) return false;
     arcUtil().FormatFieldValue(field_->type, *value, shown, 0);
     return true;

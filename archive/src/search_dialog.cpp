@@ -9,6 +9,7 @@
 #include "fields.h"
 #include "stored_queries.h"
 #include "util.h"
+#include "window_text.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgSearch, CDialog)
 
@@ -24,14 +25,6 @@ constexpr UINT kFirstConnectorText = 3750, kSecondConnectorText = 3751;
 
 int kindOf(const ARC_FIELD* field) { return field && (field->attributes & kFieldHasPicklist) ? kListKind : kEditKind; }
 bool hasPicklist(const ARC_FIELD* field) { return kindOf(field) == kListKind; }
-
-std::string windowText(HWND window) {
-    const int length = ::GetWindowTextLength(window);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    ::GetWindowText(window, text.data(), length + 1);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
 
 // At most kSearchValueLength bytes of text, not cutting a character apart.
 void storeValue(const std::string& text, char* value) {
@@ -278,7 +271,7 @@ void CArcDlgSearch::OnValueChange(int column, int n, bool chosenFromList) {
         ::SendMessage(control, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text.data()));
         text.resize(std::strlen(text.c_str()));
     } else {
-        text = arc_search_dialog::windowText(control);
+        text = arcWindowText(control);
     }
     arc_search_dialog::storeValue(text, Row(column, n).value);
 }

@@ -10,6 +10,7 @@
 #include "texts.h"
 #include "util.h"
 #include "vault.h"
+#include "window_text.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgSqlStatement, CDialog)
 
@@ -102,9 +103,7 @@ void CArcDlgSqlStatement::OnClearText() {
 void CArcDlgSqlStatement::OnHelp() { arcShowHelp(32091); }
 
 void CArcDlgSqlStatement::OnOK() {
-    const HWND edit = ::GetDlgItem(m_hWnd, 1000);
-    std::string text(static_cast<size_t>(::GetWindowTextLength(edit)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowText(edit, text.data(), static_cast<int>(text.size()))));
+    const std::string text = arcItemText(m_hWnd, 1000);
     BeginWaitCursor();
     const int result = arcExecuteSqlStatement(document_, text);
     EndWaitCursor();

@@ -3,14 +3,9 @@
 #include "texts.h"
 #include "util.h"
 #include "zylutil/messages.h"
+#include "window_text.h"
 
 namespace arc_vault_dialogs {
-
-std::string itemText(HWND dialog, int id) {
-    char text[1024] = {};
-    ::GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
 
 void updateOk(HWND dialog) {
     const LRESULT selected = ::SendDlgItemMessage(dialog, 1000, LB_GETSELCOUNT, 0, 0);
@@ -41,7 +36,7 @@ INT_PTR CALLBACK checkedOutProcedure(HWND dialog, UINT message, WPARAM wParam, L
     if (id == IDOK) {
         const LRESULT count = ::SendDlgItemMessage(dialog, 1000, LB_GETSELCOUNT, 0, 0);
         if (self->files.empty() || count <= 0) return TRUE;
-        const std::string comment = itemText(dialog, 1001);
+        const std::string comment = arcItemText(dialog, 1001);
         if (comment.empty()) {
             if (utlWarningsEnabled())
                 ::MessageBox(dialog, "You need to enter a comment in order to check in.", "Check In", MB_ICONSTOP);
@@ -74,7 +69,7 @@ INT_PTR CALLBACK checkInProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
     auto* self = reinterpret_cast<CArcDlgCheckIn*>(::GetWindowLongPtr(dialog, GWLP_USERDATA));
     if (message != WM_COMMAND || !self) return FALSE;
     if (LOWORD(wParam) == IDOK) {
-        self->comment = itemText(dialog, 1000);
+        self->comment = arcItemText(dialog, 1000);
         ::EndDialog(dialog, IDOK);
         return TRUE;
     }

@@ -7,6 +7,7 @@
 #include "util.h"
 #include "volume_browser.h"
 #include "volumes.h"
+#include "window_text.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgVolume, CDialog)
 IMPLEMENT_DYNAMIC(CArcDlgVolumeName, CDialog)
@@ -25,16 +26,6 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CArcDlgVolumeChoice, CDialog)
 ON_BN_CLICKED(9, &CArcDlgVolumeChoice::OnHelp)
 END_MESSAGE_MAP()
-
-namespace arc_volume_dialogs {
-
-std::string itemText(HWND dialog, int id) {
-    char text[MAX_PATH + 1] = {};
-    ::GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
-
-}  // namespace arc_volume_dialogs
 
 std::string arcFindVolumeBelow(const std::string& directory, const std::string& label) {
     std::error_code ec;
@@ -69,7 +60,7 @@ BOOL CArcDlgVolume::OnInitDialog() {
 }
 
 void CArcDlgVolume::OnBrowse() {
-    std::string folder = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    std::string folder = arcItemText(m_hWnd, 1000);
     bool found = false;
     if (arcBrowseVolumeDirectory(m_hWnd, &folder, wantedName, wantedLabel, &found) != 1) return;
     const std::string chosen = arcWithoutTrailingSeparator(folder);
@@ -90,7 +81,7 @@ void CArcDlgVolume::OnBrowse() {
 }
 
 void CArcDlgVolume::OnOK() {
-    std::string text = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    std::string text = arcItemText(m_hWnd, 1000);
     CArcUtil::AddBackslashIfDrive(&text);
     directory_ = text;
     EndDialog(IDOK);
@@ -114,11 +105,11 @@ BOOL CArcDlgVolumeName::OnInitDialog() {
 }
 
 void CArcDlgVolumeName::OnNameChange() {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !arc_volume_dialogs::itemText(m_hWnd, 1000).empty());
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !arcItemText(m_hWnd, 1000).empty());
 }
 
 void CArcDlgVolumeName::OnOK() {
-    name_ = arc_volume_dialogs::itemText(m_hWnd, 1000);
+    name_ = arcItemText(m_hWnd, 1000);
     if (name_.empty()) return;
     EndDialog(IDOK);
 }
