@@ -210,8 +210,10 @@ TEST_F(WorkbenchOnDesktop, DialogKeysMoveThroughTheControlsAndAnswer) {
     desktop::keys({"Escape"});
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }))
         << "Escape did not cancel the dialog";
+    // The owner takes the keyboard back without a click.
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::focusedWindow() == main; }))
+        << "the main window did not get the keyboard focus back";
 
-    desktop::focus(main);
     dialog = openWithKeys({"ctrl+o"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Open");

@@ -97,6 +97,7 @@ HWND SetActiveWindow(HWND hwnd) {
         return nullptr;
     }
     activateWindow(w, false);
+    if (w) takeDisplayFocus(topLevelOf(w));
     return old;
 }
 

@@ -392,6 +392,12 @@ bool qtAvailable() {
     return widgetApp() != nullptr;
 }
 
+void takeDisplayFocus(Window* w) {
+    if (!w || !w->peer || !w->peer->isVisible() || w->peer->isActiveWindow()) return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    w->peer->activateWindow();
+}
+
 bool realDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::strcmp(platform, "offscreen") == 0) return false;

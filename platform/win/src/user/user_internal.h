@@ -252,6 +252,11 @@ void invalidatePeerMenu(Window* w);  // the menu bar's items changed
 // dialog runs), the active window's peer grabs the pointer, so that the
 // display's pointer events reach us and go on to the capture.
 void followCaptureOnDisplay(HWND capture);
+// A window made active by the program (a modal dialog's owner when the dialog
+// ends) takes the display's keyboard focus too, as long as this program has
+// it: otherwise the focus stays with the closed dialog's place and the next
+// key goes nowhere. Another program's focus is not taken.
+void takeDisplayFocus(Window* w);
 
 // controls
 void registerControlClasses();
