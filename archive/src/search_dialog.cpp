@@ -111,6 +111,9 @@ void CArcDlgSearch::CreateValueControl(int column, int n) {
     if (kind == kListKind) {
         ::SendMessage(control, CB_LIMITTEXT, kComboTextLimit, 0);
         arcUtil().FillFieldCombo(m_hWnd, archive_, block_->first[n].fieldPosition, id, nullptr);
+    } else {
+        // The block keeps this many characters of a value; more are not taken.
+        ::SendMessage(control, EM_LIMITTEXT, kSearchValueLength, 0);
     }
 }
 

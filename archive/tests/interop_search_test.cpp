@@ -199,6 +199,10 @@ TEST_F(Search, ChangingTheFieldKeepsTheRowOnlyForTheSameType) {
         EXPECT_EQ(arctest::itemText(dialog, Dlg::kFirstOperator), "=");
         EXPECT_EQ(arctest::itemText(dialog, Dlg::kFirstValue), "");
         EXPECT_EQ(arctest::itemText(dialog, Dlg::kSecondValue), "");
+        // Typing stops at the length a stored value keeps.
+        const HWND value = ::GetDlgItem(dialog, Dlg::kFirstValue);
+        for (int n = 0; n < kSearchValueLength + 10; ++n) ::SendMessage(value, WM_CHAR, 'a' + n % 26, 0);
+        EXPECT_EQ(arctest::itemText(dialog, Dlg::kFirstValue).size(), static_cast<size_t>(kSearchValueLength));
         return IDCANCEL;
     });
     EXPECT_EQ(runCommand(&arcCmdSearch, {}), IDCANCEL);
