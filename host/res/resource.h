@@ -107,6 +107,7 @@
 #define IDM_DATABASE_FILTER 30025
 #define IDM_DATABASE_SETTINGS 30027
 #define IDM_DATABASE_DOCUMENTS 30026
+#define IDM_SPECTRUM_VIEW 30028
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one
