@@ -212,5 +212,3 @@ INT vurDeleteLabelByID(WORD slot, DWORD id) {
 }
 
 }  // extern "C"
-
-INT_PTR vurRunLabelDialog(tagSPCSLOT&, WORD, LONG) { return IDCANCEL; }

@@ -51,7 +51,3 @@ bool vurCanOverlayActive() {
     }
     return false;
 }
-
-INT_PTR vurRunOverlayDialog() { return IDCANCEL; }
-
-INT_PTR vurOverlayAt(WORD) { return IDCANCEL; }
