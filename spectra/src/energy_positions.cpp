@@ -72,12 +72,14 @@ protected:
             high = vurChannelToX(slot_.header, static_cast<LONG>(slot_.header.channels) - 1);
         }
         HWND x = ::GetDlgItem(m_hWnd, kX), factor = ::GetDlgItem(m_hWnd, kFactor);
+        initialising_ = true;  // the fields' first texts change nothing
         nedInit(x, &g_x, low, high);
         nedSetPropDouble(x, NED_PROP_INCREMENT, slot_.header.xStep);
         nedSetPropDouble(x, NED_PROP_PAGE, 0.05 * (high - low));
         nedInit(factor, &g_factor, 2, 1000000000);
         nedSetPropDouble(factor, NED_PROP_INCREMENT, 1);
         nedSetPropDouble(factor, NED_PROP_PAGE, 20);
+        initialising_ = false;
         SetDlgItemText(kUnit, slot_.header.xUnit);
         shownFactor_ = g_factor;
         RestoreData();
@@ -86,7 +88,7 @@ protected:
     }
 
     void OnFieldChanged(int id, bool taken) override {
-        if (!taken || g_index < 0) return;
+        if (!taken || initialising_ || g_index < 0) return;
         if (id == kFactor) {
             g_factor = vurSnapFactor(g_factor, shownFactor_);
             shownFactor_ = g_factor;
@@ -185,6 +187,7 @@ private:
     tagSPCSLOT& slot_;
     bool editing_;
     double shownFactor_ = 2;
+    bool initialising_ = false;
 };
 
 // The dialog in its loop: after each pick the current marker moves to the

@@ -25,11 +25,13 @@ public:
 protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
+        showing_ = true;  // the fields' first texts change nothing
         ::SendDlgItemMessage(m_hWnd, kText, EM_LIMITTEXT, SPC_LABELTEXT - 1, 0);
         SetDlgItemText(kUnit, slot_.header.xUnit);
         const double low = vurChannelToX(slot_.header, slot_.first), high = vurChannelToX(slot_.header, slot_.last);
         nedInit(::GetDlgItem(m_hWnd, kAnchorX), &anchorX_, std::min(low, high), std::max(low, high));
         nedSetPropDouble(::GetDlgItem(m_hWnd, kAnchorX), NED_PROP_INCREMENT, slot_.header.xStep);
+        showing_ = false;
         if (editing_) fillList();
         select(current_);
         RestoreData();
