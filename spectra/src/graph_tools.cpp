@@ -201,30 +201,6 @@ POINT vurLogicalToView(POINT logical) {
     return {matRoundD((logical.x + 2000) * w / kGraphSpan), matRoundD((11000 - logical.y) * h / kGraphSpan)};
 }
 
-DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY) {
-    const WORD index = number == 0 ? vurActiveIndex() : static_cast<WORD>(number - 1);
-    if (number > vurSlotCount()) return 0;
-    tagSPCSLOT* s = vurSlot(index);
-    if (!s || !s->inUse || s->header.channels == 0) return 0;
-    const LONG channels = static_cast<LONG>(s->header.channels);
-    LONG first = vurXToChannel(s->header, xFrom);
-    if (first < 0 || first >= channels - 1) first = 0;
-    LONG last = vurXToChannel(s->header, xTo);
-    if (last <= first) last = first + 1;
-    if (last > channels - 1) last = channels - 1;
-    s->first = first;
-    s->last = last;
-    s->count = static_cast<DWORD>(last - first + 1);
-    if (fitY)
-        vurAutoScaleY(s);
-    else {
-        vurCalcTicks(*s, 1);
-        if (index == vurActiveIndex()) vurInvalidateGraph(1);
-    }
-    tbSetList(TBTYPE_GRAPH, static_cast<BYTE>(index + 1), TBPROP_REFRESH, 0, 1);
-    return 1;
-}
-
 DWORD vurAddLabel(WORD number, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
                   DWORD, double x, double y, double anchor) {
     const WORD index = number == 0 ? vurActiveIndex() : static_cast<WORD>(number - 1);

@@ -189,3 +189,5 @@ DWORD vurPickRange(tagSPCMEASURE* r, DWORD first, SPCPICKCALLBACK callback) {
     }
     return ending;
 }
+
+BOOL vurEditRect(RECT*) { return FALSE; }
