@@ -19,3 +19,4 @@ LONG vurLogXToOffset(LONG logicalX, const tagSPCSLOT& s) {
 double vurLogYToDisplayValue(LONG logicalY, const tagSPCSLOT& s) {
     return s.yMinimum + (s.yMaximum - s.yMinimum) * logicalY * 0.0001;
 }
+bool vurGraphToolsBusy() { return false; }

@@ -82,13 +82,19 @@ bool vurPickRunning();
 // ---- interactive tools on the view's graph
 
 // The mouse messages of the view's client area (moves, left and middle
-// button downs and ups, right button ups; device coordinates) go to the
-// tool the state chooses. 1 lets the window's default processing run,
-// 0 means handled. Nothing is handled while a pick is in progress or the
-// active slot is not in use.
+// button downs and ups, right button downs and ups; client coordinates) go
+// to the tool the state chooses. 1 lets the window's default processing
+// run, 0 means handled. Nothing is handled while a pick is in progress or
+// the active slot is not in use; a right button down is swallowed while
+// cursor lines are shown or the rectangle editor runs.
 LRESULT vurGraphMouse(UINT message, WPARAM keys, int x, int y);
+// The tool state the view reads before its context menu: no menu while a
+// cursor tool, the rectangle editor, a pick or a table pick runs or the
+// cross-hair was released by a button down.
+bool vurGraphToolsBusy();
 // Ends the cross-hair tool (WM_KEYDOWN before painting and on activation
-// changes, WM_RBUTTONDOWN before the context menu).
+// changes, WM_RBUTTONDOWN before the context menu). The read-out then goes
+// back to the window's idle text (vurShowReadout(nullptr)).
 void vurEndCrosshair(UINT message);
 // The cross-hair is shown while the mouse moves over the plot (the window
 // turns it on and off).
@@ -137,6 +143,9 @@ void vurFitOverlayY();     // 7512
 void vurToggleAutoScaleY();  // 7578
 // The scale dialog (7573): IDOK when the new ranges were set.
 INT_PTR vurScaleDialog();
+
+// Deactivating the application ends every modal pick (the abort request).
+void vurAbortPicksOnDeactivate(WPARAM active);
 
 // The rectangle editor: a logical rectangle of the plot moved and sized
 // with the mouse until the right button goes up (TRUE, rectangle

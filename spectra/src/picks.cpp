@@ -191,3 +191,4 @@ DWORD vurPickRange(tagSPCMEASURE* r, DWORD first, SPCPICKCALLBACK callback) {
 }
 
 BOOL vurEditRect(RECT*) { return FALSE; }
+void vurAbortPicksOnDeactivate(WPARAM) {}
