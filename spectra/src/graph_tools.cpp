@@ -28,7 +28,6 @@ struct Overlays {
     bool guideShown = false;
     tagSPCGUIDELINES guide{};
     LONG lastLogX = 0;
-    LONG tracking = -1;
     DWORD pickMode = 0;
     DWORD measuringMode = 0;
     HPEN black = nullptr;
@@ -117,11 +116,6 @@ void vurSetGuideLines(const tagSPCGUIDELINES* guide) {
     vurInvalidateGraph(16);
 }
 
-void vurSetTrackingLine(LONG logicalX) {
-    spectra_graph_tools::overlays().tracking = logicalX;
-    vurInvalidateGraph(0);
-}
-
 void vurDrawWorkOverlays(HDC dc, tagSPCSLOT& s, POINT origin) {
     namespace gt = spectra_graph_tools;
     auto& o = gt::overlays();
@@ -152,7 +146,6 @@ void vurDrawWorkOverlays(HDC dc, tagSPCSLOT& s, POINT origin) {
     for (int i = 0; i < 2; ++i)
         if (o.lineShown[i]) gt::vertical(dc, origin, vurXToLogX(s, o.lineX[i]));
     o.lastLogX = kept;
-    if (o.tracking >= 0) gt::vertical(dc, origin, o.tracking);
     if (o.guideShown && o.guide.pen) {
         SelectObject(dc, o.guide.pen);
         const tagSPCGUIDELINES& g = o.guide;

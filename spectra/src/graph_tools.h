@@ -49,8 +49,6 @@ void vurSetRangeMarker(DWORD shown, LONG from, LONG to, DWORD asLines);
 void vurSetGuideLines(const tagSPCGUIDELINES* guide);
 // Draws the overlays of the active slot into the plot (logical mapping set,
 // the plot at `origin`).
-// The vertical line that follows the mouse while a position is picked (-1 none).
-void vurSetTrackingLine(LONG logicalX);
 void vurDrawWorkOverlays(HDC dc, tagSPCSLOT& slot, POINT origin);
 
 // Logical coordinates.
@@ -151,3 +149,7 @@ void vurAbortPicksOnDeactivate(WPARAM active);
 // with the mouse until the right button goes up (TRUE, rectangle
 // returned) or a middle button up or an abort (FALSE, unchanged).
 BOOL vurEditRect(RECT* logical);
+// The part of a logical rectangle (either orientation) a logical point
+// hits, `margin` logical units around its edges counting as the edge.
+enum class SpcRectHit { None, Inside, Left, Right, Bottom, Top, LeftBottom, RightBottom, LeftTop, RightTop };
+SpcRectHit vurRectHit(const RECT& logical, POINT point, SIZE margin);
