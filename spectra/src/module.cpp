@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "document.h"
 #include "gallery_tab.h"
+#include "graph_tools.h"
 #include "helpers.h"
 #include "history.h"
 #include "hosa/commands.h"
@@ -186,6 +187,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     vurAddGalleryTab();
     vurInfoPagesInit();
     vurHistoryInit();
+    vurCursorInfoInit();
     m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));
     const DWORD one = 1;
     tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
@@ -200,6 +202,7 @@ void vurModuleExit() {
         if (*hook) menuRemoveHook(*hook);
         *hook = nullptr;
     }
+    vurCursorInfoExit();
     vurHistoryExit();
     vurInfoPagesExit();
     if (m.table) {
