@@ -1,4 +1,5 @@
-// The spectrum view's mouse messages and the graph tools that take them.
+// The spectrum view's module-wide state (its mouse messages go to the
+// graph tools, graph_mouse.cpp).
 #include "module.h"
 #include "slots.h"
 #include "view_state.h"
@@ -7,11 +8,3 @@ ViewState& vurViewState() {
     static ViewState state;
     return state;
 }
-
-LRESULT vurViewMouse(UINT, WPARAM, LPARAM) { return 1; }
-
-LRESULT vurToolMouse(UINT, WPARAM, LPARAM) { return 1; }
-
-void vurEndCrosshair() {}
-
-bool vurToolBusy() { return false; }
