@@ -12,6 +12,7 @@
 #include "command_table.h"
 #include "commands.h"
 #include "gallery_tab.h"
+#include "graph_tools.h"
 #include "helpers.h"
 #include "history.h"
 #include "hosa/module_calls.h"
@@ -130,6 +131,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     vurAddGalleryTab();
     sm::makeModuleFolder();
     vurHistoryInit();
+    vurCursorInfoInit();
     m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));
     const DWORD one = 1;
     tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
@@ -144,6 +146,7 @@ void vurModuleExit() {
     // The templates go first: the document they delete still reads its slot.
     vurReleaseTemplates();
     spectra_module::releaseIconsCursorsPens(m);
+    vurCursorInfoExit();
     vurInfoPagesExit();
     if (m.table) {
         for (tagSPCSLOT& s : *m.table) vurClearSlot(s);
