@@ -1,7 +1,7 @@
 // The spectrum module's shell on a real X server, reached by keyboard as a
 // user reaches it: the "Spectra" page of the Options sheet changed and
-// confirmed (the profile read with crudini), and the spectrum tool bar
-// shown and hidden again from Spectrum > View.
+// confirmed (the profile read with crudini), and the second spectrum tool
+// bar hidden and shown again from Spectrum > View.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,12 +33,12 @@ TEST_F(SpectraShellOnDesktop, OptionsPageWritesTheProfileAndTheViewMenuTogglesTh
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    // Edit > Options; the spectrum page is the sheet's last: Ctrl+Shift+Tab
-    // from the first page wraps to it. Alt+H unchecks the hatched background,
-    // Alt+C asks before copies; Return confirms.
+    // Edit > Options; the spectrum page is the sheet's third (after the
+    // diagrams' and the image database's). Alt+H unchecks the hatched
+    // background, Alt+C asks before copies; Return confirms.
     const std::string sheet = desktop::keysFor({"alt+e", "o"}, "^Options$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
-    desktop::keys({"ctrl+shift+Tab"});
+    desktop::keys({"ctrl+Tab", "ctrl+Tab"});
     desktop::keys({"alt+h"});
     desktop::keys({"alt+c"});
     desktop::keys({"Return"});
@@ -48,16 +48,17 @@ TEST_F(SpectraShellOnDesktop, OptionsPageWritesTheProfileAndTheViewMenuTogglesTh
     EXPECT_EQ(spectraKey("Count"), "20");
     EXPECT_EQ(spectraKey("ListTab"), "0");
 
-    // Spectrum > View > Spectrum Tool Bar, twice: the bar band changes and
-    // comes back as it was.
+    // Spectrum > View > Second Tool Bar, twice: the main window's bar band
+    // loses the bar and gets it back as it was (the spectrum tool bar stands
+    // in the spectrum window, minimised here).
     desktop::focus(main);
     const int before = barBandInk(main, "bars-before");
-    desktop::keys({"alt+s", "v", "t"});
+    desktop::keys({"alt+s", "v", "b"});
     int toggled = before;
     EXPECT_TRUE(desktop::waitFor([&] { return (toggled = barBandInk(main, "bars-toggled")) != before; }))
         << app->errors();
     desktop::focus(main);
-    desktop::keys({"alt+s", "v", "t"});
+    desktop::keys({"alt+s", "v", "b"});
     EXPECT_TRUE(desktop::waitFor([&] { return barBandInk(main, "bars-back") == before; })) << toggled << " " << before;
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
