@@ -147,6 +147,9 @@ void registerHostBars(HINSTANCE resources) {
 void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
     HMENU view = popupHolding(menuBar, ID_VIEW_FULLSCREEN);
     if (view) ::AppendMenu(view, MF_SEPARATOR, 0, nullptr);
+    // Bars that come up shown stand side by side in the first row, so that
+    // a module's bar leaves the workspace where it was.
+    CControlBar* lastShown = nullptr;
     for (const hosa::RegisteredBar& registered : hosa::registeredBars()) {
         // A document window that made its own bar of the id keeps it there;
         // a bar without a command to show it lives inside a window of its
@@ -166,7 +169,16 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
         const UINT menuID = registered.command ? registered.command : registered.barID;
         bar->SetMenuID(menuID);
         bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get());
+        if ((registered.flags & HOSABAR_SHOWN) && lastShown) {
+            frame->RecalcLayout();
+            CRect beside;
+            lastShown->GetWindowRect(&beside);
+            beside.OffsetRect(beside.Width(), 0);
+            frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP, &beside);
+        } else {
+            frame->DockControlBar(bar.get());
+        }
+        if (registered.flags & HOSABAR_SHOWN) lastShown = bar.get();
         HOSASetButtons(bar.get(), registered.barID);
         hosa::setBarWindow(registered.barID, bar->m_hWnd);
         // The host's menu may hold the bar's item already.

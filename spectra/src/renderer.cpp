@@ -340,8 +340,6 @@ void vurInvalidateGraph(WORD) {
     ::UpdateWindow(view->m_hWnd);
 }
 
-void vurRebindCursorInfo() {}
-
 HBITMAP vurGetBitmap(HWND window, WORD number, INT* width, INT* height) {
     if (!vurTableExists() || number == 0 || number > vurSlotCount() + 1 || !width || !height) return nullptr;
     HDC screen = GetDC(window);
