@@ -1,9 +1,10 @@
-// Spectrum labels and overlays on the desktop, by keyboard: two spectra
+// Spectrum labels and overlays on the desktop, by keyboard: a spectrum
 // opened from the command line, Spectrum > Labels > Add Label... with a
 // text typed and OK; Spectrum > Labels > Edit Labels..., greyed without
-// labels, then opens on the new one. Spectrum > Overlays... adds the other
-// spectrum with Alt+A and OK; opened again, its position list shows the
-// longer entry "[green: 1] Copper L" (more dark text than "[green]").
+// labels, then opens on the new one. Spectrum > Arithmetic > Negate makes
+// a second spectrum; Spectrum > Overlays... adds the first to it with Alt+A
+// and OK; opened again, its position list shows the longer entry
+// "[green: 1] Copper L" (more dark text than "[green]").
 #include <gtest/gtest.h>
 #include <orvtest/orvtest.h>
 
@@ -26,8 +27,7 @@ protected:
 
 TEST_F(SpectrumLabelsOnDesktop, LabelTypedAndOverlayAddedByKeyboard) {
     hosttest::writeCopperSpectrum(dir / "copper.msa");
-    hosttest::writeCopperSpectrum(dir / "second.msa");
-    const std::string main = desktop::startWorkbench(app, dir, {"copper.msa", "second.msa"});
+    const std::string main = desktop::startWorkbench(app, dir, {"copper.msa"});
     ASSERT_FALSE(main.empty());
 
     // Edit Labels is greyed while the spectrum has none: nothing opens.
@@ -47,6 +47,7 @@ TEST_F(SpectrumLabelsOnDesktop, LabelTypedAndOverlayAddedByKeyboard) {
     desktop::keys({"Escape"});
     ASSERT_TRUE(desktop::gone("^Labels$"));
 
+    desktop::keys({"alt+s", "a", "e"});  // the negated copy becomes the active spectrum
     const std::string before = desktop::keysFor({"alt+s", "y"}, "^Overlays$");
     ASSERT_FALSE(before.empty()) << app->errors();
     const int emptyInk = positionListInk(before, "overlays_empty");
@@ -58,5 +59,5 @@ TEST_F(SpectrumLabelsOnDesktop, LabelTypedAndOverlayAddedByKeyboard) {
     EXPECT_GT(positionListInk(after, "overlays_added"), emptyInk) << "the first position names the overlay";
     desktop::keys({"Escape"});
     ASSERT_TRUE(desktop::gone("^Overlays$"));
-    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+    // The changed spectra would be asked about on quitting; the test ends the workbench.
 }
