@@ -3,7 +3,7 @@
 // in the label dialog, confirms a new energy position, overlays the second
 // spectrum in the overlay dialog and saves; the native file is read back by
 // the module and the dialogs' pictures are checked with Pillow.
-#include "spectra_fixture.h"
+#include "script_run.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,17 +15,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LabelsScript : public SpectraFixture {
+class LabelsScript : public SpectraScriptRun {
 protected:
-    void SetUp() override {
-        SpectraFixture::SetUp();
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
-        fs::create_directories(orvtest::homeDir());
-        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Spectra]\nIconic=0\n");
-    }
 
     // 128 channels of 2 eV with a Gaussian peak at the channel, by numpy.
     void writeEmsa(const std::string& name, const std::string& title, int peak) {
@@ -43,14 +34,6 @@ protected:
              (dir / name).string(), title, std::to_string(peak)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-
-    orvtest::ToolResult runScript(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-
-    fs::path dir;
 };
 
 }  // namespace

@@ -21,10 +21,8 @@ protected:
         fill(1, std::vector<double>(500, 10.0), 0, 1);  // x = channel
         activate(1);
     }
-    static LRESULT run(LRESULT (*handler)(tagHOSACMD*), bool state = false) {
-        tagHOSACMD c{};
-        if (state) c.nFlags = HOSACMD_QUERYSTATE;
-        return handler(&c);
+    static LRESULT run(LRESULT(CALLBACK* handler)(tagHOSACMD*), bool state = false) {
+        return spectratest::runCommand(handler, state);
     }
     void addMarker(LONG channel, double factor = 2) {
         slot(1).markers.push_back({channel, vurChannelToX(slot(1).header, channel), factor, 0, 0});
