@@ -152,3 +152,17 @@ TEST_F(Markers, CommandStates) {
     EXPECT_EQ(run(&vurCmdAddEnergyPosition, true), 2);
     EXPECT_EQ(run(&vurCmdEditEnergyPositions, true), 2);
 }
+
+TEST_F(Markers, MovingAMarkerPastAnotherSortsTheList) {
+    for (LONG c : {10, 20}) addMarker(c);
+    std::string second;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        spectratest::typeInto(dialog, 2408, "22");  // beside 20: moved on to 25
+        second = spectratest::textOf(dialog, 2408);
+        EXPECT_EQ(SendDlgItemMessage(dialog, 2400, CB_GETCURSEL, 0, 0), 1) << "the moved marker is now second";
+    });
+    EXPECT_EQ(run(&vurCmdEditEnergyPositions), 1);
+    EXPECT_EQ(second, "25");
+    EXPECT_EQ(channels(), (std::vector<LONG>{20, 25}));
+    EXPECT_EQ(slot(1).markers[1].x, 25);
+}
