@@ -1,5 +1,7 @@
 #include "dialog_driver.h"
 
+#include <hosa/records.h>
+
 namespace spectratest {
 
 namespace {
@@ -38,6 +40,12 @@ std::string textOf(HWND dialog, int id) {
     char text[128] = "";
     GetDlgItemText(dialog, id, text, sizeof text);
     return text;
+}
+
+LRESULT runCommand(LRESULT(CALLBACK* handler)(tagHOSACMD*), bool stateQuery) {
+    tagHOSACMD command{};
+    if (stateQuery) command.nFlags = HOSACMD_QUERYSTATE;
+    return handler(&command);
 }
 
 }  // namespace spectratest

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+struct tagHOSACMD;
+
 namespace spectratest {
 
 // The next modal dialog gets `step` (its window) and then the button.
@@ -15,5 +17,8 @@ void pressWhenShown(int button, std::function<void(HWND)> step = {});
 // A control's text replaced as a user types it (with its change notification).
 void typeInto(HWND dialog, int id, const char* text);
 std::string textOf(HWND dialog, int id);
+
+// A command handler run as a menu would (or asked for its state).
+LRESULT runCommand(LRESULT(CALLBACK* handler)(tagHOSACMD*), bool stateQuery = false);
 
 }  // namespace spectratest

@@ -3,7 +3,7 @@
 // command 7522 and renders the main window. The files are read back (the
 // native file by the module, the others with Python's csv, xlrd and
 // Pillow) and the picture is checked on its pixels with Pillow.
-#include "spectra_fixture.h"
+#include "script_run.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,16 +50,8 @@ Area windowArea(const std::vector<std::string>& lines, const std::string& marker
     return area;
 }
 
-class ScriptRun : public SpectraFixture {
+class ScriptRun : public SpectraScriptRun {
 protected:
-    void SetUp() override {
-        SpectraFixture::SetUp();
-        dir = orvtest::tempDir() / "work";
-        fs::create_directories(dir);
-        // The spectrum window starts shown, not minimised.
-        fs::create_directories(orvtest::homeDir());
-        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Spectra]\nIconic=0\n");
-    }
 
     // An EMSA/MAS file of 256 channels: a sine of period 20π channels
     // around 500 with amplitude 400, 4 eV a channel, CR LF line ends.
@@ -102,12 +94,6 @@ protected:
 
     static double value(int channel) { return std::round((500 + 400 * std::sin(channel / 20.0)) * 1e4) / 1e4; }
 
-    orvtest::ToolResult runScript(const std::string& script) {
-        orvtest::writeFile(dir / "run.orvs", script);
-        return orvtest::runTool((orvtest::binDir() / "orvantix").string(),
-                                {"--offscreen", "--script", (dir / "run.orvs").string()});
-    }
-
     std::string python(const std::string& program, const std::vector<std::string>& args) {
         std::vector<std::string> all = {"-c", program};
         all.insert(all.end(), args.begin(), args.end());
@@ -128,8 +114,6 @@ protected:
                                        std::to_string(b)})
                              .c_str());
     }
-
-    fs::path dir;
 };
 
 }  // namespace

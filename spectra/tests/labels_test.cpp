@@ -26,10 +26,8 @@ protected:
         fill(1, std::vector<double>(100, 10.0), 0, 1);  // x = channel
         activate(1);
     }
-    static LRESULT run(LRESULT (*handler)(tagHOSACMD*), bool state = false) {
-        tagHOSACMD c{};
-        if (state) c.nFlags = HOSACMD_QUERYSTATE;
-        return handler(&c);
+    static LRESULT run(LRESULT(CALLBACK* handler)(tagHOSACMD*), bool state = false) {
+        return spectratest::runCommand(handler, state);
     }
     static LRESULT runWith(LRESULT (*handler)(tagHOSACMD*), std::vector<tagHOSAARG> args) {
         tagHOSAARGS list{static_cast<UINT>(args.size()), args.data()};

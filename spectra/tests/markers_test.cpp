@@ -21,10 +21,8 @@ protected:
         fill(1, std::vector<double>(500, 10.0), 0, 1);  // x = channel
         activate(1);
     }
-    static LRESULT run(LRESULT (*handler)(tagHOSACMD*), bool state = false) {
-        tagHOSACMD c{};
-        if (state) c.nFlags = HOSACMD_QUERYSTATE;
-        return handler(&c);
+    static LRESULT run(LRESULT(CALLBACK* handler)(tagHOSACMD*), bool state = false) {
+        return spectratest::runCommand(handler, state);
     }
     void addMarker(LONG channel, double factor = 2) {
         slot(1).markers.push_back({channel, vurChannelToX(slot(1).header, channel), factor, 0, 0});
@@ -153,4 +151,18 @@ TEST_F(Markers, CommandStates) {
     page->item(1).protection = 1;
     EXPECT_EQ(run(&vurCmdAddEnergyPosition, true), 2);
     EXPECT_EQ(run(&vurCmdEditEnergyPositions, true), 2);
+}
+
+TEST_F(Markers, MovingAMarkerPastAnotherSortsTheList) {
+    for (LONG c : {10, 20}) addMarker(c);
+    std::string second;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        spectratest::typeInto(dialog, 2408, "22");  // beside 20: moved on to 25
+        second = spectratest::textOf(dialog, 2408);
+        EXPECT_EQ(SendDlgItemMessage(dialog, 2400, CB_GETCURSEL, 0, 0), 1) << "the moved marker is now second";
+    });
+    EXPECT_EQ(run(&vurCmdEditEnergyPositions), 1);
+    EXPECT_EQ(second, "25");
+    EXPECT_EQ(channels(), (std::vector<LONG>{20, 25}));
+    EXPECT_EQ(slot(1).markers[1].x, 25);
 }

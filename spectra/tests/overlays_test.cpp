@@ -25,11 +25,7 @@ protected:
         for (WORD n = 1; n <= 9; ++n) fill(n, std::vector<double>(64, n), 0, 1, ("S" + std::to_string(n)).c_str());
         activate(1);
     }
-    static LRESULT run(bool state = false) {
-        tagHOSACMD c{};
-        if (state) c.nFlags = HOSACMD_QUERYSTATE;
-        return vurCmdOverlays(&c);
-    }
+    static LRESULT run(bool state = false) { return spectratest::runCommand(&vurCmdOverlays, state); }
     static void click(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     static void selectPosition(HWND dialog, int p) { SendDlgItemMessage(dialog, 1200, LB_SETCURSEL, p, 0); }
     static std::string item(HWND dialog, int list, int index) {
