@@ -1,5 +1,4 @@
-// The spectrum view's module-wide state (its mouse messages go to the
-// graph tools, graph_mouse.cpp).
+// The spectrum view's mouse messages and the graph tools that take them.
 #include "module.h"
 #include "slots.h"
 #include "view_state.h"
@@ -8,3 +7,11 @@ ViewState& vurViewState() {
     static ViewState state;
     return state;
 }
+
+LRESULT vurViewMouse(UINT, WPARAM, LPARAM) { return 1; }
+
+LRESULT vurToolMouse(UINT, WPARAM, LPARAM) { return 1; }
+
+void vurEndCrosshair() {}
+
+bool vurToolBusy() { return false; }
