@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "graph_tools.h"
 #include "helpers.h"
 #include "hosa/bars.h"
 #include "hosa/commands.h"
@@ -106,6 +107,7 @@ int CVurFrm::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     m_statusBar.SetPaneInfo(0, 1, SBPS_STRETCH, 0);
     m_statusBar.SetPaneText(0, "");
+    vurEnableCrosshair(1);
     return 0;
 }
 
@@ -122,7 +124,7 @@ void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
 }
 
 BOOL CVurFrm::OnNcActivate(BOOL active) {
-    vurEndCrosshair();
+    vurEndCrosshair(WM_KEYDOWN);
     if (active) vurInvalidateGraph(16);
     spectra_frame::g_graphWindowActive = vurTableExists() ? active : 0;
     return CZylMDI::OnNcActivate(active);

@@ -6,6 +6,7 @@
 #include <afx/controls.h>
 #include <afx/gdi.h>
 
+#include "graph_tools.h"
 #include "hosa/module_calls.h"
 #include "module.h"
 #include "shell.h"
@@ -50,7 +51,11 @@ HCURSOR moduleCursor(WORD id) { return ::LoadCursor(spectra::resources(), MAKEIN
 
 }  // namespace spectra_view
 
-CVurView::CVurView() { spectra::module().view = this; }
+// One view lives as long as the module: its first initial update is the module's.
+CVurView::CVurView() {
+    spectra::module().view = this;
+    vurViewState() = ViewState{};
+}
 
 CVurView::~CVurView() {
     if (spectra::module().view == this) spectra::module().view = nullptr;
@@ -71,7 +76,7 @@ void CVurView::OnDestroy() {
 BOOL CVurView::OnEraseBkgnd(CDC*) { return BOOL(Default()); }
 
 void CVurView::OnDraw(CDC* dc) {
-    vurEndCrosshair();
+    vurEndCrosshair(WM_KEYDOWN);
     RECT client{};
     GetClientRect(&client);
     vurDrawSpectrum(0, dc->m_hDC, &client, 0, 0, 1, 0, 0);
@@ -99,7 +104,7 @@ void CVurView::OnInitialUpdate() {
 }
 
 void CVurView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
-    vurEndCrosshair();
+    vurEndCrosshair(WM_KEYDOWN);
     if (activate) vurInvalidateGraph(16);
     CView::OnActivateView(activate, activated, deactivated);
 }
@@ -160,7 +165,7 @@ void CVurView::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
 }
 
 void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    vurEndCrosshair();
+    vurEndCrosshair(WM_KEYDOWN);
     const ViewState& state = vurViewState();
     switch (key) {
     case VK_PRIOR:
@@ -188,10 +193,8 @@ void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CVurView::OnContextMenu(CWnd*, CPoint point) {
     if (tagSPCSLOT* s = spectra_view::usedActiveSlot()) {
-        if (s->xCursorsOn || s->yCursorsOn || vurToolBusy()) return;
-        CPoint client = point;
-        ScreenToClient(&client);
-        vurToolMouse(WM_RBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));
+        if (vurGraphToolsBusy()) return;
+        vurEndCrosshair(WM_RBUTTONDOWN);
     }
     HOSATrackMenu(spectra_view::kContextMenu, nullptr, point.x, point.y, 0, 0, 0x4000);
 }
@@ -225,7 +228,7 @@ LRESULT CVurView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        if (vurViewMouse(message, wParam, lParam) == 0) return 0;
+        if (vurGraphMouse(message, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) == 0) return 0;
         break;
     default: break;
     }
