@@ -6,12 +6,15 @@
 
 #include <afx/view.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "graph_tools.h"
 #include "module.h"
 #include "mouse_driver.h"
@@ -614,4 +617,99 @@ TEST_F(GraphTools, RectangleEditorMovesEdgesAndTheWhole) {
     EXPECT_FALSE(vurEditRect(&kept));
     EXPECT_EQ(kept.left, 2000) << "a middle button leaves it unchanged";
     EXPECT_EQ(kept.bottom, 3000);
+}
+
+// ---- the scale dialog
+
+TEST_F(GraphTools, ScaleDialogTypedRanges) {
+    show(rising(100));
+    vurScaleY(1, 0, 100);
+    std::string shown[4], units[2];
+    std::string png = path("scale_dialog.png");
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        for (int i = 0; i < 4; ++i) shown[i] = spectratest::textOf(dialog, 2200 + i);
+        units[0] = spectratest::textOf(dialog, 2204);
+        units[1] = spectratest::textOf(dialog, 2206);
+        EXPECT_TRUE(winRenderWindowToImage(dialog, png.c_str()));
+        spectratest::typeInto(dialog, 2200, "10");
+        spectratest::typeInto(dialog, 2201, "60");
+        spectratest::typeInto(dialog, 2203, "20");
+        spectratest::typeInto(dialog, 2202, "80");
+    });
+    EXPECT_EQ(vurScaleDialog(), IDOK);
+    // A quarter of the displayed range in from each side.
+    EXPECT_EQ(shown[0], "25");
+    EXPECT_EQ(shown[1], "74");
+    EXPECT_EQ(shown[2], "75");
+    EXPECT_EQ(shown[3], "25");
+    EXPECT_EQ(units[0], "eV");
+    EXPECT_EQ(units[1], "counts");
+    const tagSPCSLOT& s = slot(1);
+    EXPECT_EQ(s.first, 10);
+    EXPECT_EQ(s.last, 60);
+    EXPECT_EQ(s.count, 51u);
+    EXPECT_DOUBLE_EQ(s.yMinimum, 20);
+    EXPECT_DOUBLE_EQ(s.yMaximum, 80);
+    QImage picture(QString::fromStdString(png));
+    EXPECT_GT(picture.width(), 300);
+}
+
+TEST_F(GraphTools, ScaleDialogLimitsFollowEachOther) {
+    show(rising(100));
+    vurScaleY(1, 0, 100);
+    slot(1).xCursorsOn = 1;
+    bool stayedOpen = false;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        spectratest::typeInto(dialog, 2200, "50");  // x to must now be at least 70
+        spectratest::typeInto(dialog, 2201, "65");
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+        spectratest::typeInto(dialog, 2201, "70");
+        spectratest::typeInto(dialog, 2203, "40");  // y maximum at least 40
+        spectratest::typeInto(dialog, 2202, "30");
+        spectratest::typeInto(dialog, 2202, "60");
+    });
+    EXPECT_EQ(vurScaleDialog(), IDOK);
+    EXPECT_TRUE(stayedOpen) << "65 lies below x from + 20 steps: OK refused";
+    EXPECT_EQ(slot(1).xCursorsOn, 0u) << "the cursor lines go off";
+    EXPECT_EQ(slot(1).first, 50);
+    EXPECT_EQ(slot(1).last, 70);
+    EXPECT_DOUBLE_EQ(slot(1).yMinimum, 40);
+    EXPECT_DOUBLE_EQ(slot(1).yMaximum, 60);
+}
+
+TEST_F(GraphTools, ScaleDialogRefusesAnEmptyYRange) {
+    show(rising(100));
+    vurScaleY(1, 0, 100);
+    recordMessages();
+    spectratest::pressWhenShown(IDCANCEL, [](HWND dialog) {
+        spectratest::typeInto(dialog, 2203, "75");
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(vurScaleDialog(), IDCANCEL) << "the dialog stayed open after the refused OK";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The y minimum must be below the y maximum.");
+    EXPECT_EQ(slot(1).count, 100u);
+}
+
+TEST_F(GraphTools, ScaleDialogRangeDrawnWithTheMouse) {
+    show(rising(100));
+    vurScaleY(1, 0, 100);
+    std::string to;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        whenPicking([] {
+            postAtChannel(WM_LBUTTONDOWN, 74);  // the right edge of the rectangle
+            postAtChannel(WM_MOUSEMOVE, 90);
+            postAtChannel(WM_LBUTTONUP, 90);
+            postAtChannel(WM_RBUTTONUP, 90);
+        });
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(2208, BN_CLICKED), 0);
+        to = spectratest::textOf(dialog, 2201);
+    });
+    EXPECT_EQ(vurScaleDialog(), IDOK);
+    EXPECT_EQ(to, "90");
+    EXPECT_EQ(slot(1).first, 25);
+    EXPECT_EQ(slot(1).last, 90);
+    EXPECT_NEAR(slot(1).yMinimum, 25, 0.1);
+    EXPECT_NEAR(slot(1).yMaximum, 75, 0.1);
 }
