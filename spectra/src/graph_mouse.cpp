@@ -12,6 +12,7 @@
 #include "module.h"
 #include "slots.h"
 #include "tool_lines.h"
+#include "view_state.h"
 #include "zylmath/zylmath.h"
 
 namespace spectra_graph_mouse {
@@ -20,7 +21,7 @@ using spectra_tool_lines::InvertLine;
 
 // The module-wide state of the tools.
 struct Tools {
-    DWORD crosshairEnabled = 0;
+    DWORD crosshairEnabled = 1;  // the window switches it off while it is not active
     DWORD crosshairReleased = 0;
     // The tool holding the mouse: none, the cross-hair, a cursor line, the drag.
     enum class Running { None, Crosshair, XCursor, YCursor, Drag } running = Running::None;
@@ -320,12 +321,13 @@ LRESULT dragMouse(tagSPCSLOT& s, UINT message, WPARAM keys, POINT client) {
 
 }  // namespace spectra_graph_mouse
 
-LRESULT vurGraphMouse(UINT message, WPARAM keys, int x, int y) {
+LRESULT vurViewMouse(UINT message, WPARAM keys, LPARAM position) {
     namespace gm = spectra_graph_mouse;
     gm::Tools& t = gm::tools();
     tagSPCSLOT* s = vurTableExists() ? vurActiveSlot() : nullptr;
     if (vurPickModeFlag() || vurPickRunning() || !s || !s->inUse || s->last <= s->first || !gm::viewWindow()) return 1;
-    const POINT client{x, y};
+    const POINT client{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    // A right button down is swallowed while cursor lines are shown.
     if (message == WM_RBUTTONDOWN) return s->xCursorsOn || s->yCursorsOn ? 0 : 1;
     if (s->xCursorsOn) return gm::cursorMouse(*s, message, keys, client, true);
     if (s->yCursorsOn) return gm::cursorMouse(*s, message, keys, client, false);
@@ -338,7 +340,12 @@ LRESULT vurGraphMouse(UINT message, WPARAM keys, int x, int y) {
     return gm::dragMouse(*s, message, keys, client);
 }
 
-bool vurGraphToolsBusy() {
+LRESULT vurToolMouse(UINT message, WPARAM, LPARAM) {
+    vurEndCrosshair();
+    return message == WM_RBUTTONDOWN ? 0 : 1;
+}
+
+bool vurToolBusy() {
     namespace gm = spectra_graph_mouse;
     const gm::Tools& t = gm::tools();
     const tagSPCSLOT* s = vurTableExists() ? vurActiveSlot() : nullptr;
@@ -347,14 +354,14 @@ bool vurGraphToolsBusy() {
            (t.running != gm::Tools::Running::None && t.running != gm::Tools::Running::Crosshair);
 }
 
-void vurEndCrosshair(UINT) {
+void vurEndCrosshair() {
     namespace gm = spectra_graph_mouse;
     if (gm::tools().running == gm::Tools::Running::Crosshair) gm::endTool();
 }
 
 void vurEnableCrosshair(DWORD on) {
     spectra_graph_mouse::tools().crosshairEnabled = on ? 1 : 0;
-    if (!on) vurEndCrosshair(WM_KEYDOWN);
+    if (!on) vurEndCrosshair();
 }
 
 DWORD vurCrosshairEnabled() { return spectra_graph_mouse::tools().crosshairEnabled; }

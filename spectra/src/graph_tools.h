@@ -79,21 +79,9 @@ bool vurPickRunning();
 
 // ---- interactive tools on the view's graph
 
-// The mouse messages of the view's client area (moves, left and middle
-// button downs and ups, right button downs and ups; client coordinates) go
-// to the tool the state chooses. 1 lets the window's default processing
-// run, 0 means handled. Nothing is handled while a pick is in progress or
-// the active slot is not in use; a right button down is swallowed while
-// cursor lines are shown or the rectangle editor runs.
-LRESULT vurGraphMouse(UINT message, WPARAM keys, int x, int y);
-// The tool state the view reads before its context menu: no menu while a
-// cursor tool, the rectangle editor, a pick or a table pick runs or the
-// cross-hair was released by a button down.
-bool vurGraphToolsBusy();
-// Ends the cross-hair tool (WM_KEYDOWN before painting and on activation
-// changes, WM_RBUTTONDOWN before the context menu). The read-out then goes
-// back to the window's idle text (vurShowReadout(nullptr)).
-void vurEndCrosshair(UINT message);
+// The view's mouse messages, the cross-hair's end and the busy test are
+// the calls of view_state.h (vurViewMouse, vurToolMouse, vurEndCrosshair,
+// vurToolBusy).
 // The cross-hair is shown while the mouse moves over the plot (the window
 // turns it on and off).
 void vurEnableCrosshair(DWORD on);
