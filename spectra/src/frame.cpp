@@ -107,7 +107,6 @@ int CVurFrm::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     m_statusBar.SetPaneInfo(0, 1, SBPS_STRETCH, 0);
     m_statusBar.SetPaneText(0, "");
-    vurEnableCrosshair(1);
     return 0;
 }
 
@@ -124,7 +123,7 @@ void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
 }
 
 BOOL CVurFrm::OnNcActivate(BOOL active) {
-    vurEndCrosshair(WM_KEYDOWN);
+    vurEndCrosshair();
     if (active) vurInvalidateGraph(16);
     spectra_frame::g_graphWindowActive = vurTableExists() ? active : 0;
     return CZylMDI::OnNcActivate(active);

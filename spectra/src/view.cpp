@@ -76,7 +76,7 @@ void CVurView::OnDestroy() {
 BOOL CVurView::OnEraseBkgnd(CDC*) { return BOOL(Default()); }
 
 void CVurView::OnDraw(CDC* dc) {
-    vurEndCrosshair(WM_KEYDOWN);
+    vurEndCrosshair();
     RECT client{};
     GetClientRect(&client);
     vurDrawSpectrum(0, dc->m_hDC, &client, 0, 0, 1, 0, 0);
@@ -104,7 +104,7 @@ void CVurView::OnInitialUpdate() {
 }
 
 void CVurView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
-    vurEndCrosshair(WM_KEYDOWN);
+    vurEndCrosshair();
     if (activate) vurInvalidateGraph(16);
     CView::OnActivateView(activate, activated, deactivated);
 }
@@ -165,7 +165,7 @@ void CVurView::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
 }
 
 void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    vurEndCrosshair(WM_KEYDOWN);
+    vurEndCrosshair();
     const ViewState& state = vurViewState();
     switch (key) {
     case VK_PRIOR:
@@ -193,8 +193,10 @@ void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CVurView::OnContextMenu(CWnd*, CPoint point) {
     if (tagSPCSLOT* s = spectra_view::usedActiveSlot()) {
-        if (vurGraphToolsBusy()) return;
-        vurEndCrosshair(WM_RBUTTONDOWN);
+        if (vurToolBusy()) return;
+        CPoint client = point;
+        ScreenToClient(&client);
+        vurToolMouse(WM_RBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));
     }
     HOSATrackMenu(spectra_view::kContextMenu, nullptr, point.x, point.y, 0, 0, 0x4000);
 }
@@ -228,7 +230,7 @@ LRESULT CVurView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        if (vurGraphMouse(message, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) == 0) return 0;
+        if (vurViewMouse(message, wParam, lParam) == 0) return 0;
         break;
     default: break;
     }
