@@ -20,6 +20,7 @@
 #include "hosa/hosa.h"
 #include "hosa/module_calls.h"
 #include "info_sheet.h"
+#include "renderer.h"
 #include "selection.h"
 #include "shell.h"
 #include "slots.h"
@@ -161,6 +162,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     namespace sm = spectra_module;
     spectra::ModuleState& m = spectra::module();
     m.instance = instance;
+    vurResetGraphState();
     sm::g_funcs = menuSetHook(MH_REGISTERFUNCS, &sm::onRegisterFuncs);
     sm::g_ui = menuSetHook(MH_REGISTERUI, &sm::onRegisterUI);
     sm::g_labels = menuSetHook(MH_STORELABELS, &sm::onStoreLabels);
