@@ -121,35 +121,3 @@ DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY) {
     tbSetList(TBTYPE_GRAPH, static_cast<BYTE>(index + 1), TBPROP_REFRESH, 0, 1);
     return 1;
 }
-
-DWORD vurAddLabel(WORD number, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
-                  DWORD, double x, double y, double anchor) {
-    const WORD index = number == 0 ? vurActiveIndex() : static_cast<WORD>(number - 1);
-    tagSPCSLOT* s = vurSlot(index);
-    if (!s || !s->inUse || !text) return 0;
-    tagSPCLABEL label{};
-    const bool absolute = absoluteX && absoluteY;
-    if (absolute) {
-        const LONG ax = vurTruncate(x), ay = vurTruncate(y);
-        if (ax < -2000 || ax > 10500 || ay < -1500 || ay > 11000) return 0;
-        label.flags = SPCLABEL_ABSOLUTE;
-        label.absoluteX = ax;
-        label.absoluteY = ay;
-    } else {
-        const LONG channel = vurXToChannel(s->header, anchor);
-        if (channel < 0 || channel >= static_cast<LONG>(s->header.channels)) return 0;
-        label.anchor = channel;
-        label.xOffset = (line & 1) ? static_cast<LONG>((vurXToChannel(s->header, x) - channel) * 10000LL /
-                                                       static_cast<LONG>(s->header.channels))
-                                   : vurTruncate(x);
-        label.yPosition = vurTruncate(y);
-        if (line & 1) label.flags |= SPCLABEL_OPTION2;
-    }
-    if (centred & 1) label.flags |= SPCLABEL_OPTION1;
-    label.id = vurNextLabelID(s->labels);
-    vurCopyText(label.text, text);
-    s->labels.push_back(label);
-    s->header.labelCount = static_cast<WORD>(s->labels.size());
-    if (index == vurActiveIndex()) vurInvalidateGraph(16);
-    return label.id;
-}

@@ -61,9 +61,6 @@ POINT vurLogicalToView(POINT logical);
 
 // The displayed channels of a slot (0 the active one) from two x values.
 DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY);
-// A label anchored at the x value `anchor` (see the label rules).
-DWORD vurAddLabel(WORD number, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
-                  DWORD ignored, double x, double y, double anchor);
 
 // Picks. A position: the channel under the mouse when the left button goes
 // up, its x in *x; 0 (and *x unchanged) when aborted. With `limited` the

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "label_commands.h"
 #include "document.h"
 #include "gallery_tab.h"
 #include "helpers.h"
@@ -74,10 +75,12 @@ const tagHOSAFUNC kCommands[] = {
     {7518, 31018, 0x1001000, 5051, kTag, &smooth<6>},
     {7519, 31019, 0x1001000, 5054, kTag, &vurCmdEdgeStripping},
     {7520, 31020, 0x1001000, 5057, kTag, &measure<7>},
+    {7521, 31021, 0x1001010, 5060, kTag, &vurCmdAddLabel},
     {7522, 31022, 0x1001000, 5063, kTag, &vurCmdSpectrumToSheet},
     {7523, 31023, 0x1001000, 5066, kTag, &vurCmdZeroLoss},
     {7524, 31024, 0x1001000, 5069, kTag, &vurCalibrateTwoPoints},
     {7525, 31025, 0x1001000, 5072, kTag, &vurLinearCorrection},
+    {7526, 31026, 0x1009008, 5075, kTag, &vurCmdOverlays},
     {7527, 31027, 0x1001000, 5078, kTag, &smooth<2>},
     {7528, 31028, 0x1001000, 5081, kTag, &smooth<3>},
     {7529, 31029, 0x1001000, 5084, kTag, &smooth<4>},
@@ -96,6 +99,7 @@ const tagHOSAFUNC kCommands[] = {
     {7542, 31042, 0x1001000, 5123, kTag, &vurCmdFourierTransform},
     {7543, 31043, 0x1001200, 5126, kTag, &vurCmdToggleProtection},
     {7544, 31044, 0x1009200, 5129, kTag, &vurCmdDeleteSelected},
+    {7545, 31045, 0x1001008, 5132, kTag, &vurCmdEditLabels},
     {7546, 31051, 0x1001008, 5135, kTag, &vurCmdSheetToSpectrum},
     {7547, 31052, 0x1001000, 5138, kTag, &oneOperand1},
     {7548, 31053, 0x1001000, 5141, kTag, &oneOperand2},
@@ -121,7 +125,11 @@ const tagHOSAFUNC kCommands[] = {
     {7569, 31076, 0x1001000, 5183, kTag, &profile<2>},
     {7570, 31077, 0x1001000, 5204, kTag, &profile<3>},
     {7571, 31077, 0x1001000, 5207, kTag, &profile<4>},
+    {7572, 31078, 0x1001000, 5210, kTag, &vurCmdDeleteAllLabels},
     {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
+    {7575, 31082, 0x1001008, 5219, kTag, &vurCmdAddEnergyPosition},
+    {7576, 31083, 0x1001008, 5222, kTag, &vurCmdEditEnergyPositions},
+    {7577, 31084, 0x1001000, 5225, kTag, &vurCmdCopyLabels},
     {7579, 31086, 0x1001000, 5231, kTag, &vurCmdAutoDeconvolution},
     {7580, 31087, 0x1001000, 5258, kTag, &measure<8>},
     {7583, 31090, 0x1001080, 5246, kTag, &vurHistogram},

@@ -130,4 +130,16 @@ DWORD vurDeconvolution(WORD source, WORD target);
 // values then set.
 DWORD vurDefineEdgeStripPara(double* lower, double* upper, DWORD* mode, double* a, double* b);
 
+// ---- labels (slot 0: the active spectrum; 0 for an invalid slot, index,
+// place or channel). Texts hold at most 99 characters and the NUL.
+DWORD vurGetLabelCount(WORD slot, WORD* count);
+DWORD vurGetLabelData(WORD slot, WORD index, char* text, DWORD* absoluteX, DWORD* absoluteY, DWORD* centred,
+                      DWORD* line, DWORD* anchored, double* x, double* y, double* anchorX);
+// Flags: bit 0 absolute, bit 1 centred, bit 2 line, bit 3 arrow.
+INT vurGetLabelDataEx(WORD slot, WORD index, char* text, DWORD* flags, LONG* x, LONG* y, LONG* anchor);
+DWORD vurAddLabel(WORD slot, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
+                  DWORD ignored, double x, double y, double anchorX);
+DWORD vurAddLabelEx(WORD slot, const char* text, BYTE flags, LONG x, LONG y, LONG anchor, DWORD* id);
+INT vurDeleteLabelByID(WORD slot, DWORD id);
+
 }  // extern "C"
