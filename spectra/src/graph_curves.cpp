@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "graph_paint.h"
 #include "graph_steps.h"
@@ -17,23 +16,6 @@
 namespace spectra_renderer {
 
 namespace {
-
-// The factor marker's fields as the slot keeps them: channel, factor and
-// the step point the renderer writes.
-LONG markerChannel(const tagSPCMARKER& m) { return static_cast<LONG>(m.kind); }
-
-double markerFactor(const tagSPCMARKER& m) {
-    double f = 1;
-    std::memcpy(&f, m.words, sizeof f);
-    return f;
-}
-
-void setStepPoint(tagSPCMARKER& m, POINT p) {
-    m.words[2] = static_cast<DWORD>(p.x);
-    m.words[3] = static_cast<DWORD>(p.y);
-}
-
-POINT stepPoint(const tagSPCMARKER& m) { return POINT{static_cast<LONG>(m.words[2]), static_cast<LONG>(m.words[3])}; }
 
 // A coordinate in 0..10000 rounded; what is not a number counts as 0.
 LONG clampedPlot(double v) {
@@ -81,7 +63,7 @@ LONG channelX(const tagSPCSLOT& s, LONG channel) { return vurChannelToLogX(s, ch
 // channel lies after the first displayed channel.
 size_t firstTakingPart(const tagSPCSLOT& s) {
     size_t i = 0;
-    while (i < s.markers.size() && markerChannel(s.markers[i]) <= s.first) ++i;
+    while (i < s.markers.size() && s.markers[i].channel <= s.first) ++i;
     return i;
 }
 
@@ -152,10 +134,11 @@ size_t computeCurve(tagSPCSLOT& s, CurveSpan& span) {
         const double t = logX ? std::log10(vurChannelToX(s.header, c) / xFirst) : c - first;
         const LONG x = (xSpan > 0 ? matRoundD(t * 10000 / xSpan) : 0) + g.offset.x;
         const double value = s.values[static_cast<size_t>(c)];
-        for (; marker < s.markers.size() && markerChannel(s.markers[marker]) <= c; ++marker) {
+        for (; marker < s.markers.size() && s.markers[marker].channel <= c; ++marker) {
             tagSPCMARKER& m = s.markers[marker];
-            setStepPoint(m, POINT{x, clampedPlot(plotY(a, value * factor)) + g.offset.y});
-            factor *= markerFactor(m);
+            m.logicalX = x;
+            m.logicalY = clampedPlot(plotY(a, value * factor)) + g.offset.y;
+            factor *= m.factor;
         }
         s.drawing[n] = POINT{x, clampedPlot(plotY(a, value * factor)) + g.offset.y};
     }
@@ -216,11 +199,11 @@ void drawMainCurve(HDC dc, tagSPCSLOT& s, const CurveSpan& span, size_t count) {
         size_t start = 0;
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColour = SetTextColor(dc, kStepTextColour);
-        for (size_t i = firstTakingPart(s); i < s.markers.size() && markerChannel(s.markers[i]) < span.last; ++i) {
+        for (size_t i = firstTakingPart(s); i < s.markers.size() && s.markers[i].channel < span.last; ++i) {
             const tagSPCMARKER& m = s.markers[i];
-            if (markerChannel(m) <= span.first) continue;
-            const size_t at = static_cast<size_t>(markerChannel(m) - span.first);
-            const POINT before = points[at - 1], here = points[at], step = stepPoint(m);
+            if (m.channel <= span.first) continue;
+            const size_t at = static_cast<size_t>(m.channel - span.first);
+            const POINT before = points[at - 1], here = points[at], step{m.logicalX, m.logicalY};
             if (before.y == here.y) continue;
             vurPolyline(dc, points + start, static_cast<int>(at - start));
             line(dc, before.x, before.y, step.x, step.y);
@@ -228,7 +211,7 @@ void drawMainCurve(HDC dc, tagSPCSLOT& s, const CurveSpan& span, size_t count) {
                 PenScope dotted(dc, PS_DOT, 1, kCurveColour);
                 line(dc, step.x, step.y, here.x, here.y);
             }
-            drawFactorText(dc, markerFactor(m), step, here.y);
+            drawFactorText(dc, m.factor, step, here.y);
             start = at;
         }
         SetTextColor(dc, oldColour);
