@@ -4,6 +4,7 @@
 // operand roles, copy by dragging, information, selection clicks).
 #include <afx/gdi.h>
 #include <afx/mdi.h>
+#include <afx/winapp.h>
 #include <afx/wnd.h>
 
 #include <cstdio>

@@ -20,7 +20,6 @@ namespace spectra_graph_tools {
 
 struct Overlays {
     LONG lastLogX = 0;
-    LONG tracking = -1;
     DWORD pickMode = 0;
     DWORD measuringMode = 0;
     HPEN black = nullptr;
@@ -30,12 +29,6 @@ struct Overlays {
 Overlays& overlays() {
     static auto* o = new Overlays;
     return *o;
-}
-
-void vertical(HDC dc, POINT o, LONG x) {
-    if (x < 0 || x > 10000) return;
-    MoveToEx(dc, o.x + x, o.y, nullptr);
-    LineTo(dc, o.x + x, o.y + 10000);
 }
 
 }  // namespace spectra_graph_tools
@@ -53,19 +46,6 @@ HPEN vurBluePen() {
     auto& o = spectra_graph_tools::overlays();
     if (!o.blue) o.blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
     return o.blue;
-}
-
-void vurSetTrackingLine(LONG logicalX) {
-    spectra_graph_tools::overlays().tracking = logicalX;
-    vurInvalidateGraph(0);
-}
-
-void vurDrawWorkOverlays(HDC dc, tagSPCSLOT&, POINT origin) {
-    const LONG tracking = spectra_graph_tools::overlays().tracking;
-    if (tracking < 0) return;
-    HGDIOBJ oldPen = SelectObject(dc, vurBlackPen());
-    spectra_graph_tools::vertical(dc, origin, tracking);
-    SelectObject(dc, oldPen);
 }
 
 LONG vurXToLogX(const tagSPCSLOT& s, double x) {
@@ -98,26 +78,4 @@ POINT vurLogicalToView(POINT logical) {
     return {matRoundD((logical.x + 2000) * w / kGraphSpan), matRoundD((11000 - logical.y) * h / kGraphSpan)};
 }
 
-DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY) {
-    const WORD index = number == 0 ? vurActiveIndex() : static_cast<WORD>(number - 1);
-    if (number > vurSlotCount()) return 0;
-    tagSPCSLOT* s = vurSlot(index);
-    if (!s || !s->inUse || s->header.channels == 0) return 0;
-    const LONG channels = static_cast<LONG>(s->header.channels);
-    LONG first = vurXToChannel(s->header, xFrom);
-    if (first < 0 || first >= channels - 1) first = 0;
-    LONG last = vurXToChannel(s->header, xTo);
-    if (last <= first) last = first + 1;
-    if (last > channels - 1) last = channels - 1;
-    s->first = first;
-    s->last = last;
-    s->count = static_cast<DWORD>(last - first + 1);
-    if (fitY)
-        vurAutoScaleY(s);
-    else {
-        vurCalcTicks(*s, 1);
-        if (index == vurActiveIndex()) vurInvalidateGraph(1);
-    }
-    tbSetList(TBTYPE_GRAPH, static_cast<BYTE>(index + 1), TBPROP_REFRESH, 0, 1);
-    return 1;
 }

@@ -13,6 +13,7 @@
 #include "label_commands.h"
 #include "document.h"
 #include "gallery_tab.h"
+#include "graph_tools.h"
 #include "helpers.h"
 #include "history.h"
 #include "hosa/commands.h"
@@ -196,6 +197,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     vurAddGalleryTab();
     vurInfoPagesInit();
     vurHistoryInit();
+    vurCursorInfoInit();
     m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));
     const DWORD one = 1;
     tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
@@ -210,6 +212,7 @@ void vurModuleExit() {
         if (*hook) menuRemoveHook(*hook);
         *hook = nullptr;
     }
+    vurCursorInfoExit();
     vurHistoryExit();
     vurInfoPagesExit();
     if (m.table) {

@@ -92,7 +92,6 @@ void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool activeSlot) {
     drawMainCurve(dc, s, span, count);
     // The work items belong to the active slot's commands and tools.
     if (tools && activeSlot) drawWorkItems(dc, s);
-    if (activeSlot) vurDrawWorkOverlays(dc, s, g.offset);
     if (plain) drawLabels(dc, s);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -258,8 +257,6 @@ BOOL vurInvalidateGraph(WORD part) {
     }
     return ::UpdateWindow(view->m_hWnd);
 }
-
-void vurRebindCursorInfo() {}
 
 HBITMAP vurGetBitmap(HWND window, WORD number, INT* width, INT* height) {
     if (!vurTableExists() || number == 0 || number > vurSlotCount() + 1 || !width || !height) return nullptr;

@@ -49,6 +49,10 @@ class CPropertySheet;
 // to the sheet, without it removes and deletes it.
 typedef BOOL (*VURINFOPAGEPROC)(CPropertySheet* sheet, BOOL create);
 
+// A read-out callback: text for the x value and value under the mouse
+// (at most 255 characters); nonzero when it wrote text.
+typedef DWORD (*SPCCURSORINFOPROC)(double x, double y, char* text);
+
 extern "C" {
 
 // ---- module
@@ -141,5 +145,20 @@ DWORD vurAddLabel(WORD slot, const char* text, DWORD absoluteX, DWORD absoluteY,
                   DWORD ignored, double x, double y, double anchorX);
 DWORD vurAddLabelEx(WORD slot, const char* text, BYTE flags, LONG x, LONG y, LONG anchor, DWORD* id);
 INT vurDeleteLabelByID(WORD slot, DWORD id);
+// ---- axis scaling and stored views
+// The displayed channels of a slot from two x values (y fitted to them
+// with `fitY`).
+DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY);
+DWORD vurScaleY(WORD number, double yMinimum, double yMaximum);
+DWORD vurStoreView(WORD number);
+DWORD vurRestoreView(WORD number);
+DWORD vurResetView(WORD number);
+
+// ---- cursor read-outs
+// Adds text to the graph's read-out of spectra whose read-out key is the
+// name: the callback gets the x value and the value and writes its text,
+// answering nonzero when it wrote some.
+DWORD vurRegisterCursorInfo(const char* name, SPCCURSORINFOPROC callback);
+DWORD vurUnregisterCursorInfo(const char* name);
 
 }  // extern "C"
