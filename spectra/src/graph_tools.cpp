@@ -77,5 +77,3 @@ POINT vurLogicalToView(POINT logical) {
     const double w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, r.bottom - r.top);
     return {matRoundD((logical.x + 2000) * w / kGraphSpan), matRoundD((11000 - logical.y) * h / kGraphSpan)};
 }
-
-}

@@ -42,7 +42,8 @@ void drawLabel(HDC dc, tagSPCSLOT& s, tagSPCLABEL& l) {
     const SIZE size = textSize(dc, SPCFONT_AXIS, text);
     if (l.flags & SPCLABEL_CENTRED) at.x -= size.cx / 2;
     const RECT box{at.x, at.y, at.x + size.cx, at.y - size.cy};
-    l.textRect = box;
+    // Kept in plot coordinates: the label dialog reads it against the view.
+    l.textRect = RECT{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
     const int saved = SaveDC(dc);
     if (anchored) IntersectClipRect(dc, o.x, o.y + 10000, o.x + 10000, o.y);
     drawText(dc, SPCFONT_AXIS, at.x, at.y, TA_LEFT | TA_TOP, text);
@@ -76,8 +77,8 @@ void drawArrow(HDC dc, POINT text, POINT curve) {
         const double x = shape[i].x * length / 150, y = shape[i].y * 10000.0 / 1500;
         points[i] = POINT{text.x + matRoundD(x * c - y * s), text.y + matRoundD(x * s + y * c)};
     }
-    PenScope pen(dc, PS_SOLID, 1, SPCLABEL_ARROWColour);
-    HBRUSH brush = CreateSolidBrush(SPCLABEL_ARROWColour);
+    PenScope pen(dc, PS_SOLID, 1, kArrowColour);
+    HBRUSH brush = CreateSolidBrush(kArrowColour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     Polygon(dc, points, 8);
     SelectObject(dc, oldBrush);

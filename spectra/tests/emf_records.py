@@ -11,7 +11,7 @@ One line per record:
   polyline PEN STYLE N x y ...
   polygon PEN BRUSH N x y ...
   text COLOUR ESCAPEMENT HEIGHT X Y WIDTH TEXT
-Colours as RRGGBB; X Y the text's baseline start; HEIGHT and WIDTH in
+Colours as RRGGBB ("none" for no pen); X Y the text's baseline start; HEIGHT and WIDTH in
 logical units of y and x.
 """
 import struct
@@ -20,6 +20,7 @@ import sys
 SPAN = 12500.0
 OFFSET_X, OFFSET_Y = 2000.0, 1500.0
 STOCK_BLACK_PEN = 0x80000007
+STOCK_NULL_PEN = 0x80000008
 
 
 def colour(ref):
@@ -62,6 +63,8 @@ def main(path):
             (handle,) = struct.unpack_from("<I", data, body)
             if handle == STOCK_BLACK_PEN:
                 pen = ("000000", 0)
+            elif handle == STOCK_NULL_PEN:
+                pen = ("none", 0)
             elif handle & 0x80000000:
                 pass
             elif handle in objects:

@@ -385,6 +385,108 @@ TEST_F(GraphRender, ModelWorkGuideAndMarkerLines) {
     EXPECT_NEAR(guides[1].points[1].x, 7000, kNear);
 }
 
+TEST_F(GraphRender, FactorStepsWithTheirFactor) {
+    std::vector<double> values(40, 10.0);
+    // From channel 30 on a fifth of the value times five: the same height.
+    std::fill(values.begin() + 30, values.end(), 2.0);
+    tagSPCSLOT& s = spectrum(values, 0, 1, 0, 40, 5, 10);
+    s.markers = {{20, 20.0, 2.0, 0, 0}, {30, 30.0, 5.0, 0, 0}};
+    const auto records = render();
+    const double x20 = std::round(20 * 10000 / 39.0);
+    const auto solid = polylines(records, "FF0000");
+    ASSERT_EQ(solid.size(), 3u) << "up to the step, the step, the rest";
+    EXPECT_EQ(solid[0].points.size(), 20u);
+    ASSERT_EQ(solid[1].points.size(), 2u);
+    EXPECT_NEAR(solid[1].points[1].x, x20, kNear);
+    EXPECT_NEAR(solid[1].points[1].y, 2500, kNear) << "the step point: the value with the factor before";
+    EXPECT_EQ(solid[2].points.size(), 20u);
+    EXPECT_NEAR(solid[2].points[0].y, 5000, kNear) << "twice the value from the marker on";
+    EXPECT_EQ(s.markers[0].logicalX, static_cast<LONG>(x20) + 2000) << "kept in the marker (metafile layout)";
+    const auto dotted = polylines(records, "FF0000", PS_DOT);
+    ASSERT_EQ(dotted.size(), 1u) << "the second marker's step does not change y";
+    EXPECT_NEAR(dotted[0].points[0].y, 2500, kNear);
+    EXPECT_NEAR(dotted[0].points[1].y, 5000, kNear);
+    std::vector<Record> factors;
+    for (const Record& r : texts(records))
+        if (r.pen == "0000FF") factors.push_back(r);
+    ASSERT_EQ(factors.size(), 1u);
+    EXPECT_EQ(factors[0].text, "2 x");
+    EXPECT_NEAR(factors[0].at.x + factors[0].width / 2, x20, 30) << "centred on the step";
+    EXPECT_NEAR(factors[0].at.y, 3750, factors[0].height) << "between the two y values";
+}
+
+TEST_F(GraphRender, LabelsWithLinesAndArrows) {
+    tagSPCSLOT& s = spectrum(std::vector<double>(21, 50.0), 0, 1, 0, 100, 5, 20);
+    auto label = [](const char* text, WORD flags, LONG anchor, LONG x, LONG y) {
+        tagSPCLABEL l{};
+        l.flags = flags;
+        l.anchor = anchor;
+        if (flags & SPCLABEL_ABSOLUTE) {
+            l.absoluteX = x;
+            l.absoluteY = y;
+        } else {
+            l.xOffset = x;
+            l.yPosition = y;
+        }
+        std::snprintf(l.text, sizeof l.text, "%s", text);
+        return l;
+    };
+    s.labels = {label("Anchor", 0, 10, 200, 1000),
+                label("Absolute", SPCLABEL_ABSOLUTE, 0, 3000, 8000),
+                label("Hidden", SPCLABEL_HIDDEN, 10, 0, 1000),
+                label("Line", SPCLABEL_LINE | SPCLABEL_CENTRED, 4, 0, 2000),
+                label("Arrow", SPCLABEL_ARROW | SPCLABEL_CENTRED, 16, 0, -2000)};
+    auto records = render();
+    const auto find = [&](const std::string& wanted) -> std::optional<Record> {
+        for (const Record& r : texts(records))
+            if (r.text == wanted) return r;
+        return std::nullopt;
+    };
+    const auto anchored = find("Anchor");
+    ASSERT_TRUE(anchored);
+    EXPECT_NEAR(anchored->at.x, 5200, kNear) << "the anchor's x and the offset";
+    EXPECT_LT(anchored->at.y, 6000) << "the text hangs from 1000 above the curve";
+    EXPECT_GT(anchored->at.y, 6000 - anchored->height);
+    EXPECT_NEAR(s.labels[0].textRect.left, 5200, 1);
+    EXPECT_EQ(s.labels[0].textRect.top, 6000) << "the measured rectangle kept in the record";
+    const auto absolute = find("Absolute");
+    ASSERT_TRUE(absolute);
+    EXPECT_NEAR(absolute->at.x, 3000, kNear);
+    EXPECT_FALSE(find("Hidden"));
+
+    const auto line = find("Line");
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->at.x + line->width / 2, 2000, 30) << "centred";
+    bool toText = false;
+    for (const Record& r : polylines(records, "000000"))
+        toText |= r.points.size() == 2 && std::fabs(r.points[0].x - 2000) < kNear &&
+                  std::fabs(r.points[0].y - 5000) < kNear && std::fabs(r.points[1].x - 2000) < 30 &&
+                  r.points[1].y < 7000 && r.points[1].y > 7000 - 2 * line->height;
+    EXPECT_TRUE(toText) << "from the curve to the middle of the text's bottom edge";
+
+    std::vector<Record> arrows;
+    for (const Record& r : records)
+        if (r.kind == "polygon" && r.brush == "808080") arrows.push_back(r);
+    ASSERT_EQ(arrows.size(), 1u) << "filled grey";
+    ASSERT_GE(arrows[0].points.size(), 8u);
+    const auto outline = polylines(records, "808080");
+    ASSERT_EQ(outline.size(), 1u) << "outlined grey";
+    EXPECT_EQ(outline[0].points.size(), 9u) << "8 points, closed";
+    EXPECT_NEAR(arrows[0].points[4].x, 8000, kNear) << "the tip on the curve";
+    EXPECT_NEAR(arrows[0].points[4].y, 5000, kNear);
+    EXPECT_NEAR(arrows[0].points[0].y, 3000 + 20 * 2000 / 150.0, kNear) << "from the text's top edge";
+    EXPECT_NEAR(arrows[0].points[1].x, 8000 + 5 * 10000 / 1500.0, kNear) << "half-widths of 5 scaled by 10000/1500";
+
+    // Zoomed to channels 0..9: the anchored labels beyond the view are left out.
+    s.last = 9;
+    s.count = 10;
+    records = render();
+    EXPECT_FALSE(find("Anchor"));
+    EXPECT_FALSE(find("Arrow"));
+    EXPECT_TRUE(find("Line"));
+    EXPECT_TRUE(find("Absolute"));
+}
+
 TEST_F(GraphRender, LongCurvesInOnePieceOrInPieces) {
     std::vector<double> values(20000);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 100);
