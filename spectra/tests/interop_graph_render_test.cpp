@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
+#include "files.h"
 #include "module.h"
 #include "renderer.h"
 #include "slots.h"
@@ -485,6 +487,39 @@ TEST_F(GraphRender, LabelsWithLinesAndArrows) {
     EXPECT_FALSE(find("Arrow"));
     EXPECT_TRUE(find("Line"));
     EXPECT_TRUE(find("Absolute"));
+}
+
+TEST_F(GraphRender, WindowsMetafileExportTurnsTheYTitleUpwards) {
+    std::vector<double> values(50, 10.0);
+    ASSERT_TRUE(vurSetSpectrum(1, 0, 0, 1, 50, "Title", "eV", "counts", "Energy", "Intensity", values.data()));
+    const auto title = [](const std::vector<Record>& records) -> std::optional<Record> {
+        for (const Record& r : records)
+            if (r.kind == "text" && r.text == "Intensity") return r;
+        return std::nullopt;
+    };
+    const auto drawn = title(render());
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->style, -900) << "downwards (2700) in the graph's own metafiles";
+    EXPECT_NEAR(drawn->at.x, -1900, drawn->height) << "about 1900 left of the plot";
+
+    const std::string wmf = path("graph.wmf"), svg = path("graph.svg");
+    ASSERT_TRUE(save(vurExportWmf, wmf, 1));
+    const auto converted = orvtest::runTool("wmf2svg", {"-o", svg, wmf});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    // The text element of the title and the angle it is turned by.
+    const auto read = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import math, re, sys\nimport xml.etree.ElementTree as ET\n"
+         "for e in ET.parse(sys.argv[1]).iter():\n"
+         "    if e.tag.endswith('text') and ''.join(e.itertext()).strip() == 'Intensity':\n"
+         "        a, b = map(float, re.search(r'matrix\\(\\s*(\\S+)\\s+(\\S+)', e.get('transform')).groups())\n"
+         "        print(math.degrees(math.atan2(b, a)))\n",
+         svg});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    ASSERT_FALSE(read.out.empty()) << "the y title in the SVG";
+    const double angle = std::fmod(std::strtod(read.out.c_str(), nullptr) + 360, 360);
+    EXPECT_NEAR(angle, 270, 0.5) << "upwards: turned a quarter counter-clockwise on the page (" << read.out << ")";
 }
 
 TEST_F(GraphRender, LongCurvesInOnePieceOrInPieces) {
