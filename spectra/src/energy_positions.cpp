@@ -222,6 +222,8 @@ tagSPCSLOT* writableActive() {
 
 }  // namespace
 
+LONG& vurEnergyChannel() { return g_channel; }
+
 LRESULT CALLBACK vurCmdAddEnergyPosition(tagHOSACMD* command) {
     tagSPCSLOT* s = writableActive();
     if (vurIsStateQuery(command)) return vurStateAnswer(s != nullptr);

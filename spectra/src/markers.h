@@ -22,6 +22,8 @@ LONG vurFreeChannelLeft(const tagSPCSLOT& slot, LONG channel, LONG skip, LONG fa
 // Replaces the target's markers by the source's that lie in the target's x
 // range, on the target's channels; a source without markers changes nothing.
 void vurCopyMarkers(tagSPCSLOT& target, const tagSPCSLOT& source);
+// The channel where the next new marker goes; kept between the commands.
+LONG& vurEnergyChannel();
 // The product of the factors of the markers above the first displayed
 // channel up to `channel`; 1.0 without markers.
 double vurMarkerFactorAt(const tagSPCSLOT& slot, LONG channel);
