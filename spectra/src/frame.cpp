@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "document.h"
+#include "graph_tools.h"
 #include "helpers.h"
 #include "hosa/bars.h"
 #include "hosa/commands.h"

@@ -2,6 +2,7 @@
 // command table rows have the window as handler): zooming and scaling
 // through the graph tools, the cursor lines, the displayed-range and
 // automatic y scaling switches and the overlay adjust mode.
+#include "graph_tools.h"
 #include "hosa/commands.h"
 #include "shell.h"
 #include "slots.h"
@@ -22,23 +23,32 @@ void refreshItem() { vurRefreshItem(static_cast<WORD>(vurActiveIndex() + 1)); }
 
 }  // namespace spectra_frame_commands
 
-void CVurFrm::OnZoomXIn() {}
+void CVurFrm::OnZoomXIn() { vurZoomInX(); }
 
-void CVurFrm::OnZoomXOut() {}
+void CVurFrm::OnZoomXOut() { vurZoomOutX(); }
 
-void CVurFrm::OnZoomYIn() {}
+void CVurFrm::OnZoomYIn() { vurZoomInY(); }
 
-void CVurFrm::OnZoomYOut() {}
+void CVurFrm::OnZoomYOut() { vurZoomOutY(); }
 
-void CVurFrm::OnFullView() { spectra_frame_commands::refreshItem(); }
+void CVurFrm::OnFullView() {
+    vurFullView();
+    spectra_frame_commands::refreshItem();
+}
 
-void CVurFrm::OnLogX() { spectra_frame_commands::refreshItem(); }
+void CVurFrm::OnLogX() {
+    vurToggleLogX();
+    spectra_frame_commands::refreshItem();
+}
 
-void CVurFrm::OnLogY() { spectra_frame_commands::refreshItem(); }
+void CVurFrm::OnLogY() {
+    vurToggleLogY();
+    spectra_frame_commands::refreshItem();
+}
 
-void CVurFrm::OnFitOverlay() {}
+void CVurFrm::OnFitOverlay() { vurFitOverlayY(); }
 
-void CVurFrm::OnScaleDialog() {}
+void CVurFrm::OnScaleDialog() { vurScaleDialog(); }
 
 void CVurFrm::OnXCursors() {
     namespace fc = spectra_frame_commands;
@@ -68,12 +78,7 @@ void CVurFrm::OnYCursors() {
     vurInvalidateGraph(16);
 }
 
-void CVurFrm::OnAutoScaleYOnce() {
-    if (tagSPCSLOT* s = spectra_frame_commands::usedActiveSlot()) {
-        vurAutoScaleY(s);
-        spectra_frame_commands::refreshItem();
-    }
-}
+void CVurFrm::OnAutoScaleYOnce() { vurAutoScaleActive(); }
 
 void CVurFrm::OnUseDisplayedRange() {
     tagSPCSLOT* s = vurActiveSlot();
@@ -93,15 +98,10 @@ void CVurFrm::OnOverlayAdjust() {
 }
 
 void CVurFrm::OnAutoScaleY() {
-    tagSPCSLOT* s = vurActiveSlot();
-    if (!s) return;
-    s->yFollowsView = s->yFollowsView ? 0 : 1;
+    vurToggleAutoScaleY();
     vurEnableViewCommands(true);
-    HOSACheckCommand(spectra_frame_commands::kAutoScaleY, s->yFollowsView != 0);
-    if (s->yFollowsView) {
-        vurAutoScaleY(s);
-        spectra_frame_commands::refreshItem();
-    }
+    if (const tagSPCSLOT* s = vurActiveSlot())
+        HOSACheckCommand(spectra_frame_commands::kAutoScaleY, s->yFollowsView != 0);
 }
 
 void CVurFrm::OnUpdateOverlayBox(CCmdUI* ui) {

@@ -149,9 +149,8 @@ void drawCursors(HDC dc, const tagSPCSLOT& s) {
     const POINT o = vurGraphState().offset;
     const LONG xCursors[2] = {s.xCursor1, s.xCursor2};
     const LONG yCursors[2] = {s.yCursor1, s.yCursor2};
-    const COLORREF colours[2] = {kCursor1Colour, kCursor2Colour};
     for (int i = 0; i < 2; ++i) {
-        PenScope pen(dc, PS_SOLID, 1, colours[i]);
+        PenScope pen(dc, i == 0 ? PEN_CURSOR1 : PEN_CURSOR2);
         if (s.xCursorsOn && xCursors[i] >= s.first && xCursors[i] <= s.last) plotHeightLine(dc, channelX(s, xCursors[i]));
         if (s.yCursorsOn && yCursors[i] >= 0 && yCursors[i] <= 10000)
             line(dc, o.x, o.y + yCursors[i], o.x + 10000, o.y + yCursors[i]);
@@ -193,7 +192,7 @@ void drawOverlays(HDC dc, tagSPCSLOT& s) {
 void drawMainCurve(HDC dc, tagSPCSLOT& s, const CurveSpan& span, size_t count) {
     const tagSPCGRAPHSTATE& g = vurGraphState();
     if (count > 0) {
-        PenScope pen(dc, PS_SOLID, 1, kCurveColour);
+        PenScope pen(dc, PEN_CURVE);
         if (!pen.ok()) return;
         const POINT* points = s.drawing.data();
         size_t start = 0;

@@ -48,7 +48,7 @@ void drawLabel(HDC dc, tagSPCSLOT& s, tagSPCLABEL& l) {
     if (anchored) IntersectClipRect(dc, o.x, o.y + 10000, o.x + 10000, o.y);
     drawText(dc, SPCFONT_AXIS, at.x, at.y, TA_LEFT | TA_TOP, text);
     if (l.flags & SPCLABEL_SELECTED) {
-        PenScope dotted(dc, PS_DOT, 1, kFrameColour);
+        PenScope dotted(dc, PEN_DOTTED);
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, box.left, box.top, box.right, box.bottom);
         SelectObject(dc, oldBrush);
@@ -56,7 +56,7 @@ void drawLabel(HDC dc, tagSPCSLOT& s, tagSPCLABEL& l) {
     if (anchored && curve.x >= o.x) {
         const POINT edge = nearerEdge(box, curve);
         if (l.flags & SPCLABEL_LINE) {
-            PenScope frame(dc, PS_SOLID, 1, kFrameColour);
+            PenScope frame(dc, PEN_FRAME);
             line(dc, curve.x, curve.y, edge.x, edge.y);
         } else if (l.flags & SPCLABEL_ARROW) {
             drawArrow(dc, edge, curve);

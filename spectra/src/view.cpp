@@ -6,6 +6,7 @@
 #include <afx/controls.h>
 #include <afx/gdi.h>
 
+#include "graph_tools.h"
 #include "hosa/module_calls.h"
 #include "module.h"
 #include "shell.h"
@@ -50,7 +51,11 @@ HCURSOR moduleCursor(WORD id) { return ::LoadCursor(spectra::resources(), MAKEIN
 
 }  // namespace spectra_view
 
-CVurView::CVurView() { spectra::module().view = this; }
+// One view lives as long as the module: its first initial update is the module's.
+CVurView::CVurView() {
+    spectra::module().view = this;
+    vurViewState() = ViewState{};
+}
 
 CVurView::~CVurView() {
     if (spectra::module().view == this) spectra::module().view = nullptr;
@@ -188,7 +193,7 @@ void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CVurView::OnContextMenu(CWnd*, CPoint point) {
     if (tagSPCSLOT* s = spectra_view::usedActiveSlot()) {
-        if (s->xCursorsOn || s->yCursorsOn || vurToolBusy()) return;
+        if (vurToolBusy()) return;
         CPoint client = point;
         ScreenToClient(&client);
         vurToolMouse(WM_RBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "commands.h"
 #include "files.h"
 #include "module.h"
 #include "renderer.h"
@@ -530,8 +531,12 @@ TEST_F(GraphRender, LongCurvesInOnePieceOrInPieces) {
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_EQ(curves[0].points.size(), 20000u);
 
+    // The module takes the system's answer at its start.
     sysSetWinNTAnswer(FALSE);
-    vurResetGraphState();
+    vurModuleExit();
+    start();
+    activate(1);
+    spectrum(values, 0, 1, 0, 100, 5000, 20);
     curves = polylines(render(), "FF0000");
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].points.size(), 14336u);
