@@ -21,6 +21,7 @@
 #include "shell.h"
 #include "slots.h"
 #include "spectra/spectra.h"
+#include "view_state.h"
 
 namespace {
 
@@ -437,7 +438,7 @@ TEST_F(GraphTools, CrosshairShowsTheValueUnderTheMouse) {
     drainQueue();
     EXPECT_EQ(readout(), "X: 540 eV, Y: 4.00e+02 counts   ");
     EXPECT_TRUE(vurToolRunning());
-    vurEndCrosshair(WM_KEYDOWN);
+    vurEndCrosshair();
     EXPECT_FALSE(vurToolRunning());
     EXPECT_EQ(readout(), "");
     postAt(WM_MOUSEMOVE, {-1500, 5000}, 0);
