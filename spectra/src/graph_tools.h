@@ -57,7 +57,6 @@ LONG vurLastLogX();
 POINT vurViewToLogical(POINT client);
 POINT vurLogicalToView(POINT logical);
 
-
 // Picks. A position: the channel under the mouse when the left button goes
 // up, its x in *x; 0 (and *x unchanged) when aborted. With `limited` the
 // mouse stays on the start's side of the logical x `limit`.

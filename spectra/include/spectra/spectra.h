@@ -145,6 +145,7 @@ DWORD vurAddLabel(WORD slot, const char* text, DWORD absoluteX, DWORD absoluteY,
                   DWORD ignored, double x, double y, double anchorX);
 DWORD vurAddLabelEx(WORD slot, const char* text, BYTE flags, LONG x, LONG y, LONG anchor, DWORD* id);
 INT vurDeleteLabelByID(WORD slot, DWORD id);
+
 // ---- axis scaling and stored views
 // The displayed channels of a slot from two x values (y fitted to them
 // with `fitY`).
