@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "spectra/spectra.h"
+#include "zylbase/preview_description.h"
 
 // Prints one spectrum (0: the active one). Without dialog the default
 // printer is used, otherwise the print dialog asks first. 1 when printed;
@@ -23,6 +24,7 @@ struct tagSPCPREVIEW {
     DWORD documentType;    // 4 for spectra
     DWORD available;       // written 1 by load
     HDC dc;                // to paint into
+    HPREVIEWDESC description;  // the lines beside the preview
 };
 
 // The file-open preview: 0 for a record that is no spectrum's (the caller
