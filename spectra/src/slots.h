@@ -88,5 +88,5 @@ void vurRemoveOverlayRefs(WORD index);
 
 // ---- the window
 // Redraws the graph: 16 all, 1 x strip and plot, 2 y strip and plot, else the plot.
-void vurInvalidateGraph(WORD what);
+BOOL vurInvalidateGraph(WORD what);
 void vurRebindCursorInfo();

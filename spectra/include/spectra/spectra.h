@@ -113,6 +113,12 @@ INT_PTR vurShowInfoSheet(WORD number);
 // (null: the view's client rectangle).
 BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD metafileLayout, DWORD interactive,
                      DWORD noTitle, DWORD ignored);
+// Background model curve 1 or 2 (kind 1 exponential, 2 power law, 3
+// linear; another kind keeps the style) and marker line 1 to 4 (channel,
+// -1 none); other indexes are ignored. With `redraw` the graph is redrawn
+// and the window update's result returned, else 0.
+DWORD vurSetBackground(DWORD index, DWORD kind, double p1, double p2, DWORD shown, DWORD redraw);
+DWORD vurSetMarker(DWORD index, LONG channel, DWORD redraw);
 
 // ---- processing exports
 // The zero-loss calibration of a slot into another (0: the Src and Dest
