@@ -116,10 +116,25 @@ void readRecords(Job& job, const tagSPCSLOT& slot) {
     }
 }
 
-// The graph drawn into a rectangle of a printer's device context.
+// A print font's height for p points: the smaller of the printer's point
+// size and the point size in a graph of that height.
+LONG printFontHeight(int points, int pixelsPerInch, LONG graphHeight) {
+    const long long scaled = 1LL * points * pixelsPerInch * 75000;
+    return static_cast<LONG>(std::min(scaled / 691200, scaled / (360LL * std::max<LONG>(1, graphHeight))));
+}
+
+// The graph drawn into a rectangle of a printer's device context, in the
+// print fonts; the view's fonts are kept.
 void printDrawing(HDC dc, WORD number, const RECT& rect, bool withTitle) {
     const int saved = SaveDC(dc);
+    const int d = GetDeviceCaps(dc, LOGPIXELSY);
+    const LONG gh = rect.bottom - rect.top;
+    const LONG axis = printFontHeight(8, d, gh), title = printFontHeight(10, d, gh);
+    const tagSPCGRAPHFONTS print{{{axis, 0, 0}, {axis, 2700, 2700}, {title, 0, 0}}};
+    tagSPCGRAPHFONTS view{};
+    vurSetGraphFonts(&print, &view);
     vurDrawSpectrum(number, dc, &rect, 1, 0, 1, withTitle ? 0 : 1, 0);
+    vurSetGraphFonts(&view, nullptr);
     RestoreDC(dc, saved);
 }
 
