@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "document.h"
 #include "helpers.h"
@@ -46,8 +47,13 @@ DWORD channelsOf(WORD number) {
 }
 
 // Loads the file into the spare slot through the module's readers, without
-// messages, the file menu off and the base library in preview mode.
+// messages, the file menu off and the base library in preview mode. A file
+// that does not load leaves the spare slot as it was.
 bool loadSpare(const char* path, WORD spareIndex) {
+    tagSPCSLOT* spare = vurSlot(spareIndex);
+    if (!spare) return false;
+    tagSPCSLOT before;
+    std::swap(before, *spare);
     const BOOL fileMenu = menuEnableFileMenu(FALSE);
     const BOOL preview = appSetPreviewMode(TRUE);
     const BOOL warnings = utlEnableWarnings(FALSE);
@@ -63,6 +69,8 @@ bool loadSpare(const char* path, WORD spareIndex) {
     utlEnableWarnings(warnings);
     appSetPreviewMode(preview);
     menuEnableFileMenu(fileMenu);
+    if (!loaded) std::swap(before, *spare);
+    vurClearSlot(before);
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 #include "spectra_fixture.h"
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "info.h"
 #include "orvtest/pdf_pages.h"
 #include "print.h"
+#include "printer_folder.h"
 #include "spectra/spectra.h"
 #include "zylbase/printing.h"
 #include "zylutil/profile.h"
@@ -56,20 +58,6 @@ Paper paperOf(HDC dc) {
 
 class Printing : public SpectraFixture {
 protected:
-    void SetUp() override {
-        SpectraFixture::SetUp();
-        const char* old = std::getenv("TMPDIR");
-        savedTmp = old ? old : "";
-        setenv("TMPDIR", orvtest::tempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (savedTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", savedTmp.c_str(), 1);
-        SpectraFixture::TearDown();
-    }
-
     // Slot 1 with numbers, comment, dates and text, printed in `mode`.
     void prepare(int mode, const char* margins = "") {
         start();
@@ -93,7 +81,7 @@ protected:
         ASSERT_TRUE(vurSetInfo(number, vurString(kind).c_str(), bytes.data(), static_cast<DWORD>(bytes.size())));
     }
 
-    std::string savedTmp;
+    std::unique_ptr<PrinterFolder> folder = std::make_unique<PrinterFolder>();
 };
 
 TEST_F(Printing, InformationModeOneOnAPortraitPage) {
