@@ -162,4 +162,18 @@ DWORD vurResetView(WORD number);
 DWORD vurRegisterCursorInfo(const char* name, SPCCURSORINFOPROC callback);
 DWORD vurUnregisterCursorInfo(const char* name);
 
+// ---- printing and pictures for other windows
+// Draws the slot's graph (0: the active one) into the rectangle of a
+// device context (device units) with the print fonts and without title;
+// the caller owns the device context and its pages. Always 1.
+DWORD vurPrintEx(HDC dc, WORD number, RECT* rect);
+// Paints a small picture of the slot into a dialog item (item id's low
+// word not 0) or into the rectangle given (dialog client coordinates);
+// erase fills the face colour first; flags bit 0 a black frame, bit 1 a
+// grey shadow. The answer of releasing the device context.
+INT vurPaintDlgItem(WORD number, HWND dialog, DWORD itemId, DWORD erase, DWORD flags, RECT* rect);
+// Kept for callers; they have no other effect.
+void vurSetPreviewDestLB(WORD number);
+void vurSetPreviewOKButtonText(char* text);
+
 }  // extern "C"
