@@ -22,8 +22,8 @@ namespace {
 constexpr int kList = 2400, kFactor = 2402, kX = 2408, kDelete = 2405, kDeleteAll = 2406, kPick = 2407, kUnit = 2410;
 
 // The editing state; the channel survives between uses and is where the
-// next new marker goes.
-LONG g_channel = 0;
+// next new marker goes (none before the first use: the middle of the view).
+LONG g_channel = -1;
 double g_x = 0;
 double g_factor = 2;
 LONG g_index = -1;
