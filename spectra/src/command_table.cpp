@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "history.h"
+#include "label_commands.h"
 #include "selection.h"
 
 namespace spectra_registration {
@@ -26,9 +27,6 @@ template <DWORD mode>
 LRESULT CALLBACK measure(tagHOSACMD* c) { return vurMeasure(c, mode); }
 template <int kind>
 LRESULT CALLBACK profile(tagHOSACMD* c) { return vurProfile(c, kind); }
-
-// Commands whose handlers are not built yet answer disabled and do nothing.
-LRESULT CALLBACK notAvailable(tagHOSACMD* c) { return HOSAAsksForState(c) ? HOSASTATE_DISABLED : 0; }
 
 // Null handler: the host routes the command through the window's message maps.
 constexpr HOSACMDPROC kWindow = nullptr;
@@ -56,11 +54,11 @@ const tagHOSAFUNC kCommands[kCommandCount] = {
     {7518, 31018, 0x1001008, 5051, kTag, &smooth<6>},
     {7519, 31019, 0x1001008, 5054, kTag, &vurCmdEdgeStripping},
     {7520, 31020, 0x1001000, 5057, kTag, &measure<7>},
-    {7521, 31021, 0x1001010, 5060, kTag, &notAvailable},
+    {7521, 31021, 0x1001010, 5060, kTag, &vurCmdAddLabel},
     {7522, 31022, 0x1001000, 5063, kTag, &vurCmdSpectrumToSheet},
     {7524, 31024, 0x1001008, 5072, kTag, &vurCalibrateTwoPoints},
     {7525, 31025, 0x1001008, 5069, kTag, &vurLinearCorrection},
-    {7526, 31026, 0x1009008, 5075, kTag, &notAvailable},
+    {7526, 31026, 0x1009008, 5075, kTag, &vurCmdOverlays},
     {7527, 31027, 0x1001008, 5078, kTag, &smooth<2>},
     {7528, 31028, 0x1001008, 5081, kTag, &smooth<3>},
     {7529, 31029, 0x1001008, 5084, kTag, &smooth<4>},
@@ -78,7 +76,7 @@ const tagHOSAFUNC kCommands[kCommandCount] = {
     {7542, 31042, 0x1001008, 5123, kTag, &vurCmdFourierTransform},
     {7543, 31043, 0x1001200, 5126, kTag, &vurCmdToggleProtection},
     {7544, 31044, 0x1009200, 5129, kTag, &vurCmdDeleteSelected},
-    {7545, 31045, 0x1001008, 5132, kTag, &notAvailable},
+    {7545, 31045, 0x1001008, 5132, kTag, &vurCmdEditLabels},
     {7546, 31051, 0x1001008, 5135, kTag, &vurCmdSheetToSpectrum},
     {7547, 31052, 0x1001000, 5138, kTag, &oneOperand1},
     {7548, 31053, 0x1001000, 5141, kTag, &oneOperand2},
@@ -105,12 +103,12 @@ const tagHOSAFUNC kCommands[kCommandCount] = {
     {7565, 31072, 0x1001000, 5195, kTag, &measure<4>},
     {7566, 31073, 0x1001000, 5198, kTag, &measure<5>},
     {7567, 31074, 0x1001000, 5201, kTag, &measure<6>},
-    {7572, 31078, 0x1001000, 5210, kTag, &notAvailable},
+    {7572, 31078, 0x1001000, 5210, kTag, &vurCmdDeleteAllLabels},
     {7573, 31080, 0x1008008, 5213, kTag, kWindow},
     {7574, 31081, 0x1009010, 5216, kTag, &vurCmdFile},
-    {7575, 31082, 0x1001008, 5219, kTag, &notAvailable},
-    {7576, 31083, 0x1001008, 5222, kTag, &notAvailable},
-    {7577, 31084, 0x1001000, 5225, kTag, &notAvailable},
+    {7575, 31082, 0x1001008, 5219, kTag, &vurCmdAddEnergyPosition},
+    {7576, 31083, 0x1001008, 5222, kTag, &vurCmdEditEnergyPositions},
+    {7577, 31084, 0x1001000, 5225, kTag, &vurCmdCopyLabels},
     {7541, 31041, 0x1001008, 5120, kTag, &vurCmdDeconvolution},
     {7578, 31085, 0x1008000, 5231, kTag, kWindow},
     {7579, 31086, 0x1001000, 5234, kTag, &vurCmdAutoDeconvolution},

@@ -115,6 +115,10 @@ const Row kExpectedRows[] = {
 
 TEST_F(ModuleShell, ModuleRecordHoldsTheCommandTableInOrder) {
     start();
+    // Twenty slots the user sees and the spare one behind them.
+    EXPECT_EQ(spectra::module().table->size(), 21u);
+    EXPECT_EQ(page->item(20).title, "Empty");
+    EXPECT_EQ(page->item(1).sizeText, "4096 channels");
     ASSERT_TRUE(OnUpdateConfiguration(0));
     EXPECT_EQ(RequiredResourceDllVersion(), 0x10001u);
     const std::vector<tagHOSAMERGE> merged = hosa::mergedModules();
@@ -428,6 +432,13 @@ TEST_F(ModuleShell, OptionsPageInsertedAtFiveAppliesToTheProfile) {
     EXPECT_EQ(page->IsDlgButtonChecked(1807), UINT(BST_UNCHECKED));
     EXPECT_EQ(page->IsDlgButtonChecked(1808), UINT(BST_CHECKED));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page->m_hWnd, 1804)));
+    // With Shift held when the page becomes active the version button shows.
+    winSetKeyDown(VK_SHIFT, true);
+    sheet.SetActivePage(0);
+    sheet.SetActivePage(5);
+    winSetKeyDown(VK_SHIFT, false);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page->m_hWnd, 1804)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->m_hWnd, 1804)));
     const std::filesystem::path artefacts = orvtest::binDir() / "test-artefacts";
     std::filesystem::create_directories(artefacts);
     ASSERT_TRUE(winRenderWindowToImage(page->m_hWnd, (artefacts / "spectra_options_page.png").string().c_str()));

@@ -454,10 +454,11 @@ TEST_F(PositionDialogs, WorkOverlaysAreDrawnOnThePlainView) {
     EXPECT_GT(column(40, qRgb(0, 0, 0)), before + 50) << "the marker line";
     EXPECT_LT(column(70, qRgb(0, 0, 0)), 20) << "the second marker is not shown";
     vurSetWorkBand(-1, 0, 0, 0, 0, 0, 0);
+    const int plain = column(25, qRgb(0, 0, 0));
     vurSetRangeMarker(1, 20, 30, 0);
-    EXPECT_GT(column(25, qRgb(200, 200, 255)), 50) << "the highlighted range";
+    EXPECT_GT(column(25, qRgb(0, 0, 0)), plain + 100) << "the highlighted range is inverted: white turns black";
     vurSetRangeMarker(0, 0, -1, 1);
-    EXPECT_EQ(column(25, qRgb(200, 200, 255)), 0);
+    EXPECT_EQ(column(25, qRgb(0, 0, 0)), plain);
 }
 
 TEST_F(PositionDialogs, RangeEdgeKeepsTwoChannelsFromTheOtherEdge) {
