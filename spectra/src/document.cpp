@@ -23,6 +23,7 @@
 #include "hosa/commands.h"
 #include "hosa/module_calls.h"
 #include "module.h"
+#include "print.h"
 #include "shell.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -43,6 +44,8 @@ IMPLEMENT_DYNAMIC(CSpectraDocTemplate, CSnglDocTemplate)
 BEGIN_MESSAGE_MAP(CVurDoc, CDocument)
 ON_COMMAND(101, &CVurDoc::OnFileOpen)
 ON_COMMAND(202, &CVurDoc::OnCopyPicture)
+ON_COMMAND(107, &CVurDoc::OnPrint)
+ON_COMMAND(110, &CVurDoc::OnQuickPrint)
 ON_UPDATE_COMMAND_UI(101, &CVurDoc::OnUpdateAlways)
 ON_UPDATE_COMMAND_UI(103, &CVurDoc::OnUpdateSpectrumCommand)
 ON_UPDATE_COMMAND_UI(104, &CVurDoc::OnUpdateSpectrumCommand)
@@ -205,17 +208,21 @@ void CVurDoc::Serialize(CArchive& ar) {
             vurProtectedWarning(nullptr, static_cast<WORD>(index + 1));
             AfxThrowUserException();
         }
-        switch (sd::extensionId(path.c_str(), 1135)) {
-        case 1130: done = vurReadOldNativeFile(*file, index); break;
-        case 1131: done = vurReadStampedFile(*file, index); break;
-        case 1132:
-        case 1133: done = vurReadEmsaFile(*file, index); break;
-        case 1134: done = vurReadDatedFile(*file, index); break;
-        case 1135: done = vurReadNativeFile(*file, index); break;
-        default: break;
-        }
+        done = vurReadSpectrumFile(*file, index);
     }
     if (!done) AfxThrowUserException();
+}
+
+BOOL vurReadSpectrumFile(CFile& file, WORD index) {
+    switch (spectra_document::extensionId(vurFileName(file).c_str(), 1135)) {
+    case 1130: return vurReadOldNativeFile(file, index);
+    case 1131: return vurReadStampedFile(file, index);
+    case 1132:
+    case 1133: return vurReadEmsaFile(file, index);
+    case 1134: return vurReadDatedFile(file, index);
+    case 1135: return vurReadNativeFile(file, index);
+    default: return FALSE;
+    }
 }
 
 void CVurDoc::SetPathName(LPCSTR path, BOOL addToRecent) {
@@ -320,6 +327,9 @@ void CVurDoc::OnFileOpen() {
     }
     HOSASetCommandReturnValue(101, vurCmdFile(running ? &info : nullptr), 1);
 }
+
+void CVurDoc::OnPrint() { vurPrintDocument(TRUE); }
+void CVurDoc::OnQuickPrint() { vurPrintDocument(FALSE); }
 
 void CVurDoc::OnCopyPicture() {
     HENHMETAFILE metafile = vurCreateEnhanceMetaFile(vurActiveIndex());

@@ -12,6 +12,7 @@
 #include "helpers.h"
 #include "info_sheet.h"
 #include "module.h"
+#include "print.h"
 #include "selection.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -108,17 +109,39 @@ void activate(WORD item) {
     vurShowFrame();
 }
 
-// A declined copy offers the same source again to the next target.
+// Each source is offered for the next free target; a declined copy moves
+// on to the next source with the same target.
 void dragCopy(WORD item, WORD target) {
     const WORD tableSize = static_cast<WORD>(vurSlotCount() + 1);
     forEachItem(item, [&](WORD source) {
-        while (target <= tableSize) {
-            const bool accepted = vurConfirmCopy(static_cast<WORD>(source - 1));
-            if (accepted) vurCopySpectrum(source, target);
-            ++target;
-            if (accepted) break;
-        }
+        if (target > tableSize || !vurConfirmCopy(static_cast<WORD>(source - 1))) return;
+        vurCopySpectrum(source, target);
+        ++target;
     });
+}
+
+// The document and the printer act on the given slot while it prints.
+class CommandSlotScope {
+public:
+    explicit CommandSlotScope(WORD number) : previous_(spectra::module().documentSlot) {
+        spectra::module().documentSlot = number;
+    }
+    ~CommandSlotScope() { spectra::module().documentSlot = previous_; }
+    CommandSlotScope(const CommandSlotScope&) = delete;
+    CommandSlotScope& operator=(const CommandSlotScope&) = delete;
+
+private:
+    WORD previous_;
+};
+
+void printItems(WORD item) {
+    forEachItem(
+        item,
+        [](WORD number) {
+            CommandSlotScope scope(number);
+            vurPrintSlot(number, 1);
+        },
+        true);
 }
 
 void assignRole(WORD role, WORD item) {
@@ -151,6 +174,7 @@ LRESULT onAction(WPARAM code, LPARAM argument) {
         if (origin == kOriginDouble) postCommand(101);
         return 0;
     case 1002:
+        if (origin == kOriginList) printItems(item);
         if (origin == kOriginDouble) postCommand(106);
         return 0;
     case 1003:

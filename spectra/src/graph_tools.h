@@ -43,13 +43,12 @@ DWORD& vurMeasuringMode();
 HPEN vurBlackPen();
 HPEN vurBluePen();
 
-// Overlays (stored; the setters that the Parts say redraw do so).
+// The work items of the graph, kept in the renderer's graph state
+// (renderer.cpp): the work curve and lines (not redrawn), the range marker
+// and the guide lines (redrawn).
 void vurSetWorkBand(LONG kind, double a, double b, double x1, DWORD shown1, double x2, DWORD shown2);
 void vurSetRangeMarker(DWORD shown, LONG from, LONG to, DWORD asLines);
 void vurSetGuideLines(const tagSPCGUIDELINES* guide);
-// Draws the overlays of the active slot into the plot (logical mapping set,
-// the plot at `origin`).
-void vurDrawWorkOverlays(HDC dc, tagSPCSLOT& slot, POINT origin);
 
 // Logical coordinates.
 LONG vurXToLogX(const tagSPCSLOT& slot, double x);

@@ -17,6 +17,7 @@
 #include "history.h"
 #include "hosa/module_calls.h"
 #include "info_sheet.h"
+#include "renderer.h"
 #include "shell.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -138,6 +139,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     CWinApp* app = AfxGetApp();
     m.dialogInstance = app ? app->m_hInstance : nullptr;
     m.runningOnNT = sysIsWinNT();
+    vurResetGraphState();
     return 1;
 }
 

@@ -356,9 +356,10 @@ Sides inPlot(const Sides& s) {
     return {x0, y0, std::clamp<LONG>(s.x1, x0 + 1, 10000), std::clamp<LONG>(s.y1, y0 + 1, 10000)};
 }
 
-// The sides back in the orientation the caller gave.
+// The sides back in the orientation the caller gave (logical y upwards:
+// the top the higher y unless the caller's rectangle had it the other way).
 RECT rectOf(const Sides& s, const RECT& given) {
-    RECT r{s.x0, s.y0, s.x1, s.y1};
+    RECT r{s.x0, s.y1, s.x1, s.y0};
     if (given.left > given.right) std::swap(r.left, r.right);
     if (given.top < given.bottom) std::swap(r.top, r.bottom);
     return r;

@@ -1,268 +1,25 @@
-// The graph renderer and the pictures made with it.
+// The graph renderer: the module-wide graph state, the graph's mapping,
+// one rendering in its steps, and the pictures made with it.
 #include "renderer.h"
 
 #include <afx/gdi.h>
 #include <afx/view.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
-#include "graph_tools.h"
-#include "helpers.h"
+#include "graph_paint.h"
+#include "graph_steps.h"
 #include "module.h"
 #include "slots.h"
 #include "spectra/spectra.h"
-#include "zylmath/zylmath.h"
 
 namespace spectra_renderer {
 
-struct GraphState {
-    bool drawing = false;
-    bool metafileLayout = false;
-    POINT offset{0, 0};   // the plot's offset: 0/0, or 2000/1500 in the metafile layout
-    double aspect = 1.0;  // font heights are divided by it
-    LONG fontHeights[3] = {-320, -320, -400};
-    LONG escapements[3] = {0, 2700, 0};
-};
-
-GraphState& graph() {
-    static GraphState g;
-    return g;
-}
-
-constexpr COLORREF kCurve = RGB(255, 0, 0);
-
-HFONT font(int which) {
-    GraphState& g = graph();
-    LONG escapement = g.escapements[which];
-    if (which == 1 && spectra::module().metafileExport) escapement -= 1800;
-    const int height = static_cast<int>(g.fontHeights[which] / g.aspect);
-    return CreateFont(height, 0, escapement, escapement, which == 2 ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                      ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, "Arial");
-}
-
-// Text at a logical point with an alignment, in a font made for it.
-void text(HDC dc, int which, LONG x, LONG y, UINT align, const std::string& s) {
-    if (s.empty()) return;
-    HFONT f = font(which);
-    HGDIOBJ old = SelectObject(dc, f);
-    SetTextAlign(dc, align);
-    TextOut(dc, x, y, s.c_str(), static_cast<int>(s.size()));
-    SelectObject(dc, old);
-    DeleteObject(f);
-}
-
-// Height of "X" in a font, in logical units.
-LONG charHeight(HDC dc, int which) {
-    HFONT f = font(which);
-    HGDIOBJ old = SelectObject(dc, f);
-    SIZE size{};
-    GetTextExtentPoint32(dc, "X", 1, &size);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    return std::abs(size.cy);
-}
-
-void line(HDC dc, LONG x1, LONG y1, LONG x2, LONG y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
-
-// Logical x of each displayed channel and y of its value (clamped to the plot).
-std::vector<POINT> curvePoints(tagSPCSLOT& s) {
-    GraphState& g = graph();
-    std::vector<POINT> points;
-    if (s.values.empty() || s.first < 0 || s.last < s.first || static_cast<size_t>(s.last) >= s.values.size()) return points;
-    LONG first = s.first, last = s.last;
-    const bool logX = (s.logMode & SPCLOG_X) != 0, logY = (s.logMode & SPCLOG_Y) != 0;
-    if (logX)
-        while (first < last && vurChannelToX(s.header, first) <= s.header.xStep / 2) ++first;
-    const double xFirst = vurChannelToX(s.header, first);
-    const double xSpan = logX ? std::log10(vurChannelToX(s.header, last) / xFirst) : last - first;
-    double base = s.yMinimum;
-    if (logY && base < 1e-20) base = s.yFloor;
-    s.yDrawBase = base;
-    const double ySpan = logY ? std::log10(s.yMaximum / base) : s.yMaximum - base;
-    for (LONG n = first; n <= last; ++n) {
-        const double t = logX ? std::log10(vurChannelToX(s.header, n) / xFirst) : n - first;
-        const LONG x = (xSpan > 0 ? matRoundD(t * 10000 / xSpan) : 0) + g.offset.x;
-        double v = s.values[static_cast<size_t>(n)];
-        double y;
-        if (logY) {
-            if (!(v >= 1e-20)) v = base;
-            y = std::log10(v / base) * 10000 / ySpan;
-        } else {
-            y = (v - base) * 10000 / ySpan;
-        }
-        if (!(y >= 0)) y = 0;
-        if (y > 10000) y = 10000;
-        points.push_back({x, matRoundD(y) + g.offset.y});
-    }
-    return points;
-}
-
-std::string formatted(const char* format, double v) {
-    char t[64];
-    std::snprintf(t, sizeof t, format, v);
-    return t;
-}
-
-void xAxis(HDC dc, tagSPCSLOT& s) {
-    GraphState& g = graph();
-    const LONG ox = g.offset.x, oy = g.offset.y;
-    const double x0 = vurChannelToX(s.header, s.first), x1 = vurChannelToX(s.header, s.last);
-    const double low = std::min(x0, x1), high = std::max(x0, x1);
-    auto tick = [&](double t, LONG length, bool number) {
-        LONG x;
-        if (s.logMode & SPCLOG_X) {
-            x = matRoundD(std::log10(t / x0) * 10000 / std::log10(x1 / x0));
-        } else {
-            x = matRoundD((t - x0) * vurXUnitsPerChannel(s) / s.header.xStep);
-        }
-        if (x < 0 || x > 10000) return;
-        line(dc, ox + x, oy, ox + x, oy + length);
-        line(dc, ox + x, oy + 10000, ox + x, oy + 10000 - length);
-        if (number) text(dc, 0, ox + x, oy - 200, TA_CENTER | TA_TOP, formatted("%1.1lf", t));
-    };
-    if ((s.logMode & SPCLOG_X) && x0 > 0 && x1 > x0) {
-        for (double d = 1; d < x1 * 10 && d < 1e300; d *= 10)
-            for (int k = 1; k <= 9; ++k)
-                if (k * d >= x0 && k * d <= x1) tick(k * d, k == 1 ? 266 : 133, k == 1);
-        return;
-    }
-    const double step = s.xTick;
-    if (!(step > 0) || (high - low) / step > 200) return;
-    const double d = std::min(step, 10.0);
-    double t = std::trunc(low / d) * d;
-    while (t < low) t += d;
-    for (int i = 0; t <= high + step * 1e-9 && i < 200; t += step, ++i) tick(t, 200, true);
-}
-
-std::string yNumber(double v, double step, double maximum) {
-    if (std::fabs(v) <= 2.220446049250313e-16) return formatted("%#8.1lf", 0.0);
-    int decimals = 1;
-    const double l = std::log10(step);
-    if (std::fabs(maximum) > 0.5 && std::fabs(maximum) < 1e6 && l >= -7 && l < -1) decimals = 1 - static_cast<int>(std::trunc(l));
-    char format[16];
-    if (std::fabs(maximum) >= 1e6 || std::fabs(maximum) <= 0.5) {
-        std::snprintf(format, sizeof format, "%%#8.%dle", decimals);
-        return formatted(format, v);
-    }
-    std::snprintf(format, sizeof format, "%%#8.%dlf", decimals);
-    return formatted(format, v);
-}
-
-void yNumberText(HDC dc, LONG x, LONG y, const std::string& number) {
-    char mantissa[64], exponent[16];
-    std::snprintf(mantissa, sizeof mantissa, "%s", number.c_str());
-    if (!vurFormatExponent(mantissa, sizeof mantissa, exponent, sizeof exponent)) {
-        text(dc, 0, x, y, TA_RIGHT | TA_BASELINE, number);
-        return;
-    }
-    const LONG h = charHeight(dc, 0);
-    const LONG width = static_cast<LONG>(std::strlen(exponent)) * h * 2 / 3;
-    text(dc, 0, x - width, y, TA_RIGHT | TA_BASELINE, mantissa);
-    text(dc, 0, x - width, y + h / 2, TA_LEFT | TA_BASELINE, exponent);
-}
-
-void yAxis(HDC dc, tagSPCSLOT& s) {
-    GraphState& g = graph();
-    const LONG ox = g.offset.x, oy = g.offset.y;
-    const double base = s.yDrawBase, maximum = s.yMaximum > base ? s.yMaximum : base + 1;
-    const LONG h = charHeight(dc, 0);
-    auto tick = [&](double t, LONG length, bool number) {
-        LONG y;
-        if (s.logMode & SPCLOG_Y)
-            y = matRoundD(std::log10(t / base) * 10000 / std::log10(maximum / base));
-        else
-            y = matRoundD((t - base) * 10000 / (maximum - base));
-        if (y < 0 || y > 10000) return;
-        line(dc, ox, oy + y, ox + length, oy + y);
-        line(dc, ox + 10000, oy + y, ox + 10000 - length, oy + y);
-        if (number) yNumberText(dc, ox - 200, oy + y - h / 2, yNumber(t, s.yTick, s.yMaximum));
-    };
-    if ((s.logMode & SPCLOG_Y) && base > 0) {
-        for (double d = std::pow(10.0, std::floor(std::log10(base))); d <= maximum + 0.1 && d < 1e300; d *= 10)
-            for (int k = 1; k <= 9; ++k)
-                if (k * d >= base && k * d < maximum) tick(k * d, k == 1 ? 266 : 100, k == 1);
-        return;
-    }
-    const double step = s.yTick;
-    if (!(step > 0) || (maximum - base) / step > 200) return;
-    double t = std::trunc(base / step) * step;
-    while (t < base) t += step;
-    for (int i = 0; t <= maximum + step * 1e-9 && i < 200; t += step, ++i) tick(t, 150, true);
-}
-
-void axisTexts(HDC dc, const tagSPCSLOT& s, bool withTitle) {
-    GraphState& g = graph();
-    const LONG ox = g.offset.x, oy = g.offset.y;
-    const LONG h = charHeight(dc, 0);
-    std::string xUnit = s.header.xUnit;
-    if (s.xDomain && !xUnit.empty()) xUnit = "1/" + xUnit;
-    text(dc, 0, ox + 10000, oy - 200 - h, TA_RIGHT | TA_TOP, xUnit);
-    text(dc, 0, ox + 5000, oy - 200 - h, TA_CENTER | TA_TOP, s.header.further1);
-    text(dc, 0, ox - 200, oy + 10900, TA_RIGHT | TA_TOP, s.header.yUnit);
-    text(dc, 1, ox - 1900, oy + 5000, TA_CENTER | TA_TOP, s.header.further2);
-    if (withTitle) text(dc, 2, ox + 5000, oy + 10900, TA_CENTER | TA_TOP, s.header.title);
-}
-
-void emptyGraph(HDC dc, const RECT& r) {
-    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    FillRect(dc, &r, white);
-    if (spectra::module().options & 4) return;
-    HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, RGB(192, 192, 192));
-    const int mode = SetBkMode(dc, OPAQUE);
-    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-    FillRect(dc, &r, hatch);
-    SetBkColor(dc, back);
-    SetBkMode(dc, mode);
-    DeleteObject(hatch);
-}
-
-// The graph into a device context whose mapping is set.
-void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool workOverlays) {
-    GraphState& g = graph();
-    const LONG ox = g.offset.x, oy = g.offset.y;
-    HPEN framePen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, framePen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    // The frame one device pixel outside the plot.
-    POINT corners[2] = {{ox, oy + 10000}, {ox + 10000, oy}};
-    LPtoDP(dc, corners, 2);
-    corners[0].x -= 1;
-    corners[0].y -= 1;
-    corners[1].x += 2;
-    corners[1].y += 2;
-    DPtoLP(dc, corners, 2);
-    Rectangle(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
-    const std::vector<POINT> points = curvePoints(s);
-    // The commands' overlays under the curve (after the curve's y base is known).
-    if (workOverlays) vurDrawWorkOverlays(dc, s, POINT{ox, oy});
-    if (points.size() >= 2) {
-        HPEN curve = CreatePen(PS_SOLID, 1, kCurve);
-        SelectObject(dc, curve);
-        Polyline(dc, points.data(), static_cast<int>(points.size()));
-        SelectObject(dc, framePen);
-        DeleteObject(curve);
-    }
-    // The zero line of a linear axis that crosses 0.
-    if (!(s.logMode & SPCLOG_Y) && s.yDrawBase < 0 && s.yMaximum > 0) {
-        const LONG y = matRoundD(-s.yDrawBase / (s.yMaximum - s.yMinimum) * 10000);
-        line(dc, ox, oy + y, ox + 10000, oy + y);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    xAxis(dc, s);
-    yAxis(dc, s);
-    axisTexts(dc, s, withTitle);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(framePen);
+bool viewRect(RECT& r) {
+    CView* view = spectra::module().view;
+    if (!view || !::IsWindow(view->m_hWnd)) return false;
+    ::GetClientRect(view->m_hWnd, &r);
+    return true;
 }
 
 void setMapping(HDC dc, const RECT& r, bool metafileLayout) {
@@ -276,24 +33,167 @@ void setMapping(HDC dc, const RECT& r, bool metafileLayout) {
         SetWindowOrgEx(dc, -2000, 11000, nullptr);
 }
 
-bool viewRect(RECT& r) {
-    CView* view = spectra::module().view;
-    if (!view || !::IsWindow(view->m_hWnd)) return false;
-    ::GetClientRect(view->m_hWnd, &r);
-    return true;
+// A logical rectangle of the normal layout in device units.
+RECT deviceRect(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
+    POINT p[2] = {{left, top}, {right, bottom}};
+    LPtoDP(dc, p, 2);
+    return RECT{std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+                std::max(p[0].y, p[1].y)};
+}
+
+void recordStrips(HDC dc) {
+    tagSPCGRAPHSTATE& g = vurGraphState();
+    g.xStrip = deviceRect(dc, -2000, -200, 10500, -1500);
+    g.yStrip = deviceRect(dc, -2000, 11000, 0, -1500);
+    g.plot = deviceRect(dc, 0, 10000, 10000, 0);
+    InflateRect(&g.plot, 1, 1);
+    g.toolPlot = g.plot;
+}
+
+// The frame one device pixel outside the plot on every side.
+void drawFrame(HDC dc) {
+    const POINT o = vurGraphState().offset;
+    POINT corners[2] = {{o.x, o.y + 10000}, {o.x + 10000, o.y}};
+    LPtoDP(dc, corners, 2);
+    corners[0].x -= 1;
+    corners[0].y -= 1;
+    corners[1].x += 2;
+    corners[1].y += 2;
+    DPtoLP(dc, corners, 2);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    SelectObject(dc, oldBrush);
+}
+
+void emptyGraph(HDC dc, const RECT& r) {
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (spectra::module().options & 4) return;
+    HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, RGB(192, 192, 192));
+    const int mode = SetBkMode(dc, OPAQUE);
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    FillRect(dc, &r, hatch);
+    SetBkColor(dc, back);
+    SetBkMode(dc, mode);
+    DeleteObject(hatch);
+}
+
+// The graph's steps into a device context whose mapping is set.
+void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool activeSlot) {
+    const tagSPCGRAPHSTATE& g = vurGraphState();
+    PenScope frame(dc, PEN_FRAME);
+    drawFrame(dc);
+    const bool tools = !g.metafileLayout || spectra::module().drawTools;
+    const bool plain = !g.rangeHighlighted;
+    if (tools && g.interactive && plain) drawCursors(dc, s);
+    CurveSpan span;
+    const size_t count = computeCurve(s, span);
+    if (g.interactive && plain) drawOverlays(dc, s);
+    drawMainCurve(dc, s, span, count);
+    // The work items belong to the active slot's commands and tools.
+    if (tools && activeSlot) drawWorkItems(dc, s);
+    if (plain) drawLabels(dc, s);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    vurDrawAxisTicks(dc, s);
+    vurDrawAxisTexts(dc, s, withTitle);
+    if (g.rangeHighlighted && activeSlot) invertRange(dc, s, span);
 }
 
 }  // namespace spectra_renderer
+
+tagSPCGRAPHFONTS vurDefaultGraphFonts() { return tagSPCGRAPHFONTS{{{-320, 0, 0}, {-320, 2700, 2700}, {-400, 0, 0}}}; }
+
+tagSPCGRAPHSTATE& vurGraphState() {
+    static auto* g = new tagSPCGRAPHSTATE;
+    return *g;
+}
+
+void vurResetGraphState() { vurGraphState() = tagSPCGRAPHSTATE{}; }
+
+void vurSetGraphMapping(HDC dc, const RECT* rect, DWORD record) {
+    namespace sr = spectra_renderer;
+    const tagSPCGRAPHSTATE& g = vurGraphState();
+    if (g.drawing || !dc) return;
+    RECT r{};
+    if (rect)
+        r = *rect;
+    else if (!sr::viewRect(r))
+        return;
+    sr::setMapping(dc, r, g.metafileLayout != 0);
+    if (record) sr::recordStrips(dc);
+}
+
+void vurSetGraphFonts(const tagSPCGRAPHFONTS* fonts, tagSPCGRAPHFONTS* old) {
+    tagSPCGRAPHSTATE& g = vurGraphState();
+    if (old) *old = g.fonts;
+    if (fonts) g.fonts = *fonts;
+}
+
+void vurPolyline(HDC dc, const POINT* points, int count) {
+    if (count < 2) return;
+    if (spectra::module().runningOnNT || count < kPolylineLimit) {
+        Polyline(dc, points, count);
+        return;
+    }
+    for (int start = 0; start < count - 1; start += kPolylinePiece - 1)
+        Polyline(dc, points + start, std::min(kPolylinePiece, count - start));
+}
+
+void vurSetWorkBand(LONG style, double p1, double p2, double x1, DWORD shown1, double x2, DWORD shown2) {
+    tagSPCGRAPHSTATE& g = vurGraphState();
+    g.workStyle = style;
+    g.workP1 = p1;
+    g.workP2 = p2;
+    g.workLineX[0] = x1;
+    g.workLineShown[0] = shown1;
+    g.workLineX[1] = x2;
+    g.workLineShown[1] = shown2;
+}
+
+void vurSetRangeMarker(DWORD shown, LONG from, LONG to, DWORD asLines) {
+    tagSPCGRAPHSTATE& g = vurGraphState();
+    if (shown && to <= from) return;
+    g.rangeFrom = from;
+    g.rangeTo = to;
+    g.rangeLines = shown && asLines;
+    g.rangeHighlighted = shown && !asLines;
+    vurInvalidateGraph(16);
+}
+
+void vurSetGuideLines(const tagSPCGUIDELINES* guide) {
+    vurGraphState().guide = guide ? *guide : tagSPCGUIDELINES{};
+    vurInvalidateGraph(16);
+}
+
+DWORD vurSetBackground(DWORD index, DWORD kind, double p1, double p2, DWORD shown, DWORD redraw) {
+    if (index == 1 || index == 2) {
+        tagSPCBACKGROUND& b = vurGraphState().background[index - 1];
+        if (kind == 1) b.style = SPCMODEL_EXPONENTIAL;
+        if (kind == 2) b.style = SPCMODEL_POWER;
+        if (kind == 3) b.style = SPCMODEL_LINEAR;
+        b.p1 = p1;
+        b.p2 = p2;
+        b.shown = shown;
+    }
+    return redraw ? vurInvalidateGraph(16) : 0;
+}
+
+DWORD vurSetMarker(DWORD index, LONG channel, DWORD redraw) {
+    if (index >= 1 && index <= 4) vurGraphState().markerLines[index - 1] = channel;
+    return redraw ? vurInvalidateGraph(16) : 0;
+}
 
 BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD metafileLayout, DWORD interactive,
                      DWORD noTitle, DWORD) {
     namespace sr = spectra_renderer;
     if (!vurTableExists() || !dc) return FALSE;
     RECT r{};
-    if (rect) r = *rect;
-    else if (!sr::viewRect(r)) return FALSE;
+    if (rect)
+        r = *rect;
+    else if (!sr::viewRect(r))
+        return FALSE;
     const LONG width = std::max<LONG>(1, r.right - r.left), height = std::max<LONG>(1, r.bottom - r.top);
-    sr::GraphState& g = sr::graph();
+    tagSPCGRAPHSTATE& g = vurGraphState();
     g.aspect = std::max(1.0, 4.0 * height / (3.0 * width));
     const WORD index = number == 0 ? vurActiveIndex() : static_cast<WORD>(number - 1);
     tagSPCSLOT* s = vurSlot(index);
@@ -303,8 +203,7 @@ BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD 
         return TRUE;
     }
     if (g.drawing) return FALSE;
-    g.drawing = true;
-    g.metafileLayout = metafileLayout != 0;
+    g.metafileLayout = metafileLayout ? 1 : 0;
     g.offset = metafileLayout ? POINT{2000, 1500} : POINT{0, 0};
     HDC target = dc;
     HBITMAP bitmap = nullptr;
@@ -321,7 +220,10 @@ BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD 
     }
     const int saved = SaveDC(target);
     sr::setMapping(target, area, metafileLayout != 0);
-    sr::drawGraph(target, *s, !noTitle, interactive && index == vurActiveIndex());
+    if (!direct && !metafileLayout && interactive) sr::recordStrips(target);
+    g.drawing = 1;
+    g.interactive = interactive ? 1 : 0;
+    sr::drawGraph(target, *s, !noTitle, index == vurActiveIndex());
     RestoreDC(target, saved);
     if (!direct) {
         BitBlt(dc, r.left, r.top, width, height, target, 0, 0, SRCCOPY);
@@ -329,15 +231,22 @@ BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD 
         DeleteObject(bitmap);
         DeleteDC(target);
     }
-    g.drawing = false;
+    g.drawing = 0;
     return TRUE;
 }
 
-void vurInvalidateGraph(WORD) {
+BOOL vurInvalidateGraph(WORD part) {
     CView* view = spectra::module().view;
-    if (!view || !::IsWindow(view->m_hWnd)) return;
-    ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
-    ::UpdateWindow(view->m_hWnd);
+    if (!view || !::IsWindow(view->m_hWnd)) return FALSE;
+    const tagSPCGRAPHSTATE& g = vurGraphState();
+    if (part == 16) {
+        ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
+    } else {
+        ::InvalidateRect(view->m_hWnd, &g.plot, FALSE);
+        if (part == 1) ::InvalidateRect(view->m_hWnd, &g.xStrip, FALSE);
+        if (part == 2) ::InvalidateRect(view->m_hWnd, &g.yStrip, FALSE);
+    }
+    return ::UpdateWindow(view->m_hWnd);
 }
 
 HBITMAP vurGetBitmap(HWND window, WORD number, INT* width, INT* height) {

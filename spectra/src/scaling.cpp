@@ -78,6 +78,13 @@ bool scaleOverlay(tagSPCSLOT& s, double tagSPCOVERLAY::*factor, double by) {
     return true;
 }
 
+// The displayed channels after an x change: x ticks, the x strip.
+void xChanged(tagSPCSLOT& s, WORD index) {
+    vurCalcTicks(s, 1);
+    refreshBars(index);
+    if (isActive(index)) vurInvalidateGraph(1);
+}
+
 // The y range after a y change by a command: ticks keeping it, the scroll
 // state, the y strip.
 void yChanged(tagSPCSLOT& s, WORD index) {
@@ -128,9 +135,7 @@ DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY) {
         vurUpdateYScroll(*s);
         sc::refreshBars(index);
     } else {
-        vurCalcTicks(*s, 1);
-        sc::refreshBars(index);
-        if (sc::isActive(index)) vurInvalidateGraph(1);
+        sc::xChanged(*s, index);
     }
     vurRefreshItem(static_cast<WORD>(index + 1));
     return 1;
@@ -203,9 +208,7 @@ void vurZoomInX() {
     const DWORD drop = s->count * 5 / 100;
     if (drop < 1 || s->count - drop < 20) return;
     sc::setRange(*s, s->first, s->first + static_cast<LONG>(s->count - drop) - 1);
-    vurCalcTicks(*s, 1);
-    sc::refreshBars(vurActiveIndex());
-    vurInvalidateGraph(1);
+    sc::xChanged(*s, vurActiveIndex());
 }
 
 void vurZoomOutX() {
@@ -219,9 +222,7 @@ void vurZoomOutX() {
     if (first + count > n) first = n - count;
     if (first < 0) first = 0, count = n;
     sc::setRange(*s, first, first + count - 1);
-    vurCalcTicks(*s, 1);
-    sc::refreshBars(vurActiveIndex());
-    vurInvalidateGraph(1);
+    sc::xChanged(*s, vurActiveIndex());
 }
 
 void vurZoomInY() {

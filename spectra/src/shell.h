@@ -29,6 +29,8 @@ public:
 
     afx_msg void OnFileOpen();
     afx_msg void OnCopyPicture();
+    afx_msg void OnPrint();
+    afx_msg void OnQuickPrint();
     afx_msg void OnUpdateAlways(CCmdUI* ui);
     afx_msg void OnUpdateSpectrumCommand(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()

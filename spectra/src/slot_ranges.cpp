@@ -81,10 +81,12 @@ void vurCalcTicks(tagSPCSLOT& slot, DWORD flags) {
                 slot.yMinimum = slot.yMinimum - std::fmod(slot.yMinimum, t);
             } else {
                 slot.yMinimum = slot.yMinimum - t - std::fmod(slot.yMinimum, t);
-                slot.yBase = slot.yMinimum;
             }
         }
-        slot.yScroll = slot.yMinimum < 0 ? 0 : vurTruncate(std::fabs(slot.yMinimum) / slot.yFullRange * 1000);
+        // The scroll origin stays at or below the y minimum, and the position
+        // counts from it as the view's scrolling does.
+        if (slot.yMinimum < slot.yBase) slot.yBase = slot.yMinimum;
+        slot.yScroll = vurTruncate((slot.yMinimum - slot.yBase) / slot.yFullRange * 1000);
         slot.yPage = std::max<LONG>(1, vurTruncate((slot.yMaximum - slot.yMinimum) / slot.yFullRange * 1000));
     }
 }

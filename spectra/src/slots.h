@@ -87,5 +87,5 @@ void vurRefreshItem(WORD number);
 
 // ---- the window
 // Redraws the graph: 16 all, 1 x strip and plot, 2 y strip and plot, else the plot.
-void vurInvalidateGraph(WORD what);
+BOOL vurInvalidateGraph(WORD what);
 void vurRebindCursorInfo();

@@ -132,7 +132,7 @@ TEST_F(Interop, OlderStampedAndDatedFixtures) {
     EXPECT_EQ(vurBlockDouble(stage, 32), 5);
 
     // The text form holds two spectra: the dialog asks, the second is taken.
-    spectratest::pressWhenShown(IDOK, [](HWND dialog) { SendDlgItemMessage(dialog, 1000, LB_SETCURSEL, 1, 0); });
+    spectratest::pressWhenShown(IDOK, [](HWND dialog) { SendDlgItemMessage(dialog, 1900, LB_SETCURSEL, 1, 0); });
     ASSERT_TRUE(load(vurReadStampedFile, fixture("stamped_text.ovt"), 3));
     const tagSPCSLOT& text = slot(3);
     EXPECT_EQ(text.values, (std::vector<double>{9, 8, 7, 6, 5}));
@@ -480,7 +480,7 @@ TEST_F(Interop, DamagedFilesAreRefused) {
         messages.clear();
         if (c.pick >= 0)
             spectratest::pressWhenShown(IDOK, [&c](HWND dialog) {
-                SendDlgItemMessage(dialog, 1000, LB_SETCURSEL, WPARAM(c.pick), 0);
+                SendDlgItemMessage(dialog, 1900, LB_SETCURSEL, WPARAM(c.pick), 0);
             });
         EXPECT_FALSE(load(c.reader, file, 1)) << label;
         EXPECT_EQ(slot(1).inUse, 0u) << label;

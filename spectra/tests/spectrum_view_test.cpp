@@ -17,6 +17,7 @@
 #include "view_scroll.h"
 #include "view_state.h"
 #include "zylmain/documents.h"
+#include "zylutil/profile.h"
 
 namespace {
 

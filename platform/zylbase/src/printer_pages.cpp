@@ -3,6 +3,8 @@
 
 #include <zylutil/profile.h>
 
+#include "printer_selection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,8 @@ LONG toMm(LONG device, int dpi, int offset) {
 } // namespace
 
 extern "C" HDC prnGetDC(int which) {
-    return which == PRN_DEFAULT_PRINTER ? ::CreateDC(nullptr, ORV_PRINTER_NAME, nullptr, nullptr) : nullptr;
+    return which == PRN_DEFAULT_PRINTER ? ::CreateDC(nullptr, ORV_PRINTER_NAME, nullptr, selectedPrinterMode())
+                                        : nullptr;
 }
 
 extern "C" BOOL prnGetMargins(HDC dc, RECT* margins, SIZE* paper) {

@@ -117,6 +117,12 @@ INT_PTR vurShowInfoSheet(WORD number);
 // (null: the view's client rectangle).
 BOOL vurDrawSpectrum(WORD number, HDC dc, const RECT* rect, DWORD direct, DWORD metafileLayout, DWORD interactive,
                      DWORD noTitle, DWORD ignored);
+// Background model curve 1 or 2 (kind 1 exponential, 2 power law, 3
+// linear; another kind keeps the style) and marker line 1 to 4 (channel,
+// -1 none); other indexes are ignored. With `redraw` the graph is redrawn
+// and the window update's result returned, else 0.
+DWORD vurSetBackground(DWORD index, DWORD kind, double p1, double p2, DWORD shown, DWORD redraw);
+DWORD vurSetMarker(DWORD index, LONG channel, DWORD redraw);
 
 // ---- processing exports
 // The zero-loss calibration of a slot into another (0: the Src and Dest
@@ -155,5 +161,19 @@ DWORD vurResetView(WORD number);
 // answering nonzero when it wrote some.
 DWORD vurRegisterCursorInfo(const char* name, SPCCURSORINFOPROC callback);
 DWORD vurUnregisterCursorInfo(const char* name);
+
+// ---- printing and pictures for other windows
+// Draws the slot's graph (0: the active one) into the rectangle of a
+// device context (device units) with the print fonts and without title;
+// the caller owns the device context and its pages. Always 1.
+DWORD vurPrintEx(HDC dc, WORD number, RECT* rect);
+// Paints a small picture of the slot into a dialog item (item id's low
+// word not 0) or into the rectangle given (dialog client coordinates);
+// erase fills the face colour first; flags bit 0 a black frame, bit 1 a
+// grey shadow. The answer of releasing the device context.
+INT vurPaintDlgItem(WORD number, HWND dialog, DWORD itemId, DWORD erase, DWORD flags, RECT* rect);
+// Kept for callers; they have no other effect.
+void vurSetPreviewDestLB(WORD number);
+void vurSetPreviewOKButtonText(char* text);
 
 }  // extern "C"

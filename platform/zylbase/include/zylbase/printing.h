@@ -9,8 +9,9 @@ extern "C" {
 // chose to print: the record holds the chosen printer's names.
 BOOL dlgPrint(PRINTDLG* record, DWORD flags);
 
-// A device context of a printer: `which` 1 the default printer (the
-// stand-in PDF printer). The caller deletes it (DeleteDC). NULL for other
+// A device context of a printer: `which` 1 the application's printer (the
+// stand-in PDF printer, with the device mode last selected through
+// appSelectPrinter). The caller deletes it (DeleteDC). NULL for other
 // values or when the printer cannot be opened.
 #define PRN_DEFAULT_PRINTER 1
 HDC prnGetDC(int which);
@@ -36,5 +37,16 @@ BOOL prnCvtDevicePoints(HDC dc, RECT* rect, int mode);
 // widest text and narrowed together when they do not fit. FALSE without a
 // table, printer or usable rectangle, or when the printer fails.
 BOOL PrintSheetStyle(HWND table, HDC dc, const RECT* rect);
+
+// The application's printer into a print-dialog record: its device names
+// and device mode (the one last selected, else the printer's defaults) as
+// new blocks the caller frees. FALSE without a record of the right size.
+BOOL appGetPrinterDeviceDefaults(PRINTDLG* record);
+// Makes the printer of the device names and mode the application's (the
+// mode is copied; `flags` is not used). FALSE for another printer.
+BOOL appSelectPrinter(HGLOBAL devNames, HGLOBAL devMode, DWORD flags);
+// Announces a changed printer; the stand-in has no window that shows the
+// printer, so nobody is told (`flags` is not used).
+void appNotifyPrinterChanged(DWORD flags);
 
 }  // extern "C"
