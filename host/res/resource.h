@@ -93,6 +93,7 @@
 #define IDM_SPECTRUM_PROCESSING 30013
 #define IDM_SPECTRUM_CALIBRATION 30014
 #define IDM_SPECTRUM_MEASURE 30015
+#define IDM_SPECTRUM_LABELS 30029
 #define IDM_IMAGE_MASK 20008
 #define IDM_IMAGE_OPERANDS 19999
 #define IDM_IMAGE_ADJUST 30016
@@ -107,6 +108,7 @@
 #define IDM_DATABASE_FILTER 30025
 #define IDM_DATABASE_SETTINGS 30027
 #define IDM_DATABASE_DOCUMENTS 30026
+#define IDM_SPECTRUM_VIEW 30028
 
 // Button bitmaps: the small set, and the large set at its id + 10000.
 #define IDB_BAR_GENERAL 120    // the fallback set: image 21 stands in for a missing one

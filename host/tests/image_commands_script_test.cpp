@@ -93,9 +93,9 @@ TEST_F(ImageCommandsScript, ContextMenuOfTheListAndItsDefinition) {
         "open cells.png\n"
         "render main.png\n"
         "menu \"Delete Image\"\n"
-        "click 110 165 right\n"   // row 1 of the list
+        "click 110 192 right\n"   // row 1 of the list (under the two bar rows)
         "menu \"Copy Image\"\n"
-        "click 110 165 right\n"
+        "click 110 192 right\n"
         "items\n"
         "quit\n";
     auto r = run(byMouse);

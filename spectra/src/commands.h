@@ -56,5 +56,23 @@ void vurDiagramRange(double smallest, double largest, double* low, double* high)
 // Module start and end.
 DWORD vurModuleInit(HINSTANCE instance);
 void vurModuleExit();
+
+// The module shell: the workspace toggle (7582), the host's requests for
+// command texts and labels, and the hooks the module joins.
+LRESULT vurCmdToggleWorkspace(tagHOSACMD* command);
+struct tagHOSASTRREQ;
+LRESULT CALLBACK vurCommandCallback(tagHOSASTRREQ* request);
+// The text of a command request (14001); with `onlyOverrides` only when a
+// text other than the row's applies. 1 when a text was written.
+DWORD vurCommandText(tagHOSASTRREQ* request, DWORD onlyOverrides);
+// The label of a command request (14002), possibly naming another command
+// as the one that runs. 1 when a label was written.
+DWORD vurCommandLabel(tagHOSASTRREQ* request);
+// Registers the macro function group "Spectra.dlx". 1.
+DWORD vurRegisterMacroGroup();
+// Joins the hooks of the module's start (14005, 14006, 14019, 14014);
+// FALSE when one cannot be joined. The rest are joined at 14006.
+BOOL vurJoinHooks();
+void vurLeaveHooks();
 // The module's file types with the host (once, at the templates' creation).
 BOOL vurRegisterFileTypes();

@@ -9,29 +9,44 @@
 #include <cstring>
 
 #include "document.h"
+#include "graph_tools.h"
 #include "helpers.h"
+#include "hosa/bars.h"
 #include "hosa/commands.h"
 #include "module.h"
 #include "shell.h"
 #include "slots.h"
 #include "spectra/spectra.h"
+#include "view_state.h"
 #include "zylgal/requests.h"
 #include "zylmain/documents.h"
 #include "zylutil/messages.h"
 #include "zylutil/profile.h"
 
 IMPLEMENT_DYNCREATE(CVurFrm, CZylMDI)
-IMPLEMENT_DYNCREATE(CVurView, CView)
 
 BEGIN_MESSAGE_MAP(CVurFrm, CZylMDI)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_MDIACTIVATE()
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CVurView, CView)
-ON_WM_ERASEBKGND()
+ON_WM_NCACTIVATE()
+ON_COMMAND(7500, &CVurFrm::OnZoomXIn)
+ON_COMMAND(7501, &CVurFrm::OnZoomXOut)
+ON_COMMAND(7502, &CVurFrm::OnXCursors)
+ON_COMMAND(7503, &CVurFrm::OnYCursors)
+ON_COMMAND(7504, &CVurFrm::OnZoomYIn)
+ON_COMMAND(7505, &CVurFrm::OnZoomYOut)
+ON_COMMAND(7506, &CVurFrm::OnAutoScaleYOnce)
+ON_COMMAND(7507, &CVurFrm::OnFullView)
+ON_COMMAND(7508, &CVurFrm::OnLogX)
+ON_COMMAND(7509, &CVurFrm::OnLogY)
+ON_COMMAND(7510, &CVurFrm::OnUseDisplayedRange)
+ON_COMMAND(7512, &CVurFrm::OnFitOverlay)
+ON_COMMAND(7513, &CVurFrm::OnOverlayAdjust)
+ON_COMMAND(7573, &CVurFrm::OnScaleDialog)
+ON_COMMAND(7578, &CVurFrm::OnAutoScaleY)
+ON_UPDATE_COMMAND_UI(7514, &CVurFrm::OnUpdateOverlayBox)
 END_MESSAGE_MAP()
 
 namespace spectra_frame {
@@ -49,6 +64,12 @@ public:
 private:
     WORD previous_;
 };
+
+constexpr UINT kToolBarId = 7515;
+constexpr UINT kToolBarCaption = 1000;
+
+// Follows the window's non-client activation (0 while there is no slot table).
+DWORD g_graphWindowActive = 0;
 
 // A sub-document number as a slot number (0 and 0xFFFF and above: the active slot).
 WORD slotOf(DWORD subDoc) {
@@ -72,12 +93,19 @@ BOOL CVurFrm::PreCreateWindow(CREATESTRUCT& cs) {
 int CVurFrm::OnCreate(LPCREATESTRUCT cs) {
     if (CZylMDI::OnCreate(cs) == -1) return -1;
     static const UINT indicators[] = {1};
-    bool made = false;
-    {
-        spectra::ResourceScope resources;
-        made = m_statusBar.Create(this) && m_statusBar.SetIndicators(indicators, 1);
-    }
-    if (!made) return -1;
+    spectra::ResourceScope resources;
+    m_toolBar.SetFlags(ZYLBAR_CUSTOMIZE | ZYLBAR_MODULE | ZYLBAR_MDIBUTTONS);
+    const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_TOP | CBRS_BORDER_RIGHT |
+                           CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC;
+    if (!m_toolBar.Create(this, barStyle, spectra_frame::kToolBarId)) return -1;
+    HOSASetButtons(&m_toolBar, spectra_frame::kToolBarId);
+    m_toolBar.PlaceOverlayBox();
+    m_toolBar.SetWindowText(vurLoadString(spectra_frame::kToolBarCaption));
+    m_toolBar.SetMenuID(spectra_frame::kToolBarId);
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
+        !m_statusBar.SetIndicators(indicators, 1))
+        return -1;
+    m_statusBar.SetPaneInfo(0, 1, SBPS_STRETCH, 0);
     m_statusBar.SetPaneText(0, "");
     return 0;
 }
@@ -94,8 +122,19 @@ void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
     if (activate) tbDisplay(TBTYPE_GRAPH);
 }
 
+BOOL CVurFrm::OnNcActivate(BOOL active) {
+    vurEndCrosshair();
+    if (active) vurInvalidateGraph(16);
+    spectra_frame::g_graphWindowActive = vurTableExists() ? active : 0;
+    return CZylMDI::OnNcActivate(active);
+}
+
 void CVurFrm::SetReadout(const char* text) {
     if (::IsWindow(m_statusBar.m_hWnd)) m_statusBar.SetPaneText(0, text ? text : "");
+}
+
+CString CVurFrm::GetReadout() const {
+    return ::IsWindow(m_statusBar.m_hWnd) ? m_statusBar.GetPaneText(0) : CString();
 }
 
 DWORD CVurFrm::CloseSubDoc(int ask, int passOn, DWORD subDoc) {
@@ -210,29 +249,4 @@ void vurActivateFrame() {
 void vurShowFrame() {
     CFrameWnd* frame = spectra::module().frame;
     if (frame && ::IsWindow(frame->m_hWnd)) docSetActive(frame->m_hWnd, 0);
-}
-
-// ---- the view
-
-CVurView::CVurView() { spectra::module().view = this; }
-
-CVurView::~CVurView() {
-    if (spectra::module().view == this) spectra::module().view = nullptr;
-}
-
-BOOL CVurView::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CVurView::OnDraw(CDC* dc) {
-    RECT client{};
-    GetClientRect(&client);
-    vurDrawSpectrum(0, dc->m_hDC, &client, 0, 0, 1, 0, 0);
-}
-
-void CVurView::OnInitialUpdate() {
-    CView::OnInitialUpdate();
-    static bool first = true;
-    if (!first) return;
-    first = false;
-    vurCheckViewCommands(nullptr);
-    vurEnableViewCommands(false);
 }

@@ -244,7 +244,7 @@ void yTitle(HDC dc, const char* title) {
 
 void vurDrawAxisTicks(HDC dc, tagSPCSLOT& s) {
     namespace sr = spectra_renderer;
-    sr::PenScope pen(dc, PS_SOLID, 1, sr::kFrameColour);
+    sr::PenScope pen(dc, sr::PEN_FRAME);
     const sr::CurveSpan span = sr::displayedSpan(s);
     if (span.first > span.last) return;
     const sr::Ends x{vurChannelToX(s.header, span.first), vurChannelToX(s.header, span.last)};

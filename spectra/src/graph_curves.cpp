@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "graph_paint.h"
 #include "graph_steps.h"
@@ -17,23 +16,6 @@
 namespace spectra_renderer {
 
 namespace {
-
-// The factor marker's fields as the slot keeps them: channel, factor and
-// the step point the renderer writes.
-LONG markerChannel(const tagSPCMARKER& m) { return static_cast<LONG>(m.kind); }
-
-double markerFactor(const tagSPCMARKER& m) {
-    double f = 1;
-    std::memcpy(&f, m.words, sizeof f);
-    return f;
-}
-
-void setStepPoint(tagSPCMARKER& m, POINT p) {
-    m.words[2] = static_cast<DWORD>(p.x);
-    m.words[3] = static_cast<DWORD>(p.y);
-}
-
-POINT stepPoint(const tagSPCMARKER& m) { return POINT{static_cast<LONG>(m.words[2]), static_cast<LONG>(m.words[3])}; }
 
 // A coordinate in 0..10000 rounded; what is not a number counts as 0.
 LONG clampedPlot(double v) {
@@ -81,7 +63,7 @@ LONG channelX(const tagSPCSLOT& s, LONG channel) { return vurChannelToLogX(s, ch
 // channel lies after the first displayed channel.
 size_t firstTakingPart(const tagSPCSLOT& s) {
     size_t i = 0;
-    while (i < s.markers.size() && markerChannel(s.markers[i]) <= s.first) ++i;
+    while (i < s.markers.size() && s.markers[i].channel <= s.first) ++i;
     return i;
 }
 
@@ -152,10 +134,11 @@ size_t computeCurve(tagSPCSLOT& s, CurveSpan& span) {
         const double t = logX ? std::log10(vurChannelToX(s.header, c) / xFirst) : c - first;
         const LONG x = (xSpan > 0 ? matRoundD(t * 10000 / xSpan) : 0) + g.offset.x;
         const double value = s.values[static_cast<size_t>(c)];
-        for (; marker < s.markers.size() && markerChannel(s.markers[marker]) <= c; ++marker) {
+        for (; marker < s.markers.size() && s.markers[marker].channel <= c; ++marker) {
             tagSPCMARKER& m = s.markers[marker];
-            setStepPoint(m, POINT{x, clampedPlot(plotY(a, value * factor)) + g.offset.y});
-            factor *= markerFactor(m);
+            m.logicalX = x;
+            m.logicalY = clampedPlot(plotY(a, value * factor)) + g.offset.y;
+            factor *= m.factor;
         }
         s.drawing[n] = POINT{x, clampedPlot(plotY(a, value * factor)) + g.offset.y};
     }
@@ -166,9 +149,8 @@ void drawCursors(HDC dc, const tagSPCSLOT& s) {
     const POINT o = vurGraphState().offset;
     const LONG xCursors[2] = {s.xCursor1, s.xCursor2};
     const LONG yCursors[2] = {s.yCursor1, s.yCursor2};
-    const COLORREF colours[2] = {kCursor1Colour, kCursor2Colour};
     for (int i = 0; i < 2; ++i) {
-        PenScope pen(dc, PS_SOLID, 1, colours[i]);
+        PenScope pen(dc, i == 0 ? PEN_CURSOR1 : PEN_CURSOR2);
         if (s.xCursorsOn && xCursors[i] >= s.first && xCursors[i] <= s.last) plotHeightLine(dc, channelX(s, xCursors[i]));
         if (s.yCursorsOn && yCursors[i] >= 0 && yCursors[i] <= 10000)
             line(dc, o.x, o.y + yCursors[i], o.x + 10000, o.y + yCursors[i]);
@@ -210,17 +192,17 @@ void drawOverlays(HDC dc, tagSPCSLOT& s) {
 void drawMainCurve(HDC dc, tagSPCSLOT& s, const CurveSpan& span, size_t count) {
     const tagSPCGRAPHSTATE& g = vurGraphState();
     if (count > 0) {
-        PenScope pen(dc, PS_SOLID, 1, kCurveColour);
+        PenScope pen(dc, PEN_CURVE);
         if (!pen.ok()) return;
         const POINT* points = s.drawing.data();
         size_t start = 0;
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColour = SetTextColor(dc, kStepTextColour);
-        for (size_t i = firstTakingPart(s); i < s.markers.size() && markerChannel(s.markers[i]) < span.last; ++i) {
+        for (size_t i = firstTakingPart(s); i < s.markers.size() && s.markers[i].channel < span.last; ++i) {
             const tagSPCMARKER& m = s.markers[i];
-            if (markerChannel(m) <= span.first) continue;
-            const size_t at = static_cast<size_t>(markerChannel(m) - span.first);
-            const POINT before = points[at - 1], here = points[at], step = stepPoint(m);
+            if (m.channel <= span.first) continue;
+            const size_t at = static_cast<size_t>(m.channel - span.first);
+            const POINT before = points[at - 1], here = points[at], step{m.logicalX, m.logicalY};
             if (before.y == here.y) continue;
             vurPolyline(dc, points + start, static_cast<int>(at - start));
             line(dc, before.x, before.y, step.x, step.y);
@@ -228,7 +210,7 @@ void drawMainCurve(HDC dc, tagSPCSLOT& s, const CurveSpan& span, size_t count) {
                 PenScope dotted(dc, PS_DOT, 1, kCurveColour);
                 line(dc, step.x, step.y, here.x, here.y);
             }
-            drawFactorText(dc, markerFactor(m), step, here.y);
+            drawFactorText(dc, m.factor, step, here.y);
             start = at;
         }
         SetTextColor(dc, oldColour);

@@ -56,12 +56,15 @@ void plotHeightLine(HDC dc, LONG x) {
 }
 
 PenScope::PenScope(HDC dc, int style, int width, COLORREF colour)
-    : dc_(dc), pen_(CreatePen(style, width, colour)), old_(pen_ ? SelectObject(dc, pen_) : nullptr) {}
+    : dc_(dc), pen_(CreatePen(style, width, colour)), owned_(true), old_(pen_ ? SelectObject(dc, pen_) : nullptr) {}
+
+PenScope::PenScope(HDC dc, ModulePen pen)
+    : dc_(dc), pen_(spectra::module().pens[pen]), owned_(false), old_(pen_ ? SelectObject(dc, pen_) : nullptr) {}
 
 PenScope::~PenScope() {
     if (!pen_) return;
     SelectObject(dc_, old_);
-    DeleteObject(pen_);
+    if (owned_) DeleteObject(pen_);
 }
 
 COLORREF overlayColour(unsigned index) {

@@ -26,10 +26,16 @@ void line(HDC dc, LONG x1, LONG y1, LONG x2, LONG y2);
 // A vertical line over the full plot height at the plot's logical x.
 void plotHeightLine(HDC dc, LONG x);
 
-// Selects a new pen and deletes it again when the scope ends.
+// The module's pens (made at its start): the frame, cursor 1, cursor 2,
+// the curve and the dotted pen.
+enum ModulePen { PEN_FRAME = 0, PEN_CURSOR1 = 1, PEN_CURSOR2 = 2, PEN_CURVE = 3, PEN_DOTTED = 4 };
+
+// Selects a pen for its scope: a new one (deleted at the end) or one of
+// the module's.
 class PenScope {
 public:
     PenScope(HDC dc, int style, int width, COLORREF colour);
+    PenScope(HDC dc, ModulePen pen);
     ~PenScope();
     PenScope(const PenScope&) = delete;
     PenScope& operator=(const PenScope&) = delete;
@@ -38,13 +44,11 @@ public:
 private:
     HDC dc_;
     HPEN pen_;
+    bool owned_;
     HGDIOBJ old_;
 };
 
 constexpr COLORREF kCurveColour = RGB(255, 0, 0);
-constexpr COLORREF kFrameColour = RGB(0, 0, 0);
-constexpr COLORREF kCursor1Colour = RGB(0, 0, 255);
-constexpr COLORREF kCursor2Colour = RGB(0, 255, 0);
 constexpr COLORREF kArrowColour = RGB(128, 128, 128);
 constexpr COLORREF kStepTextColour = RGB(0, 0, 255);
 

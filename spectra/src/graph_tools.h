@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "slot_types.h"
+#include "spectra/spectra.h"
 
 // The guide part of the measuring record: line A and line B (x1, y1, x2,
 // y2), point A and point B (x, y), in logical coordinates; kind bit 0 draws
@@ -42,15 +43,12 @@ DWORD& vurMeasuringMode();
 HPEN vurBlackPen();
 HPEN vurBluePen();
 
-// Overlays (stored; the setters that the Parts say redraw do so).
+// The work items of the graph, kept in the renderer's graph state
+// (renderer.cpp): the work curve and lines (not redrawn), the range marker
+// and the guide lines (redrawn).
 void vurSetWorkBand(LONG kind, double a, double b, double x1, DWORD shown1, double x2, DWORD shown2);
 void vurSetRangeMarker(DWORD shown, LONG from, LONG to, DWORD asLines);
 void vurSetGuideLines(const tagSPCGUIDELINES* guide);
-// Draws the overlays of the active slot into the plot (logical mapping set,
-// the plot at `origin`).
-// The vertical line that follows the mouse while a position is picked (-1 none).
-void vurSetTrackingLine(LONG logicalX);
-void vurDrawWorkOverlays(HDC dc, tagSPCSLOT& slot, POINT origin);
 
 // Logical coordinates.
 LONG vurXToLogX(const tagSPCSLOT& slot, double x);
@@ -58,12 +56,6 @@ LONG vurLastLogX();
 // A point of the view's client area in logical coordinates and back.
 POINT vurViewToLogical(POINT client);
 POINT vurLogicalToView(POINT logical);
-
-// The displayed channels of a slot (0 the active one) from two x values.
-DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY);
-// A label anchored at the x value `anchor` (see the label rules).
-DWORD vurAddLabel(WORD number, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
-                  DWORD ignored, double x, double y, double anchor);
 
 // Picks. A position: the channel under the mouse when the left button goes
 // up, its x in *x; 0 (and *x unchanged) when aborted. With `limited` the
@@ -79,3 +71,68 @@ typedef void (*SPCPICKCALLBACK)(tagSPCMEASURE* record, DWORD first);
 DWORD vurPickRange(tagSPCMEASURE* record, DWORD first, SPCPICKCALLBACK callback);
 // True while one of the picks runs (tests drive them with posted mouse messages).
 bool vurPickRunning();
+
+// ---- interactive tools on the view's graph
+
+// The view's mouse messages, the cross-hair's end and the busy test are
+// the calls of view_state.h (vurViewMouse, vurToolMouse, vurEndCrosshair,
+// vurToolBusy).
+// The cross-hair is shown while the mouse moves over the plot (the window
+// turns it on and off).
+void vurEnableCrosshair(DWORD on);
+DWORD vurCrosshairEnabled();
+// True while one of the dragging tools (cursors, stretch, cross-hair)
+// holds the mouse.
+bool vurToolRunning();
+
+// Conversions of the tools: a logical x as an offset from the first
+// displayed channel, a logical y as a value of the y display range.
+LONG vurLogXToOffset(LONG logicalX, const tagSPCSLOT& slot);
+double vurLogYToDisplayValue(LONG logicalY, const tagSPCSLOT& slot);
+
+// The read-out texts: x (an x cursor), value (cross-hair, tracking line;
+// `values` null for the slot's own), y (a y cursor at a logical y), range
+// edge. Trailing zeros of the x value are removed.
+void vurXReadout(const tagSPCSLOT& slot, LONG channel, char* out, size_t size);
+void vurValueReadout(const tagSPCSLOT& slot, LONG channel, const double* values, char* out, size_t size);
+void vurYReadout(const tagSPCSLOT& slot, LONG logicalY, char* out, size_t size);
+void vurRangeEdgeReadout(const tagSPCSLOT& slot, LONG channel, char* out, size_t size);
+
+// The read-out callback registered under the active slot's read-out key
+// (none for a reciprocal x axis); bound again when the active slot or its
+// key changes.
+SPCCURSORINFOPROC vurBindCursorInfo();
+// The registry of read-out callbacks lives from module start to its end.
+void vurCursorInfoInit();
+void vurCursorInfoExit();
+
+// The y scroll state of a slot after its y display range changed: origin
+// min(0, data minimum, y minimum); position (y minimum - origin) / full
+// range in thousandths; page at least 1.
+void vurUpdateYScroll(tagSPCSLOT& slot);
+
+// ---- the view commands of the spectrum window (active slot)
+void vurZoomInX();         // 7500
+void vurZoomOutX();        // 7501
+void vurZoomInY();         // 7504
+void vurZoomOutY();        // 7505
+void vurAutoScaleActive(); // 7506
+void vurFullView();        // 7507
+void vurToggleLogX();      // 7508
+void vurToggleLogY();      // 7509
+void vurFitOverlayY();     // 7512
+void vurToggleAutoScaleY();  // 7578
+// The scale dialog (7573): IDOK when the new ranges were set.
+INT_PTR vurScaleDialog();
+
+// Deactivating the application ends every modal pick (the abort request).
+void vurAbortPicksOnDeactivate(WPARAM active);
+
+// The rectangle editor: a logical rectangle of the plot moved and sized
+// with the mouse until the right button goes up (TRUE, rectangle
+// returned) or a middle button up or an abort (FALSE, unchanged).
+BOOL vurEditRect(RECT* logical);
+// The part of a logical rectangle (either orientation) a logical point
+// hits, `margin` logical units around its edges counting as the edge.
+enum class SpcRectHit { None, Inside, Left, Right, Bottom, Top, LeftBottom, RightBottom, LeftTop, RightTop };
+SpcRectHit vurRectHit(const RECT& logical, POINT point, SIZE margin);

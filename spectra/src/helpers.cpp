@@ -22,7 +22,10 @@ namespace spectra_helpers {
 
 constexpr const char* kCaption = "Spectrum";
 
-char g_string[256];
+// vurLoadString's buffers, used in turn: a text stays valid for the next
+// 15 loads, so several strings can be used together.
+char g_strings[16][256];
+unsigned g_nextString = 0;
 char g_copyright[200];
 POINT g_parked{0, 0};
 
@@ -86,9 +89,11 @@ int vurProtectedWarning(HWND owner, WORD number) {
 }
 
 const char* vurLoadString(UINT id) {
-    if (LoadString(spectra::resources(), id, spectra_helpers::g_string, sizeof spectra_helpers::g_string) <= 0)
-        std::strcpy(spectra_helpers::g_string, "NIL");
-    return spectra_helpers::g_string;
+    namespace sh = spectra_helpers;
+    char* text = sh::g_strings[sh::g_nextString];
+    sh::g_nextString = (sh::g_nextString + 1) % 16;
+    if (LoadString(vurGetResourceInstance(), id, text, sizeof sh::g_strings[0]) <= 0) std::strcpy(text, "NIL");
+    return text;
 }
 
 std::string vurString(UINT id) { return vurLoadString(id); }

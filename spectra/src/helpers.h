@@ -17,8 +17,8 @@ int vurWarningText(HWND owner, UINT stringId, const char* text, UINT flags);
 int vurMathErrorWarning(HWND owner, WORD code);
 int vurProtectedWarning(HWND owner, WORD number);
 
-// A module string in a shared 256-character buffer (the next call
-// overwrites it); "NIL" when the string does not exist.
+// A module string in one of 16 buffers of 256 characters used in turn (it
+// stays valid for the next 15 calls); "NIL" when the string does not exist.
 const char* vurLoadString(UINT id);
 // The same as a string of its own.
 std::string vurString(UINT id);

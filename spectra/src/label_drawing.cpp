@@ -8,6 +8,7 @@
 
 #include "graph_paint.h"
 #include "graph_steps.h"
+#include "markers.h"
 #include "renderer.h"
 #include "slots.h"
 #include "zylmath/zylmath.h"
@@ -15,31 +16,6 @@
 namespace spectra_renderer {
 
 namespace {
-
-constexpr WORD kAbsolute = 0x0001, kLine = 0x0002, kCentred = 0x0004, kHidden = 0x0008, kSelected = 0x0010,
-               kArrow = 0x0020;
-
-// The product of the factors of the markers after the first displayed
-// channel up to `channel`.
-double factorAt(const tagSPCSLOT& s, LONG channel) {
-    double factor = 1.0;
-    for (const tagSPCMARKER& m : s.markers) {
-        const LONG c = static_cast<LONG>(m.kind);
-        if (c > channel) break;
-        if (c <= s.first) continue;
-        double f = 1;
-        std::memcpy(&f, m.words, sizeof f);
-        factor *= f;
-    }
-    return factor;
-}
-
-void setTextRect(tagSPCLABEL& l, const RECT& r) {
-    l.further[0] = static_cast<DWORD>(r.left);
-    l.further[1] = static_cast<DWORD>(r.top);
-    l.further[2] = static_cast<DWORD>(r.right);
-    l.further[3] = static_cast<DWORD>(r.bottom);
-}
 
 // The middle of the text rectangle's horizontal edge nearer to the point.
 POINT nearerEdge(const RECT& text, POINT curve) {
@@ -50,10 +26,10 @@ void drawLabel(HDC dc, tagSPCSLOT& s, tagSPCLABEL& l) {
     const POINT o = vurGraphState().offset;
     POINT at{};
     POINT curve{};
-    const bool anchored = !(l.flags & kAbsolute);
+    const bool anchored = !(l.flags & SPCLABEL_ABSOLUTE);
     if (anchored) {
         if (l.anchor < s.first || l.anchor > s.last) return;
-        const double factor = factorAt(s, l.anchor);
+        const double factor = vurMarkerFactorAt(s, l.anchor);
         LONG y = 0;
         if (!vurChannelToLogY(0, static_cast<DWORD>(l.anchor), s, &y, vurYUnitsPerValue(s), factor)) return;
         const LONG x = vurChannelToLogX(s, l.anchor, vurXUnitsPerChannel(s));
@@ -64,24 +40,25 @@ void drawLabel(HDC dc, tagSPCSLOT& s, tagSPCLABEL& l) {
     }
     const std::string text(l.text, strnlen(l.text, sizeof l.text));
     const SIZE size = textSize(dc, SPCFONT_AXIS, text);
-    if (l.flags & kCentred) at.x -= size.cx / 2;
+    if (l.flags & SPCLABEL_CENTRED) at.x -= size.cx / 2;
     const RECT box{at.x, at.y, at.x + size.cx, at.y - size.cy};
-    setTextRect(l, box);
+    // Kept in plot coordinates: the label dialog reads it against the view.
+    l.textRect = RECT{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
     const int saved = SaveDC(dc);
     if (anchored) IntersectClipRect(dc, o.x, o.y + 10000, o.x + 10000, o.y);
     drawText(dc, SPCFONT_AXIS, at.x, at.y, TA_LEFT | TA_TOP, text);
-    if (l.flags & kSelected) {
-        PenScope dotted(dc, PS_DOT, 1, kFrameColour);
+    if (l.flags & SPCLABEL_SELECTED) {
+        PenScope dotted(dc, PEN_DOTTED);
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, box.left, box.top, box.right, box.bottom);
         SelectObject(dc, oldBrush);
     }
     if (anchored && curve.x >= o.x) {
         const POINT edge = nearerEdge(box, curve);
-        if (l.flags & kLine) {
-            PenScope frame(dc, PS_SOLID, 1, kFrameColour);
+        if (l.flags & SPCLABEL_LINE) {
+            PenScope frame(dc, PEN_FRAME);
             line(dc, curve.x, curve.y, edge.x, edge.y);
-        } else if (l.flags & kArrow) {
+        } else if (l.flags & SPCLABEL_ARROW) {
             drawArrow(dc, edge, curve);
         }
     }
@@ -112,7 +89,7 @@ void drawLabels(HDC dc, tagSPCSLOT& s) {
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
     for (tagSPCLABEL& l : s.labels)
-        if (!(l.flags & kHidden) && l.text[0]) drawLabel(dc, s, l);
+        if (!(l.flags & SPCLABEL_HIDDEN) && l.text[0]) drawLabel(dc, s, l);
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
 }

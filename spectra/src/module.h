@@ -45,6 +45,16 @@ struct ModuleState {
     std::string documentFile;
     HICON emptyIcon = nullptr;       // icon 2000
     HICON resultIcon = nullptr;      // icon 2001
+    HCURSOR toolCursors[2] = {};     // cursors 3000 and 3001 of the view
+    // Wait, arrow, size west-east, north-south, north-east/south-west,
+    // north-west/south-east and size all.
+    HCURSOR standardCursors[7] = {};
+    // Black (the frame), blue, green and red solid pens of width 1 and a
+    // dotted black one of width 0.
+    HPEN pens[5] = {};
+    std::string helpFile;            // "spectra.hlp" in the module's folder
+    HINSTANCE dialogInstance = nullptr;  // the application's, for the file dialogs
+    BOOL runningOnNT = TRUE;         // the window system draws long polylines whole
     // The window side (while the spectrum window exists).
     CFrameWnd* frame = nullptr;
     CView* view = nullptr;

@@ -24,16 +24,18 @@ void writeLabel(SpcBytes& out, const tagSPCLABEL& l) {
     out.i32(l.xOffset);
     out.i32(l.yPosition);
     out.i32(l.anchor);
-    for (DWORD w : l.further) out.u32(w);
+    for (LONG w : {l.textRect.left, l.textRect.top, l.textRect.right, l.textRect.bottom}) out.i32(w);
     out.u16(l.flags);
     out.u32(0);
     out.text16(l.text, 100);
 }
 
 void writeMarker(SpcBytes& out, const tagSPCMARKER& m) {
-    out.u32(m.kind);
+    out.i32(m.channel);
     out.f64(m.x);
-    for (DWORD w : m.words) out.u32(w);
+    out.f64(m.factor);
+    out.i32(m.logicalX);
+    out.i32(m.logicalY);
 }
 
 // The header field by field; the section words are put in afterwards.
@@ -136,7 +138,8 @@ Result readSections(SpcFileReader& in, tagSPCSLOT& slot) {
             l.xOffset = static_cast<LONG>(spcU32(r + 8));
             l.yPosition = static_cast<LONG>(spcU32(r + 12));
             l.anchor = static_cast<LONG>(spcU32(r + 16));
-            for (int k = 0; k < 4; ++k) l.further[k] = spcU32(r + 20 + 4 * k);
+            LONG* rect[4] = {&l.textRect.left, &l.textRect.top, &l.textRect.right, &l.textRect.bottom};
+            for (int k = 0; k < 4; ++k) *rect[k] = static_cast<LONG>(spcU32(r + 20 + 4 * k));
             l.flags = spcU16(r + 36);
             if (!spcWideField(r + 42, 100, l.text, sizeof l.text)) return Result::Bad;
             l.id = vurNextLabelID(slot.labels);
@@ -174,9 +177,11 @@ Result readSections(SpcFileReader& in, tagSPCSLOT& slot) {
             uint8_t r[kMarker];
             if (!in.read(r, kMarker)) return Result::Short;
             tagSPCMARKER m{};
-            m.kind = spcU32(r);
+            m.channel = static_cast<LONG>(spcU32(r));
             m.x = spcF64(r + 4);
-            for (int k = 0; k < 4; ++k) m.words[k] = spcU32(r + 12 + 4 * k);
+            m.factor = spcF64(r + 12);
+            m.logicalX = static_cast<LONG>(spcU32(r + 20));
+            m.logicalY = static_cast<LONG>(spcU32(r + 24));
             slot.markers.push_back(m);
         }
     } else {

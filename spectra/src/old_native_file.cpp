@@ -35,7 +35,7 @@ void writeLabel(SpcBytes& out, const tagSPCLABEL& l, const tagSPCSLOT& s) {
         out.put32(start + 20, static_cast<uint32_t>(l.yPosition));
         flags |= kAnchored | kLogicalY;
     }
-    if (l.flags & SPCLABEL_OPTION2) flags |= kOption;
+    if (l.flags & SPCLABEL_LINE) flags |= kOption;
     out.put16(start + 44, flags);
     SpcBytes text;
     text.text8(l.text, 100);
@@ -48,8 +48,8 @@ bool readLabel(const uint8_t* r, tagSPCSLOT& s, tagSPCLABEL& l) {
     if (!spcNarrowField(r + 46, 100, l.text, sizeof l.text)) return false;
     if (!l.text[0]) return false;
     const WORD stored = spcU16(r + 44);
-    if (stored & kOption) l.flags |= SPCLABEL_OPTION2;
-    if (stored & kAnchored) l.flags |= SPCLABEL_OPTION1;
+    if (stored & kOption) l.flags |= SPCLABEL_LINE;
+    if (stored & kAnchored) l.flags |= SPCLABEL_CENTRED;
     const LONG f0 = static_cast<LONG>(spcU32(r)), f4 = static_cast<LONG>(spcU32(r + 4));
     const LONG f8 = static_cast<LONG>(spcU32(r + 8)), f20 = static_cast<LONG>(spcU32(r + 20));
     const LONG f24 = static_cast<LONG>(spcU32(r + 24));

@@ -12,7 +12,6 @@
 #include "module.h"
 #include "slots.h"
 #include "spectra/spectra.h"
-#include "zylbase/system_facts.h"
 
 namespace spectra_renderer {
 
@@ -81,7 +80,7 @@ void emptyGraph(HDC dc, const RECT& r) {
 // The graph's steps into a device context whose mapping is set.
 void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool activeSlot) {
     const tagSPCGRAPHSTATE& g = vurGraphState();
-    PenScope frame(dc, PS_SOLID, 1, kFrameColour);
+    PenScope frame(dc, PEN_FRAME);
     drawFrame(dc);
     const bool tools = !g.metafileLayout || spectra::module().drawTools;
     const bool plain = !g.rangeHighlighted;
@@ -92,7 +91,6 @@ void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool activeSlot) {
     drawMainCurve(dc, s, span, count);
     // The work items belong to the active slot's commands and tools.
     if (tools && activeSlot) drawWorkItems(dc, s);
-    if (activeSlot) vurDrawWorkOverlays(dc, s, g.offset);
     if (plain) drawLabels(dc, s);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -106,19 +104,11 @@ void drawGraph(HDC dc, tagSPCSLOT& s, bool withTitle, bool activeSlot) {
 tagSPCGRAPHFONTS vurDefaultGraphFonts() { return tagSPCGRAPHFONTS{{{-320, 0, 0}, {-320, 2700, 2700}, {-400, 0, 0}}}; }
 
 tagSPCGRAPHSTATE& vurGraphState() {
-    static tagSPCGRAPHSTATE* g = [] {
-        auto* state = new tagSPCGRAPHSTATE;
-        state->runningOnNT = sysIsWinNT() ? 1 : 0;
-        return state;
-    }();
+    static auto* g = new tagSPCGRAPHSTATE;
     return *g;
 }
 
-void vurResetGraphState() {
-    tagSPCGRAPHSTATE& g = vurGraphState();
-    g = tagSPCGRAPHSTATE{};
-    g.runningOnNT = sysIsWinNT() ? 1 : 0;
-}
+void vurResetGraphState() { vurGraphState() = tagSPCGRAPHSTATE{}; }
 
 void vurSetGraphMapping(HDC dc, const RECT* rect, DWORD record) {
     namespace sr = spectra_renderer;
@@ -141,7 +131,7 @@ void vurSetGraphFonts(const tagSPCGRAPHFONTS* fonts, tagSPCGRAPHFONTS* old) {
 
 void vurPolyline(HDC dc, const POINT* points, int count) {
     if (count < 2) return;
-    if (vurGraphState().runningOnNT || count < kPolylineLimit) {
+    if (spectra::module().runningOnNT || count < kPolylineLimit) {
         Polyline(dc, points, count);
         return;
     }
@@ -258,8 +248,6 @@ BOOL vurInvalidateGraph(WORD part) {
     }
     return ::UpdateWindow(view->m_hWnd);
 }
-
-void vurRebindCursorInfo() {}
 
 HBITMAP vurGetBitmap(HWND window, WORD number, INT* width, INT* height) {
     if (!vurTableExists() || number == 0 || number > vurSlotCount() + 1 || !width || !height) return nullptr;

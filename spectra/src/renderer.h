@@ -21,7 +21,8 @@ constexpr int kDefaultGraphHeight = 600;
 
 // Polylines of this many points or more are drawn in pieces of
 // kPolylinePiece points (each piece starting at the previous one's last
-// point) unless the system draws long polylines in one call.
+// point) unless the system draws long polylines in one call (the module's
+// runningOnNT).
 constexpr int kPolylineLimit = 16384;
 constexpr int kPolylinePiece = 14336;
 
@@ -77,11 +78,10 @@ struct tagSPCGRAPHSTATE {
     tagSPCBACKGROUND background[2] = {{0, SPCMODEL_LINEAR, 0, 0}, {0, SPCMODEL_LINEAR, 0, 0}};
     LONG markerLines[4] = {-1, -1, -1, -1};  // channels, -1 none
     double logYNumberStep = 10;  // the kept number step of logarithmic y axes over several decades
-    DWORD runningOnNT = 1;       // long polylines drawn in one call (the system's answer at module start)
 };
 
 tagSPCGRAPHSTATE& vurGraphState();
-// Back to the defaults, the system's platform taken again (module start).
+// Back to the defaults (module start).
 void vurResetGraphState();
 
 // Sets the mapping of the current layout on a device context (rectangle in

@@ -8,3 +8,6 @@ LRESULT vurCmdDeleteSelected(struct tagHOSACMD* command);
 LRESULT vurCmdDeleteAll(struct tagHOSACMD* command);
 LRESULT vurCmdToggleProtection(struct tagHOSACMD* command);
 LRESULT vurCmdRemoveProtections(struct tagHOSACMD* command);
+// True while the delete and protection commands act on all spectra (Shift
+// held at their last menu or tool-bar update).
+bool vurAllSpectraMode();

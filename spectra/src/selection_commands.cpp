@@ -36,6 +36,8 @@ int protectionOfSelection(int property) {
 
 }  // namespace spectra_selection_commands
 
+bool vurAllSpectraMode() { return spectra_selection_commands::g_shift; }
+
 LRESULT vurCmdDeleteAll(tagHOSACMD* command) {
     if (command->nFlags & HOSACMD_QUERYSTATE) return HOSASTATE_ENABLED;
     LONG_PTR argument = 0xFFFFFFFF;

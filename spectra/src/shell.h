@@ -5,6 +5,7 @@
 #include <afx/document.h>
 #include <afx/view.h>
 
+#include "tool_bar.h"
 #include "zylmain/zylmdi.h"
 
 class CVurDoc : public CDocument {
@@ -35,7 +36,10 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// The one spectrum window: its sub-documents are the slots.
+// The one spectrum window: its sub-documents are the slots. It carries the
+// spectrum tool bar with the overlay box and a one-pane status bar for the
+// cursor read-out, and runs the view commands of the command table whose
+// handler is the window.
 class CVurFrm : public CZylMDI {
     DECLARE_DYNCREATE(CVurFrm)
 public:
@@ -57,18 +61,41 @@ public:
 
     // The one pane of the status bar.
     void SetReadout(const char* text);
+    CString GetReadout() const;
+
+    CVurToolBar m_toolBar;
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    afx_msg BOOL OnNcActivate(BOOL active);
+    // The view commands (7500-7513, 7573, 7578).
+    afx_msg void OnZoomXIn();
+    afx_msg void OnZoomXOut();
+    afx_msg void OnXCursors();
+    afx_msg void OnYCursors();
+    afx_msg void OnZoomYIn();
+    afx_msg void OnZoomYOut();
+    afx_msg void OnAutoScaleYOnce();
+    afx_msg void OnFullView();
+    afx_msg void OnLogX();
+    afx_msg void OnLogY();
+    afx_msg void OnUseDisplayedRange();
+    afx_msg void OnFitOverlay();
+    afx_msg void OnOverlayAdjust();
+    afx_msg void OnScaleDialog();
+    afx_msg void OnAutoScaleY();
+    afx_msg void OnUpdateOverlayBox(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
     CStatusBar m_statusBar;
 };
 
-// The view of the spectrum window: the active slot's graph.
+// The view of the spectrum window: the active slot's graph, its scroll bars
+// (panning the displayed range, or moving the current overlay in overlay
+// adjust mode), keys, the context menu, the mouse tools and graph drops.
 class CVurView : public CView {
     DECLARE_DYNCREATE(CVurView)
 public:
@@ -77,9 +104,20 @@ public:
 
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
+    void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
 
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnContextMenu(CWnd* window, CPoint point);
+    afx_msg LRESULT OnDragMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // The six templates of the spectrum file types; they share one document.

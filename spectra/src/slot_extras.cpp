@@ -14,68 +14,6 @@
 #include "spectra/spectra.h"
 #include "zylutil/texts.h"
 
-DWORD vurNextLabelID(const std::vector<tagSPCLABEL>& labels) {
-    for (DWORD id = 1;; ++id) {
-        bool used = false;
-        for (const tagSPCLABEL& l : labels) used = used || l.id == id;
-        if (!used) return id;
-    }
-}
-
-void vurCopyLabels(tagSPCSLOT& target, const tagSPCSLOT& source) {
-    for (tagSPCLABEL label : source.labels) {
-        bool present = false;
-        for (const tagSPCLABEL& l : target.labels)
-            present = present || (std::strcmp(l.text, label.text) == 0 && l.anchor == label.anchor);
-        if (present) continue;
-        if (!(label.flags & SPCLABEL_ABSOLUTE)) {
-            // Anchored at the same x in the target's channels.
-            const double x = vurChannelToX(source.header, label.anchor);
-            const LONG anchor = vurXToChannel(target.header, x);
-            if (anchor < 0 || static_cast<DWORD>(anchor) >= target.header.channels) continue;
-            label.anchor = anchor;
-        }
-        label.id = vurNextLabelID(target.labels);
-        target.labels.push_back(label);
-    }
-    target.header.labelCount = static_cast<WORD>(target.labels.size());
-}
-
-void vurCopyMarkers(tagSPCSLOT& target, const tagSPCSLOT& source) {
-    if (source.markers.empty()) return;
-    target.markers.clear();
-    for (tagSPCMARKER marker : source.markers) {
-        if (marker.x < std::min(target.header.xStart, target.header.xEnd) ||
-            marker.x > std::max(target.header.xStart, target.header.xEnd))
-            continue;
-        marker.x = vurChannelToX(target.header, vurXToChannel(target.header, marker.x));
-        target.markers.push_back(marker);
-    }
-    target.header.markerCount = static_cast<WORD>(target.markers.size());
-}
-
-void vurRemoveOverlayRefs(WORD index) {
-    bool activeLost = false;
-    const WORD active = vurActiveIndex();
-    for (WORD i = 0; i <= vurSlotCount(); ++i) {
-        tagSPCSLOT* s = vurSlot(i);
-        if (!s) continue;
-        for (LONG e = 0; e < SPC_OVERLAYS; ++e) {
-            if (s->overlays[e].slotIndex != index) continue;
-            s->overlays[e] = tagSPCOVERLAY{};
-            if (s->currentOverlay == e) {
-                s->currentOverlay = -1;
-                s->overlayEdit = 0;
-            }
-            activeLost = activeLost || i == active;
-        }
-    }
-    if (activeLost) {
-        vurFillOverlayCombo(true);
-        vurInvalidateGraph(16);
-    }
-}
-
 void vurCopyExtendedProps(WORD target, WORD source, BYTE what) {
     const WORD highest = vurSlotCount() + 1;
     if (target == 0 || source == 0 || target > highest || source > highest || !vurTableExists()) {

@@ -70,28 +70,38 @@ struct tagSPCHEADER {
     DWORD valuesOffset;
 };
 
-// Label flags.
+// Label flags. A label has at most one of line and arrow; absolute labels
+// have neither.
 #define SPCLABEL_ABSOLUTE 0x0001
-#define SPCLABEL_OPTION1 0x0002
-#define SPCLABEL_OPTION2 0x0004
-#define SPCLABEL_OPTION5 0x0020
+#define SPCLABEL_LINE 0x0002
+#define SPCLABEL_CENTRED 0x0004
+#define SPCLABEL_HIDDEN 0x0008
+#define SPCLABEL_SELECTED 0x0010  // drawn with a dotted frame in the label dialog
+#define SPCLABEL_ARROW 0x0020
 
+// A text label of the graph. Absolute labels stand at (absoluteX,
+// absoluteY) in logical units; anchored ones at (xOffset, yPosition) from
+// the logical place of their anchor channel's value.
 struct tagSPCLABEL {
-    LONG absoluteX;
-    LONG absoluteY;
+    LONG absoluteX;  // -2000..10500
+    LONG absoluteY;  // -1500..11000
     LONG xOffset;
-    LONG yPosition;
-    LONG anchor;
-    DWORD further[4];
-    WORD flags;
-    DWORD id;
+    LONG yPosition;  // the y offset of an anchored label
+    LONG anchor;     // anchor channel
+    RECT textRect;   // logical rectangle of the text, written by the renderer
+    WORD flags;      // SPCLABEL_*
+    DWORD id;        // unique in the spectrum, from 1
     char text[SPC_LABELTEXT];
 };
 
+// A factor marker: from its channel on the graph multiplies the values by
+// the product of the factors passed so far. 28 bytes in the files.
 struct tagSPCMARKER {
-    DWORD kind;
-    double x;
-    DWORD words[4];
+    LONG channel;
+    double x;       // the x value of the channel
+    double factor;  // one of the factor series 2, 5, 10, ... 1000000000
+    LONG logicalX;  // the step point, written by the renderer
+    LONG logicalY;
 };
 
 struct tagSPCOVERLAY {

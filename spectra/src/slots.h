@@ -80,11 +80,10 @@ void vurSetEmptyItem(WORD number);
 void vurSetFilledItem(WORD number, const tagSPCSLOT& slot, DWORD modifiedFlag);
 void vurRefreshItem(WORD number);
 
-// ---- labels, markers and overlays (kept as data)
-DWORD vurNextLabelID(const std::vector<tagSPCLABEL>& labels);
-void vurCopyLabels(tagSPCSLOT& target, const tagSPCSLOT& source);
-void vurCopyMarkers(tagSPCSLOT& target, const tagSPCSLOT& source);
-void vurRemoveOverlayRefs(WORD index);
+// ---- labels, markers and overlays
+#include "labels.h"
+#include "markers.h"
+#include "overlays.h"
 
 // ---- the window
 // Redraws the graph: 16 all, 1 x strip and plot, 2 y strip and plot, else the plot.

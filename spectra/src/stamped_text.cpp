@@ -179,7 +179,7 @@ BOOL vurReadStampedText(CFile& file, WORD index) {
         const double x = n[0] * h.xStep - offset * factor;
         if (x < h.xStart || x > h.xEnd) continue;
         tagSPCLABEL l{};
-        l.flags = SPCLABEL_OPTION1 | SPCLABEL_OPTION2;
+        l.flags = SPCLABEL_CENTRED | SPCLABEL_LINE;
         vurCopyText(l.text, winUtf8FromCodePage(1252, textLine).c_str());
         l.yPosition = 1000;
         l.anchor = vurXToChannel(h, x);

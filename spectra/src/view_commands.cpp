@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "hosa/commands.h"
 #include "module.h"
 #include "slots.h"
+#include "tool_bar.h"
+#include "view_state.h"
 
 namespace spectra_view_commands {
 
@@ -35,10 +38,29 @@ void scrollBar(int bar, long long low, long long high, long long page, long long
     info.nPos = barValue(position);
     SetScrollInfo(window, bar, &info, TRUE);
     EnableScrollBar(window, bar, enable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    (bar == SB_HORZ ? vurViewState().horzScrollEnabled : vurViewState().vertScrollEnabled) = enable ? 1 : 0;
 }
 
 void disableBar(int bar) {
     if (HWND window = viewWindow()) EnableScrollBar(window, bar, ESB_DISABLE_BOTH);
+    (bar == SB_HORZ ? vurViewState().horzScrollEnabled : vurViewState().vertScrollEnabled) = 0;
+}
+
+// The overlay box lists the used entries ("3: title" of the overlaid
+// spectrum, the entry's index as item data) with the current one chosen.
+void fillBox(const tagSPCSLOT& s) {
+    vurOverlayComboSend(CB_RESETCONTENT, 0, 0);
+    for (LONG e = 0; e < SPC_OVERLAYS; ++e) {
+        const tagSPCSLOT* shown = s.overlays[e].slotIndex >= 0 ? vurSlot(static_cast<WORD>(s.overlays[e].slotIndex))
+                                                               : nullptr;
+        if (!shown) continue;
+        char text[SPC_TITLE + 16];
+        std::snprintf(text, sizeof text, "%ld: %s", static_cast<long>(e + 1), shown->header.title);
+        const LRESULT at = vurOverlayComboSend(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        if (at < 0) continue;
+        vurOverlayComboSend(CB_SETITEMDATA, static_cast<WPARAM>(at), e);
+        if (e == s.currentOverlay) vurOverlayComboSend(CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
 }
 
 
@@ -130,9 +152,10 @@ void vurCheckViewCommands(tagSPCSLOT* slot) {
 void vurFillOverlayCombo(bool fill) {
     namespace vc = spectra_view_commands;
     tagSPCSLOT* s = vurActiveSlot();
-    if (!s) return;
-    // The overlay box of the tool bar lists the used entries; the box
-    // itself comes with the tool bar.
+    if (!s) {
+        vurOverlayComboSend(CB_RESETCONTENT, 0, 0);
+        return;
+    }
     bool any = false;
     if (!fill) {
         for (tagSPCOVERLAY& o : s->overlays) o = tagSPCOVERLAY{};
@@ -144,6 +167,7 @@ void vurFillOverlayCombo(bool fill) {
                 any = true;
             }
     }
+    vc::fillBox(*s);
     if (!any) {
         HOSACheckCommand(vc::kOverlayEdit, FALSE);
         HOSAEnableCommand(vc::kOverlayEdit, FALSE);

@@ -39,13 +39,13 @@ protected:
             tagSPCLABEL l{};
             l.anchor = static_cast<LONG>(id);
             l.yPosition = 1000;
-            l.flags = SPCLABEL_OPTION1 | SPCLABEL_OPTION2;
+            l.flags = SPCLABEL_CENTRED | SPCLABEL_LINE;
             l.id = id;
             std::snprintf(l.text, sizeof l.text, "peak %u", id);
             s.labels.push_back(l);
         }
         s.header.labelCount = 3;
-        s.markers.push_back({1, 105.5, {1, 2, 3, 4}});
+        s.markers.push_back({1, 105.5, 2.0, 3, 4});
         s.header.markerCount = 1;
         s.history = "smooth(3);\r\nderive();\r\n";
         BYTE eftem[392] = {};
@@ -86,6 +86,8 @@ TEST_F(Files, NativeFileKeepsEverything) {
     EXPECT_STREQ(b.labels[1].text, "peak 7");
     ASSERT_EQ(b.markers.size(), 1u);
     EXPECT_EQ(b.markers[0].x, 105.5);
+    EXPECT_EQ(b.markers[0].channel, 1);
+    EXPECT_EQ(b.markers[0].factor, 2.0);
     EXPECT_EQ(b.first, 10);
     EXPECT_EQ(b.last, 29);
     EXPECT_EQ(b.logMode, SPCLOG_Y);
@@ -169,7 +171,7 @@ TEST_F(Files, OlderNativeFile) {
     EXPECT_EQ(b.header.labelCount, 4u);
     EXPECT_EQ(b.labels[0].anchor, 3);
     EXPECT_EQ(b.labels[0].yPosition, 1000);
-    EXPECT_TRUE(b.labels[0].flags & SPCLABEL_OPTION1);
+    EXPECT_TRUE(b.labels[0].flags & SPCLABEL_CENTRED);
     EXPECT_EQ(b.labels[3].flags & SPCLABEL_ABSOLUTE, SPCLABEL_ABSOLUTE);
     EXPECT_EQ(b.labels[3].absoluteX, 4000);
     EXPECT_EQ(vurGetInfoSize(2, "OtherModule"), 5u) << "the list's storage block, whole";

@@ -76,6 +76,8 @@ TEST_F(Interop, NativeFixtureLoadsAndSavesBackByteForByte) {
     EXPECT_STREQ(s.labels[2].text, "edge");
     ASSERT_EQ(s.markers.size(), 2u);
     EXPECT_EQ(s.markers[1].x, 130);
+    EXPECT_EQ(s.markers[1].channel, 60);
+    EXPECT_EQ(s.markers[1].factor, 5.0);
     EXPECT_EQ(vurGetInfoSize(1, "OtherModule"), 7u);
     BYTE micro[346];
     ASSERT_TRUE(vurGetInfo(1, "MicroscopeInfo", micro, sizeof micro));

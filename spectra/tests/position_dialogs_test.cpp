@@ -19,6 +19,7 @@
 #include "helpers.h"
 #include "hosa/records.h"
 #include "module.h"
+#include "mouse_driver.h"
 #include "slots.h"
 #include "spectra/spectra.h"
 #include "zylgal/requests.h"
@@ -26,32 +27,9 @@
 
 namespace {
 
-// Once a pick runs, `action` (which posts the mouse messages) is called.
-std::function<void()> g_pickAction;
-UINT_PTR g_pickTimer = 0;
-
-void CALLBACK onPickTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (!vurPickRunning()) return;
-    KillTimer(nullptr, g_pickTimer);
-    g_pickTimer = 0;
-    auto action = std::move(g_pickAction);
-    g_pickAction = nullptr;
-    if (action) action();
-}
-
-void whenPicking(std::function<void()> action) {
-    g_pickAction = std::move(action);
-    g_pickTimer = SetTimer(nullptr, 0, 20, &onPickTimer);
-}
-
-HWND viewWindow() { return spectra::module().view->m_hWnd; }
-
-// Posts a mouse message at the logical x of a channel of the active slot.
-void postAtChannel(UINT message, LONG channel, LONG logicalY = 5000) {
-    tagSPCSLOT& s = *vurActiveSlot();
-    const POINT client = vurLogicalToView({vurChannelToLogX(s, channel, vurXUnitsPerChannel(s)), logicalY});
-    PostMessage(viewWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(client.x, client.y));
-}
+using spectratest::postAtChannel;
+using spectratest::viewWindow;
+using spectratest::whenPicking;
 
 // A point picked for a measurement: moved to, then the left button pressed.
 void pickChannel(LONG channel) {
@@ -476,10 +454,11 @@ TEST_F(PositionDialogs, WorkOverlaysAreDrawnOnThePlainView) {
     EXPECT_GT(column(40, qRgb(0, 0, 0)), before + 50) << "the marker line";
     EXPECT_LT(column(70, qRgb(0, 0, 0)), 20) << "the second marker is not shown";
     vurSetWorkBand(-1, 0, 0, 0, 0, 0, 0);
+    const int plain = column(25, qRgb(0, 0, 0));
     vurSetRangeMarker(1, 20, 30, 0);
-    EXPECT_GT(column(25, qRgb(200, 200, 255)), 50) << "the highlighted range";
+    EXPECT_GT(column(25, qRgb(0, 0, 0)), plain + 100) << "the highlighted range is inverted: white turns black";
     vurSetRangeMarker(0, 0, -1, 1);
-    EXPECT_EQ(column(25, qRgb(200, 200, 255)), 0);
+    EXPECT_EQ(column(25, qRgb(0, 0, 0)), plain);
 }
 
 TEST_F(PositionDialogs, RangeEdgeKeepsTwoChannelsFromTheOtherEdge) {

@@ -1,6 +1,12 @@
 #include "zylbase/system_facts.h"
 
-BOOL sysIsWinNT(void) { return TRUE; }
+namespace {
+BOOL g_winNT = TRUE;
+}
+
+BOOL sysIsWinNT(void) { return g_winNT; }
+
+void sysSetWinNTAnswer(BOOL answer) { g_winNT = answer ? TRUE : FALSE; }
 
 BOOL sysIsWinMe(void) { return FALSE; }
 

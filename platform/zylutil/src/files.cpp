@@ -15,6 +15,14 @@ BOOL sysMakeDir(LPCSTR path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+BOOL sysExistsDir(LPCSTR path) {
+    if (!path || !*path) return FALSE;
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const DWORD attributes = GetFileAttributes(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 BOOL sysDeleteFileEx(LPCSTR path) {
     if (!path || !*path) return FALSE;
     const DWORD attributes = GetFileAttributes(path);

@@ -5,6 +5,8 @@
 #include "zylutil/help.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,20 @@ BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD) {
     if (!showsNothing(command))
         MessageBox(GetActiveWindow(), "No help is installed.", "Help", MB_OK | MB_ICONINFORMATION);
     return FALSE;
+}
+
+BOOL utlMakeHelpPathName(LPCSTR name, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return FALSE;
+    buffer[0] = 0;
+    char program[MAX_PATH] = "";
+    GetModuleFileName(nullptr, program, MAX_PATH - 1);
+    std::string path = program;
+    const size_t cut = path.find_last_of("/\\");
+    path = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    path += name ? name : "";
+    if (path.size() + 1 > static_cast<size_t>(size)) return FALSE;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return TRUE;
 }
 
 BOOL utlGetContextHelpMode(void) { return g_contextHelpMode; }

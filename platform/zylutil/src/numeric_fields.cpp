@@ -262,6 +262,10 @@ BOOL nedSetPropDouble(HWND field, int property, double value) {
         b->increment = value;
     else if (property == NED_PROP_PAGE)
         b->page = value;
+    else if (property == NED_PROP_MINIMUM)
+        b->minimum = value, b->minimumFrom = nullptr;
+    else if (property == NED_PROP_MAXIMUM)
+        b->maximum = value, b->maximumFrom = nullptr;
     else
         return FALSE;
     return TRUE;

@@ -244,3 +244,21 @@ TEST_F(NumericSteps, WordLimitsFollowWordVariables) {
     press(VK_PRIOR);
     EXPECT_EQ(rank, 5);
 }
+
+TEST_F(NumericSteps, LimitsMovedWhileTheFieldRuns) {
+    double value = 5.0, follow = 3.0;
+    ASSERT_TRUE(nedInit(field, &value, 0.0, 10.0));
+    ASSERT_TRUE(nedSetPropPtr(field, NED_PROP_MINIMUM_FROM, &follow));
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_MINIMUM, 4.0)) << "a moved limit replaces a followed one";
+    ASSERT_TRUE(nedSetPropDouble(field, NED_PROP_MAXIMUM, 6.0));
+    struct Typed {
+        const char* text;
+        double after;
+    } typed[] = {{"3.5", 5.0}, {"4", 4.0}, {"6", 6.0}, {"6.5", 6.0}, {"10", 6.0}};
+    for (const Typed& t : typed) {
+        SetWindowText(field, t.text);
+        EXPECT_EQ(value, t.after) << t.text;
+    }
+    press(VK_UP);
+    EXPECT_EQ(value, 6.0) << "the keys stop at the moved limit";
+}

@@ -49,6 +49,10 @@ class CPropertySheet;
 // to the sheet, without it removes and deletes it.
 typedef BOOL (*VURINFOPAGEPROC)(CPropertySheet* sheet, BOOL create);
 
+// A read-out callback: text for the x value and value under the mouse
+// (at most 255 characters); nonzero when it wrote text.
+typedef DWORD (*SPCCURSORINFOPROC)(double x, double y, char* text);
+
 extern "C" {
 
 // ---- module
@@ -129,6 +133,34 @@ DWORD vurDeconvolution(WORD source, WORD target);
 // The edge-stripping dialog for another module: 1 when confirmed, the five
 // values then set.
 DWORD vurDefineEdgeStripPara(double* lower, double* upper, DWORD* mode, double* a, double* b);
+
+// ---- labels (slot 0: the active spectrum; 0 for an invalid slot, index,
+// place or channel). Texts hold at most 99 characters and the NUL.
+DWORD vurGetLabelCount(WORD slot, WORD* count);
+DWORD vurGetLabelData(WORD slot, WORD index, char* text, DWORD* absoluteX, DWORD* absoluteY, DWORD* centred,
+                      DWORD* line, DWORD* anchored, double* x, double* y, double* anchorX);
+// Flags: bit 0 absolute, bit 1 centred, bit 2 line, bit 3 arrow.
+INT vurGetLabelDataEx(WORD slot, WORD index, char* text, DWORD* flags, LONG* x, LONG* y, LONG* anchor);
+DWORD vurAddLabel(WORD slot, const char* text, DWORD absoluteX, DWORD absoluteY, DWORD centred, DWORD line,
+                  DWORD ignored, double x, double y, double anchorX);
+DWORD vurAddLabelEx(WORD slot, const char* text, BYTE flags, LONG x, LONG y, LONG anchor, DWORD* id);
+INT vurDeleteLabelByID(WORD slot, DWORD id);
+
+// ---- axis scaling and stored views
+// The displayed channels of a slot from two x values (y fitted to them
+// with `fitY`).
+DWORD vurScaleX(WORD number, double xFrom, double xTo, DWORD fitY);
+DWORD vurScaleY(WORD number, double yMinimum, double yMaximum);
+DWORD vurStoreView(WORD number);
+DWORD vurRestoreView(WORD number);
+DWORD vurResetView(WORD number);
+
+// ---- cursor read-outs
+// Adds text to the graph's read-out of spectra whose read-out key is the
+// name: the callback gets the x value and the value and writes its text,
+// answering nonzero when it wrote some.
+DWORD vurRegisterCursorInfo(const char* name, SPCCURSORINFOPROC callback);
+DWORD vurUnregisterCursorInfo(const char* name);
 
 // ---- printing and pictures for other windows
 // Draws the slot's graph (0: the active one) into the rectangle of a

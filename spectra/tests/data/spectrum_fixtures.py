@@ -84,7 +84,7 @@ def native(earlier):
     history = "" if earlier else "smooth(5);\r\nderive(1);\r\n"
     infos = [] if earlier else [("OtherModule", b"\x01\x02\x03\x04\x05\x06\x07")] + [
         (known[0], block(known, True)) for known in (EFTEM, MICRO, STAGE, MAS, MASOPT, TAD)]
-    markers = [] if earlier else [(1, 118.5, (1, 2, 3, 4)), (2, 130.0, (5, 6, 7, 8))]
+    markers = [] if earlier else [(37, 118.5, 2.0, 10, 20), (60, 130.0, 5.0, 30, 40)]
     header_size = 806 if earlier else 812
     sections = b""
     position = header_size
@@ -105,7 +105,7 @@ def native(earlier):
     history_offset = place((history.encode("utf-16-le") + b"\0\0") if history else b"")
     info_data = b"".join(struct.pack("<I", len(data)) + narrow(name, 32) + data for name, data in infos)
     info_offset = place(info_data)
-    marker_data = b"".join(struct.pack("<Id4I", kind, x, *words) for kind, x, words in markers)
+    marker_data = b"".join(struct.pack("<iddii", *marker) for marker in markers)
     markers_offset = place(marker_data)
     values_offset = place(struct.pack("<%dd" % channels, *values))
     x_start, x_step = 100.0, 0.5

@@ -3,9 +3,11 @@
 #include "qt_application.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace gdi {
 namespace {
@@ -39,9 +41,19 @@ const char* qtFamily(Family f) {
     }
 }
 
+// "Arial" is drawn with the face fontconfig names metric-compatible with
+// it (Liberation Sans of fonts-liberation), so texts keep their widths.
+QString faceOf(const LOGFONT& lf) {
+    if (strncasecmp(lf.lfFaceName, "Arial", LF_FACESIZE) == 0) {
+        static const QString compatible = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+        if (!compatible.isEmpty()) return compatible;
+    }
+    return QString::fromLatin1(qtFamily(familyOf(lf)));
+}
+
 QFont baseFont(const LOGFONT& lf) {
     winEnsureQtApplication();
-    QFont f(QString::fromLatin1(qtFamily(familyOf(lf))));
+    QFont f(faceOf(lf));
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferDefault);
     f.setWeight(static_cast<QFont::Weight>(lf.lfWeight > 0 ? std::clamp<LONG>(lf.lfWeight, 1, 1000) : FW_NORMAL));

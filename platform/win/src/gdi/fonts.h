@@ -1,6 +1,6 @@
 #pragma once
-// Fonts: LOGFONT records realised as Qt fonts on the bundled DejaVu faces,
-// sized in device pixels for a DC's mapping mode.
+// Fonts: LOGFONT records realised as Qt fonts on the bundled DejaVu faces
+// ("Arial" on its metric-compatible face), sized in device pixels for a DC's mapping mode.
 #include "dc.h"
 
 #include <QFont>

@@ -19,14 +19,21 @@ namespace {
 
 QPoint rounded(const QPointF& p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); }
 
-int penStyleOf(Qt::PenStyle style) {
-    switch (style) {
+// The GDI draws its styled pens with the dash patterns of dc.cpp.
+int penStyleOf(const QPen& pen) {
+    switch (pen.style()) {
         case Qt::DashLine: return PS_DASH;
         case Qt::DotLine: return PS_DOT;
         case Qt::DashDotLine: return PS_DASHDOT;
         case Qt::DashDotDotLine: return PS_DASHDOTDOT;
+        case Qt::CustomDashLine: break;
         default: return PS_SOLID;
     }
+    const QList<qreal> dashes = pen.dashPattern();
+    if (dashes == QList<qreal>{18, 6}) return PS_DASH;
+    if (dashes == QList<qreal>{9, 6, 3, 6}) return PS_DASHDOT;
+    if (dashes == QList<qreal>{9, 3, 3, 3, 3, 3}) return PS_DASHDOTDOT;
+    return PS_DOT;
 }
 
 class RecordingEngine : public QPaintEngine {
@@ -153,7 +160,7 @@ private:
             spec.none = true;
             return spec;
         }
-        spec.style = penStyleOf(pen_.style());
+        spec.style = penStyleOf(pen_);
         const double scale = pen_.isCosmetic() ? 1.0 : std::sqrt(std::abs(transform_.determinant()));
         spec.width = std::max(1, int(std::lround(pen_.widthF() * scale)));
         spec.color = pen_.color().rgb();

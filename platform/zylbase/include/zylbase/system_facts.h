@@ -9,6 +9,9 @@ extern "C" {
 // window dragging handled by the window system): TRUE. Windows Me, whose
 // palette and dragging needs some callers work around: FALSE.
 BOOL sysIsWinNT(void);
+// What sysIsWinNT answers from now on (TRUE at start): tests reach the
+// paths their callers keep for the other family.
+void sysSetWinNTAnswer(BOOL answer);
 BOOL sysIsWinMe(void);
 
 // Reads a text value of a key below a root (HKEY_LOCAL_MACHINE, ...) into

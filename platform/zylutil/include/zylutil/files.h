@@ -15,6 +15,8 @@ extern "C" {
 // allowed. TRUE when the folder exists afterwards (also when it was there
 // before), FALSE when it cannot be made or a file has its name.
 BOOL sysMakeDir(LPCSTR path);
+// TRUE when a folder of that path exists (a trailing separator is allowed).
+BOOL sysExistsDir(LPCSTR path);
 // Deletes a file, never a folder. TRUE when it was deleted.
 BOOL sysDeleteFileEx(LPCSTR path);
 // Reads the status of a file or folder into `status`. FALSE (status

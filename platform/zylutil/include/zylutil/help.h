@@ -10,6 +10,11 @@ extern "C" {
 // the command only sets the viewer up or ends it) and FALSE answered.
 BOOL utlShowHelp(UINT command, DWORD_PTR data, LPCSTR helpFile, DWORD reserved);
 
+// The path of a help file (or another file kept beside it) of that name:
+// the name in the program's folder. FALSE, and an empty buffer, when it
+// does not fit into `size` bytes with the terminator.
+BOOL utlMakeHelpPathName(LPCSTR name, LPSTR buffer, int size);
+
 // Context-help mode (the next click asks for help on what it hits).
 BOOL utlGetContextHelpMode(void);
 void utlSetContextHelpMode(BOOL on);

@@ -21,6 +21,8 @@
 #define NED_PROP_DIGITS 2        // significant digits shown (default 10)
 #define NED_PROP_MINIMUM_FROM 4  // the lower limit is the value of a variable
 #define NED_PROP_MAXIMUM_FROM 5  // the upper limit is the value of a variable
+#define NED_PROP_MINIMUM 6       // the lower limit moved while the dialog runs
+#define NED_PROP_MAXIMUM 7       // the upper limit moved while the dialog runs
 #define NED_PROP_INCREMENT 8     // step of the arrow keys
 #define NED_PROP_PAGE 9          // step of the page keys
 #define NED_PROP_BASE 16         // word fields: 0 hexadecimal, 1 decimal (default), 2 octal, 3 binary
