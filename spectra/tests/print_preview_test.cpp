@@ -61,6 +61,14 @@ protected:
         CreateWindow("STATIC", "", WS_CHILD, 40, 30, 160, 110, dialog, reinterpret_cast<HMENU>(500), nullptr, nullptr);
         return dialog;
     }
+    // A preview record that loads a file of the test folder.
+    tagSPCPREVIEW loadRecord(const char* file) const {
+        tagSPCPREVIEW record{};
+        record.action = 2;
+        record.documentType = 4;
+        std::snprintf(record.path, sizeof record.path, "%s", path(file).c_str());
+        return record;
+    }
     QImage picture(HWND window) {
         const std::string png = path("window.png");
         EXPECT_TRUE(winRenderWindowToImage(window, png.c_str()));
@@ -115,10 +123,7 @@ TEST_F(Pictures, FilePreviewLoadsPaintsAndReleases) {
     start(20, true);
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record{};
-    record.action = 2;
-    record.documentType = 4;
-    std::snprintf(record.path, sizeof record.path, "%s", path("copper.msa").c_str());
+    tagSPCPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
     EXPECT_EQ(record.available, 1u);
     EXPECT_EQ(record.slot, spare);
@@ -155,20 +160,14 @@ TEST_F(Pictures, FilePreviewOfAFileThatIsNoSpectrum) {
     start();
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record{};
-    record.action = 2;
-    record.documentType = 4;
-    std::snprintf(record.path, sizeof record.path, "%s", path("copper.msa").c_str());
+    tagSPCPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
     // A file of another type, and a damaged spectrum file, leave the
     // previewed spectrum in the spare slot.
     write(path("notes.txt"), "not a spectrum\n");
     write(path("broken.msa"), "#FORMAT : EMSA/MAS Spectral Data File\r\n#NPOINTS : 99999999\r\n");
     for (const char* file : {"notes.txt", "broken.msa", "missing.msa"}) {
-        tagSPCPREVIEW other{};
-        other.action = 2;
-        other.documentType = 4;
-        std::snprintf(other.path, sizeof other.path, "%s", path(file).c_str());
+        tagSPCPREVIEW other = loadRecord(file);
         EXPECT_EQ(vurOnFilePreview(&other), 2u) << file;
         EXPECT_EQ(other.available, 0u);
         EXPECT_EQ(other.description, nullptr);
