@@ -12,6 +12,7 @@
 #include "helpers.h"
 #include "info_sheet.h"
 #include "module.h"
+#include "overlays.h"
 #include "print.h"
 #include "selection.h"
 #include "slots.h"
@@ -144,6 +145,18 @@ void printItems(WORD item) {
         true);
 }
 
+// A graph dropped on the active one becomes one of its overlays, through
+// the dialog that chooses the overlay's position.
+void overlay(WORD item) {
+    const WORD active = static_cast<WORD>(vurActiveIndex() + 1);
+    if (vurIsProtected(active)) {
+        vurProtectedWarning(nullptr, active);
+        return;
+    }
+    if (item != 0 && item <= vurSlotCount() + 1 && vurCanOverlay(vurActiveIndex(), static_cast<WORD>(item - 1)))
+        vurOverlayAt(static_cast<WORD>(item - 1));
+}
+
 void assignRole(WORD role, WORD item) {
     if (role == TBROLE_DEST && tbGetList(TBTYPE_GRAPH, item, TBPROP_PROTECTION, 0) > 0) {
         vurProtectedWarning(nullptr, item);
@@ -192,6 +205,9 @@ LRESULT onAction(WPARAM code, LPARAM argument) {
         return 0;
     case TBN_OPERAND:
         if (origin == kOriginList) assignRole(item, second);
+        return 0;
+    case TBN_FOREIGNDROP:
+        if (origin == kOriginList) overlay(HIWORD(packed));
         return 0;
     }
     return 0;

@@ -1,7 +1,7 @@
 // Pictures of a spectrum for other windows: a dialog item's preview with
 // its frame and shadow, the file-open preview of spectrum files (load,
 // paint, release; a file that is no spectrum), and the image manager's
-// print request and drag copy of graph items.
+// print request, drag copy and overlay drop of graph items.
 #include "spectra_fixture.h"
 
 #include <QImage>
@@ -14,6 +14,7 @@
 
 #include "../../host/tests/emsa_spectrum.h"
 #include "gallery_tab.h"
+#include "dialog_driver.h"
 #include "helpers.h"
 #include "module.h"
 #include "print.h"
@@ -59,6 +60,14 @@ protected:
                                    nullptr, nullptr, nullptr);
         CreateWindow("STATIC", "", WS_CHILD, 40, 30, 160, 110, dialog, reinterpret_cast<HMENU>(500), nullptr, nullptr);
         return dialog;
+    }
+    // A preview record that loads a file of the test folder.
+    tagSPCPREVIEW loadRecord(const char* file) const {
+        tagSPCPREVIEW record{};
+        record.action = 2;
+        record.documentType = 4;
+        std::snprintf(record.path, sizeof record.path, "%s", path(file).c_str());
+        return record;
     }
     QImage picture(HWND window) {
         const std::string png = path("window.png");
@@ -114,10 +123,7 @@ TEST_F(Pictures, FilePreviewLoadsPaintsAndReleases) {
     start(20, true);
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record{};
-    record.action = 2;
-    record.documentType = 4;
-    std::snprintf(record.path, sizeof record.path, "%s", path("copper.msa").c_str());
+    tagSPCPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
     EXPECT_EQ(record.available, 1u);
     EXPECT_EQ(record.slot, spare);
@@ -154,20 +160,14 @@ TEST_F(Pictures, FilePreviewOfAFileThatIsNoSpectrum) {
     start();
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record{};
-    record.action = 2;
-    record.documentType = 4;
-    std::snprintf(record.path, sizeof record.path, "%s", path("copper.msa").c_str());
+    tagSPCPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
     // A file of another type, and a damaged spectrum file, leave the
     // previewed spectrum in the spare slot.
     write(path("notes.txt"), "not a spectrum\n");
     write(path("broken.msa"), "#FORMAT : EMSA/MAS Spectral Data File\r\n#NPOINTS : 99999999\r\n");
     for (const char* file : {"notes.txt", "broken.msa", "missing.msa"}) {
-        tagSPCPREVIEW other{};
-        other.action = 2;
-        other.documentType = 4;
-        std::snprintf(other.path, sizeof other.path, "%s", path(file).c_str());
+        tagSPCPREVIEW other = loadRecord(file);
         EXPECT_EQ(vurOnFilePreview(&other), 2u) << file;
         EXPECT_EQ(other.available, 0u);
         EXPECT_EQ(other.description, nullptr);
@@ -180,7 +180,7 @@ TEST_F(Pictures, FilePreviewOfAFileThatIsNoSpectrum) {
     PreviewDeleteDescription(&record.description);
 }
 
-class GalleryPrinting : public SpectraFixture {
+class GalleryActions : public SpectraFixture {
 protected:
     std::unique_ptr<PrinterFolder> folder = std::make_unique<PrinterFolder>();
     static LRESULT action(UINT code, WORD origin, WORD first, WORD second = 0) {
@@ -189,7 +189,7 @@ protected:
     }
 };
 
-TEST_F(GalleryPrinting, PrintRequestPrintsTheSelection) {
+TEST_F(GalleryActions, PrintRequestPrintsTheSelection) {
     start();
     fill(1, {1, 2, 3}, 0, 1, "One");
     fill(2, {4, 5, 6}, 0, 1, "Two");
@@ -204,7 +204,7 @@ TEST_F(GalleryPrinting, PrintRequestPrintsTheSelection) {
     EXPECT_EQ(spectra::module().documentSlot, 0xFFFF) << "the command slot is given back";
 }
 
-TEST_F(GalleryPrinting, DeclinedDragCopyMovesOnToTheNextSource) {
+TEST_F(GalleryActions, DeclinedDragCopyMovesOnToTheNextSource) {
     appWriteProfileInt("Spectra", "Options", 2, 0);  // ask before copying
     start();
     fill(1, {1, 2, 3}, 0, 1, "One");
@@ -217,6 +217,25 @@ TEST_F(GalleryPrinting, DeclinedDragCopyMovesOnToTheNextSource) {
     EXPECT_STREQ(slot(7).header.title, "Three");
     EXPECT_EQ(slot(8).inUse, 0u);
     EXPECT_EQ(boxes.size(), 3u) << "each source asked once";
+}
+
+TEST_F(GalleryActions, GraphDroppedOnTheActiveOneOpensTheOverlayDialog) {
+    start(20, true);
+    fill(1, {1, 2, 3, 4}, 0, 1, "Active");
+    fill(2, {4, 3, 2, 1}, 0, 1, "Dropped");
+    activate(1);
+    bool shown = false;
+    spectratest::pressWhenShown(IDCANCEL, [&](HWND) { shown = true; });
+    action(TBN_FOREIGNDROP, 5, 2);
+    EXPECT_TRUE(shown) << "the overlay position dialog";
+    EXPECT_TRUE(messages.empty());
+
+    // A write-protected active spectrum gets no overlay: the user is warned.
+    recordMessages();
+    page->item(1).protection = 1;
+    action(TBN_FOREIGNDROP, 5, 2);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(slot(1).overlays[0].slotIndex, -1);
 }
 
 }  // namespace

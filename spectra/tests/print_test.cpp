@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "helpers.h"
 #include "info.h"
+#include "module.h"
 #include "orvtest/pdf_pages.h"
 #include "print.h"
 #include "printer_folder.h"
@@ -284,6 +286,42 @@ TEST_F(Printing, PrintExDrawsIntoTheCallersPage) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].find("Copper"), std::string::npos) << "no title";
     EXPECT_NE(pages[0].find("eV"), std::string::npos) << pages[0];
+}
+
+TEST_F(Printing, PrintDialogChoosesTheInformationMode) {
+    // The dialog shows the profile's mode and stores the choice on OK;
+    // Cancel prints nothing and keeps the mode.
+    prepare(1);
+    int shown = -1;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        for (int id = 1801; id <= 1803; ++id)
+            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) shown = id - 1801;
+        CheckRadioButton(dialog, 1801, 1803, 1803);
+    });
+    setBlock(1, SPCINFO_STAGE, std::vector<BYTE>(vurInfoMemorySize(SPCINFO_STAGE), 0));
+    ASSERT_EQ(vurPrintSlot(1, 0), 1u);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(appGetProfileInt("Spectra", "PrintInformation", -1, 0), 2);
+    EXPECT_EQ(orvtest::pdfPages(pdf()).size(), 2u);
+
+    fs::remove(pdf());
+    spectratest::pressWhenShown(IDCANCEL, [](HWND dialog) { CheckRadioButton(dialog, 1801, 1803, 1801); });
+    EXPECT_EQ(vurPrintSlot(1, 0), 0u);
+    EXPECT_EQ(appGetProfileInt("Spectra", "PrintInformation", -1, 0), 2);
+    EXPECT_FALSE(fs::exists(pdf()));
+}
+
+TEST_F(Printing, DocumentCommandsPrintTheDocumentsSlot) {
+    // 107 asks with the dialog, 110 prints at once; both print the slot
+    // the document works on.
+    prepare(1);
+    fill(2, {3, 1, 2}, 0, 1, "Second");
+    spectra::module().documentSlot = 2;
+    EXPECT_EQ(vurPrintDocument(FALSE), 1u);
+    EXPECT_TRUE(fs::exists(pdf("Second")));
+    spectratest::pressWhenShown(IDOK);
+    EXPECT_EQ(vurPrintDocument(TRUE), 1u);
+    spectra::module().documentSlot = 0xFFFF;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "../archive_by_script.h"
 #include "desktop_session.h"
+#include "printed_pages.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ protected:
         EXPECT_FALSE(main.empty()) << (app ? app->errors() : "");
         return main;
     }
-
-    // The text of the printed archive's pages once the printer wrote them.
-    std::vector<std::string> printedPages() const {
-        const fs::path pdf = dir / "lab.oar.pdf";
-        std::string info;
-        desktop::waitFor([&] {
-            info = fs::exists(pdf) ? orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out : "";
-            return info.find("Pages:") != std::string::npos;
-        });
-        return info.empty() ? std::vector<std::string>{} : orvtest::pdfPages(pdf);
-    }
 };
 
 }  // namespace
@@ -70,7 +60,7 @@ TEST_F(ArchivePrintOnDesktop, FilePrintAnsweredInThePrintDialog) {
     ASSERT_FALSE(dialog.empty()) << app->errors();
     desktop::focus(dialog);
     desktop::keys({"Return"});
-    const std::vector<std::string> pages = printedPages();
+    const std::vector<std::string> pages = desktop::printedPages(dir / "lab.oar.pdf");
     ASSERT_EQ(pages.size(), 1u) << app->errors();
     EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
@@ -83,7 +73,7 @@ TEST_F(ArchivePrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
     const std::string menu = desktop::openWithKeys({"alt+d"});
     ASSERT_FALSE(menu.empty()) << app->errors();
     desktop::keys({"q"});
-    const std::vector<std::string> pages = printedPages();
+    const std::vector<std::string> pages = desktop::printedPages(dir / "lab.oar.pdf");
     ASSERT_EQ(pages.size(), 1u) << app->errors();
     EXPECT_TRUE(std::regex_search(pages[0], std::regex("Record Name: +Grey plate"))) << pages[0];
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();

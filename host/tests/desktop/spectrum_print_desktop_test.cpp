@@ -16,6 +16,7 @@
 
 #include "../emsa_spectrum.h"
 #include "desktop_session.h"
+#include "printed_pages.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ protected:
         EXPECT_FALSE(main.empty()) << (app ? app->errors() : "");
         return main;
     }
-
-    // The printed spectrum's pages once the printer wrote them.
-    std::vector<std::string> printedPages() const {
-        const fs::path pdf = dir / "Copper L.pdf";
-        std::string info;
-        desktop::waitFor([&] {
-            info = fs::exists(pdf) ? orvtest::runTool("/usr/bin/pdfinfo", {pdf.string()}).out : "";
-            return info.find("Pages:") != std::string::npos;
-        });
-        return info.empty() ? std::vector<std::string>{} : orvtest::pdfPages(pdf);
-    }
 };
 
 }  // namespace
@@ -60,7 +50,7 @@ TEST_F(SpectrumPrintOnDesktop, FilePrintWithTheGraphAloneChosen) {
     desktop::focus(dialog);
     desktop::screenshot("print dialog");
     desktop::keys({"alt+g", "Return"});
-    const std::vector<std::string> pages = printedPages();
+    const std::vector<std::string> pages = desktop::printedPages(dir / "Copper L.pdf");
     ASSERT_EQ(pages.size(), 1u) << app->errors();
     EXPECT_NE(pages[0].find("Copper L"), std::string::npos) << pages[0];
     EXPECT_EQ(pages[0].find("Channels:"), std::string::npos) << pages[0];
@@ -72,7 +62,7 @@ TEST_F(SpectrumPrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
     ASSERT_FALSE(main.empty());
     ASSERT_FALSE(desktop::openWithKeys({"alt+d"}).empty()) << app->errors();
     desktop::keys({"q"});
-    const std::vector<std::string> pages = printedPages();
+    const std::vector<std::string> pages = desktop::printedPages(dir / "Copper L.pdf");
     ASSERT_EQ(pages.size(), 1u) << app->errors();
     for (const char* text : {"Copper L", "Channels:", "64", "Orvantix spectrum"})
         EXPECT_NE(pages[0].find(text), std::string::npos) << text << "\n" << pages[0];
