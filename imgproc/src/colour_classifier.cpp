@@ -103,6 +103,19 @@ int ColourClassifier::classifyRow(LONG** registers, int, int, int count, UINT_PT
     const auto& me = *reinterpret_cast<const ColourClassifier*>(self);
     LONG* pixels = registers[0];
     if (!me.hsi_) {
+        if (me.usesClasses()) {
+            // The tables in locals: the pixels written could otherwise be
+            // taken to change them.
+            const LONG* cells = me.cells_.data();
+            const unsigned* red = me.offsets_[0].data();
+            const unsigned* green = me.offsets_[1].data();
+            const unsigned* blue = me.offsets_[2].data();
+            for (int x = 0; x < count; ++x) {
+                const LONG p = pixels[x];
+                pixels[x] = cells[red[(p >> 16) & 255] + green[(p >> 8) & 255] + blue[p & 255]];
+            }
+            return 1;
+        }
         for (int x = 0; x < count; ++x) {
             const LONG p = pixels[x];
             pixels[x] = me.classify(unsigned(p >> 16) & 255, unsigned(p >> 8) & 255, unsigned(p) & 255);

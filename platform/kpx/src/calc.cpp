@@ -122,6 +122,20 @@ void loadValues(const ChannelGrid& grid, int y, int width, LONG* out)
         out[x] = LONG(readLittle(p, Bytes));
 }
 
+// Three-byte values read four bytes at a time, the fourth dropped; the
+// last of the row on its own, so that nothing past the row's pixels is
+// read.
+template <>
+void loadValues<3>(const ChannelGrid& grid, int y, int width, LONG* out)
+{
+    const uint8_t* p = grid.at(0, y);
+    const size_t step = size_t(grid.pixelStride);
+    for (int x = 0; x + 1 < width; ++x, p += step)
+        out[x] = LONG(readLittle(p, 4) & 0xFFFFFFu);
+    if (width > 0)
+        out[width - 1] = LONG(readLittle(p, 3));
+}
+
 void loadRow(const ChannelGrid& grid, int y, int width, LONG* out)
 {
     switch (grid.bytes) {
