@@ -96,6 +96,13 @@ void ColourClassifier::buildClasses()
             offsets_[c][v] = unsigned(classOf[c][v] * strides[c]);
     }
     cells_ = std::move(values);
+    if (!hsi_) {
+        // Red and green together: one lookup fewer a pixel.
+        redGreen_.resize(size_t(1) << 16);
+        for (size_t r = 0; r < 256; ++r)
+            for (size_t g = 0; g < 256; ++g)
+                redGreen_[r << 8 | g] = offsets_[0][r] + offsets_[1][g];
+    }
 }
 
 int ColourClassifier::classifyRow(LONG** registers, int, int, int count, UINT_PTR self)
@@ -107,12 +114,11 @@ int ColourClassifier::classifyRow(LONG** registers, int, int, int count, UINT_PT
             // The tables in locals: the pixels written could otherwise be
             // taken to change them.
             const LONG* cells = me.cells_.data();
-            const unsigned* red = me.offsets_[0].data();
-            const unsigned* green = me.offsets_[1].data();
+            const unsigned* redGreen = me.redGreen_.data();
             const unsigned* blue = me.offsets_[2].data();
             for (int x = 0; x < count; ++x) {
                 const LONG p = pixels[x];
-                pixels[x] = cells[red[(p >> 16) & 255] + green[(p >> 8) & 255] + blue[p & 255]];
+                pixels[x] = cells[redGreen[(p >> 8) & 0xFFFF] + blue[p & 255]];
             }
             return 1;
         }

@@ -47,6 +47,8 @@ private:
     // them; empty when there would be too many.
     std::vector<LONG> cells_;
     std::vector<unsigned> offsets_[3];
+    // RGB: the red and the green offset summed, at red << 8 | green.
+    std::vector<unsigned> redGreen_;
 };
 
 }  // namespace imgproc
