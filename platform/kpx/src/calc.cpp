@@ -295,6 +295,28 @@ bool rowsIndependent(const CALCARG* programme, int count, const Run& run)
     return true;
 }
 
+// Runs a programme row after row, or in bands of rows on worker threads
+// when `bands` and its rows stand on their own.
+int operate(const CALCARG* programme, int count, bool bands)
+{
+    if (programme == nullptr || count < 1)
+        return 0;
+    try {
+        Run run;
+        if (!prepare(programme, count, &run))
+            return 0;
+        if (!bands || !rowsIndependent(programme, count, run))
+            return runRows(programme, count, run, 0, run.height) ? 1 : 0;
+        const long long costPerRow = (long long)run.width * count * 2;
+        const bool done = forEachRowBand(run.height, costPerRow, [&](int begin, int end) {
+            return runRows(programme, count, run, begin, end);
+        });
+        return done ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
 }  // namespace calc_local
 
 }  // namespace kpx
@@ -310,37 +332,10 @@ extern "C" int calc_SetArgs(CALCARG* programme, int index, DWORD source, DWORD d
 
 extern "C" int calc_Operate(const CALCARG* programme, int count)
 {
-    namespace local = kpx::calc_local;
-    if (programme == nullptr || count < 1)
-        return 0;
-    try {
-        local::Run run;
-        if (!local::prepare(programme, count, &run))
-            return 0;
-        return local::runRows(programme, count, run, 0, run.height) ? 1 : 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    return kpx::calc_local::operate(programme, count, false);
 }
 
 extern "C" int calc_OperateRows(const CALCARG* programme, int count)
 {
-    namespace local = kpx::calc_local;
-    if (programme == nullptr || count < 1)
-        return 0;
-    try {
-        local::Run run;
-        if (!local::prepare(programme, count, &run))
-            return 0;
-        if (!local::rowsIndependent(programme, count, run))
-            return local::runRows(programme, count, run, 0, run.height) ? 1 : 0;
-        const long long costPerRow = (long long)run.width * count * 2;
-        return kpx::forEachRowBand(run.height, costPerRow, [&](int begin, int end) {
-                   return local::runRows(programme, count, run, begin, end);
-               })
-                   ? 1
-                   : 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    return kpx::calc_local::operate(programme, count, true);
 }
