@@ -214,7 +214,8 @@ int colPaintPhases(HKPXIMG source, HKPXIMG destination, HTHRESHOLD thr, int phas
             programme.add(KPX_CALC_CONSTANT, 0, KPX_CALC_WHERE | (6 << 16), UINT_PTR(DWORD(colours[chosen])));
         }
         programme.add(0, KPX_CALC_IMAGE, 0, reinterpret_cast<UINT_PTR>(destination));
-        return programme.run();
+        // Each pixel is painted on its own: the rows run on all cores.
+        return programme.runRows();
     } catch (...) {
         return 0;
     }

@@ -2,6 +2,7 @@
 // against the calculator programme that classifies pixel by pixel in row
 // order: each phase's channel lookups combined record by record.
 #include "colour_classifier.h"
+#include "colour_internal.h"
 #include "colour_tables.h"
 #include "imgproc_fixture.h"
 
@@ -281,6 +282,38 @@ TEST(ParallelColourClassification, ClassesOnlyWhileTheyStayFew)
         imgproc::Combination combination;
         combination.channelMinimum = r.soft != 0;
         EXPECT_EQ(imgproc::ColourClassifier(tables, r.hsi, combination).usesClasses(), r.classes) << r.box[0];
+    }
+}
+
+TEST(ParallelColourPaint, SameOnOneAndEightThreads)
+{
+    // The paint of the colour page's preview in each mode; on one thread
+    // its rows run in order.
+    const Pixels pixels = hsiPixels(1024, 512);
+    ScopedImage source(colourImage(pixels));
+    for (UINT attribute : {kRgb, kHsi}) {
+        ScopedThreshold h(colourObject(attribute, attribute == kRgb ? kOverlapping : kHueWrapping));
+        for (int mode : {1, 2, 3}) {
+            std::vector<uint32_t> painted[2];
+            for (int threads : {1, 8}) {
+                ThreadLimit limit(threads);
+                ScopedImage destination(imgAlloc(pixels.width, pixels.height, 3));
+                KPXIMGBIND bind[2] = {{source, KPX_ROLE_SOURCE, nullptr}, {destination, KPX_ROLE_DESTINATION, nullptr}};
+                ASSERT_TRUE(bmp_GetNewImgBuff(bind, 2));
+                EXPECT_TRUE(imgproc::colPaintPhases(bind[0].image, bind[1].image, h, 1, mode));
+                bmp_GetOldImgBuff(bind, 2);
+                std::vector<uint8_t> row(size_t(pixels.width) * 3);
+                for (int y = 0; y < pixels.height; ++y) {
+                    bmpReadRow(destination, 0, y, pixels.width, row.data(), 0);
+                    for (int x = 0; x < pixels.width; ++x)
+                        painted[threads == 8].push_back(uint32_t(row[size_t(x) * 3] | row[size_t(x) * 3 + 1] << 8 |
+                                                                 row[size_t(x) * 3 + 2] << 16));
+                }
+            }
+            EXPECT_TRUE(painted[0] == painted[1]) << "attribute " << attribute << ", mode " << mode;
+            EXPECT_FALSE(painted[0] == pixels.values) << "attribute " << attribute << ", mode " << mode
+                                                      << ": something painted";
+        }
     }
 }
 
