@@ -28,7 +28,8 @@ ColourClassifier::ColourClassifier(const std::vector<PhaseTables>& phases, bool 
                 const std::vector<LONG>& t = phases[k].table[c];
                 // A pixel without saturation looks its hue up at the phase's
                 // low hue.
-                const size_t at = hsi && c == 0 && v == colour_classifier_local::kGreyHue ? size_t(phases[k].lowHue) : v;
+                const bool grey = hsi && c == 0 && v == colour_classifier_local::kGreyHue;
+                const size_t at = grey ? size_t(phases[k].lowHue) : v;
                 e[v * phases_ + k] = at < t.size() ? t[at] : 0;
             }
         }
@@ -88,7 +89,8 @@ void ColourClassifier::buildClasses()
     for (size_t a = 0; a < representative[0].size(); ++a)
         for (size_t b = 0; b < n1; ++b)
             for (size_t d = 0; d < n2; ++d)
-                values[(a * n1 + b) * n2 + d] = classify(representative[0][a], representative[1][b], representative[2][d]);
+                values[(a * n1 + b) * n2 + d] =
+                    classify(representative[0][a], representative[1][b], representative[2][d]);
     const size_t strides[3] = {n1 * n2, n2, 1};
     for (int c = 0; c < 3; ++c) {
         offsets_[c].resize(classOf[c].size());

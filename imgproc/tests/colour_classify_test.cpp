@@ -159,10 +159,13 @@ struct Case {
     bool masked;  // a mask of stripes
 };
 
-const std::vector<Box> kThreePhases = {{0, 80, 0, 255, 100, 255}, {100, 200, 50, 150, 0, 255}, {210, 255, 0, 90, 0, 90}};
-const std::vector<Box> kOverlapping = {{0, 160, 0, 160, 0, 255}, {100, 255, 60, 255, 30, 200}, {120, 140, 0, 255, 0, 255}};
+const std::vector<Box> kThreePhases = {
+    {0, 80, 0, 255, 100, 255}, {100, 200, 50, 150, 0, 255}, {210, 255, 0, 90, 0, 90}};
+const std::vector<Box> kOverlapping = {
+    {0, 160, 0, 160, 0, 255}, {100, 255, 60, 255, 30, 200}, {120, 140, 0, 255, 0, 255}};
 const std::vector<Box> kReversed = {{150, 100, 0, 255, 20, 30}, {0, 255, 200, 10, 0, 255}};
-const std::vector<Box> kHueWrapping = {{300, 40, 1, 255, 0, 255}, {90, 150, 0, 255, 50, 200}, {350.5, 0.2, 30, 255, 0, 255}};
+const std::vector<Box> kHueWrapping = {
+    {300, 40, 1, 255, 0, 255}, {90, 150, 0, 255, 50, 200}, {350.5, 0.2, 30, 255, 0, 255}};
 
 std::vector<Case> cases()
 {
@@ -249,9 +252,9 @@ TEST(ParallelColourClassification, EqualsThePerPixelProgramme)
             ASSERT_EQ(got.size(), expected.size());
             const auto differs = std::mismatch(got.begin(), got.end(), expected.begin());
             EXPECT_TRUE(differs.first == got.end())
-                << c.name << ", " << threads << " threads: pixel " << (differs.first - got.begin()) << " of "
-                << c.pixels.values[size_t(differs.first - got.begin())] << " is " << *differs.first << ", not "
-                << *differs.second;
+                << c.name << ", " << threads << " threads: pixel " << (differs.first - got.begin()) << " of 0x"
+                << std::hex << c.pixels.values[size_t(differs.first - got.begin())] << std::dec << " is "
+                << *differs.first << ", not " << *differs.second;
         }
     }
 }
