@@ -9,7 +9,7 @@ namespace colour_classifier_local {
 
 // Beyond this many triples of classes (graded soft edges give up to 256
 // classes a channel) the tables are used pixel by pixel.
-constexpr size_t kMostCells = size_t(1) << 16;
+constexpr size_t kMostCells = size_t(1) << 16;  // offsets fit in two bytes
 constexpr unsigned kGreyHue = 768;
 
 }  // namespace colour_classifier_local
@@ -99,11 +99,12 @@ void ColourClassifier::buildClasses()
     }
     cells_ = std::move(values);
     if (!hsi_) {
-        // Red and green together: one lookup fewer a pixel.
+        // Red and green together: one lookup fewer a pixel (in two bytes:
+        // there are at most 65536 cells).
         redGreen_.resize(size_t(1) << 16);
         for (size_t r = 0; r < 256; ++r)
             for (size_t g = 0; g < 256; ++g)
-                redGreen_[r << 8 | g] = offsets_[0][r] + offsets_[1][g];
+                redGreen_[r << 8 | g] = uint16_t(offsets_[0][r] + offsets_[1][g]);
     }
 }
 
@@ -116,7 +117,7 @@ int ColourClassifier::classifyRow(LONG** registers, int, int, int count, UINT_PT
             // The tables in locals: the pixels written could otherwise be
             // taken to change them.
             const LONG* cells = me.cells_.data();
-            const unsigned* redGreen = me.redGreen_.data();
+            const uint16_t* redGreen = me.redGreen_.data();
             const unsigned* blue = me.offsets_[2].data();
             for (int x = 0; x < count; ++x) {
                 const LONG p = pixels[x];

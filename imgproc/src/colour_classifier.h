@@ -3,6 +3,7 @@
 // calculator function that classifies whole rows on any thread.
 #include "colour_tables.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace imgproc {
@@ -48,7 +49,7 @@ private:
     std::vector<LONG> cells_;
     std::vector<unsigned> offsets_[3];
     // RGB: the red and the green offset summed, at red << 8 | green.
-    std::vector<unsigned> redGreen_;
+    std::vector<uint16_t> redGreen_;
 };
 
 }  // namespace imgproc
