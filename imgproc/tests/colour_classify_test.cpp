@@ -178,6 +178,7 @@ std::vector<Case> cases()
         {"random RGB, three phases", random, kRgb, kThreePhases, -1, 0, none, false},
         {"random RGB, numbered", random, kRgb, kThreePhases, -2, 0, none, false},
         {"random RGB, graded", random, kRgb, kThreePhases, -1, 200, none, false},
+        {"random RGB, numbered and graded", random, kRgb, kOverlapping, -2, 60, none, false},
         {"edges of the phases", edges, kRgb, kThreePhases, -1, 0, none, false},
         {"edges numbered", edges, kRgb, kThreePhases, -2, 0, none, false},
         {"edges graded", edges, kRgb, kThreePhases, -1, 150, none, false},
