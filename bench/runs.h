@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ public:
 private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_figures;
 };
+
+// The machine's load average as /proc/loadavg gives it (empty where there
+// is none), printed beside the figures so that those of a busy machine are
+// read as such.
+inline std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 // A fresh folder of this run below the temporary folder, made the
 // configuration folder too (ORVANTIX_HOME), so that a run touches nothing

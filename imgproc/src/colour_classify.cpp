@@ -1,5 +1,6 @@
 // Colour classification into grey or binary images, and the colour paint
 // of the preview.
+#include "colour_classifier.h"
 #include "colour_internal.h"
 #include "colour_tables.h"
 #include "threshold_internal.h"
@@ -53,9 +54,6 @@ int classify(HKPXIMG source, HKPXIMG destination, HTHRESHOLD thr, int phase, int
         n = 1;
     }
     std::vector<ip::PhaseTables> tables(n);
-    ip::Programme programme;
-    programme.add(KPX_CALC_IMAGE, 0, 0, reinterpret_cast<UINT_PTR>(source));
-    programme.addSplit(hsi);
     for (UINT k = 0; k < n; ++k) {
         double low[3], high[3];
         if (!readPhase(copy.h, first + k, low, high, nullptr))
@@ -65,24 +63,23 @@ int classify(HKPXIMG source, HKPXIMG destination, HTHRESHOLD thr, int phase, int
         rules.fill = numbering ? LONG(k + 1) : value != 0 ? value : -1;
         rules.soft = value;
         ip::buildPhaseTables(low, high, rules, &tables[k]);
-        programme.addLowHue(hsi, tables[k].lowHue);
-        programme.addLookup(tables[k], 0, 1);
-        for (int c = 1; c < 3; ++c) {
-            programme.addLookup(tables[k], c, 2);
-            programme.add(2, 1, value != 0 ? KPX_OP_MINIMUM : KPX_OP_AND);
-        }
-        if (k == 0)
-            programme.add(1, 0, 0);
-        else
-            programme.add(1, 0, value != 0 || numbering ? KPX_OP_MAXIMUM : KPX_OP_OR);
     }
+    ip::Combination combination;
+    combination.channelMinimum = value != 0;
+    combination.phaseMaximum = value != 0 || numbering;
+    const ip::ColourClassifier classifier(tables, hsi, combination);
+    // Every pixel is classified on its own: the rows run on all cores.
+    ip::Programme programme;
+    programme.add(KPX_CALC_IMAGE, 0, 0, reinterpret_cast<UINT_PTR>(source));
+    programme.add(KPX_CALC_FUNCTION, KPX_CALC_CALL, 0, reinterpret_cast<UINT_PTR>(&ip::ColourClassifier::classifyRow),
+                  reinterpret_cast<UINT_PTR>(&classifier));
     if (mask != nullptr) {
         programme.add(KPX_CALC_IMAGE, 1, 0, reinterpret_cast<UINT_PTR>(mask));
         programme.add(0, KPX_CALC_IMAGE, KPX_CALC_WHERE | (1 << 16), reinterpret_cast<UINT_PTR>(destination));
     } else {
         programme.add(0, KPX_CALC_IMAGE, 0, reinterpret_cast<UINT_PTR>(destination));
     }
-    return programme.run();
+    return programme.runRows();
 }
 
 }  // namespace colour_classify_local
@@ -217,7 +214,8 @@ int colPaintPhases(HKPXIMG source, HKPXIMG destination, HTHRESHOLD thr, int phas
             programme.add(KPX_CALC_CONSTANT, 0, KPX_CALC_WHERE | (6 << 16), UINT_PTR(DWORD(colours[chosen])));
         }
         programme.add(0, KPX_CALC_IMAGE, 0, reinterpret_cast<UINT_PTR>(destination));
-        return programme.run();
+        // Each pixel is painted on its own: the rows run on all cores.
+        return programme.runRows();
     } catch (...) {
         return 0;
     }

@@ -42,6 +42,9 @@ struct Programme {
     // `target` (1 or 2).
     void addLookup(const PhaseTables& t, int channel, DWORD target);
     int run() const { return calc_Operate(records.data(), int(records.size())); }
+    // For programmes whose rows stand on their own: bands of rows on the
+    // engine's worker threads.
+    int runRows() const { return calc_OperateRows(records.data(), int(records.size())); }
 };
 
 }  // namespace imgproc

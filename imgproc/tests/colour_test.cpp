@@ -13,6 +13,7 @@ namespace {
 
 using imgproctest::ScopedImage;
 using imgproctest::ScopedThreshold;
+using imgproctest::colourObject;
 
 TEST(HueArithmetic, CaseTable)
 {
@@ -120,18 +121,6 @@ std::vector<uint32_t> colourValues(WORD b, int width)
     for (int x = 0; x < width; ++x)
         out.push_back(uint32_t(row[size_t(x) * 3] | row[size_t(x) * 3 + 1] << 8 | row[size_t(x) * 3 + 2] << 16));
     return out;
-}
-
-HTHRESHOLD colourObject(UINT attribute, const std::vector<std::array<double, 6>>& phases)
-{
-    HTHRESHOLD h = cthrCreate(UINT(phases.size()), 3);
-    cthrSetAttrib(h, attribute, nullptr);
-    for (UINT p = 0; p < phases.size(); ++p) {
-        const auto& r = phases[p];
-        double low[3] = {r[0], r[2], r[4]}, high[3] = {r[1], r[3], r[5]};
-        cthrSetPhase(h, p, low, high, 3, -1, nullptr);
-    }
-    return h;
 }
 
 TEST(ColourClassification, SoftEdgesAndReversedBounds)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,20 @@ inline WORD greyImage(int width, int height, int bytes, const std::vector<uint32
         bmpWriteRow(b, 0, y, width, row.data(), 0);
     }
     return b;
+}
+
+// A colour threshold object of the attribute (3 RGB, 5 HSI) whose phases
+// are boxes of low and high bounds of channel 0, 1 and 2 (hue in degrees).
+inline HTHRESHOLD colourObject(UINT attribute, const std::vector<std::array<double, 6>>& phases)
+{
+    HTHRESHOLD h = cthrCreate(UINT(phases.size()), 3);
+    cthrSetAttrib(h, attribute, nullptr);
+    for (UINT p = 0; p < phases.size(); ++p) {
+        const auto& r = phases[p];
+        double low[3] = {r[0], r[2], r[4]}, high[3] = {r[1], r[3], r[5]};
+        cthrSetPhase(h, p, low, high, 3, -1, nullptr);
+    }
+    return h;
 }
 
 // The shown control of that id anywhere in a window (the pages of a sheet

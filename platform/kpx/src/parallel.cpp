@@ -3,6 +3,8 @@
 // for the page faults of fresh thread stacks.
 #include "parallel.h"
 
+#include "kpx/threads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -175,14 +177,23 @@ private:
 
 thread_local bool Pool::inBand_ = false;
 
+std::atomic<unsigned> threadLimit{0};  // 0: as many as the machine has (at most kMostThreads)
+
 }  // namespace parallel_local
+
+unsigned setThreadLimit(unsigned threads)
+{
+    return parallel_local::threadLimit.exchange(std::min(threads, parallel_local::kMostThreads));
+}
 
 bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int, int)>& work)
 {
     if (rows <= 0)
         return true;
     long long total = std::max(1LL, costPerRow) * rows;
-    unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), parallel_local::kMostThreads,
+    const unsigned limit = parallel_local::threadLimit.load();
+    unsigned threads = std::min({limit != 0 ? limit : std::max(1u, std::thread::hardware_concurrency()),
+                                 parallel_local::kMostThreads,
                                  unsigned(std::min<long long>(rows, total / parallel_local::kWorthAThread + 1))});
     if (threads <= 1)
         return parallel_local::runBand(work, 0, rows);
@@ -190,3 +201,8 @@ bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int
 }
 
 }  // namespace kpx
+
+extern "C" int kpxSetThreadLimit(int threads)
+{
+    return threads < 0 ? -1 : int(kpx::setThreadLimit(unsigned(threads)));
+}

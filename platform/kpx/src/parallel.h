@@ -11,4 +11,8 @@ namespace kpx {
 // ran out of memory); every band has finished by then.
 bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int begin, int end)>& work);
 
+// At most `threads` threads a job from now on (0: as many as the machine
+// has, at most eight); the previous limit.
+unsigned setThreadLimit(unsigned threads);
+
 }  // namespace kpx

@@ -3,9 +3,12 @@
 #include "filter_images.h"
 #include "kpx/images.h"
 #include "kpx/programmes.h"
+#include "kpx/threads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -312,6 +315,91 @@ TEST(KpxCalculator, RefusedProgrammes)
     EXPECT_EQ(-1, calc_SetArgs(nullptr, 0, 0, 0, 0));
     imgFree(src);
     EXPECT_EQ(0, calc_Operate(&load, 1));  // its buffer is gone
+}
+
+// Values of a colour image of three-byte pixels from a linear generator.
+std::vector<uint32_t> randomColours(int count)
+{
+    std::vector<uint32_t> v(static_cast<size_t>(count));
+    uint32_t seed = 11;
+    for (auto& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = seed >> 8;
+    }
+    return v;
+}
+
+TEST(KpxCalculator, RowsOnWorkerThreadsAsInRowOrder)
+{
+    // Large enough for eight threads: every row band of its own.
+    constexpr int kWidth = 1200, kHeight = 300;
+    Scoped colour{imgAlloc(1, 1, 1)};
+    makeValues(colour, kWidth, kHeight, randomColours(kWidth * kHeight), 3, KPX_TYPE_RGB);
+    std::vector<uint32_t> mask(size_t(kWidth) * kHeight);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = i / 7 % 2;
+    std::vector<DWORD> counts[2];
+    std::vector<uint32_t> written[2];
+    for (int parallel = 0; parallel < 2; ++parallel) {
+        const int previous = kpxSetThreadLimit(parallel != 0 ? 8 : 1);
+        Scoped out{imgAlloc(kWidth, kHeight, 2)};
+        bmpClear(out, 9, KPX_NO_BUFFER);
+        Scoped stripes{imgAlloc(1, 1, 1)};
+        makeValues(stripes, kWidth, kHeight, mask);
+        Bound b{{colour, 1}, {out, 2}, {stripes, 4}};
+        ASSERT_TRUE(b.ok);
+        counts[parallel].assign(256, 0);
+        CALCARG p[6];
+        int n = calc_SetArgs(p, 0, KPX_CALC_IMAGE, 0, 0, reinterpret_cast<UINT_PTR>(b[0]));
+        n = calc_SetArgs(p, n, 0, 1, 0);
+        n = calc_SetArgs(p, n, KPX_CALC_CONSTANT, 1, KPX_OP_AND, 0xFF);
+        n = calc_SetArgs(p, n, 0, 1, KPX_OP_XOR);  // the pixel with its blue cleared
+        n = calc_SetArgs(p, n, 1, KPX_CALC_IMAGE, 0, reinterpret_cast<UINT_PTR>(b[1]));
+        ASSERT_EQ(1, calc_OperateRows(p, n));
+        written[parallel] = readValues(out);
+        // With a histogram the rows run in order, with the same counts.
+        CALCARG h[3];
+        n = calc_SetArgs(h, 0, KPX_CALC_IMAGE, 2, 0, reinterpret_cast<UINT_PTR>(b[0]));
+        n = calc_SetArgs(h, n, KPX_CALC_CONSTANT, 2, KPX_OP_AND, 0xFF);
+        n = calc_SetArgs(h, n, 2, KPX_CALC_HISTOGRAM, 0, reinterpret_cast<UINT_PTR>(counts[parallel].data()), 256);
+        ASSERT_EQ(1, calc_OperateRows(h, n));
+        kpxSetThreadLimit(previous);
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(std::count(written[1].begin(), written[1].end(), 9u), std::count(mask.begin(), mask.end(), 0u))
+        << "kept where the mask is 0";
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(written[0][7], (randomColours(8)[7] & 0xFF00u)) << "green of a pixel the mask lets through";
+    EXPECT_EQ(std::accumulate(counts[0].begin(), counts[0].end(), DWORD(0)), DWORD(kWidth * kHeight));
+
+    // An image written one row below where the same buffer is read: each
+    // row takes the one written before it, as in row order.
+    Scoped ramps{imgAlloc(1, 1, 1)};
+    std::vector<uint32_t> first(size_t(kWidth) * kHeight, 0);
+    for (int x = 0; x < kWidth; ++x)
+        first[size_t(x)] = uint32_t(x % 200);
+    makeValues(ramps, kWidth, kHeight, first);
+    const int previous = kpxSetThreadLimit(8);
+    {
+        Bound b{{ramps, 1}, {ramps, 2}};
+        ASSERT_TRUE(b.ok);
+        HKPXROI upper = roi_Alloc(0, 0, kWidth, kHeight - 1, nullptr);
+        HKPXROI lower = roi_Alloc(0, 1, kWidth, kHeight - 1, nullptr);
+        ASSERT_TRUE(ib_SetRegion(b[0], upper));
+        ASSERT_TRUE(ib_SetRegion(b[1], lower));
+        CALCARG p[3];
+        int n = calc_SetArgs(p, 0, KPX_CALC_IMAGE, 0, 0, reinterpret_cast<UINT_PTR>(b[0]));
+        n = calc_SetArgs(p, n, KPX_CALC_CONSTANT, 0, KPX_OP_ADD, 1);
+        n = calc_SetArgs(p, n, 0, KPX_CALC_IMAGE, 0, reinterpret_cast<UINT_PTR>(b[1]));
+        EXPECT_EQ(1, calc_OperateRows(p, n));
+        roi_FreeReset(upper);
+        roi_FreeReset(lower);
+    }
+    kpxSetThreadLimit(previous);
+    const std::vector<uint32_t> values = readValues(ramps);
+    for (int y : {1, 150, kHeight - 1})
+        for (int x : {0, 57, kWidth - 1})
+            EXPECT_EQ(values[size_t(y) * kWidth + size_t(x)], uint32_t((x % 200 + y) & 255)) << x << " " << y;
 }
 
 }  // namespace

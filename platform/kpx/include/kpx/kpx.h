@@ -18,4 +18,5 @@
 #include "kpx/properties.h"
 #include "kpx/regions.h"
 #include "kpx/stacks.h"
+#include "kpx/threads.h"
 #include "kpx/types.h"

@@ -166,6 +166,13 @@ int calc_SetArgs(CALCARG* programme, int index, DWORD source, DWORD destination,
 // runs), an engine image that no longer works, no image at all, no memory
 // or a function that returned 0.
 int calc_Operate(const CALCARG* programme, int count);
+// Runs `count` records as calc_Operate does, for programmes whose rows
+// stand on their own (their functions keep nothing from one row to the
+// next and may be called on several threads at once): bands of rows run on
+// worker threads (kpx/threads.h). A programme with a histogram, or one that
+// writes an image sharing memory with another of its images at other rows,
+// runs row after row on the calling thread.
+int calc_OperateRows(const CALCARG* programme, int count);
 
 // ---- imgMap ---------------------------------------------------------------
 //
