@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include "printer.h"
+#include "win/row_bands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,7 +70,8 @@ uint32_t sample(const BlitSource& s, const QImage& image, Span cols, Span rows, 
 // column of each destination column; the same pixels as `sample` picks.
 // A row whose source row is the one of the row above (an enlargement) is a
 // copy of that row, and an unmirrored copy at the same width reads the
-// source row in order.
+// source row in order. The rows are copied in bands on worker threads; the
+// caller waits for all of them.
 void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mirrorX, bool mirrorY,
                  const BlitSource& source, const QImage& src) {
     std::vector<int> columns(static_cast<size_t>(dest.width()));
@@ -84,38 +86,49 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
     const bool everyColumn = std::find(columns.begin(), columns.end(), -1) == columns.end();
     const bool inOrder = !mirrorX && source.rect.width() == dest.width() && source.rect.left() >= 0 &&
                          source.rect.left() + source.rect.width() <= src.width();
+    // The rows are reached through the images' first bytes, taken here:
+    // QImage's own row accessors are not for several threads at once.
+    uchar* const targetBits = target.bits();
+    const size_t targetStride = static_cast<size_t>(target.bytesPerLine());
+    const uchar* const sourceBits = src.constBits();
+    const size_t sourceStride = static_cast<size_t>(src.bytesPerLine());
     for (const QRect& r : clip) {
         const int left = r.left(), width = r.width();
         const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
-        const QRgb* previous = nullptr;  // the row above within `r`, and its source row
-        int previousSource = -1;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            int iy = y - dest.top();
-            Span rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source.rect.top(),
-                               source.rect.height(), src.height());
-            if (rows.empty()) {
-                previous = nullptr;
-                continue;
-            }
-            QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
-            if (everyColumn && previous != nullptr && rows.lo == previousSource) {
-                std::memcpy(row, previous, rowBytes);
-            } else if (inOrder) {
-                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo)) + column[left];
-                for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[i];
-            } else {
-                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
-                const int* rowColumns = column + left;
-                if (everyColumn) {
-                    for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[rowColumns[i]];
-                } else {
-                    for (int i = 0; i < width; ++i)
-                        if (rowColumns[i] >= 0) row[i] = 0xFF000000u | from[rowColumns[i]];
+        const auto copyRows = [&](int begin, int end) {
+            const QRgb* previous = nullptr;  // the row above within the band, and its source row
+            int previousSource = -1;
+            for (int y = r.top() + begin; y < r.top() + end; ++y) {
+                int iy = y - dest.top();
+                Span rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source.rect.top(),
+                                   source.rect.height(), src.height());
+                if (rows.empty()) {
+                    previous = nullptr;
+                    continue;
                 }
+                QRgb* row = reinterpret_cast<QRgb*>(targetBits + static_cast<size_t>(y) * targetStride) + left;
+                const auto* from =
+                    reinterpret_cast<const QRgb*>(sourceBits + static_cast<size_t>(rows.lo) * sourceStride);
+                if (everyColumn && previous != nullptr && rows.lo == previousSource) {
+                    std::memcpy(row, previous, rowBytes);
+                } else if (inOrder) {
+                    from += column[left];
+                    for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[i];
+                } else {
+                    const int* rowColumns = column + left;
+                    if (everyColumn) {
+                        for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[rowColumns[i]];
+                    } else {
+                        for (int i = 0; i < width; ++i)
+                            if (rowColumns[i] >= 0) row[i] = 0xFF000000u | from[rowColumns[i]];
+                    }
+                }
+                previous = row;
+                previousSource = rows.lo;
             }
-            previous = row;
-            previousSource = rows.lo;
-        }
+            return true;
+        };
+        winbands::forEachRowBand(r.height(), width, copyRows);
     }
 }
 
