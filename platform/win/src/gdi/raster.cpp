@@ -150,7 +150,11 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
         job.left = r.left();
         job.width = r.width();
         job.top = r.top();
-        winbands::forEachRowBand(r.height(), r.width(), [&job](int begin, int end) {
+        // A row copy is bound by memory and takes little time a pixel:
+        // handing bands to threads pays only beyond about a million pixels
+        // (a window of 1024 x 768 was copied faster on the caller's thread
+        // on a busy eight-core machine).
+        winbands::forEachRowBand(r.height(), r.width() / 4, [&job](int begin, int end) {
             copyNearestRows(job, begin, end);
             return true;
         });
