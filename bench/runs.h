@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -53,16 +54,6 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_figures;
 };
 
-// The machine's load average as /proc/loadavg gives it (empty where there
-// is none), printed beside the figures so that those of a busy machine are
-// read as such.
-inline std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // A fresh folder of this run below the temporary folder, made the
 // configuration folder too (ORVANTIX_HOME), so that a run touches nothing
 // else.
@@ -82,6 +73,20 @@ void Measure(Figures& figures, const std::string& side, const std::string& step,
     const auto start = std::chrono::steady_clock::now();
     work();
     figures.Add(step, side, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The machine's load averages over 1, 5 and 15 minutes now, as
+// /proc/loadavg gives them: figures from a busy machine are read as such.
+inline std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// The line printed below a benchmark's figures.
+inline void PrintLoadLine(const std::string& atStart) {
+    std::printf("load average at the start (1, 5, 15 min): %s\n", atStart.c_str());
 }
 
 }  // namespace benchruns

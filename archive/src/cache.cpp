@@ -164,13 +164,15 @@ bool CArcDoc::CacheReadRow(int row) {
             HGLOBAL dib = nullptr;
             if (ReadThumbnailOf(id, &dib)) thumbnails_[row] = dib;
         }
-        for (size_t i = 1; i < f; ++i) {
-            VARIANT& cell = values_[static_cast<size_t>(row) * f + i];
-            result = dbGetFieldVariant(images_, fields_[i].name, &cell);
-            if (result) break;
-            cellFlags_[static_cast<size_t>(row) * f + i] = 0;
+        // The row's fields in one call: the engine finds the record once.
+        std::vector<LPCSTR> names(f - 1);
+        for (size_t i = 1; i < f; ++i) names[i - 1] = fields_[i].name;
+        result = dbGetFieldVariants(images_, names.data(), static_cast<int>(f - 1),
+                                    &values_[static_cast<size_t>(row) * f + 1]);
+        if (!result) {
+            std::fill_n(cellFlags_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(row) * f + 1), f - 1, 0);
+            return true;
         }
-        if (!result) return true;
         if (result == 3167) deleted = true;
     }
     for (size_t i = 1; i < f; ++i) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "texts.h"
 #include "util.h"
 
 namespace arc_thumbnails {
@@ -48,9 +49,26 @@ void arcFreeCompression() {
     arc_thumbnails::g_decompress = nullptr;
 }
 
+namespace {
+
+// The name of the thumbnails' record id column (string 3620): a walk looks
+// up a thumbnail row after row, so the text is loaded once per thread and
+// resource module.
+const std::string& recordIdColumn() {
+    thread_local HINSTANCE loadedFrom = nullptr;
+    thread_local std::string name;
+    if (name.empty() || loadedFrom != arc::resourceInstance()) {
+        loadedFrom = arc::resourceInstance();
+        name = arcUtil().GetString(3620);
+    }
+    return name;
+}
+
+}  // namespace
+
 bool arcFindThumbnailRow(HDBRECORDSET recordset, int32_t recordId, bool* found) {
     *found = false;
-    const std::string criteria = "[" + arcUtil().GetString(3620) + "] = " + std::to_string(recordId);
+    const std::string criteria = "[" + recordIdColumn() + "] = " + std::to_string(recordId);
     int hit = 0;
     int result = dbFindFirst(recordset, criteria.c_str(), &hit);
     if (result == 3077) result = dbFindFirst(recordset, criteria.c_str(), &hit);

@@ -206,6 +206,7 @@ void BM_Archive(benchmark::State& state) {
 BENCHMARK(BM_Archive)->Iterations(benchruns::RunCount())->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const std::string loadAtStart = benchruns::LoadAverage();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-10s %12s %12s %8s   (medians of %zu runs, %d records)\n", "step", "archive s", "sqlite s",
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
         const double ours = timings().Median(step, "ours"), theirs = timings().Median(step, "sqlite");
         std::printf("%-10s %12.4f %12.4f %8.2f\n", step.c_str(), ours, theirs, theirs > 0 ? ours / theirs : 0);
     }
+    benchruns::PrintLoadLine(loadAtStart);
     arc::closeEngine();
     std::error_code ec;
     std::filesystem::remove_all(workFolder(), ec);

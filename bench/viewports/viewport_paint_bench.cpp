@@ -4,7 +4,8 @@
 // resize of the same pixels: area interpolation of the whole image to a
 // quarter, a copy at zoom 1, nearest-neighbour enlargement of the part the
 // viewport shows at zoom 4. Prints the times and the ratios ours/OpenCV
-// (the goal: at most 2).
+// (the goals: at most 1 on eight cores, at most 2 on one, as under
+// `taskset -c 0`).
 #include <multiview/multiview.h>
 #include <zylpal/palette.h>
 
@@ -88,6 +89,7 @@ void BM_ViewportPaint(benchmark::State& state) {
         state.SkipWithError("the viewport window did not open");
         return;
     }
+    const std::string loadAtStart = benchruns::LoadAverage();
     benchruns::WorkFolder("viewport_bench");
     // Pixels of a pattern, the same for both sides.
     std::vector<uint8_t> pixels(size_t(kSide) * kSide * 3);
@@ -140,6 +142,7 @@ void BM_ViewportPaint(benchmark::State& state) {
         std::printf("%s: ours %.2f ms (render %.2f, paint %.2f), OpenCV resize %.2f ms, ours/OpenCV %.2f\n",
                     step.c_str(), ours * 1e3, rendering * 1e3, painting * 1e3, peer * 1e3, ours / peer);
     }
+    benchruns::PrintLoadLine(loadAtStart);
     bmpFree(1);
 }
 BENCHMARK(BM_ViewportPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

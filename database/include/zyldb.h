@@ -112,6 +112,10 @@ int dbSetFieldVariant(HDBRECORDSET recordset, LPCSTR field, const VARIANT* value
 int dbGetField(HDBRECORDSET recordset, LPCSTR field, void* value, ...);
 int dbGetFields(HDBRECORDSET recordset, ...);
 int dbGetFieldVariant(HDBRECORDSET recordset, LPCSTR field, VARIANT* value);
+// The same for `count` fields of the current record at once, into
+// values[0] to values[count - 1]; on a failure the values before the field
+// that failed are read.
+int dbGetFieldVariants(HDBRECORDSET recordset, const LPCSTR* fields, int count, VARIANT* values);
 int dbIsNullValue(HDBRECORDSET recordset, LPCSTR field);
 int dbGetFieldType(HDBRECORDSET recordset, LPCSTR field, int* type);
 int dbGetFieldSize(HDBRECORDSET recordset, LPCSTR field, int* size);

@@ -1,4 +1,5 @@
 // Field values of the current record, by the field's type.
+#include <algorithm>
 #include <cstdarg>
 
 #include "calls.h"
@@ -142,6 +143,22 @@ int dbGetFieldVariant(HDBRECORDSET recordset, LPCSTR field, VARIANT* value) {
         const dao::ValueView v = r.CurrentValue(field);
         VariantClear(value);
         valueToVariant(v, *value);
+    });
+}
+
+// The current record is asked for once, and each value read where it lies.
+int dbGetFieldVariants(HDBRECORDSET recordset, const LPCSTR* fields, int count, VARIANT* values) {
+    CUtlCrtSaver guard(0, -1);
+    if (count < 0) return DB_ERR_HANDLE;
+    if (count > 0 && (!fields || !values || std::find(fields, fields + count, nullptr) != fields + count))
+        return DB_ERR_HANDLE;
+    return onRecordset(recordset, [&](CdbRecordset& r) {
+        const CdbRecordset::RecordValues record = r.CurrentRecord();
+        for (int i = 0; i < count; ++i) {
+            const dao::ValueView v = record[r.FieldIndex(fields[i])];
+            VariantClear(&values[i]);
+            valueToVariant(v, values[i]);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 // variadic field lists.
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "fixture.h"
@@ -209,4 +210,53 @@ TEST_F(Values, VariantsCarryEveryForm) {
         VariantClear(&again);
         VariantClear(&v);
     }
+}
+
+// Whether two variants of the plain forms hold the same value.
+bool sameVariant(const VARIANT& a, const VARIANT& b) {
+    if (a.vt != b.vt) return false;
+    switch (a.vt) {
+    case VT_EMPTY:
+    case VT_NULL: return true;
+    case VT_I4: return a.lVal == b.lVal;
+    case VT_R8: return a.dblVal == b.dblVal;
+    case VT_DATE: return a.date == b.date;
+    case VT_BOOL: return a.boolVal == b.boolVal;
+    case VT_BSTR: return std::strcmp(a.bstrVal, b.bstrVal) == 0;
+    default: return false;
+    }
+}
+
+TEST_F(Values, VariantsOfSeveralFieldsInOneCallEqualThoseReadOneByOne) {
+    std::tm when{};
+    when.tm_year = 121, when.tm_mon = 2, when.tm_mday = 9;
+    ASSERT_EQ(dbSetFields(rs, 1, "flag", 1, "count", -7, "ratio", 0.25, "taken", &when, "name", "probe", nullptr), 0);
+    ASSERT_EQ(dbMoveLast(rs), 0);
+    const LPCSTR fields[] = {"name", "flag", "count", "ratio", "taken", "notes", "count"};
+    constexpr int kCount = int(std::size(fields));
+    VARIANT together[kCount];
+    for (VARIANT& v : together) VariantInit(&v);
+    ASSERT_EQ(dbGetFieldVariants(rs, fields, kCount, together), 0);
+    for (int i = 0; i < kCount; ++i) {
+        VARIANT alone;
+        VariantInit(&alone);
+        ASSERT_EQ(dbGetFieldVariant(rs, fields[i], &alone), 0);
+        EXPECT_TRUE(sameVariant(together[i], alone)) << fields[i];
+        VariantClear(&alone);
+    }
+    // A missing field fails with the fields before it read; a null name or
+    // list is refused before anything is read; no fields read nothing.
+    const LPCSTR missing[] = {"count", "nothing", "flag"};
+    VARIANT out[3];
+    for (VARIANT& v : out) VariantInit(&v);
+    EXPECT_EQ(dbGetFieldVariants(rs, missing, 3, out), 3265);
+    EXPECT_EQ(out[0].vt, VT_I4);
+    EXPECT_EQ(out[2].vt, VT_EMPTY);
+    const LPCSTR withNull[] = {"flag", nullptr};
+    EXPECT_EQ(dbGetFieldVariants(rs, withNull, 2, out + 1), DB_ERR_HANDLE);
+    EXPECT_EQ(out[1].vt, VT_EMPTY);
+    EXPECT_EQ(dbGetFieldVariants(rs, nullptr, 1, out), DB_ERR_HANDLE);
+    EXPECT_EQ(dbGetFieldVariants(rs, nullptr, 0, nullptr), 0);
+    for (VARIANT& v : out) VariantClear(&v);
+    for (VARIANT& v : together) VariantClear(&v);
 }

@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include "printer.h"
+#include "win/row_bands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,12 +65,62 @@ uint32_t sample(const BlitSource& s, const QImage& image, Span cols, Span rows, 
     return v;
 }
 
+// What a band of a plain colour copy needs: the images' first bytes and
+// strides (QImage's own row accessors are not for several threads at
+// once), the source column of each destination column of the clip
+// rectangle and the rows' geometry.
+struct NearestRows {
+    uchar* targetBits;
+    size_t targetStride;
+    const uchar* sourceBits;
+    size_t sourceStride;
+    const int* columns;  // for the rectangle's first column on; -1: no source pixel
+    int left, width, top;
+    bool everyColumn, inOrder, mirrorY;
+    int destTop, destHeight, sourceTop, sourceHeight, sourceRows;
+};
+
+// Rows `begin` to `end` of the rectangle. A row whose source row is the one
+// of the row above (an enlargement) is a copy of that row, and an
+// unmirrored copy at the same width reads the source row in order.
+void copyNearestRows(const NearestRows& shared, int begin, int end) {
+    // A copy of its own: the rows written cannot alias it, so the pixel
+    // loops stay vectorised.
+    const NearestRows c = shared;
+    const size_t rowBytes = static_cast<size_t>(c.width) * sizeof(QRgb);
+    const QRgb* previous = nullptr;  // the row above within the band, and its source row
+    int previousSource = -1;
+    for (int y = c.top + begin; y < c.top + end; ++y) {
+        const int iy = y - c.destTop;
+        const Span rows =
+            spanOf(c.mirrorY ? c.destHeight - 1 - iy : iy, c.destHeight, c.sourceTop, c.sourceHeight, c.sourceRows);
+        if (rows.empty()) {
+            previous = nullptr;
+            continue;
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(c.targetBits + static_cast<size_t>(y) * c.targetStride) + c.left;
+        const auto* from = reinterpret_cast<const QRgb*>(c.sourceBits + static_cast<size_t>(rows.lo) * c.sourceStride);
+        if (c.everyColumn && previous != nullptr && rows.lo == previousSource) {
+            std::memcpy(row, previous, rowBytes);
+        } else if (c.inOrder) {
+            from += c.columns[0];
+            for (int i = 0; i < c.width; ++i) row[i] = 0xFF000000u | from[i];
+        } else if (c.everyColumn) {
+            for (int i = 0; i < c.width; ++i) row[i] = 0xFF000000u | from[c.columns[i]];
+        } else {
+            for (int i = 0; i < c.width; ++i)
+                if (c.columns[i] >= 0) row[i] = 0xFF000000u | from[c.columns[i]];
+        }
+        previous = row;
+        previousSource = rows.lo;
+    }
+}
+
 // A plain colour copy (SRCCOPY between colour images): each destination
 // pixel takes its nearest source pixel, through tables of the source
 // column of each destination column; the same pixels as `sample` picks.
-// A row whose source row is the one of the row above (an enlargement) is a
-// copy of that row, and an unmirrored copy at the same width reads the
-// source row in order.
+// The rows are copied in bands on worker threads; the caller waits for all
+// of them.
 void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mirrorX, bool mirrorY,
                  const BlitSource& source, const QImage& src) {
     std::vector<int> columns(static_cast<size_t>(dest.width()));
@@ -78,44 +129,35 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
                            src.width());
         columns[static_cast<size_t>(ix)] = cols.empty() ? -1 : cols.lo;
     }
-    const int* column = columns.data() - dest.left();
     // Columns without a source pixel keep what the destination had, row by
     // row, so rows are copied from the row above only when there are none.
-    const bool everyColumn = std::find(columns.begin(), columns.end(), -1) == columns.end();
-    const bool inOrder = !mirrorX && source.rect.width() == dest.width() && source.rect.left() >= 0 &&
-                         source.rect.left() + source.rect.width() <= src.width();
+    NearestRows job{};
+    job.everyColumn = std::find(columns.begin(), columns.end(), -1) == columns.end();
+    job.inOrder = !mirrorX && source.rect.width() == dest.width() && source.rect.left() >= 0 &&
+                  source.rect.left() + source.rect.width() <= src.width();
+    job.targetBits = target.bits();
+    job.targetStride = static_cast<size_t>(target.bytesPerLine());
+    job.sourceBits = src.constBits();
+    job.sourceStride = static_cast<size_t>(src.bytesPerLine());
+    job.mirrorY = mirrorY;
+    job.destTop = dest.top();
+    job.destHeight = dest.height();
+    job.sourceTop = source.rect.top();
+    job.sourceHeight = source.rect.height();
+    job.sourceRows = src.height();
     for (const QRect& r : clip) {
-        const int left = r.left(), width = r.width();
-        const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
-        const QRgb* previous = nullptr;  // the row above within `r`, and its source row
-        int previousSource = -1;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            int iy = y - dest.top();
-            Span rows = spanOf(mirrorY ? dest.height() - 1 - iy : iy, dest.height(), source.rect.top(),
-                               source.rect.height(), src.height());
-            if (rows.empty()) {
-                previous = nullptr;
-                continue;
-            }
-            QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(y)) + left;
-            if (everyColumn && previous != nullptr && rows.lo == previousSource) {
-                std::memcpy(row, previous, rowBytes);
-            } else if (inOrder) {
-                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo)) + column[left];
-                for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[i];
-            } else {
-                const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(rows.lo));
-                const int* rowColumns = column + left;
-                if (everyColumn) {
-                    for (int i = 0; i < width; ++i) row[i] = 0xFF000000u | from[rowColumns[i]];
-                } else {
-                    for (int i = 0; i < width; ++i)
-                        if (rowColumns[i] >= 0) row[i] = 0xFF000000u | from[rowColumns[i]];
-                }
-            }
-            previous = row;
-            previousSource = rows.lo;
-        }
+        job.columns = columns.data() + (r.left() - dest.left());
+        job.left = r.left();
+        job.width = r.width();
+        job.top = r.top();
+        // A row copy is bound by memory and takes little time a pixel:
+        // handing bands to threads pays only beyond about a million pixels
+        // (a window of 1024 x 768 was copied faster on the caller's thread
+        // on a busy eight-core machine).
+        winbands::forEachRowBand(r.height(), r.width() / 4, [&job](int begin, int end) {
+            copyNearestRows(job, begin, end);
+            return true;
+        });
     }
 }
 

@@ -1,9 +1,9 @@
 // Bands of rows on worker threads. The workers are started once and wait
 // for the next job, so that a call pays neither for starting threads nor
 // for the page faults of fresh thread stacks.
-#include "parallel.h"
+#include "win/row_bands.h"
 
-#include "kpx/threads.h"
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-namespace kpx {
+namespace winbands {
 
-namespace parallel_local {
+namespace {
 
 constexpr long long kWorthAThread = 1LL << 18;  // steps below which a thread costs more than it saves
 constexpr unsigned kMostThreads = 8;
@@ -177,13 +177,23 @@ private:
 
 thread_local bool Pool::inBand_ = false;
 
-std::atomic<unsigned> threadLimit{0};  // 0: as many as the machine has (at most kMostThreads)
+std::atomic<unsigned> mostThreads{0};  // 0: as many as the process may run on
 
-}  // namespace parallel_local
-
-unsigned setThreadLimit(unsigned threads)
+// The cores the process may run on (taskset and cgroups narrow them), at
+// least 1.
+unsigned usableCores()
 {
-    return parallel_local::threadLimit.exchange(std::min(threads, parallel_local::kMostThreads));
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned setMostThreads(unsigned most)
+{
+    return mostThreads.exchange(std::min(most, kMostThreads));
 }
 
 bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int, int)>& work)
@@ -191,18 +201,14 @@ bool forEachRowBand(int rows, long long costPerRow, const std::function<bool(int
     if (rows <= 0)
         return true;
     long long total = std::max(1LL, costPerRow) * rows;
-    const unsigned limit = parallel_local::threadLimit.load();
-    unsigned threads = std::min({limit != 0 ? limit : std::max(1u, std::thread::hardware_concurrency()),
-                                 parallel_local::kMostThreads,
-                                 unsigned(std::min<long long>(rows, total / parallel_local::kWorthAThread + 1))});
+    const unsigned worth = unsigned(std::min<long long>({rows, total / kWorthAThread + 1, kMostThreads}));
+    if (worth <= 1)
+        return runBand(work, 0, rows);
+    const unsigned most = mostThreads.load();
+    const unsigned threads = std::min(worth, most != 0 ? most : usableCores());
     if (threads <= 1)
-        return parallel_local::runBand(work, 0, rows);
-    return parallel_local::Pool::instance().run(work, rows, threads);
+        return runBand(work, 0, rows);
+    return Pool::instance().run(work, rows, threads);
 }
 
-}  // namespace kpx
-
-extern "C" int kpxSetThreadLimit(int threads)
-{
-    return threads < 0 ? -1 : int(kpx::setThreadLimit(unsigned(threads)));
-}
+}  // namespace winbands
