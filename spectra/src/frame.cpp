@@ -2,6 +2,7 @@
 // slots; it is made once and is not closed by the user (Close minimises).
 #include <afx/module_state.h>
 #include <afx/gdi.h>
+#include <afx/exception.h>
 #include <afx/winapp.h>
 
 #include <algorithm>
@@ -65,6 +66,8 @@ private:
     WORD previous_;
 };
 
+constexpr const char* kWindowClass = "ZylGraphFrmClass";
+constexpr WORD kWindowIcon = 1001;
 constexpr UINT kToolBarId = 7515;
 constexpr UINT kToolBarCaption = 1000;
 
@@ -87,7 +90,19 @@ CVurFrm::~CVurFrm() {
 
 BOOL CVurFrm::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style &= ~WS_VISIBLE;
-    return CZylMDI::PreCreateWindow(cs);
+    if (!CZylMDI::PreCreateWindow(cs)) return FALSE;
+    // The window's own class: the framework's, without the redraw styles
+    // (a resize repaints only what it uncovers), with the module's icon.
+    WNDCLASS wc{};
+    if (!::GetClassInfo(nullptr, spectra_frame::kWindowClass, &wc)) {
+        if (!::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wc)) AfxThrowResourceException();
+        wc.style &= ~(CS_HREDRAW | CS_VREDRAW);
+        wc.hIcon = ::LoadIcon(spectra::resources(), MAKEINTRESOURCE(spectra_frame::kWindowIcon));
+        wc.lpszClassName = spectra_frame::kWindowClass;
+        if (!::RegisterClass(&wc)) AfxThrowResourceException();
+    }
+    cs.lpszClass = spectra_frame::kWindowClass;
+    return TRUE;
 }
 
 int CVurFrm::OnCreate(LPCREATESTRUCT cs) {

@@ -9,6 +9,8 @@
 
 #include "dialog_driver.h"
 #include "hosa/commands.h"
+#include "hosa/hooks.h"
+#include "hosa/host.h"
 #include "hosa/routing.h"
 #include "module.h"
 #include "shell.h"
@@ -19,6 +21,17 @@
 #include "zylmain/documents.h"
 
 namespace {
+
+// The host's part of filling a bar with its registered buttons.
+BOOL setButtons(CToolBar* bar, UINT, const tagHOSABUTTON* buttons, UINT count) {
+    return bar && dlgBarSetButtons(DYNAMIC_DOWNCAST(CZylToolBar, bar), buttons, static_cast<int>(count));
+}
+
+// The host's small button size for the module's bars.
+BOOL smallButtons(CToolBar* bar, DWORD) {
+    if (auto* zylBar = DYNAMIC_DOWNCAST(CZylToolBar, bar)) zylBar->SetSizes(CSize(25, 23), CSize(18, 16));
+    return bar != nullptr;
+}
 
 // A slot as the scroll steps read it.
 tagSPCSLOT displayed(DWORD channels, LONG first, DWORD count) {
@@ -152,13 +165,24 @@ TEST(ViewScroll, OverlayAdjustSteps) {
 
 // ---- the window
 
+// The module registered with the host as the host does it (its commands
+// and bars), then its window made.
 class SpectrumView : public SpectraFixture {
 protected:
     void SetUp() override {
+        hosa::resetHostState();
         SpectraFixture::SetUp();
         appWriteProfileInt("Spectra", "Iconic", 0, 0);
         mainFrame->ShowWindow(SW_SHOWNORMAL);
-        start(20, true);
+        hosa::BarHandlers handlers{};
+        handlers.setButtons = &setButtons;
+        handlers.updateBarSize = &smallButtons;
+        hosa::setBarHandlers(handlers);
+        start(20, false);
+        ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
+        ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
+        ASSERT_TRUE(menuCallFirstHook(14014, 0));
+        drainQueue();
         frame = dynamic_cast<CVurFrm*>(spectra::module().frame);
         ASSERT_NE(frame, nullptr);
         view = spectra::module().view;
@@ -182,6 +206,12 @@ protected:
         s.count = count;
         s.last = first + static_cast<LONG>(count) - 1;
         vurEnableViewCommands(true);
+    }
+
+    void TearDown() override {
+        SpectraFixture::TearDown();
+        CZylToolBar::UnRegisterAllBitmaps();
+        hosa::resetHostState();
     }
 
     void command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
@@ -333,6 +363,93 @@ TEST_F(SpectrumView, DisplayedRangeAndAutomaticYScalingSwitches) {
     EXPECT_GT(s.yMaximum, top);
     command(7578);
     EXPECT_EQ(s.yFollowsView, 0u);
+}
+
+// ---- the tool bar's zoom repeat, on the test's own clock: each WM_TIMER
+// the test delivers is one 250 ms tick.
+
+class ZoomRepeat : public SpectrumView {
+protected:
+    void SetUp() override {
+        SpectrumView::SetUp();
+        showRamp(4096);
+        bar = &frame->m_toolBar;
+        ASSERT_GE(bar->CommandToIndex(7500), 0) << "the bar has the buttons of bar 7515";
+        RECT r{};
+        bar->GetItemRect(bar->CommandToIndex(7500), &r);
+        button = CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        onButton = button;
+        bar->ClientToScreen(&onButton);
+        SetCursorPos(onButton.x, onButton.y);
+    }
+
+    void press() {
+        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+        // The real timer is put out of reach: the ticks come from the test.
+        if (winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer)) SetTimer(bar->m_hWnd, 5000, 0x7FFFFFFF, nullptr);
+    }
+    void release() { bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y)); }
+    DWORD tick() {
+        const DWORD before = slot(1).count;
+        bar->SendMessage(WM_TIMER, CVurToolBar::kRepeatTimer, 0);
+        return before - slot(1).count;  // channels the tick zoomed away
+    }
+
+    CVurToolBar* bar = nullptr;
+    CPoint button, onButton;
+};
+
+TEST_F(ZoomRepeat, HoldingZoomInRepeatsFromTheSecondTick) {
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 250u);
+    SetTimer(bar->m_hWnd, 5000, 0x7FFFFFFF, nullptr);
+    EXPECT_EQ(bar->m_repeatCommand, 7500);
+    EXPECT_EQ(tick(), 0u) << "250 ms: the first tick only arms";
+    EXPECT_GT(tick(), 0u) << "500 ms";
+    EXPECT_GT(tick(), 0u) << "750 ms";
+    EXPECT_GT(tick(), 0u) << "1000 ms";
+
+    // Off the button the repeat pauses, back on it goes on.
+    SetCursorPos(onButton.x, onButton.y + 200);
+    EXPECT_EQ(tick(), 0u);
+    EXPECT_NE(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    SetCursorPos(onButton.x, onButton.y);
+    EXPECT_GT(tick(), 0u);
+
+    release();
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    EXPECT_EQ(bar->m_firstTick, 1u);
+}
+
+TEST_F(ZoomRepeat, AltAndOtherButtonsDoNotRepeat) {
+    // Alt and a press move the button (the bar's own drag, which ends at
+    // the button's release, queued here as the user's).
+    winSetKeyDown(VK_MENU, true);
+    winQueueMouseInput(mainFrame->m_hWnd, onButton, WM_LBUTTONUP);
+    press();
+    winSetKeyDown(VK_MENU, false);
+    drainQueue();
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    release();
+
+    RECT r{};
+    bar->GetItemRect(bar->CommandToIndex(7507), &r);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(bar->m_repeatCommand, -1) << "full view is no zoom button";
+    bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+TEST_F(ZoomRepeat, ACommandTheHostDisablesEndsTheRepeat) {
+    press();
+    ASSERT_EQ(bar->m_repeatCommand, 7500);
+    tick();
+    HOSAEnableCommand(7500, FALSE);
+    EXPECT_EQ(tick(), 0u);
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    release();
 }
 
 // ---- sub-documents
