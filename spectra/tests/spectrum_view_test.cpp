@@ -5,6 +5,8 @@
 
 #include <afx/document.h>
 
+#include <QImage>
+
 #include <cmath>
 
 #include "dialog_driver.h"
@@ -19,6 +21,7 @@
 #include "view_scroll.h"
 #include "view_state.h"
 #include "zylmain/documents.h"
+#include "zylutil/drag_service.h"
 
 namespace {
 
@@ -363,6 +366,103 @@ TEST_F(SpectrumView, DisplayedRangeAndAutomaticYScalingSwitches) {
     EXPECT_GT(s.yMaximum, top);
     command(7578);
     EXPECT_EQ(s.yFollowsView, 0u);
+}
+
+TEST_F(SpectrumView, WindowWithToolBarOverlayBoxAndReadout) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    activate(1);
+    tagSPCSLOT& s = slot(1);
+    s.overlays[0].slotIndex = 1;
+    vurShowSlot(0);
+    frame->MoveWindow(0, 0, 700, 450);
+    drainQueue();
+    ASSERT_EQ(vurOverlayComboSend(CB_GETCOUNT, 0, 0), 1);
+    char entry[64] = "";
+    vurOverlayComboSend(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, "1: Flat");
+
+    // The cross-hair over the plot writes the read-out into the status bar.
+    RECT client{};
+    view->GetClientRect(&client);
+    const CPoint middle((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    CPoint screen = middle;
+    view->ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+    const CString readout = frame->GetReadout();
+    EXPECT_EQ(std::string(readout).rfind("X: ", 0), 0u) << readout;
+    EXPECT_NE(std::string(readout).find("Y: "), std::string::npos) << readout;
+
+    const std::string png = path("spectrum window.png");
+    ASSERT_TRUE(winRenderWindowToImage(frame->m_hWnd, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    RECT bar{};
+    frame->m_toolBar.GetWindowRect(&bar);
+    frame->ScreenToClient(&bar);
+    ASSERT_GT(bar.bottom - bar.top, 15) << "the tool bar stands at the top";
+    int red = 0, barInk = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 50) << "the curve is drawn";
+    // The zoom buttons' images: dark pixels on the bar's face.
+    const QPoint barOrigin = QPoint(bar.left, bar.top) + QPoint(GetSystemMetrics(SM_CXFRAME), 0);
+    for (int y = 0; y < bar.bottom - bar.top; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QPoint p(barOrigin.x() + x, barOrigin.y() + y + GetSystemMetrics(SM_CYCAPTION));
+            if (picture.valid(p) && qGray(picture.pixel(p)) < 80) ++barInk;
+        }
+    EXPECT_GT(barInk, 20) << "the bar shows its buttons";
+}
+
+TEST_F(SpectrumView, OverlayBoxChoosesTheCurrentOverlay) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    fill(3, other, 0, 1, "Third");
+    activate(1);
+    slot(1).overlays[2].slotIndex = 1;
+    slot(1).overlays[5].slotIndex = 2;
+    vurShowSlot(0);
+    ASSERT_EQ(slot(1).currentOverlay, 2);
+    ASSERT_EQ(vurOverlayComboSend(CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(vurOverlayComboSend(CB_GETITEMDATA, 1, 0), 5);
+    // The user picks the second entry: the box tells its bar, which reflects it.
+    vurOverlayComboSend(CB_SETCURSEL, 1, 0);
+    frame->m_toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(CVurToolBar::kOverlayBoxId, CBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(frame->m_toolBar.m_overlayBox.m_hWnd));
+    EXPECT_EQ(slot(1).currentOverlay, 5);
+    // The box's state follows the overlays.
+    CCmdUI ui;
+    ui.m_nID = CVurToolBar::kOverlayBoxId;
+    EXPECT_TRUE(frame->OnCmdMsg(CVurToolBar::kOverlayBoxId, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+}
+
+TEST_F(SpectrumView, ContextMenuAndGraphDrops) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    activate(1);
+    vurShowSlot(0);
+    // The host's menu 4713 at the point, closed again by Escape.
+    winQueueKeyInput(VK_ESCAPE, TRUE, FALSE);
+    winQueueKeyInput(VK_ESCAPE, FALSE, FALSE);
+    view->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(50, 50));
+    drainQueue();
+    EXPECT_EQ(hosa::lastTrackedMenu(), 4713u);
+
+    // A graph dragged over the view: it may be overlaid, or not (itself).
+    page->setRole(TBROLE_DRAG, 2);
+    EXPECT_EQ(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_ENTER, 0), 0);
+    const HCURSOR fits = reinterpret_cast<HCURSOR>(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, 0));
+    EXPECT_EQ(fits, LoadCursor(spectra::resources(), MAKEINTRESOURCE(3000)));
+    page->setRole(TBROLE_DRAG, 1);
+    view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_ENTER, 0);
+    const HCURSOR refused = reinterpret_cast<HCURSOR>(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, 0));
+    EXPECT_EQ(refused, LoadCursor(spectra::resources(), MAKEINTRESOURCE(3001)));
+    EXPECT_NE(fits, refused);
 }
 
 // ---- the tool bar's zoom repeat, on the test's own clock: each WM_TIMER
