@@ -71,9 +71,6 @@ constexpr WORD kWindowIcon = 1001;
 constexpr UINT kToolBarId = 7515;
 constexpr UINT kToolBarCaption = 1000;
 
-// Follows the window's non-client activation (0 while there is no slot table).
-DWORD g_graphWindowActive = 0;
-
 // A sub-document number as a slot number (0 and 0xFFFF and above: the active slot).
 WORD slotOf(DWORD subDoc) {
     if (subDoc == 0 || subDoc >= 0xFFFF) return static_cast<WORD>(vurActiveIndex() + 1);
@@ -140,7 +137,6 @@ void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
 BOOL CVurFrm::OnNcActivate(BOOL active) {
     vurEndCrosshair();
     if (active) vurInvalidateGraph(16);
-    spectra_frame::g_graphWindowActive = vurTableExists() ? active : 0;
     return CZylMDI::OnNcActivate(active);
 }
 
