@@ -34,10 +34,10 @@ red = [(i, j) for j in range(cb, y + h) for i in range(cl, cr + 1) if px[i, j] =
 rl = min((p[0] for p in red), default=0); rr = max((p[0] for p in red), default=0)
 rt = min((p[1] for p in red), default=0); rb = max((p[1] for p in red), default=0)
 sig = sum(i * 7919 + j for i, j in red) % 1000000007
-# The window's bottom: the lowest row under the caption whose left edge is the frame's.
-bottom = max(j for j in range(cb, y + h) if px[cl, j] == px[cl, cb + 2])
-band = sum(1 for j in range(bottom - 22, bottom - 2) for i in range(cl + 4, cr - 4) if sum(px[i, j]) < 200)
-print(cl, ct, cr, cb, len(red), rl, rt, rr, rb, sig, bottom, band)
+# Below the plot (the curve keeps above its bottom): the axis numbers, the
+# scroll bar and the status bar; only the status bar's text changes.
+band = sum(1 for j in range(min(rb + 100, y + h), y + h) for i in range(cl + 4, cr - 4) if sum(px[i, j]) < 200)
+print(cl, ct, cr, cb, len(red), rl, rt, rr, rb, sig, band)
 )";
 
 struct Look {
@@ -45,7 +45,7 @@ struct Look {
     int captionLeft = 0, captionTop = 0, captionRight = 0, captionBottom = 0;
     int red = 0, redLeft = 0, redTop = 0, redRight = 0, redBottom = 0;
     long long signature = 0;
-    int bottom = 0, statusInk = 0;
+    int statusInk = 0;
 };
 
 Look look(const std::string& main, const std::string& name) {
@@ -56,7 +56,7 @@ Look look(const std::string& main, const std::string& name) {
     Look l;
     std::istringstream in(r.out);
     l.found = bool(in >> l.captionLeft >> l.captionTop >> l.captionRight >> l.captionBottom >> l.red >> l.redLeft >>
-                   l.redTop >> l.redRight >> l.redBottom >> l.signature >> l.bottom >> l.statusInk);
+                   l.redTop >> l.redRight >> l.redBottom >> l.signature >> l.statusInk);
     return l;
 }
 
