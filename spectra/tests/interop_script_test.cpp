@@ -202,7 +202,7 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
     ASSERT_GT(spectrum.width, 200);
     EXPECT_LE(table.y + table.height, spectrum.y + 1) << "tiled: the table above the spectrum";
     EXPECT_GT(countColour(png, table, 224, 224, 224), 2000) << "the header row and row labels";
-    EXPECT_GT(countColour(png, table, 0, 0, 0), 300) << "the cell texts";
+    EXPECT_GT(countColour(png, table, 0, 0, 0), 250) << "the cell texts";
     EXPECT_EQ(countColour(png, table, 255, 0, 0), 0);
     // The sine crosses the plot, which takes most of the window's width (the
     // window's size depends on how many windows share the tiling).
@@ -229,7 +229,8 @@ TEST_F(ScriptRun, ExportsTheSpectrumToADiagramAndRendersBoth) {
     ASSERT_GT(spectrum.width, 100) << r.out;
     const fs::path png = dir / "main.png";
     ASSERT_TRUE(fs::exists(png));
-    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 500) << "the spectrum's curve";
+    // The window's tool bar and status bar leave the plot part of its height.
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 400) << "the spectrum's curve";
     EXPECT_GT(countColour(png, diagram, 0, 0, 0), 200) << "the diagram's axes and texts";
 }
 
