@@ -2,6 +2,7 @@
 // slots; it is made once and is not closed by the user (Close minimises).
 #include <afx/module_state.h>
 #include <afx/gdi.h>
+#include <afx/exception.h>
 #include <afx/winapp.h>
 
 #include <algorithm>
@@ -65,11 +66,10 @@ private:
     WORD previous_;
 };
 
+constexpr const char* kWindowClass = "ZylGraphFrmClass";
+constexpr WORD kWindowIcon = 1001;
 constexpr UINT kToolBarId = 7515;
 constexpr UINT kToolBarCaption = 1000;
-
-// Follows the window's non-client activation (0 while there is no slot table).
-DWORD g_graphWindowActive = 0;
 
 // A sub-document number as a slot number (0 and 0xFFFF and above: the active slot).
 WORD slotOf(DWORD subDoc) {
@@ -87,7 +87,19 @@ CVurFrm::~CVurFrm() {
 
 BOOL CVurFrm::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style &= ~WS_VISIBLE;
-    return CZylMDI::PreCreateWindow(cs);
+    if (!CZylMDI::PreCreateWindow(cs)) return FALSE;
+    // The window's own class: the framework's, without the redraw styles
+    // (a resize repaints only what it uncovers), with the module's icon.
+    WNDCLASS wc{};
+    if (!::GetClassInfo(nullptr, spectra_frame::kWindowClass, &wc)) {
+        if (!::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wc)) AfxThrowResourceException();
+        wc.style &= ~(CS_HREDRAW | CS_VREDRAW);
+        wc.hIcon = ::LoadIcon(spectra::resources(), MAKEINTRESOURCE(spectra_frame::kWindowIcon));
+        wc.lpszClassName = spectra_frame::kWindowClass;
+        if (!::RegisterClass(&wc)) AfxThrowResourceException();
+    }
+    cs.lpszClass = spectra_frame::kWindowClass;
+    return TRUE;
 }
 
 int CVurFrm::OnCreate(LPCREATESTRUCT cs) {
@@ -125,7 +137,6 @@ void CVurFrm::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
 BOOL CVurFrm::OnNcActivate(BOOL active) {
     vurEndCrosshair();
     if (active) vurInvalidateGraph(16);
-    spectra_frame::g_graphWindowActive = vurTableExists() ? active : 0;
     return CZylMDI::OnNcActivate(active);
 }
 

@@ -21,6 +21,23 @@ tagSPCSLOT* usedActiveSlot() {
 
 void refreshItem() { vurRefreshItem(static_cast<WORD>(vurActiveIndex() + 1)); }
 
+// Switches the x (or y) cursor lines of the active slot; shown, they start
+// unplaced and the lines of the other axis go off. The whole graph is redrawn.
+void toggleCursorLines(bool x) {
+    tagSPCSLOT* s = usedActiveSlot();
+    if (!s) return;
+    DWORD& on = x ? s->xCursorsOn : s->yCursorsOn;
+    on = on ? 0 : 1;
+    if (on) {
+        (x ? s->xCursor1 : s->yCursor1) = -1;
+        (x ? s->xCursor2 : s->yCursor2) = -1;
+        (x ? s->yCursorsOn : s->xCursorsOn) = 0;
+        HOSACheckCommand(x ? kYCursors : kXCursors, FALSE);
+    }
+    HOSACheckCommand(x ? kXCursors : kYCursors, on != 0);
+    vurInvalidateGraph(16);
+}
+
 }  // namespace spectra_frame_commands
 
 void CVurFrm::OnZoomXIn() { vurZoomInX(); }
@@ -50,33 +67,9 @@ void CVurFrm::OnFitOverlay() { vurFitOverlayY(); }
 
 void CVurFrm::OnScaleDialog() { vurScaleDialog(); }
 
-void CVurFrm::OnXCursors() {
-    namespace fc = spectra_frame_commands;
-    tagSPCSLOT* s = fc::usedActiveSlot();
-    if (!s) return;
-    s->xCursorsOn = s->xCursorsOn ? 0 : 1;
-    if (s->xCursorsOn) {
-        s->xCursor1 = s->xCursor2 = -1;
-        s->yCursorsOn = 0;
-        HOSACheckCommand(fc::kYCursors, FALSE);
-    }
-    HOSACheckCommand(fc::kXCursors, s->xCursorsOn != 0);
-    vurInvalidateGraph(16);
-}
+void CVurFrm::OnXCursors() { spectra_frame_commands::toggleCursorLines(true); }
 
-void CVurFrm::OnYCursors() {
-    namespace fc = spectra_frame_commands;
-    tagSPCSLOT* s = fc::usedActiveSlot();
-    if (!s) return;
-    s->yCursorsOn = s->yCursorsOn ? 0 : 1;
-    if (s->yCursorsOn) {
-        s->yCursor1 = s->yCursor2 = -1;
-        s->xCursorsOn = 0;
-        HOSACheckCommand(fc::kXCursors, FALSE);
-    }
-    HOSACheckCommand(fc::kYCursors, s->yCursorsOn != 0);
-    vurInvalidateGraph(16);
-}
+void CVurFrm::OnYCursors() { spectra_frame_commands::toggleCursorLines(false); }
 
 void CVurFrm::OnAutoScaleYOnce() { vurAutoScaleActive(); }
 

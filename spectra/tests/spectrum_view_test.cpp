@@ -5,10 +5,14 @@
 
 #include <afx/document.h>
 
+#include <QImage>
+
 #include <cmath>
 
 #include "dialog_driver.h"
 #include "hosa/commands.h"
+#include "hosa/hooks.h"
+#include "hosa/host.h"
 #include "hosa/routing.h"
 #include "module.h"
 #include "shell.h"
@@ -18,8 +22,20 @@
 #include "view_state.h"
 #include "zylmain/documents.h"
 #include "zylutil/profile.h"
+#include "zylutil/drag_service.h"
 
 namespace {
+
+// The host's part of filling a bar with its registered buttons.
+BOOL setButtons(CToolBar* bar, UINT, const tagHOSABUTTON* buttons, UINT count) {
+    return bar && dlgBarSetButtons(DYNAMIC_DOWNCAST(CZylToolBar, bar), buttons, static_cast<int>(count));
+}
+
+// The host's small button size for the module's bars.
+BOOL smallButtons(CToolBar* bar, DWORD) {
+    if (auto* zylBar = DYNAMIC_DOWNCAST(CZylToolBar, bar)) zylBar->SetSizes(CSize(25, 23), CSize(18, 16));
+    return bar != nullptr;
+}
 
 // A slot as the scroll steps read it.
 tagSPCSLOT displayed(DWORD channels, LONG first, DWORD count) {
@@ -153,13 +169,24 @@ TEST(ViewScroll, OverlayAdjustSteps) {
 
 // ---- the window
 
+// The module registered with the host as the host does it (its commands
+// and bars), then its window made.
 class SpectrumView : public SpectraFixture {
 protected:
     void SetUp() override {
+        hosa::resetHostState();
         SpectraFixture::SetUp();
         appWriteProfileInt("Spectra", "Iconic", 0, 0);
         mainFrame->ShowWindow(SW_SHOWNORMAL);
-        start(20, true);
+        hosa::BarHandlers handlers{};
+        handlers.setButtons = &setButtons;
+        handlers.updateBarSize = &smallButtons;
+        hosa::setBarHandlers(handlers);
+        start(20, false);
+        ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
+        ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
+        ASSERT_TRUE(menuCallFirstHook(14014, 0));
+        drainQueue();
         frame = dynamic_cast<CVurFrm*>(spectra::module().frame);
         ASSERT_NE(frame, nullptr);
         view = spectra::module().view;
@@ -183,6 +210,12 @@ protected:
         s.count = count;
         s.last = first + static_cast<LONG>(count) - 1;
         vurEnableViewCommands(true);
+    }
+
+    void TearDown() override {
+        SpectraFixture::TearDown();
+        CZylToolBar::UnRegisterAllBitmaps();
+        hosa::resetHostState();
     }
 
     void command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
@@ -334,6 +367,190 @@ TEST_F(SpectrumView, DisplayedRangeAndAutomaticYScalingSwitches) {
     EXPECT_GT(s.yMaximum, top);
     command(7578);
     EXPECT_EQ(s.yFollowsView, 0u);
+}
+
+TEST_F(SpectrumView, WindowWithToolBarOverlayBoxAndReadout) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    activate(1);
+    tagSPCSLOT& s = slot(1);
+    s.overlays[0].slotIndex = 1;
+    vurShowSlot(0);
+    frame->MoveWindow(0, 0, 700, 450);
+    drainQueue();
+    ASSERT_EQ(vurOverlayComboSend(CB_GETCOUNT, 0, 0), 1);
+    char entry[64] = "";
+    vurOverlayComboSend(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, "1: Flat");
+
+    // The cross-hair over the plot writes the read-out into the status bar.
+    RECT client{};
+    view->GetClientRect(&client);
+    const CPoint middle((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    CPoint screen = middle;
+    view->ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+    const CString readout = frame->GetReadout();
+    EXPECT_EQ(std::string(readout).rfind("X: ", 0), 0u) << readout;
+    EXPECT_NE(std::string(readout).find("Y: "), std::string::npos) << readout;
+
+    const std::string png = path("spectrum window.png");
+    ASSERT_TRUE(winRenderWindowToImage(frame->m_hWnd, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    RECT bar{};
+    frame->m_toolBar.GetWindowRect(&bar);
+    frame->ScreenToClient(&bar);
+    ASSERT_GT(bar.bottom - bar.top, 15) << "the tool bar stands at the top";
+    int red = 0, barInk = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 50) << "the curve is drawn";
+    // The zoom buttons' images: dark pixels on the bar's face.
+    const QPoint barOrigin = QPoint(bar.left, bar.top) + QPoint(GetSystemMetrics(SM_CXFRAME), 0);
+    for (int y = 0; y < bar.bottom - bar.top; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QPoint p(barOrigin.x() + x, barOrigin.y() + y + GetSystemMetrics(SM_CYCAPTION));
+            if (picture.valid(p) && qGray(picture.pixel(p)) < 80) ++barInk;
+        }
+    EXPECT_GT(barInk, 20) << "the bar shows its buttons";
+}
+
+TEST_F(SpectrumView, OverlayBoxChoosesTheCurrentOverlay) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    fill(3, other, 0, 1, "Third");
+    activate(1);
+    slot(1).overlays[2].slotIndex = 1;
+    slot(1).overlays[5].slotIndex = 2;
+    vurShowSlot(0);
+    ASSERT_EQ(slot(1).currentOverlay, 2);
+    ASSERT_EQ(vurOverlayComboSend(CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(vurOverlayComboSend(CB_GETITEMDATA, 1, 0), 5);
+    // The user picks the second entry: the box tells its bar, which reflects it.
+    vurOverlayComboSend(CB_SETCURSEL, 1, 0);
+    frame->m_toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(CVurToolBar::kOverlayBoxId, CBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(frame->m_toolBar.m_overlayBox.m_hWnd));
+    EXPECT_EQ(slot(1).currentOverlay, 5);
+    // The box's state follows the overlays.
+    CCmdUI ui;
+    ui.m_nID = CVurToolBar::kOverlayBoxId;
+    EXPECT_TRUE(frame->OnCmdMsg(CVurToolBar::kOverlayBoxId, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+}
+
+TEST_F(SpectrumView, ContextMenuAndGraphDrops) {
+    showRamp(200);
+    std::vector<double> other(200, 50.0);
+    fill(2, other, 0, 1, "Flat");
+    activate(1);
+    vurShowSlot(0);
+    // The host's menu 4713 at the point, closed again by Escape.
+    winQueueKeyInput(VK_ESCAPE, TRUE, FALSE);
+    winQueueKeyInput(VK_ESCAPE, FALSE, FALSE);
+    view->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(50, 50));
+    drainQueue();
+    EXPECT_EQ(hosa::lastTrackedMenu(), 4713u);
+
+    // A graph dragged over the view: it may be overlaid, or not (itself).
+    page->setRole(TBROLE_DRAG, 2);
+    EXPECT_EQ(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_ENTER, 0), 0);
+    const HCURSOR fits = reinterpret_cast<HCURSOR>(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, 0));
+    EXPECT_EQ(fits, LoadCursor(spectra::resources(), MAKEINTRESOURCE(3000)));
+    page->setRole(TBROLE_DRAG, 1);
+    view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_ENTER, 0);
+    const HCURSOR refused = reinterpret_cast<HCURSOR>(view->SendMessage(WM_DRAGFEEDBACK, DRAG_FEEDBACK_OVER, 0));
+    EXPECT_EQ(refused, LoadCursor(spectra::resources(), MAKEINTRESOURCE(3001)));
+    EXPECT_NE(fits, refused);
+}
+
+// ---- the tool bar's zoom repeat, on the test's own clock: each WM_TIMER
+// the test delivers is one 250 ms tick.
+
+class ZoomRepeat : public SpectrumView {
+protected:
+    void SetUp() override {
+        SpectrumView::SetUp();
+        showRamp(4096);
+        bar = &frame->m_toolBar;
+        ASSERT_GE(bar->CommandToIndex(7500), 0) << "the bar has the buttons of bar 7515";
+        RECT r{};
+        bar->GetItemRect(bar->CommandToIndex(7500), &r);
+        button = CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        onButton = button;
+        bar->ClientToScreen(&onButton);
+        SetCursorPos(onButton.x, onButton.y);
+    }
+
+    void press() {
+        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+        // The real timer is put out of reach: the ticks come from the test.
+        if (winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer)) SetTimer(bar->m_hWnd, 5000, 0x7FFFFFFF, nullptr);
+    }
+    void release() { bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y)); }
+    DWORD tick() {
+        const DWORD before = slot(1).count;
+        bar->SendMessage(WM_TIMER, CVurToolBar::kRepeatTimer, 0);
+        return before - slot(1).count;  // channels the tick zoomed away
+    }
+
+    CVurToolBar* bar = nullptr;
+    CPoint button, onButton;
+};
+
+TEST_F(ZoomRepeat, HoldingZoomInRepeatsFromTheSecondTick) {
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 250u);
+    SetTimer(bar->m_hWnd, 5000, 0x7FFFFFFF, nullptr);
+    EXPECT_EQ(bar->m_repeatCommand, 7500);
+    EXPECT_EQ(tick(), 0u) << "250 ms: the first tick only arms";
+    EXPECT_GT(tick(), 0u) << "500 ms";
+    EXPECT_GT(tick(), 0u) << "750 ms";
+    EXPECT_GT(tick(), 0u) << "1000 ms";
+
+    // Off the button the repeat pauses, back on it goes on.
+    SetCursorPos(onButton.x, onButton.y + 200);
+    EXPECT_EQ(tick(), 0u);
+    EXPECT_NE(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    SetCursorPos(onButton.x, onButton.y);
+    EXPECT_GT(tick(), 0u);
+
+    release();
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    EXPECT_EQ(bar->m_firstTick, 1u);
+}
+
+TEST_F(ZoomRepeat, AltAndOtherButtonsDoNotRepeat) {
+    // Alt and a press move the button (the bar's own drag, which ends at
+    // the button's release, queued here as the user's).
+    winSetKeyDown(VK_MENU, true);
+    winQueueMouseInput(mainFrame->m_hWnd, onButton, WM_LBUTTONUP);
+    press();
+    winSetKeyDown(VK_MENU, false);
+    drainQueue();
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    release();
+
+    RECT r{};
+    bar->GetItemRect(bar->CommandToIndex(7507), &r);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(bar->m_repeatCommand, -1) << "full view is no zoom button";
+    bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+TEST_F(ZoomRepeat, ACommandTheHostDisablesEndsTheRepeat) {
+    press();
+    ASSERT_EQ(bar->m_repeatCommand, 7500);
+    tick();
+    HOSAEnableCommand(7500, FALSE);
+    EXPECT_EQ(tick(), 0u);
+    EXPECT_EQ(bar->m_repeatCommand, -1);
+    EXPECT_EQ(winTimerElapse(bar->m_hWnd, CVurToolBar::kRepeatTimer), 0u);
+    release();
 }
 
 // ---- sub-documents

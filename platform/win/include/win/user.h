@@ -585,6 +585,9 @@ BOOL GetInputState();
 // ---- timers -------------------------------------------------------------
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+// Test hook: the interval of a window's running timer; 0 when it has none
+// of that id (tests deliver the WM_TIMER ticks themselves, a clock of their own).
+UINT winTimerElapse(HWND hwnd, UINT_PTR id);
 
 // ---- geometry -----------------------------------------------------------
 #define SWP_NOSIZE 0x0001

@@ -59,3 +59,9 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     // A WM_TIMER already in the queue stays (as on Windows, posted ones).
     return TRUE;
 }
+
+UINT winTimerElapse(HWND hwnd, UINT_PTR id) {
+    for (const Timer& t : state().timers)
+        if (t.hwnd == hwnd && t.id == id) return t.elapse;
+    return 0;
+}
