@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "dialog_driver.h"
 #include "helpers.h"
+#include "hosa/hooks.h"
 #include "hosa/records.h"
 #include "slots.h"
 #include "spectra/spectra.h"
