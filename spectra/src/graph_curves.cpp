@@ -101,8 +101,6 @@ void drawFactorText(HDC dc, double factor, POINT step, LONG otherY) {
 
 }  // namespace
 
-LONG valueToPlotY(const tagSPCSLOT& s, double value) { return clampedPlot(plotY(yAxisOf(s), value)); }
-
 CurveSpan displayedSpan(const tagSPCSLOT& s) {
     const LONG channels = static_cast<LONG>(std::min<size_t>(s.header.channels, s.values.size()));
     CurveSpan span;

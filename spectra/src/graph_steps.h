@@ -45,8 +45,4 @@ void drawArrow(HDC dc, POINT text, POINT curve);
 // The highlighted range, inverted over the plot height.
 void invertRange(HDC dc, const tagSPCSLOT& slot, const CurveSpan& span);
 
-// The logical y of a value against the slot's y drawing base and span,
-// kept to 0..10000 (without the plot offset).
-LONG valueToPlotY(const tagSPCSLOT& slot, double value);
-
 }  // namespace spectra_renderer

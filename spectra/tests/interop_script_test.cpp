@@ -5,12 +5,14 @@
 // Pillow) and the picture is checked on its pixels with Pillow.
 #include "script_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "files.h"
+#include "printer_folder.h"
 #include "helpers.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -290,4 +292,76 @@ TEST_F(ScriptRun, ProcessesTheLoadedSlotIntoTheNextOnes) {
     ASSERT_TRUE(fs::exists(png));
     EXPECT_GT(countColour(png, spectrum, 255, 0, 0), 300) << "the result's curve";
     EXPECT_GT(countColour(png, diagram, 0, 0, 0), 200) << "the diagram's axes and texts";
+}
+
+TEST_F(ScriptRun, ShowsASpectrumWithLabelsMarkersOverlayLogAxisAndPrintsIt) {
+    writeSample();
+    // A peak on a floor of 20: on a logarithmic axis the factor step at 800 eV stands out.
+    std::vector<double> peak(256);
+    for (int i = 0; i < 256; ++i) peak[i] = std::round((20 + 150 * std::exp(-std::pow((i - 128) / 12.0, 2))) * 1e4) / 1e4;
+    writeEmsa("peak.msa", "Peak on floor", 4.0, 0.0, peak);
+    PrinterFolder printer;
+    const auto r = runScript(
+        "open sample.msa\n"
+        "command 7539\n"  // a smoothed copy into slot 2
+        "answer no\n"
+        "open peak.msa\n"  // replaces it
+        "command 7521 \"Peak\" 0 1 1 0 -3000 128\n"  // anchored, centred, with a line, 3000 below the curve
+        "command 7521 \"Note\" 1 0 0 3000 9000\n"     // absolute
+        "command 7575\n"
+        "type 2408 800\n"
+        "press 1\n"
+        "command 7526\n"
+        "pick 1201 #0\n"
+        "press 1202\n"
+        "press 1\n"
+        "command 7509\n"
+        "command 7500\n"
+        "render main.png\n"
+        "save view.ovs\n"
+        "command 107\n"
+        "press 1803\n"  // graph, information and records
+        "press 1\n"
+        "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* done : {"command 7521 \"Peak\" 0 1 1 0 -3000 128: carried out (result 1)",
+                             "command 7521 \"Note\" 1 0 0 3000 9000: carried out (result 1)",
+                             "command 7575: carried out (result 1)", "command 7526: carried out (result 1)",
+                             "command 7509: carried out (result 1)", "command 107: carried out (result 1)"})
+        EXPECT_NE(r.out.find(done), std::string::npos) << done << "\n" << r.out;
+
+    // The saved spectrum keeps its labels, its marker and its overlay's view.
+    start();
+    ASSERT_TRUE(load(vurReadNativeFile, (dir / "view.ovs").string(), 1));
+    const tagSPCSLOT& s = slot(1);
+    ASSERT_EQ(s.labels.size(), 2u);
+    EXPECT_STREQ(s.labels[0].text, "Peak");
+    EXPECT_STREQ(s.labels[1].text, "Note");
+    ASSERT_EQ(s.markers.size(), 1u);
+    EXPECT_EQ(s.markers[0].channel, 200);
+    EXPECT_DOUBLE_EQ(s.markers[0].factor, 2.0);
+
+    // The window: the red curve and the green overlay.
+    Area spectrum = windowArea(outputLines(r.out), "peak.msa at ");
+    // Kept to the picture of the main frame ("main frame WxH").
+    int frameWidth = 0, frameHeight = 0;
+    const size_t frame = r.out.find("main frame ");
+    ASSERT_NE(frame, std::string::npos);
+    ASSERT_EQ(std::sscanf(r.out.c_str() + frame, "main frame %dx%d", &frameWidth, &frameHeight), 2);
+    spectrum.width = std::min(spectrum.width, frameWidth - spectrum.x);
+    spectrum.height = std::min(spectrum.height, frameHeight - spectrum.y);
+    ASSERT_GT(spectrum.width, 200) << r.out;
+    const fs::path png = dir / "main.png";
+    EXPECT_GT(countColour(png, spectrum, 255, 0, 0), spectrum.width / 2) << "the curve";
+    EXPECT_GT(countColour(png, spectrum, 0, 255, 0), 50) << "the overlaid spectrum";
+
+    // The printed page: the graph's texts and the information block of mode 2.
+    const fs::path pdf = orvtest::tempDir() / "Peak on floor.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const auto text = orvtest::runTool("pdftotext", {"-layout", pdf.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (const char* wanted : {"Peak on floor", "Note", "Peak", "counts", "eV", "First x:"})
+        EXPECT_NE(text.out.find(wanted), std::string::npos) << wanted << "\n" << text.out;
+    EXPECT_TRUE(text.out.find("2 x") != std::string::npos || text.out.find("2x") != std::string::npos)
+        << "the factor step's text";
 }
