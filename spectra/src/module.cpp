@@ -1,6 +1,7 @@
 // The module's start and end in their order, and the two entry points
 // every plug-in module offers.
 #include "module.h"
+#include "print.h"
 
 #include <afx/module_state.h>
 #include <afx/winapp.h>
@@ -136,6 +137,7 @@ DWORD vurModuleInit(HINSTANCE instance) {
     m.options = static_cast<DWORD>(appGetProfileInt(sm::kSection, vurLoadString(2004), 0, 0));
     const DWORD one = 1;
     tbSetList(TBTYPE_GRAPH, 1, TBPROP_SELECTION, one, 0);
+    vurSetFilePreviewHook();
     CWinApp* app = AfxGetApp();
     m.dialogInstance = app ? app->m_hInstance : nullptr;
     m.runningOnNT = sysIsWinNT();
@@ -161,6 +163,7 @@ void vurModuleExit() {
     m.helpFile.clear();
     m.dialogInstance = nullptr;
     vurHistoryExit();
+    vurRemoveFilePreviewHook();
     vurLeaveHooks();
     m.instance = nullptr;
 }
