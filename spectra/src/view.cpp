@@ -192,7 +192,7 @@ void CVurView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CVurView::OnContextMenu(CWnd*, CPoint point) {
-    if (tagSPCSLOT* s = spectra_view::usedActiveSlot()) {
+    if (spectra_view::usedActiveSlot()) {
         if (vurToolBusy()) return;
         CPoint client = point;
         ScreenToClient(&client);
