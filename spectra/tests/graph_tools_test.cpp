@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -606,7 +607,10 @@ TEST_F(GraphTools, RectangleEditorMovesEdgesAndTheWhole) {
         postAt(WM_RBUTTONUP, {9000, 4000}, 0);
     });
     ASSERT_TRUE(vurEditRect(&r));
-    const auto near = [](LONG a, LONG b) { return std::abs(a - b) <= 30; };
+    // Within a pixel of the view, whose size earlier tests may have changed.
+    const POINT origin = vurViewToLogical({0, 0}), step = vurViewToLogical({1, 1});
+    const LONG pixel = std::max(std::abs(step.x - origin.x), std::abs(step.y - origin.y)) + 1;
+    const auto near = [pixel](LONG a, LONG b) { return std::abs(a - b) <= pixel; };
     EXPECT_TRUE(near(r.left, 5000) && near(r.right, 10000)) << r.left << " " << r.right << ": kept inside the plot";
     EXPECT_TRUE(near(r.top, 7000) && near(r.bottom, 2000)) << r.top << " " << r.bottom << ": orientation kept";
     RECT kept{2000, 8000, 6000, 3000};
