@@ -205,6 +205,10 @@ if rectangle:
     x, y, w, h = rectangle
     area = image[y:y + h, x:x + w]
     red = (area[..., 2] > 150) & (area[..., 1] < 90) & (area[..., 0] < 90)
+    # The pictures of the window's tool bar, at its top, are red too.
+    count, labels, stats, _ = cv2.connectedComponentsWithStats(red.astype(np.uint8), connectivity=8)
+    bar = [n for n in range(1, count) if stats[n, cv2.CC_STAT_TOP] + stats[n, cv2.CC_STAT_HEIGHT] < 0.12 * h]
+    red &= ~np.isin(labels, bar)
     columns = np.nonzero(red.any(axis=0))[0]
     if len(columns) > 100:
         top = np.where(red.any(axis=0), red.argmax(axis=0), h)
