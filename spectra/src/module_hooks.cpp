@@ -35,6 +35,7 @@
 #include "zylmain/toolbar.h"
 #include "zylmain/workspaces.h"
 #include "zylutil/help.h"
+#include "zylutil/system.h"
 
 namespace spectra_hooks {
 
@@ -359,5 +360,11 @@ DWORD vurCommandLabel(tagHOSASTRREQ* request) {
 LRESULT vurCmdToggleWorkspace(tagHOSACMD* command) {
     namespace sh = spectra_hooks;
     if (HOSAAsksForState(command)) return sh::workspaceActive() ? 5 : 9;
+    // Without the workspace file there is nothing to switch to: say so
+    // rather than do nothing.
+    if (!sh::workspaceActive() && !sysExistsFile(sh::workspaceFile().c_str(), 0)) {
+        vurWarningText(nullptr, 1517, sh::workspaceFile().c_str(), MB_ICONEXCLAMATION);
+        return 0;
+    }
     return appToggleWorkspace(sh::workspaceFile().c_str(), "VelquorLaser") ? 1 : 0;
 }
