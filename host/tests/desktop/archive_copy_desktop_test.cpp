@@ -26,8 +26,11 @@ protected:
         orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\nEnableLinkExtract=1\n");
         hosttest::makeRedGreenArchive(dir, "Lab");
     }
+    // Read-only, and not before the file is there: the shell would make an
+    // empty database that the workbench then finds in its way.
     std::string query(const fs::path& file, const std::string& sql) {
-        const auto r = orvtest::runTool("sqlite3", {file.string(), sql});
+        if (!fs::exists(file)) return "";
+        const auto r = orvtest::runTool("sqlite3", {"-readonly", file.string(), sql});
         return r.exitCode == 0 ? r.out : "";
     }
 };
