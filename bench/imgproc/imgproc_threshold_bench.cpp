@@ -101,7 +101,7 @@ void BM_GreyBinarize(benchmark::State& state)
     });
     double l = seconds([&] { cv::LUT(lutSource, table, lutTarget); });
     report(state, bytes == 2 ? "bmpBinarize 16-bit" : "bmpBinarize 8-bit", total, o, c, l);
-    std::printf("load average at the start: %s\n", load.c_str());
+    benchruns::PrintLoadLine(load);
     cthrDestroy(&h);
     imgFree(source);
     imgFree(destination);
@@ -176,7 +176,7 @@ void BM_ColourToGrey(benchmark::State& state)
                 "%.2f GB/s; time ours/cv::inRange %.2f (goal <= 1; >= %.1f GB/s); same pixels: %s\n",
                 threads == 1 ? "one thread" : "all threads", gb / o, o * 1e3, gb / c, c * 1e3, gb / m, o / c,
                 threads == 1 ? 0.6 : 2.0, same ? "yes" : "NO");
-    std::printf("load average at the start: %s\n", load.c_str());
+    benchruns::PrintLoadLine(load);
     cthrDestroy(&h);
     imgFree(source);
     imgFree(destination);
