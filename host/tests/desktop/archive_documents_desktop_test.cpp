@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     std::string documentsOfFirstRecord() {
-        return orvtest::runTool("sqlite3", {(dir / "lab_Records.orr").string(),
+        return orvtest::runTool("sqlite3", {"-readonly", (dir / "lab_Records.orr").string(),
                                             "select Documents from images where \"Record ID\" = 1"})
             .out;
     }

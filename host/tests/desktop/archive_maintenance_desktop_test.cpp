@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ArchiveMaintenanceOnDesktop, TakeOverAsRecentInputAndFixDamagedDatabase) {
-    const auto id = orvtest::runTool("sqlite3", {(dir / "db" / "Upkeep.oar").string(), "select ArchiveID from sys"});
+    const auto id = orvtest::runTool("sqlite3", {"-readonly", (dir / "db" / "Upkeep.oar").string(), "select ArchiveID from sys"});
     ASSERT_EQ(id.exitCode, 0) << id.err;
     const std::string archiveId = id.out.substr(0, id.out.find('\n'));
     const std::string main = desktop::startWorkbench(app, dir, {(dir / "db" / "Upkeep.oar").string()});
@@ -61,7 +61,7 @@ TEST_F(ArchiveMaintenanceOnDesktop, TakeOverAsRecentInputAndFixDamagedDatabase) 
     desktop::keys({"Return"});
     EXPECT_TRUE(desktop::gone("^Fix Damaged Database$")) << app->errors();
     const auto check =
-        orvtest::runTool("sqlite3", {(dir / "db" / "Spare_Records.orr").string(), "PRAGMA integrity_check"});
+        orvtest::runTool("sqlite3", {"-readonly", (dir / "db" / "Spare_Records.orr").string(), "PRAGMA integrity_check"});
     EXPECT_EQ(check.out, "ok\n");
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }

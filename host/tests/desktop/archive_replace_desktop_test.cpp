@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     std::string records() {
-        return orvtest::runTool("sqlite3", {(dir / "lab_Records.orr").string(),
+        return orvtest::runTool("sqlite3", {"-readonly", (dir / "lab_Records.orr").string(),
                                             "select \"Record Name\", Width, Height from images order by 1"})
             .out;
     }

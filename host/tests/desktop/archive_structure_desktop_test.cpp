@@ -50,10 +50,10 @@ TEST_F(ArchiveStructureOnDesktop, AFieldAddedAndTypedBecomesAColumn) {
 
     const std::string records = (dir / "database" / "Fields_Records.orr").string();
     const auto column = orvtest::runTool(
-        "sqlite3", {records, "select name || '|' || type from pragma_table_info('images') where name = 'Stain'"});
+        "sqlite3", {"-readonly", records, "select name || '|' || type from pragma_table_info('images') where name = 'Stain'"});
     EXPECT_EQ(column.out, "Stain|INTEGER\n") << column.err << app->errors();
     const auto row = orvtest::runTool(
-        "sqlite3", {(dir / "database" / "Fields.oar").string(), "select id, Name, Type from fields where id >= 100"});
+        "sqlite3", {"-readonly", (dir / "database" / "Fields.oar").string(), "select id, Name, Type from fields where id >= 100"});
     EXPECT_EQ(row.out, "100|Stain|4\n") << row.err;
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }

@@ -37,7 +37,7 @@ protected:
 
     std::string records() const {
         const auto r = orvtest::runTool(
-            "sqlite3", {(db / "Docs_Records.orr").string(), "select Width, Height from images order by \"Record ID\""});
+            "sqlite3", {"-readonly", (db / "Docs_Records.orr").string(), "select Width, Height from images order by \"Record ID\""});
         return r.exitCode == 0 ? r.out : r.err;
     }
 

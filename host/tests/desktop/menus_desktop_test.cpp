@@ -87,7 +87,7 @@ protected:
     std::string storedRecords() {
         const fs::path records = dir / "database" / "Cells_Records.orr";
         if (!fs::exists(records)) return "no database";
-        auto r = orvtest::runTool("sqlite3", {records.string(), "SELECT COUNT(*) FROM images"});
+        auto r = orvtest::runTool("sqlite3", {"-readonly", records.string(), "SELECT COUNT(*) FROM images"});
         return r.out.substr(0, r.out.find('\n'));
     }
 
@@ -95,7 +95,7 @@ protected:
     // tifffile) against the reference made from the original image.
     void expectStoredImageIs(const fs::path& original, const std::string& reference) {
         const fs::path records = dir / "database" / "Cells_Records.orr";
-        auto path = orvtest::runTool("sqlite3", {records.string(), "SELECT \"Image Path\" FROM images"});
+        auto path = orvtest::runTool("sqlite3", {"-readonly", records.string(), "SELECT \"Image Path\" FROM images"});
         ASSERT_EQ(path.exitCode, 0) << path.err;
         const std::string stored = path.out.substr(0, path.out.find('\n'));
         const auto r = orvtest::runTool(

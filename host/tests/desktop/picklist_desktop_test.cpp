@@ -79,7 +79,7 @@ TEST_F(PicklistOnDesktop, ANewRecordNameOfferedAndAddedToItsPickList) {
     })) << rows << app->errors();
     EXPECT_EQ(archive("select attributes & 912 from fields where id = 10"), std::to_string(0x10 | 0x80 | 0x200) + "\n");
     EXPECT_TRUE(desktop::waitFor([&] {
-        return orvtest::runTool("sqlite3", {(db / "Lists_Records.orr").string(),
+        return orvtest::runTool("sqlite3", {"-readonly", (db / "Lists_Records.orr").string(),
                                             "select count(*) from images where [Record Name] = 'Leica'"})
                    .out == "1\n";
     })) << app->errors();

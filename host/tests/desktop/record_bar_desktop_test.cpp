@@ -64,7 +64,7 @@ TEST_F(RecordBarOnDesktop, OpenedPinnedClosedAndUnpinnedFromTheMenus) {
     const fs::path records = dir / "database" / "Cells_Records.orr";
     ASSERT_TRUE(desktop::waitFor([&] {
         return fs::exists(records) &&
-               orvtest::runTool("sqlite3", {records.string(), "select count(*) from images"}).out == "1\n";
+               orvtest::runTool("sqlite3", {"-readonly", records.string(), "select count(*) from images"}).out == "1\n";
     })) << app->errors();
 
     // Database > Views > Record Bar.

@@ -47,7 +47,7 @@ protected:
         return std::atoi(r.out.c_str());
     }
     std::string records() const {
-        return orvtest::runTool("sqlite3", {(dir / "database" / "Slides_Records.orr").string(), "select * from images"})
+        return orvtest::runTool("sqlite3", {"-readonly", (dir / "database" / "Slides_Records.orr").string(), "select * from images"})
             .out;
     }
     int shown = 0;
@@ -87,7 +87,7 @@ TEST_F(RecordEntryOnDesktop, TypedValuesOfImagesFiledFromTheDatabaseMenuReachThe
     ASSERT_TRUE(desktop::waitFor([&] { return records().find("typed for the file") != std::string::npos; }))
         << records() << app->errors();
     EXPECT_EQ(
-        orvtest::runTool("sqlite3", {(dir / "database" / "Slides_Records.orr").string(), "select count(*) from images"})
+        orvtest::runTool("sqlite3", {"-readonly", (dir / "database" / "Slides_Records.orr").string(), "select count(*) from images"})
             .out,
         "2\n");
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();

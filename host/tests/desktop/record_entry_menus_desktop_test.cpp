@@ -17,7 +17,7 @@ using arctest::GalleryCell;
 class RecordEntryMenusOnDesktop : public desktop::DesktopTest {
 protected:
     std::string names() {
-        return orvtest::runTool("sqlite3", {(dir / "db" / "Edits_Records.orr").string(),
+        return orvtest::runTool("sqlite3", {"-readonly", (dir / "db" / "Edits_Records.orr").string(),
                                             "select [Record Name] from images order by [Record ID];"})
             .out;
     }
