@@ -69,6 +69,9 @@ void copyEveryCase(int scale, unsigned threads) {
         {"the same size, part of the source", {0, 0, 20, 10}, {12, 9, 20, 10}, false, false, {}},
         {"four times larger", {0, 0, 64, 48}, {3, 2, 16, 12}, false, false, {}},
         {"one and a half times larger", {1, 1, 60, 45}, {0, 0, 40, 30}, false, false, {}},
+        // Runs of two and three pixels of one source pixel each.
+        {"two and a half times larger", {2, 1, 40, 30}, {5, 3, 16, 12}, false, false, {}},
+        {"two and a half times larger, mirrored across", {0, 0, 40, 30}, {3, 2, 16, 12}, true, false, {}},
         {"larger, mirrored across", {0, 0, 64, 48}, {8, 4, 16, 12}, true, false, {}},
         {"larger, upside down", {0, 0, 64, 48}, {8, 4, 16, 12}, false, true, {}},
         {"the same size, mirrored both ways", {0, 0, 40, 30}, {0, 0, 40, 30}, true, true, {}},
@@ -77,6 +80,7 @@ void copyEveryCase(int scale, unsigned threads) {
         {"larger, clipped to two parts", {0, 0, 64, 48}, {4, 4, 20, 15}, false, false,
          {{0, 0, 64, 7}, {30, 20, 40, 48}}},
         {"the same size, clipped", {0, 0, 40, 30}, {0, 0, 40, 30}, false, false, {{7, 3, 9, 29}}},
+        {"larger, clipped to fewer columns than a run", {0, 0, 64, 48}, {4, 4, 16, 12}, false, false, {{21, 0, 24, 48}}},
         // The source runs past the bitmap's right and bottom edges: those
         // destination pixels keep their colours, row by row.
         {"larger, past the source's edges", {0, 0, 64, 48}, {30, 20, 16, 12}, false, false, {}},

@@ -75,10 +75,37 @@ struct NearestRows {
     const uchar* sourceBits;
     size_t sourceStride;
     const int* columns;  // for the rectangle's first column on; -1: no source pixel
+    // Runs of equal source columns across the rectangle, where an
+    // enlargement has them (else none): the source column of each run and
+    // the column after its end, counted from the rectangle's left edge.
+    const int* runColumns;
+    const int* runEnds;
+    int runCount;
     int left, width, top;
     bool everyColumn, inOrder, mirrorY;
     int destTop, destHeight, sourceTop, sourceHeight, sourceRows;
 };
+
+// Fills a row from its source row run by run: each run's pixel is written
+// four at a time, and a store that reaches into the next run is
+// overwritten by it (only the last pixels of the row go one by one).
+void fillRuns(const NearestRows& c, QRgb* row, const QRgb* from) {
+    int i = 0;
+    for (int k = 0; k < c.runCount; ++k) {
+        const QRgb value = 0xFF000000u | from[c.runColumns[k]];
+        const QRgb four[4] = {value, value, value, value};
+        const int end = c.runEnds[k];
+        while (i < end) {
+            if (i + 4 <= c.width) {
+                std::memcpy(row + i, four, sizeof four);
+                i += 4;
+            } else {
+                row[i++] = value;
+            }
+        }
+        i = end;
+    }
+}
 
 // Rows `begin` to `end` of the rectangle. A row whose source row is the one
 // of the row above (an enlargement) is a copy of that row, and an
@@ -102,6 +129,8 @@ void copyNearestRows(const NearestRows& shared, int begin, int end) {
         const auto* from = reinterpret_cast<const QRgb*>(c.sourceBits + static_cast<size_t>(rows.lo) * c.sourceStride);
         if (c.everyColumn && previous != nullptr && rows.lo == previousSource) {
             std::memcpy(row, previous, rowBytes);
+        } else if (c.runCount > 0) {
+            fillRuns(c, row, from);
         } else if (c.inOrder) {
             from += c.columns[0];
             for (int i = 0; i < c.width; ++i) row[i] = 0xFF000000u | from[i];
@@ -145,15 +174,37 @@ void copyNearest(QImage& target, const QRegion& clip, const QRect& dest, bool mi
     job.sourceTop = source.rect.top();
     job.sourceHeight = source.rect.height();
     job.sourceRows = src.height();
+    std::vector<int> runColumns, runEnds;
     for (const QRect& r : clip) {
         job.columns = columns.data() + (r.left() - dest.left());
         job.left = r.left();
         job.width = r.width();
         job.top = r.top();
+        // An enlargement repeats each source column: its rows are filled
+        // run by run when the runs are long enough to gain from it.
+        runColumns.clear();
+        runEnds.clear();
+        if (job.everyColumn && source.rect.width() < dest.width()) {
+            for (int i = 0; i < job.width; ++i) {
+                if (runColumns.empty() || job.columns[i] != runColumns.back()) {
+                    if (!runColumns.empty()) runEnds.push_back(i);
+                    runColumns.push_back(job.columns[i]);
+                }
+            }
+            runEnds.push_back(job.width);
+            if (runColumns.size() * 2 > static_cast<size_t>(job.width)) {
+                runColumns.clear();
+                runEnds.clear();
+            }
+        }
+        job.runColumns = runColumns.data();
+        job.runEnds = runEnds.data();
+        job.runCount = static_cast<int>(runColumns.size());
         // A row copy is bound by memory and takes little time a pixel:
         // handing bands to threads pays only beyond about a million pixels
         // (a window of 1024 x 768 was copied faster on the caller's thread
-        // on a busy eight-core machine).
+        // on a busy machine, with two cores as with eight: the workers wake
+        // too late to take a share).
         winbands::forEachRowBand(r.height(), r.width() / 4, [&job](int begin, int end) {
             copyNearestRows(job, begin, end);
             return true;

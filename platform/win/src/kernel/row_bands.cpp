@@ -37,21 +37,20 @@ struct Job {
     const std::function<bool(int, int)>* work = nullptr;
     int rows = 0;
     int band = 0;
-    std::atomic<int> next{0};      // first row of the next band to take
-    std::atomic<int> pending{0};   // bands not finished yet
+    std::atomic<int> next{0};    // first row of the next band to take
     std::atomic<bool> ok{true};
+    std::atomic<int> joined{0};  // workers that took the job and may still run a band of it
+    std::atomic<int> wakes{0};   // workers still to be woken, each by the one before it
 
-    // Runs bands until none is left; true when this call ran the last one.
-    bool runBands()
+    // Runs bands until none is left to take.
+    void runBands()
     {
-        bool last = false;
         for (;;) {
             const int begin = next.fetch_add(band);
             if (begin >= rows)
-                return last;
+                return;
             if (!runBand(*work, begin, std::min(rows, begin + band)))
                 ok = false;
-            last = pending.fetch_sub(1) == 1;
         }
     }
 };
@@ -93,19 +92,26 @@ public:
         // back leaves its share to the others.
         const int bands = int(threads) * kBandsPerThread;
         job.band = (rows + bands - 1) / bands;
-        job.pending = (rows + job.band - 1) / job.band;
+        job.wakes = int(threads) - 2;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
             ++generation_;
         }
-        wake_.notify_all();
+        // The caller wakes one worker and each worker the next one: a wake
+        // is a system call, and the caller's time goes to the bands.
+        wake_.notify_one();
         job.runBands();
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [&] { return job.pending.load() == 0 && active_ == 0; });
+            // Every band is taken by now: workers that have not joined in
+            // do not get the job any more.
+            std::lock_guard<std::mutex> lock(mutex_);
             job_ = nullptr;
         }
+        // Those that did run one band each at most from here: the caller
+        // waits for them without going to sleep, which would cost a wake.
+        while (job.joined.load(std::memory_order_acquire) != 0)
+            std::this_thread::yield();
         return job.ok;
     }
 
@@ -152,24 +158,21 @@ private:
                     return;
                 seen = generation_;
                 job = job_;
-                ++active_;
+                job->joined.fetch_add(1, std::memory_order_relaxed);
             }
+            if (job->wakes.fetch_sub(1, std::memory_order_relaxed) > 0)
+                wake_.notify_one();
             job->runBands();
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                --active_;
-            }
-            done_.notify_all();
+            // The job is the caller's and ends once no worker has it.
+            job->joined.fetch_sub(1, std::memory_order_release);
         }
     }
 
     std::mutex busy_;  // one job at a time
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     Job* job_ = nullptr;
     unsigned long long generation_ = 0;
-    int active_ = 0;  // workers inside the current job
     std::vector<std::thread> workers_;
     bool stopping_ = false;  // the process ends: no job for the workers any more
     static thread_local bool inBand_;  // this thread runs bands of a job
