@@ -67,6 +67,13 @@ int CZylReportDatabase::Open(LPCSTR path, UINT silentUpgrade) {
         OpenDatabaseFile();
         CheckFileVersion(silentUpgrade);
         OpenRecordsets();
+        // The companion folder that belongs to this path; a report that
+        // cannot be written to finds its folder as it is.
+        if (!m_readOnly) {
+            std::string folder;
+            MakeFilesFolderPath(folder, m_path);
+            CreateFilesFolders(folder.c_str());
+        }
     } catch (CException*) {
         try {
             Close();

@@ -47,6 +47,24 @@ public:
     int ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings);
     static bool IsValidReportID(const std::string& id) { return id.size() == 8; }
 
+    // The companion folder beside the report file: "<name>_<ext>_files".
+    static int MakeFilesFolderPath(std::string& folder, const std::string& reportPath);
+    int GetFilesFolder(std::string& folder) const;
+    int ResetFilesFolder();
+    int WriteFilesFolder();
+    int StoreFilesFolder();
+    int ReadFilesFolder();
+    int ReadFilesFolderOf(LPCSTR reportPath, std::string& folder);
+    bool FilesFolderExists(LPCSTR reportPath) const;
+    int CreateFilesFolders(LPCSTR folder = nullptr);
+    // Finds the companion folder to use (the own report's when `reportPath`
+    // is null) and moves the stored paths to it; 0, or 1000 when nothing
+    // can be decided.
+    int SyncFilesFolder(LPCSTR reportPath = nullptr, LPCSTR stored = nullptr, std::string* out = nullptr);
+    int WriteFilesFolderOf(LPCSTR reportPath, LPCSTR folder);
+    static int RebaseImagePaths(HDBDATABASE database, const std::string& folder);
+    static int GetDefaultTemplateFile(std::string& path);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }

@@ -9,3 +9,4 @@ constexpr unsigned kStrNewerVersion = 2537;         // newer version: cannot be 
 constexpr unsigned kStrRaiseOlder = 2538;           // older file: raise it?
 constexpr unsigned kStrUnitNames = 550;             // 550 + unit code, 554 for unknown codes
 constexpr unsigned kStrPaperNames = 600;            // 600 + paper code
+constexpr unsigned kStrNoFilesFolder = 2507;        // companion folder found nowhere
