@@ -1,7 +1,11 @@
 #include "rep_util.h"
 
+#include "folder_tree.h"
 #include "report_errors.h"
+#include "report_module.h"
 #include "report_strings.h"
+
+#include <zylutil/files.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -95,7 +100,8 @@ double CRepUtil::RoundSignificant(double value, int digits) {
     const int e = value == 0 ? 0 : int(std::trunc(std::log10(std::fabs(value))));
     const double p = std::pow(10.0, digits - e);
     const double scaled = value >= 0 ? value * p + 0.5 : value * p - 0.5;
-    return double(int32_t(std::trunc(scaled))) / p;
+    // Truncated as a floating-point number: ten digits do not fit 32 bits.
+    return std::trunc(scaled) / p;
 }
 
 uint32_t CRepUtil::GetStoredStringSize(const std::string& text) {
@@ -140,4 +146,44 @@ int CRepUtil::GetPrinterMargins(CWinApp* app, int32_t borders[4], int units) {
     (void)units;
     std::copy(std::begin(g_lastPrinterBorders), std::end(g_lastPrinterBorders), borders);
     return 0;
+}
+
+int CRepUtil::EnsureFolder(const std::string& folder, bool ask) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 1;
+    if (ask) {
+        char text[1024];
+        std::snprintf(text, sizeof text, repLoadString(kStrCreateFolder), folder.c_str());
+        if (repMessageBox(0, text, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES) return 0;
+    }
+    if (CreateFolderPath(folder)) return 1;
+    char text[1024];
+    std::snprintf(text, sizeof text, repLoadString(kStrFolderNotCreated), folder.c_str());
+    repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    return 0;
+}
+
+int CRepUtil::HasDiskSpaceFor(const std::string& target, const std::string& source) {
+    if (target.empty() || source.empty()) return 0;
+    CZylFolderSize size;
+    const uint64_t needed = size.GetSize(source);
+    if (!size.IsComplete()) return 0;
+    // A target folder still to be made lies on the disk of its parent.
+    std::string onDisk = target;
+    struct stat st {};
+    while (::stat(onDisk.c_str(), &st) != 0) {
+        const std::string parent = GetFolderPart(onDisk.c_str());
+        if (parent.empty() || parent == onDisk) return 0;
+        onDisk = parent;
+    }
+    return sysGetDiskFreeSpace(onDisk.c_str()) >= needed ? 1 : 0;
+}
+
+int CRepUtil::CopyFolderTreeIfSpace(const std::string& source, const std::string& target, bool clearReadOnly) {
+    constexpr int kErrorNoSpace = 1062;
+    struct stat st {};
+    // A missing source is told as such, not as a lack of room.
+    if (::lstat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return CopyFolderTree(source, target, clearReadOnly);
+    if (!HasDiskSpaceFor(target, source)) return kErrorNoSpace;
+    return CopyFolderTree(source, target, clearReadOnly);
 }

@@ -24,6 +24,30 @@ public:
     static std::string GetFolderPart(LPCSTR path);
     static int AppendBackslashToDrive(std::string& text);
     static int CreateFolderPath(const std::string& folder);
+    // 1 when the folder exists or was made (asking first with `ask`), else 0.
+    static int EnsureFolder(const std::string& folder, bool ask);
+
+    // Deletes what the folder holds and, unless `keepFolder`, the folder;
+    // with `clearReadOnly` write-protected files go too. Links inside are
+    // deleted themselves, never followed. The number of entries that could
+    // not be deleted (0 when all went).
+    static int DeleteFolderTree(const std::string& folder, bool keepFolder, bool clearReadOnly);
+    // Copies the tree below `source` into `target` (made when missing),
+    // over files of the same names; links are left out. 0, 1028 (no
+    // source), 1030 (target not made) or 1036 (not listed or not copied).
+    static int CopyFolderTree(const std::string& source, const std::string& target, bool clearReadOnly);
+    // 1 when the disk of `target` has room for what lies below `source`;
+    // 0 also when that size cannot be known.
+    static int HasDiskSpaceFor(const std::string& target, const std::string& source);
+    // 1062 when there is no room, else CopyFolderTree's result.
+    static int CopyFolderTreeIfSpace(const std::string& source, const std::string& target, bool clearReadOnly);
+
+    // The module's temporary folder: private to the user (mode 0700), made
+    // under a fresh name on first need and kept for the life of the module.
+    static std::string GetTempFolderPath();
+    static std::string CreateTempFolder();
+    // Removes the temporary folder and what the module put into it.
+    static int RemoveTempFolder();
     static double RoundSignificant(double value, int digits);
     static uint32_t GetStoredStringSize(const std::string& text);
     // The printer's unprintable borders (left, top, right, bottom) in

@@ -10,3 +10,5 @@ constexpr unsigned kStrRaiseOlder = 2538;           // older file: raise it?
 constexpr unsigned kStrUnitNames = 550;             // 550 + unit code, 554 for unknown codes
 constexpr unsigned kStrPaperNames = 600;            // 600 + paper code
 constexpr unsigned kStrNoFilesFolder = 2507;        // companion folder found nowhere
+constexpr unsigned kStrCreateFolder = 2800;         // folder missing: create it? (%s)
+constexpr unsigned kStrFolderNotCreated = 2801;     // folder could not be made (%s)
