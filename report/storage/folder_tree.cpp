@@ -11,18 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
+#include <functional>
 
 namespace {
 
 constexpr int kErrorNoSource = 1028;
 constexpr int kErrorNoTarget = 1030;
 constexpr int kErrorCopy = 1036;
-
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-using Dir = std::unique_ptr<DIR, DirCloser>;
 
 // The folder below `parent` (or the path itself with AT_FDCWD) opened
 // without following a link; -1 when it is none.
@@ -32,35 +27,48 @@ int openFolder(int parent, const char* name) {
 
 bool isDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-int deleteEntries(int folderFd, bool clearReadOnly) {
-    Dir dir(fdopendir(folderFd));
+// What a walk does with one entry of a folder (not "." or ".."): the open
+// folder, the entry's name and what it is (a link as a link). A false
+// answer ends the walk.
+using EntryStep = std::function<bool(int folderFd, const char* name, const struct stat& st)>;
+
+// Walks the entries of the open folder, which it takes over and closes.
+// false when the folder could not be listed, an entry not be looked at, or
+// a step said so.
+bool walkFolder(int folderFd, const EntryStep& step) {
+    DIR* dir = fdopendir(folderFd);
     if (!dir) {
         ::close(folderFd);
-        return 1;
+        return false;
     }
-    int failures = 0;
-    while (const dirent* entry = readdir(dir.get())) {
+    bool ok = true;
+    while (const dirent* entry = readdir(dir)) {
         if (isDot(entry->d_name)) continue;
         struct stat st {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            ++failures;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            const int sub = openFolder(dirfd(dir.get()), entry->d_name);
-            failures += sub < 0 ? 1 : deleteEntries(sub, clearReadOnly);
-            if (unlinkat(dirfd(dir.get()), entry->d_name, AT_REMOVEDIR) != 0) ++failures;
-            continue;
-        }
-        // A write-protected file stays unless asked otherwise, for every
-        // user alike.
-        if (!S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0 && !clearReadOnly) {
-            ++failures;
-            continue;
-        }
-        if (unlinkat(dirfd(dir.get()), entry->d_name, 0) != 0) ++failures;
+        ok = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && step(dirfd(dir), entry->d_name, st);
+        if (!ok) break;
     }
-    return failures;
+    closedir(dir);
+    return ok;
+}
+
+int deleteEntries(int folderFd, bool clearReadOnly) {
+    int failures = 0;
+    const bool listed = walkFolder(folderFd, [&](int dir, const char* name, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = openFolder(dir, name);
+            failures += sub < 0 ? 1 : deleteEntries(sub, clearReadOnly);
+            if (unlinkat(dir, name, AT_REMOVEDIR) != 0) ++failures;
+        } else if (!S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0 && !clearReadOnly) {
+            // A write-protected file stays unless asked otherwise, for
+            // every user alike.
+            ++failures;
+        } else if (unlinkat(dir, name, 0) != 0) {
+            ++failures;
+        }
+        return true;
+    });
+    return failures + (listed ? 0 : 1);
 }
 
 bool copyFile(int sourceDir, int targetDir, const char* name, mode_t mode, bool clearReadOnly) {
@@ -84,28 +92,23 @@ bool copyFile(int sourceDir, int targetDir, const char* name, mode_t mode, bool 
 }
 
 int copyEntries(int sourceFd, int targetFd, bool clearReadOnly) {
-    Dir dir(fdopendir(sourceFd));
-    if (!dir) {
-        ::close(sourceFd);
-        return kErrorCopy;
-    }
-    while (const dirent* entry = readdir(dir.get())) {
-        if (isDot(entry->d_name)) continue;
-        struct stat st {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return kErrorCopy;
+    int result = 0;
+    const bool done = walkFolder(sourceFd, [&](int dir, const char* name, const struct stat& st) {
         if (S_ISDIR(st.st_mode)) {
-            if (mkdirat(targetFd, entry->d_name, 0777) != 0 && errno != EEXIST) return kErrorNoTarget;
-            const int subTarget = openFolder(targetFd, entry->d_name);
-            if (subTarget < 0) return kErrorNoTarget;
-            const int subSource = openFolder(dirfd(dir.get()), entry->d_name);
-            const int result = subSource < 0 ? kErrorCopy : copyEntries(subSource, subTarget, clearReadOnly);
+            const int subTarget = mkdirat(targetFd, name, 0777) != 0 && errno != EEXIST ? -1 : openFolder(targetFd, name);
+            if (subTarget < 0) {
+                result = kErrorNoTarget;
+                return false;
+            }
+            const int subSource = openFolder(dir, name);
+            result = subSource < 0 ? kErrorCopy : copyEntries(subSource, subTarget, clearReadOnly);
             ::close(subTarget);
-            if (result) return result;
-        } else if (S_ISREG(st.st_mode)) {
-            if (!copyFile(dirfd(dir.get()), targetFd, entry->d_name, st.st_mode, clearReadOnly)) return kErrorCopy;
+        } else if (S_ISREG(st.st_mode) && !copyFile(dir, targetFd, name, st.st_mode, clearReadOnly)) {
+            result = kErrorCopy;
         }
-    }
-    return 0;
+        return result == 0;
+    });
+    return result ? result : done ? 0 : kErrorCopy;
 }
 
 }  // namespace
@@ -124,11 +127,7 @@ int CRepUtil::CopyFolderTree(const std::string& source, const std::string& targe
     if (source.empty() || target.empty()) return kErrorCopy;
     const int sourceFd = openFolder(AT_FDCWD, source.c_str());
     if (sourceFd < 0) return kErrorNoSource;
-    if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST) {
-        ::close(sourceFd);
-        return kErrorNoTarget;
-    }
-    const int targetFd = openFolder(AT_FDCWD, target.c_str());
+    const int targetFd = ::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST ? -1 : openFolder(AT_FDCWD, target.c_str());
     if (targetFd < 0) {
         ::close(sourceFd);
         return kErrorNoTarget;
@@ -140,31 +139,17 @@ int CRepUtil::CopyFolderTree(const std::string& source, const std::string& targe
 
 uint64_t CZylFolderSize::GetSize(const std::string& folder) {
     m_total = 0;
-    m_complete = true;
     const int fd = openFolder(AT_FDCWD, folder.c_str());
-    if (fd < 0 || !Scan(fd)) {
-        m_total = 0;
-        m_complete = false;
-    }
+    m_complete = fd >= 0 && Scan(fd);
+    if (!m_complete) m_total = 0;
     return m_total;
 }
 
 bool CZylFolderSize::Scan(int folderFd) {
-    Dir dir(fdopendir(folderFd));
-    if (!dir) {
-        ::close(folderFd);
-        return false;
-    }
-    while (const dirent* entry = readdir(dir.get())) {
-        if (isDot(entry->d_name)) continue;
-        struct stat st {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        if (S_ISREG(st.st_mode)) {
-            m_total += uint64_t(st.st_size);
-        } else if (S_ISDIR(st.st_mode)) {
-            const int sub = openFolder(dirfd(dir.get()), entry->d_name);
-            if (sub < 0 || !Scan(sub)) return false;
-        }
-    }
-    return true;
+    return walkFolder(folderFd, [&](int dir, const char* name, const struct stat& st) {
+        if (S_ISREG(st.st_mode)) m_total += uint64_t(st.st_size);
+        if (!S_ISDIR(st.st_mode)) return true;
+        const int sub = openFolder(dir, name);
+        return sub >= 0 && Scan(sub);
+    });
 }

@@ -1,6 +1,7 @@
 // Opening and closing a report database, its recordsets and its Settings row.
 #include "report_database.h"
 
+#include "other_report.h"
 #include "rep_util.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -224,39 +225,16 @@ int CZylReportDatabase::WriteFileVersion() {
 
 int CZylReportDatabase::ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings) {
     if (!settings) repThrowError(1001, 5001641);
-    repEnsureEngine();
-    HDBDATABASE database = 0;
-    if (dbOpenDatabase(&database, g_workspace, path, 1, 1, nullptr) != 0) repThrowDatabaseError(5001642);
-    if (!database) repThrowError(1001, 5001643);
-    HDBRECORDSET recordset = 0;
-    const auto closeAll = [&] {
-        if (recordset) dbCloseRecordset(recordset);
-        dbCloseDatabase(database);
-    };
-    LONG failure = 0;
-    if (dbOpenRecordset(&recordset, database, "Settings", kDynaset, kDynasetOptions) != 0) failure = 5001644;
-    else if (dbMoveFirst(recordset) != 0) failure = 5001645;
-    else if (settings->version == 1) {
-        std::memset(reinterpret_cast<char*>(settings) + 8, 0, sizeof *settings - 8);
-        tagREPORTSETTINGS& s = *settings;
-        if (dbGetFields(recordset, "FileVersion", s.FileVersion, int(sizeof s.FileVersion), "ReportID", s.ReportID,
-                        int(sizeof s.ReportID), "ReportType", s.ReportType, int(sizeof s.ReportType),
-                        "DefaultPageTemplate", s.DefaultPageTemplate, int(sizeof s.DefaultPageTemplate),
-                        "ExtFilesDir", s.ExtFilesDir, int(sizeof s.ExtFilesDir), "Location", s.Location,
-                        int(sizeof s.Location), "Author", s.Author, int(sizeof s.Author), "Title", s.Title,
-                        int(sizeof s.Title), "Info1", s.Info1, int(sizeof s.Info1), "Info2", s.Info2,
-                        int(sizeof s.Info2), "Info3", s.Info3, int(sizeof s.Info3), nullptr) != 0)
-            failure = 5001646;
-    }
-    if (failure) {
-        // The error text is taken before closing replaces it.
-        try {
-            repThrowDatabaseError(failure);
-        } catch (CException*) {
-            closeAll();
-            throw;
-        }
-    }
-    closeAll();
+    COtherReport other(path, true, true, 5001642);
+    if (settings->version != 1) return 0;
+    std::memset(reinterpret_cast<char*>(settings) + 8, 0, sizeof *settings - 8);
+    tagREPORTSETTINGS& s = *settings;
+    if (dbGetFields(other.settings, "FileVersion", s.FileVersion, int(sizeof s.FileVersion), "ReportID", s.ReportID,
+                    int(sizeof s.ReportID), "ReportType", s.ReportType, int(sizeof s.ReportType), "DefaultPageTemplate",
+                    s.DefaultPageTemplate, int(sizeof s.DefaultPageTemplate), "ExtFilesDir", s.ExtFilesDir,
+                    int(sizeof s.ExtFilesDir), "Location", s.Location, int(sizeof s.Location), "Author", s.Author,
+                    int(sizeof s.Author), "Title", s.Title, int(sizeof s.Title), "Info1", s.Info1, int(sizeof s.Info1),
+                    "Info2", s.Info2, int(sizeof s.Info2), "Info3", s.Info3, int(sizeof s.Info3), nullptr) != 0)
+        repThrowDatabaseError(5001646);
     return 0;
 }

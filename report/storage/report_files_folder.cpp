@@ -3,6 +3,7 @@
 // inside it, found again when the report moved with its folder.
 #include "report_database.h"
 
+#include "other_report.h"
 #include "rep_util.h"
 #include "report_errors.h"
 #include "report_strings.h"
@@ -78,25 +79,9 @@ int CZylReportDatabase::ReadFilesFolder() {
 }
 
 int CZylReportDatabase::ReadFilesFolderOf(LPCSTR reportPath, std::string& folder) {
-    repEnsureEngine();
-    HDBDATABASE database = 0;
-    if (dbOpenDatabase(&database, repReportWorkspace(), reportPath, 0, 1, nullptr) != 0) repThrowDatabaseError(5000882);
-    if (!database) repThrowError(1001, 5000883);
-    HDBRECORDSET settings = 0;
-    LONG failure = 0;
+    COtherReport other(reportPath, false, true, 5000882);
     char text[260] = "";
-    if (dbOpenRecordset(&settings, database, "Settings", 2, 640) != 0) failure = 5000884;
-    else if (dbMoveFirst(settings) != 0) failure = 5000885;
-    else if (dbGetField(settings, "ExtFilesDir", text, int(sizeof text)) != 0) failure = 5000886;
-    try {
-        if (failure) repThrowDatabaseError(failure);
-    } catch (CException*) {
-        if (settings) dbCloseRecordset(settings);
-        dbCloseDatabase(database);
-        throw;
-    }
-    dbCloseRecordset(settings);
-    dbCloseDatabase(database);
+    if (dbGetField(other.settings, "ExtFilesDir", text, int(sizeof text)) != 0) repThrowDatabaseError(5000886);
     folder = text;
     return 0;
 }
@@ -157,28 +142,13 @@ int CZylReportDatabase::SyncFilesFolder(LPCSTR reportPath, LPCSTR stored, std::s
 
 int CZylReportDatabase::WriteFilesFolderOf(LPCSTR reportPath, LPCSTR folder) {
     if (!reportPath || !folder) repThrowError(1001, 5001121);
-    repEnsureEngine();
     if (m_path == reportPath && m_database && m_settings) {
         WriteSettingsText("ExtFilesDir", folder, 5001126);
         return RebaseImagePaths(m_database, folder);
     }
-    HDBDATABASE database = 0;
-    if (dbOpenDatabase(&database, repReportWorkspace(), reportPath, 0, 0, nullptr) != 0) repThrowDatabaseError(5001122);
-    if (!database) repThrowError(1001, 5001123);
-    HDBRECORDSET settings = 0;
-    try {
-        if (dbOpenRecordset(&settings, database, "Settings", 2, 640) != 0) repThrowDatabaseError(5001124);
-        if (dbMoveFirst(settings) != 0) repThrowDatabaseError(5001125);
-        if (dbSetFields(settings, 0, "ExtFilesDir", folder, nullptr) != 0) repThrowDatabaseError(5001126);
-        RebaseImagePaths(database, folder);
-    } catch (CException*) {
-        if (settings) dbCloseRecordset(settings);
-        dbCloseDatabase(database);
-        throw;
-    }
-    dbCloseRecordset(settings);
-    dbCloseDatabase(database);
-    return 0;
+    COtherReport other(reportPath, false, false, 5001122);
+    if (dbSetFields(other.settings, 0, "ExtFilesDir", folder, nullptr) != 0) repThrowDatabaseError(5001126);
+    return RebaseImagePaths(other.database, folder);
 }
 
 // The paths are built from the stored file names only where these are bare

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 IMPLEMENT_SERIAL(CZylReportOptions, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -184,31 +185,17 @@ int CZylReportOptions::SetTemplateFile(LPCSTR file) {
     return 0;
 }
 
-UINT CZylReportOptions::SetGridUnit(UINT unit) {
-    const UINT previous = GridUnit;
-    GridUnit = unit;
-    return previous;
-}
+UINT CZylReportOptions::SetGridUnit(UINT unit) { return std::exchange(GridUnit, unit); }
 
 // The viewport's unit converter follows once report views exist.
 WORD CZylReportOptions::SetDocumentUnit(WORD unit) {
-    const WORD previous = DocumentUnit;
-    DocumentUnit = unit;
     GridUnit = unit;
-    return previous;
+    return std::exchange(DocumentUnit, unit);
 }
 
-double CZylReportOptions::SetZoom(double zoom) {
-    const double previous = Zoom;
-    Zoom = zoom;
-    return previous;
-}
+double CZylReportOptions::SetZoom(double zoom) { return std::exchange(Zoom, zoom); }
 
-UINT CZylReportOptions::SetShowBorder(UINT show) {
-    const UINT previous = ShowBorder;
-    ShowBorder = show;
-    return previous;
-}
+UINT CZylReportOptions::SetShowBorder(UINT show) { return std::exchange(ShowBorder, show); }
 
 int CZylReportOptions::GetRulers(UINT* horizontal, UINT* vertical) const {
     if (horizontal) *horizontal = ShowHRuler;

@@ -4,6 +4,9 @@
 #include "orvtest/orvtest.h"
 #include "report_errors.h"
 
+#include <afx/archive.h>
+#include <afx/file.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +59,23 @@ inline Raised raisedBy(const std::function<void()>& work) {
         e->Delete();
     }
     return r;
+}
+
+// Serialises the object into a new file.
+inline void storeObject(CObject& object, const std::string& path) {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+    ar.Close();
+}
+
+// Loads the object from the file; how many bytes of it were read.
+inline uint64_t loadObject(CObject& object, const std::string& path) {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+    ar.Flush();
+    return file.GetPosition();
 }
 
 }  // namespace reptest

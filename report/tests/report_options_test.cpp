@@ -51,12 +51,6 @@ std::string writeStream(const std::string& name, const std::string& header, int 
     return path;
 }
 
-void load(CZylReportOptions& options, const std::string& path) {
-    CFile file(path.c_str(), CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    options.Serialize(ar);
-}
-
 }  // namespace
 
 TEST(ReportOptions, DefaultsOfAnEmptyProfileAreWrittenBackAsThePartSays) {
@@ -134,11 +128,7 @@ TEST(ReportOptions, StreamsOfSeventyEightNinetyAndHundredTwoBytesLoad) {
         SCOPED_TRACE(c.name);
         const std::string path = writeStream(c.name, c.header, c.orientation);
         CZylReportOptions options;
-        CFile file(path.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        options.Serialize(ar);
-        ar.Flush();
-        EXPECT_EQ(file.GetPosition(), file.GetLength()) << "the whole block is read";
+        EXPECT_EQ(loadObject(options, path), fs::file_size(path)) << "the whole block is read";
         EXPECT_EQ(options.DocumentUnit, 1);
         EXPECT_EQ(options.GridUnit, 1u) << "the grid follows the document unit";
         EXPECT_EQ(options.PageOrientation, c.orientation == 1 ? 1u : 2u);
@@ -167,16 +157,11 @@ TEST(ReportOptions, StoredBlockIsReadByPythonAndLoadsBack) {
     options.GridDistanceY = 0.5f;
     options.DirectImageDrop = 1;
     const std::string path = (orvtest::tempDir() / "stored.bin").string();
-    {
-        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        options.Serialize(ar);
-        ar.Close();
-    }
+    storeObject(options, path);
     EXPECT_EQ(python("import struct\nb = open(r'" + path + "', 'rb').read()\nprint(len(b), struct.unpack('<3IHIII4d2f6I', b))"),
               "90 (1192298517, 2, 90, 8, 2, 11, 8, 4.5, 0.0, 0.0, 0.0, 5.0, 0.5, 1, 1, 1, 4, 0, 1)\n");
     CZylReportOptions loaded;
-    load(loaded, path);
+    loadObject(loaded, path);
     EXPECT_EQ(loaded.DocumentUnit, 8);
     EXPECT_EQ(loaded.GridUnit, 8u);
     EXPECT_EQ(loaded.PageSize, 11u);
@@ -200,7 +185,7 @@ TEST(ReportOptions, DamagedStreamsAreRefused) {
         const std::string path = (orvtest::tempDir() / c.name).string();
         python(std::string("import struct\nopen(r'") + path + "', 'wb').write(" + c.script + ")");
         CZylReportOptions options;
-        const Raised r = raisedBy([&] { load(options, path); });
+        const Raised r = raisedBy([&] { loadObject(options, path); });
         EXPECT_EQ(r.error, 1001) << c.name;
         EXPECT_EQ(r.location, 5180101) << c.name;
         EXPECT_EQ(options.LeftMargin, 0.0) << c.name;

@@ -35,19 +35,10 @@ private:
 constexpr time_t kNewYear2000Noon = 946728000;  // 2000-01-01 12:00:00 UTC
 constexpr time_t kJuly2000Noon = 962452800;     // 2000-07-01 12:00:00 UTC
 
-std::string store(const CODTimeProperty& stamp, const std::string& name) {
+std::string store(CODTimeProperty& stamp, const std::string& name) {
     const std::string path = (orvtest::tempDir() / name).string();
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    const_cast<CODTimeProperty&>(stamp).Serialize(ar);
-    ar.Close();
+    storeObject(stamp, path);
     return path;
-}
-
-void load(CODTimeProperty& stamp, const std::string& path) {
-    CFile file(path.c_str(), CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    stamp.Serialize(ar);
 }
 
 }  // namespace
@@ -121,7 +112,7 @@ TEST(TimeStamp, StampStoredInOneZoneIsTheSameInstantInAnother) {
     }
     Zone zone("America/New_York");
     CODTimeProperty read(0x10037), here(0x10037);
-    load(read, path);
+    loadObject(read, path);
     here.SetTimeWithZone(kNewYear2000Noon);
     EXPECT_EQ(read.GetInstant(), kNewYear2000Noon);
     EXPECT_TRUE(read.IsSameTime(here));
@@ -174,13 +165,7 @@ TEST(TimeStamp, StreamWithoutMagicKeepsTheTimeDamagedBlocksAreRefused) {
     orvtest::writeFile(old, std::string("\x01\x02\x03\x04\x05", 5));
     CODTimeProperty stamp(1);
     stamp.SetTime(kNewYear2000Noon, 0);
-    {
-        CFile file(old.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        stamp.Serialize(ar);
-        ar.Flush();
-        EXPECT_EQ(file.GetPosition(), 0u) << "an older stream is read again from the same place";
-    }
+    EXPECT_EQ(loadObject(stamp, old), 0u) << "an older stream is read again from the same place";
     EXPECT_EQ(stamp.GetInstant(), kNewYear2000Noon);
     const struct {
         const char* name;
@@ -195,7 +180,7 @@ TEST(TimeStamp, StreamWithoutMagicKeepsTheTimeDamagedBlocksAreRefused) {
         const std::string path = (orvtest::tempDir() / d.name).string();
         orvtest::runTool(orvtest::kPython,
                          {"-c", std::string("import struct,sys\nopen(sys.argv[1], 'wb').write(") + d.bytes + ")", path});
-        const Raised r = raisedBy([&] { load(stamp, path); });
+        const Raised r = raisedBy([&] { loadObject(stamp, path); });
         EXPECT_EQ(r.error, 1001) << d.name;
         EXPECT_EQ(r.location, 5230101) << d.name;
         EXPECT_EQ(stamp.GetInstant(), kNewYear2000Noon) << d.name;
