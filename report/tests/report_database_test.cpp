@@ -206,6 +206,32 @@ TEST_F(ReportDatabase, ReadOnlyFileFolderOrRequestOpensSharedAndLeavesNoProbe) {
     }
 }
 
+TEST_F(ReportDatabase, ReportEditedBeforeOpensReadOnlyFromAnUnwritableFolder) {
+    const std::string file = copyTemplate("Edited.zrd", "edited");
+    {
+        CZylReportDatabase report(1);
+        report.Open(file.c_str(), 0);
+        report.SetReportType("Document");
+    }
+    // The engine keeps the file in its write-ahead-log mode (bytes 18 and
+    // 19 of the header are 2), whose log files a reader cannot make in
+    // this folder; the last writer removed them when it closed.
+    const std::string header = orvtest::readFile(file).substr(18, 2);
+    EXPECT_EQ(header, std::string("\x02\x02", 2));
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_FALSE(fs::exists(file + "-shm"));
+    const fs::path dir = fs::path(file).parent_path();
+    fs::permissions(dir, fs::perms(0555));
+    CZylReportDatabase report(1);
+    report.Open(file.c_str(), 0);
+    EXPECT_TRUE(report.IsReadOnly());
+    std::string type;
+    report.GetReportType(type);
+    EXPECT_EQ(type, "Document");
+    report.Close();
+    fs::permissions(dir, fs::perms(0755));
+}
+
 TEST_F(ReportDatabase, WritableOpenProbesWithAUniqueNameAndLeavesAUserFileAlone) {
     const std::string file = copyTemplate("Writable.zrd");
     const fs::path dir = fs::path(file).parent_path();
