@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+class CComboBox;
 class CWinApp;
 
 class CRepUtil {
@@ -41,6 +42,11 @@ public:
     static int HasDiskSpaceFor(const std::string& target, const std::string& source);
     // 1062 when there is no room, else CopyFolderTree's result.
     static int CopyFolderTreeIfSpace(const std::string& source, const std::string& target, bool clearReadOnly);
+
+    // Removes the characters of the set from the text of the combo box's
+    // edit field while the user types, keeping the caret and selection on
+    // the same characters. Always 1.
+    static int RemoveCharsFromEdit(CComboBox* combo, LPCSTR characters);
 
     // The module's temporary folder: private to the user (mode 0700), made
     // under a fresh name on first need and kept for the life of the module.

@@ -7,6 +7,7 @@
 #include "orvtest/environment.h"
 #include "orvtest/message_boxes.h"
 
+#include <afx/controls.h>
 #include <zylutil/messages.h>
 
 #include <sys/stat.h>
@@ -160,4 +161,36 @@ TEST(RepUtil, MissingFolderIsMadeAfterAskingOnly) {
         }
         utlEnableWarnings(TRUE);
     }
+}
+
+TEST(RepUtil, CharactersThatANameCannotHoldLeaveTheEditFieldAsTyped) {
+    const struct {
+        const char* typed;
+        DWORD start, end;
+        const char* kept;
+        DWORD keptStart, keptEnd;
+    } cases[] = {
+        {"Week/12", 5, 5, "Week12", 4, 4},      // typed "/" before the caret
+        {"a:b?c", 5, 5, "abc", 3, 3},
+        {"ab*cd", 1, 3, "abcd", 1, 2},          // one removal inside the selection
+        {"plain", 2, 2, "plain", 2, 2},
+    };
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    CComboBox combo;
+    combo.Attach(CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 200, 120, host, nullptr,
+                                nullptr, nullptr));
+    for (const auto& c : cases) {
+        combo.SetWindowText(c.typed);
+        combo.SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(c.start, c.end));
+        EXPECT_EQ(CRepUtil::RemoveCharsFromEdit(&combo, "\\/:*?\"<>|"), 1);
+        CString text;
+        combo.GetWindowText(text);
+        EXPECT_STREQ(text, c.kept);
+        DWORD start = 0, end = 0;
+        combo.SendMessage(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.keptStart) << c.typed;
+        EXPECT_EQ(end, c.keptEnd) << c.typed;
+    }
+    combo.Detach();
+    DestroyWindow(host);
 }
