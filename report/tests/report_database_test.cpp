@@ -286,7 +286,7 @@ TEST_F(ReportDatabase, FilesThatAreNoReportsOrLinksAreRefused) {
     const fs::path dir = orvtest::tempDir() / "odd";
     fs::create_directories(dir);
     orvtest::writeFile(dir / "empty.zrd", "");
-    orvtest::writeFile(dir / "text.zrd", "Standard Jet DB is not what this file holds, nor SQLite");
+    orvtest::writeFile(dir / "text.zrd", "This file holds a line of text, not a report database.");
     const std::string real = copyTemplate("Real.zrd", "odd");
     fs::create_symlink(real, dir / "link.zrd");
     const struct {

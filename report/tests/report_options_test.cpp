@@ -230,13 +230,23 @@ TEST(ReportOptions, UnitNamesAndFolders) {
     options.GetTemplateFile(&file);
     EXPECT_EQ(fs::path(static_cast<LPCSTR>(file)), fs::canonical(shippedTemplate()));
     EXPECT_EQ(profileValue("TemplateFile"), "Report/General/Normal.zrt");
+    // Without a key the folder "Report" beside the program serves, and the
+    // key is written.
+    CString folder;
+    options.GetDocumentDirectory(&folder);
+    EXPECT_EQ(fs::path(static_cast<LPCSTR>(folder)), fs::canonical(shippedTemplate().parent_path().parent_path()));
+    EXPECT_EQ(profileValue("DocumentDirectory"), std::string(folder));
+    options.GetUserTemplateDirectory(&folder);
+    EXPECT_EQ(profileValue("UserTemplateDirectory"), std::string(folder));
     const std::string missing = (orvtest::tempDir() / "nowhere").string();
     setProfileValue("DocumentDirectory", missing);
-    CString folder;
-    const Raised r = raisedBy([&] { options.GetDocumentDirectory(&folder); });
+    CZylReportOptions fresh;
+    const Raised r = raisedBy([&] { fresh.GetDocumentDirectory(&folder); });
     EXPECT_EQ(r.error, 1028);
     EXPECT_EQ(r.location, 5180021);
     EXPECT_EQ(std::string(folder), missing);
     EXPECT_FALSE(fs::exists(missing)) << "a configured folder is never made";
     EXPECT_EQ(raisedBy([&] { options.SetTemplateFile(""); }).location, 5180081);
+    options.SaveProfile();
+    EXPECT_EQ(profileValue("TemplateFile"), std::string(file)) << "the resolved file is kept";
 }
