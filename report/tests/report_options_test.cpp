@@ -53,7 +53,7 @@ std::string writeStream(const std::string& name, const std::string& header, int 
 
 }  // namespace
 
-TEST(ReportOptions, DefaultsOfAnEmptyProfileAreWrittenBackAsThePartSays) {
+TEST(ReportOptions, DefaultsOfAnEmptyProfileAreWrittenBack) {
     CZylReportOptions options;
     options.LoadProfile();
     options.SaveProfile();
