@@ -4,6 +4,10 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
 
 #include "dao/errors.h"
 #include "jet_functions.h"
@@ -229,14 +233,10 @@ sqlite3* openDatabaseFile(const std::string& path, bool readOnly, const std::str
     return db;
 }
 
-sqlite3* openConnection(const std::string& path, bool readOnly) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CdbException(errFileNotFound, path);
-    sqlite3* db = nullptr;
-    // Each connection serves one thread at a time (the engine's objects are
-    // not shared between threads): SQLite need not lock it for every call.
-    const int rc = sqlite3_open_v2(path.c_str(), &db,
-                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+namespace {
+
+// The connection's settings, once SQLite has opened the file.
+sqlite3* prepareConnection(sqlite3* db, int rc, bool readOnly) {
     try {
         if (rc != SQLITE_OK) throwSqlite(db, rc);
         sqlite3_busy_timeout(db, 10000);
@@ -256,6 +256,52 @@ sqlite3* openConnection(const std::string& path, bool readOnly) {
         throw;
     }
     return db;
+}
+
+// The file as a URI that takes parameters: every byte but the unreserved
+// ones and "/" percent-encoded.
+std::string fileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+bool folderWritable(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+sqlite3* openConnection(const std::string& path, bool readOnly) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CdbException(errFileNotFound, path);
+    // Each connection serves one thread at a time (the engine's objects are
+    // not shared between threads): SQLite need not lock it for every call.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    sqlite3* db = nullptr;
+    try {
+        const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        return prepareConnection(db, rc, readOnly);
+    } catch (const CdbException&) {
+        // A file in write-ahead-log mode is read with its log files beside
+        // it; where the reader cannot make them, nobody writes the file
+        // through a log either, so the reader takes the file as it lies.
+        if (!readOnly || folderWritable(path)) throw;
+        db = nullptr;
+        const std::string uri = fileUri(path) + "?immutable=1";
+        const int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
+        return prepareConnection(db, rc, true);
+    }
 }
 
 }  // namespace dao

@@ -1,0 +1,73 @@
+#pragma once
+// The report module's shared operations that need no document: report
+// identifiers, the database file check, paths and folders, numbers.
+#include <windows.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class CComboBox;
+class CWinApp;
+
+class CRepUtil {
+public:
+    virtual ~CRepUtil() = default;
+
+    // A new 8-character report identifier from the clock (or from `now`).
+    static std::string MakeReportID();
+    static std::string MakeReportID(time_t now);
+    // 1 when the file carries the database engine's file header; throws
+    // error 1072 otherwise.
+    static int CheckJetDatabaseFile(LPCSTR path);
+
+    static std::string JoinPath(const std::string& folder, LPCSTR name);
+    static std::string GetFolderPart(LPCSTR path);
+    static int AppendBackslashToDrive(std::string& text);
+    static int CreateFolderPath(const std::string& folder);
+    // 1 when the folder exists or was made (asking first with `ask`), else 0.
+    static int EnsureFolder(const std::string& folder, bool ask);
+
+    // Deletes what the folder holds and, unless `keepFolder`, the folder;
+    // with `clearReadOnly` write-protected files go too. Links inside are
+    // deleted themselves, never followed. The number of entries that could
+    // not be deleted (0 when all went).
+    static int DeleteFolderTree(const std::string& folder, bool keepFolder, bool clearReadOnly);
+    // Copies the tree below `source` into `target` (made when missing),
+    // over files of the same names; links are left out. 0, 1028 (no
+    // source), 1030 (target not made) or 1036 (not listed or not copied).
+    static int CopyFolderTree(const std::string& source, const std::string& target, bool clearReadOnly);
+    // 1 when the disk of `target` has room for what lies below `source`;
+    // 0 also when that size cannot be known.
+    static int HasDiskSpaceFor(const std::string& target, const std::string& source);
+    // 1062 when there is no room, else CopyFolderTree's result.
+    static int CopyFolderTreeIfSpace(const std::string& source, const std::string& target, bool clearReadOnly);
+
+    // Removes the characters of the set from the text of the combo box's
+    // edit field while the user types, keeping the caret and selection on
+    // the same characters. Always 1.
+    static int RemoveCharsFromEdit(CComboBox* combo, LPCSTR characters);
+
+    // The module's temporary folder: private to the user (mode 0700), made
+    // under a fresh name on first need and kept for the life of the module.
+    static std::string GetTempFolderPath();
+    static std::string CreateTempFolder();
+    // Removes the temporary folder and what the module put into it.
+    static int RemoveTempFolder();
+    static double RoundSignificant(double value, int digits);
+    static uint32_t GetStoredStringSize(const std::string& text);
+    // The printer's unprintable borders (left, top, right, bottom) in
+    // thousandths of an inch (units 4) or hundredths of a millimetre (units
+    // 8). 1 when they were read from the application's printer; 0 when no
+    // printer could be asked, `borders` then holding those obtained last.
+    static int GetPrinterMargins(CWinApp* app, int32_t borders[4], int units);
+};
+
+// Whether a file can be created in the folder: a folder that carries no
+// write permission for anyone is read-only (for every user, as a read-only
+// attribute is); otherwise a probe file of a fresh unique name is created
+// exclusively and removed again.
+bool repIsFolderWritable(const std::string& folder);
+// Whether the file carries no write permission for anyone (its read-only
+// attribute); a file that cannot be queried counts as read-only.
+bool repIsReadOnlyFile(const std::string& path);

@@ -1,0 +1,108 @@
+#pragma once
+// The report database: one report (document .zrd or page template .zrt)
+// kept as a database file, reached through the database access layer.
+#include <zyldb.h>
+
+#include <string>
+
+// The Settings row of another report file, field widths as stored.
+struct tagREPORTSETTINGS {
+    uint32_t size = sizeof(tagREPORTSETTINGS);
+    uint32_t version = 1;
+    char FileVersion[21];
+    char ReportID[9];
+    char ReportType[21];
+    char DefaultPageTemplate[101];
+    char ExtFilesDir[256];
+    char Location[256];
+    char Author[256];
+    char Title[256];
+    char Info1[256];
+    char Info2[256];
+    char Info3[256];
+    char reserved[2048 - 8 - 21 - 9 - 21 - 101 - 7 * 256];
+};
+static_assert(sizeof(tagREPORTSETTINGS) == 2048);
+
+// The schema version that this program writes.
+inline constexpr const char* kReportFileVersion = "1.01.113";
+
+class CZylReportDatabase {
+public:
+    explicit CZylReportDatabase(UINT closeOnDestroy);
+    virtual ~CZylReportDatabase();
+    CZylReportDatabase(const CZylReportDatabase&) = delete;
+    CZylReportDatabase& operator=(const CZylReportDatabase&) = delete;
+
+    int Open(LPCSTR path, UINT silentUpgrade);
+    int Close();
+
+    int GetReportID(std::string& id);
+    int SetReportID(const std::string& id);
+    int GetReportType(std::string& type);
+    int SetReportType(const std::string& type);
+    int GetDefaultPageTemplate(std::string& name);
+    int SetDefaultPageTemplate(LPCSTR name);
+    int WriteFileVersion();
+    int ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings);
+    static bool IsValidReportID(const std::string& id) { return id.size() == 8; }
+
+    // The companion folder beside the report file: "<name>_<ext>_files".
+    static int MakeFilesFolderPath(std::string& folder, const std::string& reportPath);
+    int GetFilesFolder(std::string& folder) const;
+    int ResetFilesFolder();
+    int WriteFilesFolder();
+    int StoreFilesFolder();
+    int ReadFilesFolder();
+    int ReadFilesFolderOf(LPCSTR reportPath, std::string& folder);
+    bool FilesFolderExists(LPCSTR reportPath) const;
+    int CreateFilesFolders(LPCSTR folder = nullptr);
+    // Finds the companion folder to use (the own report's when `reportPath`
+    // is null) and moves the stored paths to it; 0, or 1000 when nothing
+    // can be decided.
+    int SyncFilesFolder(LPCSTR reportPath = nullptr, LPCSTR stored = nullptr, std::string* out = nullptr);
+    int WriteFilesFolderOf(LPCSTR reportPath, LPCSTR folder);
+    static int RebaseImagePaths(HDBDATABASE database, const std::string& folder);
+    static int GetDefaultTemplateFile(std::string& path);
+
+    bool IsOpen() const { return m_database != 0; }
+    bool IsReadOnly() const { return m_readOnly != 0; }
+    bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
+    const std::string& GetFileVersion() const { return m_fileVersion; }
+    const std::string& GetPath() const { return m_path; }
+    HDBRECORDSET GetImagesRecordset() const { return m_images; }
+
+private:
+    int OpenDatabaseFile();
+    int CheckFileVersion(UINT silentUpgrade);
+    void ReopenReadOnly();
+    int OpenRecordsets();
+    void CloseRecordsets();
+    void OpenTable(HDBRECORDSET& recordset, LPCSTR table, LONG failLocation, LONG noHandleLocation);
+    void AddImageFrameField();
+    std::string ReadSettingsText(LPCSTR field, int size, LONG readLocation);
+    void WriteSettingsText(LPCSTR field, LPCSTR value, LONG location);
+
+    HDBDATABASE m_database = 0;
+    HDBRECORDSET m_settings = 0;
+    HDBRECORDSET m_pages = 0;
+    HDBRECORDSET m_pageTemplates = 0;
+    HDBRECORDSET m_images = 0;
+    HDBRECORDSET m_compTemplates = 0;
+    HDBRECORDSET m_pageImage = 0;
+    HDBRECORDSET m_databaseLinks = 0;
+    HDBRECORDSET m_databases = 0;
+    UINT m_closeOnDestroy;
+    UINT m_pageArchiveOpen = 0;
+    UINT m_readOnly = 0;
+    UINT m_templateArchiveOpen = 0;
+    UINT m_opened = 0;
+    std::string m_filesFolder;
+    std::string m_fileVersion;
+    std::string m_path;
+};
+
+// The engine and workspace that every report database of the process
+// shares; made on first need, kept for the life of the module.
+void repEnsureEngine();
+HDBWORKSPACE repReportWorkspace();

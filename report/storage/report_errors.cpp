@@ -1,0 +1,65 @@
+#include "report_errors.h"
+
+#include "report_module.h"
+
+#include <zyldb.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CZylReportException, CException)
+
+CZylReportException::CZylReportException(int error, LONG location, const CString& text, int databaseCode)
+    : m_code(kReportErrorBase + DWORD(error)), m_location(location), m_text(text), m_databaseCode(databaseCode) {}
+
+BOOL CZylReportException::GetErrorMessage(LPSTR error, UINT maxError, PUINT helpContext) {
+    if (helpContext) *helpContext = 0;
+    if (!error || maxError == 0) return FALSE;
+    std::snprintf(error, maxError, "%s", static_cast<LPCSTR>(m_text));
+    return TRUE;
+}
+
+namespace {
+
+CString formatted(LPCSTR format, va_list values) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, values);
+    return CString(text);
+}
+
+}  // namespace
+
+void repThrowError(int error, LONG location, LPCSTR message, ...) {
+    CString format;
+    if (!message)
+        format = repLoadString(UINT(error & 0x7FFF));
+    else if (IS_INTRESOURCE(message))
+        format = repLoadString(UINT(reinterpret_cast<UINT_PTR>(message)));
+    else
+        format = message;
+    va_list values;
+    va_start(values, message);
+    CString text = formatted(format, values);
+    va_end(values);
+    throw new CZylReportException(error, location, text);
+}
+
+void repThrowErrorText(LPCSTR text, int error, LONG location) {
+    throw new CZylReportException(error, location, CString(text ? text : ""));
+}
+
+void repThrowDatabaseError(LONG location) {
+    char detail[512] = "";
+    const int code = dbGetLastError(detail, sizeof detail);
+    char text[640];
+    std::snprintf(text, sizeof text, repLoadString(kReportErrorDatabase), code & 0xFFFF, detail);
+    throw new CZylReportException(kReportErrorDatabase, location, CString(text), code & 0xFFFF);
+}
+
+void repThrowSilent(LONG location) { repThrowError(kReportErrorSilent, location, ""); }
+
+void repThrowFileError(int cause, LONG location, LPCSTR fileName) {
+    (void)location;
+    throw new CFileException(cause, -1, fileName);
+}

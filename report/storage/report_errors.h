@@ -1,0 +1,34 @@
+#pragma once
+// The report module's exceptions: an error number (1001 to 1078; with bit
+// 15 set a stop that shows no message), the location where it was raised
+// (source file number times 10000 plus a position) and the text to show.
+// They are thrown as pointers; the catcher calls Delete().
+#include <afx/exception.h>
+#include <windows.h>
+
+constexpr DWORD kReportErrorBase = 0xE12C0000;
+constexpr int kReportErrorSilent = 0x8000;
+constexpr int kReportErrorDatabase = 1039;
+
+class CZylReportException : public CException {
+    DECLARE_DYNAMIC(CZylReportException)
+public:
+    CZylReportException(int error, LONG location, const CString& text, int databaseCode = 0);
+    int Error() const { return int(m_code - kReportErrorBase); }
+    BOOL GetErrorMessage(LPSTR error, UINT maxError, PUINT helpContext = nullptr) override;
+
+    DWORD m_code;        // kReportErrorBase + error number
+    LONG m_location;
+    CString m_text;
+    int m_databaseCode;  // the access layer's code of a database error, else 0
+};
+
+// `message` is null for the error number's own string, a string id made
+// with MAKEINTRESOURCE, or a text; either is a printf format for the values
+// that follow.
+[[noreturn]] void repThrowError(int error, LONG location, LPCSTR message = nullptr, ...);
+[[noreturn]] void repThrowErrorText(LPCSTR text, int error, LONG location);
+// Error 1039 with the access layer's last error text and code.
+[[noreturn]] void repThrowDatabaseError(LONG location);
+[[noreturn]] void repThrowSilent(LONG location);
+[[noreturn]] void repThrowFileError(int cause, LONG location, LPCSTR fileName);

@@ -1,0 +1,33 @@
+#pragma once
+// The report module object: what the storage layer needs of it so far (the
+// read-only request of the next open, the options, the module's strings).
+// The module shell completes it.
+#include "report_options.h"
+
+#include <windows.h>
+
+class CZylReportModule {
+public:
+    // Loads a string of the module's language resources into a buffer that
+    // stays valid until the next call; a fallback text for a missing id.
+    LPCSTR LoadString(UINT id);
+    // The instance whose resources serve the module (the program's own
+    // until the module is attached).
+    HINSTANCE GetResourceHandle() const;
+    void SetModuleHandle(HINSTANCE instance) { m_instance = instance; }
+
+    // -1 undecided, 0 no, 1 open read-only; the next open of a report
+    // database consumes it.
+    int m_readOnlyRequest = -1;
+    CZylReportOptions m_options;
+
+private:
+    HINSTANCE m_instance = nullptr;
+    char m_text[520] = "";
+};
+
+CZylReportModule& repGetModule();
+LPCSTR repLoadString(UINT id);
+// A message box that shows nothing and answers `defaultAnswer` while the
+// host's warnings are switched off. Without a text the string `id` is shown.
+int repMessageBox(WORD id, LPCSTR text, WORD style, WORD defaultAnswer);

@@ -1,0 +1,80 @@
+#pragma once
+// The report options: the user's defaults in profile section "Report" and
+// the page layout that each report keeps in its global data.
+#include <afx/archive.h>
+#include <afx/object.h>
+#include <afx/string.h>
+#include <windows.h>
+
+#include <cstdint>
+
+class CZylReportOptions : public CObject {
+    DECLARE_SERIAL(CZylReportOptions)
+public:
+    CZylReportOptions();
+
+    void LoadProfile();
+    void SaveProfile();
+
+    int GetDocumentDirectory(CString* out);
+    int GetUserTemplateDirectory(CString* out) { return GetTemplateDirectory(out, 1); }
+    int GetWorkgroupTemplateDirectory(CString* out) { return GetTemplateDirectory(out, 2); }
+    int GetTemplateDirectory(CString* out, int which);
+    int GetTemplateFile(CString* out);
+    int SetTemplateFile(LPCSTR file);
+
+    UINT SetGridUnit(UINT unit);
+    WORD SetDocumentUnit(WORD unit);
+    double SetZoom(double zoom);
+    UINT SetShowBorder(UINT show);
+    int GetRulers(UINT* horizontal, UINT* vertical) const;
+    int SetRulers(UINT horizontal, UINT vertical);
+    int GetGridUnitName(LPSTR buffer, int size) const;
+
+    // Width and height of the paper in tenths of a millimetre, exchanged
+    // unless the orientation is portrait (1); 0 by 0 for a code outside
+    // the paper table.
+    void GetPaperSize(int32_t& width, int32_t& height) const;
+    // Margins from the paper edge in millimetres (stored margins plus the
+    // printer's unprintable borders).
+    void GetPrintMargins(double* left, double* right, double* top, double* bottom) const;
+    void SetMargins(double left, double right, double top, double bottom);
+
+    void Serialize(CArchive& ar) override;
+
+    CString DocumentDirectory;
+    CString UserTemplateDirectory;
+    CString WorkgroupTemplateDirectory;
+    CString TemplateFile;
+    WORD DocumentUnit = 4;
+    UINT DocumentAutoZ = 0;
+    UINT PageOrientation = 1;
+    UINT PageSize = 9;
+    UINT PageUnit = 8;
+    UINT DefaultAnchorMode = 1;
+    double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;
+    double Zoom = 1.0;
+    UINT FirstPageNumber = 1;
+    UINT FirstAutoNumber = 1;
+    UINT CodePage = 0;
+    float GridDistanceX = 5.0f, GridDistanceY = 5.0f;
+    UINT ShowGrid = 1;
+    UINT SnapToGrid = 1;
+    UINT AngleSnap = 1;
+    UINT GridUnit = 4;
+    UINT ShowBorder = 1;
+    UINT CopyImageOnInsert = 0;
+    UINT DirectImageDrop = 0;
+    UINT PagetemplateEdit = 0;
+    int ScaleDecimals = -1, ZScaleDecimals = -1;
+    UINT ShowHRuler = 1, ShowVRuler = 1;
+    UINT DisplayThumbnails = 0;
+    UINT PrinterMarginsValid = 0;
+
+private:
+    void StoreStream(CArchive& ar) const;
+    void LoadStream(CArchive& ar);
+};
+
+// The display name of a unit code (strings 550 to 558, 554 for others).
+int repGetUnitName(int unit, LPSTR buffer, int size);

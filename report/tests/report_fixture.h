@@ -1,0 +1,81 @@
+#pragma once
+// Reports for the tests: copies of the shipped page template in the test's
+// own folder, looked at with SQLite's own shell.
+#include "orvtest/orvtest.h"
+#include "report_errors.h"
+
+#include <afx/archive.h>
+#include <afx/file.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace reptest {
+
+inline std::filesystem::path shippedTemplate() { return orvtest::binDir() / "Report" / "General" / "Normal.zrt"; }
+
+// A copy of the shipped template as `name` in `folder` (below the test's
+// folder), made writable.
+inline std::string copyTemplate(const std::string& name, const std::string& folder = "reports") {
+    const std::filesystem::path dir = orvtest::tempDir() / folder;
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / name;
+    std::filesystem::copy_file(shippedTemplate(), file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    return file.string();
+}
+
+// The shell's output of the statements, run read-only.
+inline std::string sqlite(const std::string& file, const std::string& sql) {
+    const orvtest::ToolResult r = orvtest::runTool("sqlite3", {"-readonly", file, sql});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+inline void sqliteWrite(const std::string& file, const std::string& sql) {
+    const orvtest::ToolResult r = orvtest::runTool("sqlite3", {file, sql});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// The error and location of the report exception that `work` throws; error
+// 0 when it throws none.
+struct Raised {
+    int error = 0;
+    long location = 0;
+    std::string text;
+};
+
+inline Raised raisedBy(const std::function<void()>& work) {
+    Raised r;
+    try {
+        work();
+    } catch (CZylReportException* e) {
+        r.error = e->Error();
+        r.location = e->m_location;
+        r.text = static_cast<const char*>(e->m_text);
+        e->Delete();
+    }
+    return r;
+}
+
+// Serialises the object into a new file.
+inline void storeObject(CObject& object, const std::string& path) {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+    ar.Close();
+}
+
+// Loads the object from the file; how many bytes of it were read.
+inline uint64_t loadObject(CObject& object, const std::string& path) {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+    ar.Flush();
+    return file.GetPosition();
+}
+
+}  // namespace reptest
