@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../archive_by_script.h"
 #include "../fake_mail_program.h"
@@ -21,7 +22,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ArchiveExportOnDesktop : public desktop::DesktopTest {};
+class ArchiveExportOnDesktop : public desktop::DesktopTest {
+protected:
+    // Starts the workbench with the archive Slides open and the stand-in
+    // mail program first on PATH; the main window.
+    std::string startWithMail() {
+        const fs::path bin = hosttest::fakeMailProgram(dir);
+        return desktop::startWorkbench(app, dir, {(dir / "db" / "Slides.oar").string()},
+                                       {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    }
+    // Every record selected, File > Send Files...: the keys fill in the
+    // dialog, Return confirms it and Yes sends the archive's files.
+    void sendAll(const std::vector<std::string>& choiceKeys, const std::string& typed) {
+        EXPECT_TRUE(desktop::waitFor([&] {
+            desktop::keys({"Escape", "Escape"});
+            desktop::keys({"alt+d", "t", "a"});  // Database > Go To > Select All
+            return !desktop::keysFor({"alt+f", "e"}, "^Send Files$").empty();  // File > Send Files...
+        })) << app->errors();
+        desktop::focus(desktop::waitForWindow("^Send Files$"));
+        if (!choiceKeys.empty()) desktop::keys(choiceKeys);
+        if (!typed.empty()) desktop::typeText(typed);
+        desktop::keys({"Return"});
+        const std::string question = desktop::waitForWindow("^Send$");
+        ASSERT_FALSE(question.empty()) << app->errors();
+        desktop::focus(question);
+        desktop::keys({"alt+y"});
+    }
+    // The names of the files the mail program was given.
+    std::set<std::string> mailed() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "mailed")) names.insert(entry.path().filename().string());
+        return names;
+    }
+};
 
 TEST_F(ArchiveExportOnDesktop, SelectedRecordsAreWrittenIntoTheTypedFolder) {
     orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
@@ -58,29 +91,10 @@ TEST_F(ArchiveExportOnDesktop, SelectedRecordsAreWrittenIntoTheTypedFolder) {
 TEST_F(ArchiveExportOnDesktop, SendFilesOffersTheArchiveAndMailsItsSelectedRecords) {
     orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Database]\nVolumeSize=0\n");
     hosttest::makeCellArchive(dir, "Slides", {"slide one", "slide two"});
-    const fs::path bin = hosttest::fakeMailProgram(dir);
-    const std::string main = desktop::startWorkbench(app, dir, {(dir / "db" / "Slides.oar").string()},
-                                                     {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    const std::string main = startWithMail();
     ASSERT_FALSE(main.empty()) << app->errors();
-    std::string question;
-    EXPECT_TRUE(desktop::waitFor([&] {
-        desktop::keys({"Escape", "Escape"});
-        desktop::keys({"alt+d", "t", "a"});  // Database > Go To > Select All
-        return !desktop::keysFor({"alt+f", "e"}, "^Send Files$").empty();  // File > Send Files...
-    })) << app->errors();
-    // As they are: the dialog's OK, then Yes for the archive.
-    desktop::focus(desktop::waitForWindow("^Send Files$"));
-    desktop::keys({"Return"});
-    question = desktop::waitForWindow("^Send$");
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"alt+y"});
-    const auto mailed = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "mailed")) names.insert(entry.path().stem().string());
-        return names;
-    };
-    EXPECT_TRUE(desktop::waitFor([&] { return mailed() == std::set<std::string>{"slide one", "slide two"}; }))
+    sendAll({}, "");  // as they are
+    EXPECT_TRUE(desktop::waitFor([&] { return mailed() == std::set<std::string>{"slide one.tif", "slide two.tif"}; }))
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
@@ -106,32 +120,10 @@ TEST_F(ArchiveExportOnDesktop, SendFilesConvertsAnAttachedSpectrumIntoTheTypedFo
                                            {"--offscreen", "--script", (dir / "attach.orvs").string()});
     ASSERT_NE(attached.out.find("call dbInsertDocumentFile = 0"), std::string::npos) << attached.out << attached.err;
 
-    const fs::path bin = hosttest::fakeMailProgram(dir);
-    const std::string main = desktop::startWorkbench(app, dir, {(dir / "db" / "Slides.oar").string()},
-                                                     {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    const std::string main = startWithMail();
     ASSERT_FALSE(main.empty()) << app->errors();
-    EXPECT_TRUE(desktop::waitFor([&] {
-        desktop::keys({"Escape", "Escape"});
-        desktop::keys({"alt+d", "t", "a"});  // Database > Go To > Select All
-        return !desktop::keysFor({"alt+f", "e"}, "^Send Files$").empty();  // File > Send Files...
-    })) << app->errors();
     // Spectra as Excel worksheets, attached documents included.
-    const std::string choice = desktop::waitForWindow("^Send Files$");
-    desktop::focus(choice);
-    desktop::keys({"alt+s"});
-    desktop::typeText(".xls");
-    desktop::keys({"alt+d"});
-    desktop::screenshot("send-files-choice");
-    desktop::keys({"Return"});
-    const std::string question = desktop::waitForWindow("^Send$");
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"alt+y"});
-    const auto mailed = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "mailed")) names.insert(entry.path().filename().string());
-        return names;
-    };
+    sendAll({"alt+d", "alt+s"}, ".xls");
     EXPECT_TRUE(desktop::waitFor([&] { return mailed() == std::set<std::string>{"slide one.tif", "edge.xls"}; }))
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
