@@ -119,11 +119,7 @@ bool convertSpectrum(const std::string& source, const std::string& target) {
     if (!arcBindSpectraModule()) return false;
     ConversionScope scope;
     const WORD slot = static_cast<WORD>(arcSpectra().getCount() + 1);
-    // The spectrum module reads a file into the slot a load names.
-    const WORD named = sysSetMultiLoadBuffer(slot);
-    const BOOL loaded = docLoad(source.c_str(), slot);
-    sysSetMultiLoadBuffer(named);
-    if (!loaded) return false;
+    if (!arcLoadSpectrumFile(source, slot)) return false;
     const bool saved = saveDocumentAs(docGetFirstWindow(kSpectrumGroup), slot, target);
     arcSpectra().deleteSpectrum(slot);
     return saved;

@@ -113,13 +113,22 @@ int openSpectrum(ArcOpenRequest& request, const std::string& path) {
     WORD slot = request.spectrumSlot;
     if (!isBuffer(slot)) slot = tbGetItem(TBTYPE_GRAPH, TBROLE_CURRENT);
     if (!isBuffer(slot)) slot = 1;
-    if (!docLoad(path.c_str(), slot)) return -1;
+    if (!arcLoadSpectrumFile(path, slot)) return -1;
     tbSetItem(TBTYPE_GRAPH, TBROLE_CURRENT, slot);
     request.spectrumSlot = static_cast<WORD>(slot + 1);
     return kSpectrumKind;
 }
 
 }  // namespace arc_open_documents
+
+bool arcLoadSpectrumFile(const std::string& path, WORD slot) {
+    // The spectrum module reads a file into the slot a load names; without
+    // one, into the active slot.
+    const WORD named = sysSetMultiLoadBuffer(slot);
+    const BOOL loaded = docLoad(path.c_str(), slot);
+    sysSetMultiLoadBuffer(named);
+    return loaded != FALSE;
+}
 
 int arcOpenDocumentFile(ArcOpenRequest& request, const std::string& path) {
     using namespace arc_open_documents;
