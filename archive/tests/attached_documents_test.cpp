@@ -99,7 +99,7 @@ TEST_F(AttachedDocuments, TheAttachFilesDialogOffersTheTypesAndComesBackWhereItW
     orvtest::writeFile(folder / "dropped.txt", "dropped");
     arctest::DialogScript script;
     RECT placed{};
-    std::string types, chosenType;
+    std::string types, chosenType, help;
     script.dialogs.push_back([&](HWND dialog) {
         types = arctest::listItems(dialog, AFX_IDC_FILE_TYPE);
         char text[256] = "";
@@ -107,7 +107,11 @@ TEST_F(AttachedDocuments, TheAttachFilesDialogOffersTheTypesAndComesBackWhereItW
         ::SendDlgItemMessage(dialog, AFX_IDC_FILE_TYPE, CB_GETLBTEXT, static_cast<WPARAM>(index),
                              reinterpret_cast<LPARAM>(text));
         chosenType = text;
-        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, pshHelp))) << "the dialog has its Help button";
+        // Help opens the topic of the attach dialog.
+        answers = {IDOK};
+        testing::internal::CaptureStderr();
+        arctest::click(dialog, pshHelp);
+        help = testing::internal::GetCapturedStderr();
         arctest::render(dialog, "attach_files_dialog");
         // Moved by the user, and a file dropped on it from elsewhere.
         ::SetWindowPos(dialog, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -123,15 +127,22 @@ TEST_F(AttachedDocuments, TheAttachFilesDialogOffersTheTypesAndComesBackWhereItW
     EXPECT_NE(types.find("TIFF images (*.tif;*.tiff)"), std::string::npos) << types;
     EXPECT_NE(types.find("All files (*.*)"), std::string::npos) << types;
     EXPECT_EQ(chosenType, "PNG images (*.png)") << "the type of the proposed file";
+    EXPECT_NE(help.find("data 32067"), std::string::npos) << help;
     // Opened again with a title of the same kind, the dialog is where it
-    // was left; the dialog of a record's documents keeps a place of its own.
+    // was left; the dialog of a record's documents keeps a place and a help
+    // topic of its own.
     RECT again{}, documents{};
     script.dialogs.push_back([&](HWND dialog) {
         ::GetWindowRect(dialog, &again);
         return IDCANCEL;
     });
+    std::string documentsHelp;
     script.dialogs.push_back([&](HWND dialog) {
         ::GetWindowRect(dialog, &documents);
+        answers = {IDOK};
+        testing::internal::CaptureStderr();
+        arctest::click(dialog, pshHelp);
+        documentsHelp = testing::internal::GetCapturedStderr();
         return IDCANCEL;
     });
     chosen.clear();
@@ -140,6 +151,7 @@ TEST_F(AttachedDocuments, TheAttachFilesDialogOffersTheTypesAndComesBackWhereItW
     EXPECT_EQ(again.left, placed.left);
     EXPECT_EQ(again.top, placed.top);
     EXPECT_FALSE(documents.left == placed.left && documents.top == placed.top);
+    EXPECT_NE(documentsHelp.find("data 32070"), std::string::npos) << documentsHelp;
 }
 
 }  // namespace
