@@ -1,6 +1,7 @@
 // Preparing the selected records' files for the host's send event: copies
 // in a folder of this user's alone, under the export's sanitised names,
-// removed at the next send and when the module ends.
+// converted by the modules that own their types into the types the request
+// names per file group, removed at the next send and when the module ends.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,8 @@
 #include "main_window.h"
 #include "open_documents.h"
 #include "record_files.h"
-#include "util.h"
 #include "spectra_binding.h"
+#include "util.h"
 #include "zylbase/file_types.h"
 #include "zylbase/image_events.h"
 #include "zylbase/status.h"
@@ -101,11 +102,13 @@ bool saveDocumentAs(HWND window, DWORD sub, const std::string& target) {
 }
 
 // A table or diagram: opened as a document, saved under the target by the
-// module that owns it, and closed again.
+// module that owns it, and closed again. A file the user has open is left
+// to the user's window.
 bool convertDocument(const std::string& source, const std::string& target, int group) {
+    DWORD sub = 0;
+    if (docIsOpen(source.c_str(), &sub, static_cast<WORD>(group))) return false;
     ConversionScope scope;
     if (!docLoad(source.c_str(), 0)) return false;
-    DWORD sub = 0;
     const HWND window = docIsOpen(source.c_str(), &sub, static_cast<WORD>(group));
     const bool saved = saveDocumentAs(window, sub, target);
     if (window) docClose(window, FALSE, 0, sub);
@@ -150,10 +153,10 @@ std::string sendCopy(const std::string& folder, const std::string& source, const
     const std::string wanted = wantedExtension(request, group);
     if (!wanted.empty()) {
         const std::string target = arcUnusedTargetPath(folder, name, wanted);
-        if (target.size() < MAX_PATH && staysInside(folder, target) && convertFile(source, target, group))
-            return target;
+        const bool inside = target.size() < MAX_PATH && staysInside(folder, target);
+        if (inside && convertFile(source, target, group)) return target;
         std::error_code ec;
-        fs::remove(target, ec);
+        if (inside) fs::remove(target, ec);
         unconverted->push_back(fs::path(source).filename().string());
     }
     const std::string target = arcUnusedTargetPath(folder, name, extensionOf(source));
