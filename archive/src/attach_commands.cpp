@@ -70,7 +70,7 @@ LRESULT CALLBACK arcCmdAttachOpenDocuments(tagHOSACMD* command) {
             naming.DoModal();
         } else {
             for (const ArcChosenDocument& document : files.chosen)
-                files.StoreDocument(document, arcProposedDocumentName(document), true);
+                files.StoreDocument(document, arcProposedDocumentName(doc, document), true);
         }
     } else if (!files.FindDocumentsFolder()) {
         return 1;

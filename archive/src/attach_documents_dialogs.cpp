@@ -174,7 +174,7 @@ void CArcDlgAttachNames::ShowCurrent() {
         dbGetField(doc_->Images(), doc_->GetFieldName(10, true).c_str(), recordName, static_cast<int>(sizeof recordName));
     ::SetDlgItemText(m_hWnd, kRecordNameId, recordName);
     ::SetDlgItemText(m_hWnd, kRecordIdId, std::to_string(doc_->GetCurrentRecordId(1)).c_str());
-    ::SetDlgItemText(m_hWnd, kNameId, arcProposedDocumentName(document).c_str());
+    ::SetDlgItemText(m_hWnd, kNameId, arcProposedDocumentName(doc_, document).c_str());
     const HWND edit = ::GetDlgItem(m_hWnd, kNameId);
     ::SendMessage(edit, EM_SETSEL, 0, -1);
     ::SetFocus(edit);
@@ -205,7 +205,7 @@ BOOL CArcDlgAttachNames::OnCommand(WPARAM wParam, LPARAM lParam) {
         case arc_attach_dialogs::kStoreRestId:
             StoreTyped(true);
             for (size_t i = current_ + 1; i < files_.chosen.size(); ++i)
-                files_.StoreDocument(files_.chosen[i], arcProposedDocumentName(files_.chosen[i]), true);
+                files_.StoreDocument(files_.chosen[i], arcProposedDocumentName(doc_, files_.chosen[i]), true);
             files_.remaining = 0;
             CDialog::OnOK();
             return TRUE;

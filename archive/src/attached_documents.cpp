@@ -16,6 +16,8 @@
 #include "spectra_binding.h"
 #include "texts.h"
 #include "vault.h"
+#include "zylbase/file_types.h"
+#include "zylbase/operation_checks.h"
 #include "zylmain/documents.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +109,7 @@ int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::st
     if (folder_.empty() && !FindDocumentsFolder()) return 0;
     std::string fileName = arc_attached_documents::lastName(name);
     if (fileName.empty()) return 0;
-    if (fileName.find('.') == std::string::npos) fileName += arcDefaultDocumentExtension(document.type);
+    if (fileName.find('.') == std::string::npos) fileName += arcDefaultDocumentExtension(doc_, document.type);
     std::error_code error;
     fs::create_directories(folder_, error);
     if (freeName) fileName = arcFreeDocumentName(folder_, fileName);
@@ -201,18 +203,41 @@ std::string arcProposedDocumentName(const std::string& fileTitle, const std::str
     return name + (extension.empty() ? defaultExtension : extension);
 }
 
-std::string arcDefaultDocumentExtension(int type) {
+std::string arcDefaultDocumentExtension(int type, WORD imageFileType) {
+    constexpr int kImage = 0;
+    constexpr DWORD kInsertionTypes = 0x3000001;
     switch (type) {
+        case kImage: {
+            const tagSYSFILETYPEINFO* info = sysGetFileTypeInfo(imageFileType, kInsertionTypes);
+            return info && info->pszExtension ? info->pszExtension : "";
+        }
         case 1: return ".txt";
-        case 2: return ".zfs";
+        case 2:
+            switch (optObjectGetSet(kArcSheetSaveFormat, FALSE, 0)) {
+                case 1: return ".xls";
+                case 2: return ".wk3";
+                case 3:
+                case 4: return ".txt";
+                default: return ".zfs";
+            }
         case 3: return ".zfd";
         case 4: return ".msa";  // the spectrum module's own file type
         case 13: return ".zrc";
-        default: return ".tif";
+        default: return "";
     }
 }
 
-std::string arcProposedDocumentName(const ArcChosenDocument& document) {
+std::string arcDefaultDocumentExtension(CArcDoc* doc, int type) {
+    std::string extension = arcDefaultDocumentExtension(type, doc ? doc->Settings().GetColumn3681() : 0);
+    if (extension.empty()) {
+        // An image type the archive cannot name: TIFF, after telling so.
+        arcMessageBox(3966, nullptr, MB_ICONSTOP, IDOK);
+        extension = ".tif";
+    }
+    return extension;
+}
+
+std::string arcProposedDocumentName(CArcDoc* doc, const ArcChosenDocument& document) {
     constexpr int kText = 1, kSpectrum = 4, kReport = 13;
     char path[MAX_PATH] = {};
     docGetPathName(document.window, path, sizeof path, static_cast<DWORD>(document.subDocument));
@@ -225,7 +250,7 @@ std::string arcProposedDocumentName(const ArcChosenDocument& document) {
         if (extension == ".zrd" || extension == ".zrc") extension = ".zrc";
         if (extension == ".zrt" || extension == ".ztc") extension = ".ztc";
     }
-    return arcProposedDocumentName(title, extension, arcDefaultDocumentExtension(document.type), document.index);
+    return arcProposedDocumentName(title, extension, arcDefaultDocumentExtension(doc, document.type), document.index);
 }
 
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name) {
@@ -263,7 +288,7 @@ int arcAttachSpectrumDocument(CArcDoc* doc, int slot) {
     docGetTitle(document.window, title, sizeof title, static_cast<DWORD>(slot));
     document.title = title;
     CArcDocFiles files(doc);
-    const int stored = files.StoreDocument(document, arcProposedDocumentName(document), true);
+    const int stored = files.StoreDocument(document, arcProposedDocumentName(doc, document), true);
     files.Finish();
     return stored;
 }

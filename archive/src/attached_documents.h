@@ -76,10 +76,19 @@ bool arcCountFolderFiles(const std::string& folder, int* count, int64_t* bytes);
 // inserted as " [n]" before the extension.
 std::string arcProposedDocumentName(const std::string& fileTitle, const std::string& extension,
                                     const std::string& defaultExtension, uint16_t index);
-// The proposed name of an open document in the documents folder.
-std::string arcProposedDocumentName(const ArcChosenDocument& document);
-// The extension a document of the type gets when its name has none.
-std::string arcDefaultDocumentExtension(int type);
+// The proposed name of an open document in the documents folder of doc.
+std::string arcProposedDocumentName(CArcDoc* doc, const ArcChosenDocument& document);
+// The option object that holds the format tables are saved in.
+constexpr int kArcSheetSaveFormat = 107;
+// The extension a document of the type gets when its name has none: an
+// image the one of imageFileType, the archive's insertion file type ("" when
+// that is no type images are inserted in), a table the one of the table
+// save format (option object 107: 1 ".xls", 2 ".wk3", 3 or 4 ".txt",
+// otherwise ".zfs"); "" for a type that is never attached.
+std::string arcDefaultDocumentExtension(int type, WORD imageFileType);
+// The same for a document of doc's record; an image of a type the archive
+// cannot name gets ".tif" after message 3966.
+std::string arcDefaultDocumentExtension(CArcDoc* doc, int type);
 // A name "%s%u%s" (title, counter from 1, extension) free in folder.
 std::string arcFreeDocumentName(const std::string& folder, const std::string& name);
 

@@ -1,6 +1,7 @@
 // Preparing the selected records' files for the host's send event: copies
 // in a folder of this user's alone, under the export's sanitised names,
-// removed at the next send and when the module ends.
+// converted by the modules that own their types into the types the request
+// names per file group, removed at the next send and when the module ends.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,14 @@
 #include "main_window.h"
 #include "open_documents.h"
 #include "record_files.h"
+#include "spectra_binding.h"
 #include "util.h"
+#include "zylbase/file_types.h"
 #include "zylbase/image_events.h"
+#include "zylbase/status.h"
+#include "zylmain/documents.h"
 #include "zylutil/keys.h"
+#include "zylutil/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +32,10 @@ namespace arc_export_send {
 
 HHOSAHOOK g_hook = nullptr;
 
-constexpr int kImageGroup = 0;
+// File groups with a target extension of their own.
+constexpr int kImageGroup = 0, kTableGroup = 2, kDiagramGroup = 3, kSpectrumGroup = 4;
+// Message of the files that went as they are.
+constexpr UINT kSentUnconverted = 4183;
 
 std::string extensionOf(const std::string& name) {
     const std::string ext = fs::path(name).extension().string();
@@ -52,23 +61,108 @@ bool staysInside(const std::string& folder, const std::string& path) {
     return !ec && parent == fs::weakly_canonical(folder, ec) && !ec;
 }
 
-// Copies one file under name into the send folder: its path, or "" when
-// it could not be written there.
-std::string sendCopy(const std::string& folder, const std::string& source, const std::string& name,
-                     const tagHOSASENDREQ& request) {
-    std::string extension = extensionOf(source);
-    bool convert = false;
-    const char* wanted = request.szExtensions[kImageGroup];
-    if (wanted[0] && docIsImageFile(source.c_str(), 0, 0)) {
-        extension = wanted[0] == '.' ? wanted : "." + std::string(wanted);
-        convert = true;
+// The file's group in the file-type table (an image file counts as group
+// 0 whatever its type); -1 for a file of no known type.
+int fileGroup(const std::string& path) {
+    if (docIsImageFile(path.c_str(), 0, 0)) return kImageGroup;
+    const WORD type = sysGetFileType(path.c_str());
+    const tagSYSFILETYPEINFO* info = type ? sysGetFileTypeInfo(type, 0) : nullptr;
+    return info ? info->wKind : -1;
+}
+
+// While files are converted: no file menu, no warnings, and the loads
+// known as loads for conversion (bit 0 of the load context).
+class ConversionScope {
+public:
+    ConversionScope()
+        : menu_(menuEnableFileMenu(FALSE)), warnings_(utlEnableWarnings(FALSE)),
+          loadFlags_(docLoadGetContext()->dwFlags) {
+        docLoadGetContext()->dwFlags |= 1;
     }
-    const std::string target = arcUnusedTargetPath(folder, name, extension);
+    ~ConversionScope() {
+        docLoadGetContext()->dwFlags = loadFlags_;
+        utlEnableWarnings(warnings_);
+        menuEnableFileMenu(menu_);
+    }
+    ConversionScope(const ConversionScope&) = delete;
+    ConversionScope& operator=(const ConversionScope&) = delete;
+
+private:
+    BOOL menu_, warnings_;
+    DWORD loadFlags_;
+};
+
+// Saves the document sub of window under target, which it keeps: true
+// when the save answered 1 and wrote the file.
+bool saveDocumentAs(HWND window, DWORD sub, const std::string& target) {
+    if (!window || !docSetPathName(window, target.c_str(), sub)) return false;
+    docSetModifiedFlag(window, TRUE, sub);
+    std::error_code ec;
+    return docSave(window, FALSE, sub) == 1 && fs::is_regular_file(target, ec);
+}
+
+// A table or diagram: opened as a document, saved under the target by the
+// module that owns it, and closed again. A file the user has open is left
+// to the user's window.
+bool convertDocument(const std::string& source, const std::string& target, int group) {
+    DWORD sub = 0;
+    if (docIsOpen(source.c_str(), &sub, static_cast<WORD>(group))) return false;
+    ConversionScope scope;
+    if (!docLoad(source.c_str(), 0)) return false;
+    const HWND window = docIsOpen(source.c_str(), &sub, static_cast<WORD>(group));
+    const bool saved = saveDocumentAs(window, sub, target);
+    if (window) docClose(window, FALSE, 0, sub);
+    return saved;
+}
+
+// A spectrum: loaded into the slot after the last one, saved under the
+// target by the spectrum window and deleted again; only while the spectrum
+// module is loaded.
+bool convertSpectrum(const std::string& source, const std::string& target) {
+    if (!arcBindSpectraModule()) return false;
+    ConversionScope scope;
+    const WORD slot = static_cast<WORD>(arcSpectra().getCount() + 1);
+    if (!arcLoadSpectrumFile(source, slot)) return false;
+    const bool saved = saveDocumentAs(docGetFirstWindow(kSpectrumGroup), slot, target);
+    arcSpectra().deleteSpectrum(slot);
+    return saved;
+}
+
+bool convertFile(const std::string& source, const std::string& target, int group) {
+    if (group == kImageGroup) return arcCopyImageFile(source, target, 1);
+    if (group == kSpectrumGroup) return convertSpectrum(source, target);
+    return convertDocument(source, target, group);
+}
+
+// The target extension the request gives the file's group; "" keeps the
+// file's own type (also for the groups that are never converted).
+std::string wantedExtension(const tagHOSASENDREQ& request, int group) {
+    if (group != kImageGroup && group != kTableGroup && group != kDiagramGroup && group != kSpectrumGroup) return {};
+    const char* wanted = request.szExtensions[group];
+    if (!wanted[0]) return {};
+    return wanted[0] == '.' ? wanted : "." + std::string(wanted);
+}
+
+// Copies one file under name into the send folder, converted when the
+// request names another type for its group: its path, or "" when it could
+// not be written there. A file that cannot be converted here goes as it is
+// and is added to unconverted.
+std::string sendCopy(const std::string& folder, const std::string& source, const std::string& name,
+                     const tagHOSASENDREQ& request, std::vector<std::string>* unconverted) {
+    const int group = fileGroup(source);
+    const std::string wanted = wantedExtension(request, group);
+    if (!wanted.empty()) {
+        const std::string target = arcUnusedTargetPath(folder, name, wanted);
+        const bool inside = target.size() < MAX_PATH && staysInside(folder, target);
+        if (inside && convertFile(source, target, group)) return target;
+        std::error_code ec;
+        if (inside) fs::remove(target, ec);
+        unconverted->push_back(fs::path(source).filename().string());
+    }
+    const std::string target = arcUnusedTargetPath(folder, name, extensionOf(source));
     if (target.size() >= MAX_PATH || !staysInside(folder, target)) return {};
     std::error_code ec;
-    const bool copied = convert ? arcCopyImageFile(source, target, 1) != 0
-                                : fs::copy_file(source, target, fs::copy_options::none, ec);
-    return copied ? target : std::string();
+    return fs::copy_file(source, target, fs::copy_options::none, ec) ? target : std::string();
 }
 
 // The record's files to send, read where the images recordset stands.
@@ -141,19 +235,24 @@ int arcPrepareSendFiles(CArcDoc* doc, tagHOSASENDREQ* request) {
     arc::WaitCursor wait;
     arc::StatusProgress progress;
     CUtlEatKey escape(VK_ESCAPE);
-    std::vector<std::string> written;
+    std::vector<std::string> written, unconverted;
     const std::vector<int> selected = doc->Selection().Selected();
     bool failed = false;
     for (size_t i = 0; i < selected.size() && !failed && !utlKeyPressed(VK_ESCAPE); ++i) {
         std::vector<std::pair<std::string, std::string>> files;
         recordFiles(doc, selected[i], request->bDocuments, &files, &failed);
         for (const auto& [source, name] : files) {
-            const std::string target = sendCopy(folder, source, name, *request);
+            const std::string target = sendCopy(folder, source, name, *request, &unconverted);
             if (!target.empty()) written.push_back(target);
         }
         statusSetProgress(static_cast<DWORD>(i + 1), static_cast<DWORD>(selected.size()));
     }
     if (failed) arcUtil().ReportDbError();
+    if (!unconverted.empty()) {
+        std::string names;
+        for (const std::string& file : unconverted) names += "\n" + file;
+        arcMessageBox(0, arcUtil().Format(kSentUnconverted, names.c_str()).c_str(), MB_OK | MB_ICONINFORMATION, IDOK);
+    }
     // The buffer is sized for the files actually made, so a selection that
     // changed since the listing cannot overrun it.
     char* names = HOSASendAllocFileNames(static_cast<UINT>(written.size()));

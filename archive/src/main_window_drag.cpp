@@ -117,7 +117,7 @@ bool attachItems(CArcDoc* doc, HWND source, HWND self) {
     for (DWORD index = 0; dragReadItem(source, self, index, 0, item); ++index) {
         if (holdsImage(item)) {
             const ArcChosenDocument image = arcImageDocument(WORD(item.dwItem));
-            attached += files.StoreDocument(image, arcProposedDocumentName(image), true);
+            attached += files.StoreDocument(image, arcProposedDocumentName(doc, image), true);
         } else if (item.szPath[0]) {
             attached += files.AttachFile(item.szPath);
         }

@@ -22,8 +22,12 @@
 #include "zylbase/image_events.h"
 #include "zylmain/documents.h"
 #include "zylgal/requests.h"
+#include "zylutil/dialog_store.h"
 #include "zylutil/keys.h"
+#include "zylutil/messages.h"
 #include "zylutil/profile.h"
+#include "zylutil/property_sheets.h"
+#include "zylutil/windows.h"
 
 IMPLEMENT_DYNAMIC(CArcDlgDocumentList, CDialog)
 
@@ -109,13 +113,22 @@ int openSpectrum(ArcOpenRequest& request, const std::string& path) {
     WORD slot = request.spectrumSlot;
     if (!isBuffer(slot)) slot = tbGetItem(TBTYPE_GRAPH, TBROLE_CURRENT);
     if (!isBuffer(slot)) slot = 1;
-    if (!docLoad(path.c_str(), slot)) return -1;
+    if (!arcLoadSpectrumFile(path, slot)) return -1;
     tbSetItem(TBTYPE_GRAPH, TBROLE_CURRENT, slot);
     request.spectrumSlot = static_cast<WORD>(slot + 1);
     return kSpectrumKind;
 }
 
 }  // namespace arc_open_documents
+
+bool arcLoadSpectrumFile(const std::string& path, WORD slot) {
+    // The spectrum module reads a file into the slot a load names; without
+    // one, into the active slot.
+    const WORD named = sysSetMultiLoadBuffer(slot);
+    const BOOL loaded = docLoad(path.c_str(), slot);
+    sysSetMultiLoadBuffer(named);
+    return loaded != FALSE;
+}
 
 int arcOpenDocumentFile(ArcOpenRequest& request, const std::string& path) {
     using namespace arc_open_documents;
@@ -181,13 +194,76 @@ bool arcRecordDocumentsFolder(CArcDoc* doc, int recordId, std::string* folder) {
     return true;
 }
 
+namespace arc_open_documents {
+
+// The title of the dialog that opens a record's documents; every other
+// title shares one saved position and help topic.
+constexpr UINT kOpenDocumentsTitle = 3803;
+constexpr DWORD kOpenDocumentsHelp = 32070, kOtherFilesHelp = 32067;
+// The file types offered: every type that loads, with the groups.
+constexpr DWORD kChooseFileTypes = 0x1400040;
+
+// What the hook of one dialog keeps: where the dialog goes and its help.
+struct ChooserPlace {
+    tagDLGPOS* position;
+    DWORD help;
+};
+
+ChooserPlace chooserPlace(UINT titleId) {
+    static tagDLGPOS openDocuments{}, otherFiles{};
+    return titleId == kOpenDocumentsTitle ? ChooserPlace{&openDocuments, kOpenDocumentsHelp}
+                                          : ChooserPlace{&otherFiles, kOtherFilesHelp};
+}
+
+// The chooser's hook: the dialog comes back where it was left, files may be
+// dropped on it, and its Help button opens the dialog's topic.
+UINT_PTR CALLBACK chooserHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+    const HWND chooser = ::GetParent(hook);
+    switch (message) {
+        case WM_INITDIALOG:
+            ::SetWindowLongPtr(hook, GWLP_USERDATA, reinterpret_cast<const OPENFILENAME*>(lParam)->lCustData);
+            return TRUE;
+        case WM_NOTIFY: {
+            const auto* place = reinterpret_cast<const ChooserPlace*>(::GetWindowLongPtr(hook, GWLP_USERDATA));
+            const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
+            if (!place) return 0;
+            if (notify->hdr.code == CDN_INITDONE) {
+                dlgRestorePos(chooser, place->position);
+                ::DragAcceptFiles(chooser, TRUE);
+            } else if (notify->hdr.code == CDN_HELP) {
+                ShowHelp(1, place->help);
+            }
+            return 0;
+        }
+        case WM_DESTROY:
+            if (const auto* place = reinterpret_cast<const ChooserPlace*>(::GetWindowLongPtr(hook, GWLP_USERDATA)))
+                dlgSavePos(chooser, place->position);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace arc_open_documents
+
 bool arcChooseFiles(const std::string& initialPath, std::vector<std::string>* files, UINT titleId, UINT okTextId,
                     bool noChangeDir) {
+    using namespace arc_open_documents;
     arc::ResourceScope resources;
+    char* filter = sysGetGroupFilterString(kChooseFileTypes);
+    if (!filter) {
+        OutOfMemoryError();
+        return false;
+    }
     CFileDialog dialog(TRUE, nullptr, nullptr,
-                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER |
-                           (noChangeDir ? OFN_NOCHANGEDIR : 0),
-                       nullptr);
+                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_SHOWHELP |
+                           OFN_ENABLEHOOK | (noChangeDir ? OFN_NOCHANGEDIR : 0),
+                       filter, CWnd::FromHandle(utlGetActiveFrameChild()));
+    std::free(filter);
+    ChooserPlace place = chooserPlace(titleId);
+    dialog.m_ofn.lStructSize = dlgGetOpenFileNameSize();
+    dialog.m_ofn.lpfnHook = &chooserHook;
+    dialog.m_ofn.lCustData = reinterpret_cast<LPARAM>(&place);
     dialog.m_strTitle = arcUtil().GetString(titleId).c_str();
     if (okTextId) dialog.m_strOkText = arcUtil().GetString(okTextId).c_str();
     const size_t separator = initialPath.find_last_of("/\\");
@@ -195,6 +271,7 @@ bool arcChooseFiles(const std::string& initialPath, std::vector<std::string>* fi
         dialog.m_strInitialDir = initialPath.substr(0, separator).c_str();
         dialog.m_strFileName = initialPath.substr(separator + 1).c_str();
     }
+    dialog.m_nFilterIndex = std::max(1, sysGetFilterIndexOfFile(kChooseFileTypes, initialPath.c_str()));
     if (dialog.DoModal() != IDOK) return false;
     POSITION at = dialog.GetStartPosition();
     while (at) files->emplace_back(static_cast<const char*>(dialog.GetNextPathName(at)));

@@ -51,6 +51,9 @@ struct ArcOpenRequest {
 // no registered type, -1 when it could not be opened (or no free image
 // buffer was found), -2 when the user declined it.
 int arcOpenDocumentFile(ArcOpenRequest& request, const std::string& path);
+// Opens a spectrum file into the spectrum slot (from 1); true when it
+// loaded.
+bool arcLoadSpectrumFile(const std::string& path, WORD slot);
 // The same with a request of its own: next starts after the active view's
 // buffer.
 int arcOpenDocumentFile(const std::string& path, bool next);

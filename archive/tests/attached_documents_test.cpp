@@ -6,8 +6,12 @@
 
 #include "archive/documents.h"
 #include "archive_fixture.h"
+#include "afx/commdlg.h"
 #include "attached_documents.h"
+#include "dialog_script.h"
+#include "open_documents.h"
 #include "orvtest/orvtest.h"
+#include "zylbase/operation_checks.h"
 
 namespace {
 
@@ -31,6 +35,30 @@ TEST(AttachedDocumentNames, ProposedNamesAreFileNamesOfTheFolder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(arcProposedDocumentName(c.title, c.extension, c.defaultExtension, c.index), c.name) << c.title;
+}
+
+TEST(AttachedDocumentNames, DefaultExtensionsFollowTheArchiveAndTheTableFormat) {
+    // Images take the archive's insertion file type, tables the format
+    // tables are saved in (option object 107).
+    const struct {
+        int type;
+        WORD imageFileType;
+        LONG sheetFormat;
+        const char* extension;
+    } cases[] = {
+        {0, 14, 0, ".tif"},  {0, 32, 0, ".jpg"},  {0, 85, 0, ".png"}, {0, 86, 0, ".bmp"},
+        {0, 106, 0, ""},      // Photo CD images load only: no insertion type
+        {0, 0, 0, ""},        // no type at all
+        {2, 14, 0, ".zfs"},  {2, 14, 1, ".xls"}, {2, 14, 2, ".wk3"}, {2, 14, 3, ".txt"},
+        {2, 14, 4, ".txt"},  {2, 14, 5, ".zfs"}, {1, 14, 1, ".txt"}, {3, 14, 0, ".zfd"},
+        {4, 14, 0, ".msa"},  {13, 14, 0, ".zrc"}, {7, 14, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const LONG kept = optObjectGetSet(kArcSheetSaveFormat, TRUE, c.sheetFormat);
+        EXPECT_EQ(arcDefaultDocumentExtension(c.type, c.imageFileType), c.extension)
+            << c.type << " " << c.imageFileType << " " << c.sheetFormat;
+        optObjectGetSet(kArcSheetSaveFormat, TRUE, kept);
+    }
 }
 
 TEST(AttachedDocumentNames, AFreeNameNumbersTheTitleFromOne) {
@@ -62,6 +90,68 @@ TEST_F(AttachedDocuments, InsertDocumentFileRefusesWithoutArchiveRecordOrPath) {
     EXPECT_EQ(dbInsertDocumentFile(file.string().c_str(), 0), -1);
     EXPECT_EQ(dbInsertDocumentFile(nullptr, 1), -1);
     EXPECT_EQ(dbInsertDocumentFile(file.string().c_str(), 4711), -1) << "no such record";
+}
+
+TEST_F(AttachedDocuments, TheAttachFilesDialogOffersTheTypesAndComesBackWhereItWasLeft) {
+    const fs::path folder = orvtest::tempDir() / "pictures";
+    fs::create_directories(folder);
+    orvtest::writeFile(folder / "cells.png", "png");
+    orvtest::writeFile(folder / "dropped.txt", "dropped");
+    arctest::DialogScript script;
+    RECT placed{};
+    std::string types, chosenType, help;
+    script.dialogs.push_back([&](HWND dialog) {
+        types = arctest::listItems(dialog, AFX_IDC_FILE_TYPE);
+        char text[256] = "";
+        const auto index = ::SendDlgItemMessage(dialog, AFX_IDC_FILE_TYPE, CB_GETCURSEL, 0, 0);
+        ::SendDlgItemMessage(dialog, AFX_IDC_FILE_TYPE, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(text));
+        chosenType = text;
+        // Help opens the topic of the attach dialog.
+        answers = {IDOK};
+        testing::internal::CaptureStderr();
+        arctest::click(dialog, pshHelp);
+        help = testing::internal::GetCapturedStderr();
+        arctest::render(dialog, "attach_files_dialog");
+        // Moved by the user, and a file dropped on it from elsewhere.
+        ::SetWindowPos(dialog, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ::GetWindowRect(dialog, &placed);
+        const std::string dropped = (folder / "dropped.txt").string();
+        const char* paths[] = {dropped.c_str()};
+        EXPECT_TRUE(winDropFiles(dialog, paths, 1, POINT{20, 20}));
+        return IDOK;
+    });
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(arcChooseFiles((folder / "cells.png").string(), &chosen, 3804, 3806, false));
+    EXPECT_EQ(chosen, std::vector<std::string>{(folder / "dropped.txt").string()}) << "the dropped file is taken";
+    EXPECT_NE(types.find("TIFF images (*.tif;*.tiff)"), std::string::npos) << types;
+    EXPECT_NE(types.find("All files (*.*)"), std::string::npos) << types;
+    EXPECT_EQ(chosenType, "PNG images (*.png)") << "the type of the proposed file";
+    EXPECT_NE(help.find("data 32067"), std::string::npos) << help;
+    // Opened again with a title of the same kind, the dialog is where it
+    // was left; the dialog of a record's documents keeps a place and a help
+    // topic of its own.
+    RECT again{}, documents{};
+    script.dialogs.push_back([&](HWND dialog) {
+        ::GetWindowRect(dialog, &again);
+        return IDCANCEL;
+    });
+    std::string documentsHelp;
+    script.dialogs.push_back([&](HWND dialog) {
+        ::GetWindowRect(dialog, &documents);
+        answers = {IDOK};
+        testing::internal::CaptureStderr();
+        arctest::click(dialog, pshHelp);
+        documentsHelp = testing::internal::GetCapturedStderr();
+        return IDCANCEL;
+    });
+    chosen.clear();
+    EXPECT_FALSE(arcChooseFiles((folder / "cells.png").string(), &chosen, 3804, 3806, false));
+    EXPECT_FALSE(arcChooseDocumentFiles(folder.string(), &chosen));
+    EXPECT_EQ(again.left, placed.left);
+    EXPECT_EQ(again.top, placed.top);
+    EXPECT_FALSE(documents.left == placed.left && documents.top == placed.top);
+    EXPECT_NE(documentsHelp.find("data 32070"), std::string::npos) << documentsHelp;
 }
 
 }  // namespace

@@ -227,3 +227,41 @@ TEST_F(Export, SendingCopiesIntoThePrivateFolderOnlyAndCleansIt) {
     EXPECT_FALSE(fs::exists(sendFolder));
     ::unsetenv("TMPDIR");
 }
+
+TEST_F(Export, SendingSendsWhatCannotBeConvertedHereAsItIsAndSaysSo) {
+    const std::string tmp = folder("tmp");
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    insertNamed({"slide"});
+    // A table no module here opens; a spectrum while no spectrum module is
+    // loaded, so that its type is not known at all; a note, whose group
+    // has no target type.
+    orvtest::writeFile(fs::path(documentsOf(0)) / "counts.zfs", "table");
+    orvtest::writeFile(fs::path(documentsOf(0)) / "edge.msa", "#FORMAT : EMSA/MAS Spectral Data File\n");
+    orvtest::writeFile(fs::path(documentsOf(0)) / "note.txt", "note");
+    tagHOSASENDREQ request{};
+    UINT count = 0;
+    request.pFileCount = &count;
+    request.bDocuments = TRUE;
+    std::snprintf(request.szExtensions[2], MAX_PATH, "%s", "xls");
+    std::snprintf(request.szExtensions[4], MAX_PATH, "%s", ".csv");
+    answers = {IDOK};
+    ASSERT_EQ(arcPrepareSendFiles(&active(), &request), 4);
+    std::set<std::string> names;
+    for (UINT i = 0; i < count; ++i) {
+        const fs::path path = request.pFileNames + i * MAX_PATH;
+        names.insert(path.filename().string());
+        if (path.extension() != ".tif")
+            EXPECT_EQ(orvtest::readFile(path), orvtest::readFile(fs::path(documentsOf(0)) / path.filename())) << path;
+    }
+    HOSASendFreeFileNames(request.pFileNames);
+    EXPECT_EQ(names, (std::set<std::string>{"slide.tif", "counts.zfs", "edge.msa", "note.txt"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    // Only the file whose conversion was asked for and failed is named.
+    EXPECT_EQ(boxes[0].rfind("These files could not be converted here and are sent as they are:\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("\ncounts.zfs"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("edge.msa"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("note.txt"), std::string::npos) << boxes[0];
+    arcLeaveSendHook();
+    ::unsetenv("TMPDIR");
+}

@@ -253,3 +253,11 @@
 // series of numbered image files.
 #define ID_IMAGE_TRACE_OBJECT 32932
 #define IDS_IMAGE_TRACE_OBJECT 4932
+// File > Send Files...: what the files are sent as, the target extension
+// of each file group with one.
+#define IDD_SEND_FILES 300
+#define IDC_SEND_IMAGES 1000
+#define IDC_SEND_TABLES 1002
+#define IDC_SEND_DIAGRAMS 1003
+#define IDC_SEND_SPECTRA 1004
+#define IDC_SEND_DOCUMENTS 1005

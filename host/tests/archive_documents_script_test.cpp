@@ -159,6 +159,18 @@ TEST_F(ArchiveDocumentsScript, AFileOfAKindTheWorkbenchDoesNotShowIsOpenedOnlyWh
     EXPECT_FALSE(fs::exists(documentsFolder(1) / "run.sh.ran"));
 }
 
+TEST_F(ArchiveDocumentsScript, TheSpectraOfARecordOpenIntoSlotsOneAfterTheOther) {
+    // Two attached spectra fill slots 1 and 2; neither replaces the other.
+    hosttest::writeCopperSpectrum(dir / "a.msa");
+    hosttest::writeCopperSpectrum(dir / "b.msa");
+    const auto r = run("open lab.oar\n" + attach("a.msa") + attach("b.msa") + "command 3481\ncommand 3478\nitems 2\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const size_t start = r.out.find("items: tab 2");
+    ASSERT_NE(start, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 \"", start), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  2 \"", start), std::string::npos) << r.out;
+}
+
 TEST_F(ArchiveDocumentsScript, ARecordMadeForASpectrumKeepsTheSpectrumAsItsDocument) {
     hosttest::writeCopperSpectrum(dir / "copper.msa");
     const auto r = run("open lab.oar\nopen copper.msa\nanswer ok\ncall Archive dbInsertSpectrumRecord 0\nquit\n");

@@ -6,14 +6,37 @@
 #include <zylutil/profile.h>
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace {
+
+std::mutex& setValuesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The values that option objects gave keys for this process, over the
+// user's profile (which they leave as it is).
+std::map<std::string, int>& setValues()
+{
+    static std::map<std::string, int> values;
+    return values;
+}
 
 int setting(LPCSTR key, int fallback)
 {
     double pushed = 0;
     if (zylbase::fileOptionOverride(key, &pushed))
         return int(pushed);
+    {
+        std::lock_guard<std::mutex> hold(setValuesLock());
+        const auto set = setValues().find(key);
+        if (set != setValues().end())
+            return set->second;
+    }
     return appGetProfileInt("FileFormats", key, fallback, 3);
 }
 
@@ -29,10 +52,16 @@ double realSetting(LPCSTR key, double fallback)
 
 }  // namespace
 
+void zylbase::setFileSetting(LPCSTR key, int value)
+{
+    std::lock_guard<std::mutex> hold(setValuesLock());
+    setValues()[key] = value;
+}
+
 extern "C" BOOL jpgGetEnableProgressive(void) { return setting("JpegProgressive", 0) != 0; }
 extern "C" int jpgGetPasses(void) { return setting("JpegPasses", 3); }
-extern "C" DWORD jpgGetCompressionMode(void) { return DWORD(setting("JpegMode", 1)); }
-extern "C" int jpgGetQuality(void) { return setting("JpegQuality", 80); }
+extern "C" DWORD jpgGetCompressionMode(void) { return DWORD(setting(zylbase::kJpegModeKey, 1)); }
+extern "C" int jpgGetQuality(void) { return setting(zylbase::kJpegQualityKey, 80); }
 extern "C" DWORD jpgGetColorMode(void) { return DWORD(setting("JpegColorMode", 0)); }
 extern "C" int tifGetJpegQuality(void) { return setting("TifJpegQuality", 90); }
 extern "C" int cmpGetQuality(void) { return setting("CmpQuality", 80); }

@@ -49,12 +49,48 @@ const std::list<Entry>& imageTypes() {
     return *entries;
 }
 
+// The base library's own document types that are no images, by their
+// group (the document type a file of theirs opens as). No direction: no
+// module here loads or saves them, so no file dialog offers them; the
+// table only tells their group (a module that handles one registers it).
+struct DocumentFormat {
+    WORD type;
+    WORD group;
+    const char* description;
+    const char* extension;
+};
+constexpr DocumentFormat kDocumentFormats[] = {
+    {10, 2, "Tables", ".zfs"},
+    {12, 2, "Excel worksheets", ".xls"},
+    {11, 2, "Lotus worksheets", ".wk3"},
+    {13, 3, "Diagrams", ".zfd"},
+};
+
+const std::list<Entry>& documentTypes() {
+    static const auto* entries = [] {
+        auto* list = new std::list<Entry>;
+        for (const DocumentFormat& t : kDocumentFormats) {
+            Entry& e = list->emplace_back();
+            e.record.wType = t.type;
+            e.record.wKind = t.group;
+            e.group = false;
+            e.extensions.emplace_back(t.extension);
+            e.description = e.name = t.description;
+            fillInfo(e);
+        }
+        return list;
+    }();
+    return *entries;
+}
+
 // Every entry in table order until `visit` answers false.
 template <class Visit>
 void forEach(Visit visit) {
     for (const Entry& e : registered())
         if (!visit(e)) return;
     for (const Entry& e : imageTypes())
+        if (!visit(e)) return;
+    for (const Entry& e : documentTypes())
         if (!visit(e)) return;
 }
 

@@ -251,6 +251,37 @@ TEST_F(FileTypes, RegisteredTypesComeFirstAndGroupsOnlyWhenAsked) {
     EXPECT_EQ(sysGetFileType("graph.wmf"), 51);
 }
 
+TEST_F(FileTypes, EveryTypeTellsItsGroup) {
+    // The group is the document type a file of the type opens as; the
+    // registered spectrum types and the base library's own types alike.
+    const struct {
+        const char* path;
+        WORD type;
+        WORD group;
+    } cases[] = {
+        {"cells.tif", 14, 0},    {"cells.JPG", 32, 0},     {"cells.pcd", 106, 0},  {"counts.xls", 12, 2},
+        {"counts.wk3", 11, 2},   {"counts.zfs", 10, 2},    {"curve.zfd", 13, 3},   {"edge.msa", 202, 4},
+        {"edge.ovs", 235, 4},    {"edge.csv", 3, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sysGetFileType(c.path), c.type) << c.path;
+        const tagSYSFILETYPEINFO* info = sysGetFileTypeInfo(c.type, 0);
+        ASSERT_NE(info, nullptr) << c.path;
+        EXPECT_EQ(info->wKind, c.group) << c.path;
+    }
+    EXPECT_EQ(sysGetFileTypeInfo(205, 0)->wKind, SYSFT_KIND_SPECTRUM) << "a group carries its kind too";
+    EXPECT_EQ(sysGetFileType("notes.txt"), 0) << "plain text has no type";
+    // Nothing here loads or saves the document types: no dialog offers them.
+    EXPECT_EQ(sysGetFileTypeInfo(10, SYSFT_LOAD), nullptr);
+    EXPECT_EQ(sysGetFileTypeInfo(13, SYSFT_SAVE), nullptr);
+    EXPECT_EQ(filter(0x2400080).find("zfs"), std::string::npos);
+    // The spectrum module's worksheet (id 12) goes before the base library's
+    // while it is registered.
+    auto worksheet = type(12, SYSFT_SAVE, 14, 24);
+    ASSERT_TRUE(sysRegisterFileType(&worksheet, -1));
+    EXPECT_EQ(sysGetFileTypeInfo(12, 0)->wKind, SYSFT_KIND_SPECTRUM);
+}
+
 TEST(DialogRecords, OpenDialogStructureSize) {
     EXPECT_EQ(dlgGetOpenFileNameSize(), sizeof(OPENFILENAME));
 }

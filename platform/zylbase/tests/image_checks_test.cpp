@@ -1,11 +1,14 @@
 // Colour-table files, named TIFF option sets and their dialog, the user's
 // region drawn and checked, and images loaded while their paths count as
 // invalid.
+#include "zylbase/file_option_sets.h"
+#include "zylbase/file_settings.h"
 #include "zylbase/image_buffers.h"
 #include "zylbase/image_events.h"
 #include "zylbase/image_files.h"
 #include "zylbase/image_properties.h"
 #include "zylbase/interactive_roi.h"
+#include "zylbase/operation_checks.h"
 #include "zylutil/messages.h"
 #include "zylutil/profile.h"
 
@@ -75,6 +78,43 @@ TEST(ZylbaseTiffOptions, NamedSetsPushedAndPopped)
     EXPECT_FALSE(tifPopOptions(0, 0)) << "nothing left to pop";
     EXPECT_FALSE(tifPushAndSetOptions("", 2));
     tifSetCompression(TIF_COMPRESSION_NONE);
+}
+
+TEST(ZylbaseSaveOptions, OptionObjectsReadAndSetWhatSavesTake)
+{
+    // Each object answers the setting a save takes now; setting it answers
+    // the value before, and the setting follows until it is set back.
+    appWriteProfileInt("FileFormats", "JpegQuality", 65, 0);
+    const struct {
+        int object;
+        LONG fresh;  // with the profile above and nothing set
+        LONG value;
+        LONG (*now)();
+    } cases[] = {
+        {100, TIF_COMPRESSION_NONE, TIF_COMPRESSION_PACKBITS, [] { return LONG(tifGetCompression()); }},
+        {101, 65, 30, [] { return LONG(jpgGetQuality()); }},
+        {102, 1, 0, [] { return LONG(jpgGetCompressionMode()); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(optObjectGetSet(c.object, FALSE, 0), c.fresh) << c.object;
+        EXPECT_EQ(optObjectGetSet(c.object, TRUE, c.value), c.fresh) << c.object;
+        EXPECT_EQ(c.now(), c.value) << c.object;
+        EXPECT_EQ(optObjectGetSet(c.object, TRUE, c.fresh), c.value) << c.object;
+        EXPECT_EQ(c.now(), c.fresh) << c.object;
+    }
+    EXPECT_EQ(appGetProfileInt("FileFormats", "JpegQuality", 0, 0), 65) << "the user's own setting stays";
+    // A quality beyond 100 is 100; a pushed set still goes first.
+    optObjectGetSet(101, TRUE, 250);
+    EXPECT_EQ(jpgGetQuality(), 100);
+    ASSERT_TRUE(foptPushAndSetAllOptions("SaveOptionsDB", 0));
+    jpgSetQuality(20);
+    EXPECT_EQ(optObjectGetSet(101, FALSE, 0), 20);
+    foptPopOptions();
+    optObjectGetSet(101, TRUE, 65);
+    // The table format is a number the sheet keeps: 0 until set.
+    EXPECT_EQ(optObjectGetSet(107, FALSE, 0), 0);
+    EXPECT_EQ(optObjectGetSet(107, TRUE, 1), 0);
+    EXPECT_EQ(optObjectGetSet(107, TRUE, 0), 1);
 }
 
 namespace {

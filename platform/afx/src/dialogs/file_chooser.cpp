@@ -203,7 +203,34 @@ public:
             ::SetDlgItemText(m_hWnd, int(wParam), reinterpret_cast<LPCSTR>(lParam));
             return 0;
         }
+        if (message == WM_DROPFILES) {
+            dropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        }
         return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+    // Files dropped on the chooser (once its extension accepts drops): the
+    // first file's folder is entered and the names of the dropped files in
+    // it are typed, quoted when there are several, for OK to take.
+    void dropFiles(HDROP drop) {
+        std::vector<fs::path> paths;
+        const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char path[MAX_PATH] = "";
+            if (::DragQueryFile(drop, i, path, sizeof path)) paths.emplace_back(path);
+        }
+        ::DragFinish(drop);
+        if (paths.empty()) return;
+        const fs::path folder = paths.front().parent_path();
+        std::vector<std::string> names;
+        for (const fs::path& path : paths)
+            if (path.parent_path() == folder) names.push_back(path.filename().string());
+        if (names.size() > 1 && !(m_owner.m_dwFlags & OFN_ALLOWMULTISELECT)) names.resize(1);
+        std::string typed = names.size() == 1 ? names.front() : std::string();
+        for (size_t i = 0; names.size() > 1 && i < names.size(); ++i) typed += (i ? " \"" : "\"") + names[i] + "\"";
+        enterFolder(folder.string());
+        SetDlgItemText(AFX_IDC_FILE_NAME, typed.c_str());
     }
 
     void OnOK() override {

@@ -16,8 +16,9 @@
 // Entry flags: the module prepares the entry's files itself.
 #define HOSASENDENTRY_BYMODULE 0x2
 
-// The number of file groups with a target extension (images, -, documents,
-// tables, spectra).
+// The number of file groups, by the document type their files open as (0
+// images, 1 texts, 2 tables, 3 diagrams, 4 spectra); texts have no target
+// extension.
 #define HOSASEND_GROUPS 5
 
 // One candidate window of the send dialog.
@@ -49,8 +50,8 @@ struct tagHOSASENDREQ {
     UINT* pFileCount;             // preparing: the number of paths in pFileNames
     BOOL bDocuments;              // attached documents too
     DWORD nSaveFormat;            // the image save format (an image file type)
-    WORD nOption101;              // image save option 101 (compression)
-    DWORD nOption102;             // image save option 102 (quality)
+    WORD nOption101;              // image save option 101 (the JPEG quality)
+    DWORD nOption102;             // image save option 102 (the JPEG compression mode)
     BOOL bTo8Bits;                // colour images converted to 8 bits
 };
 

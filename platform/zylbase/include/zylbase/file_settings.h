@@ -31,3 +31,12 @@ DWORD tifGetJ2kProgressControl(void);
 int tifGetJ2kPasses(void);
 
 }  // extern "C"
+
+namespace zylbase {
+// The keys of the settings that option objects 101 and 102 stand for.
+inline constexpr char kJpegQualityKey[] = "JpegQuality";
+inline constexpr char kJpegModeKey[] = "JpegMode";
+// Sets a key's value for this process (an option object was set): it goes
+// before the profile's, a pushed set's value before it.
+void setFileSetting(LPCSTR key, int value);
+}  // namespace zylbase

@@ -54,7 +54,8 @@ struct tagSYSFILETYPE {
 // registered (for good for the base library's own image types).
 struct tagSYSFILETYPEINFO {
     WORD wType;
-    WORD wKind;             // its group: 0 images, 4 spectra, 12 image databases, 13 reports
+    WORD wKind;             // its group, the document type its files open as: 0 images, 2 tables,
+                            // 3 diagrams, 4 spectra, 12 image databases, 13 reports
     DWORD dwFlags;
     LPCSTR pszName;         // "TIFF" for an image type, the description for a registered one
     LPCSTR pszExtension;    // the first of its extensions (".tif"); "" for a group
@@ -71,6 +72,9 @@ extern "C" {
 //   saved by the image file library only: 90 TGA, 91 WPG, 92 RAS, 93 PICT
 //      (.pct), 94 PCX, 95 PSD, 96 WMF, 97 EPS, 98 CMP, 99 JP2, 100 J2K,
 //      101 EMF, 102 CMW, 103 XWD, 104 SGI.
+// and the base library's own document types, which name only their group:
+//   10 tables (.zfs), 12 Excel worksheets (.xls), 11 Lotus worksheets
+//      (.wk3): group 2; 13 diagrams (.zfd): group 3.
 // A registered type's id or extension comes first in every look-up.
 
 // What the table holds of a type, when it matches `flags` (a mask as

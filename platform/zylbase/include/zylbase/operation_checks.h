@@ -14,6 +14,14 @@ BOOL appGetAcquisitionStatus(void);
 // cycle through colours, 1). With `set` FALSE returns the object's value;
 // with `set` TRUE stores `value` and returns the previous one. Object 409
 // lets filters run on palette images.
+//
+// Save options: 100 the TIFF compression code (tifGetCompression), 101 the
+// JPEG quality, 0 to 100 (16 bits, jpgGetQuality; more is taken as 100), 102 the JPEG
+// compression mode (bit 0: saves take the quality and colour mode,
+// jpgGetCompressionMode). These read what a save takes now, and setting
+// them changes the next saves of this process (not the user's profile).
+// 107 the format tables are saved in: 1 ".xls", 2 ".wk3", 3 and 4 ".txt",
+// other values (0 until set) the workbench's own ".zfs".
 LONG optObjectGetSet(int object, BOOL set, LONG value);
 
 // Before an operation from `source` into `destination`: TRUE when the
