@@ -1,0 +1,103 @@
+#include "drawkit/command.h"
+
+#include "drawkit/model.h"
+
+IMPLEMENT_DYNAMIC(CODCommand, CObject)
+IMPLEMENT_DYNAMIC(CODInsertCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODDeleteCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODRotateCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODGroupCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODUngroupCommand, CODCommand)
+
+namespace {
+
+// Components of the set that no tree holds belong to the command.
+void deleteUnowned(CODComponentSet& set) {
+    for (int i = 0; i < set.GetSize(); ++i)
+        if (!set.GetAt(i)->GetParent()) delete set.GetAt(i);
+    set.RemoveAll();
+}
+
+}  // namespace
+
+// ---- insert ----
+
+CODInsertCommand::~CODInsertCommand() { deleteUnowned(m_components); }
+
+BOOL CODInsertCommand::Execute() {
+    if (m_components.GetSize() == 0) return FALSE;
+    for (int i = 0; i < m_components.GetSize(); ++i)
+        if (m_components.GetAt(i)->GetParent()) return FALSE;
+    for (int i = 0; i < m_components.GetSize(); ++i) m_model->InsertComponent(m_components.GetAt(i));
+    return TRUE;
+}
+
+BOOL CODInsertCommand::Unexecute() {
+    for (int i = m_components.GetSize() - 1; i >= 0; --i) m_model->RemoveComponent(m_components.GetAt(i));
+    return TRUE;
+}
+
+// ---- delete ----
+
+CODDeleteCommand::~CODDeleteCommand() { deleteUnowned(m_components); }
+
+BOOL CODDeleteCommand::Execute() {
+    // In list order, so that putting them back in the same order restores
+    // every index.
+    CODComponentSet ordered;
+    for (int i = 0; i < m_model->GetComponentCount(); ++i)
+        if (m_components.Find(m_model->GetComponent(i)) >= 0) ordered.Add(m_model->GetComponent(i));
+    if (ordered.GetSize() == 0 || ordered.GetSize() != m_components.GetSize()) return FALSE;
+    m_components = ordered;
+    m_indexes.clear();
+    for (int i = 0; i < m_components.GetSize(); ++i) m_indexes.push_back(m_model->IndexOfChild(m_components.GetAt(i)));
+    for (int i = m_components.GetSize() - 1; i >= 0; --i) m_model->RemoveComponent(m_components.GetAt(i));
+    return TRUE;
+}
+
+BOOL CODDeleteCommand::Unexecute() {
+    for (int i = 0; i < m_components.GetSize(); ++i) m_model->InsertComponent(m_components.GetAt(i), m_indexes[size_t(i)]);
+    return TRUE;
+}
+
+// ---- rotate ----
+
+BOOL CODRotateCommand::Execute() {
+    if (m_components.GetSize() == 0 || m_angle % 3600 == 0) return FALSE;
+    for (int i = 0; i < m_components.GetSize(); ++i) m_components.GetAt(i)->Rotate(m_angle, m_centreX, m_centreY);
+    return TRUE;
+}
+
+BOOL CODRotateCommand::Unexecute() {
+    for (int i = 0; i < m_components.GetSize(); ++i) m_components.GetAt(i)->Rotate(-m_angle, m_centreX, m_centreY);
+    return TRUE;
+}
+
+// ---- group ----
+
+BOOL CODGroupCommand::Execute() {
+    m_group = m_model->GroupComponents(m_components);
+    return m_group != nullptr;
+}
+
+BOOL CODGroupCommand::Unexecute() {
+    if (!m_model->UngroupComponents(m_group)) return FALSE;
+    m_group = nullptr;
+    return TRUE;
+}
+
+// ---- ungroup ----
+
+CODUngroupCommand::~CODUngroupCommand() = default;
+
+BOOL CODUngroupCommand::Execute() {
+    m_components.RemoveAll();
+    if (!m_model->UngroupComponents(m_group, &m_components)) return FALSE;
+    m_group = nullptr;
+    return TRUE;
+}
+
+BOOL CODUngroupCommand::Unexecute() {
+    m_group = m_model->GroupComponents(m_components);
+    return m_group != nullptr;
+}
