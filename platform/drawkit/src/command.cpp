@@ -11,10 +11,9 @@ IMPLEMENT_DYNAMIC(CODUngroupCommand, CODCommand)
 
 namespace {
 
-// Components of the set that no tree holds belong to the command.
-void deleteUnowned(CODComponentSet& set) {
-    for (int i = 0; i < set.GetSize(); ++i)
-        if (!set.GetAt(i)->GetParent()) delete set.GetAt(i);
+// Components that the command holds out of the model are its own.
+void deleteAll(CODComponentSet& set) {
+    for (int i = 0; i < set.GetSize(); ++i) delete set.GetAt(i);
     set.RemoveAll();
 }
 
@@ -22,24 +21,30 @@ void deleteUnowned(CODComponentSet& set) {
 
 // ---- insert ----
 
-CODInsertCommand::~CODInsertCommand() { deleteUnowned(m_components); }
+CODInsertCommand::~CODInsertCommand() {
+    if (!m_done) deleteAll(m_components);
+}
 
 BOOL CODInsertCommand::Execute() {
     if (m_components.GetSize() == 0) return FALSE;
     for (int i = 0; i < m_components.GetSize(); ++i)
         if (m_components.GetAt(i)->GetParent()) return FALSE;
     for (int i = 0; i < m_components.GetSize(); ++i) m_model->InsertComponent(m_components.GetAt(i));
+    m_done = true;
     return TRUE;
 }
 
 BOOL CODInsertCommand::Unexecute() {
     for (int i = m_components.GetSize() - 1; i >= 0; --i) m_model->RemoveComponent(m_components.GetAt(i));
+    m_done = false;
     return TRUE;
 }
 
 // ---- delete ----
 
-CODDeleteCommand::~CODDeleteCommand() { deleteUnowned(m_components); }
+CODDeleteCommand::~CODDeleteCommand() {
+    if (m_done) deleteAll(m_components);
+}
 
 BOOL CODDeleteCommand::Execute() {
     // In list order, so that putting them back in the same order restores
@@ -52,11 +57,13 @@ BOOL CODDeleteCommand::Execute() {
     m_indexes.clear();
     for (int i = 0; i < m_components.GetSize(); ++i) m_indexes.push_back(m_model->IndexOfChild(m_components.GetAt(i)));
     for (int i = m_components.GetSize() - 1; i >= 0; --i) m_model->RemoveComponent(m_components.GetAt(i));
+    m_done = true;
     return TRUE;
 }
 
 BOOL CODDeleteCommand::Unexecute() {
     for (int i = 0; i < m_components.GetSize(); ++i) m_model->InsertComponent(m_components.GetAt(i), m_indexes[size_t(i)]);
+    m_done = false;
     return TRUE;
 }
 
@@ -65,39 +72,51 @@ BOOL CODDeleteCommand::Unexecute() {
 BOOL CODRotateCommand::Execute() {
     if (m_components.GetSize() == 0 || m_angle % 3600 == 0) return FALSE;
     for (int i = 0; i < m_components.GetSize(); ++i) m_components.GetAt(i)->Rotate(m_angle, m_centreX, m_centreY);
+    m_done = true;
     return TRUE;
 }
 
 BOOL CODRotateCommand::Unexecute() {
     for (int i = 0; i < m_components.GetSize(); ++i) m_components.GetAt(i)->Rotate(-m_angle, m_centreX, m_centreY);
+    m_done = false;
     return TRUE;
 }
 
 // ---- group ----
 
+CODGroupCommand::~CODGroupCommand() {
+    if (!m_done) delete m_group;
+}
+
 BOOL CODGroupCommand::Execute() {
-    m_group = m_model->GroupComponents(m_components);
-    return m_group != nullptr;
+    CODComponent* group = m_model->GroupComponents(m_components, m_group);
+    if (!group) return FALSE;
+    m_group = group;
+    m_done = true;
+    return TRUE;
 }
 
 BOOL CODGroupCommand::Unexecute() {
     if (!m_model->UngroupComponents(m_group)) return FALSE;
-    m_group = nullptr;
+    m_done = false;
     return TRUE;
 }
 
 // ---- ungroup ----
 
-CODUngroupCommand::~CODUngroupCommand() = default;
+CODUngroupCommand::~CODUngroupCommand() {
+    if (m_done) delete m_group;
+}
 
 BOOL CODUngroupCommand::Execute() {
     m_components.RemoveAll();
     if (!m_model->UngroupComponents(m_group, &m_components)) return FALSE;
-    m_group = nullptr;
+    m_done = true;
     return TRUE;
 }
 
 BOOL CODUngroupCommand::Unexecute() {
-    m_group = m_model->GroupComponents(m_components);
-    return m_group != nullptr;
+    if (!m_model->GroupComponents(m_components, m_group)) return FALSE;
+    m_done = false;
+    return TRUE;
 }

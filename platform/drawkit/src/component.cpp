@@ -8,8 +8,8 @@
 #include <afx/archive.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_SERIAL(CODComponent, CObject, 1)
 
@@ -52,7 +52,8 @@ CODFontProperties CODComponent::GetFontProperties() const {
 }
 
 CRect CODComponent::GetBounds() const {
-    LONG left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    constexpr LONG kMax = std::numeric_limits<LONG>::max(), kMin = std::numeric_limits<LONG>::min();
+    LONG left = kMax, top = kMax, right = kMin, bottom = kMin;
     auto take = [&](const RECT& r) {
         left = std::min(left, r.left);
         top = std::min(top, r.top);

@@ -156,13 +156,14 @@ CODComponent* CODModel::FindById(DWORD id) const {
 
 // ---- grouping ----
 
-CODComponent* CODModel::GroupComponents(const CODComponentSet& components) {
+CODComponent* CODModel::GroupComponents(const CODComponentSet& components, CODComponent* group) {
     std::vector<CODComponent*> members;
     for (int i = 0; i < GetChildCount(); ++i)
         if (components.Find(GetChild(i)) >= 0) members.push_back(GetChild(i));
-    if (members.empty()) return nullptr;
+    if (members.empty() || (group && (group->GetParent() || group->GetChildCount() > 0 || group == this)))
+        return nullptr;
     const int at = IndexOfChild(members.front());
-    auto* group = new CODComponent;
+    if (!group) group = new CODComponent;
     for (CODComponent* member : members) {
         RemoveChild(member);  // ids stay in the table: the members stay in the model
         group->AppendChild(member);
@@ -184,7 +185,6 @@ BOOL CODModel::UngroupComponents(CODComponent* group, CODComponentSet* members) 
         AssignIds(member);
         if (members) members->Add(member);
     }
-    delete group;
     SetModified(TRUE);
     return TRUE;
 }

@@ -19,9 +19,12 @@ public:
     // TRUE when the change was made.
     virtual BOOL Execute() = 0;
     virtual BOOL Unexecute() = 0;
+    // TRUE after Execute, FALSE after Unexecute.
+    BOOL IsDone() const { return m_done; }
 
 protected:
     CODModel* m_model;
+    bool m_done = false;
     CString m_description;
     CODComponentSet m_components;
 };
@@ -63,11 +66,13 @@ private:
     float m_centreX, m_centreY;
 };
 
-// Groups top-level components through the model's group operation.
+// Groups top-level components through the model's group operation; the
+// same group comes back on every redo and is the command's while undone.
 class CODGroupCommand : public CODCommand {
     DECLARE_DYNAMIC(CODGroupCommand)
 public:
     explicit CODGroupCommand(CODModel* model) : CODCommand(model, "Group") {}
+    ~CODGroupCommand() override;
     CODComponent* GetGroup() const { return m_group; }
     BOOL Execute() override;
     BOOL Unexecute() override;
@@ -76,7 +81,8 @@ private:
     CODComponent* m_group = nullptr;
 };
 
-// Dissolves one group; undoing makes the group again from its members.
+// Dissolves one group; undoing puts the members back into the same group,
+// which is the command's while done.
 class CODUngroupCommand : public CODCommand {
     DECLARE_DYNAMIC(CODUngroupCommand)
 public:
@@ -87,5 +93,4 @@ public:
 
 private:
     CODComponent* m_group;
-    bool m_dissolved = false;
 };

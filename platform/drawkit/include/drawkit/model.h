@@ -95,11 +95,12 @@ public:
 
     // ---- grouping ----
     // Puts the top-level components of the set, in their page order, into a
-    // new group that takes the place of the first; null when the set holds
-    // none of them.
-    virtual CODComponent* GroupComponents(const CODComponentSet& components);
-    // Puts the group's children, in order, where the group was and deletes
-    // it; `members` receives them.
+    // group that takes the place of the first: `group` when one is given
+    // (an empty component of no tree, which the model then takes), else a
+    // new plain component. Null when the set holds none of them.
+    virtual CODComponent* GroupComponents(const CODComponentSet& components, CODComponent* group = nullptr);
+    // Puts the group's children, in order, where the group was; `members`
+    // receives them. The empty group is given back to the caller.
     virtual BOOL UngroupComponents(CODComponent* group, CODComponentSet* members = nullptr);
 
     // ---- commands ----
