@@ -95,13 +95,9 @@ void CODComponent::Scale(float sx, float sy, float anchorX, float anchorY) {
 }
 
 BOOL CODComponent::IsTransformValid() const {
-    if (!m_transform.IsFinite()) return FALSE;
-    // The position: the page points of the shape must come out finite.
-    for (const POINT& p : GetOutline()) {
-        float x = float(p.x), y = float(p.y);
-        if (!std::isfinite(x) || !std::isfinite(y)) return FALSE;
-    }
-    return TRUE;
+    // The shape's own points are whole numbers: its place on the page is
+    // finite exactly when the transformation is.
+    return m_transform.IsFinite();
 }
 
 CODComponent* CODComponent::GetChild(int index) const {

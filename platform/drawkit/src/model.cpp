@@ -191,8 +191,13 @@ BOOL CODModel::UngroupComponents(CODComponent* group, CODComponentSet* members) 
 
 // ---- commands ----
 
+BOOL CODModel::isLocked() const {
+    const CODEditProperties* edit = GetEditProperties();
+    return edit && edit->IsReadOnly();
+}
+
 BOOL CODModel::ExecuteCommand(CODCommand* command) {
-    if (!command || !command->Execute()) return FALSE;
+    if (!command || isLocked() || !command->Execute()) return FALSE;
     m_undo.emplace_back(command);
     m_redo.clear();
     SetModified(TRUE);
@@ -201,7 +206,7 @@ BOOL CODModel::ExecuteCommand(CODCommand* command) {
 }
 
 BOOL CODModel::Undo() {
-    if (m_undo.empty() || !m_undo.back()->Unexecute()) return FALSE;
+    if (m_undo.empty() || isLocked() || !m_undo.back()->Unexecute()) return FALSE;
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
     SetModified(TRUE);
@@ -210,7 +215,7 @@ BOOL CODModel::Undo() {
 }
 
 BOOL CODModel::Redo() {
-    if (m_redo.empty() || !m_redo.back()->Execute()) return FALSE;
+    if (m_redo.empty() || isLocked() || !m_redo.back()->Execute()) return FALSE;
     m_undo.push_back(std::move(m_redo.back()));
     m_redo.pop_back();
     SetModified(TRUE);

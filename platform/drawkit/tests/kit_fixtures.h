@@ -20,11 +20,13 @@ inline void PrintTo(const CPoint& p, std::ostream* os) { PrintTo(static_cast<con
 
 namespace kittest {
 
-inline std::vector<BYTE> store(CODModel& model) {
+// What `write` puts into an archive, as bytes.
+template <class F>
+std::vector<BYTE> written(F write) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        model.Serialize(ar);
+        write(ar);
         ar.Close();
     }
     const auto size = size_t(file.GetLength());
@@ -32,6 +34,10 @@ inline std::vector<BYTE> store(CODModel& model) {
     std::vector<BYTE> bytes(data, data + size);
     std::free(data);
     return bytes;
+}
+
+inline std::vector<BYTE> store(CODModel& model) {
+    return written([&](CArchive& ar) { model.Serialize(ar); });
 }
 
 // Throws what the loader throws.

@@ -244,6 +244,15 @@ TEST(KitModel, UndoAndRedo) {
     ASSERT_TRUE(model.ExecuteCommand(turn));
     EXPECT_FALSE(model.CanRedo());
     EXPECT_EQ(model.GetComponent(0)->GetRotation(), 900);
+    // A locked page keeps its history as it is.
+    model.GetEditProperties()->SetReadOnly(TRUE);
+    EXPECT_FALSE(model.Undo());
+    auto* refusedTurn = new CODRotateCommand(&model, 900, 5, 5);
+    refusedTurn->GetComponents().Add(model.GetComponent(0));
+    EXPECT_FALSE(model.ExecuteCommand(refusedTurn));
+    delete refusedTurn;
+    EXPECT_EQ(model.GetComponent(0)->GetRotation(), 900);
+    model.GetEditProperties()->SetReadOnly(FALSE);
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(model.GetComponent(0)->GetRotation(), 0);
     model.RemoveView(&view);

@@ -95,21 +95,6 @@ void pageTail(CArchive& ar) {
     ar << DWORD(0);
 }
 
-template <class F>
-std::vector<BYTE> forged(F write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const auto size = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + size);
-    std::free(data);
-    return bytes;
-}
-
 struct ForgedCase {
     const char* name;
     std::function<void(CArchive&)> write;
@@ -200,7 +185,7 @@ TEST(KitStoredForm, ForgedFilesAreRefused) {
     for (const ForgedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool control = &c == &cases[0];
-        EXPECT_EQ(refused(forged(c.write)), !control);
+        EXPECT_EQ(refused(kittest::written(c.write)), !control);
     }
     std::mt19937 random(26);
     for (int round = 0; round < 50; ++round) {

@@ -105,7 +105,9 @@ public:
 
     // ---- commands ----
     // Runs the command; when it ran, the history keeps it (and forgets what
-    // was undone) and TRUE is returned; otherwise the caller keeps it.
+    // was undone) and TRUE is returned; otherwise the caller keeps it. A
+    // page locked by its read-only switch (record 40) runs, undoes and
+    // redoes nothing.
     BOOL ExecuteCommand(CODCommand* command);
     BOOL Undo();
     BOOL Redo();
@@ -122,6 +124,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    BOOL isLocked() const;
     void bindLinks(CODComponent* component);
     std::unique_ptr<CODComponent> m_background;
     CODPageSettings m_page;

@@ -111,7 +111,7 @@ private:
 };
 
 // Record 40: what may be done to a component or a page. Nine switches;
-// a read-only page refuses every change.
+// the model runs no command on a read-only page.
 class CODEditProperties : public CODProperty {
     DECLARE_SERIAL(CODEditProperties)
 public:

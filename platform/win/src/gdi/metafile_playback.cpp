@@ -4,6 +4,8 @@
 // rectangle asked for. Every length is checked against the record.
 #include "win/metafile.h"
 
+#include "emf_records.h"
+
 #include <QString>
 
 #include <cmath>
@@ -11,24 +13,8 @@
 #include <map>
 #include <vector>
 
+namespace gdi::meta {
 namespace {
-
-enum : uint32_t {
-    kEmrHeader = 1,
-    kEmrEof = 14,
-    kEmrSetPolyFillMode = 19,
-    kEmrSetTextColor = 24,
-    kEmrSelectObject = 37,
-    kEmrCreatePen = 38,
-    kEmrCreateBrushIndirect = 39,
-    kEmrDeleteObject = 40,
-    kEmrExtCreateFontIndirectW = 82,
-    kEmrExtTextOutW = 84,
-    kEmrPolygon16 = 86,
-    kEmrPolyline16 = 87,
-    kEmrPolyPolygon16 = 91,
-};
-constexpr uint32_t kStock = 0x80000000;
 
 class Record {
 public:
@@ -185,6 +171,7 @@ bool Player::play(uint32_t type, const Record& r) {
 }
 
 }  // namespace
+}  // namespace gdi::meta
 
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     if (!dc || !rect) return FALSE;
@@ -192,6 +179,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
     if (size < 88) return FALSE;
     std::vector<uint8_t> bytes(size);
     GetEnhMetaFileBits(metafile, size, bytes.data());
+    using namespace gdi::meta;
     const Record header(bytes.data(), bytes.size());
     // The header's bounds: the drawing's extent in the metafile's units.
     const RECT from{header.i32(8), header.i32(12), header.i32(16) + 1, header.i32(20) + 1};
