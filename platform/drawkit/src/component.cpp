@@ -15,7 +15,7 @@ IMPLEMENT_SERIAL(CODComponent, CObject, 1)
 
 namespace {
 // The switches in the stored form.
-enum : DWORD { kVisible = 1, kTracking = 2, kOutlineOnly = 4, kKnownSwitches = 7 };
+constexpr DWORD kVisible = 1, kTracking = 2, kOutlineOnly = 4, kKnownSwitches = 7;
 }  // namespace
 
 CODComponent::CODComponent() = default;

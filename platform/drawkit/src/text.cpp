@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL(CODLabelComponent, CODTextComponent, 1)
 
 namespace {
 
-enum : DWORD { kKnownFormat = 7, kAutoSizeBit = 1u << 31 };
+constexpr DWORD kKnownFormat = 7, kAutoSizeBit = 1u << 31;
 
 UINT drawTextFormat(DWORD format) {
     UINT flags = DT_NOPREFIX;
