@@ -36,6 +36,12 @@ CODComponent::~CODComponent() {
 
 CString CODComponent::GetType() const { return "Group"; }
 
+void CODComponent::AddLink(CODLinkComponent* link) {
+    if (link && m_links.Find(link) < 0) m_links.Add(link);
+}
+
+void CODComponent::RemoveLink(CODLinkComponent* link) { m_links.Remove(link); }
+
 CODLineProperties CODComponent::GetLineProperties() const {
     const auto* record = dynamic_cast<const CODLineProperties*>(GetProperty(OD_PROP_LINE));
     return record ? *record : CODLineProperties();

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class CODLinkComponent;
 class CODModel;
 
 class CODComponent : public CObject {
@@ -89,8 +90,9 @@ public:
 
     // ---- links that end here ----
     const CODComponentSet& GetLinks() const { return m_links; }
-    void AddLink(CODComponent* link) { if (m_links.Find(link) < 0) m_links.Add(link); }
-    void RemoveLink(CODComponent* link) { m_links.Remove(link); }
+    // Kept by the links themselves (CODLinkComponent::Connect).
+    void AddLink(CODLinkComponent* link);
+    void RemoveLink(CODLinkComponent* link);
 
     // ---- drawing ----
     // Draws the component and its children when it is visible.
