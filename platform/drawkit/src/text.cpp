@@ -75,8 +75,14 @@ void CODTextComponent::OnDraw(HDC dc) const {
         RECT box = GetBounds();
         DrawText(dc, m_text.GetString(), -1, &box, drawTextFormat(m_format));
     } else {
-        // A turned text starts at the turned top left corner of its rectangle.
-        const POINT at = PageCorners()[0];
+        // A turned text starts at the turned top left corner of its
+        // rectangle and stays inside it (clip regions are in device units).
+        std::vector<POINT> corners = PageCorners();
+        const POINT at = corners[0];
+        LPtoDP(dc, corners.data(), int(corners.size()));
+        HRGN inside = CreatePolygonRgn(corners.data(), int(corners.size()), ALTERNATE);
+        ExtSelectClipRgn(dc, inside, RGN_AND);
+        DeleteObject(inside);
         SetTextAlign(dc, TA_LEFT | TA_TOP);
         TextOut(dc, at.x, at.y, m_text.GetString(), int(m_text.GetLength()));
     }

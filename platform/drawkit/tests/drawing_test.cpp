@@ -174,6 +174,28 @@ TEST(KitDrawing, TheModelDrawsItsPageBackgroundAndComponents) {
     EXPECT_EQ(hidden.at(70, 40), kGrey);
 }
 
+TEST(KitDrawing, ATurnedAndMirroredPageDrawsEveryVisibleComponentInItsBounds) {
+    auto page = kittest::fullPage();
+    page->DeleteBackgroundComponent();
+    Canvas canvas(400, 400);
+    SetViewportOrgEx(canvas.dc, 150, 150, nullptr);  // the turned shapes reach left of and above 0
+    for (int i = 0; i < page->GetComponentCount(); ++i) {
+        CODComponent* c = page->GetComponent(i);
+        SCOPED_TRACE(c->GetName().GetString());
+        Canvas alone(400, 400);
+        SetViewportOrgEx(alone.dc, 150, 150, nullptr);
+        c->Draw(alone.dc);
+        CRect area = c->GetBounds();
+        area.OffsetRect(150, 150);
+        area.InflateRect(2, 2);
+        const int ink = alone.inked(area);
+        EXPECT_EQ(alone.inked({0, 0, 400, 400}), ink);
+        EXPECT_EQ(ink > 0, c->IsVisible() != FALSE);
+    }
+    page->DrawPage(canvas.dc);
+    canvas.save("page-turned");
+}
+
 TEST(KitDrawing, OutlineOnlyLeavesTheAreaEmpty) {
     CODRectComponent rect(CRect(10, 10, 60, 60));
     paint(rect, kRed, kBlue);
