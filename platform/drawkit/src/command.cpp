@@ -1,10 +1,15 @@
 #include "drawkit/command.h"
 
 #include "drawkit/model.h"
+#include "drawkit/text.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CODCommand, CObject)
 IMPLEMENT_DYNAMIC(CODInsertCommand, CODCommand)
 IMPLEMENT_DYNAMIC(CODDeleteCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODOrderCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CODTextCommand, CODCommand)
 IMPLEMENT_DYNAMIC(CODRotateCommand, CODCommand)
 IMPLEMENT_DYNAMIC(CODGroupCommand, CODCommand)
 IMPLEMENT_DYNAMIC(CODUngroupCommand, CODCommand)
@@ -63,6 +68,81 @@ BOOL CODDeleteCommand::Execute() {
 
 BOOL CODDeleteCommand::Unexecute() {
     for (int i = 0; i < m_components.GetSize(); ++i) m_model->InsertComponent(m_components.GetAt(i), m_indexes[size_t(i)]);
+    m_done = false;
+    return TRUE;
+}
+
+// ---- stacking order ----
+
+BOOL CODOrderCommand::Execute() {
+    std::vector<CODComponent*> list, chosen, others;
+    for (int i = 0; i < m_model->GetComponentCount(); ++i) {
+        CODComponent* c = m_model->GetComponent(i);
+        list.push_back(c);
+        (m_components.Find(c) >= 0 ? chosen : others).push_back(c);
+    }
+    if (chosen.empty()) return FALSE;
+    std::vector<CODComponent*> order;
+    switch (m_mode) {
+        case ToFront:  // the end of the list is drawn last, on top
+            order = others;
+            order.insert(order.end(), chosen.begin(), chosen.end());
+            break;
+        case ToBack:
+            order = chosen;
+            order.insert(order.end(), others.begin(), others.end());
+            break;
+        case Forward:
+            order = list;
+            for (size_t i = order.size() - 1; i-- > 0;)
+                if (m_components.Find(order[i]) >= 0 && m_components.Find(order[i + 1]) < 0) std::swap(order[i], order[i + 1]);
+            break;
+        case Backward:
+            order = list;
+            for (size_t i = 1; i < order.size(); ++i)
+                if (m_components.Find(order[i]) >= 0 && m_components.Find(order[i - 1]) < 0) std::swap(order[i], order[i - 1]);
+            break;
+    }
+    if (order == list) return FALSE;
+    m_before = list;
+    for (size_t i = 0; i < order.size(); ++i) m_model->MoveComponentTo(order[i], int(i));
+    m_done = true;
+    return TRUE;
+}
+
+BOOL CODOrderCommand::Unexecute() {
+    for (size_t i = 0; i < m_before.size(); ++i) m_model->MoveComponentTo(m_before[i], int(i));
+    m_done = false;
+    return TRUE;
+}
+
+// ---- text ----
+
+BOOL CODTextCommand::Execute() {
+    std::vector<CODTextComponent*> texts;
+    for (int i = 0; i < m_components.GetSize(); ++i)
+        if (auto* text = DYNAMIC_DOWNCAST(CODTextComponent, m_components.GetAt(i))) texts.push_back(text);
+    if (texts.empty() || texts.size() != size_t(m_components.GetSize())) return FALSE;
+    m_oldTexts.clear();
+    m_oldRects.clear();
+    for (CODTextComponent* text : texts) {
+        m_oldTexts.push_back(text->GetText());
+        m_oldRects.push_back(text->GetRect());
+        text->SetText(m_text);
+    }
+    m_done = true;
+    return TRUE;
+}
+
+BOOL CODTextCommand::Unexecute() {
+    for (int i = 0; i < m_components.GetSize(); ++i) {
+        auto* text = static_cast<CODTextComponent*>(m_components.GetAt(i));
+        const BOOL autoSize = text->IsAutoSize();
+        text->SetAutoSize(FALSE);  // the old rectangle as it was, not refitted
+        text->SetText(m_oldTexts[size_t(i)]);
+        text->SetRect(m_oldRects[size_t(i)]);
+        text->SetAutoSize(autoSize);
+    }
     m_done = false;
     return TRUE;
 }

@@ -206,6 +206,28 @@ TEST(KitModel, UndoAndRedo) {
          }, "b  f"},
         {"ungroup", [](CODModel& m) { return static_cast<CODCommand*>(new CODUngroupCommand(&m, m.GetComponent(1))); },
          "b c e f"},
+        {"to the back", [](CODModel& m) {
+             auto* c = new CODOrderCommand(&m, CODOrderCommand::ToBack);
+             c->GetComponents().Add(m.GetComponent(3));
+             return static_cast<CODCommand*>(c);
+         }, "f b c e"},
+        {"one forward", [](CODModel& m) {
+             auto* c = new CODOrderCommand(&m, CODOrderCommand::Forward);
+             c->GetComponents().Add(m.GetComponent(1));
+             c->GetComponents().Add(m.GetComponent(3));
+             return static_cast<CODCommand*>(c);
+         }, "f c b e"},
+        {"to the front", [](CODModel& m) {
+             auto* c = new CODOrderCommand(&m, CODOrderCommand::ToFront);
+             c->GetComponents().Add(m.GetComponent(0));
+             c->GetComponents().Add(m.GetComponent(2));
+             return static_cast<CODCommand*>(c);
+         }, "c e f b"},
+        {"one backward", [](CODModel& m) {
+             auto* c = new CODOrderCommand(&m, CODOrderCommand::Backward);
+             c->GetComponents().Add(m.GetComponent(3));
+             return static_cast<CODCommand*>(c);
+         }, "c e b f"},
     };
     std::vector<std::string> before;
     for (const Step& s : steps) {
@@ -256,6 +278,35 @@ TEST(KitModel, UndoAndRedo) {
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(model.GetComponent(0)->GetRotation(), 0);
     model.RemoveView(&view);
+}
+
+TEST(KitModel, TextCommandsGiveBackTextsAndRectangles) {
+    CODModel model;
+    auto* fixed = new CODTextComponent(CRect(0, 0, 500, 100), "Image 1");
+    auto* sized = new CODTextComponent(CRect(0, 200, 10, 210), "Zoom 1");
+    sized->SetFormat(CODTextComponent::SingleLine);
+    sized->SetAutoSize(TRUE);
+    model.InsertComponent(fixed);
+    model.InsertComponent(sized);
+    const CRect sizedBefore = sized->GetRect();
+    auto* command = new CODTextCommand(&model, "A much longer text");
+    command->GetComponents().Add(fixed);
+    command->GetComponents().Add(sized);
+    ASSERT_TRUE(model.ExecuteCommand(command));
+    EXPECT_STREQ(fixed->GetText().GetString(), "A much longer text");
+    EXPECT_EQ(fixed->GetRect(), CRect(0, 0, 500, 100));
+    EXPECT_GT(sized->GetRect().Width(), sizedBefore.Width());
+    ASSERT_TRUE(model.Undo());
+    EXPECT_STREQ(fixed->GetText().GetString(), "Image 1");
+    EXPECT_STREQ(sized->GetText().GetString(), "Zoom 1");
+    EXPECT_EQ(sized->GetRect(), sizedBefore);
+    // Only texts take a text.
+    auto* wrong = new CODTextCommand(&model, "x");
+    wrong->GetComponents().Add(fixed);
+    wrong->GetComponents().Add(new CODRectComponent);
+    EXPECT_FALSE(model.ExecuteCommand(wrong));
+    delete wrong->GetComponents().GetAt(1);
+    delete wrong;
 }
 
 TEST(KitModel, UpdateHintsReachTheViews) {

@@ -4,8 +4,11 @@
 // that did not run stays with its creator, who deletes it.
 #include "drawkit/component_set.h"
 
+#include <afx/geometry.h>
 #include <afx/object.h>
 #include <afx/string.h>
+
+#include <vector>
 
 class CODModel;
 class CODComponent;
@@ -50,6 +53,36 @@ public:
 
 private:
     std::vector<int> m_indexes;  // where each one stood, in list order
+};
+
+// Moves top-level components in the stacking order: to the front or the
+// back, or one place forward or backward; undoing puts every one back.
+class CODOrderCommand : public CODCommand {
+    DECLARE_DYNAMIC(CODOrderCommand)
+public:
+    enum Mode { Forward = 0, ToFront = 1, Backward = 2, ToBack = 3 };
+    CODOrderCommand(CODModel* model, Mode mode) : CODCommand(model, "Order"), m_mode(mode) {}
+    BOOL Execute() override;
+    BOOL Unexecute() override;
+
+private:
+    Mode m_mode;
+    std::vector<CODComponent*> m_before;  // the whole list as it was
+};
+
+// Gives text components new texts; undoing gives back the old texts and
+// rectangles (a text that sizes itself changes its rectangle too).
+class CODTextCommand : public CODCommand {
+    DECLARE_DYNAMIC(CODTextCommand)
+public:
+    CODTextCommand(CODModel* model, const CString& text) : CODCommand(model, "Text"), m_text(text) {}
+    BOOL Execute() override;
+    BOOL Unexecute() override;
+
+private:
+    CString m_text;
+    std::vector<CString> m_oldTexts;
+    std::vector<CRect> m_oldRects;
 };
 
 // Rotates components about a centre.
