@@ -54,7 +54,7 @@ void CODMetafileComponent::Serialize(CArchive& ar) {
         std::vector<BYTE> bytes(size);
         if (size) GetEnhMetaFileBits(m_metafile, size, bytes.data());
         ar << DWORD(size);
-        ar.Write(bytes.data(), size);
+        if (size) ar.Write(bytes.data(), size);
         return;
     }
     DWORD size;

@@ -37,6 +37,11 @@ TEST(KitStoredForm, EveryClassStoresLoadsAndStoresTheSame) {
         ++n;
     }
     EXPECT_EQ(n, 12);
+    // A picture component without a picture.
+    CODModel model;
+    model.InsertComponent(new CODMetafileComponent);
+    const std::vector<BYTE> empty = store(model);
+    EXPECT_EQ(store(*load(empty)), empty);
 }
 
 TEST(KitStoredForm, AWholePageStoresLoadsAndStoresTheSame) {
