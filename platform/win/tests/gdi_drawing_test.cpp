@@ -109,6 +109,22 @@ TEST(GdiShapes, EllipseAndPolygonFillTheirInside) {
     SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
 }
 
+TEST(GdiLines, PolyBezierFollowsItsSegmentsAndRefusesBrokenCounts) {
+    Canvas canvas(40, 40);
+    // A straight segment, then an arch whose middle (t = 1/2) is at (30, 8.75).
+    const POINT points[] = {{0, 35}, {3, 35}, {7, 35}, {10, 35}, {18, 0}, {42, 0}, {50, 35}};
+    ASSERT_TRUE(PolyBezier(canvas.dc, points, 4));
+    EXPECT_EQ(GetPixel(canvas.dc, 5, 35), RGB(0, 0, 0));
+    canvas.clear(RGB(255, 255, 255));
+    ASSERT_TRUE(PolyBezier(canvas.dc, points + 3, 4));
+    EXPECT_TRUE(GetPixel(canvas.dc, 30, 8) == RGB(0, 0, 0) || GetPixel(canvas.dc, 30, 9) == RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(canvas.dc, 30, 20), RGB(255, 255, 255));  // the inside is not filled
+    EXPECT_EQ(GetPixel(canvas.dc, 5, 35), RGB(255, 255, 255));
+    EXPECT_FALSE(PolyBezier(canvas.dc, points, 5));
+    EXPECT_FALSE(PolyBezier(canvas.dc, points, 1));
+    EXPECT_FALSE(PolyBezier(canvas.dc, nullptr, 4));
+}
+
 TEST(GdiShapes, PolyFillModeDecidesOverlaps) {
     // A five-pointed star: its centre is inside for WINDING only.
     POINT star[] = {{20, 1}, {31, 38}, {1, 14}, {39, 14}, {9, 38}};

@@ -70,6 +70,70 @@ TEST(Metafiles, EnhancedMetafileRecordsShapesAndText) {
     EXPECT_FALSE(DeleteEnhMetaFile(metafile));
 }
 
+// Played back, a metafile draws its shapes and texts stretched into the
+// rectangle asked for; from its bytes alone as well as from the handle
+// that recorded it. Damaged records stop the playing.
+TEST(Metafiles, PlayingDrawsTheRecordsStretchedIntoTheRectangle) {
+    const RECT frame{0, 0, 2540, 2540};  // 96 x 96 pixels
+    HDC recorder = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(recorder, blue);
+    SelectObject(recorder, GetStockObject(NULL_PEN));
+    Rectangle(recorder, 0, 0, 48, 96);  // the left half blue
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    SelectObject(recorder, red);
+    const POINT diagonal[] = {{48, 0}, {95, 95}};
+    Polyline(recorder, diagonal, 2);
+    HENHMETAFILE recorded = CloseEnhMetaFile(recorder);
+    DeleteObject(blue);
+    DeleteObject(red);
+    ASSERT_TRUE(recorded);
+    std::vector<BYTE> bytes = bitsOf(recorded);
+    HENHMETAFILE fromBytes = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+    ASSERT_TRUE(fromBytes);
+
+    for (HENHMETAFILE metafile : {recorded, fromBytes}) {
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 100);
+        DeleteDC(screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const RECT all{0, 0, 200, 100};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const RECT target{100, 50, 200, 100};  // twice as wide, about half as high
+        ASSERT_TRUE(PlayEnhMetaFile(dc, metafile, &target));
+        EXPECT_EQ(GetPixel(dc, 120, 75), RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(dc, 180, 60), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(dc, 90, 75), RGB(255, 255, 255));  // nothing outside
+        EXPECT_EQ(GetPixel(dc, 50, 20), RGB(255, 255, 255));
+        int red = 0;
+        for (int x = 150; x < 200; ++x)
+            for (int y = 50; y < 100; ++y) red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        EXPECT_GT(red, 40);
+        // The DC's own objects come back.
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+
+    // A record whose size runs past the end is refused.
+    std::vector<BYTE> damaged = bytes;
+    const uint32_t headerSize = 108;
+    const uint32_t huge = 0x7FFFFFF0;
+    std::memcpy(damaged.data() + headerSize + 4, &huge, 4);
+    HENHMETAFILE broken = SetEnhMetaFileBits(UINT(damaged.size()), damaged.data());
+    ASSERT_TRUE(broken);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const RECT target{0, 0, 10, 10};
+    EXPECT_FALSE(PlayEnhMetaFile(dc, broken, &target));
+    EXPECT_FALSE(PlayEnhMetaFile(dc, nullptr, &target));
+    DeleteDC(dc);
+    DeleteEnhMetaFile(broken);
+    DeleteEnhMetaFile(fromBytes);
+    DeleteEnhMetaFile(recorded);
+}
+
 // One Polyline call is one polyline record holding every point, whatever
 // the pen (thin lines are not split into the segments the screen draws).
 TEST(Metafiles, APolylineIsOneRecordWithAllItsPoints) {

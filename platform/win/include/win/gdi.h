@@ -399,6 +399,9 @@ BOOL GetCurrentPositionEx(HDC dc, LPPOINT position);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
+// Cubic Bézier segments: a start point, then three points per segment
+// (two control points and the end); the count is 1 + 3n.
+BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);

@@ -74,6 +74,13 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes);
 // buffer the size. 0 for a metafile that was not recorded here.
 UINT GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE bytes, INT mapMode, HDC reference);
 
+// Draws the metafile stretched into `rect` (logical units of the DC),
+// through the DC's own drawing calls. Lines, filled shapes and texts are
+// played; pictures in the metafile are left out. FALSE when the metafile
+// is no enhanced metafile or a record is damaged (what came before it
+// stays drawn).
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+
 // Windows metafiles (in device units of the display).
 HDC CreateMetaFile(LPCSTR file);
 inline HDC CreateMetaFileA(LPCSTR file) { return CreateMetaFile(file); }

@@ -1,6 +1,7 @@
 // The enhanced metafile writer: a recording as EMF records. Every shape
 // creates its pen and brush, selects them, draws and deletes them again;
 // texts are EXTTEXTOUTW records with their own font.
+#include "emf_records.h"
 #include "metafile_bytes.h"
 #include "metafile_recording.h"
 
@@ -9,25 +10,6 @@
 namespace gdi::meta {
 namespace {
 
-enum : uint32_t {
-    kEmrHeader = 1,
-    kEmrEof = 14,
-    kEmrSetBkMode = 18,
-    kEmrSetPolyFillMode = 19,
-    kEmrSetTextAlign = 22,
-    kEmrSetTextColor = 24,
-    kEmrSelectObject = 37,
-    kEmrCreatePen = 38,
-    kEmrCreateBrushIndirect = 39,
-    kEmrDeleteObject = 40,
-    kEmrStretchDIBits = 81,
-    kEmrExtCreateFontIndirectW = 82,
-    kEmrExtTextOutW = 84,
-    kEmrPolygon16 = 86,
-    kEmrPolyline16 = 87,
-    kEmrPolyPolygon16 = 91,
-};
-constexpr uint32_t kStock = 0x80000000;
 constexpr uint32_t kNullBrush = kStock | 5, kBlackPen = kStock | 7, kNullPen = kStock | 8, kSystemFont = kStock | 13;
 constexpr uint32_t kPen = 1, kBrush = 2, kFont = 3;
 

@@ -171,6 +171,18 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     return Polyline(hdc, all.data(), static_cast<int>(all.size()));
 }
 
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
+    DC* dc = dcOf(hdc);
+    if (!dc || !points || count < 4 || (count - 1) % 3 != 0) return FALSE;
+    const QPolygon poly = devicePolygon(*dc, points, int(count));
+    QPainterPath path{QPointF(poly[0])};
+    for (int i = 1; i + 2 < poly.size(); i += 3)
+        path.cubicTo(QPointF(poly[i]), QPointF(poly[i + 1]), QPointF(poly[i + 2]));
+    PaintScope scope(*dc);
+    if (!scope.skip()) stroke(*dc, scope.painter(), path);
+    return TRUE;
+}
+
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
     DC* dc = dcOf(hdc);
     if (!dc || !points || !counts || polygons <= 0) return FALSE;

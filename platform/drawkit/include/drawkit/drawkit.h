@@ -1,0 +1,10 @@
+#pragma once
+// The whole kit.
+#include "drawkit/command.h"
+#include "drawkit/exception.h"
+#include "drawkit/link.h"
+#include "drawkit/measure.h"
+#include "drawkit/model.h"
+#include "drawkit/picture.h"
+#include "drawkit/symbol.h"
+#include "drawkit/text.h"
