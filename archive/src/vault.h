@@ -45,6 +45,11 @@ bool arcIsCheckedOut(const ArcFileRef& ref, int* out);
 bool arcCheckOutList(std::vector<ArcFileRef>& list);
 bool arcCheckInList(std::vector<ArcFileRef>& list, const std::string& reason);
 int arcVaultRegisterFile(const std::string& path);
+// A file just stored in a record's folder in the vault goes through the
+// vault: a new file is registered, a file that replaced a document of the
+// vault is checked out and in again as that document's next version; then
+// it is read-only there. 0, or negative when the vault refused.
+int arcCheckOutFile(const std::string& path);
 
 // ---- the vault calls ------------------------------------------------------------
 int arcVaultGetDrive(std::string* drive);
@@ -53,6 +58,9 @@ int arcVaultCheckIn(const std::string& vaultPath, const std::string& localPath, 
                     bool deleteLocal);
 int arcVaultUndoCheckOut(const std::string& vaultPath, const std::string& localPath, bool deleteLocal);
 int arcVaultSetDocumentType(const std::string& path, const std::string& typeName);
+// Whether the vault has yet to register the file at path: 0 with pending
+// set, -1 when the vault cannot tell.
+int arcVaultIsRegistrationPending(const std::string& path, bool* pending);
 
 // ---- the archive document's vault commands ------------------------------------
 int arcCheckOutDocuments(std::vector<std::string>& files, int recordId, bool report);

@@ -201,3 +201,21 @@ int arcVaultRegisterFile(const std::string& path) {
     ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
     return 0;
 }
+
+int arcCheckOutFile(const std::string& path) {
+    bool pending = true;
+    if (const int result = arcVaultIsRegistrationPending(path, &pending)) return result;
+    if (pending) return arcVaultRegisterFile(path);
+    // The file in the vault's folder holds the new content already: a
+    // check-out and check-in of it records the replacement as a version.
+    const std::string folder = arcCheckOutFolder();
+    if (folder.empty()) return -1;
+    const std::string local =
+        CArcUtil::JoinPath(folder, ("replacing " + arc_vault_files::fileNameOf(path)).c_str());
+    if (const int result = arcVaultCheckOut(path, local, "Orvantix check-out")) return result;
+    if (const int result = arcVaultCheckIn(path, local, "Orvantix check-in; attached document replaced", true)) {
+        arcVaultUndoCheckOut(path, local, true);
+        return result;
+    }
+    return CArcUtil::SetReadOnlyAttribute(path) ? 0 : -1;
+}
