@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -153,7 +154,7 @@ int CArcDocFiles::AttachFile(const std::string& path) {
     const std::string placed = CArcUtil::JoinPath(folder_, name.c_str());
     if (!MayWrite(placed)) return 0;
     fs::create_directories(folder_, error);
-    if (!arcCopyFileByHook(path, placed, false) || !PassThroughVault(placed)) return 0;
+    if (!PlaceFile(placed, [&](const std::string& at) { return arcCopyFileByHook(path, at, false); })) return 0;
     tagHOSACMD info{};
     if (HOSAGetOnCommandInfo(3467, &info)) arcRecordCommand(3467, {path});
     return 1;
@@ -171,7 +172,8 @@ int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::st
     if (freeName) fileName = arcFreeDocumentName(folder_, fileName);
     const std::string target = CArcUtil::JoinPath(folder_, fileName.c_str());
     if (!freeName && !MayWrite(target)) return 0;
-    if (!arc_attached_documents::writeDocument(document, target) || !PassThroughVault(target)) return 0;
+    if (!PlaceFile(target, [&](const std::string& at) { return arc_attached_documents::writeDocument(document, at); }))
+        return 0;
     // An image learns the record and the name under which it is kept.
     if (document.type == DOCTYPE_VIEWPORT)
         arcWriteDatabaseLink(static_cast<WORD>(document.subDocument), doc_, doc_->GetCurrentRecordId(1), 1,
@@ -179,10 +181,22 @@ int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::st
     return 1;
 }
 
-bool CArcDocFiles::PassThroughVault(const std::string& stored) {
-    if (!arcIsFdaSecurity() || arcCheckOutFile(stored) == 0) return true;
-    arcMessageWithText(arc_attached_documents::kVaultRefused, stored, MB_ICONSTOP, IDOK);
-    return false;
+bool CArcDocFiles::PlaceFile(const std::string& target, const std::function<bool(const std::string&)>& write) {
+    if (!arcIsFdaSecurity()) return write(target);
+    std::string local;
+    if (arcCheckOutFile(target, &local) != 0) {
+        arcMessageWithText(arc_attached_documents::kVaultRefused, target, MB_ICONSTOP, IDOK);
+        return false;
+    }
+    if (!write(local)) {
+        if (local != target) arcVaultUndoCheckOut(target, local, true);
+        return false;
+    }
+    if (arcCheckInFile(target, local) != 0) {
+        arcMessageWithText(arc_attached_documents::kVaultRefused, target, MB_ICONSTOP, IDOK);
+        return false;
+    }
+    return true;
 }
 
 bool CArcDocFiles::UpdateRecordAttributes() {

@@ -3,6 +3,7 @@
 // of the record on the record's volume. The record's number-of-documents
 // field (id 11) and documents-size field (id 16) mirror that folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,10 @@ private:
     // working folder, measured and deleted there. false when it could not
     // be saved.
     bool MeasureDocument(const ArcChosenDocument& document, const std::string& fileName, uintmax_t* bytes);
-    // Under vault security a stored file goes through the vault (message
-    // when it refuses); true otherwise.
-    bool PassThroughVault(const std::string& stored);
+    // Puts a file at target with write (given the path to write to): in
+    // place, or under vault security through the vault's check-out and
+    // check-in (message when the vault refuses). true when stored.
+    bool PlaceFile(const std::string& target, const std::function<bool(const std::string&)>& write);
     // Whether target may be written: it does not exist, or the user agreed
     // to replace it (message 3973).
     bool MayWrite(const std::string& target);

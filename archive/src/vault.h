@@ -45,11 +45,16 @@ bool arcIsCheckedOut(const ArcFileRef& ref, int* out);
 bool arcCheckOutList(std::vector<ArcFileRef>& list);
 bool arcCheckInList(std::vector<ArcFileRef>& list, const std::string& reason);
 int arcVaultRegisterFile(const std::string& path);
-// A file just stored in a record's folder in the vault goes through the
-// vault: a new file is registered, a file that replaced a document of the
-// vault is checked out and in again as that document's next version; then
-// it is read-only there. 0, or negative when the vault refused.
-int arcCheckOutFile(const std::string& path);
+// A file stored into a record's folder in the vault goes through the vault
+// in two steps. arcCheckOutFile names where its content is to be written:
+// the path itself for a file the vault does not hold yet, else the local
+// copy of the vault's document, checked out for it. arcCheckInFile then
+// registers the new file (deleting it when the vault refuses), or checks
+// the local copy in as the document's next version (undoing the check-out
+// when refused). Either way the file is read-only in the vault's folder
+// afterwards. 0, or negative when the vault refused.
+int arcCheckOutFile(const std::string& path, std::string* local);
+int arcCheckInFile(const std::string& path, const std::string& local);
 
 // ---- the vault calls ------------------------------------------------------------
 int arcVaultGetDrive(std::string* drive);
