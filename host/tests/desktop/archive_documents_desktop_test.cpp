@@ -4,12 +4,18 @@
 // record counts it (read back with SQLite's shell); Load Record Images then
 // loads the record's image and the attached picture into the first two image
 // buffers, whose titles the image manager's list then shows (dark text).
+// Attach Open Documents with two open images of the same title lists them
+// with their display indexes and stores them as "cells [1].tif" and
+// "cells [2].tif".
 #include <gtest/gtest.h>
 
 #include <orvtest/orvtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../two_record_archive.h"
 #include "desktop_session.h"
@@ -81,6 +87,53 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
     EXPECT_EQ(documentsOfFirstRecord(), "1\n");
+}
+
+TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirIndexes) {
+    // Two pictures of the same name in two folders: two images titled "cells".
+    for (const char* sub : {"left", "right"}) {
+        fs::create_directories(dir / sub);
+        fs::copy_file(dir / "stained.png", dir / sub / "cells.png");
+    }
+    const std::string main = desktop::startWorkbench(
+        app, dir, {(dir / "left" / "cells.png").string(), (dir / "right" / "cells.png").string(), "lab.oar"});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    // Database > Documents > Attach Open Documents...: greyed until the
+    // archive window is open, so asked again (a menu left open closed first).
+    std::string chooser;
+    for (int attempt = 0; attempt < 4 && chooser.empty(); ++attempt) {
+        desktop::focus(main);
+        desktop::keys({"Escape", "Escape", "alt+d", "u", "d"});
+        chooser = desktop::waitForWindow("^Attach Open Documents$", 8000);
+    }
+    ASSERT_FALSE(chooser.empty()) << app->errors();
+    // Both lines are checked; the names are not asked (Alt+N unchecks the
+    // box), and OK stores them.
+    const desktop::Geometry box = desktop::windowGeometry(chooser);
+    EXPECT_GT(desktop::darkPixels(desktop::screenshot("attach-chooser"), {box.x + 12, box.y + 40, 260, 60}), 100);
+    desktop::focus(chooser);
+    desktop::keys({"alt+n", "Return"});
+    ASSERT_TRUE(desktop::gone("^Attach Open Documents$")) << app->errors();
+    const auto attachedNames = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
+            if (entry.path().parent_path().filename() == "Documents 1") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> names;
+    EXPECT_TRUE(desktop::waitFor([&] { return (names = attachedNames()).size() == 2; }))
+        << testing::PrintToString(names) << app->errors();
+    ASSERT_EQ(names.size(), 2u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string lower = names[i];
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(lower, "cells [" + std::to_string(i + 1) + "].tif");
+    }
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+    EXPECT_EQ(documentsOfFirstRecord(), "2\n");
 }
 
 }  // namespace
