@@ -5,8 +5,8 @@
 // loads the record's image and the attached picture into the first two image
 // buffers, whose titles the image manager's list then shows (dark text).
 // Attach Open Documents with two open images of the same title lists them
-// with their display indexes and stores them as "cells [1].tif" and
-// "cells [2].tif".
+// with their display indexes and stores them as "cells [1].png" and
+// "cells [2].png".
 #include <gtest/gtest.h>
 
 #include <orvtest/orvtest.h>
@@ -111,7 +111,11 @@ TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirInd
     // Both lines are checked; the names are not asked (Alt+N unchecks the
     // box), and OK stores them.
     const desktop::Geometry box = desktop::windowGeometry(chooser);
-    EXPECT_GT(desktop::darkPixels(desktop::screenshot("attach-chooser"), {box.x + 12, box.y + 40, 260, 60}), 100);
+    const fs::path shot = desktop::screenshot("attach-chooser");
+    EXPECT_GT(desktop::darkPixels(shot, {box.x + 12, box.y + 40, 260, 60}), 100);
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    fs::copy_file(shot, artefacts / "attach-chooser-desktop.png", fs::copy_options::overwrite_existing);
     desktop::focus(chooser);
     desktop::keys({"alt+n", "Return"});
     ASSERT_TRUE(desktop::gone("^Attach Open Documents$")) << app->errors();
@@ -130,7 +134,7 @@ TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirInd
     for (size_t i = 0; i < names.size(); ++i) {
         std::string lower = names[i];
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_EQ(lower, "cells [" + std::to_string(i + 1) + "].tif");
+        EXPECT_EQ(lower, "cells [" + std::to_string(i + 1) + "].png");
     }
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
     EXPECT_EQ(documentsOfFirstRecord(), "2\n");
