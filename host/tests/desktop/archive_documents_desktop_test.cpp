@@ -41,6 +41,18 @@ protected:
                                             "select Documents from images where \"Record ID\" = 1"})
             .out;
     }
+    // The dialog that an entry of Database > Documents opens (by its key),
+    // or "". The entries are greyed until the archive window is open, so
+    // they are asked for again (a menu left open closed first).
+    static std::string fromDocumentsMenu(const std::string& main, const std::string& key, const std::string& title) {
+        std::string dialog;
+        for (int attempt = 0; attempt < 4 && dialog.empty(); ++attempt) {
+            desktop::focus(main);
+            desktop::keys({"Escape", "Escape", "alt+d", "u", key});
+            dialog = desktop::waitForWindow(title, 8000);
+        }
+        return dialog;
+    }
     bool attachedFileThere() {
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
@@ -54,14 +66,8 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
     const std::string main = desktop::startWorkbench(app, dir, {"lab.oar"});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    // Database > Documents > Attach Files...: greyed until the archive
-    // window is open, so asked again (a menu left open closed first).
-    std::string files;
-    for (int attempt = 0; attempt < 4 && files.empty(); ++attempt) {
-        desktop::focus(main);
-        desktop::keys({"Escape", "Escape", "alt+d", "u", "f"});
-        files = desktop::waitForWindow("^Attach Files$", 8000);
-    }
+    // Database > Documents > Attach Files...
+    const std::string files = fromDocumentsMenu(main, "f", "^Attach Files$");
     ASSERT_FALSE(files.empty()) << app->errors();
     desktop::focus(files);
     desktop::keys({"alt+n", "ctrl+a"});
@@ -99,14 +105,8 @@ TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirInd
         app, dir, {(dir / "left" / "cells.png").string(), (dir / "right" / "cells.png").string(), "lab.oar"});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    // Database > Documents > Attach Open Documents...: greyed until the
-    // archive window is open, so asked again (a menu left open closed first).
-    std::string chooser;
-    for (int attempt = 0; attempt < 4 && chooser.empty(); ++attempt) {
-        desktop::focus(main);
-        desktop::keys({"Escape", "Escape", "alt+d", "u", "d"});
-        chooser = desktop::waitForWindow("^Attach Open Documents$", 8000);
-    }
+    // Database > Documents > Attach Open Documents...
+    const std::string chooser = fromDocumentsMenu(main, "d", "^Attach Open Documents$");
     ASSERT_FALSE(chooser.empty()) << app->errors();
     // Both lines are checked; the names are not asked (Alt+N unchecks the
     // box), and OK stores them.
