@@ -112,11 +112,11 @@ bool CArcDocFiles::MakeRoomFor(uintmax_t bytes) {
     int32_t volumeId = -1;
     if (doc_->Volumes().ChooseTargetVolume(&target, needed, doc_, true, -1, &volumeId) != 1) return false;
     if (target == root_) return true;
-    // Another volume takes the record: its files move there first, and
-    // the documents follow them.
+    // Another volume takes the record: its files move there first (the
+    // record alone is selected for the move), and the documents folder
+    // follows them.
     doc_->SelectRecords(doc_->CurrentPosition(), true, true);
-    if (doc_->Selection().MoveFiles(target) != 1) return false;
-    return FindDocumentsFolder() && root_ == target;
+    return doc_->Selection().MoveFiles(target) == 1 && FindDocumentsFolder();
 }
 
 bool CArcDocFiles::MeasureDocument(const ArcChosenDocument& document, const std::string& fileName, uintmax_t* bytes) {
