@@ -111,8 +111,11 @@ TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirInd
     // Both lines are checked; the names are not asked (Alt+N unchecks the
     // box), and OK stores them.
     const desktop::Geometry box = desktop::windowGeometry(chooser);
-    const fs::path shot = desktop::screenshot("attach-chooser");
-    EXPECT_GT(desktop::darkPixels(shot, {box.x + 12, box.y + 40, 260, 60}), 100);
+    fs::path shot;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        shot = desktop::screenshot("attach-chooser");
+        return desktop::darkPixels(shot, {box.x + 12, box.y + 40, 260, 60}) > 100;
+    })) << "the chooser lists no lines";
     const fs::path artefacts = orvtest::binDir() / "test-artefacts";
     fs::create_directories(artefacts);
     fs::copy_file(shot, artefacts / "attach-chooser-desktop.png", fs::copy_options::overwrite_existing);
