@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "document.h"
 #include "kpx/buffers.h"
@@ -18,13 +19,22 @@ constexpr int kListId = 1000, kCheckAllId = 1001, kUncheckAllId = 1002, kAskName
 constexpr int kNameId = 1000, kStoreId = 1001, kStoreRestId = 1002;
 constexpr int kTitleId = 1005, kTypeId = 1006, kPositionId = 1007, kRecordNameId = 1008, kRecordIdId = 1009;
 constexpr WORD kFftType = 2048;
-constexpr UINT kTitleProperty = 1, kFftRefused = 3994, kTypeNames = 3840;
+constexpr UINT kTitleProperty = 1, kDisplayIndexProperty = 2, kFftRefused = 3994, kTypeNames = 3840;
 
 struct Listing {
     std::vector<ArcChosenDocument>* documents;
     int type;
     bool report;
+    bool spectraBound;
 };
+
+// The display index a spectrum slot keeps for itself; none while the
+// spectrum module is not there to answer.
+uint16_t spectrumDisplayIndex(int slot, bool bound, bool* known) {
+    WORD index = 0;
+    *known = bound && arcSpectra().getProp(static_cast<WORD>(slot), kArcSpectrumDisplayIndex, &index);
+    return *known ? index : 0;
+}
 
 BOOL CALLBACK listDocument(HWND window, DWORD subDoc, LPARAM lParam) {
     auto* listing = reinterpret_cast<Listing*>(lParam);
@@ -42,8 +52,12 @@ BOOL CALLBACK listDocument(HWND window, DWORD subDoc, LPARAM lParam) {
             return TRUE;
         }
         document.subDocument = buffer;
+        document.index = imgGetPropWord(buffer, kDisplayIndexProperty);
+    } else if (listing->type == DOCTYPE_SPECTRUM) {
+        document.subDocument = static_cast<int>(subDoc);
+        document.index = spectrumDisplayIndex(document.subDocument, listing->spectraBound, &document.indexKnown);
+        docGetTitle(window, title, sizeof title, subDoc);
     } else {
-        document.subDocument = listing->type == DOCTYPE_SPECTRUM ? static_cast<int>(subDoc) : 0;
         docGetTitle(window, title, sizeof title, subDoc);
     }
     document.title = title;
@@ -51,15 +65,27 @@ BOOL CALLBACK listDocument(HWND window, DWORD subDoc, LPARAM lParam) {
     return TRUE;
 }
 
-// Documents of the same title are told apart by their order: 1, 2, ...
-void numberEqualTitles(std::vector<ArcChosenDocument>* documents) {
-    std::map<std::string, int> counts, seen;
-    for (const ArcChosenDocument& d : *documents) ++counts[d.title];
-    for (ArcChosenDocument& d : *documents)
-        if (counts[d.title] > 1) d.index = static_cast<uint16_t>(++seen[d.title]);
-}
-
 }  // namespace arc_attach_dialogs
+
+void arcAssignDisplayIndexes(std::vector<ArcChosenDocument>* documents) {
+    std::map<std::string, std::vector<ArcChosenDocument*>> byTitle;
+    for (ArcChosenDocument& d : *documents) byTitle[d.title].push_back(&d);
+    for (auto& [title, group] : byTitle) {
+        std::vector<ArcChosenDocument*> indexed;
+        for (ArcChosenDocument* d : group) {
+            if (group.size() > 1 && d->indexKnown) indexed.push_back(d);
+            else d->index = 0;
+        }
+        // The documents' own indexes when they tell the documents apart,
+        // else their order, so that no two lines or names look the same.
+        std::set<uint16_t> own;
+        for (const ArcChosenDocument* d : indexed)
+            if (d->index != 0) own.insert(d->index);
+        if (own.size() == indexed.size()) continue;
+        uint16_t order = 0;
+        for (ArcChosenDocument* d : indexed) d->index = ++order;
+    }
+}
 
 ArcChosenDocument arcImageDocument(WORD buffer) {
     ArcChosenDocument document;
@@ -85,14 +111,14 @@ std::string arcChooserLine(const ArcChosenDocument& document) {
 std::vector<ArcChosenDocument> arcOpenDocumentsToAttach(bool report) {
     using namespace arc_attach_dialogs;
     std::vector<ArcChosenDocument> documents;
-    arcBindSpectraModule();
+    const bool spectraBound = arcBindSpectraModule();
     for (int type : {DOCTYPE_TEXT, DOCTYPE_SHEET, DOCTYPE_DIAGRAM, DOCTYPE_SPECTRUM, DOCTYPE_VIEWPORT, DOCTYPE_REPORT}) {
-        Listing listing{&documents, type, report};
+        Listing listing{&documents, type, report, spectraBound};
         const bool subDocuments = type == DOCTYPE_SPECTRUM || type == DOCTYPE_VIEWPORT;
         docEnum(&listDocument, reinterpret_cast<LPARAM>(&listing), static_cast<WORD>(type),
                 subDocuments ? DOCENUM_SUBDOCS : 0);
     }
-    numberEqualTitles(&documents);
+    arcAssignDisplayIndexes(&documents);
     return documents;
 }
 

@@ -60,6 +60,13 @@ private:
 std::string arcDocumentTypeName(int type);
 // The line of the chooser: " type(sub): title [index]".
 std::string arcChooserLine(const ArcChosenDocument& document);
+// The display indexes of the listed documents, each holding its own index
+// (image property 2, a spectrum slot's property 11): only documents whose
+// title another one shares keep one, and a spectrum only while the
+// spectrum module answers for it. When the own indexes of one title's
+// documents are missing or equal, the documents are numbered 1, 2, ... in
+// list order instead.
+void arcAssignDisplayIndexes(std::vector<ArcChosenDocument>* documents);
 // The open documents that can be attached: texts, sheets, diagrams,
 // spectra, images (not Fourier transforms: message 3994 with report) and
 // reports.

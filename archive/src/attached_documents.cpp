@@ -1,7 +1,9 @@
 #include "attached_documents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 namespace arc_attached_documents {
 
 constexpr UINT kReplaceQuestion = 3973;
-constexpr UINT kNoRoom = 3990;
+constexpr UINT kVaultRefused = 3990;
 
 // The text after the last separator of a path (either kind).
 std::string lastName(const std::string& path) {
@@ -38,6 +40,26 @@ std::string lastName(const std::string& path) {
 int writeCount(CArcDoc* doc, int field, int value) {
     const std::string column = doc->GetFieldName(field, true);
     return dbSetFields(doc->Images(), 0, column.c_str(), value, nullptr);
+}
+
+// Writes an open document to target; the document keeps its own path and
+// modified state. Reports become containers while the report module is
+// there; everything else is saved as it is.
+bool writeDocument(const ArcChosenDocument& document, const std::string& target) {
+    constexpr int kReport = 13;
+    const DWORD sub = static_cast<DWORD>(document.subDocument);
+    char path[MAX_PATH] = {};
+    docGetPathName(document.window, path, sizeof path, sub);
+    if (document.type == kReport && arcBindReportModule() && path[0])
+        return arcReportCopyToContainer()(path, target.c_str()) == 0;
+    const BOOL modified = docIsModified(document.window, sub);
+    docSetPathName(document.window, target.c_str(), sub);
+    docSetModifiedFlag(document.window, TRUE, sub);
+    docSave(document.window, FALSE, sub);
+    docSetPathName(document.window, path, sub);
+    docSetModifiedFlag(document.window, modified, sub);
+    std::error_code error;
+    return fs::is_regular_file(target, error);
 }
 
 }  // namespace arc_attached_documents
@@ -72,12 +94,44 @@ bool CArcDocFiles::FindDocumentsFolder() {
     return arcRecordDocumentsFolder(doc_, doc_->GetCurrentRecordId(0), &folder_);
 }
 
-bool CArcDocFiles::HasRoomFor(uintmax_t bytes) {
+bool CArcDocFiles::MakeRoomFor(uintmax_t bytes) {
+    // The record's files as a whole must fit its volume: the image, the
+    // documents there now and the new one.
+    const HDBRECORDSET images = doc_->Images();
+    int imageSize = 0;
+    if (dbMoveTo(images, doc_->CurrentPosition()) != 0 ||
+        (doc_->FindFieldIndex(15) >= 0 &&
+         dbGetField(images, doc_->GetFieldName(15, true).c_str(), &imageSize) != 0)) {
+        arcUtil().ReportDbError();
+        return false;
+    }
+    int count = 0;
+    int64_t documents = 0;
     std::error_code error;
-    const fs::space_info space = fs::space(root_, error);
-    if (!error && space.available >= bytes) return true;
-    arcMessageWithText(arc_attached_documents::kNoRoom, root_, MB_ICONSTOP, IDOK);
-    return false;
+    if (fs::is_directory(folder_, error) && !arcCountFolderFiles(folder_, &count, &documents)) return false;
+    const int64_t needed = std::max(imageSize, 0) + documents + static_cast<int64_t>(bytes);
+    std::string target = root_;
+    int32_t volumeId = -1;
+    if (doc_->Volumes().ChooseTargetVolume(&target, needed, doc_, true, -1, &volumeId) != 1) return false;
+    if (target == root_) return true;
+    // Another volume takes the record: its files move there first (the
+    // record alone is selected for the move), and the documents folder
+    // follows them.
+    doc_->SelectRecords(doc_->CurrentPosition(), true, true);
+    return doc_->Selection().MoveFiles(target) == 1 && FindDocumentsFolder();
+}
+
+bool CArcDocFiles::MeasureDocument(const ArcChosenDocument& document, const std::string& fileName, uintmax_t* bytes) {
+    std::string folder;
+    if (!CArcUtil::MakeTempDirectory(&folder)) return false;
+    const std::string trial = CArcUtil::JoinPath(folder, fileName.c_str());
+    std::error_code error;
+    fs::remove(trial, error);
+    const bool written = arc_attached_documents::writeDocument(document, trial);
+    *bytes = written ? fs::file_size(trial, error) : 0;
+    const bool measured = written && !error;
+    fs::remove(trial, error);
+    return measured;
 }
 
 bool CArcDocFiles::MayWrite(const std::string& target) {
@@ -96,39 +150,55 @@ int CArcDocFiles::AttachFile(const std::string& path) {
     const std::string target = CArcUtil::JoinPath(folder_, name.c_str());
     // A file of the folder itself is attached already.
     if (fs::equivalent(path, target, error)) return 1;
-    if (!HasRoomFor(fs::file_size(path, error)) || !MayWrite(target)) return 0;
+    const uintmax_t size = fs::file_size(path, error);
+    if (error || !MakeRoomFor(size)) return 0;
+    // The room check may have moved the record to another volume.
+    const std::string placed = CArcUtil::JoinPath(folder_, name.c_str());
+    if (!MayWrite(placed)) return 0;
     fs::create_directories(folder_, error);
-    if (!arcCopyFileByHook(path, target, false)) return 0;
+    if (!PlaceFile(placed, [&](const std::string& at) { return arcCopyFileByHook(path, at, false); })) return 0;
     tagHOSACMD info{};
     if (HOSAGetOnCommandInfo(3467, &info)) arcRecordCommand(3467, {path});
     return 1;
 }
 
 int CArcDocFiles::StoreDocument(const ArcChosenDocument& document, const std::string& name, bool freeName) {
-    constexpr int kReport = 13;
     if (folder_.empty() && !FindDocumentsFolder()) return 0;
     std::string fileName = arc_attached_documents::lastName(name);
     if (fileName.empty()) return 0;
     if (fileName.find('.') == std::string::npos) fileName += arcDefaultDocumentExtension(doc_, document.type);
+    uintmax_t size = 0;
+    if (!MeasureDocument(document, fileName, &size) || !MakeRoomFor(size)) return 0;
     std::error_code error;
     fs::create_directories(folder_, error);
     if (freeName) fileName = arcFreeDocumentName(folder_, fileName);
     const std::string target = CArcUtil::JoinPath(folder_, fileName.c_str());
-    if (!HasRoomFor(1) || (!freeName && !MayWrite(target))) return 0;
-    const DWORD sub = static_cast<DWORD>(document.subDocument);
-    char path[MAX_PATH] = {};
-    docGetPathName(document.window, path, sizeof path, sub);
-    if (document.type == kReport && arcBindReportModule() && path[0])
-        return arcReportCopyToContainer()(path, target.c_str()) == 0 ? 1 : 0;
-    // The document is saved under the target and keeps its own path and
-    // modified state.
-    const BOOL modified = docIsModified(document.window, sub);
-    docSetPathName(document.window, target.c_str(), sub);
-    docSetModifiedFlag(document.window, TRUE, sub);
-    docSave(document.window, FALSE, sub);
-    docSetPathName(document.window, path, sub);
-    docSetModifiedFlag(document.window, modified, sub);
-    return fs::is_regular_file(target, error) ? 1 : 0;
+    if (!freeName && !MayWrite(target)) return 0;
+    if (!PlaceFile(target, [&](const std::string& at) { return arc_attached_documents::writeDocument(document, at); }))
+        return 0;
+    // An image learns the record and the name under which it is kept.
+    if (document.type == DOCTYPE_VIEWPORT)
+        arcWriteDatabaseLink(static_cast<WORD>(document.subDocument), doc_, doc_->GetCurrentRecordId(1), 1,
+                             fileName.c_str());
+    return 1;
+}
+
+bool CArcDocFiles::PlaceFile(const std::string& target, const std::function<bool(const std::string&)>& write) {
+    if (!arcIsFdaSecurity()) return write(target);
+    std::string local;
+    if (arcCheckOutFile(target, &local) != 0) {
+        arcMessageWithText(arc_attached_documents::kVaultRefused, target, MB_ICONSTOP, IDOK);
+        return false;
+    }
+    if (!write(local)) {
+        if (local != target) arcVaultUndoCheckOut(target, local, true);
+        return false;
+    }
+    if (arcCheckInFile(target, local) != 0) {
+        arcMessageWithText(arc_attached_documents::kVaultRefused, target, MB_ICONSTOP, IDOK);
+        return false;
+    }
+    return true;
 }
 
 bool CArcDocFiles::UpdateRecordAttributes() {

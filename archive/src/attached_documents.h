@@ -3,6 +3,7 @@
 // of the record on the record's volume. The record's number-of-documents
 // field (id 11) and documents-size field (id 16) mirror that folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ArcChosenDocument {
     HWND window = nullptr;
     int subDocument = 0;    // image buffer or spectrum slot; 0 for others
     uint16_t index = 0;     // display index among documents of the same title; 0 none
+    bool indexKnown = true; // false for a spectrum while the spectrum module does not answer
     int type = 0;           // document type code (0 image, 1 text, 2 sheet, 3 diagram, 4 spectrum, 13 report)
     std::string title;
 };
@@ -53,8 +55,19 @@ public:
     bool askNames = true;
 
 private:
-    // Whether the record's volume has room for bytes more (message when not).
-    bool HasRoomFor(uintmax_t bytes);
+    // Whether the record's files with a new file of bytes fit its volume
+    // (the volume manager asks and tells when not). When it chooses another
+    // volume, the record's files move there first and the documents folder
+    // follows them.
+    bool MakeRoomFor(uintmax_t bytes);
+    // The size of an open document stored as fileName: saved once into the
+    // working folder, measured and deleted there. false when it could not
+    // be saved.
+    bool MeasureDocument(const ArcChosenDocument& document, const std::string& fileName, uintmax_t* bytes);
+    // Puts a file at target with write (given the path to write to): in
+    // place, or under vault security through the vault's check-out and
+    // check-in (message when the vault refuses). true when stored.
+    bool PlaceFile(const std::string& target, const std::function<bool(const std::string&)>& write);
     // Whether target may be written: it does not exist, or the user agreed
     // to replace it (message 3973).
     bool MayWrite(const std::string& target);

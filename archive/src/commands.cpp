@@ -236,9 +236,11 @@ LRESULT CALLBACK arcCmdNewArchive(tagHOSACMD* command) {
     if (document) document->Settings().SetImageDirectory(creator.imageDirectory);
     if (document && fromActiveArchive) {
         // The new archive holds copies of the selected records that keep
-        // their files where they are; it is read-only once they are in.
+        // their files where they are; it is read-only once they are in,
+        // and so is its file, which opens read-only again later.
         const int copied = arcCopyRecords(active, document, kCopySelectionToNewArchive);
         document->SetReadOnly(true);
+        CArcUtil::SetReadOnlyAttribute(path);
         document->Requery(nullptr, false);
         if (copied < 0) return 0;
     }

@@ -102,7 +102,10 @@ bool arcReadOnlyCopy(const std::string& path, bool quiet, bool* readOnly, std::s
     copyDirectory->clear();
     const size_t cut = path.find_last_of("/\\");
     const std::string directory = cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
-    *readOnly = !arcUtil().CanWriteDirectory(directory, false) || ::access(path.c_str(), W_OK) != 0;
+    // The file's read-only attribute binds the administrator as well, who
+    // may write any file.
+    *readOnly = !arcUtil().CanWriteDirectory(directory, false) || ::access(path.c_str(), W_OK) != 0 ||
+                CArcUtil::HasReadOnlyAttribute(path);
     if (!*readOnly) return true;
     const std::string temp = CArcUtil::PrivateTempDirectory();
     const std::string copy = temp.empty() ? "" : CArcUtil::JoinPath(CArcUtil::JoinPath(temp, "db/temp"), CArcUtil::NewArchiveId().c_str());

@@ -1,7 +1,5 @@
 // Report sources: new archives holding copies of the active archive's
 // selected records.
-#include <sys/stat.h>
-
 #include <string>
 
 #include "archive/report_source.h"
@@ -33,8 +31,7 @@ int dbCreateReportSourceEx(const char* name, const char* directory, int flags, i
     CArcUtil::SavePathList(creator.imageDirectory, report);
     arcAddProfileVolumePath(creator.imageDirectory);
     report->Settings().SetImageDirectory(creator.imageDirectory);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    CArcUtil::SetReadOnlyAttribute(path);
     const int copyFlags = kCopySameStructure | kCopyRecordsOnly | ((flags & 2) ? 0 : kCopyDocuments) |
                           ((flags & 1) ? kCopyNoImages : 0);
     // The copies go in through the insertion, which leaves read-only

@@ -7,6 +7,7 @@
 // The slot properties read here.
 constexpr WORD kArcSpectrumTitle = 0;  // the title, copied into a buffer
 constexpr WORD kArcSpectrumInUse = 8;  // non-zero while the slot holds a spectrum
+constexpr WORD kArcSpectrumDisplayIndex = 11;  // a word, shown beside equal titles
 
 struct ArcSpectraModule {
     BOOL (*getProp)(WORD number, WORD id, void* value) = nullptr;

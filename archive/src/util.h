@@ -49,6 +49,11 @@ public:
     // unique name created exclusively, so no file of the user's is touched.
     bool CanWriteDirectory(const std::string& dir, bool showMessage) const;
     bool EnsureDirectory(const std::string& path, bool ask) const;
+    // The read-only attribute of a file: its mode without write bits. It
+    // holds for every user, the administrator too. Set: false when the
+    // file's mode cannot be changed.
+    static bool SetReadOnlyAttribute(const std::string& path);
+    static bool HasReadOnlyAttribute(const std::string& path);
     // Deletes everything below dir (symbolic links are removed, never
     // followed) and dir itself unless keepRoot.
     static void DeleteTree(const std::string& dir, bool keepRoot);

@@ -1,5 +1,6 @@
 // Files and folders of the archive's utilities.
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,4 +116,14 @@ std::string CArcUtil::GetComputerName() {
         name[0] = 0;
     }
     return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
+}
+
+bool CArcUtil::SetReadOnlyAttribute(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool CArcUtil::HasReadOnlyAttribute(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }

@@ -45,6 +45,16 @@ bool arcIsCheckedOut(const ArcFileRef& ref, int* out);
 bool arcCheckOutList(std::vector<ArcFileRef>& list);
 bool arcCheckInList(std::vector<ArcFileRef>& list, const std::string& reason);
 int arcVaultRegisterFile(const std::string& path);
+// A file stored into a record's folder in the vault goes through the vault
+// in two steps. arcCheckOutFile names where its content is to be written:
+// the path itself for a file the vault does not hold yet, else the local
+// copy of the vault's document, checked out for it. arcCheckInFile then
+// registers the new file (deleting it when the vault refuses), or checks
+// the local copy in as the document's next version (undoing the check-out
+// when refused). Either way the file is read-only in the vault's folder
+// afterwards. 0, or negative when the vault refused.
+int arcCheckOutFile(const std::string& path, std::string* local);
+int arcCheckInFile(const std::string& path, const std::string& local);
 
 // ---- the vault calls ------------------------------------------------------------
 int arcVaultGetDrive(std::string* drive);
@@ -53,6 +63,9 @@ int arcVaultCheckIn(const std::string& vaultPath, const std::string& localPath, 
                     bool deleteLocal);
 int arcVaultUndoCheckOut(const std::string& vaultPath, const std::string& localPath, bool deleteLocal);
 int arcVaultSetDocumentType(const std::string& path, const std::string& typeName);
+// Whether the vault has yet to register the file at path: 0 with pending
+// set, -1 when the vault cannot tell.
+int arcVaultIsRegistrationPending(const std::string& path, bool* pending);
 
 // ---- the archive document's vault commands ------------------------------------
 int arcCheckOutDocuments(std::vector<std::string>& files, int recordId, bool report);

@@ -220,6 +220,16 @@ int arcVaultUndoCheckOut(const std::string& vaultPath, const std::string& localP
     return result;
 }
 
+int arcVaultIsRegistrationPending(const std::string& path, bool* pending) {
+    using namespace arc_vault_client;
+    return onItem(path, false, [&](Session&, IVaultItem* item, IVaultDocument*) {
+        VARIANT_BOOL value = VARIANT_FALSE;
+        comCheck(item->IsRegistrationPending(&value), item, IID_IVaultItem);
+        *pending = value != VARIANT_FALSE;
+        return 0;
+    });
+}
+
 int arcVaultSetDocumentType(const std::string& path, const std::string& typeName) {
     using namespace arc_vault_client;
     return onItem(path, false, [&](Session& session, IVaultItem* item, IVaultDocument*) {

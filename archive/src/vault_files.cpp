@@ -201,3 +201,30 @@ int arcVaultRegisterFile(const std::string& path) {
     ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
     return 0;
 }
+
+int arcCheckOutFile(const std::string& path, std::string* local) {
+    bool pending = true;
+    // A file that is not the vault's yet is written in its place.
+    *local = path;
+    if (!arc_vault_files::exists(path)) return 0;
+    if (const int result = arcVaultIsRegistrationPending(path, &pending)) return result;
+    if (pending) return 0;
+    const std::string folder = arcCheckOutFolder();
+    if (folder.empty()) return -1;
+    *local = CArcUtil::JoinPath(folder, ("attaching " + arc_vault_files::fileNameOf(path)).c_str());
+    return arcVaultCheckOut(path, *local, "Orvantix check-out");
+}
+
+int arcCheckInFile(const std::string& path, const std::string& local) {
+    if (local == path) {
+        const int result = arcVaultRegisterFile(path);
+        // A file the vault would not take is no attached document.
+        if (result) ::unlink(path.c_str());
+        return result;
+    }
+    if (const int result = arcVaultCheckIn(path, local, "Orvantix check-in; attached document replaced", true)) {
+        arcVaultUndoCheckOut(path, local, true);
+        return result;
+    }
+    return CArcUtil::SetReadOnlyAttribute(path) ? 0 : -1;
+}

@@ -7,6 +7,7 @@
 #include "archive/documents.h"
 #include "archive_fixture.h"
 #include "afx/commdlg.h"
+#include "attach_documents_dialogs.h"
 #include "attached_documents.h"
 #include "dialog_script.h"
 #include "open_documents.h"
@@ -78,6 +79,45 @@ TEST(AttachedDocumentNames, AFreeNameNumbersTheTitleFromOne) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(bytes, 6);
     EXPECT_FALSE(arcCountFolderFiles((folder / "missing").string(), &count, &bytes));
+}
+
+TEST(AttachedDocumentNames, DisplayIndexesOnlyWhereTitlesAreShared) {
+    struct Listed {
+        int type;
+        const char* title;
+        uint16_t own;      // image property 2, a spectrum's property 11
+        bool known;        // false: a spectrum while the spectrum module is not loaded
+        uint16_t shown;    // the index of the chooser's line and the name
+    };
+    const struct {
+        const char* what;
+        std::vector<Listed> listed;
+    } cases[] = {
+        {"a title of its own never shows its index", {{0, "cells", 4, true, 0}, {0, "nuclei", 0, true, 0}}},
+        {"the images' own indexes", {{0, "cells", 3, true, 3}, {0, "cells", 5, true, 5}, {0, "other", 1, true, 0}}},
+        {"without own indexes, the order", {{0, "cells", 0, true, 1}, {0, "cells", 0, true, 2}}},
+        {"equal own indexes tell nothing apart", {{0, "cells", 2, true, 1}, {0, "cells", 2, true, 2}}},
+        {"one own index missing", {{4, "Cu", 1, true, 1}, {4, "Cu", 0, true, 2}}},
+        {"the spectra's own indexes", {{4, "Cu", 2, true, 2}, {4, "Cu", 1, true, 1}}},
+        {"spectrum module not loaded", {{4, "Cu", 0, false, 0}, {4, "Cu", 0, false, 0}}},
+        {"spectrum module not loaded, an image of the same title",
+         {{4, "Cu", 0, false, 0}, {0, "Cu", 0, true, 1}, {0, "Cu", 0, true, 2}}},
+        {"documents of other types share titles too", {{1, "notes", 0, true, 1}, {0, "notes", 0, true, 2}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<ArcChosenDocument> documents;
+        for (const Listed& l : c.listed) {
+            ArcChosenDocument d;
+            d.type = l.type;
+            d.title = l.title;
+            d.index = l.own;
+            d.indexKnown = l.known;
+            documents.push_back(d);
+        }
+        arcAssignDisplayIndexes(&documents);
+        for (size_t i = 0; i < documents.size(); ++i)
+            EXPECT_EQ(documents[i].index, c.listed[i].shown) << c.what << ", document " << i + 1;
+    }
 }
 
 class AttachedDocuments : public ArchiveTest {};

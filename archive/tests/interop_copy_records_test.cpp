@@ -2,6 +2,7 @@
 // batches bounded by the temporary folder's room, Escape, documents and
 // records that keep their files; checked with SQLite's own shell.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -307,4 +308,18 @@ TEST_F(CopyRecords, NewArchiveFromTheActiveOneHoldsTheSelection) {
     EXPECT_EQ(sqliteShell(folder("db3") + "/Selection_Records.orr",
                           "select \"Record Name\", \"Source Archive\", \"Source Record\" from images order by 1"),
               "sample 2|" + id + "|2\nsample 4|" + id + "|4\n");
+    // Its file has the read-only attribute, which binds the administrator
+    // too: opened again, the archive is read-only once more.
+    const std::string file = folder("db3") + "/Selection.oar";
+    EXPECT_TRUE(CArcUtil::HasReadOnlyAttribute(file));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
+    arcCloseAllArchives();
+    CArcDoc* reopened = arcOpenArchive(file);
+    ASSERT_NE(reopened, nullptr) << testing::PrintToString(boxes);
+    EXPECT_TRUE(reopened->IsReadOnly());
+    EXPECT_EQ(reopened->RecordCount(), 2);
+    arcCloseAllArchives();
+    EXPECT_EQ(sqliteShell(folder("db3") + "/Selection_Records.orr", "select count(*) from images"), "2\n");
 }

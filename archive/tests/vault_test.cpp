@@ -10,6 +10,7 @@
 
 #include "file_buffer.h"
 #include "archive_fixture.h"
+#include "archive/documents.h"
 #include "checkout_db.h"
 #include "com/vault.h"
 #include "commands.h"
@@ -162,6 +163,38 @@ TEST_F(Vault, CheckOutEditCheckInWithComment) {
     EXPECT_EQ(vaultProperty(documentPath, "CheckedOutBy"), "");
     EXPECT_FALSE(arcIsCheckedOut(documentRef(), &out));
     EXPECT_EQ(out, 0);
+}
+
+TEST_F(Vault, AttachedFilesGoThroughTheVault) {
+    fs::create_directories(folder("outside"));
+    const std::string scan = folder("outside") + "/scan.csv", notes = folder("outside") + "/notes.txt";
+    writeFile(scan, "a,b\n1,2\n");
+    writeFile(notes, "version 2");
+    // A new file is registered and read-only in the record's folder.
+    EXPECT_EQ(dbInsertDocumentFile(scan.c_str(), id), 0);
+    const std::string stored = (fs::path(documentPath).parent_path() / "scan.csv").string();
+    EXPECT_EQ(readFile(stored), "a,b\n1,2\n");
+    EXPECT_FALSE(writable(stored));
+    EXPECT_EQ(vaultProperty(stored, "Version"), "1");
+    EXPECT_EQ(vaultProperty(stored, "Type"), "Bild");
+    // A file that replaces a document of the vault becomes its next version.
+    answers = {IDYES};
+    EXPECT_EQ(dbInsertDocumentFile(notes.c_str(), id), 0);
+    EXPECT_EQ(readFile(documentPath), "version 2");
+    EXPECT_FALSE(writable(documentPath));
+    EXPECT_EQ(vaultProperty(documentPath, "Version"), "2");
+    EXPECT_EQ(vaultProperty(documentPath, "Comment"), "Orvantix check-in; attached document replaced");
+    EXPECT_EQ(vaultProperty(documentPath, "CheckedOutBy"), "");
+    // The vault refusing the replacement is told.
+    ASSERT_TRUE(vaultSetUserRights("", 0));
+    writeFile(notes, "version 3");
+    answers = {IDYES, IDOK};
+    EXPECT_EQ(dbInsertDocumentFile(notes.c_str(), id), -1);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], "The document vault refused " + documentPath + ".\nThe document was not attached.");
+    EXPECT_EQ(readFile(documentPath), "version 2");
+    EXPECT_EQ(vaultProperty(documentPath, "Version"), "2");
+    EXPECT_EQ(vaultProperty(documentPath, "CheckedOutBy"), "");
 }
 
 TEST_F(Vault, UndoCheckOutDiscardsTheLocalCopy) {

@@ -55,6 +55,8 @@ BOOL docGetPathName(HWND window, char* buffer, DWORD size, DWORD subDoc) {
 BOOL docSetPathName(HWND window, const char* path, DWORD subDoc) {
     resolveActiveWindow(window, subDoc);
     CZylMDI* mdi = zylMdiFromHandle(window);
+    // An empty path makes the document one never saved again.
+    if (mdi && path && !*path) return mdi->SetSubDocPathName("", subDoc);
     char longPath[MAX_PATH];
     if (!mdi || !longPathOf(path, longPath)) return FALSE;
     return mdi->SetSubDocPathName(longPath, subDoc);

@@ -60,6 +60,12 @@ TEST_F(DocumentNames, TitlesPathsAndModifiedFlags) {
     EXPECT_FALSE(docSetPathName(loose, "x.tdoc", 0));
     EXPECT_FALSE(docSetPathName(mainFrame->m_hWnd, "x.tdoc", 0));
     EXPECT_FALSE(docSetPathName(text, std::string(260, 'a').c_str(), 0));
+    // An empty path makes the document one never saved (as a document that
+    // was saved elsewhere for a moment gets its own path back).
+    EXPECT_TRUE(docSetPathName(text, "", 0));
+    EXPECT_TRUE(docGetPathName(text, buffer, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_TRUE(docSetPathName(text, notes.c_str(), 0));
 
     EXPECT_TRUE(docIsModified(viewport, 2));
     EXPECT_FALSE(docIsModified(viewport, 1));

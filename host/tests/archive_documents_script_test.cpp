@@ -205,4 +205,57 @@ TEST_F(ArchiveDocumentsScript, OpenDocumentsAreAttachedUnderTheirNamesOrUnderNam
         fs::copy_file(dir / picture, artefacts / picture, fs::copy_options::overwrite_existing);
 }
 
+TEST_F(ArchiveDocumentsScript, AttachedImagesLinkToTheRecordAndSpectraShowTheirOwnIndexes) {
+    writePictures({{"cells.png", {24, 16}}});
+    // Two spectra of one title in slots 1 and 2: their display indexes
+    // tell them apart.
+    hosttest::writeCopperSpectrum(dir / "copper.msa");
+    const auto r = run("load \"" + (dir / "cells.png").string() + "\" 1\nopen copper.msa\n"
+                       "call Spectra vurCopySpectrum 1 2\n"
+                       "open lab.oar\ncall Archive dbGotoImageLinkedRecord 1\ncommand 3466\n"
+                       "render attach-spectra.png \"Attach Open Documents\"\npress 1006\npress 1\n"
+                       "call Archive dbGotoImageLinkedRecord 1\nanswer no\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The copy in slot 2 was never saved and stays so: attaching it gave it
+    // no path of its own.
+    EXPECT_NE(r.out.find("message box \"The spectrum 2 (Copper L) has changed."), std::string::npos) << r.out;
+    std::vector<std::string> names = filesIn(documentsFolder(1));
+    EXPECT_EQ(names, (std::vector<std::string>{"Cells.tif", "Copper L [2].msa", "copper [1].msa"})) << r.out;
+    // The image learnt the record it was attached to: before, it had no link.
+    EXPECT_NE(r.out.find("call dbGotoImageLinkedRecord = 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("call dbGotoImageLinkedRecord = 1\n"), std::string::npos) << r.out;
+    EXPECT_EQ(sql("select Documents from images where \"Record ID\" = 1"), "3\n");
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    fs::copy_file(dir / "attach-spectra.png", artefacts / "attach-spectra.png", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ArchiveDocumentsScript, AnOpenImageTooLargeForTheRestOfTheVolumeMovesTheRecordToTheNext) {
+    // Volumes of 2 MB, the record's holding 1.5 MB (counted in whole
+    // megabytes: 1): an image of 1.2 MB, measured by saving it once, no
+    // longer fits beside them.
+    const auto big = orvtest::runTool(
+        orvtest::kPython,
+        {"-c", "import sys, numpy as np\nfrom PIL import Image\n"
+               "Image.fromarray((np.arange(1100 * 1100) % 251).astype('uint8').reshape(1100, 1100)).save(sys.argv[1])\n",
+         (dir / "big.png").string()});
+    ASSERT_EQ(big.exitCode, 0) << big.err;
+    fs::path volume;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "images"))
+        if (entry.path().extension() == ".tif" && volume.empty()) volume = entry.path();
+    ASSERT_FALSE(volume.empty());
+    while (!volume.empty() && volume.parent_path() != dir / "images") volume = volume.parent_path();
+    orvtest::writeFile(volume / "filler.bin", std::string(1536 * 1024, 'x'));
+    ASSERT_EQ(orvtest::runTool("sqlite3", {(dir / "lab.oar").string(), "update settings set VolumeSize = 2"}).exitCode, 0);
+    const auto r = run("load \"" + (dir / "big.png").string() + "\" 1\nopen lab.oar\nanswer ok\ncommand 3466\n"
+                       "press 1006\npress 1\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const fs::path documents = documentsFolder(1);
+    EXPECT_EQ(filesIn(documents), (std::vector<std::string>{"Big.tif"}));
+    EXPECT_EQ(documents.string().rfind(volume.string() + "/", 0), std::string::npos)
+        << documents << " is still on the full volume " << volume;
+    EXPECT_NE(r.out.find("The new volume"), std::string::npos) << r.out;
+    EXPECT_EQ(sql("select Documents from images where \"Record ID\" = 1"), "1\n");
+}
+
 }  // namespace

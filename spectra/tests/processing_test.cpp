@@ -218,6 +218,10 @@ TEST_F(Processing, ResultSlotMovesTheRolesOn) {
     ASSERT_TRUE(vurArithmetic(1));
     EXPECT_EQ(slot(20).generation, 5);
     EXPECT_EQ(page->item(20).generation, 5) << "shown behind the title";
+    // Other modules read it as the slot's display index (property 11).
+    WORD index = 0;
+    EXPECT_TRUE(vurGetProp(20, SPCPROP_GENERATION, &index));
+    EXPECT_EQ(index, 5);
     EXPECT_EQ(slot(20).modified, 1u);
     EXPECT_STREQ(slot(20).path, "");
     EXPECT_EQ(page->role(TBROLE_CURRENT), 20);

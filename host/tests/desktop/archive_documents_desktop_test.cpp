@@ -4,12 +4,18 @@
 // record counts it (read back with SQLite's shell); Load Record Images then
 // loads the record's image and the attached picture into the first two image
 // buffers, whose titles the image manager's list then shows (dark text).
+// Attach Open Documents with two open images of the same title lists them
+// with their display indexes and stores them as "cells [1].png" and
+// "cells [2].png".
 #include <gtest/gtest.h>
 
 #include <orvtest/orvtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../two_record_archive.h"
 #include "desktop_session.h"
@@ -35,6 +41,18 @@ protected:
                                             "select Documents from images where \"Record ID\" = 1"})
             .out;
     }
+    // The dialog that an entry of Database > Documents opens (by its key),
+    // or "". The entries are greyed until the archive window is open, so
+    // they are asked for again (a menu left open closed first).
+    static std::string fromDocumentsMenu(const std::string& main, const std::string& key, const std::string& title) {
+        std::string dialog;
+        for (int attempt = 0; attempt < 4 && dialog.empty(); ++attempt) {
+            desktop::focus(main);
+            desktop::keys({"Escape", "Escape", "alt+d", "u", key});
+            dialog = desktop::waitForWindow(title, 8000);
+        }
+        return dialog;
+    }
     bool attachedFileThere() {
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
@@ -48,14 +66,8 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
     const std::string main = desktop::startWorkbench(app, dir, {"lab.oar"});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    // Database > Documents > Attach Files...: greyed until the archive
-    // window is open, so asked again (a menu left open closed first).
-    std::string files;
-    for (int attempt = 0; attempt < 4 && files.empty(); ++attempt) {
-        desktop::focus(main);
-        desktop::keys({"Escape", "Escape", "alt+d", "u", "f"});
-        files = desktop::waitForWindow("^Attach Files$", 8000);
-    }
+    // Database > Documents > Attach Files...
+    const std::string files = fromDocumentsMenu(main, "f", "^Attach Files$");
     ASSERT_FALSE(files.empty()) << app->errors();
     desktop::focus(files);
     desktop::keys({"alt+n", "ctrl+a"});
@@ -81,6 +93,54 @@ TEST_F(ArchiveDocumentsOnDesktop, AttachFilesThenLoadRecordImages) {
         << app->errors();
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
     EXPECT_EQ(documentsOfFirstRecord(), "1\n");
+}
+
+TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirIndexes) {
+    // Two pictures of the same name in two folders: two images titled "cells".
+    for (const char* sub : {"left", "right"}) {
+        fs::create_directories(dir / sub);
+        fs::copy_file(dir / "stained.png", dir / sub / "cells.png");
+    }
+    const std::string main = desktop::startWorkbench(
+        app, dir, {(dir / "left" / "cells.png").string(), (dir / "right" / "cells.png").string(), "lab.oar"});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    // Database > Documents > Attach Open Documents...
+    const std::string chooser = fromDocumentsMenu(main, "d", "^Attach Open Documents$");
+    ASSERT_FALSE(chooser.empty()) << app->errors();
+    // Both lines are checked; the names are not asked (Alt+N unchecks the
+    // box), and OK stores them.
+    const desktop::Geometry box = desktop::windowGeometry(chooser);
+    fs::path shot;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        shot = desktop::screenshot("attach-chooser");
+        return desktop::darkPixels(shot, {box.x + 12, box.y + 40, 260, 60}) > 100;
+    })) << "the chooser lists no lines";
+    const fs::path artefacts = orvtest::binDir() / "test-artefacts";
+    fs::create_directories(artefacts);
+    fs::copy_file(shot, artefacts / "attach-chooser-desktop.png", fs::copy_options::overwrite_existing);
+    desktop::focus(chooser);
+    desktop::keys({"alt+n", "Return"});
+    ASSERT_TRUE(desktop::gone("^Attach Open Documents$")) << app->errors();
+    const auto attachedNames = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
+            if (entry.path().parent_path().filename() == "Documents 1") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> names;
+    EXPECT_TRUE(desktop::waitFor([&] { return (names = attachedNames()).size() == 2; }))
+        << testing::PrintToString(names) << app->errors();
+    ASSERT_EQ(names.size(), 2u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string lower = names[i];
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(lower, "cells [" + std::to_string(i + 1) + "].png");
+    }
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+    EXPECT_EQ(documentsOfFirstRecord(), "2\n");
 }
 
 }  // namespace
