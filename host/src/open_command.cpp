@@ -15,6 +15,7 @@
 #include "hosa/commands.h"
 #include "resource.h"
 #include "zylbase/file_filters.h"
+#include "zylbase/file_preview.h"
 #include "zylbase/file_types.h"
 #include "zylmain/workspaces.h"
 
@@ -164,8 +165,14 @@ bool openChosenFile(CWinApp& app, const std::string& path) {
 void runFileOpenDialog(CWinApp& app) {
     const std::string filter = dialogFilter(app);
     CFileDialog dialog(TRUE, nullptr, nullptr,
-                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER, filter.c_str(),
-                       app.m_pMainWnd);
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER |
+                           OFN_ENABLETEMPLATE | OFN_ENABLEHOOK,
+                       filter.c_str(), app.m_pMainWnd);
+    // The base library's preview beside the list: images, and documents
+    // through their modules.
+    dialog.m_ofn.hInstance = dlgGetPreviewInstance();
+    dialog.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FILE_PREVIEW);
+    dialog.m_ofn.lpfnHook = &dlgPreviewHookProc;
     dialog.m_nFilterIndex = std::clamp(int(app.GetProfileInt(kProfileSection, kTypeKey, 1)), 1, typeCount(filter));
     if (dialog.DoModal() != IDOK) return;
     app.WriteProfileInt(kProfileSection, kTypeKey, dialog.m_nFilterIndex);

@@ -9,8 +9,9 @@ namespace host {
 // Asks for files to open, offering "All supported files" first, then
 // each kind (every image format, DICOM, spectra, the document templates'
 // types, workspaces, image databases) and all files; the type chosen last
-// is offered again (user profile, "Host", "OpenFileType"). Opens each
-// chosen file with openChosenFile.
+// is offered again (user profile, "Host", "OpenFileType"). The base
+// library's preview shows the selected image or document beside the list.
+// Opens each chosen file with openChosenFile.
 void runFileOpenDialog(CWinApp& app);
 
 // Opens a file as File > Open does: a workspace is loaded in place of the

@@ -22,6 +22,9 @@ namespace {
 constexpr double kZero = 2.220446049250313e-16;
 // No axis gets more ticks than this (a damaged step cannot stall a drawing).
 constexpr int kMostTicks = 100000;
+// Numbers of a logarithmic y axis on the screen stand at least this many
+// device pixels apart.
+constexpr int kNumberSpacing = 20;
 
 std::string formatted(const char* format, double v) {
     char t[128];
@@ -60,11 +63,20 @@ void xNumber(HDC dc, LONG x, double v) {
     drawText(dc, SPCFONT_AXIS, o.x + x, o.y - 200, TA_CENTER | TA_TOP, formatted("%1.1lf", v));
 }
 
-// The start and step of the fine ticks of a logarithmic axis spanning less
-// than two decades: one tenth of the smallest power of ten (from 0.1 up)
-// not below the low end, and that divided by ten while the span holds at
-// most ten steps.
-void fineTicks(const Ends& e, const std::function<void(double, bool)>& tick) {
+// One of the fine ticks of a logarithmic axis spanning less than two
+// decades: its value, its place in the count from the start, and the step
+// between numbered ticks (every tenth).
+struct FineTick {
+    double value;
+    int count;
+    double numberStep;
+    bool numbered() const { return count % 10 == 0; }
+};
+
+// The start and step of the fine ticks: one tenth of the smallest power of
+// ten (from 0.1 up) not below the low end, and that divided by ten while
+// the span holds at most ten steps.
+void fineTicks(const Ends& e, const std::function<void(const FineTick&)>& tick) {
     double power = 0.1;
     for (int i = 0; power < e.low && i < 400; ++i) power *= 10;
     const double start = power / 10;
@@ -74,7 +86,7 @@ void fineTicks(const Ends& e, const std::function<void(double, bool)>& tick) {
     for (int count = 0; count < kMostTicks; ++count) {
         const double v = start + count * step;
         if (v > e.high) break;
-        if (v >= e.low) tick(v, count % 10 == 0);
+        if (v >= e.low) tick(FineTick{v, count, 10 * step});
     }
 }
 
@@ -116,9 +128,10 @@ void logX(HDC dc, const Ends& e) {
             }
         return;
     }
-    fineTicks(e, [&](double v, bool major) {
-        xTickMarks(dc, at(v), major ? 266 : 133, major ? 266 : 133);
-        if (major) xNumber(dc, at(v), v);
+    fineTicks(e, [&](const FineTick& t) {
+        const bool major = t.numbered();
+        xTickMarks(dc, at(t.value), major ? 266 : 133, major ? 266 : 133);
+        if (major) xNumber(dc, at(t.value), t.value);
     });
 }
 
@@ -171,6 +184,13 @@ void linearY(HDC dc, const tagSPCSLOT& s) {
     }
 }
 
+// How many device pixels lie between two logical y values.
+int devicePixelsApart(HDC dc, LONG y1, LONG y2) {
+    POINT p[2] = {{0, y1}, {0, y2}};
+    LPtoDP(dc, p, 2);
+    return std::abs(p[1].y - p[0].y);
+}
+
 // The number step of a logarithmic y axis over several decades: in an
 // interactive rendering the smallest power of ten whose decade lies 20
 // device pixels from decade 1, kept for the other renderings.
@@ -178,11 +198,8 @@ double logYNumberStep(HDC dc, double span) {
     tagSPCGRAPHSTATE& g = vurGraphState();
     if (!g.interactive) return g.logYNumberStep;
     double step = 10;
-    for (int i = 0; i < 300; ++i, step *= 10) {
-        POINT p[2] = {{0, 0}, {0, matRoundD(std::log10(step) * 10000 / span)}};
-        LPtoDP(dc, p, 2);
-        if (std::abs(p[1].y - p[0].y) >= 20) break;
-    }
+    for (int i = 0; i < 300; ++i, step *= 10)
+        if (devicePixelsApart(dc, 0, matRoundD(std::log10(step) * 10000 / span)) >= kNumberSpacing) break;
     g.logYNumberStep = step;
     return step;
 }
@@ -214,9 +231,18 @@ void logY(HDC dc, const tagSPCSLOT& s) {
         }
         return;
     }
-    fineTicks(Ends{base, top}, [&](double v, bool major) {
-        yTickMarks(dc, at(v), major ? 266 : 100, major ? 200 : 100);
-        if (major) number(at(v), v);
+    const bool interactive = vurGraphState().interactive != 0;
+    fineTicks(Ends{base, top}, [&](const FineTick& t) {
+        const bool major = t.numbered();
+        yTickMarks(dc, at(t.value), major ? 266 : 100, major ? 200 : 100);
+        if (!major) return;
+        // The numbers crowd towards the top, where the axis compresses. In an
+        // interactive rendering a number whose successor would lie closer
+        // than kNumberSpacing is drawn only at every fifth number step (its
+        // tick stays); numbers with room keep every step.
+        const LONG y = at(t.value);
+        const bool crowded = interactive && devicePixelsApart(dc, y, at(t.value + t.numberStep)) < kNumberSpacing;
+        if (!crowded || t.count % (5 * 10) == 0) number(y, t.value);
     });
 }
 

@@ -2,11 +2,35 @@
 #include "graph_paint.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "module.h"
 #include "renderer.h"
+#include "win/dbcs.h"
 
 namespace spectra_renderer {
+
+HFONT makeTextFont(LONG height, LONG escapement, LONG orientation, LONG weight) {
+    LOGFONT lf{};
+    // Arial has no glyphs for the double-byte scripts: there the system's
+    // own dialog font is taken.
+    if (!GetSystemMetrics(SM_DBCSENABLED) || !GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf)) {
+        lf = LOGFONT{};
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfOutPrecision = OUT_TT_PRECIS;
+        lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+        lf.lfQuality = PROOF_QUALITY;
+        lf.lfPitchAndFamily = FF_SWISS;
+        std::strcpy(lf.lfFaceName, "Arial");
+    }
+    lf.lfHeight = height;
+    lf.lfWidth = 0;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = lf.lfUnderline = lf.lfStrikeOut = FALSE;
+    return CreateFontIndirect(&lf);
+}
 
 HFONT makeFont(int which) {
     const tagSPCGRAPHSTATE& g = vurGraphState();
@@ -18,8 +42,7 @@ HFONT makeFont(int which) {
         orientation -= 1800;
     }
     const int height = static_cast<int>(f.height / g.aspect);
-    return CreateFont(height, 0, escapement, orientation, which == SPCFONT_TITLE ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                      FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, "Arial");
+    return makeTextFont(height, escapement, orientation, which == SPCFONT_TITLE ? FW_BOLD : FW_NORMAL);
 }
 
 void drawText(HDC dc, int which, LONG x, LONG y, UINT align, const std::string& text) {

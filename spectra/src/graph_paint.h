@@ -8,6 +8,13 @@
 
 namespace spectra_renderer {
 
+// A font of the graph and of the printed texts: Arial (true-type
+// precision, proof quality, swiss family), or on a system with a
+// double-byte character set (SM_DBCSENABLED) the stock default GUI font's
+// description, with the given height, escapement, orientation and weight,
+// upright and plain. The caller deletes it.
+HFONT makeTextFont(LONG height, LONG escapement, LONG orientation, LONG weight);
+
 // The graph font `which` (SpcGraphFont), its height divided by the aspect
 // factor; the caller deletes it.
 HFONT makeFont(int which);

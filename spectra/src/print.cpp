@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "graph_paint.h"
 #include "helpers.h"
 #include "info.h"
 #include "module.h"
@@ -84,10 +85,7 @@ void layOut(Job& job, int mode) {
     job.graph = toDevice(graph);
 }
 
-HFONT printFont(int height, int weight) {
-    return CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      PROOF_QUALITY, FF_SWISS, "Arial");
-}
+HFONT printFont(int height, int weight) { return spectra_renderer::makeTextFont(height, 0, 0, weight); }
 
 void createFonts(Job& job) {
     const int d = GetDeviceCaps(job.dc, LOGPIXELSY);

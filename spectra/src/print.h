@@ -5,6 +5,7 @@
 // files; the spectrum document's print commands.
 #include <windows.h>
 
+#include "hosa/file_events.h"
 #include "spectra/spectra.h"
 #include "zylbase/preview_description.h"
 
@@ -14,22 +15,9 @@
 // was cancelled or the printer failed (the job is then abandoned).
 DWORD vurPrintSlot(WORD number, DWORD withoutDialog);
 
-// The preview record of the host's file-open preview event, its fields in
-// the host's order (handles as wide as the platform's).
-struct tagSPCPREVIEW {
-    DWORD action;          // 1 paint, 2 load, 4 release
-    HWND window;           // the preview window
-    char path[260];        // the file
-    WORD slot;             // written by load
-    DWORD documentType;    // 4 for spectra
-    DWORD available;       // written 1 by load
-    HDC dc;                // to paint into
-    HPREVIEWDESC description;  // the lines beside the preview
-};
-
 // The file-open preview: 0 for a record that is no spectrum's (the caller
 // passes it on), 2 when the file does not load as a spectrum, else 1.
-DWORD vurOnFilePreview(tagSPCPREVIEW* record);
+DWORD vurOnFilePreview(tagMHFILEPREVIEW* record);
 // The hook of the host's file-open preview event (14058), set at the
 // module's start and removed at its end.
 BOOL vurSetFilePreviewHook();

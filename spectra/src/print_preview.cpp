@@ -18,8 +18,6 @@
 namespace spectra_print_preview {
 
 constexpr DWORD kSpectrumDocument = 4;
-constexpr DWORD kPaint = 1, kLoad = 2, kRelease = 4;
-constexpr UINT kFilePreviewEvent = 14058;
 
 // Kept for callers only.
 WORD g_destination = 0;
@@ -74,55 +72,55 @@ bool loadSpare(const char* path, WORD spareIndex) {
     return loaded;
 }
 
-DWORD load(tagSPCPREVIEW& r) {
+DWORD load(tagMHFILEPREVIEW& r) {
     const WORD spareIndex = vurSlotCount();
     const WORD spare = static_cast<WORD>(spareIndex + 1);
-    char path[sizeof r.path + 1] = "";
-    std::memcpy(path, r.path, sizeof r.path);
+    char path[sizeof r.szPath + 1] = "";
+    std::memcpy(path, r.szPath, sizeof r.szPath);
     if (!path[0] || !loadSpare(path, spareIndex)) return 2;
-    r.available = 1;
-    r.slot = spare;
-    PreviewDeleteDescription(&r.description);
+    r.nAvailable = 1;
+    r.wSlot = spare;
+    PreviewDeleteDescription(&r.pDescription);
     const char* slash = std::strrchr(path, '/');
-    PreviewAddDescriptionValue(&r.description, vurString(7100).c_str(), slash ? slash + 1 : path);
+    PreviewAddDescriptionValue(&r.pDescription, vurString(7100).c_str(), slash ? slash + 1 : path);
     char moment[80] = "";
     vurGetDateTimeText(spare, moment, 79, 4);
-    PreviewAddDescriptionValue(&r.description, vurString(7101).c_str(), moment);
-    PreviewAddDescriptionLine(&r.description);
-    PreviewAddDescriptionValue(&r.description, vurString(7102).c_str(), std::to_string(channelsOf(spare)).c_str());
+    PreviewAddDescriptionValue(&r.pDescription, vurString(7101).c_str(), moment);
+    PreviewAddDescriptionLine(&r.pDescription);
+    PreviewAddDescriptionValue(&r.pDescription, vurString(7102).c_str(), std::to_string(channelsOf(spare)).c_str());
     return 1;
 }
 
-void paint(const tagSPCPREVIEW& r) {
+void paint(const tagMHFILEPREVIEW& r) {
     DWORD inUse = 0;
-    if (!r.dc || !r.window || !vurGetProp(r.slot, SPCPROP_INUSE, &inUse) || !inUse) return;
+    if (!r.hDC || !r.hWnd || !vurGetProp(r.wSlot, SPCPROP_INUSE, &inUse) || !inUse) return;
     // The picture is made as large as the window's client area.
     RECT client{};
-    GetClientRect(r.window, &client);
-    copyPicture(r.dc, r.window, r.slot, 0, 0, client.right, client.bottom);
+    GetClientRect(r.hWnd, &client);
+    copyPicture(r.hDC, r.hWnd, r.wSlot, 0, 0, client.right, client.bottom);
 }
 
 LRESULT CALLBACK onFilePreview(LPARAM argument) {
-    const DWORD answer = vurOnFilePreview(reinterpret_cast<tagSPCPREVIEW*>(argument));
+    const DWORD answer = vurOnFilePreview(reinterpret_cast<tagMHFILEPREVIEW*>(argument));
     return answer ? answer : menuCallNextHook(g_hook, argument);
 }
 
 }  // namespace spectra_print_preview
 
-DWORD vurOnFilePreview(tagSPCPREVIEW* record) {
+DWORD vurOnFilePreview(tagMHFILEPREVIEW* record) {
     namespace pp = spectra_print_preview;
-    if (!record || record->documentType != pp::kSpectrumDocument || !vurTableExists()) return 0;
-    switch (record->action) {
-    case pp::kLoad: return pp::load(*record);
-    case pp::kPaint: pp::paint(*record); return 1;
-    case pp::kRelease: vurDelete(static_cast<WORD>(vurSlotCount() + 1)); return 1;
+    if (!record || record->nDocType != pp::kSpectrumDocument || !vurTableExists()) return 0;
+    switch (record->nAction) {
+    case FILEPREVIEW_LOAD: return pp::load(*record);
+    case FILEPREVIEW_PAINT: pp::paint(*record); return 1;
+    case FILEPREVIEW_RELEASE: vurDelete(static_cast<WORD>(vurSlotCount() + 1)); return 1;
     default: return 1;
     }
 }
 
 BOOL vurSetFilePreviewHook() {
     namespace pp = spectra_print_preview;
-    if (!pp::g_hook) pp::g_hook = menuSetHook(pp::kFilePreviewEvent, &pp::onFilePreview);
+    if (!pp::g_hook) pp::g_hook = menuSetHook(MH_FILEPREVIEW, &pp::onFilePreview);
     return pp::g_hook != nullptr;
 }
 

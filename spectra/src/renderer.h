@@ -65,6 +65,8 @@ struct tagSPCGRAPHSTATE {
     // Recorded by renderings into the view, in device units.
     RECT xStrip{}, yStrip{}, plot{};
     RECT toolPlot{};  // the plot rectangle for the interactive tools
+    // The view sets its fonts at its first initial update; drawings made
+    // before the spectrum window exists take them too.
     tagSPCGRAPHFONTS fonts = vurDefaultGraphFonts();
     // The range marker: a highlighted (inverted) band or two lines.
     DWORD rangeLines = 0, rangeHighlighted = 0;

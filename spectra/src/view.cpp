@@ -9,6 +9,7 @@
 #include "graph_tools.h"
 #include "hosa/module_calls.h"
 #include "module.h"
+#include "renderer.h"
 #include "shell.h"
 #include "slots.h"
 #include "spectra/spectra.h"
@@ -87,6 +88,8 @@ void CVurView::OnInitialUpdate() {
     DWORD& first = vurViewState().firstInitialUpdate;
     if (!first) return;
     first = 0;
+    const tagSPCGRAPHFONTS fonts = vurDefaultGraphFonts();
+    vurSetGraphFonts(&fonts, nullptr);
     for (int bar : {SB_HORZ, SB_VERT}) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;

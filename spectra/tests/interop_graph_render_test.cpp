@@ -1,6 +1,6 @@
 // The graph renderer read back from its enhanced metafiles by a Python
 // reader of the records (emf_records.py): tick marks at their places and
-// lengths, the numbers' forms, the curve's points, factor steps, the zero
+// lengths, the numbers' forms, crowded numbers of logarithmic y axes, the curve's points, factor steps, the zero
 // line, labels, arrows, overlay colours, model, guide and marker lines, and
 // long curves drawn in one piece or in pieces.
 #include "spectra_fixture.h"
@@ -70,12 +70,12 @@ protected:
 
     // The slot drawn as an enhanced metafile (metafile layout) of the given
     // device size, read back record by record.
-    std::vector<Record> render(WORD number = 1, int width = 12000, int height = 12000) {
+    std::vector<Record> render(WORD number = 1, int width = 12000, int height = 12000, DWORD interactive = 1) {
         // The frame in 0.01 mm at 96 dots per inch gives the device size back exactly.
         const RECT frame{0, 0, width * 2540 / 96, height * 2540 / 96};
         const RECT area{0, 0, width, height};
         HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, "Spectra\0");
-        EXPECT_TRUE(vurDrawSpectrum(number, dc, &area, 1, 1, 1, 0, 0));
+        EXPECT_TRUE(vurDrawSpectrum(number, dc, &area, 1, 1, interactive, 0, 0));
         HENHMETAFILE metafile = CloseEnhMetaFile(dc);
         std::string bytes(GetEnhMetaFileBits(metafile, 0, nullptr), '\0');
         GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), reinterpret_cast<LPBYTE>(bytes.data()));
@@ -267,6 +267,40 @@ TEST_F(GraphRender, LogarithmicYTicksAndNumberStep) {
     for (const Record& r : texts(records)) mantissas += r.text.size() > 3 && r.text.substr(r.text.size() - 3) == "*10";
     EXPECT_EQ(mantissas, 5) << "1, 1e3, 1e6, 1e9, 1e12";
     EXPECT_EQ(sideTicks(records, false).size(), 5u) << "only the numbered decades get ticks";
+}
+
+TEST_F(GraphRender, CrowdedLogYNumbersMoveToFiveTimesTheStep) {
+    // From 1 to 9, under two decades: fine ticks every 0.1 counted from 0.1,
+    // every tenth long with a number: 1.1, 2.1, ... 8.1.
+    spectrum(std::vector<double>(50, 5.0), 0, 1, 1, 9, 1, 1, SPCLOG_Y);
+    const std::vector<std::string> numbers = {"1.1", "2.1", "3.1", "4.1", "5.1", "6.1", "7.1", "8.1"};
+    auto longTicks = [](const std::vector<Record>& records) {
+        int count = 0;
+        for (const auto& [y, length] : sideTicks(records, false)) count += std::fabs(length - 266) < kNear;
+        return count;
+    };
+    struct Case {
+        const char* what;
+        int height;
+        DWORD interactive;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"room for every number", 12000, 1, numbers},
+        // 280 pixels high: from 5.1 up the next number would lie under 20
+        // pixels away; 5.1, the fiftieth fine tick, keeps its number.
+        {"crowded", 280, 1, {"1.1", "2.1", "3.1", "4.1", "5.1"}},
+        {"crowded but not interactive", 280, 0, numbers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto records = render(1, 12000, c.height, c.interactive);
+        for (const std::string& number : numbers) {
+            const bool wanted = std::find(c.shown.begin(), c.shown.end(), number) != c.shown.end();
+            EXPECT_EQ(yNumber(records, number).has_value(), wanted) << number;
+        }
+        EXPECT_EQ(longTicks(records), 8) << "the ticks stay";
+    }
 }
 
 TEST_F(GraphRender, YNumberForms) {

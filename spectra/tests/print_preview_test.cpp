@@ -62,11 +62,11 @@ protected:
         return dialog;
     }
     // A preview record that loads a file of the test folder.
-    tagSPCPREVIEW loadRecord(const char* file) const {
-        tagSPCPREVIEW record{};
-        record.action = 2;
-        record.documentType = 4;
-        std::snprintf(record.path, sizeof record.path, "%s", path(file).c_str());
+    tagMHFILEPREVIEW loadRecord(const char* file) const {
+        tagMHFILEPREVIEW record{};
+        record.nAction = 2;
+        record.nDocType = 4;
+        std::snprintf(record.szPath, sizeof record.szPath, "%s", path(file).c_str());
         return record;
     }
     QImage picture(HWND window) {
@@ -123,24 +123,24 @@ TEST_F(Pictures, FilePreviewLoadsPaintsAndReleases) {
     start(20, true);
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record = loadRecord("copper.msa");
+    tagMHFILEPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
-    EXPECT_EQ(record.available, 1u);
-    EXPECT_EQ(record.slot, spare);
+    EXPECT_EQ(record.nAvailable, 1u);
+    EXPECT_EQ(record.wSlot, spare);
     EXPECT_STREQ(slot(spare).header.title, "Copper L");
     char text[512];
-    PreviewGetDescriptionText(record.description, text, sizeof text);
+    PreviewGetDescriptionText(record.pDescription, text, sizeof text);
     EXPECT_EQ(std::string(text).substr(0, 16), "File:\tcopper.msa");
     EXPECT_NE(std::string(text).find("\n-\nChannels:\t64\n"), std::string::npos) << text;
     EXPECT_EQ(slot(1).inUse, 0u) << "the visible slots stay as they were";
 
-    record.action = 1;
+    record.nAction = 1;
     DWORD painted = 0;
     HWND window = makeDialog([&](HWND w) {
-        record.window = w;
-        record.dc = GetDC(w);
+        record.hWnd = w;
+        record.hDC = GetDC(w);
         painted = vurOnFilePreview(&record);
-        ReleaseDC(w, record.dc);
+        ReleaseDC(w, record.hDC);
     });
     const QImage image = picture(window);
     int red = 0;
@@ -150,34 +150,34 @@ TEST_F(Pictures, FilePreviewLoadsPaintsAndReleases) {
     EXPECT_GT(red, 50) << "the spectrum painted";
     DestroyWindow(window);
 
-    record.action = 4;
+    record.nAction = 4;
     EXPECT_EQ(vurOnFilePreview(&record), 1u);
     EXPECT_EQ(slot(spare).inUse, 0u);
-    PreviewDeleteDescription(&record.description);
+    PreviewDeleteDescription(&record.pDescription);
 }
 
 TEST_F(Pictures, FilePreviewOfAFileThatIsNoSpectrum) {
     start();
     const WORD spare = 21;
     hosttest::writeCopperSpectrum(path("copper.msa"));
-    tagSPCPREVIEW record = loadRecord("copper.msa");
+    tagMHFILEPREVIEW record = loadRecord("copper.msa");
     ASSERT_EQ(vurOnFilePreview(&record), 1u);
     // A file of another type, and a damaged spectrum file, leave the
     // previewed spectrum in the spare slot.
     write(path("notes.txt"), "not a spectrum\n");
     write(path("broken.msa"), "#FORMAT : EMSA/MAS Spectral Data File\r\n#NPOINTS : 99999999\r\n");
     for (const char* file : {"notes.txt", "broken.msa", "missing.msa"}) {
-        tagSPCPREVIEW other = loadRecord(file);
+        tagMHFILEPREVIEW other = loadRecord(file);
         EXPECT_EQ(vurOnFilePreview(&other), 2u) << file;
-        EXPECT_EQ(other.available, 0u);
-        EXPECT_EQ(other.description, nullptr);
+        EXPECT_EQ(other.nAvailable, 0u);
+        EXPECT_EQ(other.pDescription, nullptr);
         EXPECT_STREQ(slot(spare).header.title, "Copper L") << file;
     }
     EXPECT_TRUE(messages.empty());
     // Other document types are passed on.
-    record.documentType = 1;
+    record.nDocType = 1;
     EXPECT_EQ(vurOnFilePreview(&record), 0u);
-    PreviewDeleteDescription(&record.description);
+    PreviewDeleteDescription(&record.pDescription);
 }
 
 class GalleryActions : public SpectraFixture {

@@ -114,16 +114,20 @@ TEST_F(DialogsOnDesktop, HelpSaysThatNoHelpIsInstalled) {
     quit(main);
 }
 
+// The desktop's dialog serves the dialogs without a template or hook (File >
+// Open has its preview in our chooser): the text's Save As.
 TEST_F(DialogsOnDesktop, DesktopFileDialogKeepsItsStateInTheConfigurationFolder) {
     const fs::path elsewhere = orvtest::tempDir() / "xdg-config";
     fs::create_directories(elsewhere);
-    std::string main = start({}, {{"XDG_CONFIG_HOME", elsewhere.string()}, {"HOME", (orvtest::tempDir() / "user").string()}});
+    orvtest::writeFile(dir / "notes.txt", "a line\n");
+    std::string main = start({(dir / "notes.txt").string()},
+                             {{"XDG_CONFIG_HOME", elsewhere.string()}, {"HOME", (orvtest::tempDir() / "user").string()}});
     ASSERT_FALSE(main.empty());
-    std::string dialog = openWithKeys({"ctrl+o"}, "^Open$");
+    std::string dialog = openWithKeys({"alt+f", "a"}, "^Save As$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
     desktop::focus(dialog);
     desktop::keys({"Escape"});
-    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }));
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Save As$").empty(); }));
     EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(orvtest::homeDir() / "QtProject.conf"); }))
         << "the dialog's state is not in the configuration folder";
     quit(main);

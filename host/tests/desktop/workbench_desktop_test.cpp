@@ -252,11 +252,16 @@ TEST_F(WorkbenchOnDesktop, DialogKeysMoveThroughTheControlsAndAnswer) {
     quit(main);
 }
 
+// File > Open has the preview beside its list, in our chooser; a dialog
+// without one, the text's Save As, is the desktop's.
 TEST_F(WorkbenchOnDesktop, DesktopFileDialogAnswersInTheWindowsForm) {
-    std::string main = start({});
+    std::string main = start({(dir / "first.txt").string()});
     ASSERT_FALSE(main.empty());
-    ASSERT_FALSE(openWithKeys({"ctrl+o"}).empty()) << "no dialog opened";
-    std::string dialog = desktop::waitForWindow("^Open$");
+    ASSERT_GT(waitForDocumentText(main, "opened").y, 0);
+    desktop::focus(main);
+    ASSERT_FALSE(openWithKeys({"alt+f"}).empty()) << "the File menu did not open";
+    desktop::keys({"a"});
+    std::string dialog = desktop::waitForWindow("^Save As$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
     // Qt's dialog, not our chooser (which is drawn in the button face
     // colour), over the main window's grey workspace.
@@ -268,10 +273,13 @@ TEST_F(WorkbenchOnDesktop, DesktopFileDialogAnswersInTheWindowsForm) {
         return face != kWorkspace && face != kButtonFace && face != 0;
     })) << std::hex << face;
     desktop::focus(dialog);
-    desktop::typeText((dir / "first.txt").string());
+    desktop::typeText((dir / "second.txt").string());
     desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Open$").empty(); }));
-    EXPECT_GT(waitForDocumentText(main, "opened").y, 0);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::visibleWindows("^Save As$").empty(); }));
+    EXPECT_TRUE(desktop::waitFor([&] {
+        return fs::exists(dir / "second.txt") &&
+               orvtest::readFile(dir / "second.txt").find(kFirstLine) != std::string::npos;
+    })) << "the text was not saved under the typed name";
     quit(main);
 }
 

@@ -1,6 +1,7 @@
 // The open dialogs' preview: the selected file is loaded by the imaging
 // engine in preview mode (first page only) and drawn, fitted and centred,
-// into a small bitmap that the template's picture control shows.
+// into a small bitmap that the template's picture control shows; a document
+// file of a module's type is previewed by its module (document_preview).
 #include "zylbase/file_preview.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "afx/commdlg.h"
 #include "base_module.h"
+#include "document_preview.h"
 #include "kpx/buffers.h"
 #include "kpx/dib.h"
 #include "zylbase/image_events.h"
@@ -80,9 +82,12 @@ void showPicture(HWND child, HBITMAP picture) {
 void previewSelection(HWND child) {
     char path[MAX_PATH] = "";
     ::SendMessage(::GetParent(child), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+    document_preview::release(child);
     HGLOBAL dib = loadFileAsDib(path);
-    showPicture(child, dib ? makeMiniPicture(dib) : nullptr);
+    HBITMAP picture = dib ? makeMiniPicture(dib) : nullptr;
     if (dib) ::GlobalFree(dib);
+    if (!picture && *path) picture = document_preview::load(child, path);
+    showPicture(child, picture);
 }
 
 }  // namespace file_preview
@@ -99,6 +104,7 @@ extern "C" UINT_PTR CALLBACK dlgPreviewHookProc(HWND child, UINT message, WPARAM
             return FALSE;
         case WM_DESTROY:
             file_preview::showPicture(child, nullptr);
+            document_preview::release(child);
             return FALSE;
         default:
             return FALSE;

@@ -4,10 +4,41 @@
 // there is one.
 #include "user/display_scale.h"
 #include "user/user_internal.h"
+#include "win/dbcs.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
+
+// The locale that decides the character set, as POSIX orders the variables.
+std::string characterLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "C";
+}
+
+// Whether a locale name ("ja_JP.eucJP", "zh_TW", "ko_KR.EUC-KR@euro")
+// names a double-byte character set: its code set, or the one the C
+// library gives the bare East Asian locales.
+bool doubleByteLocale(const std::string& locale) {
+    const size_t dot = locale.find('.'), at = locale.find('@');
+    std::string codeSet;
+    if (dot != std::string::npos) {
+        for (char c : locale.substr(dot + 1, at == std::string::npos ? std::string::npos : at - dot - 1))
+            if (std::isalnum(static_cast<unsigned char>(c))) codeSet += char(std::tolower(static_cast<unsigned char>(c)));
+        static const char* const kDoubleByte[] = {"eucjp", "ujis",  "sjis",   "shiftjis", "cp932",   "gb2312",
+                                                  "euccn", "gbk",   "cp936",  "gb18030",  "big5",    "big5hkscs",
+                                                  "cp950", "euctw", "euckr",  "cp949",    "uhc",     "johab"};
+        return std::any_of(std::begin(kDoubleByte), std::end(kDoubleByte),
+                           [&](const char* name) { return codeSet == name; });
+    }
+    const std::string language = locale.substr(0, std::min(locale.find('_'), at));
+    return language == "ja" || language == "zh" || language == "ko";
+}
 
 SIZE screenSize() {
     RECT r{};
@@ -78,6 +109,7 @@ int GetSystemMetrics(int index) {
         case SM_CYMENUCHECK: return orv_user::scaledMetric(13);
         case SM_MOUSEWHEELPRESENT: return 1;
         case SM_SWAPBUTTON: return 0;
+        case SM_DBCSENABLED: return doubleByteLocale(characterLocale()) ? 1 : 0;
         default: return 0;
     }
 }
