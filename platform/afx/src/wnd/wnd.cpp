@@ -8,6 +8,7 @@
 
 #include "afx/exception.h"
 #include "afx/winapp.h"
+#include "tool_tips.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -84,6 +85,7 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     MSG saved = g_currentMessage;
     g_currentMessage = MSG{hwnd, message, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
+    AfxFilterToolTipMessage(wnd, hwnd, message, wParam, lParam);
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
