@@ -193,6 +193,9 @@ TEST_F(LabelMouse, AbsoluteCheckIsOffWhileThePlaceLiesOutsideThePlot) {
     });
     spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kPlace, BN_CLICKED), 0);
+        const std::filesystem::path png = orvtest::binDir() / "test-artefacts" / "spectrum_labels_dialog.png";
+        std::filesystem::create_directories(png.parent_path());
+        EXPECT_TRUE(winRenderWindowToImage(dialog, png.string().c_str()));
         absoluteEnabled = IsWindowEnabled(GetDlgItem(dialog, 201));
         placeEnabled = IsWindowEnabled(GetDlgItem(dialog, kPlace));
         spectratest::typeInto(dialog, 200, "  ");

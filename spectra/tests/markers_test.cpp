@@ -4,6 +4,7 @@
 
 #include <hosa/records.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -190,6 +191,9 @@ TEST_F(Markers, SpinButtonsStepTheFieldsAndFollowTheirEnabling) {
         shown.push_back(spectratest::textOf(dialog, 2402));
         click(dialog, 2411, true);
         shown.push_back(spectratest::textOf(dialog, 2408));
+        const std::filesystem::path png = orvtest::binDir() / "test-artefacts" / "spectrum_energy_positions.png";
+        std::filesystem::create_directories(png.parent_path());
+        EXPECT_TRUE(winRenderWindowToImage(dialog, png.string().c_str()));
         // The current marker moved out of the displayed range: its spins go off with its fields.
         slot(1).last = 50;
         SendDlgItemMessage(dialog, 2400, CB_SETCURSEL, 1, 0);

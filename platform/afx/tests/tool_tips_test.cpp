@@ -24,20 +24,25 @@ public:
     }
 };
 
+// The owner answers through its message map, for the command ids, as the
+// tool bars do: the tool that is a window reaches it all the same.
 class OwnerWindow : public CWnd {
 public:
     int asked = 0;
 
 protected:
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->code != TTN_GETDISPINFOA) return CWnd::OnNotify(wParam, lParam, result);
+    afx_msg BOOL OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
         ++asked;
-        std::strcpy(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, "Overlay");
+        std::strcpy(reinterpret_cast<NMTTDISPINFOA*>(header)->szText, "Overlay");
         *result = 0;
         return TRUE;
     }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(OwnerWindow, CWnd)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &OwnerWindow::OnToolTipText)
+END_MESSAGE_MAP()
 
 struct Windows {
     OwnerWindow owner;
@@ -91,6 +96,14 @@ TEST(ToolTips, AMoveOverTheWindowShowsItsToolsText) {
     EXPECT_EQ(shownTip(), nullptr) << "leaving the tool hides the tip";
     w.move(w.tool, 30, 12);
     EXPECT_NE(shownTip(), nullptr) << "coming back shows it again";
+
+    // A disabled control's mouse goes to its parent: the tip shows all the same.
+    w.move(w.owner, 200, 60);
+    w.tool.EnableWindow(FALSE);
+    w.move(w.owner, 10 + 30, 10 + 12);
+    EXPECT_NE(shownTip(), nullptr) << "over the disabled tool";
+    w.move(w.owner, 200, 60);
+    EXPECT_EQ(shownTip(), nullptr);
 
     ASSERT_TRUE(w.tool.EnableToolTips(FALSE));
     EXPECT_EQ(::FindWindow(TOOLTIPS_CLASS, nullptr), nullptr) << "switched off: the control is gone";

@@ -279,6 +279,15 @@ TEST_F(UserControls, TreeTabTrackUpDownProgressStatusScroll) {
     char value[16];
     GetWindowText(edit, value, sizeof(value));
     EXPECT_STREQ(value, "5");
+    // Quick clicks on the lower arrow: the second comes as a double click and steps too.
+    RECT arrows{};
+    GetClientRect(spin, &arrows);
+    const LPARAM lower = MAKELPARAM(arrows.right / 2, arrows.bottom - 2);
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, lower);
+    SendMessage(spin, WM_LBUTTONUP, 0, lower);
+    SendMessage(spin, WM_LBUTTONDBLCLK, MK_LBUTTON, lower);
+    SendMessage(spin, WM_LBUTTONUP, 0, lower);
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 3);
 
     HWND progress = make(PROGRESS_CLASS, 0, 505, 0, 250, 200, 16);
     SendMessage(progress, PBM_SETRANGE32, 0, 50);

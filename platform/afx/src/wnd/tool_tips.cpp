@@ -35,6 +35,27 @@ void destroy(std::unordered_map<HWND, ToolTipState>::iterator it) {
     states().erase(it);
 }
 
+// The window with tool tips that a mouse message of `hwnd` at `point` is
+// over: `hwnd` itself, or one of its visible children whose rectangle
+// holds the point (a disabled control's mouse goes to its parent), the
+// point then made the child's.
+std::unordered_map<HWND, ToolTipState>::iterator toolWindowAt(HWND hwnd, POINT& point) {
+    auto& map = states();
+    const auto own = map.find(hwnd);
+    if (own != map.end()) return own;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!::IsChild(hwnd, it->first) || !::IsWindowVisible(it->first)) continue;
+        POINT inside = point;
+        ::MapWindowPoints(hwnd, it->first, &inside, 1);
+        RECT client{};
+        ::GetClientRect(it->first, &client);
+        if (!::PtInRect(&client, inside)) continue;
+        point = inside;
+        return it;
+    }
+    return map.end();
+}
+
 }  // namespace
 
 BOOL CWnd::EnableToolTips(BOOL enable) {
@@ -61,27 +82,31 @@ void AfxFilterToolTipMessage(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, 
         return;
     }
     if (message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
-    if (message == WM_MOUSEMOVE && g_lastOver && g_lastOver != hwnd) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const auto it = toolWindowAt(hwnd, point);
+    const HWND over = it == map.end() ? nullptr : it->first;
+    if (message == WM_MOUSEMOVE && g_lastOver && g_lastOver != over) {
         const auto left = map.find(g_lastOver);
         if (left != map.end()) ::SendMessage(left->second.control, TTM_POP, 0, 0);
         g_lastOver = nullptr;
     }
-    const auto it = map.find(hwnd);
-    if (it == map.end()) return;
+    if (!over) return;
+    CWnd* tool = over == hwnd ? wnd : CWnd::FromHandlePermanent(over);
+    if (!tool) return;
     ToolTipState& s = it->second;
     if (message == WM_MOUSEMOVE) {
-        TOOLINFO tool{};
-        tool.cbSize = sizeof tool;
-        const INT_PTR hit = wnd->OnToolHitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), &tool);
+        TOOLINFO info{};
+        info.cbSize = sizeof info;
+        const INT_PTR hit = tool->OnToolHitTest(CPoint(point), &info);
         if (hit != s.hit) {
             forgetTool(s);
-            if (hit != -1 && ::SendMessage(s.control, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool))) {
-                s.tool = tool;
+            if (hit != -1 && ::SendMessage(s.control, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info))) {
+                s.tool = info;
                 s.hit = hit;
             }
         }
-        g_lastOver = hwnd;
+        g_lastOver = over;
     }
-    MSG relayed{hwnd, message, wParam, lParam, 0, {0, 0}};
+    MSG relayed{over, message, wParam, MAKELPARAM(point.x, point.y), 0, {0, 0}};
     ::SendMessage(s.control, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }

@@ -338,7 +338,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (CWnd* child = FromHandlePermanent(header->hwndFrom))
         if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
     AFX_NOTIFY notify{result, header};
+    // A window as the id (a tool tip's tool that is a window) is no command
+    // id: the sending control's own id stands for it.
     UINT id = UINT(header->idFrom);
+    if (header->idFrom > 0xFFFF && header->hwndFrom) id = UINT(::GetDlgCtrlID(header->hwndFrom));
     return OnCmdMsg(id, int(MAKELONG(WORD(header->code), WM_NOTIFY)), &notify, nullptr);
 }
 

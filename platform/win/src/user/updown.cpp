@@ -147,7 +147,8 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam == VK_UP || wParam == VK_RIGHT) stepBy(hwnd, s, 1);
             if (wParam == VK_DOWN || wParam == VK_LEFT) stepBy(hwnd, s, -1);
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {  // quick clicks step each time
             RECT r;
             GetClientRect(hwnd, &r);
             bool upper = (styleOf(hwnd) & UDS_HORZ) ? GET_X_LPARAM(lParam) >= r.right / 2 : GET_Y_LPARAM(lParam) < r.bottom / 2;
