@@ -288,6 +288,20 @@ TEST_F(UserControls, TreeTabTrackUpDownProgressStatusScroll) {
     SendMessage(spin, WM_LBUTTONDBLCLK, MK_LBUTTON, lower);
     SendMessage(spin, WM_LBUTTONUP, 0, lower);
     EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 3);
+    // Each half shows its arrow.
+    ShowWindow(host, SW_SHOW);
+    UpdateWindow(spin);
+    HDC spinDc = GetDC(spin);
+    int upper = 0, lowerInk = 0;
+    const int half = arrows.bottom / 2;
+    for (int y = 0; y < arrows.bottom; ++y)
+        for (int x = 2; x < arrows.right - 2; ++x) {
+            const bool inside = (y > 1 && y < half - 2) || (y > half + 1 && y < arrows.bottom - 2);  // not the edges
+            if (inside && GetPixel(spinDc, x, y) == GetSysColor(COLOR_BTNTEXT)) (y < half ? upper : lowerInk)++;
+        }
+    ReleaseDC(spin, spinDc);
+    EXPECT_GT(upper, 2);
+    EXPECT_GT(lowerInk, 2);
 
     HWND progress = make(PROGRESS_CLASS, 0, 505, 0, 250, 200, 16);
     SendMessage(progress, PBM_SETRANGE32, 0, 50);
