@@ -136,14 +136,10 @@
 #define SS_SUNKEN 0x1000
 
 /* Up-down controls. */
-#define UDS_WRAP 0x0001
 #define UDS_SETBUDDYINT 0x0002
 #define UDS_ALIGNRIGHT 0x0004
-#define UDS_ALIGNLEFT 0x0008
 #define UDS_AUTOBUDDY 0x0010
 #define UDS_ARROWKEYS 0x0020
-#define UDS_HORZ 0x0040
-#define UDS_NOTHOUSANDS 0x0080
 
 /* List boxes. */
 #define LBS_NOTIFY 0x0001
