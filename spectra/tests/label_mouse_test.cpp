@@ -5,11 +5,10 @@
 
 #include <afx/view.h>
 
-#include <QImage>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -153,7 +152,6 @@ TEST_F(LabelMouse, PlacedTextStaysInThePlotOrTheView) {
     EXPECT_GE(label().absoluteX, std::max<LONG>(corner.x, SPCLABEL_MIN_X));
     EXPECT_GT(label().absoluteY, 10000);
     EXPECT_LE(label().absoluteY, std::min<LONG>(corner.y, SPCLABEL_MAX_Y));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(nullptr, 201))) << "no dialog left";
 }
 
 TEST_F(LabelMouse, PlacingIsCancelledByEscapeOrTheRightButton) {

@@ -457,8 +457,8 @@ TEST_F(SpectrumView, OverlayBoxShowsItsToolTip) {
     ASSERT_TRUE(winRenderWindowToImage(tip, png.c_str()));
     QImage picture(QString::fromStdString(png));
     int ink = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 1; x < picture.width() - 1; ++x) ink += y > 0 && y < picture.height() - 1 && qGray(picture.pixel(x, y)) < 100;
+    for (int y = 1; y < picture.height() - 1; ++y)  // inside the frame
+        for (int x = 1; x < picture.width() - 1; ++x) ink += qGray(picture.pixel(x, y)) < 100;
     EXPECT_GT(ink, 20) << "the text is drawn";
     frame->m_toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_FALSE(::IsWindowVisible(tip)) << "gone when the mouse leaves the box";
