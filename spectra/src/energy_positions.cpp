@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kList = 2400, kFactor = 2402, kX = 2408, kDelete = 2405, kDeleteAll = 2406, kPick = 2407, kUnit = 2410;
+constexpr int kList = 2400, kFactor = 2402, kFactorSpin = 2403, kX = 2408, kDelete = 2405, kDeleteAll = 2406,
+              kPick = 2407, kXLabel = 2409, kUnit = 2410, kXSpin = 2411, kListLabel = 2401;
 
 // The editing state; the channel survives between uses and is where the
 // next new marker goes (none before the first use: the middle of the view).
@@ -79,6 +80,8 @@ protected:
         nedInit(factor, &g_factor, 2, 1000000000);
         nedSetPropDouble(factor, NED_PROP_INCREMENT, 1);
         nedSetPropDouble(factor, NED_PROP_PAGE, 20);
+        AttachSpin(kFactorSpin, kFactor);
+        AttachSpin(kXSpin, kX);
         initialising_ = false;
         SetDlgItemText(kUnit, slot_.header.xUnit);
         shownFactor_ = g_factor;
@@ -179,8 +182,9 @@ private:
         const bool any = !slot_.markers.empty() && g_index >= 0;
         const bool inView = any && g_x >= vurChannelToX(slot_.header, slot_.first) &&
                             g_x <= vurChannelToX(slot_.header, slot_.last);
-        for (int id : {kFactor, 2403, kX, 2411, 2409, kPick}) ::EnableWindow(::GetDlgItem(m_hWnd, id), inView);
-        for (int id : {kList, 2401, kDelete, kDeleteAll}) ::EnableWindow(::GetDlgItem(m_hWnd, id), any);
+        for (int id : {kFactor, kFactorSpin, kX, kXSpin, kXLabel, kPick})
+            ::EnableWindow(::GetDlgItem(m_hWnd, id), inView);
+        for (int id : {kList, kListLabel, kDelete, kDeleteAll}) ::EnableWindow(::GetDlgItem(m_hWnd, id), any);
         if (!any) ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
     }
 

@@ -71,6 +71,16 @@ typedef void (*SPCPICKCALLBACK)(tagSPCMEASURE* record, DWORD first);
 DWORD vurPickRange(tagSPCMEASURE* record, DWORD first, SPCPICKCALLBACK callback);
 // True while one of the picks runs (tests drive them with posted mouse messages).
 bool vurPickRunning();
+// The label dialog's loops. A label's logical text rectangle moved with
+// the mouse, which starts on its top-left corner, kept inside the plot or
+// (`inPlot` 0) the view: TRUE and the moved rectangle, FALSE (unchanged)
+// when it was not moved, Escape or the right button cancelled or the pick
+// was aborted. The channel chosen as a label's anchor, a vertical line and
+// a dotted one from the label's logical point `from` to the curve showing
+// it, taken by the left button; -1 for Escape, the right button or an
+// abort.
+BOOL vurTrackLabelRect(RECT* logical, BOOL inPlot);
+LONG vurPickAnchor(const tagSPCSLOT& slot, POINT from);
 
 // ---- interactive tools on the view's graph
 

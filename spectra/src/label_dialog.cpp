@@ -1,20 +1,36 @@
 // The label dialog: one new label (template 10001) or every label of the
 // spectrum (template 10002). Each change goes into the slot at once and
 // the graph follows; the commands undo it on Cancel.
+#include <afx/view.h>
+
 #include <algorithm>
 #include <string>
 
+#include "graph_tools.h"
 #include "helpers.h"
 #include "labels.h"
 #include "markers.h"
+#include "module.h"
 #include "slots.h"
 #include "spc_dialog.h"
 #include "zylutil/numeric_fields.h"
 
 namespace {
 
-constexpr int kText = 200, kAbsolute = 201, kAnchorX = 202, kLine = 203, kCentred = 206, kUnit = 208,
-              kDelete = 209, kList = 210, kHint = 213, kDeleteAll = 215, kResetOffset = 217, kArrow = 218;
+constexpr int kText = 200, kAbsolute = 201, kAnchorX = 202, kLine = 203, kPlace = 204, kPickAnchor = 205,
+              kCentred = 206, kUnit = 208, kDelete = 209, kList = 210, kHint = 213, kDeleteAll = 215,
+              kResetOffset = 217, kArrow = 218;
+
+// A mouse loop of the dialog; the view ignores its own mouse tools meanwhile.
+template <typename Loop>
+auto withViewMouseOff(Loop loop) {
+    DWORD& flag = vurPickModeFlag();
+    const DWORD before = flag;
+    flag = 1;
+    const auto result = loop();
+    flag = before;
+    return result;
+}
 
 class CVurLabelDlg : public CSpcDialog {
 public:
@@ -69,6 +85,12 @@ protected:
         } else if (l && (id == kAbsolute || id == kLine || id == kCentred || id == kArrow || id == kResetOffset)) {
             flagClicked(*l, id);
             show();
+        } else if (l && id == kPlace) {
+            placeWithMouse(*l);
+            show();
+        } else if (l && id == kPickAnchor) {
+            chooseAnchor(*l);
+            show();
         } else {
             return CSpcDialog::OnCommand(wParam, lParam);
         }
@@ -112,6 +134,44 @@ private:
         } else {
             l.xOffset = 0;
         }
+    }
+
+    // The text rectangle as the graph shows it now, moved with the mouse
+    // while the dialog is off the screen.
+    void placeWithMouse(tagSPCLABEL& l) {
+        HWND view = spectra::module().view ? spectra::module().view->m_hWnd : nullptr;
+        if (!view) return;
+        vurInvalidateGraph(0);
+        ::UpdateWindow(view);
+        const bool absolute = l.flags & SPCLABEL_ABSOLUTE;
+        RECT text = l.textRect;
+        RECT placed{};
+        ::GetWindowRect(m_hWnd, &placed);
+        ::SetWindowPos(m_hWnd, nullptr, -32000, -32000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const BOOL moved = withViewMouseOff([&] { return vurTrackLabelRect(&text, !absolute); });
+        ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!moved) return;
+        // A centred label stands on the middle of its text.
+        const LONG x = (l.flags & SPCLABEL_CENTRED) ? text.left + (text.right - text.left) / 2 : text.left;
+        if (absolute) {
+            l.absoluteX = std::clamp<LONG>(x, SPCLABEL_MIN_X, SPCLABEL_MAX_X);
+            l.absoluteY = std::clamp<LONG>(text.top, SPCLABEL_MIN_Y, SPCLABEL_MAX_Y);
+        } else {
+            l.xOffset = x - anchorLogX(l);
+            l.yPosition = static_cast<LONG>((text.top - anchorLogY(l)) / vurMarkerFactorAt(slot_, l.anchor));
+        }
+    }
+
+    // A new anchor channel chosen on the graph; the text keeps its place.
+    void chooseAnchor(tagSPCLABEL& l) {
+        const RECT text = l.textRect;
+        const POINT from{text.left + (text.right - text.left) / 2, text.bottom};
+        const LONG channel = withViewMouseOff([&] { return vurPickAnchor(slot_, from); });
+        if (channel < 0) return;
+        const LONG textX = anchorLogX(l) + l.xOffset;
+        l.anchor = channel;
+        l.xOffset = textX - anchorLogX(l);
+        l.yPosition = text.top - anchorLogY(l);
     }
 
     // The labels' texts, line breaks as blanks, shortened with "..." to the box.
@@ -175,12 +235,13 @@ private:
         char text[SPC_LABELTEXT] = "";
         ::GetDlgItemText(m_hWnd, kText, text, sizeof text);
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !any || !vurIsBlank(text));
+        ::EnableWindow(::GetDlgItem(m_hWnd, kPlace), inView && !vurIsBlank(text));
         for (int id : {kText, kCentred}) ::EnableWindow(::GetDlgItem(m_hWnd, id), any);
         for (int id : {kList, kDelete, kDeleteAll}) ::EnableWindow(::GetDlgItem(m_hWnd, id), any);
         ::EnableWindow(::GetDlgItem(m_hWnd, kAbsolute),
                        inView && (!absolute || (l->absoluteX >= 0 && l->absoluteX <= 10000 && l->absoluteY >= 0 &&
                                                 l->absoluteY <= 10000)));
-        for (int id : {kLine, kArrow, kAnchorX, kResetOffset})
+        for (int id : {kLine, kArrow, kAnchorX, kResetOffset, kPickAnchor})
             ::EnableWindow(::GetDlgItem(m_hWnd, id), inView && !absolute);
         ::ShowWindow(::GetDlgItem(m_hWnd, kHint), any && !inView ? SW_SHOW : SW_HIDE);
         if (!any && editing_) ::SetFocus(::GetDlgItem(m_hWnd, IDOK));

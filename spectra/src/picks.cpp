@@ -2,6 +2,7 @@
 // message loop: mouse messages of the view drive the pick, everything else
 // is dispatched (vertical scrolling dropped), and the abort request
 // (property 29, or the application deactivated) ends it at once.
+#include <afx/tracker.h>
 #include <afx/view.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "graph_tools.h"
 #include "helpers.h"
+#include "markers.h"
 #include "module.h"
 #include "slots.h"
 #include "tool_lines.h"
@@ -34,8 +36,9 @@ bool aborted() { return spectra::module().pickAbort != 0; }
 // The next message for the pick: mouse messages of the view come back as
 // their position (the ones named in `ends` end the pick, moves are moves,
 // the rest is swallowed, as the cursor is captured); everything else is
-// dispatched.
-Event next(Loop& loop, std::initializer_list<UINT> ends) {
+// dispatched. With `keysCancel` the keyboard is the pick's too: Escape
+// cancels it like an abort and other keys are dropped.
+Event next(Loop& loop, std::initializer_list<UINT> ends, bool keysCancel = false) {
     MSG msg{};
     for (;;) {
         if (aborted()) return Event::Abort;
@@ -45,6 +48,10 @@ Event next(Loop& loop, std::initializer_list<UINT> ends) {
             return Event::Abort;
         }
         if (msg.message == WM_VSCROLL) continue;
+        if (keysCancel && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return Event::Abort;
+            continue;
+        }
         if (msg.message == WM_ACTIVATEAPP) vurAbortPicksOnDeactivate(msg.wParam);
         if (msg.hwnd == loop.view && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
             loop.client = POINT{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
@@ -495,4 +502,122 @@ BOOL vurEditRect(RECT* logical) {
     }
     if (done) *logical = sp::rectOf(sides, *logical);
     return done;
+}
+
+// ---- the label dialog's mouse loops
+
+namespace spectra_picks {
+
+// The tracker of a label's text rectangle: moved, never sized, and kept
+// inside `clip` (client coordinates of the view).
+class ClippedTracker : public CRectTracker {
+public:
+    ClippedTracker(const RECT& rect, const RECT& clip) : CRectTracker(&rect, dottedLine), clip_(clip) {}
+    void AdjustRect(int, LPRECT r) override {
+        const LONG width = r->right - r->left, height = r->bottom - r->top;
+        const LONG left = std::clamp(r->left, clip_.left, std::max(clip_.left, clip_.right - width));
+        const LONG top = std::clamp(r->top, clip_.top, std::max(clip_.top, clip_.bottom - height));
+        *r = RECT{left, top, left + width, top + height};
+    }
+
+private:
+    RECT clip_;
+};
+
+// A dotted segment from a fixed logical point to a moving one, drawn
+// inverting on the view.
+class DottedSegment {
+public:
+    DottedSegment(HWND view, POINT from) : view_(view), from_(from) {}
+    ~DottedSegment() {
+        erase();
+        if (dc_) {
+            SelectObject(dc_, oldPen_);
+            ReleaseDC(view_, dc_);
+        }
+        if (pen_) DeleteObject(pen_);
+    }
+    DottedSegment(const DottedSegment&) = delete;
+    DottedSegment& operator=(const DottedSegment&) = delete;
+
+    void moveTo(POINT to) {
+        if (!dc_) {
+            dc_ = GetDC(view_);
+            if (!dc_) return;
+            pen_ = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+            oldPen_ = SelectObject(dc_, pen_);
+        }
+        erase();
+        spectra_tool_lines::invertSegment(dc_, from_, to);
+        to_ = to;
+        drawn_ = true;
+    }
+
+private:
+    void erase() {
+        if (drawn_) spectra_tool_lines::invertSegment(dc_, from_, to_);
+        drawn_ = false;
+    }
+
+    HWND view_;
+    POINT from_;
+    POINT to_{0, 0};
+    HDC dc_ = nullptr;
+    HPEN pen_ = nullptr;
+    HGDIOBJ oldPen_ = nullptr;
+    bool drawn_ = false;
+};
+
+}  // namespace spectra_picks
+
+BOOL vurTrackLabelRect(RECT* logical, BOOL inPlot) {
+    namespace sp = spectra_picks;
+    HWND view = sp::viewWindow();
+    if (!view || !logical) return FALSE;
+    const POINT a = vurLogicalToView({logical->left, logical->top});
+    const POINT b = vurLogicalToView({logical->right, logical->bottom});
+    const RECT device{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    RECT clip{};
+    if (inPlot)
+        clip = spectra_tool_lines::plotRect();
+    else
+        GetClientRect(view, &clip);
+    sp::ClippedTracker tracker(device, clip);
+    sp::g_running = true;
+    spectra::module().pickAbort = 0;
+    const POINT corner{device.left, device.top};
+    POINT screen = corner;
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    const BOOL moved = tracker.Track(spectra::module().view, CPoint(corner));
+    sp::g_running = false;
+    if (!moved || sp::aborted()) return FALSE;
+    const POINT topLeft = vurViewToLogical({tracker.m_rect.left, tracker.m_rect.top});
+    const LONG width = logical->right - logical->left, height = logical->top - logical->bottom;
+    *logical = RECT{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y - height};
+    return TRUE;
+}
+
+LONG vurPickAnchor(const tagSPCSLOT& s, POINT from) {
+    namespace sp = spectra_picks;
+    sp::Loop loop;
+    loop.view = sp::viewWindow();
+    if (!loop.view || !s.inUse || s.last <= s.first) return -1;
+    sp::PickScope scope(loop.view, IDC_CROSS, RECT{0, 10000, 10000, 0});
+    sp::InvertLine line;
+    sp::DottedSegment toCurve(loop.view, from);
+    for (;;) {
+        const sp::Event e = sp::next(loop, {WM_LBUTTONDOWN, WM_RBUTTONDOWN}, true);
+        if (e == sp::Event::Abort) return -1;
+        if (e == sp::Event::Other) continue;
+        const LONG channel = sp::channelAt(s, loop.logical.x);
+        if (e == sp::Event::End) return loop.message == WM_LBUTTONDOWN ? channel : -1;
+        POINT curve{sp::logX(s, channel), 5000};
+        vurChannelToLogY(0, static_cast<DWORD>(channel), s, &curve.y, vurYUnitsPerValue(s),
+                         vurMarkerFactorAt(s, channel));
+        curve.y = std::clamp<LONG>(curve.y, 0, 10000);
+        if (!line.running() && !line.begin(loop.view, vurBlackPen(), true)) continue;
+        line.moveTo(curve.x);
+        toCurve.moveTo(curve);
+    }
 }

@@ -49,3 +49,19 @@ void CSpcDialog::Redisplay(int id) {
     nedUpdate(::GetDlgItem(m_hWnd, id), FALSE);
     redisplaying_ = false;
 }
+
+void CSpcDialog::AttachSpin(int spin, int field) {
+    HWND control = ::GetDlgItem(m_hWnd, spin);
+    // Upwards is towards the larger end of the range.
+    ::SendMessage(control, UDM_SETRANGE32, 0, 100);
+    ::SendMessage(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, field)), 0);
+}
+
+BOOL CSpcDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
+    if (change->hdr.code != UDN_DELTAPOS) return CDialog::OnNotify(wParam, lParam, result);
+    HWND field = reinterpret_cast<HWND>(::SendMessage(change->hdr.hwndFrom, UDM_GETBUDDY, 0, 0));
+    if (field && change->iDelta != 0) ::SendMessage(field, WM_KEYDOWN, change->iDelta > 0 ? VK_UP : VK_DOWN, 0);
+    *result = 1;  // the field holds the value, not the spin control
+    return TRUE;
+}

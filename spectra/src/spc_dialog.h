@@ -2,7 +2,8 @@
 // The base of the processing commands' dialogs: their data stored under a
 // key when they close by OK, Cancel or a pick button (which ends the
 // dialog with its own id), restored when they open; Help shows their help
-// id; numeric fields take what the user types into their variables at once.
+// id; numeric fields take what the user types into their variables at once
+// and step with their spin buttons.
 #include <afx/dialog.h>
 
 #include <initializer_list>
@@ -24,6 +25,10 @@ protected:
     void OnCancel() override;
     // Shows the variable of a numeric field without reporting it as typed.
     void Redisplay(int id);
+    // Makes the up-down control `spin` the spin buttons of the numeric
+    // field `field`: its arrows step the field as the arrow keys do.
+    void AttachSpin(int spin, int field);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     UINT key_;

@@ -53,8 +53,12 @@ CVurOverlayCombo::~CVurOverlayCombo() {
     if (spectra_tool_bar::g_box == this) spectra_tool_bar::g_box = nullptr;
 }
 
-// The box's tool tip comes from the bar through OnToolHitTest.
-int CVurOverlayCombo::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+// The box's tool tip: OnToolHitTest names the box, and the bar gives the text.
+int CVurOverlayCombo::OnCreate(LPCREATESTRUCT) {
+    const int result = static_cast<int>(Default());
+    if (result != -1) EnableToolTips();
+    return result;
+}
 
 void CVurOverlayCombo::OnSelectionChange() {
     tagSPCSLOT* s = vurActiveSlot();

@@ -6,6 +6,7 @@
 #include <hosa/records.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,8 +204,14 @@ TEST_F(Labels, AddLabelFromMacroArguments) {
 TEST_F(Labels, AddLabelDialogTypedTextAndCancel) {
     spectratest::pressWhenShown(IDOK, [](HWND dialog) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK))) << "blank text";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 204)));
         spectratest::typeInto(dialog, 200, "Fe L3");
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 204))) << "placed with the mouse";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 205))) << "an absolute label has no anchor to pick";
+        const std::filesystem::path png = orvtest::binDir() / "test-artefacts" / "spectrum_new_label_dialog.png";
+        std::filesystem::create_directories(png.parent_path());
+        EXPECT_TRUE(winRenderWindowToImage(dialog, png.string().c_str()));
     });
     EXPECT_EQ(run(&vurCmdAddLabel), 1);
     ASSERT_EQ(slot(1).labels.size(), 1u);

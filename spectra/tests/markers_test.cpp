@@ -4,6 +4,7 @@
 
 #include <hosa/records.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -165,4 +166,48 @@ TEST_F(Markers, MovingAMarkerPastAnotherSortsTheList) {
     EXPECT_EQ(second, "25");
     EXPECT_EQ(channels(), (std::vector<LONG>{20, 25}));
     EXPECT_EQ(slot(1).markers[1].x, 25);
+}
+
+TEST_F(Markers, SpinButtonsStepTheFieldsAndFollowTheirEnabling) {
+    addMarker(100, 5);
+    addMarker(300);
+    // A click on the upper or lower half of a spin control.
+    const auto click = [](HWND dialog, int spin, bool up) {
+        HWND control = GetDlgItem(dialog, spin);
+        RECT r{};
+        GetClientRect(control, &r);
+        const LPARAM at = MAKELPARAM(r.right / 2, up ? 1 : r.bottom - 2);
+        SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(control, WM_LBUTTONUP, 0, at);
+    };
+    std::vector<std::string> shown;
+    spectratest::pressWhenShown(IDOK, [&](HWND dialog) {
+        EXPECT_EQ(SendDlgItemMessage(dialog, 2403, UDM_GETBUDDY, 0, 0), LRESULT(GetDlgItem(dialog, 2402)));
+        EXPECT_EQ(SendDlgItemMessage(dialog, 2411, UDM_GETBUDDY, 0, 0), LRESULT(GetDlgItem(dialog, 2408)));
+        click(dialog, 2403, true);  // 5 and one more: the next factor above
+        shown.push_back(spectratest::textOf(dialog, 2402));
+        click(dialog, 2403, false);
+        click(dialog, 2403, false);
+        shown.push_back(spectratest::textOf(dialog, 2402));
+        click(dialog, 2411, true);
+        shown.push_back(spectratest::textOf(dialog, 2408));
+        const std::filesystem::path png = orvtest::binDir() / "test-artefacts" / "spectrum_energy_positions.png";
+        std::filesystem::create_directories(png.parent_path());
+        EXPECT_TRUE(winRenderWindowToImage(dialog, png.string().c_str()));
+        // The current marker moved out of the displayed range: its spins go off with its fields.
+        slot(1).last = 50;
+        SendDlgItemMessage(dialog, 2400, CB_SETCURSEL, 1, 0);
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(2400, CBN_SELCHANGE), 0);
+        for (int id : {2402, 2403, 2408, 2409, 2411, 2407})
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 2401)));
+        slot(1).last = 499;
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(2400, CBN_SELCHANGE), 0);
+        for (int id : {2402, 2403, 2408, 2409, 2411, 2407})
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    });
+    EXPECT_EQ(run(&vurCmdEditEnergyPositions), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "2", "101"}));
+    EXPECT_EQ(slot(1).markers[0].factor, 2);
+    EXPECT_EQ(channels(), (std::vector<LONG>{101, 300}));
 }

@@ -441,6 +441,29 @@ TEST_F(SpectrumView, OverlayBoxChoosesTheCurrentOverlay) {
     EXPECT_TRUE(frame->OnCmdMsg(CVurToolBar::kOverlayBoxId, CN_UPDATE_COMMAND_UI, &ui, nullptr));
 }
 
+TEST_F(SpectrumView, OverlayBoxShowsItsToolTip) {
+    showRamp(200);
+    CComboBox& box = frame->m_toolBar.m_overlayBox;
+    ASSERT_TRUE(::IsWindow(box.m_hWnd));
+    box.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+    HWND tip = ::FindWindow(TOOLTIPS_CLASS, nullptr);
+    ASSERT_NE(tip, nullptr) << "enabled when the box was made";
+    char text[80] = "";
+    ::GetWindowText(tip, text, sizeof text);
+    EXPECT_TRUE(::IsWindowVisible(tip)) << text;
+    EXPECT_STREQ(text, "Overlay") << "the bar's text for the box's command";
+    ::UpdateWindow(tip);
+    const std::string png = path("overlay box tip.png");
+    ASSERT_TRUE(winRenderWindowToImage(tip, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    int ink = 0;
+    for (int y = 1; y < picture.height() - 1; ++y)  // inside the frame
+        for (int x = 1; x < picture.width() - 1; ++x) ink += qGray(picture.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 20) << "the text is drawn";
+    frame->m_toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_FALSE(::IsWindowVisible(tip)) << "gone when the mouse leaves the box";
+}
+
 TEST_F(SpectrumView, ContextMenuAndGraphDrops) {
     showRamp(200);
     std::vector<double> other(200, 50.0);

@@ -279,6 +279,29 @@ TEST_F(UserControls, TreeTabTrackUpDownProgressStatusScroll) {
     char value[16];
     GetWindowText(edit, value, sizeof(value));
     EXPECT_STREQ(value, "5");
+    // Quick clicks on the lower arrow: the second comes as a double click and steps too.
+    RECT arrows{};
+    GetClientRect(spin, &arrows);
+    const LPARAM lower = MAKELPARAM(arrows.right / 2, arrows.bottom - 2);
+    SendMessage(spin, WM_LBUTTONDOWN, MK_LBUTTON, lower);
+    SendMessage(spin, WM_LBUTTONUP, 0, lower);
+    SendMessage(spin, WM_LBUTTONDBLCLK, MK_LBUTTON, lower);
+    SendMessage(spin, WM_LBUTTONUP, 0, lower);
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 3);
+    // Each half shows its arrow.
+    ShowWindow(host, SW_SHOW);
+    UpdateWindow(spin);
+    HDC spinDc = GetDC(spin);
+    int upper = 0, lowerInk = 0;
+    const int half = arrows.bottom / 2;
+    for (int y = 0; y < arrows.bottom; ++y)
+        for (int x = 2; x < arrows.right - 2; ++x) {
+            const bool inside = (y > 1 && y < half - 2) || (y > half + 1 && y < arrows.bottom - 2);  // not the edges
+            if (inside && GetPixel(spinDc, x, y) == GetSysColor(COLOR_BTNTEXT)) (y < half ? upper : lowerInk)++;
+        }
+    ReleaseDC(spin, spinDc);
+    EXPECT_GT(upper, 2);
+    EXPECT_GT(lowerInk, 2);
 
     HWND progress = make(PROGRESS_CLASS, 0, 505, 0, 250, 200, 16);
     SendMessage(progress, PBM_SETRANGE32, 0, 50);

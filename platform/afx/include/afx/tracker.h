@@ -1,6 +1,7 @@
 #pragma once
 // A rectangle the user moves or sizes with the mouse: drawn with a border
-// (hatched or lined) and handles, tracked in a message loop of its own.
+// (hatched or lined) and handles, tracked in a message loop of its own
+// during which it shows as an inverted frame.
 #include <windows.h>
 
 #include "afx/gdi.h"

@@ -164,6 +164,11 @@ public:
     // The message being processed by the framework's window procedure.
     static const MSG* GetCurrentMessage();
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const;
+    // Tool tips for this window: while the mouse moves over it, the tool
+    // that OnToolHitTest reports is shown by a tool tip control of the
+    // window's own, with the text the tool names (asked of the tool's
+    // window when it is a callback). FALSE switches them off again.
+    BOOL EnableToolTips(BOOL enable = TRUE);
     virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = 0);
 
     // ---- data exchange --------------------------------------------------

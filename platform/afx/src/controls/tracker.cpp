@@ -99,6 +99,13 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowIn
     // Without a window (the desktop) the rectangle is in screen coordinates.
     const HWND target = wnd ? wnd->m_hWnd : nullptr;
     if (target) ::SetCapture(target);
+    // While it moves the rectangle is shown as an inverted frame.
+    HDC dc = ::GetDC(target);
+    const auto invertFrame = [dc](CRect r) {
+        r.NormalizeRect();
+        if (dc) ::DrawFocusRect(dc, &r);
+    };
+    invertFrame(m_rect);
     BOOL result = FALSE;
     MSG msg;
     for (;;) {
@@ -130,7 +137,9 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowIn
             AdjustRect(handle, &r);
             if (!(r == m_rect)) {
                 CRect old = m_rect;
+                invertFrame(old);
                 m_rect = r;
+                invertFrame(m_rect);
                 OnChangedRect(old);
             }
             if (msg.message == WM_LBUTTONUP) {
@@ -140,11 +149,15 @@ BOOL CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, BOOL allowIn
             continue;
         }
         if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN) {
+            invertFrame(m_rect);
             m_rect = original;
+            invertFrame(m_rect);
             break;
         }
         ::DispatchMessage(&msg);
     }
+    invertFrame(m_rect);
+    if (dc) ::ReleaseDC(target, dc);
     if (target) ::ReleaseCapture();
     return result;
 }

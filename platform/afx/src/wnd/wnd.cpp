@@ -8,6 +8,7 @@
 
 #include "afx/exception.h"
 #include "afx/winapp.h"
+#include "tool_tips.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -84,6 +85,7 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     MSG saved = g_currentMessage;
     g_currentMessage = MSG{hwnd, message, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
+    AfxFilterToolTipMessage(wnd, hwnd, message, wParam, lParam);
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
@@ -336,7 +338,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (CWnd* child = FromHandlePermanent(header->hwndFrom))
         if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
     AFX_NOTIFY notify{result, header};
+    // A window as the id (a tool tip's tool that is a window) is no command
+    // id: the sending control's own id stands for it.
     UINT id = UINT(header->idFrom);
+    if (header->idFrom > 0xFFFF && header->hwndFrom) id = UINT(::GetDlgCtrlID(header->hwndFrom));
     return OnCmdMsg(id, int(MAKELONG(WORD(header->code), WM_NOTIFY)), &notify, nullptr);
 }
 

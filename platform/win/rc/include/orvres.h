@@ -135,6 +135,12 @@
 #define SS_CENTERIMAGE 0x0200
 #define SS_SUNKEN 0x1000
 
+/* Up-down controls. */
+#define UDS_SETBUDDYINT 0x0002
+#define UDS_ALIGNRIGHT 0x0004
+#define UDS_AUTOBUDDY 0x0010
+#define UDS_ARROWKEYS 0x0020
+
 /* List boxes. */
 #define LBS_NOTIFY 0x0001
 #define LBS_SORT 0x0002

@@ -91,6 +91,30 @@ void attachBuddy(HWND hwnd, UpDownState* s, HWND buddy) {
     showInBuddy(hwnd, s);
 }
 
+// The arrow of one half: a small triangle pointing away from the middle
+// (up or left for the first half, down or right for the second).
+void drawArrow(HDC dc, const RECT& half, bool horizontal, bool second) {
+    const int cx = (half.left + half.right) / 2, cy = (half.top + half.bottom) / 2;
+    const int size = std::max(1, std::min(half.right - half.left, half.bottom - half.top) / 4);
+    POINT tip[3];
+    if (horizontal) {
+        const int d = second ? size : -size;
+        tip[0] = {cx + d, cy};
+        tip[1] = {cx - d, cy - size};
+        tip[2] = {cx - d, cy + size};
+    } else {
+        const int d = second ? size : -size;
+        tip[0] = {cx, cy + d};
+        tip[1] = {cx - size, cy - d};
+        tip[2] = {cx + size, cy - d};
+    }
+    HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, tip, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+}
+
 LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) attachState<UpDownState>(hwnd);
     auto* s = controlState<UpDownState>(hwnd);
@@ -147,7 +171,8 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam == VK_UP || wParam == VK_RIGHT) stepBy(hwnd, s, 1);
             if (wParam == VK_DOWN || wParam == VK_LEFT) stepBy(hwnd, s, -1);
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {  // quick clicks step each time
             RECT r;
             GetClientRect(hwnd, &r);
             bool upper = (styleOf(hwnd) & UDS_HORZ) ? GET_X_LPARAM(lParam) >= r.right / 2 : GET_Y_LPARAM(lParam) < r.bottom / 2;
@@ -166,9 +191,11 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     a.bottom = r.bottom / 2;
                     b.top = a.bottom;
                 }
+                const bool horizontal = styleOf(hwnd) & UDS_HORZ;
                 for (RECT* x : {&a, &b}) {
                     FillRect(p.dc(), x, GetSysColorBrush(COLOR_BTNFACE));
                     DrawEdge(p.dc(), x, EDGE_RAISED, BF_RECT);
+                    drawArrow(p.dc(), *x, horizontal, x == &b);
                 }
             }
             return 0;
