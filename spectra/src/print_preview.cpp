@@ -25,11 +25,18 @@ std::string g_okButtonText;
 
 HHOSAHOOK g_hook = nullptr;
 
-// Copies a bitmap made for the slot to a point of a device context.
-void copyPicture(HDC dc, HWND window, WORD number, int x, int y, int width, int height) {
+// Copies a bitmap made for the slot to a point of a device context, or
+// centred in the box of the given size where the renderer made it smaller or
+// larger than asked.
+void copyPicture(HDC dc, HWND window, WORD number, int x, int y, int width, int height, bool centred = false) {
     if (width <= 0 || height <= 0) return;
+    const int boxWidth = width, boxHeight = height;
     HBITMAP picture = vurGetBitmap(window, number, &width, &height);
     if (!picture) return;
+    if (centred) {
+        x += (boxWidth - width) / 2;
+        y += (boxHeight - height) / 2;
+    }
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);
     BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
@@ -97,7 +104,7 @@ void paint(const tagMHFILEPREVIEW& r) {
     // The picture is made as large as the window's client area.
     RECT client{};
     GetClientRect(r.hWnd, &client);
-    copyPicture(r.hDC, r.hWnd, r.wSlot, 0, 0, client.right, client.bottom);
+    copyPicture(r.hDC, r.hWnd, r.wSlot, 0, 0, client.right, client.bottom, true);
 }
 
 LRESULT CALLBACK onFilePreview(LPARAM argument) {
