@@ -213,14 +213,16 @@ public:
     }
 
     bool hasIndexes() const {
-        Statement s(core->db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
+        Statement& s = core->indexListStatement();
+        ResetAfterUse done(s);
         s.bindText(1, place.table).bindText(2, place.schema);
         return s.step();
     }
 
     std::vector<CdbField> tableColumns() const {
         std::vector<CdbField> out;
-        Statement s(core->db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
+        Statement& s = core->tableColumnsStatement();
+        ResetAfterUse done(s);
         s.bindText(1, place.table).bindText(2, place.schema);
         while (s.step()) out.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
         return out;
