@@ -308,9 +308,16 @@ public:
             query.captures = true;
         } else if (carries) {
             query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+        } else if (query.ordered) {
+            // An ordered query over a table with indexes (or with long
+            // fields) carries its rows only when SQLite reads them in the
+            // order of the keys alone (see KeySet::Query::rowsOrderToCheck):
+            // a walk then costs one pass, as SQLite's own does.
+            query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+            query.rowsOrderToCheck = true;
         }
         carriedColumns.assign(fields.size(), 0);
-        if (carries)
+        if (!query.rows.empty())
             for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = static_cast<int>(i) + 1;
         carryCheck = narrowable;
         keys.start(query);
