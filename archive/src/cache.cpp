@@ -99,7 +99,7 @@ void CArcDoc::ClearRowCells(int row) {
     const size_t f = fields_.size();
     VARIANT* cells = &values_[static_cast<size_t>(row) * f];
     for (size_t i = 0; i < f; ++i)
-        if (cells[i].vt != VT_EMPTY) VariantClear(&cells[i]);
+        if (cells[i].vt != VT_EMPTY) VariantClearInline(&cells[i]);
     std::memset(&cellFlags_[static_cast<size_t>(row) * f], 0, f);
 }
 
@@ -165,9 +165,9 @@ bool CArcDoc::CacheReadRow(int row) {
             if (ReadThumbnailOf(id, &dib)) thumbnails_[row] = dib;
         }
         // The row's fields in one call: the engine finds the record once.
-        std::vector<LPCSTR> names(f - 1);
-        for (size_t i = 1; i < f; ++i) names[i - 1] = fields_[i].name;
-        result = dbGetFieldVariants(images_, names.data(), static_cast<int>(f - 1),
+        rowFieldNames_.resize(f - 1);
+        for (size_t i = 1; i < f; ++i) rowFieldNames_[i - 1] = fields_[i].name;
+        result = dbGetFieldVariants(images_, rowFieldNames_.data(), static_cast<int>(f - 1),
                                     &values_[static_cast<size_t>(row) * f + 1]);
         if (!result) {
             std::fill_n(cellFlags_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(row) * f + 1), f - 1, 0);

@@ -296,15 +296,18 @@ bool CArcDoc::LoadFieldTable() {
         return false;
     }
     std::vector<ARC_FIELD> table(static_cast<size_t>(count));
+    // The column names, loaded once for all rows.
+    const std::string name = text(3542), type = text(3544), group = text(3543), defaultValue = text(3545),
+                      id = text(3541), attributesName = text(3547);
     size_t i = 0;
     int eof = 0;
     while (i < table.size() && !(result = dbGetEOF(rs, &eof)) && !eof) {
         ARC_FIELD& f = table[i++];
         std::memset(&f, 0, sizeof f);
         int attributes = 0;
-        result = dbGetFields(rs, text(3542).c_str(), f.name, 65, text(3544).c_str(), &f.type, text(3543).c_str(),
-                             &f.group, text(3545).c_str(), f.defaultValue, 256, text(3541).c_str(), &f.id,
-                             text(3547).c_str(), &attributes, nullptr);
+        result = dbGetFields(rs, name.c_str(), f.name, 65, type.c_str(), &f.type, group.c_str(), &f.group,
+                             defaultValue.c_str(), f.defaultValue, 256, id.c_str(), &f.id, attributesName.c_str(),
+                             &attributes, nullptr);
         if (result) break;
         f.attributes = static_cast<uint32_t>(attributes);
         f.viewBits = (f.attributes & kFieldHidden) ? 0 : 0x3F;

@@ -252,6 +252,9 @@ private:
     int recordCount_ = 0, currentPosition_ = 0, cacheTop_ = 0, cachedRows_ = 0;
     std::vector<VARIANT> values_;
     std::vector<uint8_t> cellFlags_;
+    // The names of the fields a cache row reads, kept so that reading a row
+    // allocates nothing.
+    std::vector<LPCSTR> rowFieldNames_;
     HGLOBAL thumbnails_[kCacheRows] = {};
     CArcSelection selection_;
     CArcSearchState searchState_;

@@ -156,7 +156,7 @@ int dbGetFieldVariants(HDBRECORDSET recordset, const LPCSTR* fields, int count, 
         const CdbRecordset::RecordValues record = r.CurrentRecord();
         for (int i = 0; i < count; ++i) {
             const dao::ValueView v = record[r.FieldIndex(fields[i])];
-            VariantClear(&values[i]);
+            VariantClearInline(&values[i]);
             valueToVariant(v, values[i]);
         }
     });

@@ -34,11 +34,24 @@ void DatabaseCore::close() {
     idleReaders.clear();
     counters.giveBack(db);
     watch.forget();
+    tableColumns_.reset();
+    indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
     sqlite3_close_v2(db);
     db = nullptr;
     linkLockFiles.clear();
     lockFile.close();
+}
+
+Statement& DatabaseCore::tableColumnsStatement() {
+    if (!tableColumns_)
+        tableColumns_ = std::make_unique<Statement>(db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
+    return *tableColumns_;
+}
+
+Statement& DatabaseCore::indexListStatement() {
+    if (!indexList_) indexList_ = std::make_unique<Statement>(db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
+    return *indexList_;
 }
 
 // A reader attaches only the linked files its query names: opening one

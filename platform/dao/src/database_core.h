@@ -16,6 +16,7 @@
 #include "edit_locks.h"
 #include "jet_sql.h"
 #include "reader_connection.h"
+#include "sqlite_util.h"
 
 namespace dao {
 
@@ -80,6 +81,12 @@ struct DatabaseCore {
     // The memory of a closed recordset's keys, for the next one: large key
     // sets cost more in fresh pages than in reading their keys.
     std::vector<int64_t> spareKeys;
+    // The look-ups of a table's columns and of whether it has indexes,
+    // bound to ?1 the table and ?2 its schema: every recordset's open runs
+    // them, so they are prepared once (and reset after each use, so that
+    // they hold no view of the file).
+    Statement& tableColumnsStatement();
+    Statement& indexListStatement();
 
     void requireOpen() const {
         if (!db) throw CdbException(errObjectInvalid);
@@ -117,6 +124,9 @@ struct DatabaseCore {
     void attach(Link& link);
     void detach(Link& link);
     bool tableExists(const std::string& schema, const std::string& table) const;
+
+private:
+    std::unique_ptr<Statement> tableColumns_, indexList_;
 };
 
 // Opens and checks a SQLite database file: 3024 when missing, 3343 when it

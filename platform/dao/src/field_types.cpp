@@ -88,8 +88,10 @@ void readColumnInto(sqlite3_stmt* stmt, int col, int type, Value& out) {
     out.kind = view.kind;
     out.integer = view.integer;
     out.real = view.real;
-    // Copied into the memory the value has: rows of a walk mostly keep the length.
-    out.bytes.assign(view.bytes);
+    // Copied into the memory the value has: rows of a walk mostly keep the
+    // length. Numbers and nulls, most of a row, have no bytes to copy.
+    if (!view.bytes.empty()) out.bytes.assign(view.bytes);
+    else if (!out.bytes.empty()) out.bytes.clear();
 }
 
 ValueView dateColumnView(sqlite3_value* v, int storage) {

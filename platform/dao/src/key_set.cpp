@@ -77,17 +77,44 @@ void KeySet::start(const Query& query) {
     readOnReader(query, now, 0);
 }
 
+namespace {
+
+// The steps of SQLite's plan for a query, a covering index taken as the
+// index (it is walked in the same order); empty when the plan sorts.
+std::vector<std::string> scanSteps(sqlite3* db, const std::string& sql) {
+    std::vector<std::string> steps;
+    Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
+    while (plan.step()) {
+        std::string detail = plan.text(3);
+        if (detail.find("TEMP B-TREE") != std::string::npos) return {};
+        if (const size_t at = detail.find("COVERING INDEX"); at != std::string::npos) detail.erase(at, 9);
+        steps.push_back(std::move(detail));
+    }
+    return steps;
+}
+
+// Whether SQLite reads the rows of both queries in one order: it walks the
+// same tables and indexes for both, without sorting.
+bool readInOneOrder(sqlite3* db, const std::string& a, const std::string& b) {
+    const std::vector<std::string> first = scanSteps(db, a);
+    return !first.empty() && first == scanSteps(db, b);
+}
+
+}  // namespace
+
 void KeySet::readOnReader(const Query& query, const ContentStamp& now, long position) {
     keys_.clear();
     ascending_ = true;
-    if (query.captures && !query.rows.empty()) *reader_.capturedRows = &captured_;
+    bool carries = !query.rows.empty();
     try {
-        query_ = std::make_unique<Statement>(reader_.db, query.rows.empty() ? query.keys : query.rows);
+        if (carries && query.rowsOrderToCheck) carries = readInOneOrder(reader_.db, query.keys, query.rows);
+        if (query.captures && carries) *reader_.capturedRows = &captured_;
+        query_ = std::make_unique<Statement>(reader_.db, carries ? query.rows : query.keys);
     } catch (...) {
         stop();
         throw;
     }
-    carriesFields_ = !query.rows.empty();
+    carriesFields_ = carries;
     capturesRows_ = carriesFields_ && query.captures;
     snapshot_ = now;
     core_.keySetsReading.push_back(this);

@@ -78,6 +78,9 @@ public:
         bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
+        // `rows` is used only where SQLite reads it in the same order as
+        // `keys`: both walk the same table or index and neither sorts.
+        bool rowsOrderToCheck = false;
     };
     // Starts over with the keys of the query.
     void start(const Query& query);

@@ -213,14 +213,16 @@ public:
     }
 
     bool hasIndexes() const {
-        Statement s(core->db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
+        Statement& s = core->indexListStatement();
+        ResetAfterUse done(s);
         s.bindText(1, place.table).bindText(2, place.schema);
         return s.step();
     }
 
     std::vector<CdbField> tableColumns() const {
         std::vector<CdbField> out;
-        Statement s(core->db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
+        Statement& s = core->tableColumnsStatement();
+        ResetAfterUse done(s);
         s.bindText(1, place.table).bindText(2, place.schema);
         while (s.step()) out.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
         return out;
@@ -306,9 +308,16 @@ public:
             query.captures = true;
         } else if (carries) {
             query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+        } else if (query.ordered) {
+            // An ordered query over a table with indexes (or with long
+            // fields) carries its rows only when SQLite reads them in the
+            // order of the keys alone (see KeySet::Query::rowsOrderToCheck):
+            // a walk then costs one pass, as SQLite's own does.
+            query.rows = "SELECT rowid, " + selectList + fromTable() + order;
+            query.rowsOrderToCheck = true;
         }
         carriedColumns.assign(fields.size(), 0);
-        if (carries)
+        if (!query.rows.empty())
             for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = static_cast<int>(i) + 1;
         carryCheck = narrowable;
         keys.start(query);

@@ -55,6 +55,20 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Resets a statement kept for reuse when the scope ends, also by an
+// exception: a statement left on a row would hold the connection's view of
+// the file.
+class ResetAfterUse {
+public:
+    explicit ResetAfterUse(Statement& statement) : statement_(statement) {}
+    ~ResetAfterUse() { statement_.reset(); }
+    ResetAfterUse(const ResetAfterUse&) = delete;
+    ResetAfterUse& operator=(const ResetAfterUse&) = delete;
+
+private:
+    Statement& statement_;
+};
+
 // Runs statements without results.
 void exec(sqlite3* db, const std::string& sql);
 

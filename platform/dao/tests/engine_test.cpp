@@ -7,6 +7,7 @@
 #include "password_hash.h"
 
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -426,4 +427,60 @@ TEST(Engine, LinkedTablesWorkInTransactionsBegunBeforeTheirFirstUse) {
     auto rows = during->OpenRecordset("linked", dao::dbOpenDynaset, 0);
     rows->MoveLast();
     EXPECT_EQ(rows->GetRecordCount(), 3);
+}
+
+// Ordered walks over a table with indexes and a long text field, large
+// enough to be read on a reader connection, meet the rows in the order in
+// which SQLite gives their keys (ties of the sort key included) and read
+// each row's own values, whether the rows come along with the keys (an
+// index walked in order) or by key (a sort).
+TEST(Engine, OrderedWalksOfAnIndexedTableFollowTheOrderOfTheKeys) {
+    Opened o;
+    CdbTableDef def;
+    def.Name = "n";
+    def.Fields = {{"ID", dao::dbLong, 0, dao::dbAutoIncrField, false},
+                  {"kind", dao::dbLong, 0, 0, false},
+                  {"note", dao::dbMemo, 0, 0, true}};
+    o.database->AppendTableDef(def);
+    o.database->AppendIndex("n", CdbIndex{dao::kPrimaryKeyName, {"ID"}, true});
+    o.database->AppendIndex("n", CdbIndex{"byKind", {"kind"}, false});
+    {
+        auto writer = o.database->OpenRecordset("n", dao::dbOpenDynaset, 0);
+        o.workspace->BeginTrans();
+        for (int i = 0; i < 700; ++i) {
+            writer->AddNew();
+            writer->SetField("kind", dao::Value::longValue((i * 5) % 7));
+            writer->SetField("note", dao::Value::text("note " + std::to_string(700 - i)));
+            writer->Update();
+        }
+        o.workspace->CommitTrans();
+    }
+    sqlite3* direct = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((orvtest::tempDir() / "e.zdb").c_str(), &direct, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    struct Case {
+        const char* jet;
+        const char* keys;  // the same order through SQLite
+    };
+    for (const Case& c : {Case{"SELECT * FROM n ORDER BY kind", "SELECT rowid FROM n ORDER BY kind"},
+                          Case{"SELECT * FROM n ORDER BY ID DESC", "SELECT rowid FROM n ORDER BY ID DESC"},
+                          Case{"SELECT * FROM n WHERE kind <> 3 ORDER BY kind DESC",
+                               "SELECT rowid FROM n WHERE kind <> 3 ORDER BY kind DESC"},
+                          Case{"SELECT * FROM n ORDER BY note", "SELECT rowid FROM n ORDER BY note"}}) {
+        SCOPED_TRACE(c.jet);
+        std::vector<int64_t> expected;
+        sqlite3_stmt* keys = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(direct, c.keys, -1, &keys, nullptr), SQLITE_OK);
+        while (sqlite3_step(keys) == SQLITE_ROW) expected.push_back(sqlite3_column_int64(keys, 0));
+        sqlite3_finalize(keys);
+        ASSERT_GT(expected.size(), 500u);
+        auto rs = o.database->OpenRecordset(c.jet, dao::dbOpenDynaset, 0);
+        std::vector<int64_t> walked;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            walked.push_back(rs->GetBookmark());
+            const int64_t id = rs->GetField("ID").integer;
+            ASSERT_EQ(rs->GetField("note"), dao::Value::text("note " + std::to_string(701 - id))) << id;
+        }
+        EXPECT_EQ(walked, expected);
+    }
+    sqlite3_close(direct);
 }

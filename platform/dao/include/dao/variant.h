@@ -60,3 +60,10 @@ UINT SysStringByteLen(BSTR text);
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count);
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 }
+
+// The same as VariantClear, in line for a value that owns nothing: walks
+// clear every cell of every row they read, most of them numbers or nulls.
+inline void VariantClearInline(VARIANT* v) {
+    if (v->vt == VT_BSTR || v->vt == (VT_ARRAY | VT_UI1)) VariantClear(v);
+    else *v = VARIANT{};
+}
