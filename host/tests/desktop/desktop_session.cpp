@@ -166,8 +166,21 @@ std::string startWorkbench(std::unique_ptr<Child>& app, const fs::path& folder, 
                            const std::map<std::string, std::string>& extra) {
     std::map<std::string, std::string> env = programEnvironment();
     env.insert(extra.begin(), extra.end());
-    app = std::make_unique<Child>((orvtest::binDir() / "orvantix").string(), args, env, folder);
-    std::string main = waitForWindow("^Orvantix$");
+    // On a busy machine the X server now and then refuses a new client at
+    // once ("could not connect to display"), and the program ends before it
+    // has a window. That is the test machine's doing, so it is started once
+    // more; any other early end is the test's failure.
+    std::string main;
+    for (int attempt = 0; attempt < 2 && main.empty(); ++attempt) {
+        app = std::make_unique<Child>((orvtest::binDir() / "orvantix").string(), args, env, folder);
+        waitFor([&] {
+            const auto windows = visibleWindows("^Orvantix$");
+            if (!windows.empty()) main = windows.back();
+            return !main.empty() || !app->running();
+        }, 20000);
+        if (!main.empty() || app->running() || app->errors().find("could not connect to display") == std::string::npos)
+            break;
+    }
     if (!main.empty()) focus(main);
     return main;
 }
