@@ -70,7 +70,6 @@ void CZylReportModel::ReadGlobals(CArchive& ar) {
     try {
         DWORD schema = 0;
         ar >> schema;
-        if (schema > kGlobalsSchema && schema != kOldestSchema) damaged();
         CODPageSettings settings;
         settings.Serialize(ar);
         ar >> m_kitValue;
