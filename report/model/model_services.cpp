@@ -3,6 +3,7 @@
 // page's scale-decimal properties and the static parts of templates.
 #include "report_accessors.h"
 #include "report_errors.h"
+#include "report_insert_command.h"
 #include "report_model.h"
 #include "report_module.h"
 #include "report_property_ids.h"
@@ -11,6 +12,9 @@
 
 namespace {
 
+constexpr LONG kNoGroupToEnter = 5120101;
+constexpr LONG kGroupNotOnPage = 5120102;
+constexpr LONG kNoGroupToTakeOut = 5120121;
 constexpr LONG kNoGroup = 5120141;
 constexpr LONG kBadPictureMode = 5120281;
 constexpr LONG kNoStaticGroup = 5120061;
@@ -100,6 +104,28 @@ void CZylReportModel::MakeUniqueName(CODComponent* component, BOOL noRecursion) 
     CString name;
     name.Format("%s %d", static_cast<LPCSTR>(base), number);
     component->SetName(name);
+}
+
+int CZylReportModel::InsertComponent(CZylReportGroupComponent* group) {
+    if (!group) repThrowError(1001, kNoGroupToEnter);
+    CODComponent* parent = group->GetParent();
+    if ((parent && !parent->IsKindOf(RUNTIME_CLASS(CODModel))) || group->GetMembers()) return 0;
+    if (parent != this) repThrowError(1001, kGroupNotOnPage);
+    auto* command = new CZylReportInsertCommand(this);
+    for (int i = 0; i < group->GetChildCount(); ++i) group->AddMember(group->GetChild(i));
+    command->AddGroup(group);
+    group->SetInsertCommand(command);
+    command->Execute();
+    return 1;
+}
+
+int CZylReportModel::RemoveComponent(CZylReportGroupComponent* group) {
+    if (!group) repThrowError(1001, kNoGroupToTakeOut);
+    if (!group->GetMembers()) return 0;
+    group->GetInsertCommand()->Unexecute();
+    group->ReleaseInsertCommand();
+    group->ClearMembers();
+    return 0;
 }
 
 void CZylReportModel::GroupParts(const CODComponentSet& set, CODComponent* group, int position) {

@@ -5,6 +5,7 @@
 // id, the name counters of new components and the picture mode. Every other
 // page lives in its page file; "globals.bin" keeps what belongs to the
 // whole report.
+#include "group_component.h"
 #include "page_record.h"
 #include "report_database.h"
 
@@ -94,6 +95,15 @@ public:
     void SetCodePage(UINT codePage) { m_codePage = codePage; }
 
     // ---- component services ----
+    // The kit's insertion and removal of single components stay as they are.
+    using CODModel::InsertComponent;
+    using CODModel::RemoveComponent;
+    // Enters the members of a top-level group into the page as one undoable
+    // insertion: 1 when they were entered, 0 when the group lies inside
+    // another or its members are entered already.
+    int InsertComponent(CZylReportGroupComponent* group);
+    // Takes the entered members out again (they form the group again); 0.
+    int RemoveComponent(CZylReportGroupComponent* group);
     void MakeUniqueName(CODComponent* component, BOOL noRecursion);
     int GetNameCounter(repNameCounter which) const { return m_counters[which]; }
     // The parts in `set` that are not on the page go onto it; the kit then

@@ -288,3 +288,29 @@ TEST_F(PageModel, AccessorsFollowTheServedDocument) {
     }
     EXPECT_EQ(repGetCurrentDoc(TRUE), nullptr);  // a document going away is no longer served
 }
+
+TEST_F(PageModel, AGroupsMembersAreEnteredIntoThePageAndTakenOutAgain) {
+    CZylReportModel model;
+    auto* group = new CZylReportGroupComponent;
+    auto* frame = new CODRectComponent(CRect(0, 0, 10, 10));
+    auto* label = new CODTextComponent;
+    group->AppendChild(frame);
+    group->AppendChild(label);
+    addRect(model, CRect(50, 50, 60, 60), 0);
+    model.InsertComponent(static_cast<CODComponent*>(group));
+    EXPECT_EQ(model.RemoveComponent(group), 0);  // never entered
+    EXPECT_EQ(model.InsertComponent(group), 1);
+    EXPECT_EQ(model.InsertComponent(group), 0);  // entered already
+    ASSERT_EQ(model.GetComponentCount(), 3);
+    EXPECT_EQ(model.GetComponent(1), frame);
+    EXPECT_EQ(model.GetComponent(2), label);
+    EXPECT_EQ(model.RemoveComponent(group), 0);
+    ASSERT_EQ(model.GetComponentCount(), 2);
+    EXPECT_EQ(model.GetComponent(1), group);
+    EXPECT_EQ(group->GetChild(0), frame);
+    EXPECT_EQ(group->GetMembers(), nullptr);
+    EXPECT_EQ(raisedBy([&] { model.InsertComponent(static_cast<CZylReportGroupComponent*>(nullptr)); }).location,
+              5120101);
+    CZylReportGroupComponent loose;
+    EXPECT_EQ(raisedBy([&] { model.InsertComponent(&loose); }).location, 5120102);
+}
