@@ -9,25 +9,13 @@
 #include "report_errors.h"
 #include "report_model.h"
 
+#include "stored_bytes.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> storePage(CZylReportModel& model) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        model.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<uint8_t> bytes(data, data + size);
-    std::free(data);
-    return bytes;
-}
 
 void loadPage(CZylReportModel& model, const uint8_t* data, size_t size) {
     std::vector<BYTE> copy(data, data + size);
@@ -58,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e->Delete();
         return 0;
     }
-    const std::vector<uint8_t> first = storePage(model);
+    const std::vector<uint8_t> first = orvfuzz::storedBytes(model);
     CZylReportModel again;
     loadPage(again, first.data(), first.size());
-    if (storePage(again) != first) __builtin_trap();
+    if (orvfuzz::storedBytes(again) != first) __builtin_trap();
     return 0;
 }
