@@ -18,6 +18,7 @@ namespace {
 constexpr DWORD kGlobalsSchema = 4;
 constexpr DWORD kOldestSchema = 0xFFFFFFFF;  // written by the first versions, like 0
 constexpr LONG kDamagedGlobals = 5120085;
+constexpr LONG kNoFilesFolder = 5120086;
 constexpr UINT kArchiveBuffer = 4096;
 // Created, saved, printed: their order in the stream.
 constexpr repPropertyId kTimeOrder[] = {REP_PROP_TIME_CREATED, REP_PROP_TIME_SAVED, REP_PROP_TIME_PRINTED};
@@ -26,14 +27,17 @@ constexpr repPropertyId kTimeOrder[] = {REP_PROP_TIME_CREATED, REP_PROP_TIME_SAV
 
 }  // namespace
 
+// Empty while the report has no companion folder.
 std::string CZylReportModel::globalsPath() const {
     std::string folder;
     m_database.GetFilesFolder(folder);
-    return CRepUtil::JoinPath(folder, "globals.bin");
+    return folder.empty() ? std::string() : CRepUtil::JoinPath(folder, "globals.bin");
 }
 
 int CZylReportModel::SaveGlobals() {
-    CFile file(globalsPath().c_str(), CFile::modeCreate | CFile::modeWrite);
+    const std::string path = globalsPath();
+    if (path.empty()) repThrowError(1001, kNoFilesFolder);
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     WriteGlobals(ar);
     ar.Close();
@@ -44,7 +48,7 @@ int CZylReportModel::SaveGlobals() {
 int CZylReportModel::LoadGlobals() {
     const std::string path = globalsPath();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return 0;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return 0;
     CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ReadGlobals(ar);

@@ -32,7 +32,7 @@ CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone) {
 
 int repIsReadOnly() {
     const CZylReportModel* model = repGetCurrentModel(TRUE);
-    return !model || const_cast<CZylReportModel*>(model)->GetDatabase().IsReadOnly();
+    return !model || model->GetDatabase().IsReadOnly();
 }
 
 CODPageSettings repGetPageSettings() { return repGetCurrentModel(FALSE)->GetPageSettings(); }

@@ -59,6 +59,7 @@ public:
     CString GetPageTemplateName() const { return m_newPageTemplate; }
     void SetPageTemplateName(const CString& name) { m_newPageTemplate = name; }
     CZylReportDatabase& GetDatabase() { return m_database; }
+    const CZylReportDatabase& GetDatabase() const { return m_database; }
     const CZylPageRecord& GetCurrentPage() const { return m_current; }
     // Locked: the report database is read-only or the edit switches say so.
     BOOL IsLocked() const;

@@ -8,6 +8,7 @@
 
 #include <afx/file.h>
 
+#include <filesystem>
 #include <sstream>
 
 using namespace reptest;
@@ -134,5 +135,26 @@ TEST(GlobalsStream, ABackgroundComponentTravelsAndDamageIsAReportError) {
     runPython("b = open(r'" + scratchPath("background.bin") + "', 'rb').read()\nopen(r'" + scratchPath("cut.bin") +
               "', 'wb').write(b[:len(b) // 2])");
     EXPECT_EQ(raisedBy([&] { readGlobals(loaded, scratchPath("cut.bin")); }).error, 1001);
+    repGetModule().m_options = CZylReportOptions();
+}
+
+TEST(GlobalsStream, SavedInTheCompanionFolderAndLoadedAgain) {
+    CZylReportDoc document;
+    CZylReportModel& model = document.GetModel();
+    EXPECT_EQ(model.LoadGlobals(), 0);  // no folder: nothing to read
+    EXPECT_EQ(raisedBy([&] { model.SaveGlobals(); }).location, 5120086);
+    const std::string file = copyTemplate("Globals.zrd", "globals");
+    ASSERT_EQ(model.GetDatabase().Open(file.c_str(), 1), 0);
+    model.GetDatabase().StoreFilesFolder();
+    model.GetDatabase().CreateFilesFolders();
+    nameRectangles(model, 3);
+    EXPECT_EQ(model.LoadGlobals(), 0);  // none written yet: the model keeps its counters
+    EXPECT_EQ(model.GetNameCounter(REP_COUNT_RECTANGLE), 4);
+    EXPECT_EQ(model.SaveGlobals(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(orvtest::tempDir() / "globals" / "Globals_zrd_files" / "globals.bin"));
+    nameRectangles(model, 5);
+    EXPECT_EQ(model.LoadGlobals(), 0);
+    EXPECT_EQ(model.GetNameCounter(REP_COUNT_RECTANGLE), 4);  // the next continues the report's numbering
+    model.GetDatabase().Close();
     repGetModule().m_options = CZylReportOptions();
 }
