@@ -10,6 +10,7 @@
 
 #include <afx/file.h>
 #include <zylutil/messages.h>
+#include <zylutil/profile.h>
 
 #include <cmath>
 #include <fstream>
@@ -313,4 +314,31 @@ TEST_F(PageModel, AGroupsMembersAreEnteredIntoThePageAndTakenOutAgain) {
               5120101);
     CZylReportGroupComponent loose;
     EXPECT_EQ(raisedBy([&] { model.InsertComponent(&loose); }).location, 5120102);
+}
+
+TEST_F(PageModel, RepairSwitchesOfTheProfile) {
+    CZylReportModel model;
+    CODComponent* bad = addRect(model, CRect(0, 0, 10, 10), 0);
+    bad->SetName("Rectangle 1");
+    CODTransform broken;
+    broken.m_ty = std::numeric_limits<float>::quiet_NaN();
+    bad->SetTransform(broken);
+    writePage(model, scratchPath("switches.bin"));
+    const struct {
+        int repair, remove;
+        size_t components;
+        std::vector<CString> reported;
+    } cases[] = {
+        {1, 0, 1, {"Rectangle 1 (kept)"}},
+        {0, 1, 1, {}},
+        {1, 1, 0, {"Rectangle 1 (removed)"}},
+    };
+    for (const auto& c : cases) {
+        appWriteProfileInt("Report", "RepairBadComponents", c.repair, 0);
+        appWriteProfileInt("Report", "RemoveBadComponents", c.remove, 0);
+        CZylReportModel loaded;
+        EXPECT_EQ(readPage(loaded, scratchPath("switches.bin")), !c.reported.empty());
+        EXPECT_EQ(size_t(loaded.GetComponentCount()), c.components);
+        EXPECT_EQ(loaded.GetDamagedComponents(), c.reported);
+    }
 }
