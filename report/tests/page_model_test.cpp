@@ -342,3 +342,28 @@ TEST_F(PageModel, RepairSwitchesOfTheProfile) {
         EXPECT_EQ(loaded.GetDamagedComponents(), c.reported);
     }
 }
+
+TEST(PageRecord, CopiesTheIdentityOfThePageOnly) {
+    CZylPageRecord source(CString("Standard"));
+    source.m_pageId = 7;
+    source.m_pageNumber = 3;
+    source.m_stored = 1;
+    source.m_templateId = 9;
+    source.m_spareText = "spare";
+    source.m_lowestPage = 1;
+    source.m_highestPage = 5;
+    CZylPageRecord copy(source);
+    CZylPageRecord assigned(kTemplatePageNumber);
+    assigned.m_highestPage = 12;
+    assigned = source;
+    for (const CZylPageRecord* r : {&copy, &assigned}) {
+        EXPECT_EQ(r->m_pageId, 7);
+        EXPECT_EQ(r->m_pageNumber, 3);
+        EXPECT_EQ(r->m_stored, 1);
+        EXPECT_EQ(r->GetTemplateName(), "Standard");
+        EXPECT_EQ(r->m_templateId, 9);
+        EXPECT_EQ(r->m_spareText, "");
+        EXPECT_EQ(r->m_lowestPage, 0);
+    }
+    EXPECT_EQ(assigned.m_highestPage, 12);  // the range stays the record's own
+}
