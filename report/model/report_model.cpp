@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kModelSchema = 4;
-constexpr UINT kComponentTemplateName = 3006;
 // Locations of the page model's errors (source file 512).
 constexpr LONG kDamagedModelBlock = 5120083;
 constexpr LONG kDamagedPageFile = 5120084;
@@ -23,7 +22,6 @@ IMPLEMENT_SERIAL(CZylReportModel, CODModel, kModelSchema | VERSIONABLE_SCHEMA)
 
 CZylReportModel::CZylReportModel()
     : m_pictureMode(repGetModule().m_options.DisplayThumbnails ? kReducedPictures : kFullPictures) {
-    m_componentTemplate[0] = m_componentTemplate[1] = repLoadString(kComponentTemplateName);
     std::fill(std::begin(m_counters), std::end(m_counters), 1);
 }
 
@@ -44,7 +42,6 @@ void CZylReportModel::Serialize(CArchive& ar) {
 
 void CZylReportModel::SetModified(BOOL modified) {
     if (m_database.IsReadOnly()) modified = FALSE;
-    m_ownModified = modified;
     CODModel::SetModified(modified);
     if (modified && m_document) m_document->SetModifiedFlag(TRUE);
 }
@@ -110,11 +107,11 @@ BOOL CZylReportModel::ReadPageArchive(CArchive& ar, const CZylPageRecord& record
     repairPage();
     FollowMargins();
     applyPageSize();
-    if ((flags & REP_READ_TEMPLATE) && m_fixTemplateGroup == 1 && GetComponentCount() &&
+    // On document pages the static group of the template becomes the
+    // background; a template report keeps it as an editable group.
+    if ((flags & REP_READ_TEMPLATE) && !IsTemplateReport() && GetComponentCount() &&
         repIsStaticComponent(GetComponent(0)))
         SetBackgroundComponent(GetComponent(0), TRUE);
-    m_autoNumberCount = 0;
-    m_autoNumberBase = -1;
     SetPageBackground(IsTemplateReport());
     UpdatePageProperties(1);
     if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(m_database.IsReadOnly());

@@ -136,18 +136,12 @@ private:
     std::string globalsPath() const;
 
     CString m_newPageTemplate;
-    CString m_componentTemplate[2];
     CString m_reportId;
     int m_pictureMode;
     CString m_reportKind;
-    int m_autoNumberCount = 0;
-    int m_autoNumberBase = -1;
-    BOOL m_ownModified = FALSE;
     int m_counters[REP_COUNT_SIZE];
     CZylReportDatabase m_database{1};
-    std::vector<CString> m_pageTemplates;
     CZylPageRecord m_current;
-    int m_fixTemplateGroup = 1;
     UINT m_codePage = 0;
     std::vector<CString> m_removed;
     DWORD m_kitValue = 0;

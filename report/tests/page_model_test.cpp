@@ -238,6 +238,17 @@ TEST_F(PageModel, StaticPartsOfTemplatesAndTheBackground) {
     EXPECT_EQ(page.GetBackgroundComponent()->GetChildCount(), 1);
     EXPECT_EQ(page.GetComponentCount(), 1);
 
+    // A template report keeps it as an editable group.
+    CZylReportModel templatePage;
+    templatePage.SetReportType("Template");
+    {
+        CFile file(scratchPath("template.bin").c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        templatePage.ReadPageArchive(ar, CZylPageRecord(CString("Standard")), REP_READ_TEMPLATE | REP_READ_BACKGROUND);
+    }
+    EXPECT_EQ(templatePage.GetBackgroundComponent(), nullptr);
+    EXPECT_EQ(templatePage.GetComponentCount(), 2);
+
     model.DissolveStaticGroup();
     EXPECT_EQ(model.GetComponentCount(), 2);
     EXPECT_EQ(repIsEmptyTemplateName("EMPTY"), 1);
