@@ -6,6 +6,8 @@
 #include <afx/archive.h>
 #include <afx/file.h>
 
+#include "stored_bytes.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,20 +24,6 @@ std::unique_ptr<CODModel> load(const uint8_t* data, size_t size) {
     return model;
 }
 
-std::vector<uint8_t> store(CODModel& model) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        model.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<uint8_t> bytes(data, data + size);
-    std::free(data);
-    return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e->Delete();
         return 0;
     }
-    const std::vector<uint8_t> first = store(*model);
-    const std::vector<uint8_t> second = store(*load(first.data(), first.size()));
+    const std::vector<uint8_t> first = orvfuzz::storedBytes(*model);
+    const std::vector<uint8_t> second = orvfuzz::storedBytes(*load(first.data(), first.size()));
     if (first != second) __builtin_trap();
     return 0;
 }

@@ -63,3 +63,42 @@ void repThrowFileError(int cause, LONG location, LPCSTR fileName) {
     (void)location;
     throw new CFileException(cause, -1, fileName);
 }
+
+namespace {
+
+CString messageText(LPCSTR message) {
+    if (IS_INTRESOURCE(message)) return CString(repLoadString(UINT(reinterpret_cast<UINT_PTR>(message))));
+    return CString(message);
+}
+
+}  // namespace
+
+CString repExceptionMessage(CException* exception, LPCSTR message) {
+    char own[1024] = "";
+    exception->GetErrorMessage(own, sizeof own);
+    auto* report = dynamic_cast<CZylReportException*>(exception);
+    if (report && (report->Error() & kReportErrorSilent)) return CString();
+    if (own[0]) return CString(own);
+    if (message) return messageText(message);
+    char text[1024];
+    if (!report) {
+        std::snprintf(text, sizeof text, "Caught Exception. Unexpected error.\nCode: %u\nLocation: %u.", 0xFFFFFFFFu,
+                      0xFFFFFFFFu);
+        return CString(text);
+    }
+    const UINT location = UINT(report->m_location);
+    const int error = report->Error();
+    const CString file = repLoadString(location / 10000);
+    const CString errorText = error == 0 || error == 1000 ? CString() : CString(repLoadString(UINT(error)));
+    std::snprintf(text, sizeof text,
+                  "An unexpected error has occured in the file '%s' at the location '%u'.\nThe errormessage is '%s'.",
+                  static_cast<LPCSTR>(file), location, static_cast<LPCSTR>(errorText));
+    return CString(text);
+}
+
+void repReportException(CException* exception, LPCSTR message, int) {
+    if (!exception) return;
+    const CString text = repExceptionMessage(exception, message);
+    if (!text.IsEmpty()) repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    exception->Delete();
+}

@@ -32,3 +32,11 @@ public:
 [[noreturn]] void repThrowDatabaseError(LONG location);
 [[noreturn]] void repThrowSilent(LONG location);
 [[noreturn]] void repThrowFileError(int cause, LONG location, LPCSTR fileName);
+
+// The text that reporting the exception shows: its own text; for a report
+// exception without one `message` (a text or a string id) or the text that
+// names its source file, location and error; empty for a silent one.
+CString repExceptionMessage(CException* exception, LPCSTR message);
+// Where every catch block of the module ends: shows the exception (nothing
+// for a silent one) and deletes it. Never throws.
+void repReportException(CException* exception, LPCSTR message = nullptr, int unused = 0);

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+class CZylReportDoc;
+
 class CZylReportModule {
 public:
     // Loads a string of the module's language resources into a buffer that
@@ -15,6 +17,9 @@ public:
     // until the module is attached).
     HINSTANCE GetResourceHandle() const;
     void SetModuleHandle(HINSTANCE instance) { m_instance = instance; }
+    // The report document that the module serves, or null.
+    CZylReportDoc* GetCurrentDoc() const { return m_currentDoc; }
+    void SetCurrentDoc(CZylReportDoc* document) { m_currentDoc = document; }
 
     // -1 undecided, 0 no, 1 open read-only; the next open of a report
     // database consumes it.
@@ -23,6 +28,7 @@ public:
 
 private:
     HINSTANCE m_instance = nullptr;
+    CZylReportDoc* m_currentDoc = nullptr;
     char m_text[520] = "";
 };
 

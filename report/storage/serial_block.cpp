@@ -1,5 +1,7 @@
 #include "serial_block.h"
 
+#include "report_errors.h"
+
 #include <algorithm>
 
 void repWriteBlockHeader(CArchive& ar, uint32_t schema, uint32_t size) {
@@ -41,4 +43,13 @@ void repSkipBytes(CArchive& ar, uint64_t count) {
         if (ar.Read(chunk, n) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
         count -= n;
     }
+}
+
+void repCheckBlockSize(CArchive& ar, uint32_t size, uint32_t known, LONG location) {
+    if (size < known || size - kSerialBlockHeaderSize > repBytesLeft(ar))
+        repThrowError(1001, location, "A stored component of the report is damaged.");
+}
+
+void repSkipBlockRest(CArchive& ar, uint32_t size, uint32_t known) {
+    if (size > known) repSkipBytes(ar, size - known);
 }

@@ -17,3 +17,9 @@ bool repReadBlockHeader(CArchive& ar, uint32_t& schema, uint32_t& size);
 uint64_t repBytesLeft(CArchive& ar);
 // Passes over `count` bytes of the stream.
 void repSkipBytes(CArchive& ar, uint64_t count);
+// Ends reading a block whose header said `size` after `known` bytes (header
+// included) of the class's fields were read: a block shorter than its fields
+// or longer than the stream is damaged (error 1001 at `location`); the bytes
+// of a newer schema beyond the known ones are passed over.
+void repCheckBlockSize(CArchive& ar, uint32_t size, uint32_t known, LONG location);
+void repSkipBlockRest(CArchive& ar, uint32_t size, uint32_t known);

@@ -61,6 +61,16 @@ inline Raised raisedBy(const std::function<void()>& work) {
     return r;
 }
 
+// A file of that name in the test's folder.
+inline std::string scratchPath(const std::string& name) { return (orvtest::tempDir() / name).string(); }
+
+// Python's output of the script.
+inline std::string runPython(const std::string& script) {
+    const orvtest::ToolResult r = orvtest::runTool(orvtest::kPython, {"-c", script});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
 // Serialises the object into a new file.
 inline void storeObject(CObject& object, const std::string& path) {
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);

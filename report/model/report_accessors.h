@@ -1,0 +1,21 @@
+#pragma once
+// How all report code reaches the report that the module serves and the
+// objects hanging from it. With allowNone a missing object gives null;
+// without it error 1001 at the accessor's own location.
+#include <drawkit/drawkit.h>
+
+class CZylReportDoc;
+class CZylReportModel;
+class CZylReportDatabase;
+
+CZylReportDoc* repGetCurrentDoc(BOOL allowNone);
+CZylReportModel* repGetCurrentModel(BOOL allowNone);
+CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone);
+// No report counts as read-only.
+int repIsReadOnly();
+// A copy of the current model's page settings; the model must exist.
+CODPageSettings repGetPageSettings();
+// The union of the bounds of the selection; (0, 0, 0, 0) without one.
+CRect repGetSelectionBounds(const CODComponentSet* selection);
+CString repComponentType(const CODComponent* component);
+CString repComponentName(const CODComponent* component);

@@ -1,0 +1,18 @@
+#include "report_doc.h"
+
+#include "report_module.h"
+
+IMPLEMENT_DYNCREATE(CZylReportDoc, CDocument)
+
+CZylReportDoc::CZylReportDoc() { m_model.SetDocument(this); }
+
+CZylReportDoc::~CZylReportDoc() {
+    if (repGetModule().GetCurrentDoc() == this) repGetModule().SetCurrentDoc(nullptr);
+}
+
+CODTimeProperty* CZylReportDoc::GetTimeProperty(int id) {
+    for (const auto& time : m_times)
+        if (time->HasId(id)) return time.get();
+    m_times.push_back(std::make_unique<CODTimeProperty>(id));
+    return m_times.back().get();
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The page model: the one drawing of a report that the editor shows. It
+// holds the components of the current page over the static group of the
+// page's template (the kit's background component), the report's kind and
+// id, the name counters of new components and the picture mode. Every other
+// page lives in its page file; "globals.bin" keeps what belongs to the
+// whole report.
+#include "group_component.h"
+#include "page_record.h"
+#include "report_database.h"
+
+#include <drawkit/drawkit.h>
+
+#include <string>
+#include <vector>
+
+class CZylReportDoc;
+
+// The counters of unique component names, in their stored order.
+enum repNameCounter {
+    REP_COUNT_IMAGE, REP_COUNT_RECORD, REP_COUNT_FIELD, REP_COUNT_TABLE, REP_COUNT_ZOOM, REP_COUNT_DIAGRAM,
+    REP_COUNT_TEXT, REP_COUNT_AUTO_TEXT, REP_COUNT_GRAPH, REP_COUNT_LINE, REP_COUNT_POLYGON, REP_COUNT_CURVE,
+    REP_COUNT_CLOSED_CURVE, REP_COUNT_RECTANGLE, REP_COUNT_ELLIPSE, REP_COUNT_GROUP, REP_COUNT_SIZE
+};
+
+// Picture modes of a report's image components.
+inline constexpr int kReducedPictures = 1;
+inline constexpr int kFullPictures = 2;
+
+// Flags of reading a page file.
+enum : UINT {
+    REP_READ_PAGE = 1,        // the record names a page by its number
+    REP_READ_TEMPLATE = 2,    // the record names a page template
+    REP_READ_BACKGROUND = 4,  // the background component is reset too
+};
+
+class CZylReportModel : public CODModel {
+    DECLARE_SERIAL(CZylReportModel)
+public:
+    CZylReportModel();
+    ~CZylReportModel() override;
+
+    // The kit's model, then the model's block (magic, 4, 12).
+    void Serialize(CArchive& ar) override;
+    // Read-only reports never count as modified.
+    void SetModified(BOOL modified) override;
+    // The kit's grouping; the new group is a user's group (not static).
+    CODComponent* GroupComponents(const CODComponentSet& components, CODComponent* group = nullptr) override;
+    BOOL UngroupComponents(CODComponent* group, CODComponentSet* members = nullptr) override;
+
+    // ---- the report ----
+    // "Document" or "Template"; error 1019 for another kind.
+    int SetReportType(const CString& kind);
+    CString GetReportType() const { return m_reportKind; }
+    BOOL IsTemplateReport() const { return m_reportKind == "Template"; }
+    // 1001 (returned) unless the id has exactly 8 characters.
+    int SetReportID(const CString& id);
+    CString GetReportID() const { return m_reportId; }
+    CString GetPageTemplateName() const { return m_newPageTemplate; }
+    void SetPageTemplateName(const CString& name) { m_newPageTemplate = name; }
+    CZylReportDatabase& GetDatabase() { return m_database; }
+    const CZylReportDatabase& GetDatabase() const { return m_database; }
+    const CZylPageRecord& GetCurrentPage() const { return m_current; }
+    // Locked: the report database is read-only or the edit switches say so.
+    BOOL IsLocked() const;
+
+    // ---- pages ----
+    // Empties the page (and deletes the background component when asked).
+    void ResetPage(BOOL withBackground);
+    // Reads a page file into the model (the part of loading a page that
+    // does not depend on where the file lies). Components whose position
+    // is not finite are repaired away as the profile allows; the user is
+    // told which. TRUE when the page was damaged.
+    BOOL ReadPageArchive(CArchive& ar, const CZylPageRecord& record, UINT flags);
+    // Writes the page with the margins it is laid out with.
+    void WritePageArchive(CArchive& ar);
+    // The damaged components the last read found, each "<name> (removed)"
+    // or "<name> (kept)".
+    const std::vector<CString>& GetDamagedComponents() const { return m_removed; }
+
+    // ---- static parts of page templates ----
+    void GroupStaticComponents();
+    void DissolveStaticGroup();
+
+    // ---- the globals stream ----
+    // "globals.bin" in the companion folder; loading a missing file does
+    // nothing.
+    int SaveGlobals();
+    int LoadGlobals();
+    void WriteGlobals(CArchive& ar);
+    void ReadGlobals(CArchive& ar);
+    // The document whose time stamps the stream carries (none: the model
+    // works alone and the stamps read are dropped).
+    void SetDocument(CZylReportDoc* document) { m_document = document; }
+    UINT GetCodePage() const { return m_codePage; }
+    void SetCodePage(UINT codePage) { m_codePage = codePage; }
+
+    // ---- component services ----
+    // The kit's insertion and removal of single components stay as they are.
+    using CODModel::InsertComponent;
+    using CODModel::RemoveComponent;
+    // Enters the members of a top-level group into the page as one undoable
+    // insertion: 1 when they were entered, 0 when the group lies inside
+    // another or its members are entered already.
+    int InsertComponent(CZylReportGroupComponent* group);
+    // Takes the entered members out again (they form the group again); 0.
+    int RemoveComponent(CZylReportGroupComponent* group);
+    void MakeUniqueName(CODComponent* component, BOOL noRecursion);
+    int GetNameCounter(repNameCounter which) const { return m_counters[which]; }
+    // The parts in `set` that are not on the page go onto it; the kit then
+    // groups them into `group` (position -1: at the end).
+    void GroupParts(const CODComponentSet& set, CODComponent* group, int position);
+    int SetImageResolution(int mode);
+    int GetImageResolution() const { return m_pictureMode; }
+    // Moves the components anchored to the margins (anchor mode 2) by the
+    // offsets in millimetres.
+    void ShiftAnchoredComponents(double dx, double dy);
+    // Shifts anchored components by the difference between the margins now
+    // in force and those the page was stored with.
+    void FollowMargins();
+    void UpdatePageProperties(int unused);
+    // The page fill: light grey for template pages, else white.
+    void SetPageBackground(BOOL grey);
+    // The component with that name (case matters) on the current page, and
+    // on its static background unless asked to skip it.
+    CODComponent* FindComponent(const CString& name, BOOL skipBackground) const;
+
+private:
+    void shiftByTenths(int dx, int dy);
+    void repairPage();
+    void repairChildren(CODComponent* parent, BOOL remove);
+    void applyPageSize();
+    void storeMargins();
+    void readBackground(CArchive& ar);
+    void serializeTimes(CArchive& ar);
+    std::string globalsPath() const;
+
+    CString m_newPageTemplate;
+    CString m_reportId;
+    int m_pictureMode;
+    CString m_reportKind;
+    int m_counters[REP_COUNT_SIZE];
+    CZylReportDatabase m_database{1};
+    CZylPageRecord m_current;
+    UINT m_codePage = 0;
+    std::vector<CString> m_removed;
+    DWORD m_kitValue = 0;
+    CZylReportDoc* m_document = nullptr;
+};
+
+// Static: a template's static group, or a component none of whose members
+// is marked as not fixed.
+int repIsStaticComponent(const CODComponent* component);
+void repSetAnchorMode(CODComponent* component, int mode);
+// Light grey for template pages, else white.
+void repSetPageBackground(BOOL grey);
+int repIsEmptyTemplateName(const CString& name);
