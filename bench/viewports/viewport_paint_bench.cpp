@@ -1,6 +1,8 @@
 // A 4096 x 4096 RGB image shown in a viewport of 1024 x 768 pixels at zoom
 // 0.25, 1 and 4: the engine renders the display bitmap and the viewport
-// paints it (stretching it at zoom 4). Beside it in the same run OpenCV's
+// paints it (stretching it at zoom 4), which is what a change of zoom costs;
+// a repaint of the window alone (as when it is uncovered) is timed on its
+// own. Beside them in the same run OpenCV's
 // resize of the same pixels: area interpolation of the whole image to a
 // quarter, a copy at zoom 1, nearest-neighbour enlargement of the part the
 // viewport shows at zoom 4. Prints the times and the ratios ours/OpenCV
@@ -71,12 +73,13 @@ struct Workbench {
     }
 };
 
-// The viewport's work at a zoom: the engine renders the display bitmap,
-// the window paints it.
+// The viewport's work at a change of zoom: the engine renders the display
+// bitmap, and the update paints the window with it before it returns.
 void render() {
     viewInvalidate(1, KPX_INVALIDATE_ALL, 0);
     viewUpdate(1);
 }
+// A repaint of the window from the display bitmap it already has.
 void paint(const Workbench& bench) {
     InvalidateRect(bench.viewport, nullptr, FALSE);
     UpdateWindow(bench.viewport);
@@ -117,8 +120,8 @@ void BM_ViewportPaint(benchmark::State& state) {
                 const std::string step = "zoom " + std::to_string(zoom).substr(0, 4);
                 viewSetZoom(1, zoom);
                 drain();
-                benchruns::Measure(figures, "ours render", step, [&] { render(); });
-                benchruns::Measure(figures, "ours paint", step, [&] { paint(bench); });
+                benchruns::Measure(figures, "ours update", step, [&] { render(); });
+                benchruns::Measure(figures, "ours repaint", step, [&] { paint(bench); });
                 benchruns::Measure(figures, "OpenCV", step, [&] {
                     if (zoom < 1.0) {
                         cv::resize(source, target, cv::Size(), zoom, zoom, cv::INTER_AREA);
@@ -134,13 +137,17 @@ void BM_ViewportPaint(benchmark::State& state) {
         }
     }
     for (const std::string& step : figures.Steps()) {
-        const double rendering = figures.Median(step, "ours render"), painting = figures.Median(step, "ours paint");
-        const double ours = rendering + painting, peer = figures.Median(step, "OpenCV");
+        // The update already paints the window: adding the repaint to it
+        // would count the paint twice.
+        const double ours = figures.Median(step, "ours update"), repaint = figures.Median(step, "ours repaint");
+        const double peer = figures.Median(step, "OpenCV");
         state.counters[step + " ours ms"] = ours * 1e3;
         state.counters[step + " OpenCV ms"] = peer * 1e3;
         state.counters[step + " ratio"] = ours / peer;
-        std::printf("%s: ours %.2f ms (render %.2f, paint %.2f), OpenCV resize %.2f ms, ours/OpenCV %.2f\n",
-                    step.c_str(), ours * 1e3, rendering * 1e3, painting * 1e3, peer * 1e3, ours / peer);
+        state.counters[step + " repaint ratio"] = repaint / peer;
+        std::printf("%s: ours %.2f ms (render and paint), OpenCV resize %.2f ms, ours/OpenCV %.2f; "
+                    "a repaint alone %.2f ms, %.2f\n",
+                    step.c_str(), ours * 1e3, peer * 1e3, ours / peer, repaint * 1e3, repaint / peer);
     }
     benchruns::PrintLoadLine(loadAtStart);
     bmpFree(1);
