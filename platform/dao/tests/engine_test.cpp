@@ -36,6 +36,19 @@ struct Opened {
             writer->Update();
         }
     }
+    // A new database "links.zdb" whose table "linked" links t; the database
+    // itself is closed first.
+    std::unique_ptr<CdbDatabase> linkingDatabase() {
+        const std::string source = database->Name();
+        database->Close();
+        auto linking = workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
+        CdbTableDef link;
+        link.Name = "linked";
+        link.Connect = ";DATABASE=" + source;
+        link.SourceTableName = "t";
+        linking->AppendTableDef(link);
+        return linking;
+    }
 };
 
 }  // namespace
@@ -378,14 +391,7 @@ TEST(Engine, ALazyCountHoldsToTheOpenAndARequerySeesOtherConnections) {
 TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
     Opened o;
     o.database->AppendIndex("t", CdbIndex{dao::kPrimaryKeyName, {"ID"}, true});
-    const std::string source = o.database->Name();
-    o.database->Close();
-    auto linking = o.workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
-    CdbTableDef link;
-    link.Name = "linked";
-    link.Connect = ";DATABASE=" + source;
-    link.SourceTableName = "t";
-    linking->AppendTableDef(link);
+    auto linking = o.linkingDatabase();
     const CdbIndex index = linking->Index("linked", dao::kPrimaryKeyName);
     EXPECT_TRUE(index.Primary);
     EXPECT_EQ(index.Fields, std::vector<std::string>{"ID"});
@@ -397,13 +403,7 @@ TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
 TEST(Engine, TableConnectNamesALinksFileAlone) {
     Opened o;
     const std::string source = o.database->Name();
-    o.database->Close();
-    auto linking = o.workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
-    CdbTableDef link;
-    link.Name = "linked";
-    link.Connect = ";DATABASE=" + source;
-    link.SourceTableName = "t";
-    linking->AppendTableDef(link);
+    auto linking = o.linkingDatabase();
     CdbTableDef own;
     own.Name = "own";
     own.Fields = {{"ID", dao::dbLong, 0, 0, false}};
@@ -449,17 +449,7 @@ TEST(Engine, TableFieldsFollowChangesMadeElsewhere) {
 TEST(Engine, LinkedTablesWorkInTransactionsBegunBeforeTheirFirstUse) {
     Opened o;
     o.addRows(3);
-    const std::string source = o.database->Name();
-    o.database->Close();
-    const std::string linksFile = (orvtest::tempDir() / "links.zdb").string();
-    {
-        auto linking = o.workspace->CreateDatabase(linksFile, dao::dbLangGeneral, 0);
-        CdbTableDef link;
-        link.Name = "linked";
-        link.Connect = ";DATABASE=" + source;
-        link.SourceTableName = "t";
-        linking->AppendTableDef(link);
-    }
+    const std::string linksFile = o.linkingDatabase()->Name();
     auto before = o.workspace->OpenDatabase(linksFile, false, false, "");
     o.workspace->BeginTrans();
     auto during = o.workspace->OpenDatabase(linksFile, false, false, "");
