@@ -245,10 +245,17 @@ bool CArcDoc::Open(const std::string& path) {
         return finish(false);
     }
     currentPosition_ = 0;
+    // The selection reads its record while the record query still stands
+    // on it, before the first window reads on past it; the window then
+    // leaves the current record where the selection put it.
+    selection_.Init(this);
     if (!CacheLoadWindow(0, kCacheStep, false)) return finish(false);
+    if (recordCount_ > 0 && dbMoveTo(images_, currentPosition_)) {
+        arcUtil().ReportDbError();
+        return finish(false);
+    }
     volumes_.OpenTable(database_);
     volumes_.Load();
-    selection_.Init(this);
     arc::setActiveDocument(this);
     return finish(true);
 }

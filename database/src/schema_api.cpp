@@ -114,7 +114,8 @@ int dbExistsPrimaryKey(HDBDATABASE database, LPCSTR table, int* exists) {
     CdbDatabase* d = objects().databases.find(database);
     if (!d) return DB_ERR_HANDLE;
     try {
-        d->TableDef(table);
+        // The index lookup finds the table first: 3265 for a table that is
+        // missing, as for a missing key.
         d->Index(table, dao::kPrimaryKeyName);
         *exists = 1;
         return 0;
@@ -134,7 +135,7 @@ int dbSetSourceFile(HDBDATABASE database, LPCSTR table, LPCSTR sourceDatabase, L
     }
     if (connect.size() >= MAX_PATH) return DB_ERR_HANDLE;
     return onDatabase(database, [&](CdbDatabase& d) {
-        const std::string current = d.TableDef(table).Connect;
+        const std::string current = d.TableConnect(table);
         std::string currentPath = current;
         if (auto at = current.find("DATABASE="); at != std::string::npos) {
             currentPath = current.substr(at + 9);

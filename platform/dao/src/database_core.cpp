@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "dao/errors.h"
+#include "field_types.h"
 #include "jet_functions.h"
 #include "key_set.h"
 #include "password_hash.h"
@@ -34,6 +35,7 @@ void DatabaseCore::close() {
     idleReaders.clear();
     counters.giveBack(db);
     watch.forget();
+    knownFields_.clear();
     tableColumns_.reset();
     indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
@@ -52,6 +54,22 @@ Statement& DatabaseCore::tableColumnsStatement() {
 Statement& DatabaseCore::indexListStatement() {
     if (!indexList_) indexList_ = std::make_unique<Statement>(db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
     return *indexList_;
+}
+
+std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
+    KnownFields& known = knownFields_[{schema, table}];
+    // Inside a transaction the stamp does not see changes not committed.
+    const ContentStamp now = stamp(schema, known.file);
+    const bool keep = now.valid() && sqlite3_get_autocommit(db);
+    if (keep && known.stamp == now) return known.fields;
+    std::vector<CdbField> fields;
+    Statement& s = tableColumnsStatement();
+    ResetAfterUse done(s);
+    s.bindText(1, table).bindText(2, schema);
+    while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
+    known.stamp = keep ? now : ContentStamp{};
+    known.fields = fields;
+    return fields;
 }
 
 // A reader attaches only the linked files its query names: opening one
@@ -156,6 +174,7 @@ void DatabaseCore::loadLinks() {
     links.clear();
     ++linksGeneration;
     watch.forget();
+    knownFields_.clear();
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
@@ -197,6 +216,7 @@ void DatabaseCore::detach(Link& link) {
     link.schema.clear();
     ++linksGeneration;
     watch.forget();
+    knownFields_.clear();
 }
 
 std::string connectValue(const std::string& connect, const std::string& key) {

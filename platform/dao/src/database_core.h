@@ -87,6 +87,10 @@ struct DatabaseCore {
     // they hold no view of the file).
     Statement& tableColumnsStatement();
     Statement& indexListStatement();
+    // A table's fields (by tableColumnsStatement), kept while the file's
+    // stamp stays the same: the tables an open looks at are looked at
+    // again by every recordset opened on them.
+    std::vector<CdbField> tableFields(const std::string& schema, const std::string& table);
 
     void requireOpen() const {
         if (!db) throw CdbException(errObjectInvalid);
@@ -127,6 +131,12 @@ struct DatabaseCore {
 
 private:
     std::unique_ptr<Statement> tableColumns_, indexList_;
+    struct KnownFields {
+        ChangeWatch::File file;
+        ContentStamp stamp;
+        std::vector<CdbField> fields;
+    };
+    std::map<std::pair<std::string, std::string>, KnownFields> knownFields_;
 };
 
 // Opens and checks a SQLite database file: 3024 when missing, 3343 when it

@@ -219,14 +219,7 @@ public:
         return s.step();
     }
 
-    std::vector<CdbField> tableColumns() const {
-        std::vector<CdbField> out;
-        Statement& s = core->tableColumnsStatement();
-        ResetAfterUse done(s);
-        s.bindText(1, place.table).bindText(2, place.schema);
-        while (s.step()) out.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
-        return out;
-    }
+    std::vector<CdbField> tableColumns() const { return core->tableFields(place.schema, place.table); }
 
     void openQuery(const JetStatement& st) {
         if (st.singleTable && type != dbOpenSnapshot) {

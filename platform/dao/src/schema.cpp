@@ -19,14 +19,6 @@ std::string ownTable(const DatabaseCore& core, const std::string& name) {
     return s.text(0);
 }
 
-std::vector<CdbField> tableFields(sqlite3* db, const std::string& schema, const std::string& table) {
-    std::vector<CdbField> fields;
-    Statement s(db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
-    s.bindText(1, table).bindText(2, schema);
-    while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
-    return fields;
-}
-
 bool hasField(const std::vector<CdbField>& fields, const std::string& name) {
     for (const CdbField& f : fields)
         if (strcasecmp(f.Name.c_str(), name.c_str()) == 0) return true;
@@ -83,12 +75,19 @@ CdbTableDef CdbDatabase::TableDef(const std::string& name) const {
         def.Name = link->name;
         def.Connect = ";DATABASE=" + link->path;
         def.SourceTableName = link->sourceTable;
-        if (!link->error) def.Fields = tableFields(core_->db, link->schema, link->sourceTable);
+        if (!link->error) def.Fields = core_->tableFields(link->schema, link->sourceTable);
         return def;
     }
     def.Name = ownTable(*core_, name);
-    def.Fields = tableFields(core_->db, "main", def.Name);
+    def.Fields = core_->tableFields("main", def.Name);
     return def;
+}
+
+std::string CdbDatabase::TableConnect(const std::string& name) const {
+    core_->requireOpen();
+    if (const Link* link = core_->findLink(name)) return ";DATABASE=" + link->path;
+    ownTable(*core_, name);
+    return {};
 }
 
 std::vector<std::string> CdbDatabase::TableNames() const {
@@ -181,7 +180,7 @@ void CdbDatabase::AppendField(const std::string& tableName, const CdbField& fiel
     core_->requireWritable();
     if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);  // the source file owns its structure
     const std::string table = ownTable(*core_, tableName);
-    if (hasField(tableFields(core_->db, "main", table), field.Name)) throw CdbException(errFieldExists, field.Name);
+    if (hasField(core_->tableFields("main", table), field.Name)) throw CdbException(errFieldExists, field.Name);
     WriteScope write(core_->db);
     exec(core_->db, "ALTER TABLE main." + quoteName(table) + " ADD COLUMN " + columnDefinition(field));
     if (field.Type == dbLong && (field.Attributes & dbAutoIncrField)) {
@@ -198,7 +197,7 @@ void CdbDatabase::DeleteField(const std::string& tableName, const std::string& f
     core_->requireWritable();
     if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);
     const std::string table = ownTable(*core_, tableName);
-    if (!hasField(tableFields(core_->db, "main", table), field)) throw CdbException(errItemNotFound);
+    if (!hasField(core_->tableFields("main", table), field)) throw CdbException(errItemNotFound);
     exec(core_->db, "ALTER TABLE main." + quoteName(table) + " DROP COLUMN " + quoteName(field));
     ++core_->changes;
 }
@@ -207,7 +206,7 @@ void CdbDatabase::RenameField(const std::string& tableName, const std::string& o
     core_->requireWritable();
     if (core_->linkNamed(tableName)) throw CdbException(errNotSupported);
     const std::string table = ownTable(*core_, tableName);
-    const auto fields = tableFields(core_->db, "main", table);
+    const auto fields = core_->tableFields("main", table);
     if (!hasField(fields, oldName)) throw CdbException(errItemNotFound);
     if (strcasecmp(oldName.c_str(), newName.c_str()) != 0 && hasField(fields, newName))
         throw CdbException(errFieldExists, newName);
@@ -224,7 +223,7 @@ void CdbDatabase::AppendIndex(const std::string& tableName, const CdbIndex& inde
     for (const StoredIndex& ix : tableIndexes(core_->db, table))
         if (strcasecmp(indexName(ix.storedName).c_str(), index.Name.c_str()) == 0)
             throw CdbException(errIndexExists, index.Name);
-    const auto fields = tableFields(core_->db, "main", table);
+    const auto fields = core_->tableFields("main", table);
     for (const std::string& f : index.Fields)
         if (!hasField(fields, f)) throw CdbException(errItemNotFound);
     createIndex(core_->db, table, index, index.Primary);

@@ -36,6 +36,19 @@ struct Opened {
             writer->Update();
         }
     }
+    // A new database "links.zdb" whose table "linked" links t; the database
+    // itself is closed first.
+    std::unique_ptr<CdbDatabase> linkingDatabase() {
+        const std::string source = database->Name();
+        database->Close();
+        auto linking = workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
+        CdbTableDef link;
+        link.Name = "linked";
+        link.Connect = ";DATABASE=" + source;
+        link.SourceTableName = "t";
+        linking->AppendTableDef(link);
+        return linking;
+    }
 };
 
 }  // namespace
@@ -378,18 +391,56 @@ TEST(Engine, ALazyCountHoldsToTheOpenAndARequerySeesOtherConnections) {
 TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
     Opened o;
     o.database->AppendIndex("t", CdbIndex{dao::kPrimaryKeyName, {"ID"}, true});
-    const std::string source = o.database->Name();
-    o.database->Close();
-    auto linking = o.workspace->CreateDatabase((orvtest::tempDir() / "links.zdb").string(), dao::dbLangGeneral, 0);
-    CdbTableDef link;
-    link.Name = "linked";
-    link.Connect = ";DATABASE=" + source;
-    link.SourceTableName = "t";
-    linking->AppendTableDef(link);
+    auto linking = o.linkingDatabase();
     const CdbIndex index = linking->Index("linked", dao::kPrimaryKeyName);
     EXPECT_TRUE(index.Primary);
     EXPECT_EQ(index.Fields, std::vector<std::string>{"ID"});
     EXPECT_THROW(linking->Index("linked", "other"), CdbException);
+}
+
+// A table's connect text: the linked file for a link, empty for a table of
+// the database itself, 3265 for a table that does not exist.
+TEST(Engine, TableConnectNamesALinksFileAlone) {
+    Opened o;
+    const std::string source = o.database->Name();
+    auto linking = o.linkingDatabase();
+    CdbTableDef own;
+    own.Name = "own";
+    own.Fields = {{"ID", dao::dbLong, 0, 0, false}};
+    linking->AppendTableDef(own);
+    EXPECT_EQ(linking->TableConnect("linked"), ";DATABASE=" + source);
+    EXPECT_EQ(linking->TableConnect("linked"), linking->TableDef("linked").Connect);
+    EXPECT_EQ(linking->TableConnect("OWN"), "");
+    try {
+        linking->TableConnect("missing");
+        ADD_FAILURE() << "a missing table has a connect text";
+    } catch (const CdbException& e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+}
+
+// The fields of a table, kept between lookups, follow a column that another
+// connection adds and one added inside a transaction that rolls back.
+TEST(Engine, TableFieldsFollowChangesMadeElsewhere) {
+    Opened o;
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const CdbField& f : o.database->TableDef("t").Fields) out.push_back(f.Name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when"}));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE t ADD COLUMN extra TEXT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra"}));
+    auto rows = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(rows->Fields().size(), 3u);
+    o.workspace->BeginTrans();
+    o.database->AppendField("t", CdbField{"later", dao::dbLong, 0, 0, false});
+    EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra", "later"}));
+    o.workspace->Rollback();
+    EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra"}));
 }
 
 // Linked files are attached at their table's first use, also inside a
@@ -398,17 +449,7 @@ TEST(Engine, ALinkedTableShowsItsSourceTablesIndexes) {
 TEST(Engine, LinkedTablesWorkInTransactionsBegunBeforeTheirFirstUse) {
     Opened o;
     o.addRows(3);
-    const std::string source = o.database->Name();
-    o.database->Close();
-    const std::string linksFile = (orvtest::tempDir() / "links.zdb").string();
-    {
-        auto linking = o.workspace->CreateDatabase(linksFile, dao::dbLangGeneral, 0);
-        CdbTableDef link;
-        link.Name = "linked";
-        link.Connect = ";DATABASE=" + source;
-        link.SourceTableName = "t";
-        linking->AppendTableDef(link);
-    }
+    const std::string linksFile = o.linkingDatabase()->Name();
     auto before = o.workspace->OpenDatabase(linksFile, false, false, "");
     o.workspace->BeginTrans();
     auto during = o.workspace->OpenDatabase(linksFile, false, false, "");

@@ -129,6 +129,8 @@ public:
 
     // Table definitions.
     CdbTableDef TableDef(const std::string& name) const;  // 3265 when missing
+    // A table's connect text alone, without reading its fields; 3265 when missing.
+    std::string TableConnect(const std::string& name) const;
     std::vector<std::string> TableNames() const;
     void AppendTableDef(const CdbTableDef& def);
     void DeleteTableDef(const std::string& name);
