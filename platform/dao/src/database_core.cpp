@@ -313,6 +313,11 @@ bool folderWritable(const std::string& path) {
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
+bool logHoldsChanges(const std::string& path) {
+    struct stat log {};
+    return ::stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+}
+
 }  // namespace
 
 sqlite3* openConnection(const std::string& path, bool readOnly) {
@@ -327,9 +332,11 @@ sqlite3* openConnection(const std::string& path, bool readOnly) {
         return prepareConnection(db, rc, readOnly);
     } catch (const CdbException&) {
         // A file in write-ahead-log mode is read with its log files beside
-        // it; where the reader cannot make them, nobody writes the file
-        // through a log either, so the reader takes the file as it lies.
-        if (!readOnly || folderWritable(path)) throw;
+        // it. Where the reader cannot make them and no log holds changes
+        // that the file itself does not, the file is read as it lies; a log
+        // with content (someone who may write the folder is writing) is
+        // never passed over.
+        if (!readOnly || folderWritable(path) || logHoldsChanges(path)) throw;
         db = nullptr;
         const std::string uri = fileUri(path) + "?immutable=1";
         const int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
