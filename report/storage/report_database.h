@@ -3,7 +3,13 @@
 // kept as a database file, reached through the database access layer.
 #include <zyldb.h>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class CArchive;
+class CFile;
+class CZylPageRecord;
 
 // The Settings row of another report file, field widths as stored.
 struct tagREPORTSETTINGS {
@@ -23,6 +29,9 @@ struct tagREPORTSETTINGS {
     char reserved[2048 - 8 - 21 - 9 - 21 - 101 - 7 * 256];
 };
 static_assert(sizeof(tagREPORTSETTINGS) == 2048);
+
+// Queries and tables are opened as dynasets.
+inline constexpr int kReportDynaset = 2;
 
 // The schema version that this program writes.
 inline constexpr const char* kReportFileVersion = "1.01.113";
@@ -65,6 +74,40 @@ public:
     static int RebaseImagePaths(HDBDATABASE database, const std::string& folder);
     static int GetDefaultTemplateFile(std::string& path);
 
+    // ---- report files made, copied and listed ----
+    // A fresh working file name in `folder`: "~$Report<n>.zrd" or
+    // "~$Template<n>.zrt", n the first number whose name is free with and
+    // without the marker.
+    static std::string MakeWorkingFileName(const std::string& folder, UINT templateReport);
+    // A new report (document or page template) copied from `templateFile`
+    // (none: the default) under a working file name in `folder`; the own
+    // path becomes the new file.
+    int CreateDocumentFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
+    int CreateTemplateFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
+    int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly);
+    static int CollectReportNames(std::vector<std::string>& names, LPCSTR folder, UINT templates);
+
+    // ---- pages ----
+    // Page files are written beside the old one and take its place only
+    // when they are complete; an aborted store leaves the old page intact.
+    int OpenPageArchive(CArchive** archive, UINT mode, CZylPageRecord* record, UINT selection);
+    int ClosePageArchive(UINT abort);
+    int ReadPageByNumber(CZylPageRecord* record, std::string* path, LONG pageNumber, const LONG* templateId);
+    int ReadTemplatePage(CZylPageRecord* record, LPCSTR templateName, std::string* path);
+    int AddPageRow(CZylPageRecord* record, std::string* path);
+    int GetPageNumberRange(LONG* lowest, LONG* highest);
+    int ShiftPageNumbers(LONG first, LONG last, LONG delta);
+    int DeletePage(CZylPageRecord* record);
+    int MarkPageDeleted(LONG pageId);
+    // "R-<id>-pge<10 digits>.bin" in "Pages" of the companion folder.
+    std::string MakePageFilePath(LONG pageId);
+
+    // ---- page templates ----
+    int ReadPageTemplateNames(std::vector<std::string>& names);
+    int AddPageTemplate(LONG* templateId, LPCSTR name);
+    int GetNextID(LONG* id, LPCSTR table, LPCSTR field);
+    int MarkPageTemplateDeleted(LONG templateId, LONG value);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
@@ -81,6 +124,12 @@ private:
     void OpenTable(HDBRECORDSET& recordset, LPCSTR table, LONG failLocation, LONG noHandleLocation);
     void AddImageFrameField();
     std::string ReadSettingsText(LPCSTR field, int size, LONG readLocation);
+    int CreateReportFile(const std::string& reportId, const std::string& templateFile, const std::string& folder,
+                         UINT templateReport);
+    std::string pageFileName(LONG pageId);
+    void readPageRow(const std::string& sql, CZylPageRecord* record, std::string* path);
+    void findPageFileForStore(CZylPageRecord* record, UINT selection, std::string& path);
+    LONG readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty);
     void WriteSettingsText(LPCSTR field, LPCSTR value, LONG location);
 
     HDBDATABASE m_database = 0;
@@ -97,6 +146,9 @@ private:
     UINT m_readOnly = 0;
     UINT m_templateArchiveOpen = 0;
     UINT m_opened = 0;
+    std::unique_ptr<CFile> m_pageFile;
+    std::unique_ptr<CArchive> m_pageArchive;
+    std::string m_pageTarget;  // the page file that a store replaces when complete
     std::string m_filesFolder;
     std::string m_fileVersion;
     std::string m_path;
