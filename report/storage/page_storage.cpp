@@ -6,9 +6,6 @@
 #include "report_database.h"
 #include "report_errors.h"
 
-#include <afx/archive.h>
-#include <afx/file.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kPageArchiveBuffer = 4096;
 constexpr int kNoSuchRow = 1007;
 constexpr int kPageRowsNone = 1005;
 constexpr int kDuplicateKey = 3022;
@@ -160,8 +156,7 @@ void CZylReportDatabase::findPageFileForStore(CZylPageRecord* record, UINT selec
 int CZylReportDatabase::OpenPageArchive(CArchive** archive, UINT mode, CZylPageRecord* record, UINT selection) {
     if (!archive) repThrowError(1001, 5000201);
     if (!record) repThrowError(1001, 5000202);
-    if (m_pageFile) repThrowError(1001, 5000203);
-    if (m_pageArchive) repThrowError(1001, 5000204);
+    if (m_pageFile.IsOpen()) repThrowError(1001, 5000203);
     *archive = nullptr;
     if (mode == 1) {
         std::string path;
@@ -175,10 +170,7 @@ int CZylReportDatabase::OpenPageArchive(CArchive** archive, UINT mode, CZylPageR
             repThrowError(1001, selection == 3 ? 5000221 : 5000225);
         }
         if (!fileExists(path)) repThrowError(1027, 5000226);
-        auto file = std::make_unique<CFile>();
-        if (!file->Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) repThrowError(1031, 5000227);
-        m_pageArchive = std::make_unique<CArchive>(file.get(), CArchive::load, kPageArchiveBuffer);
-        m_pageFile = std::move(file);
+        *archive = m_pageFile.OpenLoad(path, 5000227);
     } else if (mode == 0) {
         if (selection == 3) repThrowError(1001, 5000241);
         if (selection == 2) {
@@ -190,44 +182,15 @@ int CZylReportDatabase::OpenPageArchive(CArchive** archive, UINT mode, CZylPageR
         std::string path;
         findPageFileForStore(record, selection, path);
         if (path.empty()) repThrowError(1035, 5001881);
-        // The new page goes beside the old one until it is complete.
-        const std::string beside = path + ".new";
-        auto file = std::make_unique<CFile>();
-        if (!file->Open(beside.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-            repThrowError(1035, 5001881);
-        m_pageArchive = std::make_unique<CArchive>(file.get(), CArchive::store, kPageArchiveBuffer);
-        m_pageFile = std::move(file);
-        m_pageTarget = path;
+        *archive = m_pageFile.OpenStore(path, 5001881);
     }
     m_pageArchiveOpen = 1;
-    *archive = m_pageArchive.get();
     return 0;
 }
 
 int CZylReportDatabase::ClosePageArchive(UINT abort) {
-    const std::string target = std::move(m_pageTarget);
-    m_pageTarget.clear();
-    const std::string beside = m_pageFile ? std::string(m_pageFile->GetFilePath()) : std::string();
-    try {
-        if (abort) {
-            if (m_pageArchive) m_pageArchive->Abort();
-            if (m_pageFile) m_pageFile->Abort();
-            if (!target.empty()) std::remove(beside.c_str());
-        } else {
-            if (m_pageArchive) m_pageArchive->Close();
-            if (m_pageFile) m_pageFile->Close();
-            if (!target.empty()) CFile::Rename(beside.c_str(), target.c_str());
-        }
-    } catch (...) {
-        if (!target.empty()) std::remove(beside.c_str());
-        m_pageArchive.reset();
-        m_pageFile.reset();
-        m_pageArchiveOpen = 0;
-        throw;
-    }
-    m_pageArchive.reset();
-    m_pageFile.reset();
     m_pageArchiveOpen = 0;
+    m_pageFile.Close(abort);
     return 0;
 }
 

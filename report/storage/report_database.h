@@ -1,14 +1,14 @@
 #pragma once
 // The report database: one report (document .zrd or page template .zrt)
 // kept as a database file, reached through the database access layer.
+#include "archive_file.h"
+
 #include <zyldb.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CArchive;
-class CFile;
 class CZylPageRecord;
 
 // The Settings row of another report file, field widths as stored.
@@ -108,6 +108,16 @@ public:
     int GetNextID(LONG* id, LPCSTR table, LPCSTR field);
     int MarkPageTemplateDeleted(LONG templateId, LONG value);
 
+    // ---- component templates (1 record groups, 2 field groups) ----
+    // Mode 1 loads, 0 stores (a new template gets its row); a store is
+    // written beside the old file and takes its place when complete.
+    int OpenTemplateArchive(CArchive** archive, UINT mode, LPCSTR name, LONG type);
+    int CloseTemplateArchive(UINT abort);
+    int FindComponentTemplateFile(std::string* path, LPCSTR name, LONG type);
+    int AddComponentTemplateRow(std::string* path, LPCSTR name, LONG type);
+    int ReadComponentTemplateNames(std::vector<std::string>& names, LONG type);
+    int MarkComponentTemplateDeleted(LONG templateId, LONG value);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
@@ -127,6 +137,7 @@ private:
     int CreateReportFile(const std::string& reportId, const std::string& templateFile, const std::string& folder,
                          UINT templateReport);
     std::string pageFileName(LONG pageId);
+    std::string templateFilePath(LONG templateId);
     void readPageRow(const std::string& sql, CZylPageRecord* record, std::string* path);
     void findPageFileForStore(CZylPageRecord* record, UINT selection, std::string& path);
     LONG readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty);
@@ -146,9 +157,8 @@ private:
     UINT m_readOnly = 0;
     UINT m_templateArchiveOpen = 0;
     UINT m_opened = 0;
-    std::unique_ptr<CFile> m_pageFile;
-    std::unique_ptr<CArchive> m_pageArchive;
-    std::string m_pageTarget;  // the page file that a store replaces when complete
+    CRepArchiveFile m_pageFile;
+    CRepArchiveFile m_templateFile;
     std::string m_filesFolder;
     std::string m_fileVersion;
     std::string m_path;

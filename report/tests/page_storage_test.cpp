@@ -8,6 +8,7 @@
 #include "rep_util.h"
 #include "report_property_ids.h"
 
+#include <afx/archive.h>
 #include <zylutil/messages.h>
 
 #include <algorithm>
@@ -229,4 +230,138 @@ TEST_F(PageStorage, ReportsAreCopiedWithTheirFolderAndListed) {
     CZylReportDatabase::CollectReportNames(names, (orvtest::tempDir() / "copy").string().c_str(), 0);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Week 12", "~$Report1"}));
+}
+
+TEST_F(PageStorage, AStoreThatFailsLeavesTheOldPageAsItWas) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "abort");
+    addShapes(model, 1);
+    model.SaveReport();
+    const std::string file = pagesFolder(path) + "/" + pageFile(1);
+    const auto before = std::filesystem::file_size(file);
+    CZylPageRecord record = model.GetCurrentPage();
+    CArchive* ar = nullptr;
+    CZylReportDatabase& database = model.GetDatabase();
+    database.OpenPageArchive(&ar, 0, &record, 1);
+    ASSERT_NE(ar, nullptr);
+    *ar << DWORD(7);
+    database.ClosePageArchive(TRUE);
+    EXPECT_EQ(std::filesystem::file_size(file), before);
+    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+    // A second archive while one is open is refused.
+    database.OpenPageArchive(&ar, 1, &record, 1);
+    EXPECT_EQ(raisedBy([&] { database.OpenPageArchive(&ar, 1, &record, 1); }).location, 5000203);
+    database.ClosePageArchive(FALSE);
+    model.CloseDatabase();
+}
+
+TEST_F(PageStorage, PageNumbersShiftInAnOrderThatKeepsThemUnique) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "shift");
+    for (int page = 1; page < 5; ++page) model.AppendPage(FALSE, -2);
+    CZylReportDatabase& database = model.GetDatabase();
+    struct Case {
+        LONG first, last, delta;
+        int error;
+        long location;
+        const char* numbers;
+    } cases[] = {
+        {3, 5, 1, 0, 0, "1,2,4,5,6"},
+        {4, 6, -1, 0, 0, "1,2,3,4,5"},
+        {6, 5, 1, 0, 0, "1,2,3,4,5"},
+        {7, 5, 1, 1001, 5001201, "1,2,3,4,5"},
+        {5, 7, 1, 1005, 5001203, "1,2,3,4,5"},
+    };
+    for (const Case& c : cases) {
+        const Raised r = raisedBy([&] { database.ShiftPageNumbers(c.first, c.last, c.delta); });
+        EXPECT_EQ(r.error, c.error) << c.first;
+        EXPECT_EQ(r.location, c.location) << c.first;
+        LONG lowest = 0, highest = 0;
+        database.GetPageNumberRange(&lowest, &highest);
+        std::string numbers;
+        for (LONG n = 1; n <= highest; ++n) {
+            CZylPageRecord row;
+            if (!raisedBy([&] { database.ReadPageByNumber(&row, nullptr, n, nullptr); }).error)
+                numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.first;
+    }
+    // Two live pages of one template never share a number.
+    CZylPageRecord twin(LONG(2));
+    EXPECT_EQ(raisedBy([&] { database.AddPageRow(&twin, nullptr); }).error, 1039);
+    model.CloseDatabase();
+    EXPECT_EQ(sqlite(path, "select count(*) from Pages where PageNumber = 2"), "1\n");
+}
+
+TEST_F(PageStorage, PageTemplatesWithQuotesLongNamesAndDeletion) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "templates");
+    CZylReportDatabase& database = model.GetDatabase();
+    LONG id = 0;
+    database.GetNextID(&id, "PageTemplates", "PageTemplateID");
+    EXPECT_EQ(id, 1);
+    addShapes(model, 1);
+    const CString quoted = "O'Brien's page";
+    EXPECT_EQ(model.SavePageAsTemplate(quoted), 0);
+    CZylPageRecord row;
+    std::string file;
+    database.ReadTemplatePage(&row, quoted, &file);
+    EXPECT_EQ(row.m_templateName, quoted);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    // Storing it again reuses its row and file.
+    EXPECT_EQ(model.SavePageAsTemplate(quoted), 0);
+    EXPECT_EQ(sqlite(path, "select count(*) from Pages where PageNumber = -2147483550"), "1\n");
+
+    const std::string longName(50, 'L');
+    LONG longId = 0;
+    database.AddPageTemplate(&longId, longName.c_str());
+    EXPECT_EQ(longId, 2);
+    database.MarkPageTemplateDeleted(longId, 1);
+    const std::string renamed = sqlite(path, "select TemplateName from PageTemplates where PageTemplateID = 2");
+    EXPECT_LE(renamed.size(), 51u);
+    EXPECT_NE(renamed.find("_2Dltd"), std::string::npos);
+    std::vector<std::string> names;
+    database.ReadPageTemplateNames(names);
+    EXPECT_EQ(names.size(), 2u);
+    model.CloseDatabase();
+}
+
+TEST_F(PageStorage, ComponentTemplatesAreStoredOnceByNameAndType) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "components");
+    CZylReportDatabase& database = model.GetDatabase();
+    EXPECT_EQ(raisedBy([&] {
+                  std::vector<std::string> names;
+                  database.ReadComponentTemplateNames(names, 1);
+              }).error,
+              1023);
+    for (DWORD value : {DWORD(1), DWORD(2)}) {
+        CArchive* ar = nullptr;
+        database.OpenTemplateArchive(&ar, 0, "Sample's", 1);
+        *ar << value;
+        database.CloseTemplateArchive(FALSE);
+    }
+    std::string file;
+    database.FindComponentTemplateFile(&file, "Sample's", 1);
+    EXPECT_EQ(std::filesystem::path(file).filename(), "R-2M38L8C0-tpt0000000001.bin");
+    CArchive* ar = nullptr;
+    database.OpenTemplateArchive(&ar, 1, "Sample's", 1);
+    DWORD value = 0;
+    *ar >> value;
+    database.CloseTemplateArchive(FALSE);
+    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(raisedBy([&] { database.FindComponentTemplateFile(&file, "Sample's", 2); }).error, 1016);
+    std::vector<std::string> names;
+    database.ReadComponentTemplateNames(names, 1);
+    EXPECT_EQ(names, std::vector<std::string>{"Sample's"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(raisedBy([&] { database.OpenTemplateArchive(&ar, 1, "Sample's", 1); }).error, 1027);
+    database.MarkComponentTemplateDeleted(1, 1);
+    model.CloseDatabase();
+    EXPECT_EQ(sqlite(path, "select TemplateID, TemplateName, TemplateType, Deleted from CompTemplates"),
+              "1|Sample's|1|1\n");
 }
