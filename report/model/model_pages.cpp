@@ -303,3 +303,31 @@ int CZylReportModel::DeleteCurrentPage() {
     if (m_document) m_document->SetModifiedFlag(TRUE);
     return 0;
 }
+
+CODComponent* CZylReportModel::FindComponentOnAnyPage(const CString& name, BOOL skipBackground) {
+    if (CODComponent* found = FindComponent(name, skipBackground)) return found;
+    const LONG current = m_current.m_pageNumber;
+    for (LONG n = m_current.m_lowestPage; n <= m_current.m_highestPage; ++n) {
+        if (n == current) continue;
+        CZylReportModel page;
+        CZylPageRecord record{n};
+        withPageArchive(m_database, 1, record, 1, kNoLoadArchive,
+                        [&](CArchive& ar) { page.ReadPageArchive(ar, record, REP_READ_PAGE); });
+        BOOL here = page.FindComponent(name, TRUE) != nullptr;
+        if (!here && !skipBackground && !repIsEmptyTemplateName(record.m_templateName) &&
+            !record.m_templateName.IsEmpty()) {
+            CZylPageRecord layer(record.m_templateName);
+            withPageArchive(m_database, 1, layer, 2, kNoLoadArchive, [&](CArchive& ar) {
+                page.ReadPageArchive(ar, layer, REP_READ_TEMPLATE | REP_READ_BACKGROUND);
+            });
+            // Only the template's static group stays under the page.
+            page.ResetPage(FALSE);
+            here = page.FindComponent(name, FALSE) != nullptr;
+        }
+        if (here) {
+            GotoPage(n, TRUE);
+            return FindComponent(name, skipBackground);
+        }
+    }
+    return nullptr;
+}

@@ -157,6 +157,10 @@ public:
     // The component with that name (case matters) on the current page, and
     // on its static background unless asked to skip it.
     CODComponent* FindComponent(const CString& name, BOOL skipBackground) const;
+    // The same on every page: the other pages are looked at in their files,
+    // so the report changes page only to the page where the component was
+    // found (storing the page it leaves).
+    CODComponent* FindComponentOnAnyPage(const CString& name, BOOL skipBackground);
 
 private:
     void shiftByTenths(int dx, int dy);

@@ -365,3 +365,25 @@ TEST_F(PageStorage, ComponentTemplatesAreStoredOnceByNameAndType) {
     EXPECT_EQ(sqlite(path, "select TemplateID, TemplateName, TemplateType, Deleted from CompTemplates"),
               "1|Sample's|1|1\n");
 }
+
+TEST_F(PageStorage, AComponentIsFoundOnAnyPageWithoutWalkingThePages) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = buildReport(*this, doc, "find");
+    model.GetDatabase().Open(path.c_str(), 0);
+    model.OpenReport(FALSE);
+    const std::string firstPage = shapesOf(model);
+    const int reads = model.GetTemplateLayerReads();
+    EXPECT_EQ(model.FindComponentOnAnyPage("Nothing", FALSE), nullptr);
+    // The other pages were looked at in their files, not loaded.
+    EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 1);
+    EXPECT_EQ(shapesOf(model), firstPage);
+    EXPECT_EQ(model.GetTemplateLayerReads(), reads);
+    CODComponent* found = model.FindComponentOnAnyPage("Ellipse 2", FALSE);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 3);
+    EXPECT_EQ(found->GetBounds().top, 60);
+    EXPECT_EQ(model.FindComponentOnAnyPage("Case", FALSE), nullptr);
+    EXPECT_EQ(model.FindComponentOnAnyPage("ellipse 1", FALSE), nullptr);
+    model.CloseDatabase();
+}
