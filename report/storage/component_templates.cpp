@@ -12,13 +12,6 @@ constexpr LONG kNoType = LONG(0x80000000);
 constexpr int kNoSuchTemplate = 1016;
 constexpr int kComponentNameSize = 50;
 
-struct TemplateQuery {
-    HDBRECORDSET handle = 0;
-    ~TemplateQuery() {
-        if (handle) dbCloseRecordset(handle);
-    }
-};
-
 }  // namespace
 
 std::string CZylReportDatabase::templateFilePath(LONG templateId) {
@@ -35,7 +28,7 @@ int CZylReportDatabase::FindComponentTemplateFile(std::string* path, LPCSTR name
     if (type == kNoType) repThrowError(1001, 5000982);
     const std::string sql = "select * from [CompTemplates] where [TemplateName] = " + repQuoteSqlText(name) +
                             " and [TemplateType] = " + std::to_string(type) + ";";
-    TemplateQuery query;
+    CRepQueryRecordset query;
     if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5000983);
     int count = 0;
     if (dbGetRecordCount(query.handle, &count) != 0) repThrowDatabaseError(5000984);
@@ -102,7 +95,7 @@ int CZylReportDatabase::CloseTemplateArchive(UINT abort) {
 
 int CZylReportDatabase::ReadComponentTemplateNames(std::vector<std::string>& names, LONG type) {
     const std::string sql = "select [TemplateName] from [CompTemplates] where [TemplateType] = " + std::to_string(type);
-    TemplateQuery query;
+    CRepQueryRecordset query;
     if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5001022);
     int count = 0;
     if (dbGetRecordCount(query.handle, &count) != 0) repThrowDatabaseError(5001023);

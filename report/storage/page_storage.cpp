@@ -28,14 +28,6 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
-// Closes the recordset of a query however the reading ends.
-struct QueryRecordset {
-    HDBRECORDSET handle = 0;
-    ~QueryRecordset() {
-        if (handle) dbCloseRecordset(handle);
-    }
-};
-
 }  // namespace
 
 std::string CZylReportDatabase::pageFileName(LONG pageId) {
@@ -55,7 +47,7 @@ std::string CZylReportDatabase::MakePageFilePath(LONG pageId) {
 // cannot send a page into another file.
 void CZylReportDatabase::readPageRow(const std::string& sql, CZylPageRecord* record, std::string* path) {
     if (!m_database) repThrowError(1001, 5000321);
-    QueryRecordset query;
+    CRepQueryRecordset query;
     if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5000322);
     int count = 0;
     if (dbGetRecordCount(query.handle, &count) != 0) repThrowDatabaseError(5000323);
@@ -197,7 +189,7 @@ int CZylReportDatabase::ClosePageArchive(UINT abort) {
 // The value of a one-row aggregate; `empty` (or error `emptyLocation`)
 // when there is none.
 LONG CZylReportDatabase::readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty) {
-    QueryRecordset query;
+    CRepQueryRecordset query;
     if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(failLocation);
     int eof = 0;
     dbGetEOF(query.handle, &eof);

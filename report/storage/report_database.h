@@ -33,6 +33,17 @@ static_assert(sizeof(tagREPORTSETTINGS) == 2048);
 // Queries and tables are opened as dynasets.
 inline constexpr int kReportDynaset = 2;
 
+// The recordset of a query, closed however the reading ends.
+struct CRepQueryRecordset {
+    CRepQueryRecordset() = default;
+    ~CRepQueryRecordset() {
+        if (handle) dbCloseRecordset(handle);
+    }
+    CRepQueryRecordset(const CRepQueryRecordset&) = delete;
+    CRepQueryRecordset& operator=(const CRepQueryRecordset&) = delete;
+    HDBRECORDSET handle = 0;
+};
+
 // The schema version that this program writes.
 inline constexpr const char* kReportFileVersion = "1.01.113";
 

@@ -113,6 +113,14 @@ std::string buildReport(PageStorage& fixture, CZylReportDoc& doc, const std::str
     return path;
 }
 
+// The report of buildReport opened again by the user.
+std::string buildAndReopen(PageStorage& fixture, CZylReportDoc& doc, const std::string& folderName) {
+    const std::string path = buildReport(fixture, doc, folderName);
+    doc.GetModel().GetDatabase().Open(path.c_str(), 0);
+    doc.GetModel().OpenReport(FALSE);
+    return path;
+}
+
 }  // namespace
 
 TEST_F(PageStorage, ADocumentFromTheShippedTemplateKeepsItsPagesThroughInsertDeleteAndReopening) {
@@ -164,9 +172,7 @@ TEST_F(PageStorage, ADocumentFromTheShippedTemplateKeepsItsPagesThroughInsertDel
 TEST_F(PageStorage, TheTemplateLayerIsReadOnceForPagesOfOneTemplate) {
     CZylReportDoc doc;
     CZylReportModel& model = doc.GetModel();
-    const std::string path = buildReport(*this, doc, "layer");
-    model.GetDatabase().Open(path.c_str(), 0);
-    model.OpenReport(FALSE);
+    buildAndReopen(*this, doc, "layer");
     const int start = model.GetTemplateLayerReads();
     doc.GotoPage(2, FALSE);  // from the empty template to "Letter": read
     EXPECT_EQ(model.GetTemplateLayerReads(), start + 1);
@@ -369,9 +375,7 @@ TEST_F(PageStorage, ComponentTemplatesAreStoredOnceByNameAndType) {
 TEST_F(PageStorage, AComponentIsFoundOnAnyPageWithoutWalkingThePages) {
     CZylReportDoc doc;
     CZylReportModel& model = doc.GetModel();
-    const std::string path = buildReport(*this, doc, "find");
-    model.GetDatabase().Open(path.c_str(), 0);
-    model.OpenReport(FALSE);
+    buildAndReopen(*this, doc, "find");
     const std::string firstPage = shapesOf(model);
     const int reads = model.GetTemplateLayerReads();
     EXPECT_EQ(model.FindComponentOnAnyPage("Nothing", FALSE), nullptr);
