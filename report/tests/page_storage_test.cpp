@@ -391,3 +391,38 @@ TEST_F(PageStorage, AComponentIsFoundOnAnyPageWithoutWalkingThePages) {
     EXPECT_EQ(model.FindComponentOnAnyPage("ellipse 1", FALSE), nullptr);
     model.CloseDatabase();
 }
+
+TEST_F(PageStorage, AReadOnlyReportWritesNeitherPagesNorTemplates) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = buildReport(*this, doc, "readonly");
+    const std::string before = sqlite(path, "select * from Pages; select * from PageTemplates");
+    repGetModule().m_readOnlyRequest = 1;
+    model.GetDatabase().Open(path.c_str(), 0);
+    model.OpenReport(FALSE);
+    addShapes(model, 9);
+    EXPECT_EQ(model.SavePage(nullptr), 1049);
+    EXPECT_EQ(model.SavePageAsTemplate("Letter"), 1049);
+    EXPECT_EQ(model.SavePageAsTemplate("Another"), 1049);
+    EXPECT_EQ(model.SaveReport(), 0);
+    doc.GotoPage(2, TRUE);
+    doc.GotoPage(1, TRUE);
+    EXPECT_EQ(shapesOf(model), "Rectangle 1@10/20a1 Ellipse 1@300/30a2 ");
+    model.CloseDatabase();
+    EXPECT_EQ(sqlite(path, "select * from Pages; select * from PageTemplates"), before);
+}
+
+TEST_F(PageStorage, NewReportsGetWorkingNamesBesideEachOther) {
+    const std::string folder = (orvtest::tempDir() / "working").string();
+    std::filesystem::create_directories(folder);
+    CZylReportDatabase first(1), second(1), templ(1);
+    first.CreateDocumentFile(kReportId, shippedTemplate().string().c_str(), folder);
+    second.CreateDocumentFile(kReportId, shippedTemplate().string().c_str(), folder);
+    templ.CreateTemplateFile(kReportId, nullptr, folder);
+    EXPECT_EQ(std::filesystem::path(first.GetPath()).filename(), "~$Report1.zrd");
+    EXPECT_EQ(std::filesystem::path(second.GetPath()).filename(), "~$Report2.zrd");
+    EXPECT_EQ(std::filesystem::path(templ.GetPath()).filename(), "~$Template1.zrt");
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/~$Report2_zrd_files/Pages"));
+    EXPECT_EQ(sqlite(second.GetPath(), "select ExtFilesDir from Settings"), folder + "/~$Report2_zrd_files\n");
+    EXPECT_EQ(raisedBy([&] { first.CreateDocumentFile(kReportId, (folder + "/none.zrt").c_str(), folder); }).error, 1029);
+}
