@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace reptest;
 
@@ -425,4 +426,28 @@ TEST_F(PageStorage, NewReportsGetWorkingNamesBesideEachOther) {
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/~$Report2_zrd_files/Pages"));
     EXPECT_EQ(sqlite(second.GetPath(), "select ExtFilesDir from Settings"), folder + "/~$Report2_zrd_files\n");
     EXPECT_EQ(raisedBy([&] { first.CreateDocumentFile(kReportId, (folder + "/none.zrt").c_str(), folder); }).error, 1029);
+}
+
+TEST_F(PageStorage, ARepairedPageIsWrittenBackAtOnce) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = buildReport(*this, doc, "repair");
+    model.GetDatabase().Open(path.c_str(), 0);
+    model.OpenReport(FALSE);
+    CODTransform broken;
+    broken.m_tx = std::numeric_limits<float>::infinity();
+    model.GetComponent(0)->SetTransform(broken);
+    model.SetModified(TRUE);
+    doc.GotoPage(2, TRUE);
+    doc.GotoPage(1, TRUE);
+    EXPECT_EQ(model.GetDamagedComponents(), std::vector<CString>{"Rectangle 1 (removed)"});
+    EXPECT_EQ(shapesOf(model), "Ellipse 1@300/30a2 ");
+    model.CloseDatabase();
+    // The page file holds the repaired page: opened again, nothing is damaged.
+    CZylReportDoc again;
+    again.GetModel().GetDatabase().Open(path.c_str(), 0);
+    again.GetModel().OpenReport(FALSE);
+    EXPECT_TRUE(again.GetModel().GetDamagedComponents().empty());
+    EXPECT_EQ(shapesOf(again.GetModel()), "Ellipse 1@300/30a2 ");
+    again.GetModel().CloseDatabase();
 }
