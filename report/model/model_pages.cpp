@@ -102,6 +102,9 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     if (pageNumber < kLowestPageBound || pageNumber < m_current.m_lowestPage || pageNumber > m_current.m_highestPage)
         repThrowError(1011, kPageOutside);
     g_pageChangeRunning = true;
+    // The lock of a page that failed to load is not carried to the next.
+    const BOOL leavingFailedLoad = m_loadFailed;
+    m_loadFailed = FALSE;
     try {
         const BOOL locked = IsLocked();
         if (IsModified() && m_document) m_document->SetModifiedFlag(TRUE);
@@ -109,10 +112,14 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
         LoadPage(pageNumber);
         applyPageSize();
         UpdateAllViews(OD_UPDATE_ALL);
-        if (locked)
+        if (locked && !leavingFailedLoad)
             if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
     } catch (...) {
         g_pageChangeRunning = false;
+        m_loadFailed = TRUE;
+        // What a failed load left is no page: it is never stored over one.
+        ResetPage(TRUE);
+        if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
         throw;
     }
     g_pageChangeRunning = false;

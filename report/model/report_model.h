@@ -188,6 +188,7 @@ private:
     CZylReportDoc* m_document = nullptr;
     std::vector<CString> m_pageTemplates;
     int m_templateReads = 0;
+    BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
 };
 
 // Static: a template's static group, or a component none of whose members

@@ -212,7 +212,14 @@ TEST_F(PageStorage, APageFileCutShortIsRefusedAndTheReportStaysUsable) {
     const Raised r = raisedBy([&] { doc.GotoPage(2, TRUE); });
     EXPECT_EQ(r.error, 1001);
     EXPECT_EQ(model.GetComponentCount(), 0);
+    const std::string templatePage = pagesFolder(path) + "/" + pageFile(1);
+    const auto cutSize = std::filesystem::file_size(victim);
+    const auto templateSize = std::filesystem::file_size(templatePage);
     doc.GotoPage(3, TRUE);
+    // Leaving the page that did not load stores nothing.
+    EXPECT_EQ(std::filesystem::file_size(victim), cutSize);
+    EXPECT_EQ(std::filesystem::file_size(templatePage), templateSize);
+    EXPECT_FALSE(model.IsLocked());
     EXPECT_EQ(shapesOf(model), "Rectangle 2@20/20a1 Ellipse 2@300/60a2 ");
     doc.GotoPage(1, TRUE);
     EXPECT_EQ(shapesOf(model), "Rectangle 1@10/20a1 Ellipse 1@300/30a2 ");
@@ -450,4 +457,20 @@ TEST_F(PageStorage, ARepairedPageIsWrittenBackAtOnce) {
     EXPECT_TRUE(again.GetModel().GetDamagedComponents().empty());
     EXPECT_EQ(shapesOf(again.GetModel()), "Ellipse 1@300/30a2 ");
     again.GetModel().CloseDatabase();
+}
+
+TEST_F(PageStorage, APageRowNamingAnotherFileIsRefused) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = buildReport(*this, doc, "foreign");
+    sqliteWrite(path, "update Pages set PageFile = '../../victim.bin' where PageID = 3");
+    model.GetDatabase().Open(path.c_str(), 0);
+    model.OpenReport(FALSE);
+    const Raised r = raisedBy([&] { doc.GotoPage(3, TRUE); });
+    EXPECT_EQ(r.error, 1001);
+    EXPECT_EQ(r.location, 5000331);
+    EXPECT_FALSE(std::filesystem::exists(orvtest::tempDir() / "victim.bin"));
+    doc.GotoPage(2, TRUE);
+    EXPECT_EQ(shapesOf(model), "Rectangle 4@40/20a1 Ellipse 4@300/120a2 ");
+    model.CloseDatabase();
 }
