@@ -305,6 +305,13 @@ TEST_F(PageStorage, PageNumbersShiftInAnOrderThatKeepsThemUnique) {
     // Two live pages of one template never share a number.
     CZylPageRecord twin(LONG(2));
     EXPECT_EQ(raisedBy([&] { database.AddPageRow(&twin, nullptr); }).error, 1039);
+    // A page stored as new whose number is taken takes over that row.
+    CZylPageRecord again(LONG(1));
+    CArchive* ar = nullptr;
+    database.OpenPageArchive(&ar, 0, &again, 1);
+    database.ClosePageArchive(TRUE);
+    EXPECT_EQ(again.m_pageId, 1);
+    EXPECT_EQ(again.m_stored, 1);
     model.CloseDatabase();
     EXPECT_EQ(sqlite(path, "select count(*) from Pages where PageNumber = 2"), "1\n");
 }
