@@ -59,12 +59,14 @@ void CZylReportModel::readPageFile(const CZylPageRecord& record, UINT flags) {
     withPageArchive(m_database, 1, located, selection, kNoLoadArchive,
                     [&](CArchive& ar) { damaged = ReadPageArchive(ar, located, flags); });
     if (selection == 2) ++m_templateReads;
-    // A repaired page is written back at once.
+    // A repaired page is written back at once. A template read under a
+    // document page has given its static group to the background already,
+    // so it is repaired on every read instead of being stored without it.
     if (damaged) {
-        if (m_current.m_pageNumber == kTemplatePageNumber)
-            SavePageAsTemplate(located.m_templateName);
-        else
+        if (m_current.m_pageNumber != kTemplatePageNumber)
             SavePage(nullptr);
+        else if (IsTemplateReport())
+            SavePageAsTemplate(located.m_templateName);
     }
 }
 
