@@ -17,6 +17,8 @@ public:
     ~CZylReportDoc() override;
 
     CZylReportModel& GetModel() { return m_model; }
+    // Moves the model to page n, storing the page it leaves when asked.
+    int GotoPage(LONG pageNumber, BOOL save) { return m_model.GotoPage(pageNumber, save); }
     // The time stamp with the id (saved, printed or created), made with the
     // current time when the document has none yet.
     CODTimeProperty* GetTimeProperty(int id);

@@ -32,6 +32,7 @@ enum : UINT {
     REP_READ_PAGE = 1,        // the record names a page by its number
     REP_READ_TEMPLATE = 2,    // the record names a page template
     REP_READ_BACKGROUND = 4,  // the background component is reset too
+    REP_READ_NEW_PAGE = 8,    // passed on with the others
 };
 
 class CZylReportModel : public CODModel {
@@ -77,6 +78,38 @@ public:
     // The damaged components the last read found, each "<name> (removed)"
     // or "<name> (kept)".
     const std::vector<CString>& GetDamagedComponents() const { return m_removed; }
+
+    // ---- the report's pages, through the report database ----
+    // Sets the model up from the report database that is open (a report
+    // just created, or one opened); writes kind, id and folder of a new one.
+    int OpenReport(BOOL newReport);
+    // Stores the current page (or template page), the file version and the
+    // globals; a locked report only forgets its changes.
+    int SaveReport();
+    int CloseDatabase();
+    // Stores the current page when asked (and the report is writable), then
+    // loads page n; error 1011 for a number outside the report.
+    int GotoPage(LONG pageNumber, BOOL save);
+    int LoadPage(LONG pageNumber);
+    // 1049 (returned) when the report is locked; copies the current record
+    // into `copyOut` when given.
+    int SavePage(CZylPageRecord* copyOut);
+    // 1049 (returned) when the report is locked.
+    int SavePageAsTemplate(const CString& name);
+    int ApplyPageTemplate(const CString& name);
+    // A new page from the template for new pages after the last page, or
+    // at the current page's number. `ask` without page templates chooses
+    // the empty one; no dialog exists yet, so with templates the template
+    // for new pages stays. Pages are not copied yet: `copyFrom` must be -2.
+    int AppendPage(BOOL ask, LONG copyFrom);
+    int InsertPage(BOOL ask, LONG copyFrom);
+    // Refuses the only page of a report (error 1005, nothing changes).
+    int DeleteCurrentPage();
+    // 1 when the report has pages (their range then in the current record).
+    int GetPageNumberRange();
+    const std::vector<CString>& GetPageTemplateNames() const { return m_pageTemplates; }
+    // How often a template layer was read from its file.
+    int GetTemplateLayerReads() const { return m_templateReads; }
 
     // ---- static parts of page templates ----
     void GroupStaticComponents();
@@ -124,6 +157,10 @@ public:
     // The component with that name (case matters) on the current page, and
     // on its static background unless asked to skip it.
     CODComponent* FindComponent(const CString& name, BOOL skipBackground) const;
+    // The same on every page: the other pages are looked at in their files,
+    // so the report changes page only to the page where the component was
+    // found (storing the page it leaves).
+    CODComponent* FindComponentOnAnyPage(const CString& name, BOOL skipBackground);
 
 private:
     void shiftByTenths(int dx, int dy);
@@ -134,6 +171,9 @@ private:
     void readBackground(CArchive& ar);
     void serializeTimes(CArchive& ar);
     std::string globalsPath() const;
+    void loadTemplateOfPage(LONG pageNumber);
+    void readPageFile(const CZylPageRecord& record, UINT flags);
+    void addPage(BOOL ask, LONG copyFrom, BOOL insert);
 
     CString m_newPageTemplate;
     CString m_reportId;
@@ -146,6 +186,9 @@ private:
     std::vector<CString> m_removed;
     DWORD m_kitValue = 0;
     CZylReportDoc* m_document = nullptr;
+    std::vector<CString> m_pageTemplates;
+    int m_templateReads = 0;
+    BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
 };
 
 // Static: a template's static group, or a component none of whose members

@@ -187,3 +187,12 @@ int CRepUtil::CopyFolderTreeIfSpace(const std::string& source, const std::string
     if (!HasDiskSpaceFor(target, source)) return kErrorNoSpace;
     return CopyFolderTree(source, target, clearReadOnly);
 }
+
+std::string repQuoteSqlText(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}

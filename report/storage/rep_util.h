@@ -67,6 +67,8 @@ public:
 // write permission for anyone is read-only (for every user, as a read-only
 // attribute is); otherwise a probe file of a fresh unique name is created
 // exclusively and removed again.
+// A text value of the module's SQL: quoted, each quote doubled.
+std::string repQuoteSqlText(const std::string& text);
 bool repIsFolderWritable(const std::string& folder);
 // Whether the file carries no write permission for anyone (its read-only
 // attribute); a file that cannot be queried counts as read-only.

@@ -7,6 +7,9 @@
 #include "report_module.h"
 #include "report_strings.h"
 
+#include <afx/archive.h>
+#include <afx/file.h>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -18,8 +21,7 @@ HDBWORKSPACE g_workspace = 0;
 
 // Recordsets cover whole tables as dynasets that see the changes of others
 // and fail on error.
-constexpr int kDynaset = 2;
-constexpr int kDynasetOptions = 640;
+constexpr int kReportDynasetOptions = 640;
 
 // The error number of a report that another user holds (its text is
 // string 2518).
@@ -114,7 +116,7 @@ int CZylReportDatabase::OpenDatabaseFile() {
 }
 
 void CZylReportDatabase::OpenTable(HDBRECORDSET& recordset, LPCSTR table, LONG failLocation, LONG noHandleLocation) {
-    if (dbOpenRecordset(&recordset, m_database, table, kDynaset, kDynasetOptions) != 0) repThrowDatabaseError(failLocation);
+    if (dbOpenRecordset(&recordset, m_database, table, kReportDynaset, kReportDynasetOptions) != 0) repThrowDatabaseError(failLocation);
     if (!recordset) repThrowError(1001, noHandleLocation);
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // The report database: one report (document .zrd or page template .zrt)
 // kept as a database file, reached through the database access layer.
+#include "archive_file.h"
+
 #include <zyldb.h>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class CZylPageRecord;
 
 // The Settings row of another report file, field widths as stored.
 struct tagREPORTSETTINGS {
@@ -23,6 +29,20 @@ struct tagREPORTSETTINGS {
     char reserved[2048 - 8 - 21 - 9 - 21 - 101 - 7 * 256];
 };
 static_assert(sizeof(tagREPORTSETTINGS) == 2048);
+
+// Queries and tables are opened as dynasets.
+inline constexpr int kReportDynaset = 2;
+
+// The recordset of a query, closed however the reading ends.
+struct CRepQueryRecordset {
+    CRepQueryRecordset() = default;
+    ~CRepQueryRecordset() {
+        if (handle) dbCloseRecordset(handle);
+    }
+    CRepQueryRecordset(const CRepQueryRecordset&) = delete;
+    CRepQueryRecordset& operator=(const CRepQueryRecordset&) = delete;
+    HDBRECORDSET handle = 0;
+};
 
 // The schema version that this program writes.
 inline constexpr const char* kReportFileVersion = "1.01.113";
@@ -65,6 +85,50 @@ public:
     static int RebaseImagePaths(HDBDATABASE database, const std::string& folder);
     static int GetDefaultTemplateFile(std::string& path);
 
+    // ---- report files made, copied and listed ----
+    // A fresh working file name in `folder`: "~$Report<n>.zrd" or
+    // "~$Template<n>.zrt", n the first number whose name is free with and
+    // without the marker.
+    static std::string MakeWorkingFileName(const std::string& folder, UINT templateReport);
+    // A new report (document or page template) copied from `templateFile`
+    // (none: the default) under a working file name in `folder`; the own
+    // path becomes the new file.
+    int CreateDocumentFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
+    int CreateTemplateFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
+    int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly);
+    static int CollectReportNames(std::vector<std::string>& names, LPCSTR folder, UINT templates);
+
+    // ---- pages ----
+    // Page files are written beside the old one and take its place only
+    // when they are complete; an aborted store leaves the old page intact.
+    int OpenPageArchive(CArchive** archive, UINT mode, CZylPageRecord* record, UINT selection);
+    int ClosePageArchive(UINT abort);
+    int ReadPageByNumber(CZylPageRecord* record, std::string* path, LONG pageNumber, const LONG* templateId);
+    int ReadTemplatePage(CZylPageRecord* record, LPCSTR templateName, std::string* path);
+    int AddPageRow(CZylPageRecord* record, std::string* path);
+    int GetPageNumberRange(LONG* lowest, LONG* highest);
+    int ShiftPageNumbers(LONG first, LONG last, LONG delta);
+    int DeletePage(CZylPageRecord* record);
+    int MarkPageDeleted(LONG pageId);
+    // "R-<id>-pge<10 digits>.bin" in "Pages" of the companion folder.
+    std::string MakePageFilePath(LONG pageId);
+
+    // ---- page templates ----
+    int ReadPageTemplateNames(std::vector<std::string>& names);
+    int AddPageTemplate(LONG* templateId, LPCSTR name);
+    int GetNextID(LONG* id, LPCSTR table, LPCSTR field);
+    int MarkPageTemplateDeleted(LONG templateId, LONG value);
+
+    // ---- component templates (1 record groups, 2 field groups) ----
+    // Mode 1 loads, 0 stores (a new template gets its row); a store is
+    // written beside the old file and takes its place when complete.
+    int OpenTemplateArchive(CArchive** archive, UINT mode, LPCSTR name, LONG type);
+    int CloseTemplateArchive(UINT abort);
+    int FindComponentTemplateFile(std::string* path, LPCSTR name, LONG type);
+    int AddComponentTemplateRow(std::string* path, LPCSTR name, LONG type);
+    int ReadComponentTemplateNames(std::vector<std::string>& names, LONG type);
+    int MarkComponentTemplateDeleted(LONG templateId, LONG value);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
@@ -81,6 +145,13 @@ private:
     void OpenTable(HDBRECORDSET& recordset, LPCSTR table, LONG failLocation, LONG noHandleLocation);
     void AddImageFrameField();
     std::string ReadSettingsText(LPCSTR field, int size, LONG readLocation);
+    int CreateReportFile(const std::string& reportId, const std::string& templateFile, const std::string& folder,
+                         UINT templateReport);
+    std::string pageFileName(LONG pageId);
+    std::string templateFilePath(LONG templateId);
+    void readPageRow(const std::string& sql, CZylPageRecord* record, std::string* path);
+    void findPageFileForStore(CZylPageRecord* record, UINT selection, std::string& path);
+    LONG readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty);
     void WriteSettingsText(LPCSTR field, LPCSTR value, LONG location);
 
     HDBDATABASE m_database = 0;
@@ -97,6 +168,8 @@ private:
     UINT m_readOnly = 0;
     UINT m_templateArchiveOpen = 0;
     UINT m_opened = 0;
+    CRepArchiveFile m_pageFile;
+    CRepArchiveFile m_templateFile;
     std::string m_filesFolder;
     std::string m_fileVersion;
     std::string m_path;

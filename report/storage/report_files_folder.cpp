@@ -26,16 +26,6 @@ bool isFolder(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A text value of the module's SQL: quoted, each quote doubled.
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 }  // namespace
 
 int CZylReportDatabase::MakeFilesFolderPath(std::string& folder, const std::string& reportPath) {
@@ -159,7 +149,7 @@ int CZylReportDatabase::RebaseImagePaths(HDBDATABASE database, const std::string
                             LONG location) {
         const std::string bare = std::string("[") + fileField + "] NOT LIKE '*/*' AND [" + fileField +
                                  "] NOT LIKE '*\\*' AND [" + fileField + "] <> '..' AND [" + fileField + "] <> '.'";
-        const std::string prefix = quoted(CRepUtil::JoinPath(CRepUtil::JoinPath(folder, sub), ""));
+        const std::string prefix = repQuoteSqlText(CRepUtil::JoinPath(CRepUtil::JoinPath(folder, sub), ""));
         const std::string set = "UPDATE [Images] SET [" + std::string(pathField) + "] = ";
         if (dbExecSQL(database, (set + prefix + " & [" + fileField + "] WHERE " + rows + " AND " + bare).c_str()) != 0 ||
             dbExecSQL(database, (set + "Null WHERE " + rows + " AND NOT (" + bare + ")").c_str()) != 0)

@@ -72,11 +72,23 @@ void addSettingsRow(CdbDatabase& db) {
     settings->AddNew();
     const std::pair<const char*, const char*> values[] = {
         {"FileVersion", "1.01.113"}, {"ReportID", "00300800"}, {"ReportType", "Template"},
-        {"DefaultPageTemplate", "Document"}, {"ExtFilesDir", ""}, {"Location", ""}, {"Author", ""},
+        {"DefaultPageTemplate", "empty"}, {"ExtFilesDir", ""}, {"Location", ""}, {"Author", ""},
         {"Title", ""}, {"Info1", ""}, {"Info2", ""}, {"Info3", ""}};
     for (const auto& [name, value] : values) settings->SetField(name, dao::Value::text(value));
     settings->Update();
     settings->Close();
+}
+
+// Pages made without a template name the empty one; its row lets their
+// rows join their template like all others.
+void addEmptyTemplateRow(CdbDatabase& db) {
+    auto templates = db.OpenRecordset("PageTemplates", dao::dbOpenDynaset, 0);
+    templates->AddNew();
+    templates->SetField("PageTemplateID", dao::Value::longValue(0));
+    templates->SetField("TemplateName", dao::Value::text("empty"));
+    templates->SetField("Deleted", dao::Value::longValue(0));
+    templates->Update();
+    templates->Close();
 }
 
 // The engine keeps its files in a write-ahead log; the shipped file goes
@@ -107,6 +119,7 @@ int main(int argc, char** argv) {
         auto db = workspace->CreateDatabase(path, dao::dbLangGeneral, 0);
         makeTables(*db);
         addSettingsRow(*db);
+        addEmptyTemplateRow(*db);
         db->Close();
     } catch (const CdbException& e) {
         std::fprintf(stderr, "make_report_template: %s\n", e.what());
