@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <unordered_map>
 
 #include "texts.h"
 #include "zyldb.h"
@@ -33,10 +34,21 @@ CArcUtil& arcUtil() {
     return *util;
 }
 
+// The same texts (table, field and setting names) are asked for again and
+// again, an archive's open alone asks for some hundred: each is read from
+// the module's resources once per thread.
 std::string CArcUtil::GetString(UINT id) const {
+    thread_local HINSTANCE readFrom = nullptr;
+    thread_local std::unordered_map<UINT, std::string> read;
+    const HINSTANCE instance = arc::resourceInstance();
+    if (instance != readFrom) {
+        read.clear();
+        readFrom = instance;
+    }
+    if (const auto known = read.find(id); known != read.end()) return known->second;
     char buffer[520];
-    if (LoadString(arc::resourceInstance(), id, buffer, sizeof buffer) <= 0) return "NIL";
-    return buffer;
+    if (LoadString(instance, id, buffer, sizeof buffer) <= 0) return "NIL";
+    return read.emplace(id, buffer).first->second;
 }
 
 std::string CArcUtil::Format(UINT id, ...) const {

@@ -264,19 +264,32 @@ public:
         return *fetch;
     }
 
-    // Field types come from the declared types of the table's columns.
+    // Field types come from the declared types of the table's columns. A
+    // column of the table itself has its declared type in the statement; a
+    // column that comes through a view takes the view's column of that name.
     void describeKeyed() {
-        const auto columns = tableColumns();
+        std::optional<std::vector<CdbField>> columns;  // the table's, read when a view needs them
         sqlite3_stmt* stmt = fetch->handle();
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const char* origin = sqlite3_column_origin_name(stmt, c);
             CdbField f = fieldFromDeclaredType(sqlite3_column_name(stmt, c), sqlite3_column_decltype(stmt, c));
-            for (const CdbField& col : columns)
-                if (origin && strcasecmp(col.Name.c_str(), origin) == 0) f = col, f.Name = sqlite3_column_name(stmt, c);
+            if (origin && !ofOwnTable(stmt, c)) {
+                if (!columns) columns = tableColumns();
+                for (const CdbField& col : *columns)
+                    if (strcasecmp(col.Name.c_str(), origin) == 0) f = col, f.Name = sqlite3_column_name(stmt, c);
+            }
             if (!sqlite3_column_decltype(stmt, c)) f.Type = dbDouble;
             fields.push_back(f);
             origins.push_back(origin ? origin : "");
         }
+    }
+
+    // Whether the statement's column is a column of the recordset's table.
+    bool ofOwnTable(sqlite3_stmt* stmt, int column) const {
+        const char* table = sqlite3_column_table_name(stmt, column);
+        const char* schema = sqlite3_column_database_name(stmt, column);
+        return table && schema && strcasecmp(table, place.table.c_str()) == 0 &&
+               strcasecmp(schema, place.schema.c_str()) == 0;
     }
 
     void startKeys() {

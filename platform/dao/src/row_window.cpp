@@ -39,7 +39,7 @@ const Value* RowWindow::row(long position) const {
 }
 
 BlockReader::BlockReader(sqlite3* db, const std::string& selectFrom)
-    : db_(db), selectFrom_(selectFrom), range_(db, selectFrom + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid") {}
+    : db_(db), selectFrom_(selectFrom) {}
 
 void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_t count, const ContentStamp& stamp) {
     window.begin(first, count, stamp);
@@ -49,15 +49,17 @@ void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_
     // A range may hold rows that are not in the set (added since, or left
     // out by the query's criteria); a few are cheaper than a list.
     if (ascending && static_cast<uint64_t>(keys[count - 1] - keys[0]) < 4 * count) {
-        range_.reset();
-        range_.bindInt(1, keys[0]).bindInt(2, keys[count - 1]);
+        if (!range_) range_ = std::make_unique<Statement>(db_, selectFrom_ + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+        Statement& range = *range_;
+        range.reset();
+        range.bindInt(1, keys[0]).bindInt(2, keys[count - 1]);
         size_t i = 0;
-        while (i < count && range_.step()) {
-            const int64_t key = range_.integer(0);
+        while (i < count && range.step()) {
+            const int64_t key = range.integer(0);
             while (i < count && keys[i] < key) ++i;
-            if (i < count && keys[i] == key) window.store(i++, range_.handle(), 1);
+            if (i < count && keys[i] == key) window.store(i++, range.handle(), 1);
         }
-        range_.reset();
+        range.reset();
         return;
     }
     std::array<std::pair<int64_t, size_t>, kBlock> slots;

@@ -60,11 +60,10 @@ public:
 
 private:
     // Keys in ascending order and close together are read as one range of
-    // the table, others through a list (prepared when first needed).
+    // the table, others through a list (each prepared when first needed).
     sqlite3* db_;
     std::string selectFrom_;
-    Statement range_;
-    std::unique_ptr<Statement> list_;
+    std::unique_ptr<Statement> range_, list_;
 };
 
 }  // namespace dao
