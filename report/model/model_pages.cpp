@@ -7,6 +7,8 @@
 
 #include <afx/archive.h>
 
+#include <memory>
+
 namespace {
 
 constexpr LONG kNoPage = LONG(0x80000000);
@@ -21,7 +23,7 @@ constexpr LONG kRangeTooLow = 5120242;
 constexpr LONG kNoTemplateName = 5120321;
 constexpr LONG kNoCurrentPage = 5120401;
 constexpr LONG kOnlyPage = 5120421;
-constexpr LONG kNoPageCopy = 5120422;
+constexpr LONG kCopyOutside = 5120422;
 constexpr int kLocked = 1049;
 constexpr int kNoPages = 1005;
 constexpr int kNoTemplates = 1023;
@@ -262,16 +264,47 @@ int CZylReportModel::SaveReport() {
 
 int CZylReportModel::CloseDatabase() { return m_database.Close(); }
 
+// Only what the components show goes; their layout stays. Kit shapes and
+// plain groups hold no contents of their own.
+static void clearContents(CODComponent* parent) {
+    for (int i = 0; i < parent->GetChildCount(); ++i) {
+        CODComponent* child = parent->GetChild(i);
+        if (auto* group = dynamic_cast<CZylReportGroupComponent*>(child))
+            group->ClearContents();
+        else
+            clearContents(child);
+    }
+}
+
+// The new page takes the copied page's components over the template layer
+// chosen for new pages, which it keeps naming.
+void CZylReportModel::copyPage(LONG pageNumber) {
+    const CString templateName = m_current.m_templateName;
+    const LONG templateId = m_current.m_templateId;
+    // The copied page's file carries its own template's static group.
+    std::unique_ptr<CODComponent> layer(ReleaseBackgroundComponent());
+    readPageFile(CZylPageRecord(pageNumber), REP_READ_NEW_PAGE | REP_READ_PAGE);
+    SetBackgroundComponent(layer.release(), FALSE);
+    m_current.m_templateName = templateName;
+    m_current.m_templateId = templateId;
+    clearContents(this);
+}
+
 void CZylReportModel::addPage(BOOL ask, LONG copyFrom, BOOL insert) {
-    if (copyFrom > -2) repThrowError(1001, kNoPageCopy, "Pages cannot be copied yet.");
-    if (ask && m_pageTemplates.empty()) m_newPageTemplate = "empty";
-    SavePage(nullptr);
     const LONG lowest = m_current.m_lowestPage, highest = m_current.m_highestPage;
     const LONG number = m_current.m_pageNumber;
+    // -1 copies the page the user is on; a page outside the report is
+    // refused before anything changes.
+    const LONG copied = copyFrom == -1 ? number : copyFrom;
+    if (copyFrom > -2 && (copied < kLowestPageBound || copied < lowest || copied > highest))
+        repThrowError(1011, kCopyOutside);
+    if (ask && m_pageTemplates.empty()) m_newPageTemplate = "empty";
+    SavePage(nullptr);
     if (!insert && highest <= kLowestPageBound) repThrowError(1001, kNoLastPage);
     if (insert && number <= kLowestPageBound) repThrowError(1001, kNoCurrentPage);
     m_current.m_templateName = m_newPageTemplate;
     loadTemplateOfPage(kNewPageNumber);
+    if (copyFrom > -2) copyPage(copied);
     if (insert) {
         m_database.ShiftPageNumbers(number, highest, 1);
         m_current.m_pageNumber = number;
