@@ -4,6 +4,7 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "report_view.h"
 
 #include <afx/archive.h>
 
@@ -32,6 +33,11 @@ constexpr int kNoTemplates = 1023;
 bool g_pageChangeRunning = false;
 
 }  // namespace
+
+// Off while a page is exchanged: the viewport draws no half-read page.
+static void enableDrawing(CZylReportDoc* document, BOOL on) {
+    if (CZylReportView* view = document ? document->GetReportView() : nullptr) view->GetViewport().EnableDrawing(on);
+}
 
 // The archive that report storage opened, closed normally when the work is
 // done and aborted when it fails.
@@ -109,6 +115,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     // The lock of a page that failed to load is not carried to the next.
     const BOOL leavingFailedLoad = m_loadFailed;
     m_loadFailed = FALSE;
+    enableDrawing(m_document, FALSE);
     try {
         const BOOL locked = IsLocked();
         if (IsModified() && m_document) m_document->SetModifiedFlag(TRUE);
@@ -120,6 +127,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
             if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
     } catch (...) {
         g_pageChangeRunning = false;
+        enableDrawing(m_document, TRUE);
         m_loadFailed = TRUE;
         // What a failed load left is no page: it is never stored over one.
         ResetPage(TRUE);
@@ -127,6 +135,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
         throw;
     }
     g_pageChangeRunning = false;
+    enableDrawing(m_document, TRUE);
     return 0;
 }
 
@@ -338,7 +347,14 @@ int CZylReportModel::DeleteCurrentPage() {
     const LONG lowest = m_current.m_lowestPage, newHighest = m_current.m_highestPage;
     // The page that now carries the number, or the new last page.
     m_current.m_pageNumber = kNoPage;
-    LoadPage(number < highest ? number : newHighest);
+    enableDrawing(m_document, FALSE);
+    try {
+        LoadPage(number < highest ? number : newHighest);
+    } catch (...) {
+        enableDrawing(m_document, TRUE);
+        throw;
+    }
+    enableDrawing(m_document, TRUE);
     m_current.m_lowestPage = lowest;
     m_current.m_highestPage = newHighest;
     UpdateAllViews(OD_UPDATE_ALL);

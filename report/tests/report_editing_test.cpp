@@ -1,0 +1,143 @@
+// The least of the editing layer that the page model needs: the report
+// view with its viewport (drawing switch, unit converter, controller), the
+// accessors that reach them, and the controller's end of text editing.
+#include "report_accessors.h"
+#include "report_controller.h"
+#include "report_doc.h"
+#include "report_fixture.h"
+#include "report_module.h"
+#include "report_view.h"
+
+#include <zylutil/messages.h>
+
+using namespace reptest;
+
+namespace {
+
+// A document served by the module with a report view, the view going
+// first; the module serves no document afterwards.
+struct ServedDocument {
+    ServedDocument() {
+        doc.m_bAutoDelete = FALSE;
+        doc.AddView(&view);
+        repGetModule().SetCurrentDoc(&doc);
+    }
+    ~ServedDocument() {
+        repGetModule().SetCurrentDoc(nullptr);
+        doc.RemoveView(&view);
+    }
+    CZylReportDoc doc;
+    CZylReportView view;
+};
+
+struct EditWindow {
+    EditWindow() : window(CreateWindowEx(0, "Edit", "", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr)) {}
+    ~EditWindow() { DestroyWindow(window); }
+    CString text() const {
+        char buffer[256] = "";
+        GetWindowText(window, buffer, int(sizeof buffer));
+        return buffer;
+    }
+    HWND window;
+};
+
+}  // namespace
+
+TEST(ReportEditing, AccessorsReachViewViewportConverterAndControllerOrSayWhereTheChainEnds) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        long location;
+    };
+    const Case withoutDocument[] = {
+        {"view", [] { repGetCurrentView(FALSE); }, 5010061},
+        {"viewport", [] { repGetCurrentViewport(FALSE); }, 5010141},
+        {"controller", [] { repGetCurrentController(FALSE); }, 5010141},
+        {"converter", [] { repGetUnitConverter(FALSE); }, 5010141},
+    };
+    for (const Case& c : withoutDocument) EXPECT_EQ(raisedBy(c.call).location, c.location) << c.what;
+    EXPECT_EQ(repGetCurrentViewport(TRUE), nullptr);
+    EXPECT_EQ(repGetUnitConverter(TRUE), nullptr);
+
+    ServedDocument served;
+    EXPECT_EQ(served.doc.GetReportView(), &served.view);
+    EXPECT_EQ(repGetCurrentView(FALSE), &served.view);
+    CZylReportViewport* viewport = repGetCurrentViewport(FALSE);
+    EXPECT_EQ(viewport, &served.view.GetViewport());
+    EXPECT_EQ(repGetUnitConverter(FALSE), &viewport->GetUnitConverter());
+    // One logical unit is a tenth of a millimetre.
+    EXPECT_EQ(repGetUnitConverter(FALSE)->ToLogicalX(CODMeasure(1, OD_INCH)), 254);
+    EXPECT_EQ(raisedBy([] { repGetCurrentController(FALSE); }).location, 5010041);
+    EXPECT_EQ(repGetCurrentController(TRUE), nullptr);
+    CZylReportController controller(&served.doc.GetModel());
+    viewport->SetController(&controller);
+    EXPECT_EQ(repGetCurrentController(FALSE), &controller);
+    EXPECT_TRUE(viewport->IsDrawingEnabled());
+}
+
+TEST(ReportEditing, EndingTextEditTakesTheWindowsTextAsOneUndoableChange) {
+    CZylReportModel model;
+    auto* text = new CODTextComponent(CRect(0, 0, 400, 100), "Sample 12");
+    model.InsertComponent(text);
+    model.SetModified(FALSE);
+    CZylReportController controller(&model);
+    EditWindow edit;
+
+    // Nothing edited: nothing ends.
+    EXPECT_FALSE(controller.EndTextEdit(0, 0, 0));
+    controller.BeginTextEdit(text, edit.window);
+    EXPECT_EQ(edit.text(), "Sample 12");
+    EXPECT_EQ(controller.GetEditedText(), text);
+    SetWindowText(edit.window, "Sample 13, stained");
+    EXPECT_TRUE(controller.EndTextEdit(0, 0, 0));
+    EXPECT_EQ(controller.GetEditedText(), nullptr);
+    EXPECT_EQ(text->GetText(), "Sample 13, stained");
+    EXPECT_TRUE(model.IsModified());
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(text->GetText(), "Sample 12");
+
+    // The same text again records no change.
+    model.SetModified(FALSE);
+    controller.BeginTextEdit(text, edit.window);
+    EXPECT_FALSE(controller.EndTextEdit(0, 0, 0));
+    EXPECT_FALSE(model.IsModified());
+
+    // A page that may not change keeps its text; the refused change goes.
+    model.GetEditProperties()->SetReadOnly(TRUE);
+    controller.BeginTextEdit(text, edit.window);
+    SetWindowText(edit.window, "Overwritten");
+    EXPECT_FALSE(controller.EndTextEdit(0, 0, 0));
+    EXPECT_EQ(text->GetText(), "Sample 12");
+    EXPECT_EQ(controller.GetEditedText(), nullptr);
+}
+
+// A page change switches the viewport's drawing off while the page is read
+// and on again, also when the page cannot be read.
+TEST(ReportEditing, TheViewportDrawsAgainAfterAPageChangeThatFailed) {
+    utlEnableWarnings(FALSE);
+    ServedDocument served;
+    CZylReportModel& model = served.doc.GetModel();
+    const std::string folder = (orvtest::tempDir() / "drawing").string();
+    std::filesystem::create_directories(folder);
+    CZylReportDatabase& database = model.GetDatabase();
+    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
+    const std::string path = database.GetPath();
+    database.Open(path.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C1");
+    model.OpenReport(TRUE);
+    model.InsertComponent(new CODRectComponent(CRect(0, 0, 100, 100)));
+    model.AppendPage(FALSE, -2);
+    // Page 1's file is cut to nothing.
+    std::string pages;
+    CZylReportDatabase::MakeFilesFolderPath(pages, path);
+    for (const auto& entry : std::filesystem::directory_iterator(pages + "/Pages"))
+        if (entry.path().filename().string().find("pge0000000001") != std::string::npos)
+            std::filesystem::resize_file(entry.path(), 0);
+    EXPECT_EQ(raisedBy([&] { served.doc.GotoPage(1, TRUE); }).error, 1001);
+    EXPECT_TRUE(served.view.GetViewport().IsDrawingEnabled());
+    served.doc.GotoPage(2, FALSE);
+    EXPECT_TRUE(served.view.GetViewport().IsDrawingEnabled());
+    model.CloseDatabase();
+    utlEnableWarnings(TRUE);
+}
