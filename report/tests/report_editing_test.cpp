@@ -8,6 +8,7 @@
 #include "report_module.h"
 #include "report_view.h"
 
+#include <afx/gdi.h>
 #include <zylutil/messages.h>
 
 using namespace reptest;
@@ -140,4 +141,34 @@ TEST(ReportEditing, TheViewportDrawsAgainAfterAPageChangeThatFailed) {
     EXPECT_TRUE(served.view.GetViewport().IsDrawingEnabled());
     model.CloseDatabase();
     utlEnableWarnings(TRUE);
+}
+
+TEST(ReportEditing, TheViewDrawsThePageOnlyWhileItsViewportsDrawingIsOn) {
+    ServedDocument served;
+    served.doc.GetModel().InsertComponent(new CODRectComponent(CRect(10, 10, 50, 50)));
+    // A white 64 × 64 picture, one logical unit a pixel.
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CDC dc;
+    dc.Attach(CreateCompatibleDC(nullptr));
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const auto inked = [&] {
+        const RECT all{0, 0, 64, 64};
+        GdiFlush();
+        int n = 0;
+        for (int i = 0; i < 64 * 64; ++i) n += (static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) != 0xFFFFFF;
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        return n;
+    };
+    inked();
+    served.view.GetViewport().EnableDrawing(FALSE);
+    served.view.OnDraw(&dc);
+    EXPECT_EQ(inked(), 0);
+    served.view.GetViewport().EnableDrawing(TRUE);
+    served.view.OnDraw(&dc);
+    EXPECT_GE(inked(), 4 * 39);  // at least the rectangle's outline
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
 }
