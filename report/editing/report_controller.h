@@ -3,9 +3,11 @@
 // text component. The editing layer completes it.
 #include <drawkit/drawkit.h>
 
+class CZylReportModel;
+
 class CZylReportController {
 public:
-    explicit CZylReportController(CODModel* model) : m_model(model) {}
+    explicit CZylReportController(CZylReportModel* model) : m_model(model) {}
 
     // The text component now edited in the edit window (which shows its
     // text); a text edited before is ended first.
@@ -14,12 +16,14 @@ public:
     CODTextComponent* GetEditedText() const { return m_edited; }
     // Ends the editing: the edit window's text becomes the component's as
     // an undoable change of the model (none when the text stayed the same).
-    // The arguments are those the edit window passes (0, 0, 0). TRUE when
-    // the text changed.
+    // A variable text's new text is stored under the variable's name, and
+    // every text of that variable on the page changes with it. The
+    // arguments are those the edit window passes (0, 0, 0). TRUE when the
+    // text changed.
     BOOL EndTextEdit(WPARAM, LPARAM, int);
 
 private:
-    CODModel* m_model;
+    CZylReportModel* m_model;
     CODTextComponent* m_edited = nullptr;
     HWND m_editWindow = nullptr;
 };

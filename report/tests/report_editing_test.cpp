@@ -42,6 +42,27 @@ struct EditWindow {
     HWND window;
 };
 
+// A new document from the shipped template in its own folder, open.
+std::string openNewDocument(CZylReportModel& model, const std::string& folderName) {
+    const std::string folder = (orvtest::tempDir() / folderName).string();
+    std::filesystem::create_directories(folder);
+    CZylReportDatabase& database = model.GetDatabase();
+    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
+    const std::string path = database.GetPath();
+    database.Open(path.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C1");
+    model.OpenReport(TRUE);
+    return path;
+}
+
+CODTextComponent* namedText(CZylReportModel& model, const char* name, const char* text) {
+    auto* component = new CODTextComponent(CRect(0, 0, 400, 100), text);
+    component->SetName(name);
+    model.InsertComponent(component);
+    return component;
+}
+
 }  // namespace
 
 TEST(ReportEditing, AccessorsReachViewViewportConverterAndControllerOrSayWhereTheChainEnds) {
@@ -118,15 +139,7 @@ TEST(ReportEditing, TheViewportDrawsAgainAfterAPageChangeThatFailed) {
     utlEnableWarnings(FALSE);
     ServedDocument served;
     CZylReportModel& model = served.doc.GetModel();
-    const std::string folder = (orvtest::tempDir() / "drawing").string();
-    std::filesystem::create_directories(folder);
-    CZylReportDatabase& database = model.GetDatabase();
-    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
-    const std::string path = database.GetPath();
-    database.Open(path.c_str(), 1);
-    model.SetReportType("Document");
-    model.SetReportID("2M38L8C1");
-    model.OpenReport(TRUE);
+    const std::string path = openNewDocument(model, "drawing");
     model.InsertComponent(new CODRectComponent(CRect(0, 0, 100, 100)));
     model.AppendPage(FALSE, -2);
     // Page 1's file is cut to nothing.
@@ -171,4 +184,33 @@ TEST(ReportEditing, TheViewDrawsThePageOnlyWhileItsViewportsDrawingIsOn) {
     EXPECT_GE(inked(), 4 * 39);  // at least the rectangle's outline
     SelectObject(dc, old);
     DeleteObject(bitmap);
+}
+
+TEST(ReportEditing, AnEditedVariableTextIsStoredUnderItsNameAndShownByEveryTextOfTheVariable) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = openNewDocument(model, "variables");
+    CODTextComponent* edited = namedText(model, "@O'Brien", "old");
+    CODTextComponent* sameVariable = namedText(model, "@o'brien", "old");
+    CODTextComponent* plain = namedText(model, "O'Brien", "old");
+    CODComponentSet grouped;
+    grouped.Add(namedText(model, "\x81\x97O'BRIEN", "old"));
+    CODComponent* group = model.GroupComponents(grouped);
+    CZylReportController controller(&model);
+    EditWindow edit;
+
+    for (const char* text : {"Stained 12 h", "Stained 24 h"}) {
+        controller.BeginTextEdit(edited, edit.window);
+        SetWindowText(edit.window, text);
+        EXPECT_TRUE(controller.EndTextEdit(0, 0, 0));
+        EXPECT_EQ(edited->GetText(), text);
+        EXPECT_EQ(sameVariable->GetText(), text);
+        EXPECT_EQ(static_cast<CODTextComponent*>(group->GetChild(0))->GetText(), text);
+        EXPECT_EQ(plain->GetText(), "old");
+    }
+    model.CloseDatabase();
+    // One row, the last text.
+    EXPECT_EQ(sqlite(path, "select VariableName, VariableText from Variables"), "O'Brien|Stained 24 h\n");
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(sameVariable->GetText(), "Stained 12 h");
 }
