@@ -4,6 +4,7 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "report_controller.h"
 #include "report_view.h"
 
 #include <afx/archive.h>
@@ -37,6 +38,12 @@ bool g_pageChangeRunning = false;
 // Off while a page is exchanged: the viewport draws no half-read page.
 static void enableDrawing(CZylReportDoc* document, BOOL on) {
     if (CZylReportView* view = document ? document->GetReportView() : nullptr) view->GetViewport().EnableDrawing(on);
+}
+
+void CZylReportModel::RefreshView() {
+    CZylReportView* view = m_document ? m_document->GetReportView() : nullptr;
+    if (CZylReportController* controller = view ? view->GetViewport().GetController() : nullptr)
+        controller->EndTextEdit(0, 0, 0);
 }
 
 // The archive that report storage opened, closed normally when the work is
@@ -108,6 +115,7 @@ int CZylReportModel::LoadPage(LONG pageNumber) {
 }
 
 int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
+    RefreshView();
     if (pageNumber == m_current.m_pageNumber || g_pageChangeRunning) return 0;
     if (pageNumber < kLowestPageBound || pageNumber < m_current.m_lowestPage || pageNumber > m_current.m_highestPage)
         repThrowError(1011, kPageOutside);
@@ -304,6 +312,7 @@ void CZylReportModel::addPage(BOOL ask, LONG copyFrom, BOOL insert) {
     const LONG number = m_current.m_pageNumber;
     // -1 copies the page the user is on; a page outside the report is
     // refused before anything changes.
+    RefreshView();
     const LONG copied = copyFrom == -1 ? number : copyFrom;
     if (copyFrom > -2 && (copied < kLowestPageBound || copied < lowest || copied > highest))
         repThrowError(1011, kCopyOutside);
@@ -339,6 +348,7 @@ int CZylReportModel::InsertPage(BOOL ask, LONG copyFrom) {
 }
 
 int CZylReportModel::DeleteCurrentPage() {
+    RefreshView();
     const LONG number = m_current.m_pageNumber, highest = m_current.m_highestPage;
     if (m_current.m_lowestPage == highest) repThrowError(kNoPages, kOnlyPage, "The only page of a report cannot be deleted.");
     CZylPageRecord deleted = m_current;

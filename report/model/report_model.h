@@ -105,6 +105,10 @@ public:
     // error 1011 for a page outside the report.
     int AppendPage(BOOL ask, LONG copyFrom);
     int InsertPage(BOOL ask, LONG copyFrom);
+    // Ends the text editing in the page's controller, so that an edited
+    // text (and a variable's stored text) is taken over before the page
+    // changes.
+    void RefreshView();
     // Refuses the only page of a report (error 1005, nothing changes).
     int DeleteCurrentPage();
     // 1 when the report has pages (their range then in the current record).

@@ -214,3 +214,22 @@ TEST(ReportEditing, AnEditedVariableTextIsStoredUnderItsNameAndShownByEveryTextO
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(sameVariable->GetText(), "Stained 12 h");
 }
+
+TEST(ReportEditing, TextBeingEditedIsTakenOverBeforeThePageChanges) {
+    ServedDocument served;
+    CZylReportModel& model = served.doc.GetModel();
+    openNewDocument(model, "refresh");
+    CODTextComponent* text = namedText(model, "Title", "Draft");
+    CZylReportController controller(&model);
+    served.view.GetViewport().SetController(&controller);
+    EditWindow edit;
+    controller.BeginTextEdit(text, edit.window);
+    SetWindowText(edit.window, "Final");
+    model.AppendPage(FALSE, -2);  // stores page 1 with the edited text
+    EXPECT_EQ(controller.GetEditedText(), nullptr);
+    served.doc.GotoPage(1, TRUE);
+    ASSERT_EQ(model.GetComponentCount(), 1);
+    EXPECT_EQ(static_cast<CODTextComponent*>(model.GetComponent(0))->GetText(), "Final");
+    served.view.GetViewport().SetController(nullptr);
+    model.CloseDatabase();
+}
