@@ -1,10 +1,10 @@
 // The report's pages as the model moves through them: each page is its
 // template's layer (read only when it changes) with the page's own file on
 // top; leaving a page stores it first.
+#include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
-#include "report_controller.h"
 #include "report_view.h"
 
 #include <afx/archive.h>
@@ -300,7 +300,16 @@ void CZylReportModel::copyPage(LONG pageNumber) {
     const LONG templateId = m_current.m_templateId;
     // The copied page's file carries its own template's static group.
     std::unique_ptr<CODComponent> layer(ReleaseBackgroundComponent());
-    readPageFile(CZylPageRecord(pageNumber), REP_READ_NEW_PAGE | REP_READ_PAGE);
+    try {
+        readPageFile(CZylPageRecord(pageNumber), REP_READ_NEW_PAGE | REP_READ_PAGE);
+    } catch (...) {
+        // The model holds no page now: it is never stored over the page
+        // it names.
+        m_loadFailed = TRUE;
+        ResetPage(TRUE);
+        if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
+        throw;
+    }
     SetBackgroundComponent(layer.release(), FALSE);
     m_current.m_templateName = templateName;
     m_current.m_templateId = templateId;
@@ -310,9 +319,9 @@ void CZylReportModel::copyPage(LONG pageNumber) {
 void CZylReportModel::addPage(BOOL ask, LONG copyFrom, BOOL insert) {
     const LONG lowest = m_current.m_lowestPage, highest = m_current.m_highestPage;
     const LONG number = m_current.m_pageNumber;
+    RefreshView();
     // -1 copies the page the user is on; a page outside the report is
     // refused before anything changes.
-    RefreshView();
     const LONG copied = copyFrom == -1 ? number : copyFrom;
     if (copyFrom > -2 && (copied < kLowestPageBound || copied < lowest || copied > highest))
         repThrowError(1011, kCopyOutside);

@@ -559,3 +559,24 @@ TEST_F(PageStorage, CopiedPagesTakeTheLayoutOfTheirSourceOverTheTemplateForNewPa
     EXPECT_EQ(treeOf(&model), secondPage);
     model.CloseDatabase();
 }
+
+TEST_F(PageStorage, APageThatCannotBeReadForCopyingIsNotStoredOver) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "copy-cut");
+    addShapes(model, 1);
+    model.AppendPage(FALSE, -2);
+    addShapes(model, 2);
+    model.SavePage(nullptr);
+    // Page 1 (id 1) is cut short.
+    const std::string victim = pagesFolder(path) + "/" + pageFile(1);
+    std::filesystem::resize_file(victim, std::filesystem::file_size(victim) / 2);
+    const auto cutSize = std::filesystem::file_size(victim);
+    EXPECT_EQ(raisedBy([&] { model.AppendPage(FALSE, 1); }).error, 1001);
+    doc.GotoPage(2, TRUE);
+    EXPECT_EQ(std::filesystem::file_size(victim), cutSize);
+    EXPECT_EQ(shapesOf(model), "Rectangle 2@20/20a1 Ellipse 2@300/60a2 ");
+    EXPECT_FALSE(model.IsLocked());
+    model.CloseDatabase();
+    EXPECT_EQ(sqlite(path, "select PageID, PageNumber, Deleted from Pages order by PageID"), "1|1|0\n2|2|0\n");
+}
