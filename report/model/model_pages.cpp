@@ -1,11 +1,15 @@
 // The report's pages as the model moves through them: each page is its
 // template's layer (read only when it changes) with the page's own file on
 // top; leaving a page stores it first.
+#include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "report_view.h"
 
 #include <afx/archive.h>
+
+#include <memory>
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr LONG kRangeTooLow = 5120242;
 constexpr LONG kNoTemplateName = 5120321;
 constexpr LONG kNoCurrentPage = 5120401;
 constexpr LONG kOnlyPage = 5120421;
-constexpr LONG kNoPageCopy = 5120422;
+constexpr LONG kCopyOutside = 5120422;
 constexpr int kLocked = 1049;
 constexpr int kNoPages = 1005;
 constexpr int kNoTemplates = 1023;
@@ -30,6 +34,17 @@ constexpr int kNoTemplates = 1023;
 bool g_pageChangeRunning = false;
 
 }  // namespace
+
+// Off while a page is exchanged: the viewport draws no half-read page.
+static void enableDrawing(CZylReportDoc* document, BOOL on) {
+    if (CZylReportView* view = document ? document->GetReportView() : nullptr) view->GetViewport().EnableDrawing(on);
+}
+
+void CZylReportModel::RefreshView() {
+    CZylReportView* view = m_document ? m_document->GetReportView() : nullptr;
+    if (CZylReportController* controller = view ? view->GetViewport().GetController() : nullptr)
+        controller->EndTextEdit(0, 0, 0);
+}
 
 // The archive that report storage opened, closed normally when the work is
 // done and aborted when it fails.
@@ -100,6 +115,7 @@ int CZylReportModel::LoadPage(LONG pageNumber) {
 }
 
 int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
+    RefreshView();
     if (pageNumber == m_current.m_pageNumber || g_pageChangeRunning) return 0;
     if (pageNumber < kLowestPageBound || pageNumber < m_current.m_lowestPage || pageNumber > m_current.m_highestPage)
         repThrowError(1011, kPageOutside);
@@ -107,6 +123,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     // The lock of a page that failed to load is not carried to the next.
     const BOOL leavingFailedLoad = m_loadFailed;
     m_loadFailed = FALSE;
+    enableDrawing(m_document, FALSE);
     try {
         const BOOL locked = IsLocked();
         if (IsModified() && m_document) m_document->SetModifiedFlag(TRUE);
@@ -118,6 +135,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
             if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
     } catch (...) {
         g_pageChangeRunning = false;
+        enableDrawing(m_document, TRUE);
         m_loadFailed = TRUE;
         // What a failed load left is no page: it is never stored over one.
         ResetPage(TRUE);
@@ -125,6 +143,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
         throw;
     }
     g_pageChangeRunning = false;
+    enableDrawing(m_document, TRUE);
     return 0;
 }
 
@@ -262,16 +281,57 @@ int CZylReportModel::SaveReport() {
 
 int CZylReportModel::CloseDatabase() { return m_database.Close(); }
 
+// Only what the components show goes; their layout stays. Kit shapes and
+// plain groups hold no contents of their own.
+static void clearContents(CODComponent* parent) {
+    for (int i = 0; i < parent->GetChildCount(); ++i) {
+        CODComponent* child = parent->GetChild(i);
+        if (auto* group = dynamic_cast<CZylReportGroupComponent*>(child))
+            group->ClearContents();
+        else
+            clearContents(child);
+    }
+}
+
+// The new page takes the copied page's components over the template layer
+// chosen for new pages, which it keeps naming.
+void CZylReportModel::copyPage(LONG pageNumber) {
+    const CString templateName = m_current.m_templateName;
+    const LONG templateId = m_current.m_templateId;
+    // The copied page's file carries its own template's static group.
+    std::unique_ptr<CODComponent> layer(ReleaseBackgroundComponent());
+    try {
+        readPageFile(CZylPageRecord(pageNumber), REP_READ_NEW_PAGE | REP_READ_PAGE);
+    } catch (...) {
+        // The model holds no page now: it is never stored over the page
+        // it names.
+        m_loadFailed = TRUE;
+        ResetPage(TRUE);
+        if (CODEditProperties* edit = GetEditProperties()) edit->SetReadOnly(TRUE);
+        throw;
+    }
+    SetBackgroundComponent(layer.release(), FALSE);
+    m_current.m_templateName = templateName;
+    m_current.m_templateId = templateId;
+    clearContents(this);
+}
+
 void CZylReportModel::addPage(BOOL ask, LONG copyFrom, BOOL insert) {
-    if (copyFrom > -2) repThrowError(1001, kNoPageCopy, "Pages cannot be copied yet.");
-    if (ask && m_pageTemplates.empty()) m_newPageTemplate = "empty";
-    SavePage(nullptr);
     const LONG lowest = m_current.m_lowestPage, highest = m_current.m_highestPage;
     const LONG number = m_current.m_pageNumber;
+    RefreshView();
+    // -1 copies the page the user is on; a page outside the report is
+    // refused before anything changes.
+    const LONG copied = copyFrom == -1 ? number : copyFrom;
+    if (copyFrom > -2 && (copied < kLowestPageBound || copied < lowest || copied > highest))
+        repThrowError(1011, kCopyOutside);
+    if (ask && m_pageTemplates.empty()) m_newPageTemplate = "empty";
+    SavePage(nullptr);
     if (!insert && highest <= kLowestPageBound) repThrowError(1001, kNoLastPage);
     if (insert && number <= kLowestPageBound) repThrowError(1001, kNoCurrentPage);
     m_current.m_templateName = m_newPageTemplate;
     loadTemplateOfPage(kNewPageNumber);
+    if (copyFrom > -2) copyPage(copied);
     if (insert) {
         m_database.ShiftPageNumbers(number, highest, 1);
         m_current.m_pageNumber = number;
@@ -297,6 +357,7 @@ int CZylReportModel::InsertPage(BOOL ask, LONG copyFrom) {
 }
 
 int CZylReportModel::DeleteCurrentPage() {
+    RefreshView();
     const LONG number = m_current.m_pageNumber, highest = m_current.m_highestPage;
     if (m_current.m_lowestPage == highest) repThrowError(kNoPages, kOnlyPage, "The only page of a report cannot be deleted.");
     CZylPageRecord deleted = m_current;
@@ -305,7 +366,14 @@ int CZylReportModel::DeleteCurrentPage() {
     const LONG lowest = m_current.m_lowestPage, newHighest = m_current.m_highestPage;
     // The page that now carries the number, or the new last page.
     m_current.m_pageNumber = kNoPage;
-    LoadPage(number < highest ? number : newHighest);
+    enableDrawing(m_document, FALSE);
+    try {
+        LoadPage(number < highest ? number : newHighest);
+    } catch (...) {
+        enableDrawing(m_document, TRUE);
+        throw;
+    }
+    enableDrawing(m_document, TRUE);
     m_current.m_lowestPage = lowest;
     m_current.m_highestPage = newHighest;
     UpdateAllViews(OD_UPDATE_ALL);

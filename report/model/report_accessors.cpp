@@ -3,12 +3,16 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_module.h"
+#include "report_view.h"
 
 namespace {
 
 constexpr LONG kNoDoc = 5010221;
 constexpr LONG kNoModel = 5010022;
 constexpr LONG kNoDatabase = 5010081;
+constexpr LONG kNoView = 5010061;
+constexpr LONG kNoViewport = 5010141;
+constexpr LONG kNoController = 5010041;
 
 }  // namespace
 
@@ -16,6 +20,32 @@ CZylReportDoc* repGetCurrentDoc(BOOL allowNone) {
     CZylReportDoc* document = repGetModule().GetCurrentDoc();
     if (!document && !allowNone) repThrowError(1001, kNoDoc);
     return document;
+}
+
+CZylReportView* repGetCurrentView(BOOL allowNone) {
+    CZylReportDoc* document = repGetCurrentDoc(TRUE);
+    CZylReportView* view = document ? document->GetReportView() : nullptr;
+    if (!view && !allowNone) repThrowError(1001, kNoView);
+    return view;
+}
+
+CZylReportViewport* repGetCurrentViewport(BOOL allowNone) {
+    CZylReportView* view = repGetCurrentView(TRUE);
+    if (!view && !allowNone) repThrowError(1001, kNoViewport);
+    return view ? &view->GetViewport() : nullptr;
+}
+
+CZylReportController* repGetCurrentController(BOOL allowNone) {
+    CZylReportViewport* viewport = repGetCurrentViewport(allowNone);
+    CZylReportController* controller = viewport ? viewport->GetController() : nullptr;
+    if (!controller && !allowNone) repThrowError(1001, kNoController);
+    return controller;
+}
+
+// The converter is part of the viewport: only a missing viewport leaves none.
+const CODUnitConverter* repGetUnitConverter(BOOL allowNone) {
+    CZylReportViewport* viewport = repGetCurrentViewport(allowNone);
+    return viewport ? &viewport->GetUnitConverter() : nullptr;
 }
 
 CZylReportModel* repGetCurrentModel(BOOL allowNone) {

@@ -7,8 +7,15 @@
 class CZylReportDoc;
 class CZylReportModel;
 class CZylReportDatabase;
+class CZylReportView;
+class CZylReportViewport;
+class CZylReportController;
 
 CZylReportDoc* repGetCurrentDoc(BOOL allowNone);
+CZylReportView* repGetCurrentView(BOOL allowNone);
+CZylReportViewport* repGetCurrentViewport(BOOL allowNone);
+CZylReportController* repGetCurrentController(BOOL allowNone);
+const CODUnitConverter* repGetUnitConverter(BOOL allowNone);
 CZylReportModel* repGetCurrentModel(BOOL allowNone);
 CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone);
 // No report counts as read-only.

@@ -1,6 +1,7 @@
 #include "report_doc.h"
 
 #include "report_module.h"
+#include "report_view.h"
 
 IMPLEMENT_DYNCREATE(CZylReportDoc, CDocument)
 
@@ -8,6 +9,13 @@ CZylReportDoc::CZylReportDoc() { m_model.SetDocument(this); }
 
 CZylReportDoc::~CZylReportDoc() {
     if (repGetModule().GetCurrentDoc() == this) repGetModule().SetCurrentDoc(nullptr);
+}
+
+CZylReportView* CZylReportDoc::GetReportView() const {
+    POSITION position = GetFirstViewPosition();
+    if (!position) return nullptr;
+    CView* first = GetNextView(position);
+    return DYNAMIC_DOWNCAST(CZylReportView, first);
 }
 
 CODTimeProperty* CZylReportDoc::GetTimeProperty(int id) {

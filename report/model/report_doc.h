@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CZylReportView;
+
 class CZylReportDoc : public CDocument {
     DECLARE_DYNCREATE(CZylReportDoc)
 public:
@@ -17,6 +19,8 @@ public:
     ~CZylReportDoc() override;
 
     CZylReportModel& GetModel() { return m_model; }
+    // The document's first view when it is a report view, else null.
+    CZylReportView* GetReportView() const;
     // Moves the model to page n, storing the page it leaves when asked.
     int GotoPage(LONG pageNumber, BOOL save) { return m_model.GotoPage(pageNumber, save); }
     // The time stamp with the id (saved, printed or created), made with the

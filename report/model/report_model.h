@@ -100,9 +100,15 @@ public:
     // A new page from the template for new pages after the last page, or
     // at the current page's number. `ask` without page templates chooses
     // the empty one; no dialog exists yet, so with templates the template
-    // for new pages stays. Pages are not copied yet: `copyFrom` must be -2.
+    // for new pages stays. With `copyFrom` above -2 the new page takes the
+    // layout of that page (-1: the current one) with its contents emptied;
+    // error 1011 for a page outside the report.
     int AppendPage(BOOL ask, LONG copyFrom);
     int InsertPage(BOOL ask, LONG copyFrom);
+    // Ends the text editing in the page's controller, so that an edited
+    // text (and a variable's stored text) is taken over before the page
+    // changes.
+    void RefreshView();
     // Refuses the only page of a report (error 1005, nothing changes).
     int DeleteCurrentPage();
     // 1 when the report has pages (their range then in the current record).
@@ -174,6 +180,7 @@ private:
     void loadTemplateOfPage(LONG pageNumber);
     void readPageFile(const CZylPageRecord& record, UINT flags);
     void addPage(BOOL ask, LONG copyFrom, BOOL insert);
+    void copyPage(LONG pageNumber);
 
     CString m_newPageTemplate;
     CString m_reportId;

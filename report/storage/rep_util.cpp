@@ -5,6 +5,7 @@
 #include "report_module.h"
 #include "report_strings.h"
 
+#include <zylbase/printing.h>
 #include <zylutil/files.h>
 
 #include <fcntl.h>
@@ -139,13 +140,28 @@ int32_t g_lastPrinterBorders[4] = {0, 0, 0, 0};
 
 }  // namespace
 
-// The application framework makes no printer device context yet, so the
-// borders stay those obtained last (none).
+// A printer is asked afresh each time, so that a printer or paper chosen
+// since counts.
 int CRepUtil::GetPrinterMargins(CWinApp* app, int32_t borders[4], int units) {
-    (void)app;
-    (void)units;
     std::copy(std::begin(g_lastPrinterBorders), std::end(g_lastPrinterBorders), borders);
-    return 0;
+    if (!app) return 0;
+    const HDC dc = prnGetDC(PRN_DEFAULT_PRINTER);
+    if (!dc) return 0;
+    const int left = ::GetDeviceCaps(dc, PHYSICALOFFSETX), top = ::GetDeviceCaps(dc, PHYSICALOFFSETY);
+    const int right = ::GetDeviceCaps(dc, PHYSICALWIDTH) - ::GetDeviceCaps(dc, HORZRES) - left;
+    const int bottom = ::GetDeviceCaps(dc, PHYSICALHEIGHT) - ::GetDeviceCaps(dc, VERTRES) - top;
+    // Device pixels into thousandths of an inch or hundredths of a
+    // millimetre; other units keep the pixels.
+    const int perInch = units == 4 ? 1000 : units == 8 ? 2540 : 0;
+    const auto logical = [perInch](int pixels, int dpi) {
+        return perInch && dpi > 0 ? int32_t(std::lround(double(pixels) * perInch / dpi)) : int32_t(pixels);
+    };
+    const int dpiX = ::GetDeviceCaps(dc, LOGPIXELSX), dpiY = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::DeleteDC(dc);
+    const int32_t read[4] = {logical(left, dpiX), logical(top, dpiY), logical(right, dpiX), logical(bottom, dpiY)};
+    std::copy(std::begin(read), std::end(read), g_lastPrinterBorders);
+    std::copy(std::begin(read), std::end(read), borders);
+    return 1;
 }
 
 int CRepUtil::EnsureFolder(const std::string& folder, bool ask) {

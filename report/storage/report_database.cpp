@@ -218,6 +218,18 @@ int CZylReportDatabase::SetDefaultPageTemplate(LPCSTR name) {
     return 0;
 }
 
+int CZylReportDatabase::WriteVariable(LPCSTR name, LPCSTR text) {
+    if (!m_database || !name || !text) repThrowError(1001, 5001941);
+    CRepQueryRecordset query;
+    const std::string sql = "SELECT * FROM [Variables] WHERE [VariableName] = " + repQuoteSqlText(name);
+    if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5001942);
+    int eof = 0;
+    if (dbGetEOF(query.handle, &eof) != 0) repThrowDatabaseError(5001943);
+    if (dbSetFields(query.handle, eof ? 1 : 0, "VariableName", name, "VariableText", text, nullptr) != 0)
+        repThrowDatabaseError(5001944);
+    return 0;
+}
+
 int CZylReportDatabase::WriteFileVersion() {
     // Saving goes on when the version cannot be written: the file keeps
     // the version it had.

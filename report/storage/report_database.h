@@ -63,6 +63,9 @@ public:
     int SetReportType(const std::string& type);
     int GetDefaultPageTemplate(std::string& name);
     int SetDefaultPageTemplate(LPCSTR name);
+    // Stores the text under the report variable's name (table Variables),
+    // over the text stored before.
+    int WriteVariable(LPCSTR name, LPCSTR text);
     int WriteFileVersion();
     int ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings);
     static bool IsValidReportID(const std::string& id) { return id.size() == 8; }

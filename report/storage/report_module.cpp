@@ -1,5 +1,8 @@
 #include "report_module.h"
 
+#include "report_errors.h"
+
+#include <zylbase/printing.h>
 #include <zylutil/messages.h>
 
 #include <cstdio>
@@ -10,6 +13,21 @@ CZylReportModule& repGetModule() {
 }
 
 LPCSTR repLoadString(UINT id) { return repGetModule().LoadString(id); }
+
+CDC* repGetPrinterDC(BOOL create, BOOL allowNone) { return repGetModule().GetPrinterDC(create, allowNone); }
+
+CDC* CZylReportModule::GetPrinterDC(BOOL create, BOOL allowNone) {
+    constexpr LONG kNoPrinterDC = 5010241;
+    if (create && !m_printerDC) {
+        if (const HDC dc = prnGetDC(PRN_DEFAULT_PRINTER)) {
+            m_printerDC = std::make_unique<CDC>();
+            m_printerDC->Attach(dc);
+            appSelectPrinter(nullptr, nullptr, 0);
+        }
+    }
+    if (!m_printerDC && !allowNone) repThrowError(1001, kNoPrinterDC, "No printer device context could be made.");
+    return m_printerDC.get();
+}
 
 HINSTANCE CZylReportModule::GetResourceHandle() const { return m_instance ? m_instance : GetModuleHandle(nullptr); }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The report module object: what the storage layer needs of it so far (the
-// read-only request of the next open, the options, the module's strings).
-// The module shell completes it.
+// read-only request of the next open, the options, the module's strings,
+// the printer device context). The module shell completes it.
 #include "report_options.h"
 
+#include <afx/gdi.h>
 #include <windows.h>
+
+#include <memory>
 
 class CZylReportDoc;
 
@@ -20,6 +23,12 @@ public:
     // The report document that the module serves, or null.
     CZylReportDoc* GetCurrentDoc() const { return m_currentDoc; }
     void SetCurrentDoc(CZylReportDoc* document) { m_currentDoc = document; }
+    // The printer device context the module keeps: with `create` made from
+    // the application's printer when none is kept yet. Without one, null
+    // when `allowNone` is set, else error 1001.
+    CDC* GetPrinterDC(BOOL create, BOOL allowNone);
+    // Deletes the kept printer device context (when the module ends).
+    void FreePrinterDC() { m_printerDC.reset(); }
 
     // -1 undecided, 0 no, 1 open read-only; the next open of a report
     // database consumes it.
@@ -29,11 +38,13 @@ public:
 private:
     HINSTANCE m_instance = nullptr;
     CZylReportDoc* m_currentDoc = nullptr;
+    std::unique_ptr<CDC> m_printerDC;
     char m_text[520] = "";
 };
 
 CZylReportModule& repGetModule();
 LPCSTR repLoadString(UINT id);
+CDC* repGetPrinterDC(BOOL create, BOOL allowNone);
 // A message box that shows nothing and answers `defaultAnswer` while the
 // host's warnings are switched off. Without a text the string `id` is shown.
 int repMessageBox(WORD id, LPCSTR text, WORD style, WORD defaultAnswer);

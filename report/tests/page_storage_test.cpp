@@ -481,3 +481,102 @@ TEST_F(PageStorage, APageRowNamingAnotherFileIsRefused) {
     EXPECT_EQ(shapesOf(model), "Rectangle 4@40/20a1 Ellipse 4@300/120a2 ");
     model.CloseDatabase();
 }
+
+namespace {
+
+// The shapes of the page and of the groups on it, group members in brackets.
+std::string treeOf(const CODComponent* parent) {
+    std::string text;
+    for (int i = 0; i < parent->GetChildCount(); ++i) {
+        const CODComponent* c = parent->GetChild(i);
+        text += std::string(c->GetName()) + "@" + std::to_string(c->GetBounds().left) + "/" +
+                std::to_string(c->GetBounds().top);
+        if (c->GetChildCount()) text += "[" + treeOf(c) + "]";
+        text += " ";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PageStorage, CopiedPagesTakeTheLayoutOfTheirSourceOverTheTemplateForNewPages) {
+    std::string path;
+    std::string firstPage, secondPage;
+    {
+        CZylReportDoc doc;
+        CZylReportModel& model = doc.GetModel();
+        path = createDocument(doc, "copies");
+        model.InsertComponent(new CODRectComponent(CRect(0, 0, 2000, 50)));
+        model.SavePageAsTemplate("Letter");
+        model.ResetPage(TRUE);
+        addShapes(model, 1);
+        auto* line = new CODLineComponent({CPoint(5, 500), CPoint(900, 520)});
+        auto* text = new CODTextComponent(CRect(50, 600, 450, 700), "Sample 12");
+        model.InsertComponent(line);
+        model.InsertComponent(text);
+        CODComponentSet both;
+        both.Add(line);
+        both.Add(text);
+        model.MakeUniqueName(model.GroupComponents(both), FALSE);
+        firstPage = treeOf(&model);
+        model.SetPageTemplateName("Letter");
+
+        model.AppendPage(FALSE, -1);  // page 2: a copy of the page the user is on
+        EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 2);
+        EXPECT_EQ(treeOf(&model), firstPage);
+        ASSERT_NE(model.GetBackgroundComponent(), nullptr);
+        model.InsertComponent(new CODEllipseComponent(CRect(700, 700, 800, 800)));
+        secondPage = treeOf(&model);
+
+        // A page outside the report is refused before anything changes.
+        EXPECT_EQ(raisedBy([&] { model.AppendPage(FALSE, 3); }).error, 1011);
+        EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 2);
+        EXPECT_EQ(treeOf(&model), secondPage);
+
+        doc.GotoPage(1, TRUE);
+        model.InsertPage(FALSE, 2);  // the new page 1 copies page 2 before it moves up
+        EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 1);
+        EXPECT_EQ(model.GetCurrentPage().m_highestPage, 3);
+        EXPECT_EQ(treeOf(&model), secondPage);
+        model.SaveReport();
+        model.CloseDatabase();
+    }
+    // The copies name the template for new pages, not their source's.
+    EXPECT_EQ(sqlite(path, "select PageID, PageNumber, PageTemplateID, Deleted from Pages order by PageID"),
+              "1|-2147483550|1|0\n2|2|0|0\n3|3|1|0\n4|1|1|0\n");
+
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    model.GetDatabase().Open(path.c_str(), 0);
+    model.OpenReport(FALSE);
+    EXPECT_EQ(treeOf(&model), secondPage);
+    ASSERT_NE(model.GetBackgroundComponent(), nullptr);
+    EXPECT_EQ(model.GetBackgroundComponent()->GetChildCount(), 1);
+    doc.GotoPage(2, FALSE);
+    EXPECT_EQ(treeOf(&model), firstPage);
+    EXPECT_EQ(model.GetBackgroundComponent(), nullptr);
+    doc.GotoPage(3, FALSE);
+    EXPECT_EQ(treeOf(&model), secondPage);
+    model.CloseDatabase();
+}
+
+TEST_F(PageStorage, APageThatCannotBeReadForCopyingIsNotStoredOver) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "copy-cut");
+    addShapes(model, 1);
+    model.AppendPage(FALSE, -2);
+    addShapes(model, 2);
+    model.SavePage(nullptr);
+    // Page 1 (id 1) is cut short.
+    const std::string victim = pagesFolder(path) + "/" + pageFile(1);
+    std::filesystem::resize_file(victim, std::filesystem::file_size(victim) / 2);
+    const auto cutSize = std::filesystem::file_size(victim);
+    EXPECT_EQ(raisedBy([&] { model.AppendPage(FALSE, 1); }).error, 1001);
+    doc.GotoPage(2, TRUE);
+    EXPECT_EQ(std::filesystem::file_size(victim), cutSize);
+    EXPECT_EQ(shapesOf(model), "Rectangle 2@20/20a1 Ellipse 2@300/60a2 ");
+    EXPECT_FALSE(model.IsLocked());
+    model.CloseDatabase();
+    EXPECT_EQ(sqlite(path, "select PageID, PageNumber, Deleted from Pages order by PageID"), "1|1|0\n2|2|0\n");
+}

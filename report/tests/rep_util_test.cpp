@@ -2,12 +2,15 @@
 // trees that hold links, the private temporary folder, folder questions.
 #include "folder_tree.h"
 #include "rep_util.h"
+#include "report_module.h"
+#include "report_options.h"
 #include "report_fixture.h"
 
 #include "orvtest/environment.h"
 #include "orvtest/message_boxes.h"
 
 #include <afx/controls.h>
+#include <afx/winapp.h>
 #include <zylutil/messages.h>
 
 #include <sys/stat.h>
@@ -193,4 +196,62 @@ TEST(RepUtil, CharactersThatANameCannotHoldLeaveTheEditFieldAsTyped) {
     }
     combo.Detach();
     DestroyWindow(host);
+}
+
+// The stand-in printer prints 300 dots per inch and cannot reach the 75
+// dots (6.35 mm) along each edge of its A4 sheet. The borders read last
+// stay with the module for its life, so they are read in a process of
+// their own.
+void readPrinterBorders() {
+    int32_t borders[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(CRepUtil::GetPrinterMargins(nullptr, borders, 8), 0);
+    for (int32_t border : borders) EXPECT_EQ(border, 0);
+    CWinApp app("RepUtilPrinter");
+    struct Case {
+        int units;
+        int32_t border;
+    };
+    for (const Case& c : {Case{8, 635}, Case{4, 250}, Case{0, 75}}) {
+        ASSERT_EQ(CRepUtil::GetPrinterMargins(&app, borders, c.units), 1) << c.units;
+        for (int32_t border : borders) EXPECT_EQ(border, c.border) << c.units;
+    }
+    // Without a printer to ask, the borders read last stand.
+    std::fill(std::begin(borders), std::end(borders), -1);
+    EXPECT_EQ(CRepUtil::GetPrinterMargins(nullptr, borders, 8), 0);
+    for (int32_t border : borders) EXPECT_EQ(border, 75);
+
+    // The options keep their margins from the printable area and add the
+    // borders again when they are asked.
+    CZylReportOptions options;
+    options.SetMargins(20, 20, 10, 30);
+    EXPECT_EQ(options.PrinterMarginsValid, 1u);
+    EXPECT_NEAR(options.LeftMargin, 20 - 6.35, 1e-9);
+    EXPECT_NEAR(options.BottomMargin, 30 - 6.35, 1e-9);
+    double left = 0, right = 0, top = 0, bottom = 0;
+    options.GetPrintMargins(&left, &right, &top, &bottom);
+    EXPECT_NEAR(left, 20, 1e-9);
+    EXPECT_NEAR(top, 10, 1e-9);
+    EXPECT_NEAR(bottom, 30, 1e-9);
+}
+
+TEST(RepUtil, PrinterBordersAreReadFromTheApplicationsPrinterInTheUnitAskedFor) {
+    EXPECT_EXIT(
+        {
+            readPrinterBorders();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RepUtil, TheModuleKeepsOnePrinterDeviceContextOnceAskedToMakeIt) {
+    EXPECT_EQ(repGetPrinterDC(FALSE, TRUE), nullptr);
+    EXPECT_EQ(raisedBy([] { repGetPrinterDC(FALSE, FALSE); }).error, 1001);
+    CDC* printer = repGetPrinterDC(TRUE, FALSE);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(printer->GetDeviceCaps(LOGPIXELSX), 300);
+    EXPECT_EQ(repGetPrinterDC(TRUE, FALSE), printer);
+    EXPECT_EQ(repGetPrinterDC(FALSE, FALSE), printer);
+    repGetModule().FreePrinterDC();
+    EXPECT_EQ(repGetPrinterDC(FALSE, TRUE), nullptr);
 }

@@ -85,6 +85,11 @@ void CODModel::DeleteBackgroundComponent() {
     m_background.reset();
 }
 
+CODComponent* CODModel::ReleaseBackgroundComponent() {
+    ForgetIds(m_background.get());
+    return m_background.release();
+}
+
 // ---- page ----
 
 CRect CODModel::GetBounds() const {

@@ -5,6 +5,7 @@
 #include "kit_fixtures.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -97,6 +98,12 @@ TEST(KitModel, BackgroundTakenFromThePage) {
     EXPECT_EQ(model.GetBackgroundComponent(), first);
     EXPECT_EQ(namesOf(model), "b c d e");
     EXPECT_EQ(model.FindById(first->GetId()), first);
+    // Released, it is the caller's and no longer known by its id.
+    std::unique_ptr<CODComponent> released(model.ReleaseBackgroundComponent());
+    EXPECT_EQ(released.get(), first);
+    EXPECT_EQ(model.GetBackgroundComponent(), nullptr);
+    EXPECT_EQ(model.FindById(first->GetId()), nullptr);
+    model.SetBackgroundComponent(released.release(), FALSE);
     model.DeleteBackgroundComponent();
     EXPECT_EQ(model.GetBackgroundComponent(), nullptr);
 }

@@ -60,6 +60,8 @@ public:
     // top-level list. The one held before is deleted.
     void SetBackgroundComponent(CODComponent* component, BOOL takeFromPage);
     void DeleteBackgroundComponent();
+    // Hands the background component to the caller; the model keeps none.
+    CODComponent* ReleaseBackgroundComponent();
 
     // ---- page ----
     const CODPageSettings& GetPageSettings() const { return m_page; }

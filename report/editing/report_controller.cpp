@@ -1,0 +1,52 @@
+#include "report_controller.h"
+
+#include "report_model.h"
+#include "report_variables.h"
+
+#include <memory>
+#include <vector>
+
+void CZylReportController::BeginTextEdit(CODTextComponent* component, HWND editWindow) {
+    EndTextEdit(0, 0, 0);
+    m_edited = component;
+    m_editWindow = editWindow;
+    if (m_edited && m_editWindow) ::SetWindowText(m_editWindow, m_edited->GetText());
+}
+
+// The other texts of the variable below `parent`; names compare without
+// regard to case.
+static void addTextsOfVariable(CODComponentSet& texts, const CODComponent* parent, const CString& variable,
+                               const CODComponent* edited) {
+    for (int i = 0; i < parent->GetChildCount(); ++i) {
+        CODComponent* child = parent->GetChild(i);
+        if (child != edited && repIsVariableText(child) && repGetVariableName(child).CompareNoCase(variable) == 0)
+            texts.Add(child);
+        addTextsOfVariable(texts, child, variable, edited);
+    }
+}
+
+BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
+    CODTextComponent* const component = m_edited;
+    const HWND window = m_editWindow;
+    m_edited = nullptr;
+    m_editWindow = nullptr;
+    if (!component || !window) return FALSE;
+    std::vector<char> buffer(size_t(::GetWindowTextLength(window)) + 1, '\0');
+    ::GetWindowText(window, buffer.data(), int(buffer.size()));
+    const CString text(buffer.data());
+    if (text == component->GetText()) return FALSE;
+    auto command = std::make_unique<CODTextCommand>(m_model, text);
+    command->GetComponents().Add(component);
+    const bool variable = repIsVariableText(component);
+    const CString name = repGetVariableName(component);
+    if (variable) {
+        addTextsOfVariable(command->GetComponents(), m_model, name, component);
+        if (const CODComponent* background = m_model->GetBackgroundComponent())
+            addTextsOfVariable(command->GetComponents(), background, name, component);
+    }
+    // A command the model refused (a locked page) stays ours.
+    if (!m_model->ExecuteCommand(command.get())) return FALSE;
+    command.release();
+    if (variable && !name.IsEmpty()) m_model->GetDatabase().WriteVariable(name, text);
+    return TRUE;
+}
