@@ -5,7 +5,7 @@
 #include <zylbase/printing.h>
 #include <zylutil/messages.h>
 
-#include <cstdio>
+#include <cstring>
 
 CZylReportModule& repGetModule() {
     static CZylReportModule module;
@@ -32,8 +32,7 @@ CDC* CZylReportModule::GetPrinterDC(BOOL create, BOOL allowNone) {
 HINSTANCE CZylReportModule::GetResourceHandle() const { return m_instance ? m_instance : GetModuleHandle(nullptr); }
 
 LPCSTR CZylReportModule::LoadString(UINT id) {
-    if (::LoadString(GetResourceHandle(), id, m_text, sizeof m_text) <= 0)
-        std::snprintf(m_text, sizeof m_text, "Report message %u", id);
+    if (::LoadString(GetResourceHandle(), id, m_text, sizeof m_text) <= 0) std::strcpy(m_text, "NIL");
     return m_text;
 }
 

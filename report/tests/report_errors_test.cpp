@@ -50,3 +50,8 @@ TEST(ReportErrors, ReportingDeletesAndNeverThrows) {
     repReportException(nullptr);
     utlEnableWarnings(warnings);
 }
+
+TEST(ReportErrors, AMissingStringReadsAsNil) {
+    EXPECT_STREQ(repLoadString(851), "Image");
+    EXPECT_STREQ(repLoadString(64999), "NIL");
+}
