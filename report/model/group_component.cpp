@@ -1,6 +1,9 @@
 #include "group_component.h"
 
+#include "report_accessors.h"
+#include "report_database.h"
 #include "report_errors.h"
+#include "report_model.h"
 #include "serial_block.h"
 
 namespace {
@@ -10,6 +13,26 @@ constexpr LONG kNoMember = 5100021;
 constexpr LONG kDamagedBlock = 5100022;
 constexpr LONG kNoCommand = 5100101;
 constexpr LONG kNoCommandHeld = 5100121;
+constexpr LONG kSaveWithoutName = 5100041;
+constexpr LONG kLoadWithoutName = 5100061;
+constexpr LONG kNoTypePlace = 5100081;
+constexpr LONG kNoTemplateType = 5100082;
+constexpr UINT kStore = 0, kLoad = 1;
+
+// Serialises the group through the report's template archive of that name
+// and type, closing it with the abort flag when anything fails.
+void throughTemplateArchive(CZylReportDatabase& database, CZylReportGroupComponent& group, UINT mode, LPCSTR name,
+                            LONG type) {
+    CArchive* archive = nullptr;
+    database.OpenTemplateArchive(&archive, mode, name, type);
+    try {
+        group.Serialize(*archive);
+    } catch (...) {
+        database.CloseTemplateArchive(TRUE);
+        throw;
+    }
+    database.CloseTemplateArchive(FALSE);
+}
 
 }  // namespace
 
@@ -67,4 +90,47 @@ CODComponent* CZylReportGroupComponent::FindChildById(const CODComponent* group,
     for (int i = 0; i < group->GetChildCount(); ++i)
         if (group->GetChild(i)->GetId() == id) return group->GetChild(i);
     return nullptr;
+}
+
+int CZylReportGroupComponent::GetTemplateType(LONG* type) {
+    if (!type) repThrowError(1001, kNoTypePlace);
+    repThrowError(1017, kNoTemplateType);
+    return 0;
+}
+
+int CZylReportGroupComponent::SaveAsTemplate(LPCSTR name) {
+    CZylReportDatabase& database = *repGetCurrentDatabase(FALSE);
+    if (!name || !*name) repThrowError(1001, kSaveWithoutName);
+    LONG type = 0;
+    GetTemplateType(&type);
+    throughTemplateArchive(database, *this, kStore, name, type);
+    return 0;
+}
+
+int CZylReportGroupComponent::LoadTemplate(LPCSTR name) {
+    CZylReportDatabase& database = *repGetCurrentDatabase(FALSE);
+    if (!name || !*name) repThrowError(1001, kLoadWithoutName);
+    LONG type = 0;
+    GetTemplateType(&type);
+    throughTemplateArchive(database, *this, kLoad, name, type);
+    RenewMemberIds(this, *repGetCurrentModel(FALSE));
+    return AddToModel();
+}
+
+void CZylReportGroupComponent::RenewMemberIds(CODComponent* group, CODModel& model) {
+    for (int i = 0; i < group->GetChildCount(); ++i) {
+        CODComponent* member = group->GetChild(i);
+        if (member->GetChildCount() > 0) RenewMemberIds(member, model);
+        member->SetId(0);
+        model.AssignIds(member);
+    }
+}
+
+int CZylReportGroupComponent::AddToModel() {
+    CZylReportModel& model = *repGetCurrentModel(FALSE);
+    bool onPage = false;
+    for (int i = 0; i < model.GetComponentCount() && !onPage; ++i) onPage = model.GetComponent(i) == this;
+    if (!onPage) model.CODModel::InsertComponent(this);
+    model.UpdateAllViews(OD_UPDATE_ALL);
+    return 0;
 }

@@ -33,10 +33,28 @@ public:
     CODCommand* GetInsertCommand() const;
     void ReleaseInsertCommand() { m_insertCommand.reset(); }
 
+    // Component templates: a record group (type 1) or a field group (type
+    // 2) stored in, and loaded from, the report's template of that name.
+    // A load gives every member a fresh identifier and puts the group on
+    // the page. An archive that fails is closed with its abort flag, the
+    // old template file kept, and the error passed on.
+    int SaveAsTemplate(LPCSTR name);
+    int LoadTemplate(LPCSTR name);
+    // The record and field groups answer with their type; any other group
+    // raises 1017.
+    virtual int GetTemplateType(LONG* type);
+    // Appends the group to the current page model unless it is there, and
+    // has every view redraw.
+    int AddToModel();
+
     // The first direct child of `group` with the identifier, or null.
     static CODComponent* FindChildById(const CODComponent* group, DWORD id);
 
 private:
+    // Each member below the group, deepest first, gets a fresh identifier
+    // from the current page model.
+    static void RenewMemberIds(CODComponent* group, CODModel& model);
+
     CODComponentSet m_members;
     std::unique_ptr<CODCommand> m_insertCommand;
 };

@@ -580,3 +580,64 @@ TEST_F(PageStorage, APageThatCannotBeReadForCopyingIsNotStoredOver) {
     model.CloseDatabase();
     EXPECT_EQ(sqlite(path, "select PageID, PageNumber, Deleted from Pages order by PageID"), "1|1|0\n2|2|0\n");
 }
+
+namespace {
+
+// A group that answers as a record group does, so that it can be stored as
+// a component template before the record component exists.
+struct RecordLikeGroup : CZylReportGroupComponent {
+    int GetTemplateType(LONG* type) override {
+        *type = 1;
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(PageStorage, AGroupIsStoredAsAComponentTemplateAndLoadedOntoThePageWithFreshIdentifiers) {
+    CZylReportDoc doc;
+    repGetModule().SetCurrentDoc(&doc);
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "group_templates");
+    // A plain group has no template type.
+    CZylReportGroupComponent plain;
+    LONG type = 0;
+    EXPECT_EQ(raisedBy([&] { plain.GetTemplateType(&type); }).location, 5100082);
+    EXPECT_EQ(raisedBy([&] { plain.GetTemplateType(nullptr); }).location, 5100081);
+    EXPECT_EQ(raisedBy([&] { plain.SaveAsTemplate("Plain"); }).error, 1017);
+
+    auto* slide = new RecordLikeGroup;
+    slide->AppendChild(new CODRectComponent(CRect(0, 0, 100, 50)));
+    slide->AppendChild(new CODEllipseComponent(CRect(10, 10, 60, 40)));
+    model.CODModel::InsertComponent(slide);
+    EXPECT_EQ(slide->SaveAsTemplate("Slide"), 0);
+    EXPECT_EQ(raisedBy([&] { slide->SaveAsTemplate(""); }).location, 5100041);
+
+    // Loaded twice, the second time into a group already on the page: two
+    // groups on the page, every identifier its own.
+    std::vector<DWORD> ids;
+    for (int copy = 0; copy < 2; ++copy) {
+        auto* loaded = new RecordLikeGroup;
+        if (copy == 1) model.CODModel::InsertComponent(loaded);
+        EXPECT_EQ(loaded->LoadTemplate("Slide"), 0);
+        ASSERT_EQ(loaded->GetChildCount(), 2);
+        EXPECT_EQ(loaded->GetChild(1)->GetBounds(), CRect(10, 10, 60, 40));
+        ids.push_back(loaded->GetId());
+        for (int i = 0; i < loaded->GetChildCount(); ++i) ids.push_back(loaded->GetChild(i)->GetId());
+    }
+    for (int i = 0; i < slide->GetChildCount(); ++i) ids.push_back(slide->GetChild(i)->GetId());
+    EXPECT_EQ(model.GetComponentCount(), 3);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), DWORD(0)), 0);
+
+    // A template that is not there: the error reaches the caller and the
+    // group stays off the page.
+    RecordLikeGroup missing;
+    EXPECT_NE(raisedBy([&] { missing.LoadTemplate("Missing"); }).error, 0);
+    EXPECT_EQ(raisedBy([&] { missing.LoadTemplate(nullptr); }).location, 5100061);
+    EXPECT_EQ(model.GetComponentCount(), 3);
+    model.CloseDatabase();
+    repGetModule().SetCurrentDoc(nullptr);
+    EXPECT_EQ(sqlite(path, "select TemplateName, TemplateType, Deleted from CompTemplates"), "Slide|1|0\n");
+}
