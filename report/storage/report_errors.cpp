@@ -8,17 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CZylReportException, CException)
+IMPLEMENT_DYNAMIC(CZylReportException, CZylException)
 
 CZylReportException::CZylReportException(int error, LONG location, const CString& text, int databaseCode)
-    : m_code(kReportErrorBase + DWORD(error)), m_location(location), m_text(text), m_databaseCode(databaseCode) {}
-
-BOOL CZylReportException::GetErrorMessage(LPSTR error, UINT maxError, PUINT helpContext) {
-    if (helpContext) *helpContext = 0;
-    if (!error || maxError == 0) return FALSE;
-    std::snprintf(error, maxError, "%s", static_cast<LPCSTR>(m_text));
-    return TRUE;
-}
+    : CZylException(kReportErrorBase + DWORD(error), location, text), m_databaseCode(databaseCode) {}
 
 namespace {
 
@@ -86,7 +79,7 @@ CString repExceptionMessage(CException* exception, LPCSTR message) {
                       0xFFFFFFFFu);
         return CString(text);
     }
-    const UINT location = UINT(report->m_location);
+    const UINT location = UINT(report->GetErrorLocation());
     const int error = report->Error();
     const CString file = repLoadString(location / 10000);
     const CString errorText = error == 0 || error == 1000 ? CString() : CString(repLoadString(UINT(error)));

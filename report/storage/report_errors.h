@@ -4,22 +4,21 @@
 // (source file number times 10000 plus a position) and the text to show.
 // They are thrown as pointers; the catcher calls Delete().
 #include <afx/exception.h>
+#include <zylutil/exceptions.h>
 #include <windows.h>
 
 constexpr DWORD kReportErrorBase = 0xE12C0000;
 constexpr int kReportErrorSilent = 0x8000;
 constexpr int kReportErrorDatabase = 1039;
 
-class CZylReportException : public CException {
+// The utility library's module exception, with the report module's prefix
+// on its code and the access layer's code of a database error.
+class CZylReportException : public CZylException {
     DECLARE_DYNAMIC(CZylReportException)
 public:
     CZylReportException(int error, LONG location, const CString& text, int databaseCode = 0);
-    int Error() const { return int(m_code - kReportErrorBase); }
-    BOOL GetErrorMessage(LPSTR error, UINT maxError, PUINT helpContext = nullptr) override;
+    int Error() const { return int(GetErrorCode() - kReportErrorBase); }
 
-    DWORD m_code;        // kReportErrorBase + error number
-    LONG m_location;
-    CString m_text;
     int m_databaseCode;  // the access layer's code of a database error, else 0
 };
 

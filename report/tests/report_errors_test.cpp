@@ -55,3 +55,20 @@ TEST(ReportErrors, AMissingStringReadsAsNil) {
     EXPECT_STREQ(repLoadString(851), "Image");
     EXPECT_STREQ(repLoadString(64999), "NIL");
 }
+
+// Callers catch the utility library's module exception and read its code
+// with the module's prefix, its location and its message.
+TEST(ReportErrors, RaisedAsTheUtilityLibrarysModuleException) {
+    try {
+        repThrowError(1011, 5120201);
+    } catch (CZylException* e) {
+        EXPECT_EQ(e->GetErrorCode(), 0xE12C0000u + 1011);
+        EXPECT_EQ(e->GetErrorCode() & 0x1ED3FFFF, 1011u);
+        EXPECT_EQ(e->GetErrorLocation(), 5120201);
+        char text[8] = "";
+        EXPECT_TRUE(e->GetErrorMessage(text, sizeof text));
+        e->SetErrorMessage("");
+        EXPECT_FALSE(e->GetErrorMessage(text, sizeof text));
+        e->Delete();
+    }
+}

@@ -54,8 +54,8 @@ inline Raised raisedBy(const std::function<void()>& work) {
         work();
     } catch (CZylReportException* e) {
         r.error = e->Error();
-        r.location = e->m_location;
-        r.text = static_cast<const char*>(e->m_text);
+        r.location = e->GetErrorLocation();
+        r.text = static_cast<const char*>(e->GetErrorText());
         e->Delete();
     }
     return r;

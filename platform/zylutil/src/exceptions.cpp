@@ -5,6 +5,18 @@
 
 #include <cstdio>
 
+IMPLEMENT_DYNAMIC(CZylException, CException)
+
+CZylException::CZylException(DWORD code, LONG location, const CString& message)
+    : m_code(code), m_location(location), m_message(message) {}
+
+BOOL CZylException::GetErrorMessage(LPSTR error, UINT maxError, PUINT helpContext) {
+    if (helpContext) *helpContext = 0;
+    if (!error || maxError == 0) return FALSE;
+    std::snprintf(error, maxError, "%s", static_cast<LPCSTR>(m_message));
+    return !m_message.IsEmpty();
+}
+
 int appHandleException(CException* exception) {
     if (exception == nullptr) return 0;
     char text[512] = "";
