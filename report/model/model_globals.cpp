@@ -1,6 +1,7 @@
 // "globals.bin": what belongs to the whole report (page settings, the
 // static group of the page's template, the options, the name counters,
 // the code page and the document's time stamps). Older schemas carry less.
+#include "archive_file.h"
 #include "rep_util.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -19,6 +20,7 @@ constexpr DWORD kGlobalsSchema = 4;
 constexpr DWORD kOldestSchema = 0xFFFFFFFF;  // written by the first versions, like 0
 constexpr LONG kDamagedGlobals = 5120085;
 constexpr LONG kNoFilesFolder = 5120086;
+constexpr LONG kGlobalsNotMade = 5120087;
 constexpr UINT kArchiveBuffer = 4096;
 // Created, saved, printed: their order in the stream.
 constexpr repPropertyId kTimeOrder[] = {REP_PROP_TIME_CREATED, REP_PROP_TIME_SAVED, REP_PROP_TIME_PRINTED};
@@ -37,11 +39,17 @@ std::string CZylReportModel::globalsPath() const {
 int CZylReportModel::SaveGlobals() {
     const std::string path = globalsPath();
     if (path.empty()) repThrowError(1001, kNoFilesFolder);
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store, kArchiveBuffer);
-    WriteGlobals(ar);
-    ar.Close();
-    file.Close();
+    // Written beside the old file, which the new one replaces only when
+    // complete: a failed save leaves the report's globals as they were.
+    CRepArchiveFile file;
+    CArchive* ar = file.OpenStore(path, kGlobalsNotMade);
+    try {
+        WriteGlobals(*ar);
+    } catch (...) {
+        file.Close(TRUE);
+        throw;
+    }
+    file.Close(FALSE);
     return 0;
 }
 

@@ -151,7 +151,11 @@ TEST(GlobalsStream, SavedInTheCompanionFolderAndLoadedAgain) {
     EXPECT_EQ(model.LoadGlobals(), 0);  // none written yet: the model keeps its counters
     EXPECT_EQ(model.GetNameCounter(REP_COUNT_RECTANGLE), 4);
     EXPECT_EQ(model.SaveGlobals(), 0);
-    EXPECT_TRUE(std::filesystem::is_regular_file(orvtest::tempDir() / "globals" / "Globals_zrd_files" / "globals.bin"));
+    const auto saved = orvtest::tempDir() / "globals" / "Globals_zrd_files" / "globals.bin";
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    // Written beside and moved over the old file when complete.
+    EXPECT_EQ(model.SaveGlobals(), 0);
+    EXPECT_FALSE(std::filesystem::exists(saved.string() + ".new"));
     nameRectangles(model, 5);
     EXPECT_EQ(model.LoadGlobals(), 0);
     EXPECT_EQ(model.GetNameCounter(REP_COUNT_RECTANGLE), 4);  // the next continues the report's numbering
