@@ -317,7 +317,16 @@ Geometry windowGeometry(const std::string& window) {
     return g;
 }
 
-std::string windowName(const std::string& window) { return trimmed(xdotool({"getwindowname", window})); }
+std::string windowName(const std::string& window) {
+    // A window can be on the screen a moment before its title is: on a busy
+    // machine the name is read until it has one (or the wait ends).
+    std::string name;
+    waitFor([&] {
+        name = trimmed(xdotool({"getwindowname", window}));
+        return !name.empty();
+    }, 5000);
+    return name;
+}
 
 void focus(const std::string& window) { xdotool({"windowfocus", "--sync", window}); }
 

@@ -111,6 +111,7 @@ struct Geometry {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 Geometry windowGeometry(const std::string& window);
+// The window's title, read until it has one (at most 5 s).
 std::string windowName(const std::string& window);
 void focus(const std::string& window);
 // The window that has the keyboard focus.
