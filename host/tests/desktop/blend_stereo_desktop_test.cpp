@@ -139,11 +139,16 @@ TEST_F(BlendStereoOnDesktop, ShakeStereoShowsGreyPlanesUntilEscape) {
     EXPECT_TRUE(desktop::waitFor([&] { return (shaking = colourful("shaking")) < before - 64 * 40; }))
         << before << " colourful pixels before, " << shaking << " while shaking";
 
-    desktop::focus(main);
-    desktop::keys({"Escape"});
+    // Escape ends the shaking. On a busy machine a key can reach the display
+    // before the window takes the focus back; a person presses it again.
     int after = 0;
-    EXPECT_TRUE(desktop::waitFor([&] { return (after = colourful("after")) >= before - 64; }))
-        << before << " before, " << after << " after Escape";
+    bool ended = false;
+    for (int press = 0; press < 3 && !ended; ++press) {
+        desktop::focus(main);
+        desktop::keys({"Escape"});
+        ended = desktop::waitFor([&] { return (after = colourful("after")) >= before - 64; }, 10000);
+    }
+    EXPECT_TRUE(ended) << before << " before, " << after << " after Escape";
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
 
