@@ -83,12 +83,10 @@ int CZylReportDatabase::OpenTemplateArchive(CArchive** archive, UINT mode, LPCST
         }
         *archive = m_templateFile.OpenStore(path, 5000941);
     }
-    m_templateArchiveOpen = 1;
     return 0;
 }
 
 int CZylReportDatabase::CloseTemplateArchive(UINT abort) {
-    m_templateArchiveOpen = 0;
     m_templateFile.Close(abort);
     return 0;
 }

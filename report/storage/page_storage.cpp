@@ -176,12 +176,10 @@ int CZylReportDatabase::OpenPageArchive(CArchive** archive, UINT mode, CZylPageR
         if (path.empty()) repThrowError(1035, 5001881);
         *archive = m_pageFile.OpenStore(path, 5001881);
     }
-    m_pageArchiveOpen = 1;
     return 0;
 }
 
 int CZylReportDatabase::ClosePageArchive(UINT abort) {
-    m_pageArchiveOpen = 0;
     m_pageFile.Close(abort);
     return 0;
 }

@@ -58,7 +58,6 @@ CZylReportDatabase::~CZylReportDatabase() {
 }
 
 int CZylReportDatabase::Open(LPCSTR path, UINT silentUpgrade) {
-    m_opened = 0;
     if (!path || !*path) repThrowError(1001, 5000021);
     // A symbolic link is not followed: the report is the file itself.
     struct stat st {};
@@ -85,7 +84,6 @@ int CZylReportDatabase::Open(LPCSTR path, UINT silentUpgrade) {
         }
         throw;
     }
-    m_opened = 1;
     return 0;
 }
 

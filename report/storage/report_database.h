@@ -167,10 +167,7 @@ private:
     HDBRECORDSET m_databaseLinks = 0;
     HDBRECORDSET m_databases = 0;
     UINT m_closeOnDestroy;
-    UINT m_pageArchiveOpen = 0;
     UINT m_readOnly = 0;
-    UINT m_templateArchiveOpen = 0;
-    UINT m_opened = 0;
     CRepArchiveFile m_pageFile;
     CRepArchiveFile m_templateFile;
     std::string m_filesFolder;
