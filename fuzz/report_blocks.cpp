@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stamp.Serialize(ar);
         struct tm local {};
         stamp.GetLocalTm(&local);
-    } catch (CZylReportException* e) {
+    } catch (CZylException* e) {
         e->Delete();
     } catch (CArchiveException* e) {
         e->Delete();

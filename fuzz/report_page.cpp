@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         loadPage(model, data, size);
-    } catch (CZylReportException* e) {
+    } catch (CZylException* e) {
         e->Delete();
         return 0;
     }

@@ -203,8 +203,8 @@ int CZylReportModel::ApplyPageTemplate(const CString& name) {
 int CZylReportModel::GetPageNumberRange() {
     try {
         m_database.GetPageNumberRange(&m_current.m_lowestPage, &m_current.m_highestPage);
-    } catch (CZylReportException* e) {
-        if (e->Error() != kNoPages) throw;
+    } catch (CZylException* e) {
+        if (repErrorNumber(e) != kNoPages) throw;
         e->Delete();
         return 0;
     }
@@ -232,8 +232,8 @@ int CZylReportModel::OpenReport(BOOL newReport) {
         std::vector<std::string> names;
         m_database.ReadPageTemplateNames(names);
         for (const std::string& name : names) m_pageTemplates.push_back(name.c_str());
-    } catch (CZylReportException* e) {
-        if (e->Error() != kNoTemplates) throw;
+    } catch (CZylException* e) {
+        if (repErrorNumber(e) != kNoTemplates) throw;
         e->Delete();
     }
     std::string defaultTemplate;

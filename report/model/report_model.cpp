@@ -100,7 +100,7 @@ BOOL CZylReportModel::ReadPageArchive(CArchive& ar, const CZylPageRecord& record
         e->Delete();
         ResetPage(TRUE);
         repThrowError(1001, kDamagedPageFile, "The page file is damaged.");
-    } catch (CZylReportException*) {
+    } catch (CZylException*) {
         ResetPage(TRUE);
         throw;
     }

@@ -76,8 +76,8 @@ int CZylReportDatabase::OpenTemplateArchive(CArchive** archive, UINT mode, LPCST
     } else if (mode == 0) {
         try {
             FindComponentTemplateFile(&path, name, type);
-        } catch (CZylReportException* e) {
-            if (e->Error() != kNoSuchTemplate) throw;
+        } catch (CZylException* e) {
+            if (repErrorNumber(e) != kNoSuchTemplate) throw;
             e->Delete();
             AddComponentTemplateRow(&path, name, type);
         }

@@ -6,6 +6,8 @@
 #include "report_database.h"
 #include "report_errors.h"
 
+#include <zyldb.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -125,8 +127,8 @@ void CZylReportDatabase::findPageFileForStore(CZylPageRecord* record, UINT selec
         } else {
             ReadPageByNumber(&found, &path, record->m_pageNumber, nullptr);
         }
-    } catch (CZylReportException* e) {
-        if (e->Error() != kNoSuchRow) throw;
+    } catch (CZylException* e) {
+        if (repErrorNumber(e) != kNoSuchRow) throw;
         e->Delete();
         haveRow = false;
     }
@@ -136,9 +138,11 @@ void CZylReportDatabase::findPageFileForStore(CZylPageRecord* record, UINT selec
     }
     try {
         AddPageRow(record, &path);
-    } catch (CZylReportException* e) {
-        const bool takeOver = e->m_databaseCode == kDuplicateKey && haveRow &&
-                              (selection == 2 || found.m_templateId == record->m_templateId);
+    } catch (CZylException* e) {
+        // The access layer still holds the error that made the row fail.
+        const bool duplicate =
+            repErrorNumber(e) == kReportErrorDatabase && (dbGetLastError(nullptr, 0) & 0xFFFF) == kDuplicateKey;
+        const bool takeOver = duplicate && haveRow && (selection == 2 || found.m_templateId == record->m_templateId);
         if (!takeOver) throw;
         e->Delete();
         *record = found;

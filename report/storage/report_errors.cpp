@@ -8,20 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CZylReportException, CZylException)
-
-CZylReportException::CZylReportException(int error, LONG location, const CString& text, int databaseCode)
-    : CZylException(kReportErrorBase + DWORD(error), location, text), m_databaseCode(databaseCode) {}
-
-namespace {
-
-CString formatted(LPCSTR format, va_list values) {
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, values);
-    return CString(text);
+int repErrorNumber(const CException* exception) {
+    auto* own = dynamic_cast<const CZylException*>(exception);
+    if (!own || (own->GetErrorCode() & 0xFFFF0000) != kReportErrorBase) return 0;
+    return int(own->GetErrorNumber());
 }
-
-}  // namespace
 
 void repThrowError(int error, LONG location, LPCSTR message, ...) {
     CString format;
@@ -33,13 +24,11 @@ void repThrowError(int error, LONG location, LPCSTR message, ...) {
         format = message;
     va_list values;
     va_start(values, message);
-    CString text = formatted(format, values);
-    va_end(values);
-    throw new CZylReportException(error, location, text);
+    appThrowException(kReportErrorBase | DWORD(error), location, nullptr, format, &values);
 }
 
 void repThrowErrorText(LPCSTR text, int error, LONG location) {
-    throw new CZylReportException(error, location, CString(text ? text : ""));
+    appThrowException(kReportErrorBase | DWORD(error), location, text, text, nullptr);
 }
 
 void repThrowDatabaseError(LONG location) {
@@ -47,15 +36,14 @@ void repThrowDatabaseError(LONG location) {
     const int code = dbGetLastError(detail, sizeof detail);
     char text[640];
     std::snprintf(text, sizeof text, repLoadString(kReportErrorDatabase), code & 0xFFFF, detail);
-    throw new CZylReportException(kReportErrorDatabase, location, CString(text), code & 0xFFFF);
+    char plain[640];
+    std::snprintf(plain, sizeof plain, "Unexpected file access error %d:\n%s", code & 0xFFFF, detail);
+    appThrowException(kReportErrorBase | kReportErrorDatabase, location, plain, text, nullptr);
 }
 
 void repThrowSilent(LONG location) { repThrowError(kReportErrorSilent, location, ""); }
 
-void repThrowFileError(int cause, LONG location, LPCSTR fileName) {
-    (void)location;
-    throw new CFileException(cause, -1, fileName);
-}
+void repThrowFileError(int cause, LONG, LPCSTR fileName) { appThrowFileError(cause, 0, fileName); }
 
 namespace {
 
@@ -66,21 +54,31 @@ CString messageText(LPCSTR message) {
 
 }  // namespace
 
+namespace {
+
+bool isSilent(CException* exception) {
+    auto* utility = dynamic_cast<CZylException*>(exception);
+    return utility && utility->GetFacility() != 0 && (utility->GetErrorNumber() & kReportErrorSilent);
+}
+
+}  // namespace
+
 CString repExceptionMessage(CException* exception, LPCSTR message) {
     char own[1024] = "";
-    exception->GetErrorMessage(own, sizeof own);
-    auto* report = dynamic_cast<CZylReportException*>(exception);
-    if (report && (report->Error() & kReportErrorSilent)) return CString();
-    if (own[0]) return CString(own);
+    const BOOL hasText = exception->GetErrorMessage(own, sizeof own);
+    auto* utility = dynamic_cast<CZylException*>(exception);
+    // Other exceptions, and those that carry a text, are shown as they are.
+    if (!utility || hasText) return CString(own);
+    if (isSilent(exception)) return CString();
     if (message) return messageText(message);
+    const UINT location = UINT(utility->GetErrorLocation());
     char text[1024];
-    if (!report) {
-        std::snprintf(text, sizeof text, "Caught Exception. Unexpected error.\nCode: %u\nLocation: %u.", 0xFFFFFFFFu,
-                      0xFFFFFFFFu);
+    if (utility->GetFacility() == 0) {
+        std::snprintf(text, sizeof text, "Caught Exception. Unexpected error.\nCode: %u\nLocation: %u.",
+                      UINT(utility->GetErrorCode()), location);
         return CString(text);
     }
-    const UINT location = UINT(report->GetErrorLocation());
-    const int error = report->Error();
+    const int error = int(utility->GetErrorNumber());
     const CString file = repLoadString(location / 10000);
     const CString errorText = error == 0 || error == 1000 ? CString() : CString(repLoadString(UINT(error)));
     std::snprintf(text, sizeof text,
@@ -91,7 +89,11 @@ CString repExceptionMessage(CException* exception, LPCSTR message) {
 
 void repReportException(CException* exception, LPCSTR message, int) {
     if (!exception) return;
-    const CString text = repExceptionMessage(exception, message);
-    if (!text.IsEmpty()) repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    if (!isSilent(exception)) {
+        const CString text = repExceptionMessage(exception, message);
+        if (auto* utility = dynamic_cast<CZylException*>(exception); utility && !text.IsEmpty())
+            utility->SetErrorMessage(text);
+        appReportException(exception);
+    }
     exception->Delete();
 }

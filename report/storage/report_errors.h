@@ -1,8 +1,9 @@
 #pragma once
-// The report module's exceptions: an error number (1001 to 1078; with bit
-// 15 set a stop that shows no message), the location where it was raised
-// (source file number times 10000 plus a position) and the text to show.
-// They are thrown as pointers; the catcher calls Delete().
+// The report module's exceptions are the utility library's module
+// exceptions (`CZylException`) with the report's facility: an error number
+// (1001 to 1078; with bit 15 set a stop that shows no message), the location
+// where it was raised (source file number times 10000 plus a position) and
+// the text to show. They are thrown as pointers; the catcher calls Delete().
 #include <afx/exception.h>
 #include <zylutil/exceptions.h>
 #include <windows.h>
@@ -11,16 +12,9 @@ constexpr DWORD kReportErrorBase = 0xE12C0000;
 constexpr int kReportErrorSilent = 0x8000;
 constexpr int kReportErrorDatabase = 1039;
 
-// The utility library's module exception, with the report module's prefix
-// on its code and the access layer's code of a database error.
-class CZylReportException : public CZylException {
-    DECLARE_DYNAMIC(CZylReportException)
-public:
-    CZylReportException(int error, LONG location, const CString& text, int databaseCode = 0);
-    int Error() const { return int(GetErrorCode() - kReportErrorBase); }
-
-    int m_databaseCode;  // the access layer's code of a database error, else 0
-};
+// The report error number of a caught exception (with the silent bit); 0
+// for an exception that is not the report module's.
+int repErrorNumber(const CException* exception);
 
 // `message` is null for the error number's own string, a string id made
 // with MAKEINTRESOURCE, or a text; either is a printf format for the values

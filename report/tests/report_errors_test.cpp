@@ -44,7 +44,7 @@ TEST(ReportErrors, ReportingDeletesAndNeverThrows) {
     const BOOL warnings = utlEnableWarnings(FALSE);
     try {
         repThrowError(1017, 5100121);
-    } catch (CZylReportException* e) {
+    } catch (CZylException* e) {
         repReportException(e, nullptr, 0);
     }
     repReportException(nullptr);

@@ -52,8 +52,8 @@ inline Raised raisedBy(const std::function<void()>& work) {
     Raised r;
     try {
         work();
-    } catch (CZylReportException* e) {
-        r.error = e->Error();
+    } catch (CZylException* e) {
+        r.error = repErrorNumber(e);
         r.location = e->GetErrorLocation();
         r.text = static_cast<const char*>(e->GetErrorText());
         e->Delete();

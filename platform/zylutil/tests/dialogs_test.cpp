@@ -6,6 +6,7 @@
 #include <orvtest/message_boxes.h>
 #include <win/modal_answers.h>
 
+#include <cstdarg>
 #include <string>
 
 #include "zylutil/dialog_template.h"
@@ -131,6 +132,51 @@ TEST(ZylutilDialogs, CaughtExceptionsAreReportedAndFreed) {
     EXPECT_FALSE(script.boxes[0].empty());
     EXPECT_EQ(appHandleException(nullptr), 0);
     EXPECT_EQ(script.boxes.size(), 1u);
+}
+
+namespace {
+
+void throwFormatted(LPCSTR format, ...) {
+    va_list values;
+    va_start(values, format);
+    appThrowException(0xE12C03F3, 5120201, "plain", format, &values);
+}
+
+}  // namespace
+
+TEST(ZylutilDialogs, ModuleAndFileExceptionsCarryWhatTheThrowerGave) {
+    try {
+        throwFormatted("Page %d of %s", 7, "Report");
+    } catch (CZylException* e) {
+        EXPECT_EQ(e->GetErrorCode(), 0xE12C03F3u);
+        EXPECT_EQ(e->GetFacility(), 0x12Cu);
+        EXPECT_EQ(e->GetErrorNumber(), 1011u);
+        EXPECT_EQ(e->GetErrorLocation(), 5120201);
+        EXPECT_STREQ(e->GetErrorText(), "Page 7 of Report");
+        EXPECT_STREQ(e->GetPlainText(), "plain");
+        // Reporting shows it and leaves it to the catcher.
+        orvtest::MessageBoxScript script;
+        script.answerWhenEmpty = IDOK;
+        EXPECT_EQ(appReportException(e), IDOK);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_NE(script.boxes[0].find("Page 7 of Report"), std::string::npos);
+        e->Delete();
+    }
+    try {
+        appThrowException(0x1234, 9, nullptr, "100 % as given", nullptr);
+    } catch (CZylException* e) {
+        EXPECT_EQ(e->GetFacility(), 0u);
+        EXPECT_STREQ(e->GetErrorText(), "100 % as given");
+        e->Delete();
+    }
+    try {
+        appThrowFileError(CFileException::accessDenied, 13, "/tmp/x.zrd");
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::accessDenied);
+        EXPECT_EQ(e->m_lOsError, 13);
+        EXPECT_STREQ(e->m_strFileName, "/tmp/x.zrd");
+        e->Delete();
+    }
 }
 
 TEST(ZylutilDialogs, RecorderScopeHoldsRecordingOffAndPutsItBack) {
