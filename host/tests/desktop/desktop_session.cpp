@@ -360,7 +360,8 @@ void drag(int x1, int y1, int x2, int y2) {
 
 bool saveAsPng(const std::string& main, const std::string& name) {
     focus(main);
-    if (openWithKeys({"alt+f", "a"}).empty()) return false;
+    // Waited for by its name: the File menu's popup is a new window too.
+    if (keysFor({"alt+f", "a"}, "^Save Image As$").empty()) return false;
     keys({"alt+t"});
     typeText("PN");
     keys({"alt+n", "ctrl+a"});

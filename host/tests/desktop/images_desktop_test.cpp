@@ -92,9 +92,8 @@ protected:
     // typed; Enter saves.
     static void saveAs(const std::string& main, const std::string& typeLetters, const std::string& name) {
         desktop::focus(main);
-        std::string dialog = desktop::openWithKeys({"alt+f", "a"});
-        ASSERT_FALSE(dialog.empty());
-        ASSERT_EQ(desktop::windowName(dialog), "Save Image As");
+        // Waited for by its name: the File menu's popup is a new window too.
+        ASSERT_FALSE(desktop::keysFor({"alt+f", "a"}, "^Save Image As$").empty());
         if (!typeLetters.empty()) {
             desktop::keys({"alt+t"});
             desktop::typeText(typeLetters);

@@ -22,7 +22,8 @@ TEST_F(ProjectionPlusOnDesktop, RotationMovieMadeByKeyboard) {
     const std::string main = desktop::startWorkbench(app, dir, {"stack.tif"});
     ASSERT_FALSE(main.empty());
 
-    const std::string sheet = desktop::openWithKeys({"alt+i", "k", "v"});
+    // Waited for by its name: the menus' popups are new windows too.
+    const std::string sheet = desktop::keysFor({"alt+i", "k", "v"}, "^Visualize 3D Image$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
     desktop::keys({"ctrl+Tab"});
     const std::string dialog = desktop::openWithKeys({"alt+a"});
@@ -38,7 +39,8 @@ TEST_F(ProjectionPlusOnDesktop, RotationMovieMadeByKeyboard) {
     EXPECT_TRUE(desktop::waitFor([&] {
         frames = orvtest::runTool(orvtest::kPython, {reader.string(), "gif", gif.string()}).out;
         return frames == "19 16 11 0\n";
-    })) << frames
+    // Rendering the 19 turned views takes long on a busy machine under the sanitizers.
+    }, 120000)) << frames
         << " (frames, width, height, coloured)";
     desktop::screenshot("projection_plus");
     desktop::focus(sheet);
