@@ -26,4 +26,12 @@ private:
     CZylReportModel* m_model;
     CODTextComponent* m_edited = nullptr;
     HWND m_editWindow = nullptr;
+
+    // ---- selection ----
+public:
+    // The components selected on the page (the controller does not own them).
+    CODComponentSet& GetSelection() { return m_selection; }
+
+private:
+    CODComponentSet m_selection;
 };
