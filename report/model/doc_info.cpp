@@ -89,7 +89,7 @@ void repFormatContainerTitle(CString& out) { out.Format("%s", static_cast<LPCSTR
 
 int repGetPageCount() {
     const CZylPageRecord& page = repGetCurrentModel(FALSE)->GetCurrentPage();
-    if (page.m_lowestPage <= kLowestPageBound || page.m_highestPage < page.m_lowestPage) return 0;
+    if (page.m_lowestPage < 1 || page.m_highestPage < page.m_lowestPage) return 0;
     return int(page.m_highestPage - page.m_lowestPage + 1);
 }
 

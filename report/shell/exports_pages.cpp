@@ -28,6 +28,11 @@ BOOL isReportTemplate(const CZylReportModel& model, LPCSTR name) {
     return FALSE;
 }
 
+// Pages of a report count from 1; a report without pages has no range.
+BOOL isReportPage(const CZylPageRecord& page, LONG pageNumber) {
+    return pageNumber >= 1 && pageNumber >= page.m_lowestPage && pageNumber <= page.m_highestPage;
+}
+
 }  // namespace
 
 extern "C" {
@@ -36,9 +41,7 @@ BOOL WINAPI repGotoPage(LONG pageNumber) {
     CZylReportDoc* document = repGetCurrentDoc(TRUE);
     CZylReportModel* model = repGetCurrentModel(TRUE);
     if (!document || !model) return FALSE;
-    const CZylPageRecord& page = model->GetCurrentPage();
-    if (page.m_lowestPage <= kLowestPageBound || pageNumber < page.m_lowestPage || pageNumber > page.m_highestPage)
-        return FALSE;
+    if (!isReportPage(model->GetCurrentPage(), pageNumber)) return FALSE;
     return document->GotoPage(pageNumber) == 0;
 }
 
@@ -72,8 +75,7 @@ void WINAPI repSavePage(LONG pageNumber) {
     if (pageNumber > -1) {
         // Stored under a number outside the report, the page would leave a
         // gap in the numbers that every other page relies on.
-        if (page.m_lowestPage <= kLowestPageBound || pageNumber < page.m_lowestPage || pageNumber > page.m_highestPage)
-            repThrowError(1011, kPageOutside);
+        if (!isReportPage(page, pageNumber)) repThrowError(1011, kPageOutside);
         page.m_pageNumber = pageNumber;
     }
     // A name never set leaves the page with the template it has.
