@@ -59,6 +59,14 @@ public:
     // The stamp with the id, or null when it was never set.
     const CODTimeProperty* FindSetTimeProperty(int id) const;
 
+    // Commands of the document's message map.
+    afx_msg void OnFileOpen();
+    afx_msg void OnEditDelete();
+    afx_msg void OnUpdateEditDelete(CCmdUI* ui);
+    afx_msg void OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditDelete(ui); }
+    afx_msg void OnUpdateEditCopy(CCmdUI* ui);
+
 private:
     double m_shownStatus[4] = {-1, -1, -1, -1};
+    DECLARE_MESSAGE_MAP()
 };

@@ -17,3 +17,11 @@ repStatusValues repSelectionStatus(const CODComponentSet* selection, BOOL hasCon
                                    const CZylReportOptions& options);
 // Shows the current selection's values on the document's frame.
 void repUpdateSelectionStatus(CZylReportDoc* document);
+
+// Whether Delete and Cut may take the selection: something is selected,
+// the page may be changed (`editFlag` lifts a `locked` page), no selected
+// component is protected from deletion, and while record groups wait
+// (`recordsQueued`) fewer components are selected than the page holds
+// outside the waiting groups.
+BOOL repCanDeleteSelection(const CODComponentSet* selection, const CODModel& page, BOOL editFlag, BOOL locked,
+                           BOOL recordsQueued);
