@@ -38,6 +38,21 @@ int errorOf(CException* e) {
     return report ? report->Error() : 1001;
 }
 
+// Runs a change of page: 0, or after a failure the status shown again,
+// the failure reported and its error number answered.
+template <class Change>
+int changePage(CZylReportDoc* document, Change change) {
+    try {
+        change();
+    } catch (CException* e) {
+        repUpdateSelectionStatus(document);
+        const int error = errorOf(e);
+        repReportException(e);
+        return error;
+    }
+    return 0;
+}
+
 void redraw(CZylReportDoc* document) {
     CZylReportView* view = document->GetReportView();
     if (view && view->GetSafeHwnd()) view->Invalidate();
@@ -93,45 +108,27 @@ int CZylReportDoc::GotoPage(LONG pageNumber) {
     const BOOL modified = IsModified();
     CZylReportModel& model = GetModel();
     if (pageNumber == model.GetCurrentPage().m_pageNumber) return 0;
-    try {
+    return changePage(this, [&] {
         if (model.GotoPage(pageNumber, TRUE) != 0) repThrowError(1001, kGotoRefused);
         model.SetModified(FALSE);
         SetModifiedFlag(modified);
         repUpdateSelectionStatus(this);
-    } catch (CException* e) {
-        repUpdateSelectionStatus(this);
-        const int error = errorOf(e);
-        repReportException(e);
-        return error;
-    }
-    return 0;
+    });
 }
 
 int CZylReportDoc::AppendPage(BOOL ask, LONG copyFrom) {
-    try {
+    return changePage(this, [&] {
         if (GetModel().AppendPage(ask, copyFrom) != 0) repThrowError(1001, kAppendRefused);
         repUpdateSelectionStatus(this);
         redraw(this);
         SetModifiedFlag(TRUE);
-    } catch (CException* e) {
-        repUpdateSelectionStatus(this);
-        const int error = errorOf(e);
-        repReportException(e);
-        return error;
-    }
-    return 0;
+    });
 }
 
 int CZylReportDoc::InsertPage(LONG copyFrom) {
-    try {
+    return changePage(this, [&] {
         if (GetModel().InsertPage(TRUE, copyFrom) != 0) repThrowError(1001, kInsertRefused);
         repUpdateSelectionStatus(this);
         redraw(this);
-    } catch (CException* e) {
-        repUpdateSelectionStatus(this);
-        const int error = errorOf(e);
-        repReportException(e);
-        return error;
-    }
-    return 0;
+    });
 }
