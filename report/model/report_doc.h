@@ -61,7 +61,12 @@ public:
 
     // Commands of the document's message map.
     afx_msg void OnFileOpen();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
     afx_msg void OnEditDelete();
+    afx_msg void OnUpdateEditUndo(CCmdUI* ui);
     afx_msg void OnUpdateEditDelete(CCmdUI* ui);
     afx_msg void OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditDelete(ui); }
     afx_msg void OnUpdateEditCopy(CCmdUI* ui);

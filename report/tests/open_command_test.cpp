@@ -1,11 +1,14 @@
 // Opening a report from a host command's arguments or through the report
-// file dialog, what the dialog is set up with, and which selections Delete
-// and Cut may take.
+// file dialog, what the dialog is set up with, and the document's editing
+// commands: which selections Delete and Cut may take, the states of Undo
+// and Copy, and Copy and Cut of a text edited in place.
 #include "open_command.h"
+#include "report_controller.h"
 #include "report_doc.h"
 #include "report_fixture.h"
 #include "report_module.h"
 #include "report_property_ids.h"
+#include "report_view.h"
 #include "selection_status.h"
 
 #include <afx/commdlg.h>
@@ -217,4 +220,92 @@ TEST(DeletionRule, DeleteAndCutNeedAnUnprotectedSelectionOnAChangeablePage) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(repCanDeleteSelection(c.selection, page, c.editFlag, c.locked, c.queued), c.allowed) << c.name;
+}
+
+namespace {
+
+// Records what an update handler decided.
+struct SeenState : CCmdUI {
+    void Enable(BOOL on) override { enabled = on; }
+    int enabled = -1;
+};
+
+// A served document with a report view whose viewport has a controller.
+struct EditedDocument {
+    EditedDocument() : controller(&doc.GetModel()) {
+        doc.m_bAutoDelete = FALSE;
+        doc.AddView(&view);
+        view.GetViewport().SetController(&controller);
+        repGetModule().SetCurrentDoc(&doc);
+    }
+    ~EditedDocument() {
+        repGetModule().SetCurrentDoc(nullptr);
+        view.GetViewport().SetController(nullptr);
+        doc.RemoveView(&view);
+    }
+    int state(void (CZylReportDoc::*handler)(CCmdUI*)) {
+        SeenState seen;
+        (doc.*handler)(&seen);
+        return seen.enabled;
+    }
+    CZylReportDoc doc;
+    CZylReportView view;
+    CZylReportController controller;
+};
+
+}  // namespace
+
+TEST(DocumentCommands, UndoCopyAndDeleteStatesFollowHistoryAndSelection) {
+    EditedDocument edited;
+    CZylReportDoc& doc = edited.doc;
+    CZylReportModel& model = doc.GetModel();
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditUndo), FALSE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditCopy), FALSE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditDelete), FALSE);
+    auto* insert = new CODInsertCommand(&model);
+    auto* rect = new CODRectComponent(CRect(0, 0, 10, 10));
+    insert->GetComponents().Add(rect);
+    ASSERT_TRUE(model.ExecuteCommand(insert));
+    edited.controller.GetSelection().Add(rect);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditUndo), TRUE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditCopy), TRUE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditDelete), TRUE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditCut), TRUE);
+    rect->SetValue(REP_PROP_PART_FLAG, 0);  // protected from deletion
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditDelete), FALSE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditCut), FALSE);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditCopy), TRUE);
+    edited.controller.GetSelection().RemoveAll();
+    doc.OnEditUndo();
+    EXPECT_EQ(model.GetComponentCount(), 0);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditUndo), FALSE);
+    // Without a controller nothing can be undone.
+    ASSERT_TRUE(model.Redo());
+    edited.view.GetViewport().SetController(nullptr);
+    EXPECT_EQ(edited.state(&CZylReportDoc::OnUpdateEditUndo), FALSE);
+}
+
+TEST(DocumentCommands, CopyAndCutOfATextEditedInPlaceTakeItsSelectedText) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    auto* text = new CODTextComponent(CRect(0, 0, 400, 100), "Cells");
+    model.InsertComponent(text);
+    HWND edit = CreateWindowEx(0, "Edit", "", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr);
+    edited.controller.BeginTextEdit(text, edit);
+    edited.controller.GetSelection().Add(text);
+    SetWindowText(edit, "Mitochondria");
+    SendMessage(edit, EM_SETSEL, 0, 4);
+    edited.doc.OnEditCut();
+    char buffer[64] = "";
+    GetWindowText(edit, buffer, int(sizeof buffer));
+    EXPECT_STREQ(buffer, "chondria");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), "Mito");
+    GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(text->GetText(), "Cells");  // the component's own text waits for the edit to end
+    edited.controller.GetSelection().RemoveAll();
+    DestroyWindow(edit);
 }
