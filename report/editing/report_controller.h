@@ -26,4 +26,14 @@ private:
     CZylReportModel* m_model;
     CODTextComponent* m_edited = nullptr;
     HWND m_editWindow = nullptr;
+
+    // ---- selection ----
+public:
+    // The components selected on the page (the controller does not own them).
+    CODComponentSet& GetSelection() { return m_selection; }
+    // The edit window of the text being edited in place, or null.
+    HWND GetEditWindow() const { return m_edited ? m_editWindow : nullptr; }
+
+private:
+    CODComponentSet m_selection;
 };

@@ -1,5 +1,6 @@
 #include "report_accessors.h"
 
+#include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -46,6 +47,11 @@ CZylReportController* repGetCurrentController(BOOL allowNone) {
 const CODUnitConverter* repGetUnitConverter(BOOL allowNone) {
     CZylReportViewport* viewport = repGetCurrentViewport(allowNone);
     return viewport ? &viewport->GetUnitConverter() : nullptr;
+}
+
+CODComponentSet* repGetCurrentSelection(BOOL allowNone) {
+    CZylReportController* controller = repGetCurrentController(allowNone);
+    return controller ? &controller->GetSelection() : nullptr;
 }
 
 CZylReportModel* repGetCurrentModel(BOOL allowNone) {

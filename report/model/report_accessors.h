@@ -18,6 +18,8 @@ CZylReportController* repGetCurrentController(BOOL allowNone);
 const CODUnitConverter* repGetUnitConverter(BOOL allowNone);
 CZylReportModel* repGetCurrentModel(BOOL allowNone);
 CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone);
+// The selection of the current controller.
+CODComponentSet* repGetCurrentSelection(BOOL allowNone);
 // No report counts as read-only.
 int repIsReadOnly();
 // A copy of the current model's page settings; the model must exist.

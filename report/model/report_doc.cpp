@@ -21,6 +21,8 @@ CZylReportView* CZylReportDoc::GetReportView() const {
 CODTimeProperty* CZylReportDoc::GetTimeProperty(int id) {
     for (const auto& time : m_times)
         if (time->HasId(id)) return time.get();
+    // A stamp that nobody set stays empty, also once stored and read again.
     m_times.push_back(std::make_unique<CODTimeProperty>(id));
+    m_times.back()->Clear();
     return m_times.back().get();
 }

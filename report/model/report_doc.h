@@ -23,8 +23,8 @@ public:
     CZylReportView* GetReportView() const;
     // Moves the model to page n, storing the page it leaves when asked.
     int GotoPage(LONG pageNumber, BOOL save) { return m_model.GotoPage(pageNumber, save); }
-    // The time stamp with the id (saved, printed or created), made with the
-    // current time when the document has none yet.
+    // The time stamp with the id (saved, printed or created), made not set
+    // when the document has none yet.
     CODTimeProperty* GetTimeProperty(int id);
 
     // Set while the user has chosen not to keep the changes.
@@ -33,4 +33,45 @@ public:
 private:
     CZylReportModel m_model;
     std::vector<std::unique_ptr<CODTimeProperty>> m_times;
+
+    // ---- pages, selection status and document information ----
+public:
+    // Makes page n current without changing whether the report counts as
+    // modified; 0, or the error number after the failure was reported.
+    int GotoPage(LONG pageNumber);
+    // A page after the last (marking the report modified) or before the
+    // current one, from the template for new pages; with `ask` the user
+    // may choose the template; `copyFrom` as the model takes it. 0, or the
+    // error number after the failure was reported.
+    int AppendPage(BOOL ask, LONG copyFrom);
+    int InsertPage(LONG copyFrom);
+    // Shows position and size in the report frame's status panes: 0, or
+    // 1001 when the document has no report frame.
+    int ShowStatus(double x, double y, double width, double height);
+    // The values the status panes show last (-1 each before any).
+    const double* GetShownStatus() const { return m_shownStatus; }
+    // Creation time, author and company of a new report.
+    void InitDocumentInfo();
+    // Last saved (or printed) time and user; a saved report gets an author,
+    // a title and a company when it has none.
+    void StampSaved();
+    void StampPrinted();
+    // The stamp with the id, or null when it was never set.
+    const CODTimeProperty* FindSetTimeProperty(int id) const;
+
+    // Commands of the document's message map.
+    afx_msg void OnFileOpen();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
+    afx_msg void OnEditDelete();
+    afx_msg void OnUpdateEditUndo(CCmdUI* ui);
+    afx_msg void OnUpdateEditDelete(CCmdUI* ui);
+    afx_msg void OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditDelete(ui); }
+    afx_msg void OnUpdateEditCopy(CCmdUI* ui);
+
+private:
+    double m_shownStatus[4] = {-1, -1, -1, -1};
+    DECLARE_MESSAGE_MAP()
 };

@@ -62,6 +62,9 @@ public:
     CZylReportDatabase& GetDatabase() { return m_database; }
     const CZylReportDatabase& GetDatabase() const { return m_database; }
     const CZylPageRecord& GetCurrentPage() const { return m_current; }
+    // The record of the current page, for the page exports to name its
+    // template and the number it is stored under.
+    CZylPageRecord& GetCurrentPageRecord() { return m_current; }
     // Locked: the report database is read-only or the edit switches say so.
     BOOL IsLocked() const;
 

@@ -56,6 +56,11 @@ enum repPropertyId : uint32_t {
     REP_PROP_TIME_PRINTED = 0x10036,
     REP_PROP_TIME_CREATED = 0x10037,
     REP_PROP_AUTO_TEXT_ZONE = 0x10038,                // auto text: seconds west of UTC
+    REP_PROP_AUTHOR = 0x10039,                        // model: document information texts
+    REP_PROP_COMPANY = 0x1003a,
+    REP_PROP_LAST_SAVED_BY = 0x1003b,
+    REP_PROP_LAST_PRINTED_BY = 0x1003c,
+    REP_PROP_TITLE = 0x1003e,
 };
 
 // The anchor mode that follows the page margins.

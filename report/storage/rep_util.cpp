@@ -5,6 +5,7 @@
 #include "report_module.h"
 #include "report_strings.h"
 
+#include <drawkit/measure.h>
 #include <zylbase/printing.h>
 #include <zylutil/files.h>
 
@@ -103,6 +104,10 @@ double CRepUtil::RoundSignificant(double value, int digits) {
     const double scaled = value >= 0 ? value * p + 0.5 : value * p - 0.5;
     // Truncated as a floating-point number: ten digits do not fit 32 bits.
     return std::trunc(scaled) / p;
+}
+
+float CRepUtil::ConvertUnits(WORD from, WORD to, double value) {
+    return CODMeasure(float(value), from).ConvertTo(to).GetValue();
 }
 
 uint32_t CRepUtil::GetStoredStringSize(const std::string& text) {

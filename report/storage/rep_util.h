@@ -55,6 +55,9 @@ public:
     // Removes the temporary folder and what the module put into it.
     static int RemoveTempFolder();
     static double RoundSignificant(double value, int digits);
+    // The value given in unit `from` expressed in unit `to` (measure-unit
+    // codes: 0 inch, 4 millimetre, 8 point).
+    static float ConvertUnits(WORD from, WORD to, double value);
     static uint32_t GetStoredStringSize(const std::string& text);
     // The printer's unprintable borders (left, top, right, bottom) in
     // thousandths of an inch (units 4) or hundredths of a millimetre (units

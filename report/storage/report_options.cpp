@@ -9,6 +9,7 @@
 #include "report_strings.h"
 
 #include <afx/winapp.h>
+#include <drawkit/measure.h>
 #include <zylutil/paths.h>
 #include <zylutil/profile.h>
 #include <zylutil/system.h>
@@ -223,6 +224,37 @@ void CZylReportOptions::GetPaperSize(int32_t& width, int32_t& height) const {
     width = repPaperSizes[PageSize].width;
     height = repPaperSizes[PageSize].height;
     if (PageOrientation != 1) std::swap(width, height);
+}
+
+double CZylReportOptions::GetPageWidth(WORD unit) const {
+    int32_t width = 0, height = 0;
+    GetPaperSize(width, height);
+    return unit == OD_MILLIMETER ? width * 0.1 : CRepUtil::ConvertUnits(OD_MILLIMETER, unit, width * 0.1);
+}
+
+double CZylReportOptions::GetPageHeight(WORD unit) const {
+    int32_t width = 0, height = 0;
+    GetPaperSize(width, height);
+    return unit == OD_MILLIMETER ? height * 0.1 : CRepUtil::ConvertUnits(OD_MILLIMETER, unit, height * 0.1);
+}
+
+namespace {
+
+// The value in `toUnit`, less the margin (millimetres) for anchor mode 2.
+double fromMargin(UINT anchor, WORD fromUnit, WORD toUnit, double value, double margin) {
+    const double converted = fromUnit == toUnit ? value : CRepUtil::ConvertUnits(fromUnit, toUnit, value);
+    if (anchor != 2) return converted;
+    return converted - (toUnit == OD_MILLIMETER ? margin : CRepUtil::ConvertUnits(OD_MILLIMETER, toUnit, margin));
+}
+
+}  // namespace
+
+double CZylReportOptions::ToMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
+    return fromMargin(anchor, fromUnit, toUnit, value, LeftMargin);
+}
+
+double CZylReportOptions::ToMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
+    return fromMargin(anchor, fromUnit, toUnit, value, TopMargin);
 }
 
 void CZylReportOptions::GetPrintMargins(double* left, double* right, double* top, double* bottom) const {

@@ -39,6 +39,14 @@ public:
     // printer's unprintable borders).
     void GetPrintMargins(double* left, double* right, double* top, double* bottom) const;
     void SetMargins(double left, double right, double top, double bottom);
+    // Paper width or height in the unit (the paper size and orientation
+    // chosen).
+    double GetPageWidth(WORD unit) const;
+    double GetPageHeight(WORD unit) const;
+    // A value converted between units; with anchor mode 2 measured from the
+    // left (top) stored margin instead of the paper's edge, and back.
+    double ToMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
+    double ToMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
 
     void Serialize(CArchive& ar) override;
 

@@ -42,6 +42,9 @@ public:
     BOOL IsSameTime(CODTimeProperty other) const { return Compare(other) == 0; }
 
     time_t GetInstant() const;
+    // A stamp that was never set holds the instant 0 (1970 UTC, offset 0).
+    void Clear() { SetTime(0, 0); }
+    BOOL IsSet() const { return GetInstant() != 0 || m_zone != 0; }
     int GetZone() const { return m_zone; }
 
     void Serialize(CArchive& ar) override;

@@ -1,6 +1,7 @@
 #pragma once
 // Reports for the tests: copies of the shipped page template in the test's
 // own folder, looked at with SQLite's own shell.
+#include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
 #include "report_errors.h"
 
@@ -10,10 +11,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace reptest {
+
+// The C library's time zone for the life of the object.
+class Zone {
+public:
+    explicit Zone(const char* name) {
+        variable_.emplace("TZ", name);
+        tzset();
+    }
+    ~Zone() {
+        variable_.reset();
+        tzset();
+    }
+
+private:
+    std::optional<orvtest::ScopedVariable> variable_;
+};
 
 inline std::filesystem::path shippedTemplate() { return orvtest::binDir() / "Report" / "General" / "Normal.zrt"; }
 

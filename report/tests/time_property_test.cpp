@@ -4,33 +4,14 @@
 #include "report_fixture.h"
 #include "time_property.h"
 
-#include "orvtest/environment.h"
-
 #include <afx/file.h>
 
 #include <ctime>
 #include <memory>
-#include <optional>
 
 using namespace reptest;
 
 namespace {
-
-// The C library's time zone for the life of the object.
-class Zone {
-public:
-    explicit Zone(const char* name) {
-        variable_.emplace("TZ", name);
-        tzset();
-    }
-    ~Zone() {
-        variable_.reset();
-        tzset();
-    }
-
-private:
-    std::optional<orvtest::ScopedVariable> variable_;
-};
 
 constexpr time_t kNewYear2000Noon = 946728000;  // 2000-01-01 12:00:00 UTC
 constexpr time_t kJuly2000Noon = 962452800;     // 2000-07-01 12:00:00 UTC
