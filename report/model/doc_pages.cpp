@@ -34,8 +34,8 @@ UINT commonAnchor(const CODComponentSet& selection, UINT fallback) {
 
 // The error number of a caught exception: the report module's own, else 1001.
 int errorOf(CException* e) {
-    auto* report = dynamic_cast<CZylReportException*>(e);
-    return report ? report->Error() : 1001;
+    const int error = repErrorNumber(e);
+    return error ? error : 1001;
 }
 
 // Runs a change of page: 0, or after a failure the status shown again,
