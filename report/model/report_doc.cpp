@@ -80,6 +80,7 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
     const std::string path = pathName ? pathName : "";
     CZylReportViewport* viewport = GetReportView() ? &GetReportView()->GetViewport() : nullptr;
     BOOL backedUp = FALSE;
+    std::string madeFolder;  // a companion folder this open made, removed again when it fails
     try {
         if (path.empty()) repThrowError(1001, 5170101);
         if (!sysExistsFile(path.c_str(), 1)) return FALSE;
@@ -87,6 +88,9 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         // A file that is no report gets no backup folder beside it.
         CRepUtil::CheckJetDatabaseFile(path.c_str());
         decideReadOnly();
+        std::string companion;
+        CZylReportDatabase::MakeFilesFolderPath(companion, path);
+        if (!sysExistsFile(companion.c_str(), 0)) madeFolder = companion;
         if (!repIsReadOnlyFile(path) && repGetModule().m_readOnlyRequest != 1) backedUp = BackupReport(path.c_str());
         m_model.GetDatabase().Open(path.c_str(), 0);
         if (viewport) viewport->EnableDrawing(FALSE);
@@ -104,6 +108,7 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         repGetModule().m_readOnlyRequest = -1;
         if (m_model.GetDatabase().IsOpen()) m_model.GetDatabase().Close();
         if (backedUp) DeleteBackup(path.c_str());
+        if (!madeFolder.empty()) CRepUtil::DeleteFolderTree(madeFolder, false, false);
         return FALSE;
     }
 }

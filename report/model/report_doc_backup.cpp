@@ -175,6 +175,8 @@ int CZylReportDoc::RestoreBackup(LPCSTR file, BOOL closing) {
     const bool reopen = !closing && database.IsOpen();
     if (reopen) database.Close();
     for (const RestoredPart& part : parts) part.swapIn();
+    // A log left from the session would bring its changes back.
+    repDeleteEngineFiles(path);
     if (reopen) database.Open(path.c_str(), 0);
     return 1;
 }
@@ -182,6 +184,15 @@ int CZylReportDoc::RestoreBackup(LPCSTR file, BOOL closing) {
 void CZylReportDoc::OnCloseDocument() {
     const std::string path = static_cast<const char*>(GetPathName());
     const BOOL untitled = m_untitled;
+    // What was marked deleted goes for good when a writable report closes,
+    // unless its changes are thrown away. A failed purge is shown; the
+    // report closes all the same.
+    try {
+        if (m_model.GetDatabase().IsOpen() && !m_model.IsLocked() && !m_discardChanges)
+            m_model.GetDatabase().PurgeDeleted();
+    } catch (CException* e) {
+        repReportException(e);
+    }
     try {
         m_model.CloseDatabase();
     } catch (CException* e) {

@@ -197,6 +197,9 @@ private:
 // it does not exist, 1049 when it is write-protected, 1050 when deleting
 // failed.
 int repDeleteFileChecked(LPCSTR path);
+// Deletes the files that the database engine keeps beside a report file
+// (its log and lock files); the report must be closed.
+void repDeleteEngineFiles(const std::string& report);
 
 // The engine and workspace that every report database of the process
 // shares; made on first need, kept for the life of the module.

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kUserDeclined = 1024;
+// What the database engine keeps beside a report file.
+constexpr const char* kEngineFileSuffixes[] = {"-wal", "-shm", "-lock"};
 
 // The folder, or a link of its name (which goes itself, not what it
 // points to); true when nothing of it is left.
@@ -26,6 +28,10 @@ bool removeCompanion(const std::string& folder) {
 }
 
 }  // namespace
+
+void repDeleteEngineFiles(const std::string& report) {
+    for (const char* suffix : kEngineFileSuffixes) ::unlink((report + suffix).c_str());
+}
 
 int CZylReportModule::DeleteReport(LPCSTR path, BOOL confirm) {
     if (!path || !*path) repThrowError(1001, 5010121);
@@ -44,6 +50,7 @@ int CZylReportModule::DeleteReport(LPCSTR path, BOOL confirm) {
         repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
         return result;
     }
+    repDeleteEngineFiles(file);
     if (!container) {
         std::string folder;
         CZylReportDatabase::MakeFilesFolderPath(folder, file);
