@@ -64,6 +64,12 @@ std::string companionOf(const std::string& reportPath) {
     return folder;
 }
 
+void warnIncomplete(const std::string& report) {
+    char text[600];
+    std::snprintf(text, sizeof text, repLoadString(kStrBackupIncomplete), report.c_str());
+    repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+}
+
 // One part of the report put back from the backup: first copied beside its
 // place, inside the companion folder, then swapped in.
 struct RestoredPart {
@@ -74,7 +80,7 @@ struct RestoredPart {
     std::string side(const char* suffix) const { return CRepUtil::JoinPath(companion, (repFileName(place) + suffix).c_str()); }
     bool prepare() const {
         removeEntry(side(kSwapSuffix));
-        if (folder) return copyFolder(backup, side(kSwapSuffix));
+        if (folder) return isRealFolder(backup) && copyFolder(backup, side(kSwapSuffix));
         return !isEntry(backup) || copyPlainFile(backup, side(kSwapSuffix));
     }
     void swapIn() const {
@@ -113,9 +119,7 @@ int CZylReportDoc::BackupReport(LPCSTR file) {
         // Half a backup would put half a report back: none is kept, and the
         // changes can then not be thrown away.
         CRepUtil::DeleteFolderTree(backup, false, true);
-        char text[600];
-        std::snprintf(text, sizeof text, repLoadString(kStrBackupIncomplete), path.c_str());
-        repMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+        warnIncomplete(path);
         return 0;
     }
     m_backupComplete = TRUE;
@@ -144,12 +148,13 @@ int CZylReportDoc::RestoreBackup(LPCSTR file, BOOL closing) {
     };
     for (const char* folder : kBackedUpFolders)
         parts.push_back({CRepUtil::JoinPath(backup, folder), CRepUtil::JoinPath(companion, folder), companion, true});
-    // Without the report file's own copy there is nothing to go back to.
-    if (!isEntry(parts.front().backup)) return 0;
-    // Nothing is replaced before every part has its copy beside it.
-    for (const RestoredPart& part : parts) {
-        if (part.prepare()) continue;
-        for (const RestoredPart& prepared : parts) removeEntry(prepared.side(kSwapSuffix));
+    // Nothing is replaced before every part has its copy beside it; without
+    // the report file's own copy there is nothing to go back to.
+    const bool prepared = isEntry(parts.front().backup) &&
+                          std::all_of(parts.begin(), parts.end(), [](const RestoredPart& part) { return part.prepare(); });
+    if (!prepared) {
+        for (const RestoredPart& part : parts) removeEntry(part.side(kSwapSuffix));
+        warnIncomplete(path);
         return 0;
     }
 

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -100,16 +101,27 @@ int CZylReportDatabase::PurgeDeleted() {
     return 0;
 }
 
-int CZylReportDatabase::PurgeDeletedPages() {
-    if (!m_pages) repThrowError(1001, 5001321);
+// Removes every row that the criterion finds, each after the file that its
+// id names; ends when none is left or the user keeps a file. `location`
+// numbers the find, then the reading of the id, then the deletion.
+static void purgeRowsWithFiles(CZylReportDatabase& database, HDBRECORDSET recordset, LPCSTR criterion, LPCSTR idField,
+                               LONG location, const std::function<std::string(LONG)>& fileOf) {
     for (;;) {
         int found = 0;
-        if (dbFindFirst(m_pages, "[Deleted] > 0", &found) != 0) repThrowDatabaseError(5001322);
-        if (!found) return 0;
-        const LONG pageId = readLong(m_pages, "PageID", 5001323);
-        if (DeleteStoredFile(MakePageFilePath(pageId).c_str()) != 0) return 0;
-        if (dbDeleteRec(m_pages) != 0) repThrowDatabaseError(5001324);
+        if (dbFindFirst(recordset, criterion, &found) != 0) repThrowDatabaseError(location);
+        if (!found) return;
+        const LONG id = readLong(recordset, idField, location + 1);
+        if (id < 0) repThrowError(1001, location + 1);
+        if (database.DeleteStoredFile(fileOf(id).c_str()) != 0) return;
+        if (dbDeleteRec(recordset) != 0) repThrowDatabaseError(location + 2);
     }
+}
+
+int CZylReportDatabase::PurgeDeletedPages() {
+    if (!m_pages) repThrowError(1001, 5001321);
+    purgeRowsWithFiles(*this, m_pages, "[Deleted] > 0", "PageID", 5001322,
+                       [this](LONG pageId) { return MakePageFilePath(pageId); });
+    return 0;
 }
 
 int CZylReportDatabase::PurgeDeletedPageTemplates() {
@@ -169,15 +181,9 @@ int CZylReportDatabase::PurgeDeletedImages() {
 
 int CZylReportDatabase::PurgeDeletedComponentTemplates() {
     if (!m_compTemplates) repThrowError(1001, 5001361);
-    for (;;) {
-        int found = 0;
-        if (dbFindFirst(m_compTemplates, "[Deleted] <> 0", &found) != 0) repThrowDatabaseError(5001362);
-        if (!found) return 0;
-        const LONG templateId = readLong(m_compTemplates, "TemplateID", 5001363);
-        if (templateId < 0) repThrowError(1001, 5001364);
-        if (DeleteStoredFile(templateFilePath(templateId).c_str()) != 0) return 0;
-        if (dbDeleteRec(m_compTemplates) != 0) repThrowDatabaseError(5001365);
-    }
+    purgeRowsWithFiles(*this, m_compTemplates, "[Deleted] <> 0", "TemplateID", 5001362,
+                       [this](LONG templateId) { return templateFilePath(templateId); });
+    return 0;
 }
 
 int CZylReportDatabase::MarkUnusedImages() {

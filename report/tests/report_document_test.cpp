@@ -502,3 +502,72 @@ TEST_F(ReportDocuments, ANewReportReplacesTheOpenOneOnlyWhenThatOneCloses) {
     EXPECT_EQ(repGetCurrentDoc(TRUE), nullptr);
     EXPECT_EQ(leftovers(orvtest::tempDir()), std::vector<std::string>());
 }
+
+TEST_F(ReportDocuments, WithoutACompleteBackupChangesStayAndNothingIsDeleted) {
+    struct Case {
+        const char* how;
+        bool breakBeforeOpen;
+    } cases[] = {{"no backup can be made", true}, {"the backup lost a part", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = savedReport("Unsafe" + std::to_string(++n) + ".zrd");
+        const std::string backup = companionOf(path) + "/Temp";
+        // A file where the backup folder belongs keeps the backup from being made.
+        if (c.breakBeforeOpen) std::ofstream(backup) << "in the way";
+        const size_t asked = boxes.size();
+        answerWhenEmpty = IDOK;
+        ASSERT_TRUE(repOpenDocument(path.c_str())) << c.how;
+        EXPECT_EQ(doc().HasBackup(), !c.breakBeforeOpen) << c.how;
+        if (!c.breakBeforeOpen) fs::remove_all(backup + "/Pages");
+        model().AppendPage(FALSE, -2);
+        answers.push_back(IDNO);
+        EXPECT_TRUE(repCloseDocument()) << c.how;
+        ASSERT_EQ(boxes.size(), asked + 2) << c.how;
+        const std::string warning = "There is no complete backup of " + path + ": changes to this report cannot be thrown away and stay in it.";
+        EXPECT_EQ(boxes[c.breakBeforeOpen ? asked : asked + 1], warning) << c.how;
+        EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n") << c.how;
+        EXPECT_EQ(fs::is_directory(backup), false) << c.how;
+        for (const auto& entry : fs::directory_iterator(companionOf(path)))
+            EXPECT_EQ(entry.path().string().find(".re"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(ReportDocuments, TheWindowKindFollowsTheExtensionOfTheOpenedFile) {
+    ASSERT_EQ(repNewDocument(1, nullptr), 0);
+    const std::string pageTemplate = (orvtest::tempDir() / "templates" / "Form.zrt").string();
+    ASSERT_TRUE(repSaveDocument(pageTemplate.c_str()));
+    EXPECT_TRUE(repCloseDocument());
+    const std::string report = savedReport("Plain.zrd");
+    const std::string upper = (docs / "LOUD.ZRD").string();
+    fs::copy_file(report, upper);
+    fs::copy(companionOf(report), companionOf(upper), fs::copy_options::recursive);
+    struct Case {
+        std::string path;
+        DWORD kind;
+        BOOL templateReport;
+    } cases[] = {{pageTemplate, CZylReportModule::kOpeningTemplate, TRUE},
+                 {report, CZylReportModule::kOpeningReport, FALSE},
+                 {upper, CZylReportModule::kOpeningReport, FALSE}};
+    for (const Case& c : cases) {
+        module().m_openingKind = 0;
+        ASSERT_TRUE(repOpenDocument(c.path.c_str())) << c.path;
+        EXPECT_EQ(module().m_openingKind, c.kind) << c.path;
+        EXPECT_EQ(model().IsTemplateReport(), c.templateReport) << c.path;
+        EXPECT_TRUE(repCloseDocument());
+    }
+    // Containers are refused until they can be unpacked.
+    const std::string container = (docs / "Packed.zrc").string();
+    fs::copy_file(report, container);
+    answerWhenEmpty = IDOK;
+    EXPECT_FALSE(repOpenDocument(container.c_str()));
+    EXPECT_EQ(module().m_openingKind, CZylReportModule::kOpeningReport);
+    EXPECT_EQ(boxes.front(), "The report " + container + " could not be opened.");
+}
+
+TEST_F(ReportDocuments, TheGlobalsOfASavedReportAreReadByPython) {
+    const std::string path = savedReport("Globals.zrd");
+    const std::string out = runPython("import struct\nb = open(r'" + companionOf(path) + R"(/globals.bin', 'rb').read()
+schema, width, height, orientation = struct.unpack_from('<I3i', b, 0)
+print(schema, width, height, orientation))");
+    EXPECT_EQ(out, "4 21000 29700 1\n");
+}
