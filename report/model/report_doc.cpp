@@ -53,7 +53,9 @@ void CZylReportDoc::SetPathName(LPCSTR pathName, BOOL addToMRU) {
     SetTitle(title);
 }
 
-void CZylReportDoc::SetModifiedFlag(BOOL modified) { CDocument::SetModifiedFlag(repIsReadOnly() ? FALSE : modified); }
+void CZylReportDoc::SetModifiedFlag(BOOL modified) {
+    CDocument::SetModifiedFlag(m_model.GetDatabase().IsReadOnly() ? FALSE : modified);
+}
 
 void CZylReportDoc::DeleteContents() { m_model.ResetPage(TRUE); }
 

@@ -384,7 +384,11 @@ TEST_F(ReportDocuments, RowsNamingFilesOutsideTheCompanionFolderDeleteNothingThe
                 "(903, 'link.jpg', '" + companion + "/Images/R-" + id + "-img0000000903.jpg', 0, '', 0),"
                 "(904, 'elsewhere.jpg', '" + (outside / ("R-" + id + "-img0000000904.jpg")).string() + "', 0, '', 0);"
                 "INSERT INTO Pages (PageID, PageNumber, PageFile, PageTemplateID, Deleted, AutoNumberCount) VALUES "
-                "(950, -1, '../../outside/victim.txt', 0, 7, 0);");
+                "(950, -1, '../../outside/victim.txt', 0, 7, 0);"
+                "INSERT INTO CompTemplates (TemplateID, TemplateName, TemplateType, Deleted) VALUES (7, 'Old', 1, 1);"
+                "INSERT INTO PageTemplates (PageTemplateID, TemplateName, Deleted) VALUES (70, 'Old_1Dltd2', 1);");
+    const std::string oldTemplate = companion + "/CompTpts/R-" + id + "-tpt0000000007.bin";
+    std::ofstream(oldTemplate) << "template";
     const std::map<std::string, std::string> outsideBefore = snapshot(outside);
 
     ASSERT_TRUE(repOpenDocument(path.c_str()));
@@ -397,6 +401,8 @@ TEST_F(ReportDocuments, RowsNamingFilesOutsideTheCompanionFolderDeleteNothingThe
     EXPECT_FALSE(fs::exists(fs::symlink_status(companion + "/Images/R-" + id + "-img0000000903.jpg")));
     EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Images;"), "0\n");
     EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE PageID = 950;"), "0\n");
+    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM CompTemplates;") + sqlite(path, "SELECT COUNT(*) FROM PageTemplates WHERE Deleted <> 0;"), "0\n0\n");
+    EXPECT_FALSE(fs::exists(oldTemplate));
     EXPECT_EQ(leftovers(docs), std::vector<std::string>());
 }
 
@@ -570,4 +576,29 @@ TEST_F(ReportDocuments, TheGlobalsOfASavedReportAreReadByPython) {
 schema, width, height, orientation = struct.unpack_from('<I3i', b, 0)
 print(schema, width, height, orientation))");
     EXPECT_EQ(out, "4 21000 29700 1\n");
+}
+
+TEST_F(ReportDocuments, ThrowingChangesAwayRemovesPicturesAddedSinceOpening) {
+    const std::string path = savedReport("Pictures.zrd");
+    const std::string companion = companionOf(path);
+    const std::string id = sqlite(path, "SELECT ReportID FROM Settings;").substr(0, 8);
+    const std::string kept = companion + "/Images/R-" + id + "-img0000000001.png";
+    const std::string keptThumbnail = companion + "/Thumbnails/R-" + id + "-thu0000000001.png";
+    std::ofstream(kept) << "kept";
+    std::ofstream(keptThumbnail) << "kept";
+    sqliteWrite(path, "INSERT INTO Images (ImageID, ImageFile, ImagePath, LinkType, ThumbnailPath, Deleted) VALUES "
+                      "(1, 'a.png', '" + kept + "', 0, '" + keptThumbnail + "', 0);"
+                      "INSERT INTO PageImage (PageID, ImageID) VALUES (1, 1);");
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    const std::string added = companion + "/Images/R-" + id + "-img0000000002.png";
+    const std::string addedThumbnail = companion + "/Thumbnails/R-" + id + "-thu0000000002.png";
+    std::ofstream(added) << "added";
+    std::ofstream(addedThumbnail) << "added";
+    model().SetModified(TRUE);
+    answers.push_back(IDNO);
+    EXPECT_TRUE(repCloseDocument());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(keptThumbnail));
+    EXPECT_FALSE(fs::exists(added));
+    EXPECT_FALSE(fs::exists(addedThumbnail));
 }
