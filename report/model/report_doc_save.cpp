@@ -15,13 +15,19 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
 constexpr const char* kWorkingMarker = "~$";
 constexpr UINT kSaveQuestionHelp = 0xF103;
 
-bool samePath(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+// The same name, or two names of one file (through a link or another
+// spelling of its folder).
+bool samePath(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return strcasecmp(a.c_str(), b.c_str()) == 0 || std::filesystem::equivalent(a, b, error);
+}
 
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -124,7 +130,7 @@ BOOL CZylReportDoc::SaveToFile(LPCSTR name, BOOL ask) {
     // The document names the file that was written: another name is a
     // save under that name.
     if (samePath(target, static_cast<const char*>(GetPathName()))) return SaveReport(ask, TRUE) == kSaved;
-    SaveReportAs(FALSE, FALSE, target.c_str(), &status);
+    SaveReportAs(FALSE, ask, target.c_str(), &status);
     return status == kSaved;
 }
 
@@ -168,7 +174,7 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
     std::string name;
     bool copyStarted = false;
     try {
-        GetReportFolder(templateReport);
+        GetReportFolder(templateReport);  // error 1001 without a folder for the kind
         std::string start = proposed && *proposed ? std::string(proposed) : oldPath;
         if (start.find(kWorkingMarker) != std::string::npos) {
             start = withoutMarker(start);
@@ -230,7 +236,6 @@ void CZylReportDoc::moveReportTo(const std::string& oldPath, const std::string& 
     database.CopyReportTo(oldPath.c_str(), folder.c_str(), repFileStem(newName).c_str(), 1);
     RestoreBackup(oldPath.c_str(), TRUE);
     DeleteBackup(oldPath.c_str());
-    DeleteBackup(written.c_str());
     database.Open(written.c_str(), 1);
     database.ReadFilesFolder();
     m_model.SaveReport();

@@ -602,3 +602,28 @@ TEST_F(ReportDocuments, ThrowingChangesAwayRemovesPicturesAddedSinceOpening) {
     EXPECT_FALSE(fs::exists(added));
     EXPECT_FALSE(fs::exists(addedThumbnail));
 }
+
+TEST_F(ReportDocuments, AReportOpenedReadOnlyByChoiceIsSavedIntoItsCopyOrAgainInPlace) {
+    const std::string path = savedReport("Chosen.zrd");
+    const std::map<std::string, std::string> before = snapshot(docs);
+    module().m_readOnlyRequest = 1;
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    EXPECT_EQ(repIsReadOnly(), 1);
+    const std::string copy = (orvtest::tempDir() / "Copy.zrd").string();
+    ASSERT_TRUE(repSaveDocument(copy.c_str()));
+    EXPECT_EQ(snapshot(docs), before);
+    EXPECT_EQ(repIsReadOnly(), 0);
+    EXPECT_TRUE(repCloseDocument());
+
+    // The same file under another spelling of its folder is saved in place
+    // and stays.
+    fs::create_directory_symlink(docs, orvtest::tempDir() / "alias");
+    module().m_readOnlyRequest = 1;
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    ASSERT_TRUE(repSaveDocument((orvtest::tempDir() / "alias" / "Chosen.zrd").string().c_str()));
+    EXPECT_EQ(repIsReadOnly(), 0);
+    EXPECT_EQ(std::string(doc().GetPathName()), path);
+    EXPECT_TRUE(repCloseDocument());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "3\n");
+}
