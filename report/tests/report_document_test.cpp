@@ -457,7 +457,9 @@ TEST_F(ReportDocuments, TargetNamesAreCheckedWithoutRegardToCase) {
         const size_t asked = boxes.size();
         EXPECT_EQ(doc().ValidateFileName(c.name.c_str()), c.usable) << c.name;
         EXPECT_EQ(boxes.size(), asked + (c.message ? 1 : 0)) << c.name;
-        if (c.message) EXPECT_NE(boxes.back().find(c.message), std::string::npos) << boxes.back();
+        if (c.message) {
+            EXPECT_NE(boxes.back().find(c.message), std::string::npos) << boxes.back();
+        }
     }
 }
 
