@@ -629,3 +629,21 @@ TEST_F(ReportDocuments, AReportOpenedReadOnlyByChoiceIsSavedIntoItsCopyOrAgainIn
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "3\n");
 }
+
+TEST_F(ReportDocuments, OpeningAReportClosesTheOpenOneFirstUnlessTheUserKeepsIt) {
+    const std::string first = savedReport("First.zrd");
+    const std::string second = savedReport("Second.zrd");
+    ASSERT_TRUE(repOpenDocument(first.c_str()));
+    model().AppendPage(FALSE, -2);
+    answers.push_back(IDCANCEL);
+    EXPECT_FALSE(repOpenDocument(second.c_str()));
+    EXPECT_EQ(std::string(doc().GetPathName()), first);
+    EXPECT_TRUE(doc().IsModified());
+    answers.push_back(IDYES);
+    EXPECT_TRUE(repOpenDocument(second.c_str()));
+    EXPECT_EQ(std::string(doc().GetPathName()), second);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(sqlite(first, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n");
+    EXPECT_FALSE(fs::exists(companionOf(first) + "/Temp"));
+}
