@@ -93,7 +93,10 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         std::string companion;
         CZylReportDatabase::MakeFilesFolderPath(companion, path);
         if (!sysExistsFile(companion.c_str(), 0)) madeFolder = companion;
-        if (!repIsReadOnlyFile(path) && repGetModule().m_readOnlyRequest != 1) backedUp = BackupReport(path.c_str());
+        // Only a report that will be written to needs a way back.
+        const bool writable = repGetModule().m_readOnlyRequest != 1 && !repIsReadOnlyFile(path) &&
+                              repIsFolderWritable(CRepUtil::GetFolderPart(path.c_str()));
+        if (writable) backedUp = BackupReport(path.c_str());
         m_model.GetDatabase().Open(path.c_str(), 0);
         if (viewport) viewport->EnableDrawing(FALSE);
         m_model.OpenReport(FALSE);
@@ -108,7 +111,11 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         repReportException(e);
         if (viewport) viewport->EnableDrawing(TRUE);
         repGetModule().m_readOnlyRequest = -1;
-        if (m_model.GetDatabase().IsOpen()) m_model.GetDatabase().Close();
+        try {
+            m_model.GetDatabase().Close();
+        } catch (CException* closing) {
+            closing->Delete();
+        }
         if (backedUp) DeleteBackup(path.c_str());
         if (!madeFolder.empty()) CRepUtil::DeleteFolderTree(madeFolder, false, false);
         return FALSE;

@@ -647,3 +647,17 @@ TEST_F(ReportDocuments, OpeningAReportClosesTheOpenOneFirstUnlessTheUserKeepsIt)
     EXPECT_EQ(sqlite(first, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n");
     EXPECT_FALSE(fs::exists(companionOf(first) + "/Temp"));
 }
+
+TEST_F(ReportDocuments, AReportInAWriteProtectedFolderOpensReadOnlyWithoutAQuestion) {
+    const std::string path = savedReport("Shelved.zrd");
+    const std::map<std::string, std::string> before = snapshot(docs);
+    fs::permissions(docs, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    EXPECT_EQ(repIsReadOnly(), 1);
+    EXPECT_FALSE(doc().HasBackup());
+    EXPECT_TRUE(repCloseDocument());
+    fs::permissions(docs, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(snapshot(docs), before);
+}
