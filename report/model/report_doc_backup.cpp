@@ -6,7 +6,7 @@
 #include "report_module.h"
 #include "report_strings.h"
 
-#include <afx/winapp.h>
+#include <zylbase/documents.h>
 
 #include <sys/stat.h>
 
@@ -209,7 +209,7 @@ void CZylReportDoc::OnCloseDocument() {
         return;
     }
     if (!path.empty()) {
-        if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path.c_str());
+        menuAddToRecentFileList(path.c_str(), 0);
         if (m_discardChanges) RestoreBackup(path.c_str(), TRUE);
         DeleteBackup(path.c_str());
     }

@@ -8,6 +8,7 @@
 #include "report_strings.h"
 
 #include <afx/winapp.h>
+#include <zylbase/documents.h>
 #include <zylutil/messages.h>
 #include <zylutil/system.h>
 
@@ -214,6 +215,8 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
         } else {
             moveReportTo(oldPath, name, isNew, copyStarted);
         }
+        if (!isNew) menuAddToRecentFileList(oldPath.c_str(), 0);
+        if (ask) menuAddToRecentFileList(GetPathName(), 0);
         if (status) *status = kSaved;
     } catch (CException* e) {
         repReportException(e);

@@ -661,3 +661,15 @@ TEST_F(ReportDocuments, AReportInAWriteProtectedFolderOpensReadOnlyWithoutAQuest
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(snapshot(docs), before);
 }
+
+TEST_F(ReportDocuments, WithWarningsSwitchedOffClosingKeepsTheChanges) {
+    const std::string path = savedReport("Quiet.zrd");
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    model().AppendPage(FALSE, -2);
+    utlEnableWarnings(FALSE);
+    EXPECT_TRUE(repCloseDocument());
+    utlEnableWarnings(TRUE);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n");
+    EXPECT_EQ(leftovers(docs), std::vector<std::string>());
+}
