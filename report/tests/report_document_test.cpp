@@ -1,145 +1,11 @@
-// The report document's life in a test application with an MDI main
-// frame: new reports in working files, opening (read-only decision,
-// backup), saving in place and under another name, throwing changes away
-// at close, the purge of deleted rows, deleting reports, and the exports
-// that drive it. Questions are answered by script.
-#include "exports_documents.h"
-#include "rep_doc_template.h"
-#include "rep_util.h"
-#include "report_accessors.h"
-#include "report_doc.h"
-#include "report_fixture.h"
-#include "report_module.h"
-
-#include <afx/mdi.h>
-#include <afx/winapp.h>
-#include <orvtest/message_boxes.h>
-#include <zylutil/messages.h>
-#include <zylutil/profile.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
+// The report document's life in a test application: new reports in
+// working files, opening (read-only decision, backup), saving in place and
+// under another name, throwing changes away at close, and the exports
+// that drive it.
+#include "report_app_fixture.h"
 
 using namespace reptest;
 namespace fs = std::filesystem;
-
-namespace {
-
-class TestApp : public CWinApp {
-public:
-    TestApp() : CWinApp("ReportDocumentTest") {}
-    // The name a save prompt answers with; empty cancels.
-    CString m_promptAnswer;
-    std::vector<CString> m_prompted;
-    BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override {
-        m_prompted.push_back(fileName);
-        if (m_promptAnswer.IsEmpty()) return FALSE;
-        fileName = m_promptAnswer;
-        return TRUE;
-    }
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool isEngineFile(const fs::path& path) {
-    const std::string name = path.filename().string();
-    for (const char* suffix : {"-wal", "-shm", "-lock"})
-        if (name.size() > 4 && name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0) return true;
-    return false;
-}
-
-// Every file below the folder by its relative path, with its bytes; the
-// database engine's own log and lock files aside.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && !isEngineFile(entry.path()))
-            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
-    return files;
-}
-
-std::string companionOf(const std::string& report) {
-    std::string folder;
-    CZylReportDatabase::MakeFilesFolderPath(folder, report);
-    return folder;
-}
-
-// Names below the folder that the document must never leave behind.
-std::vector<std::string> leftovers(const fs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "Temp" || (name.rfind("~$", 0) == 0 && !isEngineFile(entry.path())) || name.rfind("A1234567", 0) == 0 ||
-            name.find(".restore") != std::string::npos || name.find(".replaced") != std::string::npos)
-            found.push_back(entry.path().string());
-    }
-    return found;
-}
-
-class ReportDocuments : public ::testing::Test, protected orvtest::MessageBoxScript {
-protected:
-    void SetUp() override {
-        app = new TestApp;
-        auto* frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main"));
-        app->m_pMainWnd = frame;
-        module().m_docTemplate = repMakeDocTemplate();
-        app->AddDocTemplate(module().m_docTemplate);
-        docs = orvtest::tempDir() / "docs";
-        fs::create_directories(docs);
-        fs::create_directories(orvtest::tempDir() / "templates");
-        CZylReportOptions& options = module().m_options;
-        options.DocumentDirectory = docs.string().c_str();
-        options.UserTemplateDirectory = (orvtest::tempDir() / "templates").string().c_str();
-        options.TemplateFile = shippedTemplate().string().c_str();
-        module().m_readOnlyRequest = -1;
-    }
-
-    void TearDown() override {
-        if (repGetCurrentDoc(TRUE)) {
-            answerWhenEmpty = IDNO;
-            repCloseDocument();
-        }
-        winSetKeyDown(VK_SHIFT, false);
-        app->m_pMainWnd->DestroyWindow();
-        orvtest::drainQueue();
-        module().m_docTemplate = nullptr;
-        CZylReportOptions& options = module().m_options;
-        options.DocumentDirectory = options.UserTemplateDirectory = options.TemplateFile = "";
-        delete app;
-    }
-
-    static CZylReportModule& module() { return repGetModule(); }
-    static CZylReportDoc& doc() { return *repGetCurrentDoc(FALSE); }
-    static CZylReportModel& model() { return doc().GetModel(); }
-
-    // A report with three pages, saved as `name` in the document folder and
-    // closed.
-    std::string savedReport(const std::string& name) {
-        EXPECT_EQ(repNewDocument(0, nullptr), 0);
-        model().AppendPage(FALSE, -2);
-        model().AppendPage(FALSE, -2);
-        const std::string path = (docs / name).string();
-        EXPECT_TRUE(repSaveDocument(path.c_str()));
-        EXPECT_TRUE(repCloseDocument());
-        return path;
-    }
-
-    TestApp* app = nullptr;
-    fs::path docs;
-};
-
-}  // namespace
 
 TEST_F(ReportDocuments, ANewReportLivesInAWorkingFileUntilSavedToAPathAndOpensAgain) {
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
@@ -219,20 +85,6 @@ TEST_F(ReportDocuments, ThrowingChangesAwayPutsEveryFileBackAsItWasOpened) {
     }
 }
 
-TEST_F(ReportDocuments, KeepingChangesPurgesDeletedPagesAndTheirFiles) {
-    const std::string path = savedReport("Purged.zrd");
-    ASSERT_TRUE(repOpenDocument(path.c_str()));
-    const std::string id = static_cast<const char*>(model().GetReportID());
-    doc().GotoPage(3, TRUE);
-    model().DeleteCurrentPage();
-    model().SetModified(TRUE);
-    answers.push_back(IDYES);
-    EXPECT_TRUE(repCloseDocument());
-    EXPECT_EQ(sqlite(path, "SELECT COUNT(*), MAX(PageNumber) FROM Pages;"), "2|2\n");
-    EXPECT_FALSE(fs::exists(companionOf(path) + "/Pages/R-" + id + "-pge0000000003.bin"));
-    EXPECT_EQ(leftovers(docs), std::vector<std::string>());
-}
-
 TEST_F(ReportDocuments, SavingUnderAnotherNameLeavesTheOpenedReportAsItWasOpened) {
     const std::string path = savedReport("Original.zrd");
     const fs::path other = orvtest::tempDir() / "other";
@@ -307,38 +159,6 @@ TEST_F(ReportDocuments, ReadOnlyDecisionFollowsTheDialogOrTheProfileWithShiftInv
     appWriteProfileInt("Report", "OpenReadOnly", 0, 0);
 }
 
-TEST_F(ReportDocuments, DeletingAReportAsksAndRemovesOnlyItsFileAndFolder) {
-    const std::string path = savedReport("Gone.zrd");
-    const fs::path outside = orvtest::tempDir() / "outside";
-    fs::create_directories(outside);
-    std::ofstream(outside / "keep.txt") << "keep";
-    struct Case {
-        int answer;
-        BOOL result;
-        bool gone;
-    } cases[] = {{IDCANCEL, FALSE, false}, {IDOK, TRUE, true}};
-    for (const Case& c : cases) {
-        answers.push_back(c.answer);
-        EXPECT_EQ(repDeleteDocument(path.c_str()), c.result);
-        EXPECT_EQ(boxes.back(), "Delete the report Gone.zrd and the folder of its pages and pictures?");
-        EXPECT_EQ(fs::exists(path), !c.gone);
-        EXPECT_EQ(fs::exists(companionOf(path)), !c.gone);
-    }
-    // A link named like the companion folder goes itself; what it points to stays.
-    const std::string linked = savedReport("Linked.zrd");
-    fs::remove_all(companionOf(linked));
-    fs::create_directory_symlink(outside, companionOf(linked));
-    answers.push_back(IDOK);
-    EXPECT_TRUE(repDeleteDocument(linked.c_str()));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(companionOf(linked))));
-    EXPECT_EQ(readFile(outside / "keep.txt"), "keep");
-    // A file that is not there is no deletion.
-    answers.push_back(IDOK);
-    answers.push_back(IDOK);
-    EXPECT_FALSE(repDeleteDocument(path.c_str()));
-    EXPECT_EQ(boxes.back(), "The file " + path + " could not be deleted.");
-}
-
 TEST_F(ReportDocuments, AFileThatIsNoReportIsRefusedWithItsMessage) {
     const std::string shipped = readFile(shippedTemplate());
     const struct {
@@ -362,73 +182,6 @@ TEST_F(ReportDocuments, AFileThatIsNoReportIsRefusedWithItsMessage) {
         EXPECT_FALSE(fs::exists(companionOf(path.string()))) << c.name;
     }
     EXPECT_EQ(module().m_readOnlyRequest, -1);
-}
-
-TEST_F(ReportDocuments, RowsNamingFilesOutsideTheCompanionFolderDeleteNothingThere) {
-    const std::string path = savedReport("Crafted.zrd");
-    const std::string companion = companionOf(path);
-    const std::string id = sqlite(path, "SELECT ReportID FROM Settings;").substr(0, 8);
-    const fs::path outside = orvtest::tempDir() / "outside";
-    fs::create_directories(outside);
-    const std::string elsewhere = "R-" + id + "-img0000000904.jpg";
-    for (const std::string& name : {std::string("victim.jpg"), std::string("victim.txt"), std::string("linked.jpg"), elsewhere})
-        std::ofstream(outside / name) << "precious";
-    const std::string own = companion + "/Images/R-" + id + "-img0000000902.jpg";
-    std::ofstream(own) << "copy";
-    fs::create_symlink(outside / "linked.jpg", companion + "/Images/R-" + id + "-img0000000903.jpg");
-    sqliteWrite(path,
-                "INSERT INTO Images (ImageID, ImageFile, ImagePath, LinkType, ThumbnailPath, Deleted) VALUES "
-                "(900, 'victim.jpg', '" + (outside / "victim.jpg").string() + "', 0, '" + (outside / "victim.txt").string() + "', 0),"
-                "(901, 'x.jpg', '" + companion + "/Images/../../outside/victim.jpg', 0, '', 0),"
-                "(902, 'own.jpg', '" + own + "', 0, '', 0),"
-                "(903, 'link.jpg', '" + companion + "/Images/R-" + id + "-img0000000903.jpg', 0, '', 0),"
-                "(904, 'elsewhere.jpg', '" + (outside / ("R-" + id + "-img0000000904.jpg")).string() + "', 0, '', 0);"
-                "INSERT INTO Pages (PageID, PageNumber, PageFile, PageTemplateID, Deleted, AutoNumberCount) VALUES "
-                "(950, -1, '../../outside/victim.txt', 0, 7, 0);"
-                "INSERT INTO CompTemplates (TemplateID, TemplateName, TemplateType, Deleted) VALUES (7, 'Old', 1, 1);"
-                "INSERT INTO PageTemplates (PageTemplateID, TemplateName, Deleted) VALUES (70, 'Old_1Dltd2', 1);");
-    const std::string oldTemplate = companion + "/CompTpts/R-" + id + "-tpt0000000007.bin";
-    std::ofstream(oldTemplate) << "template";
-    const std::map<std::string, std::string> outsideBefore = snapshot(outside);
-
-    ASSERT_TRUE(repOpenDocument(path.c_str()));
-    model().SetModified(TRUE);
-    ASSERT_TRUE(repSaveDocument(nullptr));
-    EXPECT_TRUE(repCloseDocument());
-
-    EXPECT_EQ(snapshot(outside), outsideBefore);
-    EXPECT_FALSE(fs::exists(own));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(companion + "/Images/R-" + id + "-img0000000903.jpg")));
-    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Images;"), "0\n");
-    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE PageID = 950;"), "0\n");
-    EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM CompTemplates;") + sqlite(path, "SELECT COUNT(*) FROM PageTemplates WHERE Deleted <> 0;"), "0\n0\n");
-    EXPECT_FALSE(fs::exists(oldTemplate));
-    EXPECT_EQ(leftovers(docs), std::vector<std::string>());
-}
-
-TEST_F(ReportDocuments, AWriteProtectedPageFileIsKeptOrDeletedAsTheUserAnswers) {
-    struct Case {
-        std::vector<int> answers;
-        bool kept;
-    } cases[] = {{{IDABORT}, true}, {{IDRETRY, IDABORT}, true}, {{IDIGNORE}, false}};
-    int n = 0;
-    for (const Case& c : cases) {
-        const std::string path = savedReport("Protected" + std::to_string(++n) + ".zrd");
-        ASSERT_TRUE(repOpenDocument(path.c_str()));
-        const std::string id = static_cast<const char*>(model().GetReportID());
-        const std::string file = companionOf(path) + "/Pages/R-" + id + "-pge0000000003.bin";
-        doc().GotoPage(3, TRUE);
-        model().DeleteCurrentPage();
-        model().SaveReport();
-        doc().SetModifiedFlag(FALSE);
-        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        for (int answer : c.answers) answers.push_back(answer);
-        EXPECT_TRUE(repCloseDocument());
-        EXPECT_TRUE(answers.empty());
-        EXPECT_EQ(fs::exists(file), c.kept) << n;
-        EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted > 0;"), c.kept ? "1\n" : "0\n") << n;
-    }
 }
 
 TEST_F(ReportDocuments, TargetNamesAreCheckedWithoutRegardToCase) {
