@@ -8,6 +8,7 @@
 #include <afx/document.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CZylReportView;
@@ -74,4 +75,81 @@ public:
 private:
     double m_shownStatus[4] = {-1, -1, -1, -1};
     DECLARE_MESSAGE_MAP()
+    // ---- the document's life: open, save, save-as, backup, close ----
+public:
+    // Save results: saved, cancelled by the user, or failed (reported).
+    enum { kSaveFailed = 0, kSaved = 1, kSaveCancelled = 2 };
+
+    void Serialize(CArchive& ar) override;
+    // A working file ("~$" in front) keeps the recent-file list off while
+    // its name is set; the title is the file name without "~$" and
+    // without extension.
+    void SetPathName(LPCSTR pathName, BOOL addToMRU = TRUE) override;
+    // Never modified while the report is open read-only.
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    void DeleteContents() override;
+    // Decides read-only (Shift inverts the profile's default), backs the
+    // report up in "Temp" of its companion folder when it opens writable,
+    // opens the database and loads the report. A container is refused
+    // (error 1078) until containers can be unpacked.
+    BOOL OnOpenDocument(LPCSTR pathName) override;
+    // Purges what was deleted (unless the changes are thrown away, which
+    // restores the backup), removes the backup and, for a new report that
+    // was never saved, its working file with its companion folder.
+    void OnCloseDocument() override;
+    BOOL CanCloseFrame(CFrameWnd* frame) override;
+    // No: the changes are thrown away at close. Without warnings the
+    // report is saved.
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCSTR pathName, BOOL replace = TRUE) override;
+    BOOL DoFileSave() override;
+    // Saves under the name (empty: a proposed one); the document then
+    // names the file written. TRUE when saved.
+    virtual BOOL SaveToFile(LPCSTR name, BOOL ask);
+
+    // In place, or through save-as for new, read-only or locked reports;
+    // with `refreshBackup` the backup then shows the saved state.
+    int SaveReport(BOOL ask, BOOL refreshBackup);
+    int SaveAs(BOOL ask);
+    // Writes the report under a chosen or proposed name: the open report
+    // is copied there and saved into the copy; the file it was opened
+    // from goes back to the state it was opened in. `status` gets one of
+    // the save results.
+    void SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* status);
+    // Saves under the path (empty: a proposed one) without asking; TRUE
+    // when saved.
+    BOOL SaveToPath(LPCSTR path, BOOL ask);
+    // Where reports of the kind are kept: the user template folder for page
+    // templates, else the document folder; error 1001 without one.
+    static std::string GetReportFolder(BOOL templateReport);
+    // A free name for saving in the document or user template folder.
+    static CString ProposeFileName(CZylReportDoc* document, BOOL templateReport, BOOL container);
+    // Whether the report may be saved under the name; tells the user why not.
+    BOOL ValidateFileName(LPCSTR name);
+    // The backup in "Temp" of the companion folder (empty file: the
+    // document's own): 1 when it is complete; an incomplete one is removed,
+    // the user is warned, and the changes can then not be thrown away.
+    int BackupReport(LPCSTR file);
+    // Puts report file, "globals.bin", "CompTpts" and "Pages" back as the
+    // backup holds them and removes images added since; each part is
+    // copied beside first and swapped in only when every copy succeeded.
+    // 1 when restored.
+    int RestoreBackup(LPCSTR file, BOOL closing);
+    int DeleteBackup(LPCSTR file);
+    BOOL HasBackup() const { return m_backupComplete; }
+    BOOL IsUntitled() const { return m_untitled; }
+    // A new report in its working file: untitled until first saved.
+    void SetUntitled(BOOL untitled) { m_untitled = untitled; }
+
+private:
+    void decideReadOnly();
+    void readImageLists();
+    void refreshBackup();
+    void moveReportTo(const std::string& oldPath, const std::string& newName, BOOL isNew, bool& copyStarted);
+    void returnToOldFile(const std::string& oldPath, const std::string& newPath);
+    BOOL m_untitled = FALSE;
+    BOOL m_backupComplete = FALSE;
+    BOOL m_listsRead = FALSE;
+    std::vector<std::string> m_imagePaths;
+    std::vector<std::string> m_thumbnailPaths;
 };

@@ -6,10 +6,12 @@
 #include "report_strings.h"
 
 #include <drawkit/measure.h>
+#include <afx/winapp.h>
 #include <zylbase/printing.h>
 #include <zylutil/files.h>
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,33 @@ bool repIsFolderWritable(const std::string& folder) {
     ::unlink(name.data());
     return true;
 }
+
+std::string repFileName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string repFileStem(const std::string& path) {
+    std::string name = repFileName(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+CRepWaitCursor::CRepWaitCursor() {
+    if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
+}
+
+CRepWaitCursor::~CRepWaitCursor() {
+    if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
+}
+
+bool repHasExtension(const std::string& path, LPCSTR extension) {
+    const size_t length = std::strlen(extension);
+    return path.size() >= length && strcasecmp(path.c_str() + path.size() - length, extension) == 0;
+}
+
+bool repIsContainerPath(const std::string& path) { return repHasExtension(path, ".zrc") || repHasExtension(path, ".ztc"); }
 
 bool repIsReadOnlyFile(const std::string& path) {
     struct stat st {};

@@ -76,3 +76,21 @@ bool repIsFolderWritable(const std::string& folder);
 // Whether the file carries no write permission for anyone (its read-only
 // attribute); a file that cannot be queried counts as read-only.
 bool repIsReadOnlyFile(const std::string& path);
+// Whether the path ends in the extension (".zrd" and the like), compared
+// without regard to case.
+bool repHasExtension(const std::string& path, LPCSTR extension);
+// A container of a report (".zrc", ".ztc").
+bool repIsContainerPath(const std::string& path);
+// The file name of a path (after its last separator), and that name
+// without its extension.
+std::string repFileName(const std::string& path);
+std::string repFileStem(const std::string& path);
+
+// The wait cursor of the application while it lives.
+class CRepWaitCursor {
+public:
+    CRepWaitCursor();
+    ~CRepWaitCursor();
+    CRepWaitCursor(const CRepWaitCursor&) = delete;
+    CRepWaitCursor& operator=(const CRepWaitCursor&) = delete;
+};

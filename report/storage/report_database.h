@@ -132,6 +132,24 @@ public:
     int ReadComponentTemplateNames(std::vector<std::string>& names, LONG type);
     int MarkComponentTemplateDeleted(LONG templateId, LONG value);
 
+    // ---- deleted rows and their purge ----
+    // What a writable report marked deleted goes for good: rows, and the
+    // files whose names their ids give inside the matching sub-folder of
+    // the companion folder (a stored path that points elsewhere deletes
+    // nothing). A write-protected file is a question; 0, or 1024 when the
+    // user kept one (the step it belongs to then ends).
+    int PurgeDeleted();
+    int PurgeDeletedPages();
+    int PurgeDeletedPageTemplates();
+    int PurgeDeletedImages();
+    int PurgeDeletedComponentTemplates();
+    int DeleteStoredFile(LPCSTR path);
+    // Unused images marked; the files of the report's own images and their
+    // thumbnails as the Images rows name them.
+    int MarkUnusedImages();
+    int CollectImagePaths(std::vector<std::string>& paths);
+    int CollectThumbnailPaths(std::vector<std::string>& paths);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
@@ -174,6 +192,14 @@ private:
     std::string m_fileVersion;
     std::string m_path;
 };
+
+// Deletes one file (a link itself, never what it points to): 0, 1027 when
+// it does not exist, 1049 when it is write-protected, 1050 when deleting
+// failed.
+int repDeleteFileChecked(LPCSTR path);
+// Deletes the files that the database engine keeps beside a report file
+// (its log and lock files); the report must be closed.
+void repDeleteEngineFiles(const std::string& report);
 
 // The engine and workspace that every report database of the process
 // shares; made on first need, kept for the life of the module.

@@ -89,6 +89,8 @@ int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std:
     MakeFilesFolderPath(companion, target);
     CreateFilesFolders(companion.c_str());
     if (const int error = copyFile(templateFile, target)) {
+        // Nothing of a report that could not be made stays behind.
+        CRepUtil::DeleteFolderTree(companion, false, true);
         if (templateReport) repThrowError(kErrorNotCopied, 5000403);
         repThrowError(kErrorNotCopied, 5000383, "The template %s could not be copied to %s (error %d).",
                       templateFile.c_str(), target.c_str(), error);

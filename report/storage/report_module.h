@@ -10,6 +10,7 @@
 #include <memory>
 
 class CZylReportDoc;
+class CRepDocTemplate;
 
 class CZylReportModule {
 public:
@@ -40,6 +41,23 @@ private:
     CZylReportDoc* m_currentDoc = nullptr;
     std::unique_ptr<CDC> m_printerDC;
     char m_text[520] = "";
+
+    // ---- report documents: the template, new reports, deleting reports ----
+public:
+    // The template of report windows; set when the module starts.
+    CRepDocTemplate* m_docTemplate = nullptr;
+    // The kind of the report window made next: a report document or a
+    // page template.
+    static constexpr DWORD kOpeningReport = 1003;
+    static constexpr DWORD kOpeningTemplate = 1004;
+    DWORD m_openingKind = kOpeningReport;
+    // A new untitled report through the template; TRUE.
+    BOOL NewDocument();
+    // Deletes the report file and its companion folder "<name>_<ext>_files"
+    // beside it (a container: the file alone), nothing else; with
+    // `confirm` asks first. 0, 1024 when the user declined, or the error of
+    // the file deletion (1027, 1049, 1050), which the user is shown.
+    int DeleteReport(LPCSTR path, BOOL confirm);
 };
 
 CZylReportModule& repGetModule();

@@ -12,3 +12,21 @@ constexpr unsigned kStrPaperNames = 600;            // 600 + paper code
 constexpr unsigned kStrNoFilesFolder = 2507;        // companion folder found nowhere
 constexpr unsigned kStrCreateFolder = 2800;         // folder missing: create it? (%s)
 constexpr unsigned kStrFolderNotCreated = 2801;     // folder could not be made (%s)
+
+// The report document's life: opening, saving, backup, purge, deleting.
+constexpr unsigned kStrSaveReportTitle = 327;       // title of saving a report under a name
+constexpr unsigned kStrSaveTemplateTitle = 328;     // title of saving a page template under a name
+constexpr unsigned kStrReportBaseName = 530;        // base of proposed and working report names
+constexpr unsigned kStrTemplateBaseName = 533;      // base of proposed and working template names
+constexpr unsigned kStrDeleteContainer = 535;       // delete the container? (%s: file name)
+constexpr unsigned kStrTemplatePageName = 539;      // base of a new template report's page template name
+constexpr unsigned kStrDeleteReport = 540;          // delete the report and its folder? (%s: file name)
+constexpr unsigned kStrNewReportFailed = 2510;      // a new report could not be made
+constexpr unsigned kStrNewTemplateFailed = 2511;    // a new page template report could not be made
+constexpr unsigned kStrTargetFolderExists = 2516;   // the target's companion folder exists (%s)
+constexpr unsigned kStrNotDeleted = 2517;           // the file could not be deleted (%s)
+constexpr unsigned kStrTargetReadOnly = 2531;       // the target file is write-protected (%s)
+constexpr unsigned kStrWrongExtension = 2542;       // the name does not fit the report kind (%s)
+constexpr unsigned kStrOpenFailed = 2543;           // the report could not be opened (%s)
+constexpr unsigned kStrBackupIncomplete = 2598;     // no complete backup: changes cannot be discarded (%s)
+constexpr unsigned kStrFileProtected = 2701;        // write-protected file in the purge (%s)

@@ -1,0 +1,59 @@
+#include "rep_doc_template.h"
+
+#include "rep_util.h"
+#include "report_accessors.h"
+#include "report_doc.h"
+#include "report_module.h"
+#include "report_view.h"
+
+#include <afx/frame.h>
+#include <afx/mdi.h>
+#include <afx/view.h>
+#include <zylmain/documents.h>
+
+IMPLEMENT_DYNAMIC(CRepDocTemplate, CZylDocTemplate)
+
+namespace {
+
+constexpr UINT kReportResource = 128;
+
+}  // namespace
+
+CRepDocTemplate::CRepDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                                 const CRuntimeClass* viewClass)
+    : CZylDocTemplate(resourceId, docClass, frameClass, viewClass) {}
+
+CRepDocTemplate::~CRepDocTemplate() = default;
+
+CRepDocTemplate* repMakeDocTemplate() {
+    // Frame class: the framework's MDI child until the report frame joins.
+    return new CRepDocTemplate(kReportResource, RUNTIME_CLASS(CZylReportDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CZylReportView));
+}
+
+HWND repGetReportWindow() {
+    CZylReportDoc* document = repGetCurrentDoc(TRUE);
+    POSITION position = document ? document->GetFirstViewPosition() : nullptr;
+    CFrameWnd* frame = position ? document->GetNextView(position)->GetParentFrame() : nullptr;
+    return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+DWORD repCloseReportWindow(HWND window) {
+    const DWORD closed = window ? docClose(window, TRUE, 0, 0) : 1;
+    CRepUtil::RemoveTempFolder();
+    return closed;
+}
+
+CDocument* CRepDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL) {
+    CZylReportModule& module = repGetModule();
+    if (pathName) module.m_openingKind = repHasExtension(pathName, ".zrt") ? CZylReportModule::kOpeningTemplate : CZylReportModule::kOpeningReport;
+    if (HWND open = repGetReportWindow())
+        if (repCloseReportWindow(open) != 1) return nullptr;
+    CDocument* document = CZylDocTemplate::OpenDocumentFile(pathName, TRUE);
+    if (document) document->SetModifiedFlag(FALSE);
+    return document;
+}
+
+BOOL CZylReportModule::NewDocument() {
+    if (m_docTemplate) m_docTemplate->OpenDocumentFile(nullptr, TRUE);
+    return TRUE;
+}
