@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kErrorNotCopied = 1029;
 constexpr int kCopyFolderNotMade = 1030;
-constexpr int kErrorNoTarget = 1028;
+constexpr int kErrorTargetFolderMissing = 1028;
 constexpr int kSilentCopyFailure = 0x8405;
 
 bool exists(const std::string& path) {
@@ -103,7 +103,7 @@ int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std:
 int CZylReportDatabase::CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly) {
     if (!source || !*source || !targetFolder || !*targetFolder) repThrowError(1001, 5001101);
     struct stat st {};
-    if (::stat(targetFolder, &st) != 0 || !S_ISDIR(st.st_mode)) repThrowError(kErrorNoTarget, 5001102);
+    if (::stat(targetFolder, &st) != 0 || !S_ISDIR(st.st_mode)) repThrowError(kErrorTargetFolderMissing, 5001102);
     std::string name, extension;
     if (!splitName(source, name, extension)) repThrowError(1001, 5001103);
     if (extension.size() < 2) repThrowError(1001, 5001104);
