@@ -61,6 +61,21 @@ inline Raised raisedBy(const std::function<void()>& work) {
     return r;
 }
 
+// The user profile, read and written with crudini; a missing key reads
+// "<missing>".
+inline std::string profilePath() { return (orvtest::homeDir() / "orvantix.ini").string(); }
+
+inline std::string profileValue(const char* key, const char* section = "Report") {
+    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--get", profilePath(), section, key});
+    return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : "<missing>";
+}
+
+inline void setProfileValue(const char* key, const std::string& value, const char* section = "Report") {
+    std::filesystem::create_directories(orvtest::homeDir());
+    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--set", profilePath(), section, key, value});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 // A file of that name in the test's folder.
 inline std::string scratchPath(const std::string& name) { return (orvtest::tempDir() / name).string(); }
 
