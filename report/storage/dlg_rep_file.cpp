@@ -108,6 +108,7 @@ void CDlgRepFile::CreateToolBar() {
     if (CWnd* placeholder = GetDlgItem(kToolBarPlaceholder)) {
         placeholder->GetWindowRect(&place);
         ScreenToClient(&place);
+        placeholder->ShowWindow(SW_HIDE);
     }
     const DWORD style = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER | TBSTYLE_TOOLTIPS |
                         TBSTYLE_FLAT;
@@ -124,6 +125,8 @@ void CDlgRepFile::CreateToolBar() {
         {3, int(kDeleteCommand), TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
     };
     m_toolBar.AddButtons(int(std::size(buttons)), buttons);
+    // Above the tab control that it sits on.
+    ::SetWindowPos(m_toolBar.GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 int CDlgRepFile::AddGroup(LPCSTR title, LPCSTR folder, UINT contentKind) {

@@ -324,7 +324,7 @@ TEST_F(FileDialogs, UserGroupsOfTheProfileAddTabsUntilTheFirstMissingOne) {
     const std::string longTitle(80, 'L');
     struct Case {
         std::vector<std::pair<const char*, std::string>> keys;
-        const char* openTabs;
+        std::string openTabs;
         std::string newTabs;
     };
     const std::string builtIn = "General,My templates,Workgroup templates";
@@ -338,7 +338,7 @@ TEST_F(FileDialogs, UserGroupsOfTheProfileAddTabsUntilTheFirstMissingOne) {
         {{{"Group1", "New only,2,1,2"}, {"Group2", "Open only,2,2,1"}, {"Path2", samples}},
          "My reports,My templates,Open only", builtIn + ",New only"},
         {{{"Group1", longTitle + ",2,3,3"}, {"Path2", samples}},
-         ("My reports,My templates," + longTitle.substr(0, kMaxGroupTitle)).c_str(),
+         "My reports,My templates," + longTitle.substr(0, kMaxGroupTitle),
          builtIn + "," + longTitle.substr(0, kMaxGroupTitle)},
     };
     for (const Case& c : cases) {
@@ -525,9 +525,11 @@ TEST_F(FileDialogs, DeletingTakesTheReportWithItsOwnFolderOnlyAndNeverAReadOnlyO
         answers = {IDCANCEL};
         clickToolButton(shown, 4714);
         EXPECT_TRUE(fs::exists(doomed));
+        EXPECT_EQ(selectedText(shown), "box") << "the list is filled again";
+        clickItem(shown, 1);
         answers = {IDOK};
         clickToolButton(shown, 4714);
-        EXPECT_EQ(column(shown), "box,kept,locked") << "the list is filled again";
+        EXPECT_EQ(column(shown), "box,kept,locked");
         clickItem(shown, 1);
         answers = {IDOK};
         clickToolButton(shown, 4714);
@@ -539,6 +541,7 @@ TEST_F(FileDialogs, DeletingTakesTheReportWithItsOwnFolderOnlyAndNeverAReadOnlyO
     });
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0], "Delete the report doomed.zrd together with its pages and pictures?");
+    EXPECT_EQ(boxes[1], boxes[0]);
     EXPECT_EQ(boxes[3], "Delete the report container box.zrc?");
     EXPECT_FALSE(fs::exists(doomed));
     EXPECT_FALSE(fs::exists(companion));

@@ -3,7 +3,7 @@
 icons of report documents (report_document.ico) and page templates
 (report_template.ico), 32 x 32 with a 16 x 16 variant, and the four 16 x 16
 tool bar buttons in one strip (file_dialog_buttons.bmp): large icons, list,
-details, delete. The strip's magenta is the transparent colour."""
+details, delete. The strip's light grey, the button face, is transparent."""
 from pathlib import Path
 
 from PIL import Image, ImageDraw
@@ -15,7 +15,7 @@ BLUE = (0, 64, 160, 255)
 RED = (192, 0, 0, 255)
 PAPER = (255, 255, 240, 255)
 CLEAR = (0, 0, 0, 0)
-MAGENTA = (255, 0, 255)
+FACE = (192, 192, 192)
 
 
 def sheet(size, template):
@@ -44,7 +44,7 @@ def sheet(size, template):
 
 
 def button(index):
-    image = Image.new("RGB", (16, 16), MAGENTA)
+    image = Image.new("RGB", (16, 16), FACE)
     pen = ImageDraw.Draw(image)
     if index == 0:  # large icons
         for x, y in ((1, 1), (9, 1), (1, 9), (9, 9)):
@@ -69,7 +69,7 @@ def main():
     for name, template in (("report_document.ico", False), ("report_template.ico", True)):
         sheet(32, template).save(here / name, format="ICO", sizes=[(32, 32), (16, 16)],
                                  append_images=[sheet(16, template)])
-    strip = Image.new("RGB", (64, 16), MAGENTA)
+    strip = Image.new("RGB", (64, 16), FACE)
     for index in range(4):
         strip.paste(button(index), (16 * index, 0))
     strip.save(here / "file_dialog_buttons.bmp")
