@@ -7,7 +7,6 @@
 #include "report_module.h"
 
 #include <orvtest/message_boxes.h>
-#include <win/modal_answers.h>
 
 #include <sys/stat.h>
 
@@ -28,25 +27,6 @@ std::string makeFile(const fs::path& folder, const std::string& name, size_t siz
     orvtest::writeFile(file, std::string(size, 'x'));
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(age));
     return file.string();
-}
-
-// Runs the dialog; `step` looks at the shown dialog, drives it and names
-// the button to press (0: the step ended the dialog itself).
-INT_PTR runDialog(CDialog& dialog, const std::function<int(HWND)>& step) {
-    struct Script {
-        std::function<int(HWND)> step;
-        int shown = 0;
-    } script{step};
-    winSetModalDialogHandler(
-        [](HWND shown, void* context) {
-            auto* self = static_cast<Script*>(context);
-            return self->shown++ == 0 ? self->step(shown) : IDCANCEL;
-        },
-        &script);
-    const INT_PTR answer = dialog.DoModal();
-    winSetModalDialogHandler(nullptr, nullptr);
-    EXPECT_EQ(script.shown, 1);
-    return answer;
 }
 
 HWND listOf(HWND dialog) { return ::FindWindowEx(dialog, nullptr, WC_LISTVIEW, nullptr); }
@@ -227,7 +207,7 @@ TEST_F(FileDialogs, OpenDialogListsTheReportsOfTheFolderWithTheirSizesTypesAndTi
                                        shown + "'))))");
 
     CDlgRepFileOpen dialog;
-    const INT_PTR answer = runDialog(dialog, [&](HWND shownDialog) {
+    const INT_PTR answer = runModal(dialog, [&](HWND shownDialog) {
         EXPECT_EQ(tabTitles(shownDialog), "My reports,My templates");
         EXPECT_EQ(caption(shownDialog), "Open Report - " + documents);
         EXPECT_EQ(column(shownDialog, 0), "one,Report,two");
@@ -259,7 +239,7 @@ TEST_F(FileDialogs, ColumnHeadingsSortAscendingThenDescendingAndRefillsKeepTheCo
     makeFile(mine, "y.zrt", 1024, 10);
     makeFile(mine, "x.zrt", 4096, 20);
     CDlgRepFileOpen dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         clickToolButton(shown, 4713);
         struct Step {
             int column;
@@ -299,7 +279,7 @@ TEST_F(FileDialogs, TheViewComesFromTheProfileAndGoesBackWithOk) {
     for (const Case& c : cases) {
         setProfileValue("FileDialogView", c.stored);
         CDlgRepFileOpen dialog;
-        runDialog(dialog, [&](HWND shown) {
+        runModal(dialog, [&](HWND shown) {
             EXPECT_EQ(listView(shown), c.view) << c.stored;
             for (UINT button = 4711; button <= 4713; ++button)
                 EXPECT_EQ(::SendMessage(toolBarOf(shown), TB_ISBUTTONCHECKED, button, 0) != 0, button == c.button)
@@ -309,7 +289,7 @@ TEST_F(FileDialogs, TheViewComesFromTheProfileAndGoesBackWithOk) {
         EXPECT_EQ(profileValue("FileDialogView"), c.stored) << "Cancel writes nothing";
     }
     CDlgRepFileNew dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         clickToolButton(shown, 4712);
         EXPECT_EQ(listView(shown), DWORD(LVS_LIST));
         return IDOK;
@@ -345,12 +325,12 @@ TEST_F(FileDialogs, UserGroupsOfTheProfileAddTabsUntilTheFirstMissingOne) {
         fs::remove(profilePath());
         for (const auto& [key, value] : c.keys) setProfileValue(key, value, "Report Files");
         CDlgRepFileOpen open;
-        runDialog(open, [&](HWND shown) {
+        runModal(open, [&](HWND shown) {
             EXPECT_EQ(tabTitles(shown), c.openTabs) << c.keys.front().second;
             return IDCANCEL;
         });
         CDlgRepFileNew create;
-        runDialog(create, [&](HWND shown) {
+        runModal(create, [&](HWND shown) {
             EXPECT_EQ(tabTitles(shown), c.newTabs) << c.keys.front().second;
             return IDCANCEL;
         });
@@ -364,7 +344,7 @@ TEST_F(FileDialogs, UserGroupsOfTheProfileAddTabsUntilTheFirstMissingOne) {
     setProfileValue("Group1", "Both,2,3,3", "Report Files");
     setProfileValue("Path2", both, "Report Files");
     CDlgRepFileOpen open;
-    runDialog(open, [&](HWND shown) {
+    runModal(open, [&](HWND shown) {
         clickTab(shown, 2);
         clickToolButton(shown, 4713);
         EXPECT_EQ(column(shown, 2), ".zrt,.zrd");
@@ -385,7 +365,7 @@ TEST_F(FileDialogs, MissingFoldersAreNamedOnceAndTheirTabsStay) {
     setProfileValue("WorkgroupTemplateDirectory", gone + "2");
     answers = {IDOK};
     CDlgRepFileNew dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         EXPECT_EQ(tabTitles(shown), "General,My templates,Workgroup templates");
         clickTab(shown, 1);
         EXPECT_EQ(column(shown), "");
@@ -411,7 +391,7 @@ TEST_F(FileDialogs, NewDialogOpensOnTheTabOfTheDefaultTemplateUnlessTheLastOneIs
         fs::remove(profilePath());
         if (c.lastTemplate) setProfileValue("LastTemplate", c.lastTemplate);
         CDlgRepFileNew dialog;
-        runDialog(dialog, [&](HWND shown) {
+        runModal(dialog, [&](HWND shown) {
             EXPECT_EQ(currentTab(shown), 1) << "the user templates hold the default";
             EXPECT_EQ(column(shown), "Alpha,Beta,Standard,Zeta");
             EXPECT_EQ(selectedText(shown), c.selected) << (c.lastTemplate ? c.lastTemplate : "none");
@@ -420,7 +400,7 @@ TEST_F(FileDialogs, NewDialogOpensOnTheTabOfTheDefaultTemplateUnlessTheLastOneIs
     }
     // The choice of the user: a page template to make from Beta.
     CDlgRepFileNew dialog;
-    const INT_PTR answer = runDialog(dialog, [&](HWND shown) {
+    const INT_PTR answer = runModal(dialog, [&](HWND shown) {
         clickItem(shown, 1);
         ::SendDlgItemMessage(shown, 1005, BM_CLICK, 0, 0);
         render(shown, "file_new");
@@ -439,7 +419,7 @@ TEST_F(FileDialogs, AChoiceMadeWithTheKeyboardIsTheTemplateRemembered) {
     makeFile(mine, "Beta.zrt");
     repGetModule().m_options.TemplateFile = makeFile(mine, "Gamma.zrt").c_str();
     CDlgRepFileNew dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         EXPECT_EQ(selectedText(shown), "Gamma");
         ::SetFocus(listOf(shown));
         ::SendMessage(listOf(shown), WM_KEYDOWN, VK_HOME, 0);
@@ -455,7 +435,7 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
     makeFile(mine, "page.zrt");
     setProfileValue("OpenReadOnly", "1");
     CDlgRepFileOpen first;
-    EXPECT_EQ(runDialog(first, [&](HWND shown) {
+    EXPECT_EQ(runModal(first, [&](HWND shown) {
                   EXPECT_EQ(::IsDlgButtonChecked(shown, 1006), UINT(BST_CHECKED));
                   clickTab(shown, 1);
                   EXPECT_EQ(selectedText(shown), "page");
@@ -468,7 +448,7 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
     EXPECT_EQ(CDlgRepFile::LastOpenGroup(), 1);
 
     CDlgRepFileOpen second;
-    EXPECT_EQ(runDialog(second, [&](HWND shown) {
+    EXPECT_EQ(runModal(second, [&](HWND shown) {
                   EXPECT_EQ(currentTab(shown), 1);
                   EXPECT_EQ(caption(shown), "Open Report - " + mine);
                   render(shown, "file_open");
@@ -482,7 +462,7 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
     // A tab the profile no longer gives starts on the first.
     CDlgRepFile::LastOpenGroup() = 5;
     CDlgRepFileOpen third;
-    runDialog(third, [&](HWND shown) {
+    runModal(third, [&](HWND shown) {
         EXPECT_EQ(currentTab(shown), 0);
         return IDCANCEL;
     });
@@ -490,7 +470,7 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
 
 TEST_F(FileDialogs, OkWithNothingSelectedGivesAnEmptyName) {
     CDlgRepFileOpen dialog;
-    const INT_PTR answer = runDialog(dialog, [&](HWND shown) {
+    const INT_PTR answer = runModal(dialog, [&](HWND shown) {
         EXPECT_EQ(selectedItem(shown), -1);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(shown, IDOK)));
         EXPECT_FALSE(toolButtonEnabled(shown, 4714));
@@ -516,7 +496,7 @@ TEST_F(FileDialogs, DeletingTakesTheReportWithItsOwnFolderOnlyAndNeverAReadOnlyO
     fs::create_directory_symlink(outside, fs::path(documents) / "kept_zrd_files");
 
     CDlgRepFileOpen dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         EXPECT_EQ(column(shown), "box,doomed,kept,locked");
         clickItem(shown, 3);
         EXPECT_FALSE(toolButtonEnabled(shown, 4714)) << "a read-only file cannot be deleted";
@@ -555,7 +535,7 @@ TEST_F(FileDialogs, DeletingTakesTheReportWithItsOwnFolderOnlyAndNeverAReadOnlyO
 
 TEST_F(FileDialogs, ToolTipsNameTheButtons) {
     CDlgRepFileOpen dialog;
-    runDialog(dialog, [&](HWND shown) {
+    runModal(dialog, [&](HWND shown) {
         const std::pair<UINT, const char*> tips[] = {
             {4711, "Large icons"}, {4712, "List"}, {4713, "Details"}, {4714, "Delete the selected file"}};
         for (const auto& [command, text] : tips) {
