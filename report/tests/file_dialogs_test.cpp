@@ -548,3 +548,20 @@ TEST_F(FileDialogs, ToolTipsNameTheButtons) {
         return IDCANCEL;
     });
 }
+
+TEST_F(FileDialogs, ADoubleClickOpensAndHelpShowsTheDialogsTopic) {
+    makeFile(documents, "first.zrd");
+    makeFile(documents, "second.zrd");
+    answers = {IDOK};
+    CDlgRepFileOpen dialog;
+    EXPECT_EQ(runModal(dialog,
+                       [&](HWND shown) {
+                           ::SendDlgItemMessage(shown, IDHELP, BM_CLICK, 0, 0);
+                           clickItem(shown, 1, WM_LBUTTONDBLCLK);
+                           return 0;
+                       }),
+              IDOK);
+    EXPECT_EQ(std::string(dialog.m_selectedName), "second.zrd");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "No help is installed.");
+}
