@@ -8,7 +8,6 @@
 #include "report_module.h"
 #include "report_options.h"
 
-#include <zylutil/paths.h>
 #include <zylutil/profile.h>
 
 #include <strings.h>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CDlgRepFile, CZylDialog)

@@ -1,6 +1,5 @@
 #include "rep_file_list.h"
 
-#include <clocale>
 #include <cctype>
 #include <cstdio>
 #include <ctime>

@@ -63,6 +63,7 @@ TEST_F(FileIODialog, AFileDroppedOntoItIsTheOneChosen) {
 
 TEST_F(FileIODialog, HelpShowsTheModulesTopic) {
     CRepFileIODlg dialog(nullptr, TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_SHOWHELP);
+    dialog.m_strInitialDir = folder.c_str();
     answers = {IDOK};
     runModal(dialog, [&](HWND shown) {
         ::SendDlgItemMessage(shown, pshHelp, BM_CLICK, 0, 0);

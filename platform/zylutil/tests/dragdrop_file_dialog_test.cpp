@@ -77,6 +77,7 @@ TEST(DragDropFileDialog, TheFirstDroppedFileIsChosenAndTheObjectHearsTheDialog) 
 
 TEST(DragDropFileDialog, WithoutADropItIsThePlainFileDialog) {
     ListeningFileDialog dialog(FALSE);
+    dialog.m_strInitialDir = orvtest::tempDir().c_str();
     winSetModalDialogHandler([](HWND, void*) { return int(IDCANCEL); }, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     winSetModalDialogHandler(nullptr, nullptr);
