@@ -203,7 +203,9 @@ TEST_F(FileDialogs, OpenDialogListsTheReportsOfTheFolderWithTheirSizesTypesAndTi
     makeFile(documents, "notes.txt", 10);
     makeFile(documents, "page.zrt", 10);  // a template: not in the documents' tab
     fs::create_directories(fs::path(documents) / "folder.zrd");
-    const std::string time = runPython("import os, time\nprint(time.strftime('%x %H:%M', time.localtime(os.path.getmtime('" +
+    const std::string time = runPython("import locale, os, time\ntry:\n    locale.setlocale(locale.LC_TIME, '')\n"
+                                       "except locale.Error:\n    pass\n"
+                                       "print(time.strftime('%x %H:%M', time.localtime(os.path.getmtime('" +
                                        shown + "'))))");
 
     CDlgRepFileOpen dialog;
