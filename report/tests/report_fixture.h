@@ -7,6 +7,7 @@
 
 #include <afx/archive.h>
 #include <afx/file.h>
+#include <win/modal_answers.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,44 @@ inline Raised raisedBy(const std::function<void()>& work) {
         e->Delete();
     }
     return r;
+}
+
+// The user profile, read and written with crudini; a missing key reads
+// "<missing>".
+inline std::string profilePath() { return (orvtest::homeDir() / "orvantix.ini").string(); }
+
+inline std::string profileValue(const char* key, const char* section = "Report") {
+    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--get", profilePath(), section, key});
+    return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : "<missing>";
+}
+
+inline void setProfileValue(const char* key, const std::string& value, const char* section = "Report") {
+    std::filesystem::create_directories(orvtest::homeDir());
+    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--set", profilePath(), section, key, value});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Runs a modal dialog (a CDialog or a common dialog); `step` looks at the
+// window the user sees, drives it and names the button to press (0 leaves
+// the dialog to end by itself). A second dialog fails the test.
+template <class Dialog>
+INT_PTR runModal(Dialog& dialog, const std::function<int(HWND)>& step) {
+    struct Script {
+        std::function<int(HWND)> step;
+        int shown = 0;
+    } script{step, 0};
+    winSetModalDialogHandler(
+        [](HWND shown, void* context) {
+            auto* self = static_cast<Script*>(context);
+            if (self->shown++ == 0) return self->step(shown);
+            ADD_FAILURE() << "a second dialog showed";
+            return int(IDCANCEL);
+        },
+        &script);
+    const INT_PTR answer = dialog.DoModal();
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_EQ(script.shown, 1);
+    return answer;
 }
 
 // A file of that name in the test's folder.

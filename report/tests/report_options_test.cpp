@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string profile() { return (orvtest::homeDir() / "orvantix.ini").string(); }
-
-std::string profileValue(const char* key) {
-    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--get", profile(), "Report", key});
-    return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : "<missing>";
-}
-
-void setProfileValue(const char* key, const std::string& value) {
-    fs::create_directories(orvtest::homeDir());
-    const orvtest::ToolResult r = orvtest::runTool("crudini", {"--set", profile(), "Report", key, value});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-}
-
 // Runs Python with the script; its output.
 std::string python(const std::string& script) {
     const orvtest::ToolResult r = orvtest::runTool(orvtest::kPython, {"-c", script});

@@ -110,3 +110,19 @@ TEST(GdiIcon, SystemIconsAreSharedAndDrawn) {
 }
 
 }  // namespace
+
+TEST(GdiIcon, AnImageListTakesAnIconOfAnotherSizeScaledToItsOwn) {
+    std::vector<BYTE> image = iconImage();
+    HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE, 0x30000, 8, 8, 0);
+    ASSERT_NE(icon, nullptr);
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR32 | ILC_MASK, 1, 0);
+    ASSERT_EQ(ImageList_ReplaceIcon(list, -1, icon), 0);
+    Canvas canvas(4, 4, RGB(0, 128, 0));
+    ASSERT_TRUE(ImageList_Draw(list, 0, canvas.dc, 0, 0, ILD_NORMAL));
+    // Every second pixel of the icon: its transparent left half, its black
+    // lower right corner.
+    EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(0, 128, 0));
+    EXPECT_EQ(GetPixel(canvas.dc, 3, 3), RGB(0, 0, 0));
+    ImageList_Destroy(list);
+    DestroyIcon(icon);
+}

@@ -138,6 +138,7 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
     if (!ok) return -1;
     scratch.cx = w;  // one icon is one image, whatever its size
+    scratch.cy = h;
     addStrip(&scratch, w, h, pixels, [&](int x, int y, uint32_t) {
         return haveMask && x < mw && y < mh && maskPixels[static_cast<size_t>(y * mw + x)] != 0;
     });
