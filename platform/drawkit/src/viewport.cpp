@@ -197,14 +197,25 @@ void CODViewport::Paint(HDC windowDC, const RECT& area) {
     }
     RECT copy = area;
     if (::IsRectEmpty(&copy)) copy = {0, 0, m_client.cx, m_client.cy};
+    const int saved = ::SaveDC(windowDC);
+    resetMapping(windowDC);
     ::BitBlt(windowDC, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top, m_memory, copy.left,
              copy.top, SRCCOPY);
+    ::RestoreDC(windowDC, saved);
+}
+
+// Pixels from the window's corner, whatever mapping the context had.
+void CODViewport::resetMapping(HDC dc) {
+    ::SetMapMode(dc, MM_TEXT);
+    ::SetWindowOrgEx(dc, 0, 0, nullptr);
+    ::SetViewportOrgEx(dc, 0, 0, nullptr);
 }
 
 void CODViewport::Draw(HDC dc) {
     const bool printer = IsPrinterDC(dc);
     const int saved = ::SaveDC(dc);
     if (!printer) {
+        resetMapping(dc);
         const RECT client{0, 0, m_client.cx, m_client.cy};
         HBRUSH window = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
         ::FillRect(dc, &client, window);
@@ -218,7 +229,11 @@ void CODViewport::Draw(HDC dc) {
     const POINT b = DeviceToLogical({area.right, area.bottom});
     DrawPageContents(dc, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     ::RestoreDC(dc, saved);
-    if (!printer) DrawRulers(dc);
+    if (printer) return;
+    const int unmapped = ::SaveDC(dc);
+    resetMapping(dc);
+    DrawRulers(dc);
+    ::RestoreDC(dc, unmapped);
 }
 
 void CODViewport::DrawPageContents(HDC dc, const RECT& logical) {

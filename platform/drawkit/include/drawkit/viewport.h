@@ -163,6 +163,7 @@ protected:
     void DrawRulers(HDC dc);
 
 private:
+    static void resetMapping(HDC dc);
     bool ensureBuffer();
     void releaseBuffer();
     RECT drawingArea() const;
