@@ -3,6 +3,7 @@
 // own folder, looked at with SQLite's own shell.
 #include "orvtest/orvtest.h"
 #include "report_errors.h"
+#include "report_model.h"
 
 #include <afx/archive.h>
 #include <afx/file.h>
@@ -86,6 +87,20 @@ inline uint64_t loadObject(CObject& object, const std::string& path) {
     object.Serialize(ar);
     ar.Flush();
     return file.GetPosition();
+}
+
+// A new document from the shipped template in its own folder, open.
+inline std::string openNewDocument(CZylReportModel& model, const std::string& folderName) {
+    const std::string folder = (orvtest::tempDir() / folderName).string();
+    std::filesystem::create_directories(folder);
+    CZylReportDatabase& database = model.GetDatabase();
+    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
+    const std::string path = database.GetPath();
+    database.Open(path.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C1");
+    model.OpenReport(TRUE);
+    return path;
 }
 
 }  // namespace reptest

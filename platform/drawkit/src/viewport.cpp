@@ -246,7 +246,14 @@ void CODViewport::DrawPageContents(HDC dc, const RECT& logical) {
         ::FillRect(dc, &page, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
     if (m_model) m_model->DrawPage(dc);
-    DrawGrid(dc, logical);
+    // The grid covers the page only, where there is one to show.
+    RECT gridArea = logical;
+    if (m_pageVisible && m_pageSize.cx > 0 && m_pageSize.cy > 0) {
+        const RECT page{m_virtualOrigin.x, m_virtualOrigin.y, m_virtualOrigin.x + m_pageSize.cx,
+                        m_virtualOrigin.y + m_pageSize.cy};
+        if (!::IntersectRect(&gridArea, &logical, &page)) gridArea = {0, 0, 0, 0};
+    }
+    DrawGrid(dc, gridArea);
     DrawPageBorder(dc, logical);
 }
 
