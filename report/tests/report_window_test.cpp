@@ -376,3 +376,132 @@ TEST(ReportView, FixedZoomsKeepBothMembersEqualAndLeaveWholePageMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of the message boxes shown while it lives, each answered OK.
+struct MessageCatcher {
+    MessageCatcher() { winSetMessageBoxHandler(&MessageCatcher::answer, this); }
+    ~MessageCatcher() { winSetMessageBoxHandler(nullptr, nullptr); }
+    static int answer(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
+        static_cast<MessageCatcher*>(context)->shown.push_back(text ? text : "");
+        return IDOK;
+    }
+    std::vector<std::string> shown;
+};
+
+// An edit bar of a report window beside the report's view.
+struct ZoomBoxWindow {
+    explicit ZoomBoxWindow(const std::string& folder) : report(folder) {
+        frame = new CFrameWnd;  // deletes itself with its window
+        EXPECT_TRUE(frame->Create(nullptr, "Edit bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 200)));
+        EXPECT_TRUE(bar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), kReportEditBar));
+        const UINT buttons[] = {1531, 1532, kPageBoxId, 1533, 1534, 0, kZoomBoxId};
+        EXPECT_TRUE(bar.SetButtons(buttons, int(std::size(buttons))));
+        bar.LayoutBoxes();
+    }
+    ~ZoomBoxWindow() { frame->DestroyWindow(); }
+    bool press(CWnd& box, WPARAM key) {
+        MSG msg{box.m_hWnd, WM_KEYDOWN, key, 0, 0, {}};
+        return box.PreTranslateMessage(&msg);
+    }
+    CString entry(int index) {
+        CString text;
+        bar.GetZoomBox().GetLBText(index, text);
+        return text;
+    }
+    SavedOptions options;
+    ReportWindow report;
+    CFrameWnd* frame = nullptr;
+    CZylEditBar bar;
+};
+
+TEST(ReportZoomBox, ATypedZoomIsAppliedAndKeptAsAnEntryUntilTheListDropsDown) {
+    ZoomBoxWindow window("zoom-box");
+    CZylZoomBox& box = window.bar.GetZoomBox();
+    CZylReportView& view = *window.report.view;
+    CZylReportView::ApplyZoom(1.0);
+    EXPECT_EQ(repUpdateZoomBox(), 1);
+    EXPECT_EQ(box.GetCurSel(), 5);  // 100%
+
+    box.SetCurSel(-1);
+    box.SetWindowText("137");
+    EXPECT_TRUE(window.press(box, VK_RETURN));
+    EXPECT_EQ(view.GetZoomPercent(), 137);
+    ASSERT_EQ(box.GetCount(), 11);
+    EXPECT_EQ(window.entry(10), CString("137%"));
+    EXPECT_EQ(box.GetCurSel(), 10);
+    box.OnDropDown();
+    EXPECT_EQ(box.GetCount(), 10);
+
+    // Out of range: clamped without a word; unreadable: message 2500.
+    MessageCatcher messages;
+    struct Case {
+        const char* text;
+        int percent;
+        bool message;
+    };
+    for (const Case& c : {Case{"5%", 6, false}, Case{"900", 800, false}, Case{"50 %", 50, false}, Case{"abc", 50, true},
+                          Case{"50%%", 50, true}, Case{"", 50, false}}) {
+        const size_t before = messages.shown.size();
+        box.SetCurSel(-1);
+        box.SetWindowText(c.text);
+        window.press(box, VK_RETURN);
+        EXPECT_EQ(view.GetZoomPercent(), c.percent) << c.text;
+        EXPECT_EQ(messages.shown.size(), before + (c.message ? 1 : 0)) << c.text;
+        if (c.message && messages.shown.size() > before) {
+            EXPECT_NE(messages.shown.back().find("6%"), std::string::npos) << messages.shown.back();
+            EXPECT_NE(messages.shown.back().find("800%"), std::string::npos) << messages.shown.back();
+        }
+    }
+
+    // Escape brings back the view's zoom; the first entry is the whole page.
+    box.SetCurSel(-1);
+    box.SetWindowText("333");
+    EXPECT_TRUE(window.press(box, VK_ESCAPE));
+    CString shown;
+    box.GetWindowText(shown);
+    EXPECT_EQ(shown, CString("50%"));
+    box.SetCurSel(0);
+    window.press(box, VK_RETURN);
+    EXPECT_TRUE(view.IsWholePageMode());
+    EXPECT_EQ(repUpdateZoomBox(), 1);
+    EXPECT_EQ(box.GetCurSel(), 0);
+    EXPECT_EQ(repRefreshZoomBox(), 1);
+    EXPECT_EQ(box.GetCurSel(), 0);
+    EXPECT_EQ(window.entry(0), CString(repLoadString(kStrWholePage)));
+}
+
+TEST(ReportPageBox, ArrowsChangeTheTextOnlyAndEscapeShowsTheCurrentPageAgain) {
+    ZoomBoxWindow window("page-box");
+    CZylPageBox& box = window.bar.GetPageBox();
+    CZylReportModel& model = window.report.doc.GetModel();
+    for (int page = 0; page < 3; ++page) ASSERT_EQ(model.AppendPage(FALSE, -2), 0);
+    ASSERT_EQ(model.GetPageNumberRange(), 1);
+    ASSERT_GE(model.GetCurrentPage().m_highestPage, 3);
+    const LONG highest = model.GetCurrentPage().m_highestPage;
+    auto text = [&] {
+        CString t;
+        box.GetWindowText(t);
+        return std::string(static_cast<LPCSTR>(t));
+    };
+    repUpdatePageBox();
+    EXPECT_EQ(text(), std::to_string(model.GetCurrentPage().m_pageNumber));
+    box.SetWindowText(std::to_string(highest).c_str());
+    EXPECT_TRUE(window.press(box, VK_UP));
+    EXPECT_EQ(text(), std::to_string(highest));
+    box.SetWindowText("2");
+    EXPECT_TRUE(window.press(box, VK_DOWN));
+    EXPECT_EQ(text(), "1");
+    EXPECT_TRUE(window.press(box, VK_DOWN));
+    EXPECT_EQ(text(), "1");
+    box.SetWindowText("0");
+    EXPECT_TRUE(window.press(box, VK_RETURN));
+    EXPECT_EQ(model.GetCurrentPage().m_pageNumber, 1);
+    EXPECT_EQ(text(), "1");
+    box.SetWindowText("77");
+    EXPECT_TRUE(window.press(box, VK_ESCAPE));
+    EXPECT_EQ(text(), "1");
+}
+
+}  // namespace
