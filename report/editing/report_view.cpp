@@ -220,7 +220,8 @@ void CZylReportView::OnSize(UINT type, int cx, int cy) {
 
 BOOL CZylReportView::OnEraseBkgnd(CDC*) { return TRUE; }
 
+// The zoom of this view, also when it no longer serves the current report.
 void CZylReportView::OnDestroy() {
-    repGetModule().m_options.SetZoom(GetZoomFactor());
+    repGetModule().m_options.SetZoom(m_zoomX * 0.01);
     CScrollView::OnDestroy();
 }

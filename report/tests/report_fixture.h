@@ -4,6 +4,7 @@
 #include "orvtest/orvtest.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "report_module.h"
 
 #include <afx/archive.h>
 #include <afx/file.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace reptest {
 
@@ -102,5 +104,31 @@ inline std::string openNewDocument(CZylReportModel& model, const std::string& fo
     model.OpenReport(TRUE);
     return path;
 }
+
+// The report options as a test sets them, put back afterwards.
+struct SavedOptions {
+    SavedOptions() : saved(repGetModule().m_options.DocumentAutoZ) {
+        CZylReportOptions& o = repGetModule().m_options;
+        kept = {o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit,
+                o.PrinterMarginsValid, o.DocumentUnit};
+        keptMargins = {o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin};
+        keptGrid = {o.GridDistanceX, o.GridDistanceY};
+        keptZoom = o.Zoom;
+    }
+    ~SavedOptions() {
+        CZylReportOptions& o = repGetModule().m_options;
+        o.DocumentAutoZ = saved;
+        std::tie(o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit,
+                 o.PrinterMarginsValid, o.DocumentUnit) = kept;
+        std::tie(o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin) = keptMargins;
+        std::tie(o.GridDistanceX, o.GridDistanceY) = keptGrid;
+        o.Zoom = keptZoom;
+    }
+    UINT saved;
+    std::tuple<UINT, UINT, UINT, UINT, UINT, UINT, UINT, UINT, WORD> kept;
+    std::tuple<double, double, double, double> keptMargins;
+    std::tuple<float, float> keptGrid;
+    double keptZoom;
+};
 
 }  // namespace reptest

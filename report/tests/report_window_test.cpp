@@ -24,30 +24,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGrey = RGB(128, 128, 128);
 
-// The report options as a test sets them, put back afterwards.
-struct SavedOptions {
-    SavedOptions() : saved(repGetModule().m_options.DocumentAutoZ) {
-        CZylReportOptions& o = repGetModule().m_options;
-        kept = {o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit};
-        keptMargins = {o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin};
-        keptGrid = {o.GridDistanceX, o.GridDistanceY};
-        keptZoom = o.Zoom;
-    }
-    ~SavedOptions() {
-        CZylReportOptions& o = repGetModule().m_options;
-        o.DocumentAutoZ = saved;
-        std::tie(o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit) = kept;
-        std::tie(o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin) = keptMargins;
-        std::tie(o.GridDistanceX, o.GridDistanceY) = keptGrid;
-        o.Zoom = keptZoom;
-    }
-    UINT saved;
-    std::tuple<UINT, UINT, UINT, UINT, UINT, UINT, UINT> kept;
-    std::tuple<double, double, double, double> keptMargins;
-    std::tuple<float, float> keptGrid;
-    double keptZoom;
-};
-
 // A white bitmap on a memory DC.
 class Canvas {
 public:
