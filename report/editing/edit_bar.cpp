@@ -7,8 +7,9 @@
 
 #include <afx/frame.h>
 #include <hosa/commands.h>
+#include <zylmain/toolbar.h>
 
-BEGIN_MESSAGE_MAP(CZylEditBar, CToolBar)
+BEGIN_MESSAGE_MAP(CZylEditBar, CZylToolBar)
 ON_WM_CREATE()
 ON_NOTIFY_REFLECT(TBN_TOOLBARCHANGE, &CZylEditBar::OnToolbarChange)
 ON_UPDATE_COMMAND_UI(kZoomBoxId, &CZylEditBar::OnUpdateZoomBox)
@@ -25,7 +26,7 @@ UINT CZylEditBar::SetBarID(UINT id) {
 }
 
 int CZylEditBar::OnCreate(LPCREATESTRUCT cs) {
-    if (CToolBar::OnCreate(cs) == -1) return -1;
+    if (CZylToolBar::OnCreate(cs) == -1) return -1;
     try {
         if (m_barId == kReportEditBar || m_barId == kTemplateEditBar) {
             if (!m_zoomBox.Create(this, HOSAGetModuleState(kZoomBoxId) != 0)) return -1;
@@ -63,12 +64,14 @@ void CZylEditBar::LayoutBoxes() {
     }
     if (hasZoom && hasPage && zoom > page) placeZoomBox(zoom);
     SendMessage(TB_AUTOSIZE, 0, 0);
+    if (barIsRefreshDisabled()) return;
     Invalidate();
     if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
 }
 
-void CZylEditBar::OnToolbarChange(NMHDR*, LRESULT*) {
+void CZylEditBar::OnToolbarChange(NMHDR* header, LRESULT* result) {
     try {
+        CZylToolBar::OnToolbarChange(header, result);
         LayoutBoxes();
     } catch (CException* e) {
         repReportException(e);

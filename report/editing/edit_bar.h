@@ -3,8 +3,8 @@
 // (an edit field with the current page number) and the zoom box (a
 // drop-down list of zoom factors). A page-template window's bar has no
 // page box.
-#include <afx/bars.h>
 #include <afx/controls.h>
+#include <zylmain/toolbar.h>
 
 inline constexpr UINT kReportEditBar = 1512;    // the edit bar of a report window
 inline constexpr UINT kTemplateEditBar = 1578;  // the edit bar of a page-template window
@@ -77,7 +77,7 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-class CZylEditBar : public CToolBar {
+class CZylEditBar : public CZylToolBar {
 public:
     CZylEditBar() = default;
     UINT SetBarID(UINT id);

@@ -1,12 +1,13 @@
 #include "report_bar.h"
 
-#include "report_frame.h"
-
-#include <afx/mdi.h>
-#include <afx/winapp.h>
+#include <zylmain/bar_states.h>
+#include <zylmain/documents.h>
 #include <zylutil/profile.h>
 
-IMPLEMENT_DYNAMIC(CReportBar, CToolBar)
+IMPLEMENT_DYNAMIC(CReportBar, CZylToolBar)
+
+// The document type of report windows.
+static constexpr WORD kReportWindowType = 13;
 
 ZylBarStep repBarActivationStep(UINT flags, BOOL activate, BOOL visible, BOOL hasWindow) {
     if (activate) {
@@ -35,11 +36,7 @@ BOOL repBarShownOnRestore(UINT flags, BOOL reportActive) {
     return (flags & kBarWithReports) && reportActive;
 }
 
-BOOL repIsReportWindowActive() {
-    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
-    return active && active->IsKindOf(RUNTIME_CLASS(CZylReportFrame));
-}
+BOOL repIsReportWindowActive() { return docGetActiveType() == kReportWindowType; }
 
 BOOL CReportBar::isVisible() const { return m_hWnd && (GetStyle() & WS_VISIBLE); }
 
@@ -69,10 +66,8 @@ void CReportBar::FollowActivation(BOOL activate) {
 }
 
 int repActivateReportBars(BOOL activate) {
-    auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    if (!main) return 1;
     for (const UINT id : {1517u, 1537u, 1538u, 1539u, 1540u}) {
-        auto* bar = dynamic_cast<CReportBar*>(main->GetControlBar(id));
+        auto* bar = dynamic_cast<CReportBar*>(CZylToolBar::GetBarByBarID(id));
         if (bar) bar->FollowActivation(activate);
     }
     return 1;
@@ -81,8 +76,5 @@ int repActivateReportBars(BOOL activate) {
 BOOL repShowBar(CControlBar* bar, BOOL show) {
     if (!bar || !bar->m_hWnd || !::IsWindow(bar->m_hWnd)) return FALSE;
     if (bar->SendMessage(TB_BUTTONCOUNT, 0, 0) <= 0) return FALSE;
-    CFrameWnd* frame = bar->GetParentFrame();
-    if (!frame) return FALSE;
-    frame->ShowControlBar(bar, show, FALSE);
-    return TRUE;
+    return barShow(bar->m_hWnd, show);
 }

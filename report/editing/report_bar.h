@@ -2,7 +2,7 @@
 // The report bars of the main frame: each remembers whether the user keeps
 // it open only while a report window is active (bit 0) or always (bit 1),
 // and follows the report windows' activation accordingly.
-#include <afx/bars.h>
+#include <zylmain/toolbar.h>
 
 inline constexpr UINT kBarWithReports = 1;  // shown while a report window is active
 inline constexpr UINT kBarAlways = 2;       // shown whatever window is active
@@ -36,7 +36,7 @@ struct tagREPBARSTATE {
     int nVisible;
 };
 
-class CReportBar : public CToolBar {
+class CReportBar : public CZylToolBar {
     DECLARE_DYNAMIC(CReportBar)
 public:
     // Takes the present visibility into the flags and writes them as
@@ -55,7 +55,7 @@ private:
     CBarVisibleState m_state;
 };
 
-// Whether the active window of the main frame is a report window.
+// Whether the active document window is a report window.
 BOOL repIsReportWindowActive();
 
 extern "C" {

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <vector>
 
-IMPLEMENT_DYNCREATE(CZylReportFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CZylReportFrame, CZylMDI)
 
 static UINT s_openingKind = kOpeningReport;
 static const UINT kIndicators[] = {kPagePane, kReadOnlyPane, kPositionPane, kSizePane};
@@ -30,6 +30,7 @@ static constexpr UINT kStrTemplatePage = 2706;
 static constexpr DWORD kStatusBarStyle = 0x50008200;
 static constexpr DWORD kEditBarStyle = 0x5000283C;
 static constexpr UINT kStatusBarId = 0xE801;
+static constexpr DWORD kEditBarFlags = 0x409;
 static constexpr UINT kPaneDisabled = 0x04000000;
 
 UINT repGetOpeningKind() { return s_openingKind; }
@@ -39,7 +40,7 @@ static UINT s_reportOpenMessage = ::RegisterWindowMessage("ZylReportOpenMessage"
 
 UINT repReportOpenMessage() { return s_reportOpenMessage; }
 
-BEGIN_MESSAGE_MAP(CZylReportFrame, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CZylReportFrame, CZylMDI)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_MOVE()
@@ -89,7 +90,7 @@ CZylReportFrame::~CZylReportFrame() = default;
 
 BOOL CZylReportFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style &= ~WS_VISIBLE;
-    const BOOL prepared = CMDIChildWnd::PreCreateWindow(cs);
+    const BOOL prepared = CZylMDI::PreCreateWindow(cs);
     const UINT kind = repGetOpeningKind();
     LPCSTR name = ClassNameFor(kind);
     const HINSTANCE instance = AfxGetInstanceHandle();
@@ -108,7 +109,7 @@ BOOL CZylReportFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CZylReportFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
     try {
-        return CMDIChildWnd::OnCmdMsg(id, code, extra, info);
+        return CZylMDI::OnCmdMsg(id, code, extra, info);
     } catch (CException* e) {
         repReportException(e);
         return FALSE;
@@ -117,7 +118,7 @@ BOOL CZylReportFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINF
 
 void CZylReportFrame::ActivateFrame(int cmdShow) {
     try {
-        CMDIChildWnd::ActivateFrame(cmdShow);
+        CZylMDI::ActivateFrame(cmdShow);
         SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
         UpdateWindow();
     } catch (CException* e) {
@@ -139,7 +140,7 @@ void CZylReportFrame::setPaneWidths() {
 }
 
 int CZylReportFrame::OnCreate(LPCREATESTRUCT cs) {
-    if (CMDIChildWnd::OnCreate(cs) == -1) return -1;
+    if (CZylMDI::OnCreate(cs) == -1) return -1;
     try {
         EnableDocking(CBRS_ALIGN_ANY);
         if (!m_statusBar.Create(this, kStatusBarStyle, kStatusBarId) || !m_statusBar.SetIndicators(kIndicators, 4))
@@ -160,9 +161,11 @@ int CZylReportFrame::OnCreate(LPCREATESTRUCT cs) {
 BOOL CZylReportFrame::CreateEditBar() {
     try {
         m_editBar.SetBarID(m_editBarId);
+        m_editBar.SetFlags(kEditBarFlags);
         if (!m_editBar.CreateEx(this, TBSTYLE_FLAT, kEditBarStyle, CRect(0, 0, 0, 0), m_editBarId)) return FALSE;
         if (!HOSASetButtons(&m_editBar, m_editBarId)) return FALSE;
         m_editBar.SetWindowText(repLoadString(kStrEditBarTitle));
+        m_editBar.SetMenuID(m_editBarId);
         m_editBar.LayoutBoxes();
         return TRUE;
     } catch (CException* e) {
@@ -229,7 +232,7 @@ void CZylReportFrame::setSizing(BOOL sizing) {
 }
 
 void CZylReportFrame::OnSize(UINT type, int cx, int cy) {
-    CMDIChildWnd::OnSize(type, cx, cy);
+    CZylMDI::OnSize(type, cx, cy);
     try {
         setSizing(TRUE);
         if (!m_sizeTimer) m_sizeTimer = SetTimer(UINT_PTR(this), m_sizeTimerDelay, nullptr);
@@ -239,7 +242,7 @@ void CZylReportFrame::OnSize(UINT type, int cx, int cy) {
 }
 
 void CZylReportFrame::OnMove(int x, int y) {
-    CMDIChildWnd::OnMove(x, y);
+    CZylMDI::OnMove(x, y);
     if (CView* view = GetActiveView()) view->SendMessage(WM_MOVE, 0, 0);
 }
 
@@ -279,7 +282,7 @@ void CZylReportFrame::OnTimer(UINT_PTR id) {
         model->UpdateAllViews(OD_UPDATE_COMPONENT);
         if (CZylReportViewport* viewport = repGetCurrentViewport(TRUE)) viewport->Redraw();
     }
-    CMDIChildWnd::OnTimer(id);
+    CZylMDI::OnTimer(id);
 }
 
 void CZylReportFrame::OnClose() {
@@ -287,7 +290,7 @@ void CZylReportFrame::OnClose() {
         auto* document = dynamic_cast<CZylReportDoc*>(GetActiveDocument());
         if (document) document->m_discardChanges = ::GetKeyState(VK_SHIFT) < 0;
         const HWND window = m_hWnd;
-        CMDIChildWnd::OnClose();
+        CZylMDI::OnClose();
         if (::IsWindow(window) && CWnd::FromHandlePermanent(window) == this) {
             if (auto* still = dynamic_cast<CZylReportDoc*>(GetActiveDocument())) still->m_discardChanges = FALSE;
         }
@@ -325,5 +328,5 @@ void CZylReportFrame::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deac
     } catch (CException* e) {
         repReportException(e);
     }
-    CMDIChildWnd::OnMDIActivate(activate, activateWnd, deactivateWnd);
+    CZylMDI::OnMDIActivate(activate, activateWnd, deactivateWnd);
 }

@@ -7,7 +7,7 @@
 #include "edit_bar.h"
 
 #include <afx/bars.h>
-#include <afx/mdi.h>
+#include <zylmain/zylmdi.h>
 
 class CZylReportDoc;
 class CZylReportModel;
@@ -31,7 +31,7 @@ CString repPagePaneText(LONG page, LONG count, const CString& reportType);
 // The message that asks whether a window shows a report file.
 UINT repReportOpenMessage();
 
-class CZylReportFrame : public CMDIChildWnd {
+class CZylReportFrame : public CZylMDI {
     DECLARE_DYNCREATE(CZylReportFrame)
 public:
     CZylReportFrame();

@@ -8,6 +8,9 @@
 #include "zoom_text.h"
 
 #include <afx/frame.h>
+#include <hosa/hooks.h>
+#include <zylmain/app.h>
+#include <zylmain/bar_states.h>
 
 using namespace reptest;
 
@@ -121,7 +124,18 @@ TEST(ReportBars, SavingTakesThePresentVisibilityAndRestoringShowsByTheBits) {
     for (const Restore& r : restores) EXPECT_EQ(repBarShownOnRestore(r.flags, r.reportActive), r.shown) << r.flags;
 }
 
+// The host's showing of a bar, as the application core handles it.
+LRESULT CALLBACK showControlBar(LPARAM argument) {
+    const auto& record = *reinterpret_cast<const tagMHSHOWCONTROLBAR*>(argument);
+    if (record.pFrame)
+        record.pFrame->ShowControlBar(record.pBar, record.bShow, record.bDelay);
+    else
+        record.pBar->ShowWindow(record.bShow ? SW_SHOW : SW_HIDE);
+    return 1;
+}
+
 TEST(ReportBars, ABarWithoutButtonsOrWindowIsNeitherShownNorHidden) {
+    menuInitHook(MH_SHOWCONTROLBAR, &showControlBar);
     EXPECT_FALSE(repShowBar(nullptr, TRUE));
     auto* frame = new CFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
