@@ -130,6 +130,8 @@ void CZylReportView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
 void CZylReportView::OnDraw(CDC* dc) {
     try {
         if (!dc || !m_viewport.IsDrawingEnabled()) return;
+        if (!m_viewport.GetModel())
+            if (auto* document = DYNAMIC_DOWNCAST(CZylReportDoc, GetDocument())) m_viewport.SetModel(&document->GetModel());
         if (dc->IsPrinting() || CODViewport::IsPrinterDC(dc->GetSafeHdc()))
             m_viewport.Draw(dc->GetSafeHdc());
         else

@@ -220,8 +220,9 @@ void CODViewport::Draw(HDC dc) {
         HBRUSH window = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
         ::FillRect(dc, &client, window);
         ::DeleteObject(window);
+        // A window's size that is not known yet clips nothing.
         const RECT area = drawingArea();
-        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        if (m_client.cx > 0 && m_client.cy > 0) ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     }
     PrepareDC(dc);
     const RECT area = drawingArea();

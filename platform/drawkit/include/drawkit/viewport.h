@@ -34,7 +34,7 @@ public:
 
 private:
     int m_kind;
-    bool m_visible = true;
+    bool m_visible = false;  // until the viewport shows it and makes room
     COLORREF m_colour = RGB(192, 192, 192);
     std::map<int, long> m_settings;
 };
