@@ -19,6 +19,14 @@ END_MESSAGE_MAP()
 // Centred on the button, the top counted once.
 int repEditBoxTop(const RECT& item, int boxHeight) { return (item.bottom - item.top - boxHeight) / 2 + item.top; }
 
+void repFillBoxToolInfo(const CWnd& box, TOOLINFO* ti) {
+    if (!ti) return;
+    ti->hwnd = box.GetParent() ? box.GetParent()->m_hWnd : nullptr;
+    ti->uId = UINT_PTR(box.m_hWnd);
+    ti->uFlags |= TTF_IDISHWND;
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+}
+
 UINT CZylEditBar::SetBarID(UINT id) {
     const UINT old = m_barId;
     m_barId = id;

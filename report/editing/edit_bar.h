@@ -20,6 +20,10 @@ int repEditBoxTop(const RECT& item, int boxHeight);
 // with one) within 1 and the highest page.
 LONG repPageBoxTarget(LPCSTR text, LONG highestPage);
 
+// A box's tool entry: the bar's, named by the box's window, its text asked
+// back.
+void repFillBoxToolInfo(const CWnd& box, TOOLINFO* ti);
+
 class CZylZoomBox : public CComboBox {
 public:
     CZylZoomBox() = default;

@@ -97,12 +97,7 @@ BOOL CZylPageBox::PreTranslateMessage(MSG* msg) {
 }
 
 INT_PTR CZylPageBox::OnToolHitTest(CPoint, TOOLINFO* ti) const {
-    if (ti) {
-        ti->hwnd = GetParent() ? GetParent()->m_hWnd : nullptr;
-        ti->uId = UINT_PTR(m_hWnd);
-        ti->uFlags |= TTF_IDISHWND;
-        ti->lpszText = LPSTR_TEXTCALLBACK;
-    }
+    repFillBoxToolInfo(*this, ti);
     return kPageBoxId;
 }
 

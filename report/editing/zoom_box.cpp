@@ -166,12 +166,7 @@ BOOL CZylZoomBox::PreTranslateMessage(MSG* msg) {
 }
 
 INT_PTR CZylZoomBox::OnToolHitTest(CPoint, TOOLINFO* ti) const {
-    if (ti) {
-        ti->hwnd = GetParent() ? GetParent()->m_hWnd : nullptr;
-        ti->uId = UINT_PTR(m_hWnd);
-        ti->uFlags |= TTF_IDISHWND;
-        ti->lpszText = LPSTR_TEXTCALLBACK;
-    }
+    repFillBoxToolInfo(*this, ti);
     return kZoomBoxId;
 }
 

@@ -124,18 +124,18 @@ TEST(ReportBars, SavingTakesThePresentVisibilityAndRestoringShowsByTheBits) {
     for (const Restore& r : restores) EXPECT_EQ(repBarShownOnRestore(r.flags, r.reportActive), r.shown) << r.flags;
 }
 
-// The host's showing of a bar, as the application core handles it.
-LRESULT CALLBACK showControlBar(LPARAM argument) {
+// The bars the host was asked to show or hide, and how.
+std::vector<std::pair<CControlBar*, BOOL>> g_shown;
+
+LRESULT CALLBACK noteShownBar(LPARAM argument) {
     const auto& record = *reinterpret_cast<const tagMHSHOWCONTROLBAR*>(argument);
-    if (record.pFrame)
-        record.pFrame->ShowControlBar(record.pBar, record.bShow, record.bDelay);
-    else
-        record.pBar->ShowWindow(record.bShow ? SW_SHOW : SW_HIDE);
+    g_shown.emplace_back(record.pBar, record.bShow);
     return 1;
 }
 
 TEST(ReportBars, ABarWithoutButtonsOrWindowIsNeitherShownNorHidden) {
-    menuInitHook(MH_SHOWCONTROLBAR, &showControlBar);
+    menuInitHook(MH_SHOWCONTROLBAR, &noteShownBar);
+    g_shown.clear();
     EXPECT_FALSE(repShowBar(nullptr, TRUE));
     auto* frame = new CFrameWnd;  // deletes itself with its window
     ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
@@ -143,11 +143,13 @@ TEST(ReportBars, ABarWithoutButtonsOrWindowIsNeitherShownNorHidden) {
     EXPECT_FALSE(repShowBar(&bar, TRUE));
     ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 1517));
     EXPECT_FALSE(repShowBar(&bar, FALSE));
-    EXPECT_TRUE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(g_shown.empty());
     const UINT buttons[] = {1536, 1601};
     ASSERT_TRUE(bar.SetButtons(buttons, 2));
     EXPECT_TRUE(repShowBar(&bar, FALSE));
-    EXPECT_FALSE(bar.GetStyle() & WS_VISIBLE);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0].first, &bar);
+    EXPECT_FALSE(g_shown[0].second);
     frame->DestroyWindow();
 }
 

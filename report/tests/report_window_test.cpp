@@ -14,6 +14,8 @@
 #include <afx/gdi.h>
 
 #include <QImage>
+#include <orvtest/dib_canvas.h>
+#include <orvtest/message_boxes.h>
 
 #include <cmath>
 #include <optional>
@@ -24,38 +26,7 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGrey = RGB(128, 128, 128);
 
-// A white bitmap on a memory DC.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(dc, m_bitmap);
-        const RECT all{0, 0, width, height};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc, m_old);
-        DeleteDC(dc);
-        DeleteObject(m_bitmap);
-    }
-    COLORREF at(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = m_bits[size_t(y) * size_t(m_width) + size_t(x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    HDC dc;
-
-private:
-    int m_width;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    uint32_t* m_bits = nullptr;
-};
+using Canvas = orvtest::DibCanvas;
 
 TEST(ReportViewport, GridPositionsStartOnTheGridAndRoundHalvesAwayFromZero) {
     struct Case {
@@ -355,17 +326,6 @@ TEST(ReportView, FixedZoomsKeepBothMembersEqualAndLeaveWholePageMode) {
 
 namespace {
 
-// The texts of the message boxes shown while it lives, each answered OK.
-struct MessageCatcher {
-    MessageCatcher() { winSetMessageBoxHandler(&MessageCatcher::answer, this); }
-    ~MessageCatcher() { winSetMessageBoxHandler(nullptr, nullptr); }
-    static int answer(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-        static_cast<MessageCatcher*>(context)->shown.push_back(text ? text : "");
-        return IDOK;
-    }
-    std::vector<std::string> shown;
-};
-
 // An edit bar of a report window beside the report's view.
 struct ZoomBoxWindow {
     explicit ZoomBoxWindow(const std::string& folder) : report(folder) {
@@ -411,7 +371,8 @@ TEST(ReportZoomBox, ATypedZoomIsAppliedAndKeptAsAnEntryUntilTheListDropsDown) {
     EXPECT_EQ(box.GetCount(), 10);
 
     // Out of range: clamped without a word; unreadable: message 2500.
-    MessageCatcher messages;
+    orvtest::MessageBoxScript messages;
+    messages.answerWhenEmpty = IDOK;
     struct Case {
         const char* text;
         int percent;
@@ -419,15 +380,15 @@ TEST(ReportZoomBox, ATypedZoomIsAppliedAndKeptAsAnEntryUntilTheListDropsDown) {
     };
     for (const Case& c : {Case{"5%", 6, false}, Case{"900", 800, false}, Case{"50 %", 50, false}, Case{"abc", 50, true},
                           Case{"50%%", 50, true}, Case{"", 50, false}}) {
-        const size_t before = messages.shown.size();
+        const size_t before = messages.boxes.size();
         box.SetCurSel(-1);
         box.SetWindowText(c.text);
         window.press(box, VK_RETURN);
         EXPECT_EQ(view.GetZoomPercent(), c.percent) << c.text;
-        EXPECT_EQ(messages.shown.size(), before + (c.message ? 1 : 0)) << c.text;
-        if (c.message && messages.shown.size() > before) {
-            EXPECT_NE(messages.shown.back().find("6%"), std::string::npos) << messages.shown.back();
-            EXPECT_NE(messages.shown.back().find("800%"), std::string::npos) << messages.shown.back();
+        EXPECT_EQ(messages.boxes.size(), before + (c.message ? 1 : 0)) << c.text;
+        if (c.message && messages.boxes.size() > before) {
+            EXPECT_NE(messages.boxes.back().find("6%"), std::string::npos) << messages.boxes.back();
+            EXPECT_NE(messages.boxes.back().find("800%"), std::string::npos) << messages.boxes.back();
         }
     }
 

@@ -5,40 +5,11 @@
 
 #include "drawkit/drawkit.h"
 
-#include <cstdint>
+#include <orvtest/dib_canvas.h>
 
 namespace {
 
-// A white bitmap on a memory DC.
-class Bitmap {
-public:
-    Bitmap(int width, int height) : m_width(width) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(dc, m_bitmap);
-    }
-    ~Bitmap() {
-        SelectObject(dc, m_old);
-        DeleteDC(dc);
-        DeleteObject(m_bitmap);
-    }
-    COLORREF at(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = m_bits[size_t(y) * size_t(m_width) + size_t(x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    HDC dc;
-
-private:
-    int m_width;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    uint32_t* m_bits = nullptr;
-};
+using Bitmap = orvtest::DibCanvas;
 
 TEST(Viewport, LogicalUnitsAndPixelsFollowExtentsMagnificationInsetsAndScrolling) {
     CODViewport viewport;
