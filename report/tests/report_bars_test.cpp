@@ -9,6 +9,7 @@
 
 #include <afx/frame.h>
 #include <hosa/hooks.h>
+#include <zylutil/profile.h>
 #include <zylmain/app.h>
 #include <zylmain/bar_states.h>
 
@@ -150,6 +151,29 @@ TEST(ReportBars, ABarWithoutButtonsOrWindowIsNeitherShownNorHidden) {
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0].first, &bar);
     EXPECT_FALSE(g_shown[0].second);
+    frame->DestroyWindow();
+}
+
+TEST(ReportBars, TheVisibleStateIsKeptInTheBarsProfileSection) {
+    auto* frame = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CReportBar bar;
+    tagREPBARSTATE record{"Report Bar 1538", -1};
+    EXPECT_EQ(bar.SaveVisibleState(&record), 0);  // no window yet
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 1538));
+    EXPECT_EQ(bar.SetVisibleFlags(kBarWithReports), 0u);
+    // Visible while no report window is active: kept always.
+    EXPECT_EQ(bar.SaveVisibleState(&record), 1);
+    EXPECT_EQ(bar.GetVisibleFlags(), kBarAlways);
+    EXPECT_EQ(appGetProfileInt("Report Bar 1538", "VisibleState", -1, 0), int(kBarAlways));
+
+    appWriteProfileInt("Report Bar 1538", "VisibleState", int(kBarWithReports), 0);
+    EXPECT_EQ(bar.LoadVisibleState(&record), 1);
+    EXPECT_EQ(bar.GetVisibleFlags(), kBarWithReports);
+    EXPECT_EQ(record.nVisible, 0);  // no report window is active
+    appWriteProfileInt("Report Bar 1538", "VisibleState", int(kBarAlways), 0);
+    bar.LoadVisibleState(&record);
+    EXPECT_EQ(record.nVisible, 1);
     frame->DestroyWindow();
 }
 

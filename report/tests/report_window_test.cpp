@@ -12,6 +12,7 @@
 
 #include <afx/frame.h>
 #include <afx/gdi.h>
+#include <zylutil/profile.h>
 
 #include <QImage>
 #include <orvtest/dib_canvas.h>
@@ -439,6 +440,72 @@ TEST(ReportPageBox, ArrowsChangeTheTextOnlyAndEscapeShowsTheCurrentPageAgain) {
     box.SetWindowText("77");
     EXPECT_TRUE(window.press(box, VK_ESCAPE));
     EXPECT_EQ(text(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportViewport, WithoutFullPageModeTheKitDrawsThePageAndNoMarginLines) {
+    appWriteProfileInt("Report", "FullPageMode", 0, 0);
+    PageCanvas page;
+    EXPECT_FALSE(page.viewport.IsFullPageMode());
+    CODPageSettings settings;
+    settings.m_paperWidth = 10000;  // 100 mm, unlike the extent
+    page.model.SetPageSettings(settings);
+    page.viewport.UpdatePageExtent();
+    EXPECT_EQ(page.viewport.GetPageSize().cx, 2100);  // the model's extent
+    page.viewport.DrawPageBorder(page.canvas.dc, RECT{0, 0, 2100, 2970});
+    EXPECT_EQ(page.canvas.at(10, 100), kWhite);        // no margin line
+    EXPECT_EQ(page.canvas.at(0, 100), RGB(64, 64, 64));  // the kit's outline
+
+    appWriteProfileInt("Report", "FullPageMode", 1, 0);
+    PageCanvas full;
+    full.model.SetPageSettings(settings);
+    full.viewport.UpdatePageExtent();
+    EXPECT_EQ(full.viewport.GetPageSize().cx, 1000);  // the paper
+}
+
+TEST(ReportViewport, TheFirstPreparedMappingIsKeptAndTheLayoutMeasuresTenPixels) {
+    CZylReportViewport viewport;
+    EXPECT_FALSE(viewport.IsMappingSaved());
+    Canvas first(8, 8), second(8, 8);
+    SetMapMode(first.dc, MM_ANISOTROPIC);
+    SetViewportOrgEx(first.dc, 3, 4, nullptr);
+    SetWindowExtEx(first.dc, 10, 20, nullptr);
+    viewport.PrepareDC(first.dc);
+    ASSERT_TRUE(viewport.IsMappingSaved());
+    EXPECT_EQ(viewport.GetSavedViewportOrigin().x, 3);
+    EXPECT_EQ(viewport.GetSavedViewportOrigin().y, 4);
+    EXPECT_EQ(viewport.GetSavedWindowExtent().cx, 10);
+    SetViewportOrgEx(second.dc, 30, 40, nullptr);
+    viewport.PrepareDC(second.dc);
+    EXPECT_EQ(viewport.GetSavedViewportOrigin().x, 3);
+
+    // At 200 %, with 100 pixels for 1000 units, ten pixels are 50 units.
+    viewport.SetExtentX(1000, 100);
+    viewport.SetExtentY(1000, 100);
+    viewport.SetMagnification(200, 200);
+    viewport.UpdateLayout();
+    EXPECT_EQ(viewport.GetTenPixelLength(), 50);
+    EXPECT_EQ(viewport.GetHorizontalRuler().GetSetting(300), 2000);
+    EXPECT_EQ(viewport.GetVerticalRuler().GetSetting(301), 25);
+    EXPECT_EQ(viewport.GetVerticalRuler().GetColour(), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(ReportView, PageExtentsMakeATenthOfAMillimetreOfEveryDevice) {
+    SavedOptions options;
+    ReportWindow window("window-extents");
+    CZylReportView& view = *window.view;
+    CClientDC dc(&view);
+    view.SetPageExtents(&dc);
+    int32_t width = 0, height = 0;
+    repGetModule().m_options.GetPaperSize(width, height);
+    const int px = dc.GetDeviceCaps(LOGPIXELSX), py = dc.GetDeviceCaps(LOGPIXELSY);
+    EXPECT_EQ(view.GetViewport().GetLogicalExtent().cx, width);
+    EXPECT_EQ(view.GetViewport().GetLogicalExtent().cy, height);
+    EXPECT_EQ(view.GetViewport().GetDeviceExtent().cx, LONG(px * (width / 10.0) / 25.4));
+    EXPECT_EQ(view.GetViewport().GetDeviceExtent().cy, LONG(py * (height / 10.0) / 25.4));
 }
 
 }  // namespace
