@@ -7,6 +7,8 @@
 
 #include <afx/frame.h>
 #include <hosa/commands.h>
+#include <zylutil/help.h>
+#include <zylutil/property_sheets.h>
 #include <zylmain/toolbar.h>
 
 BEGIN_MESSAGE_MAP(CZylEditBar, CZylToolBar)
@@ -25,6 +27,13 @@ void repFillBoxToolInfo(const CWnd& box, TOOLINFO* ti) {
     ti->uId = UINT_PTR(box.m_hWnd);
     ti->uFlags |= TTF_IDISHWND;
     ti->lpszText = LPSTR_TEXTCALLBACK;
+}
+
+BOOL repBoxHelpOnPress(const CWnd& box, const MSG* msg, DWORD topic) {
+    if (msg->message != WM_LBUTTONDOWN || !utlGetContextHelpMode()) return FALSE;
+    if (msg->hwnd != box.m_hWnd && !::IsChild(box.m_hWnd, msg->hwnd)) return FALSE;
+    ShowHelp(1, topic);
+    return TRUE;
 }
 
 UINT CZylEditBar::SetBarID(UINT id) {

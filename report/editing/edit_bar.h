@@ -23,6 +23,9 @@ LONG repPageBoxTarget(LPCSTR text, LONG highestPage);
 // A box's tool entry: the bar's, named by the box's window, its text asked
 // back.
 void repFillBoxToolInfo(const CWnd& box, TOOLINFO* ti);
+// In context-help mode a press on the box (or a child of it) shows the
+// topic instead; TRUE when it did.
+BOOL repBoxHelpOnPress(const CWnd& box, const MSG* msg, DWORD topic);
 
 class CZylZoomBox : public CComboBox {
 public:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 static CZylPageBox* s_currentPageBox = nullptr;
+static constexpr DWORD kPageBoxHelp = 44082;
 
 BEGIN_MESSAGE_MAP(CZylPageBox, CEdit)
 ON_CONTROL_REFLECT(EN_KILLFOCUS, &CZylPageBox::OnKillFocus)
@@ -68,6 +69,7 @@ void CZylPageBox::OnKillFocus() {
 }
 
 BOOL CZylPageBox::PreTranslateMessage(MSG* msg) {
+    if (repBoxHelpOnPress(*this, msg, kPageBoxHelp)) return TRUE;
     if (msg->message != WM_KEYDOWN) return CEdit::PreTranslateMessage(msg);
     try {
         switch (msg->wParam) {

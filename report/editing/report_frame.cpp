@@ -45,6 +45,8 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_DROPFILES()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 ON_WM_MDIACTIVATE()
 ON_WM_ENTERSIZEMOVE()
 ON_WM_EXITSIZEMOVE()
@@ -124,6 +126,24 @@ void CZylReportFrame::ActivateFrame(int cmdShow) {
     } catch (CException* e) {
         repReportException(e);
     }
+}
+
+void CZylReportFrame::OnUpdateFrameMenu(BOOL active, CWnd* activateWnd, HMENU menuAlt) {
+    try {
+        CZylMDI::OnUpdateFrameMenu(active, activateWnd, menuAlt);
+    } catch (CException* e) {
+        repReportException(e);
+    }
+}
+
+// The view realises the page's palette.
+BOOL CZylReportFrame::OnQueryNewPalette() {
+    CView* view = GetActiveView();
+    return view ? BOOL(view->SendMessage(WM_QUERYNEWPALETTE, 0, 0)) : FALSE;
+}
+
+void CZylReportFrame::OnPaletteChanged(CWnd* focusWnd) {
+    if (CView* view = GetActiveView()) view->SendMessage(WM_PALETTECHANGED, WPARAM(focusWnd ? focusWnd->m_hWnd : nullptr), 0);
 }
 
 void CZylReportFrame::setPaneWidths() {

@@ -40,6 +40,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     void ActivateFrame(int cmdShow = -1) override;
+    void OnUpdateFrameMenu(BOOL active, CWnd* activateWnd, HMENU menuAlt) override;
 
     // The caption and the four panes; x, y, width and height are in the
     // document unit; the current document when none is given.
@@ -66,6 +67,8 @@ public:
     afx_msg void OnExitSizeMove();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDropFiles(HDROP drop);
+    afx_msg BOOL OnQueryNewPalette();
+    afx_msg void OnPaletteChanged(CWnd* focusWnd);
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
     afx_msg LRESULT OnReportOpenMessage(WPARAM wParam, LPARAM lParam);
 

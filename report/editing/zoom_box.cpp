@@ -13,6 +13,7 @@
 
 static CZylZoomBox* s_currentZoomBox = nullptr;
 static constexpr UINT kStrZoomUnreadable = 2500;
+static constexpr DWORD kZoomBoxHelp = 44020;
 static constexpr int kZoomPercents[] = {10, 25, 50, 75, 100, 150, 200, 400, 800};
 
 BEGIN_MESSAGE_MAP(CZylZoomBox, CComboBox)
@@ -134,6 +135,7 @@ void CZylZoomBox::OnKillFocus() {
 void CZylZoomBox::OnDropDown() { RemoveAddedEntries(); }
 
 BOOL CZylZoomBox::PreTranslateMessage(MSG* msg) {
+    if (repBoxHelpOnPress(*this, msg, kZoomBoxHelp)) return TRUE;
     if (msg->message != WM_KEYDOWN) return CComboBox::PreTranslateMessage(msg);
     try {
         switch (msg->wParam) {

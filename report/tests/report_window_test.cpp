@@ -12,6 +12,7 @@
 
 #include <afx/frame.h>
 #include <afx/gdi.h>
+#include <zylutil/help.h>
 #include <zylutil/profile.h>
 
 #include <QImage>
@@ -440,6 +441,19 @@ TEST(ReportPageBox, ArrowsChangeTheTextOnlyAndEscapeShowsTheCurrentPageAgain) {
     box.SetWindowText("77");
     EXPECT_TRUE(window.press(box, VK_ESCAPE));
     EXPECT_EQ(text(), "1");
+
+    // In context-help mode a press asks for the box's topic and goes no
+    // further.
+    MSG press{box.m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, {}};
+    EXPECT_FALSE(box.PreTranslateMessage(&press));
+    orvtest::MessageBoxScript help;  // no help viewer says so
+    help.answerWhenEmpty = IDOK;
+    utlSetContextHelpMode(TRUE);
+    EXPECT_TRUE(box.PreTranslateMessage(&press));
+    press.hwnd = window.bar.GetZoomBox().m_hWnd;
+    EXPECT_TRUE(window.bar.GetZoomBox().PreTranslateMessage(&press));
+    utlSetContextHelpMode(FALSE);
+    EXPECT_EQ(help.boxes.size(), 2u);
 }
 
 }  // namespace
