@@ -9,6 +9,8 @@
 #include "report_view.h"
 
 #include <afx/mdi.h>
+
+#include <QImage>
 #include <afx/winapp.h>
 #include <win/atoms.h>
 #include <zylutil/text.h>
@@ -70,6 +72,7 @@ struct FrameWindow {
         repGetModule().SetCurrentDoc(&doc);
         main = new CMDIFrameWnd;  // deletes itself with its window
         EXPECT_TRUE(main->Create(nullptr, "Main"));
+        main->ShowWindow(SW_SHOW);
         repSetOpeningKind(kind);
         frame = new CZylReportFrame;  // deletes itself with its window
         CCreateContext context;
@@ -152,6 +155,20 @@ TEST(ReportFrame, StatusPanesAndCaptionShowTheDocument) {
     CString caption;
     window.frame->GetWindowText(caption);
     EXPECT_EQ(caption, window.doc.GetTitle());
+
+    // The window as the user sees it: the page above the status bar.
+    const std::string png = scratchPath("report-frame.png");
+    ASSERT_TRUE(winRenderWindowToImage(window.frame->m_hWnd, png.c_str()));
+    const QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    CRect bar, frame;
+    status.GetWindowRect(&bar);
+    window.frame->GetWindowRect(&frame);
+    const int barTop = bar.top - frame.top;
+    int white = 0;
+    for (int y = 0; y < barTop; ++y)
+        for (int x = 0; x < image.width(); ++x) white += image.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, image.width() * barTop / 10);
 }
 
 TEST(ReportFrame, TheRegisteredMessageAnswersWhetherTheWindowShowsThatFile) {
