@@ -98,6 +98,13 @@ UINT CZylReportView::SetWholePageMode(UINT wholePage) {
     return old;
 }
 
+// The model of the view's own document; the current one while the view
+// has none.
+CZylReportModel* CZylReportView::documentModel() const {
+    if (auto* document = DYNAMIC_DOWNCAST(CZylReportDoc, GetDocument())) return &document->GetModel();
+    return repGetCurrentModel(FALSE);
+}
+
 void CZylReportView::SetPageExtents(CDC* dc) {
     HDC context = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->GetSafeHdc()) : ::GetDC(m_hWnd);
     int32_t width = 0, height = 0;
@@ -130,8 +137,7 @@ void CZylReportView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
 void CZylReportView::OnDraw(CDC* dc) {
     try {
         if (!dc || !m_viewport.IsDrawingEnabled()) return;
-        if (!m_viewport.GetModel())
-            if (auto* document = DYNAMIC_DOWNCAST(CZylReportDoc, GetDocument())) m_viewport.SetModel(&document->GetModel());
+        if (!m_viewport.GetModel()) m_viewport.SetModel(documentModel());
         if (dc->IsPrinting() || CODViewport::IsPrinterDC(dc->GetSafeHdc()))
             m_viewport.Draw(dc->GetSafeHdc());
         else
@@ -154,7 +160,7 @@ void CZylReportView::OnInitialUpdate() {
     try {
         CScrollView::OnInitialUpdate();
         CZylReportOptions& options = repGetModule().m_options;
-        CZylReportModel* model = repGetCurrentModel(FALSE);
+        CZylReportModel* model = documentModel();
         m_viewport.SetModel(model);
         SetPageExtents(nullptr);
         options.SetDocumentUnit(options.DocumentUnit);
@@ -204,7 +210,7 @@ int CZylReportView::OnCreate(LPCREATESTRUCT cs) {
     if (CScrollView::OnCreate(cs) == -1) return -1;
     try {
         m_viewport.Attach(m_hWnd);
-        m_viewport.SetModel(repGetCurrentModel(FALSE));
+        m_viewport.SetModel(documentModel());
         m_viewport.CreateController();
     } catch (CException* e) {
         repReportException(e);

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class CZylReportModel;
+
 // What the whole-page zoom is computed from: the client's size in logical
 // units at 100 %, the paper in logical units, the rulers' thickness in
 // pixels (0 when hidden) and the options' ruler switches.
@@ -61,6 +63,7 @@ public:
 
 private:
     BOOL applyZoom(double factor);
+    CZylReportModel* documentModel() const;
     // The scroll bars follow the page's size in pixels.
     void updateScrollSizes();
 
