@@ -30,6 +30,12 @@ CZylReportViewport::CZylReportViewport() {
 
 CZylReportViewport::~CZylReportViewport() = default;
 
+// The page read while drawing was off is drawn in full.
+void CZylReportViewport::EnableDrawing(BOOL on) {
+    m_drawing = on;
+    if (on) Redraw();
+}
+
 void CZylReportViewport::SetController(CZylReportController* controller) {
     if (m_ownController.get() != controller) m_ownController.reset();
     m_controller = controller;

@@ -21,7 +21,7 @@ public:
     ~CZylReportViewport() override;
 
     // Off while a page is exchanged, so that no half-read page is drawn.
-    void EnableDrawing(BOOL on) { m_drawing = on; }
+    void EnableDrawing(BOOL on);
     BOOL IsDrawingEnabled() const { return m_drawing; }
     // The controller that edits the page in this viewport, or null.
     CZylReportController* GetController() const { return m_controller; }

@@ -23,7 +23,20 @@ long CODRuler::GetSetting(int setting, long defaultValue) const {
 
 CODViewport::CODViewport() = default;
 
-CODViewport::~CODViewport() { releaseBuffer(); }
+CODViewport::~CODViewport() {
+    SetModel(nullptr);
+    releaseBuffer();
+}
+
+void CODViewport::SetModel(CODModel* model) {
+    if (model == m_model) return;
+    if (m_model) m_model->RemoveView(this);
+    m_model = model;
+    if (m_model) m_model->AddView(this);
+    m_dirty = true;
+}
+
+void CODViewport::OnModelUpdate(CODModel*, int, CODComponent*) { Redraw(); }
 
 void CODViewport::Attach(HWND window) {
     releaseBuffer();

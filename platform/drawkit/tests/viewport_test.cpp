@@ -123,12 +123,22 @@ TEST(Viewport, PaintingCopiesTheOffScreenPictureIntoTheWindow) {
     EXPECT_TRUE(viewport.HasBuffer());
     EXPECT_EQ(target.at(10, 10), RGB(255, 255, 255));
     EXPECT_EQ(target.at(100, 80), GetSysColor(COLOR_APPWORKSPACE));
+    // A change of the model is painted at once.
+    auto* block = new CODRectComponent(CRect(50, 50, 150, 150));
+    auto* fill = new CODFillProperties;
+    fill->m_color = RGB(0, 0, 255);
+    block->AddProperty(fill);
+    model.InsertComponent(block);
+    model.UpdateComponent(block);
+    viewport.Paint(target.dc, RECT{0, 0, 0, 0});
+    EXPECT_EQ(target.at(10, 10), RGB(0, 0, 255));
     // Without buffering the bitmap goes and the picture stays the same.
     viewport.SetBuffered(FALSE);
     EXPECT_FALSE(viewport.HasBuffer());
     Bitmap direct(120, 100);
     viewport.Paint(direct.dc, RECT{0, 0, 0, 0});
-    EXPECT_EQ(direct.at(10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(direct.at(10, 10), RGB(0, 0, 255));
+    EXPECT_EQ(direct.at(30, 30), RGB(255, 255, 255));
     EXPECT_EQ(direct.at(100, 80), GetSysColor(COLOR_APPWORKSPACE));
     DestroyWindow(window);
 }

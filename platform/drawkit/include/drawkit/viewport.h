@@ -7,12 +7,11 @@
 // while buffering is on. The grid, page-border, page-extent and layout
 // steps are virtual so that a program can replace them.
 #include "drawkit/measure.h"
+#include "drawkit/model.h"
 
 #include <windows.h>
 
 #include <map>
-
-class CODModel;
 
 // Ruler kinds.
 enum : int { OD_RULER_HORIZONTAL = 1, OD_RULER_VERTICAL = 2 };
@@ -39,7 +38,9 @@ private:
     std::map<int, long> m_settings;
 };
 
-class CODViewport {
+// The viewport is one of its model's views: every change it is told of
+// draws the window again. The model must outlive it or be replaced first.
+class CODViewport : public CODModelView {
 public:
     // Device grid spacings outside these bounds are not drawn.
     static constexpr int kMinGridPixels = 4;
@@ -48,14 +49,15 @@ public:
     static constexpr int kBufferSlack = 100;
 
     CODViewport();
-    virtual ~CODViewport();
+    ~CODViewport() override;
     CODViewport(const CODViewport&) = delete;
     CODViewport& operator=(const CODViewport&) = delete;
 
     // ---- window and model ----
     void Attach(HWND window);
     HWND GetWindow() const { return m_window; }
-    void SetModel(CODModel* model) { m_model = model; }
+    void SetModel(CODModel* model);
+    void OnModelUpdate(CODModel* model, int hint, CODComponent* component) override;
     CODModel* GetModel() const { return m_model; }
     const CODUnitConverter& GetUnitConverter() const { return m_converter; }
 
