@@ -3,6 +3,7 @@
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_doc.h"
+#include "report_frame.h"
 #include "report_module.h"
 #include "report_view.h"
 
@@ -26,8 +27,8 @@ CRepDocTemplate::CRepDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
 CRepDocTemplate::~CRepDocTemplate() = default;
 
 CRepDocTemplate* repMakeDocTemplate() {
-    // Frame class: the framework's MDI child until the report frame joins.
-    return new CRepDocTemplate(kReportResource, RUNTIME_CLASS(CZylReportDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CZylReportView));
+    return new CRepDocTemplate(kReportResource, RUNTIME_CLASS(CZylReportDoc), RUNTIME_CLASS(CZylReportFrame),
+                               RUNTIME_CLASS(CZylReportView));
 }
 
 HWND repGetReportWindow() {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kErrorNoSource = 1028;
-constexpr int kErrorNoTarget = 1030;
+constexpr int kErrorTreeNoTarget = 1030;
 constexpr int kErrorCopy = 1036;
 
 // The folder below `parent` (or the path itself with AT_FDCWD) opened
@@ -97,7 +97,7 @@ int copyEntries(int sourceFd, int targetFd, bool clearReadOnly) {
         if (S_ISDIR(st.st_mode)) {
             const int subTarget = mkdirat(targetFd, name, 0777) != 0 && errno != EEXIST ? -1 : openFolder(targetFd, name);
             if (subTarget < 0) {
-                result = kErrorNoTarget;
+                result = kErrorTreeNoTarget;
                 return false;
             }
             const int subSource = openFolder(dir, name);
@@ -130,7 +130,7 @@ int CRepUtil::CopyFolderTree(const std::string& source, const std::string& targe
     const int targetFd = ::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST ? -1 : openFolder(AT_FDCWD, target.c_str());
     if (targetFd < 0) {
         ::close(sourceFd);
-        return kErrorNoTarget;
+        return kErrorTreeNoTarget;
     }
     const int result = copyEntries(sourceFd, targetFd, clearReadOnly);
     ::close(targetFd);

@@ -42,20 +42,6 @@ struct EditWindow {
     HWND window;
 };
 
-// A new document from the shipped template in its own folder, open.
-std::string openNewDocument(CZylReportModel& model, const std::string& folderName) {
-    const std::string folder = (orvtest::tempDir() / folderName).string();
-    std::filesystem::create_directories(folder);
-    CZylReportDatabase& database = model.GetDatabase();
-    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
-    const std::string path = database.GetPath();
-    database.Open(path.c_str(), 1);
-    model.SetReportType("Document");
-    model.SetReportID("2M38L8C1");
-    model.OpenReport(TRUE);
-    return path;
-}
-
 CODTextComponent* namedText(CZylReportModel& model, const char* name, const char* text) {
     auto* component = new CODTextComponent(CRect(0, 0, 400, 100), text);
     component->SetName(name);

@@ -4,6 +4,8 @@
 #include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
 #include "report_errors.h"
+#include "report_model.h"
+#include "report_module.h"
 
 #include <afx/archive.h>
 #include <afx/file.h>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace reptest {
 
@@ -145,5 +148,45 @@ inline uint64_t loadObject(CObject& object, const std::string& path) {
     ar.Flush();
     return file.GetPosition();
 }
+
+// A new document from the shipped template in its own folder, open.
+inline std::string openNewDocument(CZylReportModel& model, const std::string& folderName) {
+    const std::string folder = (orvtest::tempDir() / folderName).string();
+    std::filesystem::create_directories(folder);
+    CZylReportDatabase& database = model.GetDatabase();
+    database.CreateDocumentFile("2M38L8C1", shippedTemplate().string().c_str(), folder);
+    const std::string path = database.GetPath();
+    database.Open(path.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C1");
+    model.OpenReport(TRUE);
+    return path;
+}
+
+// The report options as a test sets them, put back afterwards.
+struct SavedOptions {
+    SavedOptions() : saved(repGetModule().m_options.DocumentAutoZ) {
+        CZylReportOptions& o = repGetModule().m_options;
+        kept = {o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit,
+                o.PrinterMarginsValid, o.DocumentUnit};
+        keptMargins = {o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin};
+        keptGrid = {o.GridDistanceX, o.GridDistanceY};
+        keptZoom = o.Zoom;
+    }
+    ~SavedOptions() {
+        CZylReportOptions& o = repGetModule().m_options;
+        o.DocumentAutoZ = saved;
+        std::tie(o.PageOrientation, o.PageSize, o.ShowGrid, o.ShowBorder, o.ShowHRuler, o.ShowVRuler, o.GridUnit,
+                 o.PrinterMarginsValid, o.DocumentUnit) = kept;
+        std::tie(o.LeftMargin, o.RightMargin, o.TopMargin, o.BottomMargin) = keptMargins;
+        std::tie(o.GridDistanceX, o.GridDistanceY) = keptGrid;
+        o.Zoom = keptZoom;
+    }
+    UINT saved;
+    std::tuple<UINT, UINT, UINT, UINT, UINT, UINT, UINT, UINT, WORD> kept;
+    std::tuple<double, double, double, double> keptMargins;
+    std::tuple<float, float> keptGrid;
+    double keptZoom;
+};
 
 }  // namespace reptest

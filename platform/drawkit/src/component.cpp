@@ -173,3 +173,8 @@ void CODComponent::Serialize(CArchive& ar) {
         InsertChild(child);  // a new object: never refused
     }
 }
+
+void CODComponent::SetSizing(BOOL on) {
+    m_sizing = on != 0;
+    for (int i = 0; i < GetChildCount(); ++i) GetChild(i)->SetSizing(on);
+}

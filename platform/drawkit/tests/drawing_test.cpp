@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <orvtest/dib_canvas.h>
 #include <orvtest/orvtest.h>
 
 namespace {
@@ -15,53 +16,20 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255),
                    kBlack = RGB(0, 0, 0), kGrey = RGB(192, 192, 192);
 
-// A white bitmap on a memory DC, one logical unit a pixel.
-class Canvas {
+// A white bitmap on a memory DC, one logical unit a pixel, that can be
+// kept as a picture.
+class Canvas : public orvtest::DibCanvas {
 public:
-    Canvas(int width, int height) : m_width(width), m_height(height) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(dc, m_bitmap);
-        const RECT all{0, 0, width, height};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc, m_old);
-        DeleteDC(dc);
-        DeleteObject(m_bitmap);
-    }
-    COLORREF at(int x, int y) const {
-        GdiFlush();
-        const uint32_t p = m_bits[size_t(y) * size_t(m_width) + size_t(x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // Pixels that are not white within the rectangle (and the bitmap).
-    int inked(const RECT& r) const {
-        int n = 0;
-        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, m_height); ++y)
-            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, m_width); ++x) n += at(x, y) != kWhite;
-        return n;
-    }
+    using DibCanvas::DibCanvas;
     void save(const std::string& name) const {
-        QImage image(m_width, m_height, QImage::Format_RGB32);
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x) {
+        QImage image(width(), height(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x) {
                 const COLORREF c = at(x, y);
                 image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
             }
         image.save(QString::fromStdString((orvtest::tempDir() / (name + ".png")).string()));
     }
-    HDC dc;
-
-private:
-    int m_width, m_height;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    uint32_t* m_bits = nullptr;
 };
 
 void paint(CODComponent& c, COLORREF fill, COLORREF line) {

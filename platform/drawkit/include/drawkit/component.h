@@ -82,6 +82,10 @@ public:
     // ---- switches ----
     BOOL IsVisible() const { return m_visible; }
     void SetVisible(BOOL on) { m_visible = on != 0; }
+    // Set on a tree while its window is being sized; the window draws it in
+    // full once the sizing ends.
+    BOOL IsSizing() const { return m_sizing; }
+    void SetSizing(BOOL on);
     BOOL IsTracking() const { return m_tracking; }
     void SetTracking(BOOL on) { m_tracking = on != 0; }
     // Only the outline is drawn (while a shape is dragged, say).
@@ -118,6 +122,7 @@ private:
     std::vector<CODComponent*> m_children;
     CODComponent* m_parent = nullptr;
     bool m_visible = true;
+    bool m_sizing = false;
     bool m_tracking = false;
     bool m_outlineOnly = false;
     CODComponentSet m_links;

@@ -8,3 +8,4 @@
 #include "drawkit/picture.h"
 #include "drawkit/symbol.h"
 #include "drawkit/text.h"
+#include "drawkit/viewport.h"
