@@ -3,6 +3,7 @@
 // file it was opened from keeps the state it was opened in.
 #include "rep_util.h"
 #include "report_doc.h"
+#include "open_command.h"
 #include "report_errors.h"
 #include "report_module.h"
 #include "report_strings.h"
@@ -68,10 +69,8 @@ namespace {
 
 // The user's choice of a name to save under, starting from `name`; false
 // when cancelled.
-bool askName(CString& name, BOOL templateReport) {
-    CWinApp* app = AfxGetApp();
-    // The framework's file prompt stands in for the report file dialog.
-    return app && app->DoPromptFileName(name, templateReport ? kStrSaveTemplateTitle : kStrSaveReportTitle, 0, FALSE, nullptr);
+bool askName(CZylReportDoc* document, CString& name, BOOL templateReport) {
+    return repDoFileDialog(document, name, templateReport ? kStrSaveTemplateTitle : kStrSaveReportTitle, REP_FD_SAVE) == 1;
 }
 
 }  // namespace
@@ -183,7 +182,7 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
         }
         if (ask) {
             for (CString chosen = start.c_str();; chosen = start.c_str()) {
-                if (!askName(chosen, templateReport)) {
+                if (!askName(this, chosen, templateReport)) {
                     if (status) *status = kSaveCancelled;
                     return;
                 }

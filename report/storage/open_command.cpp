@@ -5,6 +5,7 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "rep_file_io_dlg.h"
 
 #include <afx/commdlg.h>
 #include <afx/module_state.h>
@@ -84,8 +85,9 @@ int repDoFileDialog(CZylReportDoc* document, CString& path, UINT titleId, DWORD 
     CAfxResourceScope resources(repGetModule().GetResourceHandle());
     try {
         const BOOL save = (mode & REP_FD_SAVE) != 0;
-        // The module's file dialog class comes with the shell: swap in CRepFileIODlg.
-        CFileDialog dialog(!save, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        // Where the user left the dialog last, for the next time.
+        static tagDLGPOS s_position{};
+        CRepFileIODlg dialog(&s_position, !save);
         dialog.m_dwFlags |= OFN_FILEMUSTEXIST | OFN_SHOWHELP;
         dialog.m_strTitle = repLoadString(titleId);
         if (mode & REP_FD_READ_ONLY_BOX) {

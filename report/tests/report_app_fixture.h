@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <afx/commdlg.h>
 #include <map>
 #include <sstream>
 
@@ -32,14 +33,17 @@ namespace fs = std::filesystem;
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("ReportDocumentTest") {}
-    // The name a save prompt answers with; empty cancels.
+    // The path the report file dialog answers with; empty cancels.
     CString m_promptAnswer;
+    // What each file dialog proposed: its folder and name.
     std::vector<CString> m_prompted;
-    BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override {
-        m_prompted.push_back(fileName);
-        if (m_promptAnswer.IsEmpty()) return FALSE;
-        fileName = m_promptAnswer;
-        return TRUE;
+    static INT_PTR answerFileDialog(CCommonDialog* dialog, void* context) {
+        auto* file = static_cast<CFileDialog*>(dialog);
+        auto* app = static_cast<TestApp*>(context);
+        app->m_prompted.push_back(file->m_strInitialDir + "/" + file->m_strFileName);
+        if (app->m_promptAnswer.IsEmpty()) return IDCANCEL;
+        file->SetResult(app->m_promptAnswer);
+        return IDOK;
     }
 };
 
@@ -89,6 +93,7 @@ class ReportDocuments : public ::testing::Test, protected orvtest::MessageBoxScr
 protected:
     void SetUp() override {
         app = new TestApp;
+        AfxSetCommonDialogChooser(&TestApp::answerFileDialog, app);
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Main"));
         app->m_pMainWnd = frame;
@@ -110,6 +115,7 @@ protected:
             repCloseDocument();
         }
         winSetKeyDown(VK_SHIFT, false);
+        AfxSetCommonDialogChooser(nullptr, nullptr);
         app->m_pMainWnd->DestroyWindow();
         orvtest::drainQueue();
         module().m_docTemplate = nullptr;

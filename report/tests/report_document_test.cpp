@@ -221,7 +221,7 @@ TEST_F(ReportDocuments, SavingAnUntitledReportOffersItsNameWithoutTheMarkerAndCa
     model().SetModified(TRUE);
     EXPECT_FALSE(doc().DoFileSave());
     ASSERT_EQ(app->m_prompted.size(), 1u);
-    EXPECT_EQ(app->m_prompted[0], (docs / "Report1.zrd").string().c_str());
+    EXPECT_EQ(app->m_prompted[0], (docs / "Report1").string().c_str());
     EXPECT_TRUE(doc().IsUntitled());
     EXPECT_TRUE(fs::exists(docs / "~$Report1.zrd"));
 
