@@ -4,6 +4,7 @@
 // the printer device context). The module shell completes it.
 #include "report_options.h"
 
+#include <afx/doctemplate.h>
 #include <afx/gdi.h>
 #include <windows.h>
 
@@ -40,6 +41,25 @@ private:
     CZylReportDoc* m_currentDoc = nullptr;
     std::unique_ptr<CDC> m_printerDC;
     char m_text[520] = "";
+
+public:
+    // ---- the module in the host: start and end, help, new reports, deleting ----
+    virtual BOOL Init();
+    virtual BOOL Exit();
+    virtual LRESULT WinHelp(DWORD_PTR data, UINT command);
+    BOOL NewDocument();
+    // 0, 1024 when the user declined, or the file deletion's error.
+    int DeleteReport(LPCSTR path, BOOL confirm);
+    void LoadOptions();
+    void SaveOptions();
+    CDocTemplate* m_docTemplate = nullptr;
+    CString m_helpPath;
+    // 1003 while a report document is made or opened, 1004 a report template.
+    int m_windowKind = 1003;
+    // Set while a print command runs; the command handlers then refuse.
+    BOOL m_printCommandRunning = FALSE;
+    // Record groups waiting to be saved in the record queue.
+    int m_queuedRecordGroups = 0;
 };
 
 CZylReportModule& repGetModule();
