@@ -66,6 +66,10 @@ BOOL repStartModule(HINSTANCE instance, REPCHECKDLLVERSIONPROC checkDllVersion) 
     BOOL started = FALSE;
     if (AfxInitExtensionModule(s.extension, instance)) {
         s.extensionInitialised = true;
+        // The module loads its resources under its own resource handle
+        // only: its ids overlap those of other modules, whose look-ups
+        // through the chain must not find the module's texts.
+        s.extension.hResource = nullptr;
         new CDynLinkLibrary(s.extension);
         s.hostApp = AfxGetApp();
         if (checkDllVersion && checkDllVersion(0, 0, instance, 0, 260) && s.hostApp) {

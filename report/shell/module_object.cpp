@@ -7,10 +7,10 @@
 #include "report_module.h"
 #include "report_view.h"
 
+#include <afx/docmanager.h>
 #include <afx/mdi.h>
 #include <afx/module_state.h>
 #include <afx/winapp.h>
-#include <zylmain/app.h>
 #include <zylutil/system.h>
 
 #include <functional>
@@ -42,14 +42,11 @@ std::string helpPathBesideProgram() {
 }
 
 
+// The template goes from the application's list; a template that the
+// application no longer has went with its document manager.
 void removeDocTemplate(CDocTemplate* docTemplate) {
-    if (CZylApp* app = mainGetZylApp()) {
-        app->RemoveDocTemplate(docTemplate);
-        return;
-    }
     CWinApp* app = AfxGetApp();
-    if (app && app->m_pDocManager) app->m_pDocManager->RemoveDocTemplate(docTemplate);
-    delete docTemplate;
+    if (app && app->m_pDocManager && app->m_pDocManager->RemoveDocTemplate(docTemplate)) delete docTemplate;
 }
 
 }  // namespace
