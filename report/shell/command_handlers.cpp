@@ -110,14 +110,15 @@ LRESULT barState(UINT id) {
     if (repIsExecutingPrintCommand()) return kDisabled;
     const CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
     if (!bar || !bar->m_hWnd) return kNoBar;
-    return bar->IsWindowVisible() ? kShownBar : kHiddenBar;
+    return bar->GetStyle() & WS_VISIBLE ? kShownBar : kHiddenBar;
 }
 
 // Shows a hidden bar and hides a shown one, when it holds buttons.
 LRESULT toggleBar(UINT id) {
     CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
     if (!bar || !bar->m_hWnd) return kNotDone;
-    if (bar->GetCount() > 0) CZylToolBar::ShowBar(bar->GetParentFrame(), bar, !bar->IsWindowVisible(), FALSE);
+    const BOOL shown = (bar->GetStyle() & WS_VISIBLE) != 0;
+    if (bar->GetCount() > 0) CZylToolBar::ShowBar(bar->GetParentFrame(), bar, !shown, FALSE);
     return kDone;
 }
 
