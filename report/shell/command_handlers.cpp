@@ -17,11 +17,10 @@
 #include <afx/frame.h>
 #include <afx/module_state.h>
 #include <hosa/arguments.h>
-#include <zylbase/file_types.h>
+#include <zylbase/file_filters.h>
 #include <zylmain/toolbar.h>
 #include <zylutil/paths.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -132,13 +131,17 @@ LRESULT deleteReport(LPCSTR path) {
 // empty when the user cancels.
 CString chooseReportToDelete(const CString& initial) {
     CAfxResourceScope resources(repGetResourceHandle());
-    char* filter = sysGetGroupFilterString(0x2000 | SYSFT_LOAD | SYSFT_WITHGROUPS);
+    const WORD types[] = {kAllReportFilesType, kReportDocumentType, kReportTemplateType};
+    CString filter;
+    if (LPSTR list = sysGetFileFilterString(types, 3, 0)) {
+        for (const char* c = list; *c || c[1]; ++c) filter += *c ? *c : '|';
+        filter += "||";
+        sysFileFilterFree(list);
+    }
     const CString title = repLoadString(kStrDeleteTitle);
     CFileDialog dialog(TRUE, nullptr, initial, 0x881004, filter);
     dialog.m_ofn.lpstrTitle = title;
-    const INT_PTR answer = dialog.DoModal();
-    std::free(filter);
-    return answer == IDOK ? dialog.GetPathName() : CString();
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
 LRESULT deleteReportFile(tagHOSACMD* command, bool& mark) {

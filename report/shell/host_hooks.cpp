@@ -26,7 +26,7 @@ namespace {
 namespace reg = report_registration;
 
 constexpr UINT kCreateTemplatesEvent = 14014;
-constexpr UINT kSaveCommand = 1613;
+constexpr UINT kSaveCommand = 1613, kStrSaveTemplateTip = 2715, kStrSaveDocumentTip = 2716;
 
 struct Hooks {
     HHOSAHOOK funcs, ui, labels, sheets, templates, menus;
@@ -148,10 +148,9 @@ void loadInto(UINT id, DWORD_PTR buffer, DWORD_PTR size) {
 // The tool tip of a command: the text after the first line of its string.
 void loadToolTip(const tagHOSASTRREQ& request) {
     UINT id = UINT(request.nID);
-    if (id == kSaveCommand) {
-        if (CZylReportModel* model = repGetCurrentDoc(TRUE) ? repGetCurrentModel(TRUE) : nullptr)
-            id = model->GetReportType() == "Template" ? 2715 : model->GetReportType() == "Document" ? 2716 : id;
-    }
+    const CZylReportModel* model = id == kSaveCommand && repGetCurrentDoc(TRUE) ? repGetCurrentModel(TRUE) : nullptr;
+    if (model && model->GetReportType() == "Template") id = kStrSaveTemplateTip;
+    if (model && model->GetReportType() == "Document") id = kStrSaveDocumentTip;
     CAfxResourceScope resources(repGetResourceHandle());
     char text[256] = "";
     LoadString(repGetResourceHandle(), id, text, sizeof text);

@@ -440,6 +440,27 @@ TEST_F(ServedReport, NavigationGoesToItsPageAndKeepsTheModifiedFlag) {
     EXPECT_EQ(carryOut(&repCmdAppendPage, 1535), 0);
 }
 
+// The tool tip the host asks of a command.
+std::string toolTip(UINT id) {
+    char tip[64] = "";
+    tagHOSASTRREQ request{};
+    request.nRequest = HOSA_REQ_LABEL;
+    request.nID = id;
+    request.params[0] = reinterpret_cast<DWORD_PTR>(tip);
+    request.params[1] = sizeof tip;
+    EXPECT_EQ(repOnStringRequest(&request), 1);
+    return tip;
+}
+
+TEST_F(ServedReport, TheSaveButtonsTipNamesWhatIsSaved) {
+    EXPECT_EQ(toolTip(1613), "Save the report");
+    document.GetModel().SetReportType("Template");
+    EXPECT_EQ(toolTip(1613), "Save the page template");
+    repGetModule().SetCurrentDoc(nullptr);
+    EXPECT_EQ(toolTip(1613), "Save the report");  // the command's own tip
+    EXPECT_EQ(toolTip(1531), "First page");
+}
+
 int answerCancel(HWND, void*) { return IDCANCEL; }
 
 TEST_F(ServedReport, DeletingTheCurrentPageAsksFirst) {
