@@ -11,12 +11,14 @@
 
 #include <afx/doctemplate.h>
 #include <afx/frame.h>
+#include <afx/propsheet.h>
 #include <afx/winapp.h>
 #include <hosa/arguments.h>
 #include <hosa/commands.h>
 #include <hosa/hooks.h>
 #include <hosa/host.h>
 #include <hosa/module_calls.h>
+#include <hosa/option_events.h>
 #include <win/modal_answers.h>
 #include <zylbase/file_types.h>
 #include <zylmain/app.h>
@@ -293,6 +295,23 @@ TEST_F(ReportShell, AStartThatFailsLeavesNoHookJoinedAndNoTemplate) {
     EXPECT_EQ(repGetModuleHandle(), nullptr);
 }
 
+TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
+    start();
+    EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, 0), 0);
+    tagMHOPTIONSHEET record{};
+    EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&record)), 0);
+    CPropertySheet sheet("Options");
+    record.pSheet = &sheet;
+    for (DWORD kind : {2u, 6u, 7u}) {
+        record.nKind = kind;
+        for (DWORD phase : {1u, 2u}) {
+            record.nPhase = phase;
+            EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&record)), 1) << kind << phase;
+            EXPECT_EQ(sheet.GetPageCount(), 0) << kind << phase;
+        }
+    }
+}
+
 TEST_F(ReportShell, FileTypesComeAndGoWithTheModule) {
     start();
     for (WORD type : {kReportDocumentType, kReportTemplateType, kDocumentContainerType, kTemplateContainerType,
@@ -513,6 +532,39 @@ TEST_F(ReportShell, BarsShowAndHideByTheirCommands) {
     frame->DestroyWindow();
     // Without a main window no bar is made, and nothing is said.
     EXPECT_EQ(repCreateReportBar("Report Move", 1540, TRUE, 1540, 0), 0);
+    menuExitHook(MH_SHOWCONTROLBAR);
+}
+
+TEST_F(ReportShell, TheFirstNotificationsDockTheBarsRightAndTheLastHidesAllFive) {
+    menuInitHook(MH_SHOWCONTROLBAR, &showControlBar);
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    app->m_pMainWnd = frame;
+    const UINT ids[] = {1517, 1538, 1539, 1537, 1540};
+    for (UINT id : ids) ASSERT_EQ(repCreateReportBar("Report", id, id != 1537, id, 0), 1) << id;
+    const auto dockedRight = [](UINT id) {
+        const CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
+        return bar->m_pDockBar && bar->m_pDockBar->GetDlgCtrlID() == AFX_IDW_DOCKBAR_RIGHT;
+    };
+    for (UINT id : {1517u, 1538u}) {
+        CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
+        EXPECT_EQ(repOnReportBarNotify(ZYLBARCHANGE_REBUILT, bar, 0), 1u);
+        EXPECT_TRUE(dockedRight(id)) << id;
+        EXPECT_TRUE(bar->WillBarBeVisible()) << id;
+    }
+    for (UINT id : {1539u, 1537u, 1540u}) repOnReportBarNotify(ZYLBARCHANGE_REBUILT, CZylToolBar::GetBarByBarID(id), 0);
+    for (UINT id : ids) {
+        EXPECT_TRUE(dockedRight(id)) << id;
+        EXPECT_FALSE(CZylToolBar::GetBarByBarID(id)->WillBarBeVisible()) << id;
+    }
+    // A later rebuild leaves the bar where the user put it.
+    CZylToolBar* drawing = CZylToolBar::GetBarByBarID(1517);
+    frame->DockControlBar(drawing, AFX_IDW_DOCKBAR_TOP);
+    repOnReportBarNotify(ZYLBARCHANGE_REBUILT, drawing, 0);
+    EXPECT_FALSE(dockedRight(1517));
+    app->m_pMainWnd = nullptr;
+    frame->DestroyWindow();
     menuExitHook(MH_SHOWCONTROLBAR);
 }
 
