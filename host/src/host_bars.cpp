@@ -119,17 +119,6 @@ std::string textOf(HINSTANCE instance, UINT id) {
     return text;
 }
 
-// Whether `bar` still fits in the window beside `last` in its row: a bar
-// that would stand beyond the window's right edge starts a row of its own.
-bool fitsBeside(CFrameWnd* frame, CControlBar* last, CZylToolBar* bar) {
-    frame->RecalcLayout();
-    CRect window, beside;
-    frame->GetWindowRect(&window);
-    last->GetWindowRect(&beside);
-    const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
-    return beside.right + size.cx <= window.right;
-}
-
 }  // namespace
 
 void registerHostBars(HINSTANCE resources) {
@@ -180,7 +169,7 @@ void createBars(CFrameWnd* frame, HINSTANCE, HMENU menuBar) {
         const UINT menuID = registered.command ? registered.command : registered.barID;
         bar->SetMenuID(menuID);
         bar->EnableDocking(CBRS_ALIGN_ANY);
-        if ((registered.flags & HOSABAR_SHOWN) && lastShown && fitsBeside(frame, lastShown, bar.get())) {
+        if ((registered.flags & HOSABAR_SHOWN) && lastShown) {
             frame->RecalcLayout();
             CRect beside;
             lastShown->GetWindowRect(&beside);
