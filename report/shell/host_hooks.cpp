@@ -11,6 +11,7 @@
 
 #include <afx/module_state.h>
 #include <afx/propsheet.h>
+#include <hosa/bars.h>
 #include <hosa/commands.h>
 #include <hosa/hooks.h>
 #include <hosa/module_calls.h>
@@ -49,6 +50,26 @@ void leave(HHOSAHOOK& hook) {
     hook = nullptr;
 }
 
+// The report tool bars of the main window, made once the main window
+// exists: the host registers before it makes its main window, and makes the
+// document templates after.
+void createMainBars() {
+    for (UINT i = 0; i < reg::kMainBarCount; ++i) {
+        const tagHOSABAR& bar = reg::mainBars()[i];
+        if (CZylToolBar::GetBarByBarID(bar.nBarID)) continue;
+        char title[260] = "";
+        LoadString(repGetResourceHandle(), bar.nTitleID, title, sizeof title);
+        repCreateReportBar(title, bar.nBarID, (bar.nFlags & HOSABAR_SHOWN) != 0, bar.nCommand, 0);
+    }
+}
+
+// The registered buttons into the report tool bars that exist.
+void fillMainBars() {
+    for (UINT i = 0; i < reg::kMainBarCount; ++i)
+        if (CZylToolBar* bar = CZylToolBar::GetBarByBarID(reg::mainBars()[i].nBarID))
+            HOSASetButtons(bar, reg::mainBars()[i].nBarID);
+}
+
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
     if (!menuCallNextHook(g_hooks.funcs, argument)) return 0;
     return HOSARegisterFuncs(&repOnStringRequest, reg::commandTable(), reg::kCommandCount, 0) ? 1 : 0;
@@ -66,14 +87,10 @@ LRESULT CALLBACK onRegisterUI(LPARAM argument) {
         return 0;
     const tagHOSABITMAP bitmap{reg::kButtons, 0};
     HOSARegisterBitmaps(&bitmap, 1);
-    for (UINT i = 0; i < reg::kMainBarCount; ++i) {
-        const tagHOSABAR& bar = reg::mainBars()[i];
-        char title[260] = "";
-        LoadString(repGetResourceHandle(), bar.nTitleID, title, sizeof title);
-        repCreateReportBar(title, bar.nBarID, (bar.nFlags & HOSABAR_SHOWN) != 0, bar.nCommand, 0);
-    }
+    createMainBars();
     HOSARegisterBars(repGetResourceHandle(), reg::mainBars(), reg::kMainBarCount);
     HOSARegisterBars(repGetResourceHandle(), reg::windowBars(), reg::kWindowBarCount);
+    fillMainBars();
     HOSARegisterMenus(repGetResourceHandle(), reg::menus(), reg::kMenuCount);
     HOSARegisterToolTips(0, reg::kToolTips);
     if (!g_hooks.menus) g_hooks.menus = menuSetHook(MH_REGISTERMENUS, &onRegisterMenus);
@@ -135,6 +152,8 @@ LRESULT CALLBACK onOptionPages(LPARAM argument) {
 LRESULT CALLBACK onCreateTemplates(LPARAM argument) {
     CAfxResourceScope resources(repGetResourceHandle());
     if (!menuCallNextHook(g_hooks.templates, argument)) return 0;
+    createMainBars();
+    fillMainBars();
     return repAddDocTemplate();
 }
 
