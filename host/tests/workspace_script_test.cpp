@@ -186,14 +186,12 @@ TEST_F(WorkspaceScript, LoadedInAFreshRun) {
     const auto before = centres("first.png");
     ASSERT_EQ(before.size(), 4u);
     for (const std::string& centre : before) ASSERT_NE(centre, "none");
-    // Between the runs the main bar floats (the spectrum module's and the
-    // report module's bars beside it are hidden, so that the row is empty) and the grid shows the images
+    // Between the runs the main bar floats (the spectrum module's bar beside
+    // it is hidden, so that the row is empty) and the grid shows the images
     // in reverse order; the text document is in normal state at a known
     // place right of the viewport window.
     edit(dir / "ws.wos", {"7210-Bar0", "Floating", "1", "7210-Bar0", "XPos", "300", "7210-Bar0", "YPos", "260",
                           "7581-Bar0", "BarID", "7581", "7581-Bar0", "Visible", "0",
-                          "1517-Bar0", "Visible", "0", "1538-Bar0", "Visible", "0", "1539-Bar0", "Visible", "0",
-                          "1540-Bar0", "Visible", "0",
                           "Monitor1", "ImageList", "4,3,2,1", "MDI-Documents", "T1Pos1", "1,420,10,560,310"});
     const auto r = run("second",
                        "grid 1 1\n"
