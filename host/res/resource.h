@@ -87,6 +87,7 @@
 #define IDM_DATABASE 30007
 #define IDM_SPECTRUM 30008
 #define IDM_WINDOW 30009
+#define IDM_REPORT 104  // the report module's menu (its menu record names this id)
 #define IDM_HELP 30010
 #define IDM_SPECTRUM_ARITHMETIC 30011
 #define IDM_SPECTRUM_SMOOTHING 30012

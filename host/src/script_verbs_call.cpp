@@ -3,10 +3,12 @@
 // its result. Arguments: whole numbers, decimal numbers (a point or an
 // exponent: passed as double), "texts" (passed as a pointer to the text),
 // `null`, and the name of a function called earlier in the script, which
-// passes the result that call returned (a handle, say).
+// passes the result that call returned (a handle, say). An export that
+// raises a module's error prints its code and location; the script goes on.
 #include <windows.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -17,6 +19,7 @@
 #include "script_runner.h"
 #include "script_verbs.h"
 #include "script_verbs_call.h"
+#include "zylutil/exceptions.h"
 
 namespace host {
 namespace {
@@ -108,7 +111,17 @@ bool runCall(ScriptRunner& runner, const ScriptCommand& command) {
     }
     w.resize(kWholeSlots, 0);
     d.resize(kDecimalSlots, 0.0);
-    const intptr_t result = target(w[0], w[1], w[2], w[3], w[4], w[5], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+    intptr_t result = 0;
+    try {
+        result = target(w[0], w[1], w[2], w[3], w[4], w[5], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+    } catch (CZylException* e) {
+        // A module's error is the call's answer, as a failure result is.
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e->GetErrorCode()));
+        runner.Out() << "call " << function << " raised " << code << " at " << e->GetErrorLocation() << "\n";
+        e->Delete();
+        return runner.Settle() || runner.Fail("the application quit");
+    }
     g_results[function] = result;
     if (!runner.Settle()) return runner.Fail("the application quit");
     // The exports answer whole numbers of 32 bits at most (handles are

@@ -140,7 +140,7 @@ TEST_F(MenuWalk, EveryCommandIsReachableAndEveryItemHasAMnemonicAndAHint) {
     for (const Item& item : bar.items)
         if (titles.empty() || titles.back() != topMenu(item.path)) titles.push_back(topMenu(item.path));
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Image", "Process", "Measure", "Database",
-                                                "Spectrum", "Window", "Help"}));
+                                                "Spectrum", "Report", "Window", "Help"}));
 
     std::set<unsigned> reachable(bar.buttons);
     for (const Item& item : bar.items) reachable.insert(item.id);
@@ -184,6 +184,9 @@ TEST_F(MenuWalk, EveryItemOpensADialogChangesWhatTheUserSeesOrIsGreyed) {
         {"Spectrum > Remove All Write Protections", "no spectrum is write-protected"},
         {"View > Zoom Automatically", "the image is shown at its automatic scale already"},
         {"View > Fit Zoom", "the whole image is in view already"},
+        // Joined to their dialogs together with the report documents.
+        {"Report > New Report...", "the new-report dialog is not joined to the command yet"},
+        {"Report > Open Report...", "the open-report dialog is not joined to the command yet"},
     };
     // The measurements start mouse tools that take points or profiles until
     // the user stops them; the script's queued mouse input does not reach

@@ -14,6 +14,7 @@
 #include "hosa/commands.h"
 #include "hosa/hooks.h"
 #include "hosa/ui.h"
+#include "zylutil/exceptions.h"
 
 namespace {
 
@@ -151,6 +152,12 @@ BOOL entry(HINSTANCE instance, DWORD reason, LPVOID) {
 DLL_ENTRY_POINT(entry)
 
 extern "C" DWORD RequiredResourceDllVersion() { return REQUIRED_RESOURCE_VERSION; }
+
+// Raises a module error (the report module's prefix with `error`) at
+// `location`, as a module's export does when it fails.
+extern "C" LRESULT sampleRaise(DWORD error, LONG location) {
+    throw new CZylException(0xE12C0000 | error, location, "The sample failed.");
+}
 
 extern "C" LRESULT OnUpdateConfiguration(LPARAM) {
     say("configuration handed over");

@@ -119,8 +119,8 @@ TEST_F(Program, ScriptOpensListsAndRendersTwoDocuments) {
     Rect frame;
     ASSERT_EQ(std::sscanf(lines[5].c_str(), "render frame.png: main frame %dx%d", &frame.width, &frame.height), 2)
         << lines[5];
-    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Image | Process | Measure | Database | Spectrum | Window | "
-                            "Help\" at "),
+    EXPECT_NE(lines[5].find(", menu bar \"File | Edit | View | Image | Process | Measure | Database | Spectrum | "
+                            "Report | Window | Help\" at "),
               std::string::npos)
         << lines[5];
     const auto size = orvtest::runTool(orvtest::kPython, {"-c", "import sys\nfrom PIL import Image\n"

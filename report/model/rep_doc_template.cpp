@@ -9,6 +9,7 @@
 
 #include <afx/frame.h>
 #include <afx/mdi.h>
+#include <afx/module_state.h>
 #include <afx/view.h>
 #include <zylmain/documents.h>
 
@@ -55,6 +56,7 @@ CDocument* CRepDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL) {
 }
 
 BOOL CZylReportModule::NewDocument() {
+    CAfxResourceScope resources(GetResourceHandle());
     if (m_docTemplate) m_docTemplate->OpenDocumentFile(nullptr, TRUE);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 // the printer device context). The module shell completes it.
 #include "report_options.h"
 
+#include <afx/doctemplate.h>
 #include <afx/gdi.h>
 #include <windows.h>
 
@@ -58,6 +59,18 @@ public:
     // `confirm` asks first. 0, 1024 when the user declined, or the error of
     // the file deletion (1027, 1049, 1050), which the user is shown.
     int DeleteReport(LPCSTR path, BOOL confirm);
+
+    // ---- the module in the host: start and end, help, options ----
+    virtual BOOL Init();
+    virtual BOOL Exit();
+    virtual LRESULT WinHelp(DWORD_PTR data, UINT command);
+    void LoadOptions();
+    void SaveOptions();
+    CString m_helpPath;
+    // Set while a print command runs; the command handlers then refuse.
+    BOOL m_printCommandRunning = FALSE;
+    // Record groups waiting to be saved in the record queue.
+    int m_queuedRecordGroups = 0;
 };
 
 CZylReportModule& repGetModule();

@@ -63,9 +63,9 @@ TEST_F(FormViewOnDesktop, ViewsFormGoToAndLoadImageIntoBuffer) {
     int row = -1;
     desktop::waitFor([&] {
         titles = desktop::menuBarTitles(desktop::screenshot("menu bar"), frame, row);
-        return titles.size() == 10;
+        return titles.size() == 11;
     });
-    ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
+    ASSERT_EQ(titles.size(), 11u) << "the menu bar's titles were not found";
     const auto chooseFromDatabase = [&](const std::vector<std::string>& mnemonics) {
         std::string menu;
         for (int attempt = 0; attempt < 2 && menu.empty(); ++attempt) {

@@ -154,9 +154,9 @@ TEST_F(MenusOnDesktop, MedianFilterFromAClickOnTheMenuBarThenIntoANewDatabase) {
     std::vector<std::pair<int, int>> titles;
     desktop::waitFor([&] {
         titles = desktop::menuBarTitles(desktop::screenshot("menu_bar"), frame, menuRow);
-        return titles.size() == 10;
+        return titles.size() == 11;
     });
-    ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
+    ASSERT_EQ(titles.size(), 11u) << "the menu bar's titles were not found";
     // A click on it opens the menu; its item Rank Filter by its mnemonic.
     std::string rank;
     for (int attempt = 0; attempt < 2 && rank.empty(); ++attempt) {

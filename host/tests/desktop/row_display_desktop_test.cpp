@@ -111,9 +111,9 @@ TEST_F(RowDisplayOnDesktop, ChosenByMouse) {
     int row = -1;
     desktop::waitFor([&] {
         titles = desktop::menuBarTitles(desktop::screenshot("menu bar"), frame, row);
-        return titles.size() == 10;
+        return titles.size() == 11;
     });
-    ASSERT_EQ(titles.size(), 10u) << "the menu bar's titles were not found";
+    ASSERT_EQ(titles.size(), 11u) << "the menu bar's titles were not found";
     const int column = (titles[3].first + titles[3].second) / 2;
     std::string menu;
     for (int attempt = 0; attempt < 2 && menu.empty(); ++attempt) {

@@ -94,9 +94,20 @@ void forEach(Visit visit) {
         if (!visit(e)) return;
 }
 
-std::string loadString(HINSTANCE instance, DWORD id) {
+// A string of several lines ("name\ndescription\n.ext") gives the line
+// asked for; a string of one line is taken whole.
+std::string loadString(HINSTANCE instance, DWORD id, size_t line) {
     char text[256] = "";
-    return id && LoadString(instance, id, text, sizeof text) > 0 ? text : "";
+    if (!id || LoadString(instance, id, text, sizeof text) <= 0) return "";
+    const std::string whole = text;
+    if (whole.find('\n') == std::string::npos) return whole;
+    size_t start = 0;
+    for (size_t i = 0; i < line && start != std::string::npos; ++i) {
+        start = whole.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return whole.substr(start, whole.find('\n', start) - start);
 }
 
 // The extension of a path from its last '.', in the last path component.
@@ -187,9 +198,9 @@ int sysEnumFileTypes(DWORD mask, int* entries, int size) {
 BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group) {
     if (!type) return FALSE;
     zylbase_types::Entry e{*type, group != -1, {}, {}, {}, {}};
-    e.description = zylbase_types::loadString(type->hInstance, type->dwDescriptionID);
+    e.description = zylbase_types::loadString(type->hInstance, type->dwDescriptionID, 1);
     if (!e.group) {
-        const std::string extension = zylbase_types::loadString(type->hInstance, type->dwExtensionID);
+        const std::string extension = zylbase_types::loadString(type->hInstance, type->dwExtensionID, 2);
         if (extension.empty()) return FALSE;
         e.extensions.push_back(extension);
     }
@@ -204,6 +215,13 @@ BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group) {
         }
     zylbase_types::fillInfo(entries.emplace_back(e));
     return TRUE;
+}
+
+BOOL sysUnregisterFileType(WORD type) {
+    auto& entries = zylbase_types::registered();
+    const size_t before = entries.size();
+    entries.remove_if([type](const zylbase_types::Entry& e) { return e.record.wType == type; });
+    return entries.size() != before;
 }
 
 void sysUnregisterFileTypes(HINSTANCE instance) {

@@ -93,6 +93,21 @@ TEST_F(FileTypes, CategoriesNotDocumentKindsChooseTheTypes) {
     EXPECT_EQ(filter(0x2402040), "Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||") << "no group when saving";
 }
 
+TEST_F(FileTypes, AStringOfSeveralLinesGivesDescriptionAndExtension) {
+    auto templates = type(212, 0x0A002000 | SYSFT_LOAD, 26, 26);
+    templates.wKind = 13;
+    ASSERT_TRUE(sysRegisterFileType(&templates, -1));
+    const tagSYSFILETYPEINFO* info = sysGetFileTypeInfo(212, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->pszDescription, "Report templates");
+    EXPECT_STREQ(info->pszExtension, ".zrt");
+    // One type goes; the others stay.
+    EXPECT_TRUE(sysUnregisterFileType(212));
+    EXPECT_EQ(sysGetFileTypeInfo(212, 0), nullptr);
+    EXPECT_FALSE(sysUnregisterFileType(212));
+    EXPECT_NE(sysGetFileTypeInfo(202, 0), nullptr);
+}
+
 TEST_F(FileTypes, RegistrationNeedsItsStrings) {
     auto missing = type(240, SYSFT_LOAD, 99, 20);
     EXPECT_FALSE(sysRegisterFileType(&missing, -1));

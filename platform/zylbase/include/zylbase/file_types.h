@@ -89,8 +89,12 @@ int sysEnumFileTypes(DWORD mask, int* entries, int size);
 
 // Registers a file type (`group` -1) or a group of types (`group` the kind).
 // A type id registered again replaces the earlier one. FALSE for a record
-// whose strings are missing (a group needs only its description).
+// whose strings are missing (a group needs only its description). A string
+// of several lines ("name\ndescription\n.ext") gives the description its
+// second line and the extension its third.
 BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group);
+// Forgets one registered type; FALSE when it is not registered.
+BOOL sysUnregisterFileType(WORD type);
 // Forgets every type of a module's instance (at the module's end).
 void sysUnregisterFileTypes(HINSTANCE instance);
 

@@ -1,0 +1,1 @@
+// The rich-text library: loading it is all that its users need.

@@ -1,0 +1,219 @@
+// The frame every command handler of the module follows (state query or
+// carrying out, errors reported once, the recorder step) and the handlers
+// of new, open and delete report, the bars, page navigation, appending and
+// deleting pages; one handler for the commands that come with later work.
+#include "report_shell.h"
+
+#include "page_record.h"
+#include "rep_util.h"
+#include "report_accessors.h"
+#include "report_doc.h"
+#include "report_errors.h"
+#include "report_model.h"
+#include "report_module.h"
+
+#include <afx/commdlg.h>
+#include <afx/doctemplate.h>
+#include <afx/frame.h>
+#include <afx/module_state.h>
+#include <hosa/arguments.h>
+#include <zylbase/file_filters.h>
+#include <zylmain/toolbar.h>
+#include <zylutil/paths.h>
+
+#include <string>
+
+namespace {
+
+constexpr LRESULT kEnabled = HOSASTATE_ENABLED, kDisabled = HOSASTATE_DISABLED;
+constexpr LRESULT kShownBar = HOSASTATE_ENABLED | HOSASTATE_CHECKED;
+constexpr LRESULT kHiddenBar = HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
+constexpr LRESULT kNoBar = HOSASTATE_DISABLED | HOSASTATE_UNCHECKED;
+constexpr LRESULT kDone = 1, kNotDone = 0, kCancelled = 2;
+constexpr UINT kStrDeletePage = 541, kStrDeleteTitle = 324;
+constexpr int kDeclined = 1024;
+
+// The handler frame: a state query answers the state (2 after an error);
+// carrying out answers the result (0 after an error) and ends with the
+// recorder step unless the handler says no mark.
+template <class State, class CarryOut>
+LRESULT handle(tagHOSACMD* command, State state, CarryOut carryOut) {
+    if (!command) return kNotDone;
+    const UINT id = command->nID;
+    if (HOSAAsksForState(command)) {
+        try {
+            return state(id);
+        } catch (CException* e) {
+            repReportException(e);
+            return kDisabled;
+        }
+    }
+    bool mark = true;
+    LRESULT result = kNotDone;
+    try {
+        result = carryOut(id, mark);
+    } catch (CException* e) {
+        repReportException(e);
+        result = kNotDone;
+    }
+    if (mark) repMarkCommandRecorded(command, result);
+    return result;
+}
+
+LRESULT idleState(UINT) { return repIsExecutingPrintCommand() ? kDisabled : kEnabled; }
+
+bool templateView(const CZylReportModel& model) { return model.GetCurrentPage().m_pageNumber == kTemplatePageNumber; }
+
+// The page that a navigation command goes to.
+LONG targetPage(UINT id, const CZylPageRecord& page) {
+    switch (id) {
+        case 1531: return page.m_lowestPage;
+        case 1532: return page.m_pageNumber - 1;
+        case 1533: return page.m_pageNumber + 1;
+        default: return page.m_highestPage;
+    }
+}
+
+LRESULT gotoPageState(UINT id) {
+    CZylReportDoc* doc = repGetCurrentDoc(TRUE);
+    if (!doc) return kDisabled;
+    const CZylReportModel& model = doc->GetModel();
+    if (templateView(model) || repHasQueuedRecords() || model.GetReportType() != "Document" ||
+        repIsExecutingPrintCommand())
+        return kDisabled;
+    const CZylPageRecord& page = model.GetCurrentPage();
+    const bool backwards = id == 1531 || id == 1532;
+    return (backwards ? page.m_pageNumber > page.m_lowestPage : page.m_pageNumber < page.m_highestPage) ? kEnabled
+                                                                                                          : kDisabled;
+}
+
+LRESULT appendPageState(UINT) {
+    const CZylReportModel* model = repGetCurrentDoc(TRUE) ? repGetCurrentModel(TRUE) : nullptr;
+    if (!model || repIsReadOnly() || templateView(*model) || repIsExecutingPrintCommand() ||
+        model->GetReportType() == "Template")
+        return kDisabled;
+    const CDocTemplate* docTemplate = repGetModule().m_docTemplate;
+    const bool hasDocument = docTemplate && docTemplate->GetFirstDocPosition() != nullptr;
+    return !repHasQueuedRecords() && hasDocument ? kEnabled : kDisabled;
+}
+
+LRESULT deletePageState(UINT) {
+    const CZylReportModel* model = repGetCurrentDoc(TRUE) ? repGetCurrentModel(TRUE) : nullptr;
+    if (!model || repIsReadOnly() || repIsExecutingPrintCommand() || model->GetCurrentPage().m_highestPage <= 1)
+        return kDisabled;
+    if (templateView(*model) && model->GetReportType() == "Document") return kDisabled;
+    return repHasQueuedRecords() ? kDisabled : kEnabled;
+}
+
+LRESULT barState(UINT id) {
+    if (repIsExecutingPrintCommand()) return kDisabled;
+    const CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
+    if (!bar || !bar->m_hWnd) return kNoBar;
+    return bar->GetStyle() & WS_VISIBLE ? kShownBar : kHiddenBar;
+}
+
+// Shows a hidden bar and hides a shown one, when it holds buttons.
+LRESULT toggleBar(UINT id) {
+    CZylToolBar* bar = CZylToolBar::GetBarByBarID(id);
+    if (!bar || !bar->m_hWnd) return kNotDone;
+    const BOOL shown = (bar->GetStyle() & WS_VISIBLE) != 0;
+    if (bar->GetCount() > 0) CZylToolBar::ShowBar(bar->GetParentFrame(), bar, !shown, FALSE);
+    return kDone;
+}
+
+// The answer of deleting a report: 1 deleted, 2 declined, 0 not deleted.
+LRESULT deleteReport(LPCSTR path) {
+    const int answer = repGetModule().DeleteReport(path, TRUE);
+    return answer == 0 ? kDone : answer == kDeclined ? kCancelled : kNotDone;
+}
+
+// The report file that the user chooses to delete, starting at `initial`;
+// empty when the user cancels.
+CString chooseReportToDelete(const CString& initial) {
+    CAfxResourceScope resources(repGetResourceHandle());
+    const WORD types[] = {kAllReportFilesType, kReportDocumentType, kReportTemplateType};
+    CString filter;
+    if (LPSTR list = sysGetFileFilterString(types, 3, 0)) {
+        for (const char* c = list; *c || c[1]; ++c) filter += *c ? *c : '|';
+        filter += "||";
+        sysFileFilterFree(list);
+    }
+    const CString title = repLoadString(kStrDeleteTitle);
+    CFileDialog dialog(TRUE, nullptr, initial, 0x881004, filter);
+    dialog.m_ofn.lpstrTitle = title;
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
+LRESULT deleteReportFile(tagHOSACMD* command, bool& mark) {
+    CString folder;
+    repGetModule().m_options.GetDocumentDirectory(&folder);
+    CString initial = CRepUtil::JoinPath(std::string(folder), "*.zrd;*.zrt;*.zrc;*.ztc").c_str();
+    const LPCSTR argument = HOSAGetArgText(command, 0);
+    char path[MAX_PATH] = "";
+    if (argument && *argument && std::string(argument).size() < MAX_PATH) sysCvtToAbsPath(argument, path, MAX_PATH);
+    if (*path && !(command->nArgFlags & 1)) {
+        mark = false;
+        return deleteReport(path);
+    }
+    if (*path) initial = path;
+    const CString chosen = chooseReportToDelete(initial);
+    return chosen.IsEmpty() ? kCancelled : deleteReport(chosen);
+}
+
+}  // namespace
+
+BOOL repIsExecutingPrintCommand() { return repGetModule().m_printCommandRunning; }
+
+BOOL repHasQueuedRecords() { return repGetModule().m_queuedRecordGroups > 0; }
+
+LRESULT CALLBACK repCmdNewOrOpen(tagHOSACMD* command) {
+    // The dialogs that carry these commands out are joined to them later.
+    return handle(command, &idleState, [](UINT, bool& mark) {
+        mark = !repIsExecutingPrintCommand();
+        return mark ? kNotDone : kCancelled;
+    });
+}
+
+LRESULT CALLBACK repCmdDeleteReportFile(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return kEnabled; },
+                  [command](UINT, bool& mark) { return deleteReportFile(command, mark); });
+}
+
+LRESULT CALLBACK repCmdBar(tagHOSACMD* command) {
+    return handle(command, &barState, [](UINT id, bool& mark) {
+        if (repIsExecutingPrintCommand()) {
+            mark = false;
+            return kCancelled;
+        }
+        return toggleBar(id);
+    });
+}
+
+LRESULT CALLBACK repCmdGotoPage(tagHOSACMD* command) {
+    return handle(command, &gotoPageState, [](UINT id, bool& mark) {
+        CZylReportDoc* doc = repGetCurrentDoc(TRUE);
+        if (!doc) {
+            mark = false;
+            return kCancelled;
+        }
+        doc->GotoPage(targetPage(id, doc->GetModel().GetCurrentPage()), TRUE);
+        return kDone;
+    });
+}
+
+LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command) {
+    // The new-page dialog that carries the command out is joined to it later.
+    return handle(command, &appendPageState, [](UINT, bool&) { return kNotDone; });
+}
+
+LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
+    return handle(command, &deletePageState, [](UINT, bool&) {
+        const int answer = repMessageBox(kStrDeletePage, nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDOK);
+        if (answer != IDOK) return kNotDone;
+        return repGetCurrentModel(FALSE)->DeleteCurrentPage() == 0 ? kDone : kNotDone;
+    });
+}
+
+LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return kDisabled; }, [](UINT, bool&) { return kNotDone; });
+}

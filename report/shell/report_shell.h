@@ -1,0 +1,77 @@
+#pragma once
+// The report module in the host: its start and end, the report file types,
+// the registration with the plug-in host interface, the report tool bars,
+// the command handlers and the recorder step every handler ends with.
+#include <hosa/records.h>
+#include <windows.h>
+
+class CFrameWnd;
+class CZylToolBar;
+
+extern "C" {
+
+// The version the module's language resources must have.
+DWORD RequiredResourceDllVersion(void);
+// Hands the host the module record for merging the module's commands and
+// menus; the host's answer.
+LRESULT OnUpdateConfiguration(LPARAM unused);
+
+}  // extern "C"
+
+// ---- start and end ----
+// The base library's version check as the module finds it by name.
+typedef BOOL (*REPCHECKDLLVERSIONPROC)(DWORD, DWORD, HINSTANCE, DWORD, DWORD);
+// The base library's check, looked up in the loaded "zylbase.dll" and kept
+// after the first lookup; null when the library or the function is missing.
+REPCHECKDLLVERSIONPROC repFindCheckDllVersion();
+// Starts the module for `instance` with the version check given (null: the
+// check is missing). TRUE when it started; a start that fails has already
+// run the module's end.
+BOOL repStartModule(HINSTANCE instance, REPCHECKDLLVERSIONPROC checkDllVersion);
+void repEndModule();
+HINSTANCE repGetModuleHandle();
+// The module's language resource library.
+HINSTANCE repGetResourceHandle();
+// Makes the report's document template and adds it to the application's
+// list, once: when the host makes the document templates, after its
+// document manager exists. TRUE when the module has its template.
+BOOL repAddDocTemplate();
+// The identifier of the registered message "ZylReportOpenMessage".
+UINT repGetOpenMessage();
+
+// ---- file types ----
+constexpr WORD kReportDocumentType = 211, kReportTemplateType = 212, kAllReportFilesType = 213,
+               kDocumentContainerType = 214, kTemplateContainerType = 241;
+BOOL repRegisterFileTypes();
+BOOL repRegisterFileType(WORD type, UINT stringId);
+BOOL repUnregisterFileTypes();
+// What the base library holds of a registered type; null when it is not
+// registered or the base library's lookup is missing.
+const void* repGetFileTypeInfo(WORD type, DWORD flags);
+DWORD CALLBACK repOpenFileOfType(LPCSTR path, WORD unused1, DWORD unused2);
+
+// ---- host events ----
+BOOL repJoinHostHooks();
+BOOL repLeaveHostHooks();
+// The number of host events the module has joined.
+int repJoinedHostHooks();
+LRESULT CALLBACK repOnStringRequest(tagHOSASTRREQ* request);
+
+// ---- tool bars and the recorder ----
+// Creates a report tool bar in the main frame; 1, or 0 after an error.
+int repCreateReportBar(LPCSTR title, UINT id, BOOL visible, UINT menuId, UINT helpId);
+DWORD repOnReportBarNotify(DWORD code, CZylToolBar* bar, DWORD argument);
+// Marks the command as recorded while the macro recorder records.
+void repMarkCommandRecorded(const tagHOSACMD* command, LRESULT result);
+
+// ---- command handlers ----
+BOOL repIsExecutingPrintCommand();
+BOOL repHasQueuedRecords();
+LRESULT CALLBACK repCmdNewOrOpen(tagHOSACMD* command);
+LRESULT CALLBACK repCmdDeleteReportFile(tagHOSACMD* command);
+LRESULT CALLBACK repCmdBar(tagHOSACMD* command);
+LRESULT CALLBACK repCmdGotoPage(tagHOSACMD* command);
+LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
+LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
+// The rows whose commands come with later work: disabled, and not done.
+LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);
