@@ -35,7 +35,7 @@ void DatabaseCore::close() {
     idleReaders.clear();
     counters.giveBack(db);
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
     tableColumns_.reset();
     indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
@@ -56,20 +56,41 @@ Statement& DatabaseCore::indexListStatement() {
     return *indexList_;
 }
 
-std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
-    KnownFields& known = knownFields_[{schema, table}];
+DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTables_[{schema, table}];
     // Inside a transaction the stamp does not see changes not committed.
     const ContentStamp now = stamp(schema, known.file);
     const bool keep = now.valid() && sqlite3_get_autocommit(db);
-    if (keep && known.stamp == now) return known.fields;
-    std::vector<CdbField> fields;
-    Statement& s = tableColumnsStatement();
-    ResetAfterUse done(s);
-    s.bindText(1, table).bindText(2, schema);
-    while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
-    known.stamp = keep ? now : ContentStamp{};
-    known.fields = fields;
-    return fields;
+    if (!keep || !(known.stamp == now)) {
+        known.stamp = keep ? now : ContentStamp{};
+        known.fields.reset();
+        known.hasIndexes.reset();
+    }
+    return known;
+}
+
+std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTable(schema, table);
+    if (!known.fields) {
+        std::vector<CdbField> fields;
+        Statement& s = tableColumnsStatement();
+        ResetAfterUse done(s);
+        s.bindText(1, table).bindText(2, schema);
+        while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
+        known.fields = std::move(fields);
+    }
+    return *known.fields;
+}
+
+bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTable(schema, table);
+    if (!known.hasIndexes) {
+        Statement& s = indexListStatement();
+        ResetAfterUse done(s);
+        s.bindText(1, table).bindText(2, schema);
+        known.hasIndexes = s.step();
+    }
+    return *known.hasIndexes;
 }
 
 // A reader attaches only the linked files its query names: opening one
@@ -174,7 +195,7 @@ void DatabaseCore::loadLinks() {
     links.clear();
     ++linksGeneration;
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
@@ -216,7 +237,7 @@ void DatabaseCore::detach(Link& link) {
     link.schema.clear();
     ++linksGeneration;
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
 }
 
 std::string connectValue(const std::string& connect, const std::string& key) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dao/dao.h"
+#include "database_core.h"
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
 
@@ -441,6 +442,32 @@ TEST(Engine, TableFieldsFollowChangesMadeElsewhere) {
     EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra", "later"}));
     o.workspace->Rollback();
     EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra"}));
+}
+
+// Whether a table has indexes, kept between lookups, follows an index that
+// another connection makes and drops, and one made inside a transaction
+// that rolls back.
+TEST(Engine, TableIndexesFollowChangesMadeElsewhere) {
+    Opened o;
+    o.addRows(3);
+    dao::DatabaseCore core;
+    core.db = dao::openConnection(o.database->Name(), false);
+    const auto changeElsewhere = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    };
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+    changeElsewhere("CREATE INDEX byWhen ON t (\"when\")");
+    EXPECT_TRUE(core.tableHasIndexes("main", "t"));
+    changeElsewhere("DROP INDEX byWhen");
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+    dao::exec(core.db, "BEGIN");
+    dao::exec(core.db, "CREATE INDEX byWhen ON t (\"when\")");
+    EXPECT_TRUE(core.tableHasIndexes("main", "t"));
+    dao::exec(core.db, "ROLLBACK");
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
 }
 
 // Linked files are attached at their table's first use, also inside a
