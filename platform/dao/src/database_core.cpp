@@ -15,6 +15,7 @@
 #include "key_set.h"
 #include "password_hash.h"
 #include "row_capture.h"
+#include "spare_connections.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -39,7 +40,20 @@ void DatabaseCore::close() {
     tableColumns_.reset();
     indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
-    sqlite3_close_v2(db);
+    // A read-only connection of the file alone (nothing attached), without
+    // a transaction or a statement, may serve another open database of the
+    // file as a reader.
+    const bool fileAlone = sqlite3_db_name(db, 2) == nullptr;
+    sqlite3* spare = counted && readOnly && fileAlone && sqlite3_get_autocommit(db) && !sqlite3_next_stmt(db, nullptr)
+                         ? db
+                         : nullptr;
+    if (spare) {
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+    }
+    if (counted) spare_connections::closing(path, spare);
+    counted = false;
+    if (!spare) sqlite3_close_v2(db);
     db = nullptr;
     linkLockFiles.clear();
     lockFile.close();
@@ -113,7 +127,8 @@ ReaderConnection DatabaseCore::takeReader(const std::string& sql) {
     }
     ReaderConnection reader{nullptr, nullptr, linksGeneration, {}};
     try {
-        reader.db = openConnection(path, true);
+        reader.db = spare_connections::take(path);
+        if (!reader.db) reader.db = openConnection(path, true);
         reader.capturedRows = registerRowCapture(reader.db);
         for (const Link& link : links) {
             if (std::find(needed.begin(), needed.end(), link.schema) == needed.end()) continue;

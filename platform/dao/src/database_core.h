@@ -65,6 +65,7 @@ struct DatabaseCore {
     std::vector<KeySet*> keySetsReading;
     unsigned settleCalls = 0;
     std::string path;
+    bool counted = false;  // among the file's open databases (see spare_connections.h)
     bool readOnly = false;
     bool exclusive = false;
     std::string password;  // as given at open, for linked files that share it

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -468,6 +469,35 @@ TEST(Engine, TableIndexesFollowChangesMadeElsewhere) {
     EXPECT_TRUE(core.tableHasIndexes("main", "t"));
     dao::exec(core.db, "ROLLBACK");
     EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+}
+
+// A read-only database closed while another database of its file stays
+// open leaves its connection to the other, whose walks read on it; the
+// file's last close closes it too, so that no log stays beside the file.
+TEST(Engine, AClosedReadOnlyDatabaseServesTheOpenOneOfItsFile) {
+    Opened o;
+    o.addRows(700);
+    const std::string path = o.database->Name();
+    auto check = o.workspace->OpenDatabase(path, false, true, "");
+    check->Close();
+    std::vector<int64_t> expected;
+    {
+        sqlite3* direct = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &direct, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* keys = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(direct, "SELECT rowid FROM t ORDER BY \"when\" DESC", -1, &keys, nullptr), SQLITE_OK);
+        while (sqlite3_step(keys) == SQLITE_ROW) expected.push_back(sqlite3_column_int64(keys, 0));
+        sqlite3_finalize(keys);
+        sqlite3_close(direct);
+    }
+    {
+        auto rs = o.database->OpenRecordset("SELECT * FROM t ORDER BY [when] DESC", dao::dbOpenDynaset, 0);
+        std::vector<int64_t> walked;
+        for (; !rs->IsEOF(); rs->MoveNext()) walked.push_back(rs->GetBookmark());
+        EXPECT_EQ(walked, expected);
+    }
+    o.database->Close();
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
 // Linked files are attached at their table's first use, also inside a
