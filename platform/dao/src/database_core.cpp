@@ -15,6 +15,7 @@
 #include "key_set.h"
 #include "password_hash.h"
 #include "row_capture.h"
+#include "spare_connections.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -35,11 +36,24 @@ void DatabaseCore::close() {
     idleReaders.clear();
     counters.giveBack(db);
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
     tableColumns_.reset();
     indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
-    sqlite3_close_v2(db);
+    // A read-only connection of the file alone (nothing attached), without
+    // a transaction or a statement, may serve another open database of the
+    // file as a reader.
+    const bool fileAlone = sqlite3_db_name(db, 2) == nullptr;
+    sqlite3* spare = counted && readOnly && fileAlone && sqlite3_get_autocommit(db) && !sqlite3_next_stmt(db, nullptr)
+                         ? db
+                         : nullptr;
+    if (spare) {
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+    }
+    if (counted) spare_connections::closing(path, spare);
+    counted = false;
+    if (!spare) sqlite3_close_v2(db);
     db = nullptr;
     linkLockFiles.clear();
     lockFile.close();
@@ -56,20 +70,41 @@ Statement& DatabaseCore::indexListStatement() {
     return *indexList_;
 }
 
-std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
-    KnownFields& known = knownFields_[{schema, table}];
+DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTables_[{schema, table}];
     // Inside a transaction the stamp does not see changes not committed.
     const ContentStamp now = stamp(schema, known.file);
     const bool keep = now.valid() && sqlite3_get_autocommit(db);
-    if (keep && known.stamp == now) return known.fields;
-    std::vector<CdbField> fields;
-    Statement& s = tableColumnsStatement();
-    ResetAfterUse done(s);
-    s.bindText(1, table).bindText(2, schema);
-    while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
-    known.stamp = keep ? now : ContentStamp{};
-    known.fields = fields;
-    return fields;
+    if (!keep || !(known.stamp == now)) {
+        known.stamp = keep ? now : ContentStamp{};
+        known.fields.reset();
+        known.hasIndexes.reset();
+    }
+    return known;
+}
+
+std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTable(schema, table);
+    if (!known.fields) {
+        std::vector<CdbField> fields;
+        Statement& s = tableColumnsStatement();
+        ResetAfterUse done(s);
+        s.bindText(1, table).bindText(2, schema);
+        while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
+        known.fields = std::move(fields);
+    }
+    return *known.fields;
+}
+
+bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTable(schema, table);
+    if (!known.hasIndexes) {
+        Statement& s = indexListStatement();
+        ResetAfterUse done(s);
+        s.bindText(1, table).bindText(2, schema);
+        known.hasIndexes = s.step();
+    }
+    return *known.hasIndexes;
 }
 
 // A reader attaches only the linked files its query names: opening one
@@ -92,7 +127,8 @@ ReaderConnection DatabaseCore::takeReader(const std::string& sql) {
     }
     ReaderConnection reader{nullptr, nullptr, linksGeneration, {}};
     try {
-        reader.db = openConnection(path, true);
+        reader.db = spare_connections::take(path);
+        if (!reader.db) reader.db = openConnection(path, true);
         reader.capturedRows = registerRowCapture(reader.db);
         for (const Link& link : links) {
             if (std::find(needed.begin(), needed.end(), link.schema) == needed.end()) continue;
@@ -174,7 +210,7 @@ void DatabaseCore::loadLinks() {
     links.clear();
     ++linksGeneration;
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
@@ -216,7 +252,7 @@ void DatabaseCore::detach(Link& link) {
     link.schema.clear();
     ++linksGeneration;
     watch.forget();
-    knownFields_.clear();
+    knownTables_.clear();
 }
 
 std::string connectValue(const std::string& connect, const std::string& key) {

@@ -65,6 +65,7 @@ struct DatabaseCore {
     std::vector<KeySet*> keySetsReading;
     unsigned settleCalls = 0;
     std::string path;
+    bool counted = false;  // among the file's open databases (see spare_connections.h)
     bool readOnly = false;
     bool exclusive = false;
     std::string password;  // as given at open, for linked files that share it
@@ -81,16 +82,11 @@ struct DatabaseCore {
     // The memory of a closed recordset's keys, for the next one: large key
     // sets cost more in fresh pages than in reading their keys.
     std::vector<int64_t> spareKeys;
-    // The look-ups of a table's columns and of whether it has indexes,
-    // bound to ?1 the table and ?2 its schema: every recordset's open runs
-    // them, so they are prepared once (and reset after each use, so that
-    // they hold no view of the file).
-    Statement& tableColumnsStatement();
-    Statement& indexListStatement();
-    // A table's fields (by tableColumnsStatement), kept while the file's
-    // stamp stays the same: the tables an open looks at are looked at
-    // again by every recordset opened on them.
+    // A table's fields and whether it has indexes, kept while the file's
+    // stamp stays the same: the tables an open looks at are looked at again
+    // by every recordset opened on them.
     std::vector<CdbField> tableFields(const std::string& schema, const std::string& table);
+    bool tableHasIndexes(const std::string& schema, const std::string& table);
 
     void requireOpen() const {
         if (!db) throw CdbException(errObjectInvalid);
@@ -130,13 +126,22 @@ struct DatabaseCore {
     bool tableExists(const std::string& schema, const std::string& table) const;
 
 private:
-    std::unique_ptr<Statement> tableColumns_, indexList_;
-    struct KnownFields {
+    // The look-ups of a table's columns and of whether it has indexes,
+    // bound to ?1 the table and ?2 its schema: prepared once (and reset
+    // after each use, so that they hold no view of the file).
+    Statement& tableColumnsStatement();
+    Statement& indexListStatement();
+    struct KnownTable {
         ChangeWatch::File file;
         ContentStamp stamp;
-        std::vector<CdbField> fields;
+        std::optional<std::vector<CdbField>> fields;
+        std::optional<bool> hasIndexes;
     };
-    std::map<std::pair<std::string, std::string>, KnownFields> knownFields_;
+    // The table's entry, emptied when the file changed since it was filled.
+    KnownTable& knownTable(const std::string& schema, const std::string& table);
+
+    std::unique_ptr<Statement> tableColumns_, indexList_;
+    std::map<std::pair<std::string, std::string>, KnownTable> knownTables_;
 };
 
 // Opens and checks a SQLite database file: 3024 when missing, 3343 when it

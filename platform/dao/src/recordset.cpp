@@ -212,12 +212,7 @@ public:
         startKeys();
     }
 
-    bool hasIndexes() const {
-        Statement& s = core->indexListStatement();
-        ResetAfterUse done(s);
-        s.bindText(1, place.table).bindText(2, place.schema);
-        return s.step();
-    }
+    bool hasIndexes() const { return core->tableHasIndexes(place.schema, place.table); }
 
     std::vector<CdbField> tableColumns() const { return core->tableFields(place.schema, place.table); }
 

@@ -6,6 +6,7 @@
 #include "dao/dao.h"
 #include "database_core.h"
 #include "password_hash.h"
+#include "spare_connections.h"
 #include "sqlite_util.h"
 #include "workgroup.h"
 
@@ -102,6 +103,8 @@ std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws
     if (!core->lockFile.lockDatabase(exclusive))
         throw CdbException(exclusive ? errFileInUse : errExclusiveElsewhere, path);
     core->db = openDatabaseFile(path, readOnly, password);
+    spare_connections::opened(path);
+    core->counted = true;
     sqlite3_rollback_hook(core->db, onRollback, core.get());
     sqlite3_commit_hook(core->db, onCommit, core.get());
     ws->connections.push_back(core->db);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dao/dao.h"
+#include "database_core.h"
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
 
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -441,6 +443,61 @@ TEST(Engine, TableFieldsFollowChangesMadeElsewhere) {
     EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra", "later"}));
     o.workspace->Rollback();
     EXPECT_EQ(names(), (std::vector<std::string>{"ID", "when", "extra"}));
+}
+
+// Whether a table has indexes, kept between lookups, follows an index that
+// another connection makes and drops, and one made inside a transaction
+// that rolls back.
+TEST(Engine, TableIndexesFollowChangesMadeElsewhere) {
+    Opened o;
+    o.addRows(3);
+    dao::DatabaseCore core;
+    core.db = dao::openConnection(o.database->Name(), false);
+    const auto changeElsewhere = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    };
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+    changeElsewhere("CREATE INDEX byWhen ON t (\"when\")");
+    EXPECT_TRUE(core.tableHasIndexes("main", "t"));
+    changeElsewhere("DROP INDEX byWhen");
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+    dao::exec(core.db, "BEGIN");
+    dao::exec(core.db, "CREATE INDEX byWhen ON t (\"when\")");
+    EXPECT_TRUE(core.tableHasIndexes("main", "t"));
+    dao::exec(core.db, "ROLLBACK");
+    EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+}
+
+// A read-only database closed while another database of its file stays
+// open leaves its connection to the other, whose walks read on it; the
+// file's last close closes it too, so that no log stays beside the file.
+TEST(Engine, AClosedReadOnlyDatabaseServesTheOpenOneOfItsFile) {
+    Opened o;
+    o.addRows(700);
+    const std::string path = o.database->Name();
+    auto check = o.workspace->OpenDatabase(path, false, true, "");
+    check->Close();
+    std::vector<int64_t> expected;
+    {
+        sqlite3* direct = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &direct, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* keys = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(direct, "SELECT rowid FROM t ORDER BY \"when\" DESC", -1, &keys, nullptr), SQLITE_OK);
+        while (sqlite3_step(keys) == SQLITE_ROW) expected.push_back(sqlite3_column_int64(keys, 0));
+        sqlite3_finalize(keys);
+        sqlite3_close(direct);
+    }
+    {
+        auto rs = o.database->OpenRecordset("SELECT * FROM t ORDER BY [when] DESC", dao::dbOpenDynaset, 0);
+        std::vector<int64_t> walked;
+        for (; !rs->IsEOF(); rs->MoveNext()) walked.push_back(rs->GetBookmark());
+        EXPECT_EQ(walked, expected);
+    }
+    o.database->Close();
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
 // Linked files are attached at their table's first use, also inside a
