@@ -2,6 +2,7 @@
 // shows in its frame.
 #include "report_accessors.h"
 #include "report_doc.h"
+#include "report_frame.h"
 #include "report_errors.h"
 #include "report_module.h"
 #include "report_property_ids.h"
@@ -95,12 +96,13 @@ void repUpdateSelectionStatus(CZylReportDoc* document) {
 
 int CZylReportDoc::ShowStatus(double x, double y, double width, double height) {
     CZylReportView* view = GetReportView();
-    CFrameWnd* frame = view && view->GetSafeHwnd() ? view->GetParentFrame() : nullptr;
+    auto* frame = view && view->GetSafeHwnd() ? dynamic_cast<CZylReportFrame*>(view->GetParentFrame()) : nullptr;
     if (!frame || !frame->GetSafeHwnd()) return kNoFrame;
     m_shownStatus[0] = x;
     m_shownStatus[1] = y;
     m_shownStatus[2] = width;
     m_shownStatus[3] = height;
+    frame->UpdateStatusPanes(x, y, width, height, this);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "edit_bar.h"
 #include "report_view.h"
 
 #include <afx/archive.h>
@@ -116,7 +117,10 @@ int CZylReportModel::LoadPage(LONG pageNumber) {
 
 int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     RefreshView();
-    if (pageNumber == m_current.m_pageNumber || g_pageChangeRunning) return 0;
+    if (pageNumber == m_current.m_pageNumber || g_pageChangeRunning) {
+        repUpdatePageBox();
+        return 0;
+    }
     if (pageNumber < kLowestPageBound || pageNumber < m_current.m_lowestPage || pageNumber > m_current.m_highestPage)
         repThrowError(1011, kPageOutside);
     g_pageChangeRunning = true;
@@ -144,6 +148,7 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     }
     g_pageChangeRunning = false;
     enableDrawing(m_document, TRUE);
+    repUpdatePageBox();
     return 0;
 }
 

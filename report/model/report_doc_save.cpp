@@ -138,6 +138,7 @@ int CZylReportDoc::SaveReport(BOOL ask, BOOL refresh) {
     const std::string path = static_cast<const char*>(GetPathName());
     if (m_untitled || path.find(kWorkingMarker) != std::string::npos || repIsReadOnly() || m_model.IsLocked())
         return SaveAs(ask);
+    StampSaved();
     m_model.SaveReport();
     SetModifiedFlag(FALSE);
     UpdateAllViews(nullptr);
@@ -208,6 +209,7 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
                 repGetModule().m_readOnlyRequest = 0;
                 database.Open(oldPath.c_str(), 0);
             }
+            StampSaved();
             m_model.SaveReport();
             SetModifiedFlag(FALSE);
             refreshBackup();
@@ -240,9 +242,11 @@ void CZylReportDoc::moveReportTo(const std::string& oldPath, const std::string& 
     DeleteBackup(oldPath.c_str());
     database.Open(written.c_str(), 1);
     database.ReadFilesFolder();
+    // Named first, so that the stamp of the save carries the new title into the file.
+    SetPathName(written.c_str(), FALSE);
+    StampSaved();
     m_model.SaveReport();
     SetModifiedFlag(FALSE);
-    SetPathName(written.c_str(), FALSE);
     BackupReport(written.c_str());
     readImageLists();
     if (isNew) repGetModule().DeleteReport(oldPath.c_str(), FALSE);

@@ -11,6 +11,7 @@
 #include <afx/winapp.h>
 #include <zylutil/system.h>
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -26,6 +27,8 @@ void fillNewDocument(CZylReportDoc& document, BOOL templateReport, const std::st
     model.SetReportID(id.c_str());
     model.GetDatabase().Open(path.c_str(), 1);
     model.OpenReport(TRUE);
+    tzset();
+    document.InitDocumentInfo();
     if (templateReport && repIsEmptyTemplateName(model.GetPageTemplateName())) {
         CString name;
         name.Format("%s%d", repLoadString(kStrTemplatePageName), 1);

@@ -3,6 +3,7 @@
 // under another name, throwing changes away at close, and the exports
 // that drive it.
 #include "report_app_fixture.h"
+#include "report_property_ids.h"
 
 using namespace reptest;
 namespace fs = std::filesystem;
@@ -14,6 +15,9 @@ TEST_F(ReportDocuments, ANewReportLivesInAWorkingFileUntilSavedToAPathAndOpensAg
     EXPECT_TRUE(doc().IsUntitled());
     EXPECT_EQ(doc().GetTitle(), "Report1");
     EXPECT_FALSE(doc().IsModified());
+    // A new report carries its creation; a save it has not had yet stays empty.
+    EXPECT_NE(doc().FindSetTimeProperty(REP_PROP_TIME_CREATED), nullptr);
+    EXPECT_EQ(doc().FindSetTimeProperty(REP_PROP_TIME_SAVED), nullptr);
     model().AppendPage(FALSE, -2);
     model().InsertPage(FALSE, -2);
     EXPECT_TRUE(doc().IsModified());
@@ -42,6 +46,8 @@ TEST_F(ReportDocuments, ANewReportLivesInAWorkingFileUntilSavedToAPathAndOpensAg
     ASSERT_TRUE(repOpenDocument(saved.c_str()));
     EXPECT_EQ(std::string(doc().GetPathName()), saved);
     EXPECT_EQ(model().GetCurrentPage().m_highestPage, 3);
+    // The save was stamped into the file.
+    EXPECT_NE(doc().FindSetTimeProperty(REP_PROP_TIME_SAVED), nullptr);
     EXPECT_EQ(repIsReadOnly(), 0);
     EXPECT_TRUE(fs::is_directory(companionOf(saved) + "/Temp"));
     EXPECT_TRUE(repCloseDocument());
