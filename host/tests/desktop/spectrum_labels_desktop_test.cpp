@@ -139,7 +139,9 @@ TEST_F(SpectrumLabelsOnDesktop, LabelTypedAndOverlayAddedByKeyboard) {
     const ScreenBox curve = spectrumCurve(main, "curve_for_box");
     ASSERT_GT(curve.right, curve.left);
     const desktop::Geometry frame = desktop::windowGeometry(main);
-    const desktop::Geometry barBand{curve.left, frame.y, curve.right - curve.left, curve.top - frame.y};
+    // From the curve's left to the main window's right: the box stands at the
+    // tool bar's right end, which the curve need not reach.
+    const desktop::Geometry barBand{curve.left, frame.y, frame.x + frame.width - curve.left, curve.top - frame.y};
     ScreenBox box;
     for (const ScreenBox& field : screenBoxes(lookInScreen("white", "tool_bar", barBand, "100")))
         if (box.right == 0 && field.right - field.left < 200) box = field;  // the topmost, not the graph's white
