@@ -72,12 +72,14 @@ protected:
     }
 
     // Every file below `folder` with its bytes, by path relative to it; the
-    // engine's lock file aside, which the database engine keeps by design.
-    static std::map<std::string, std::string> contents(const fs::path& folder) {
+    // engine's lock file aside, which the database engine keeps by design,
+    // and with `engineLogs` the log files of a file in write-ahead-log mode.
+    static std::map<std::string, std::string> contents(const fs::path& folder, bool engineLogs = false) {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string name = fs::relative(entry.path(), folder).string();
-            if (name.size() > 5 && name.ends_with("-lock")) continue;
+            if (name.ends_with("-lock")) continue;
+            if (engineLogs && (name.ends_with("-wal") || name.ends_with("-shm"))) continue;
             files[name] = entry.is_regular_file() ? orvtest::readFile(entry.path()) : "<folder>";
         }
         return files;
@@ -248,7 +250,9 @@ TEST_F(ReportScript, AReportFileWithoutWritePermissionOpensReadOnlyAndWritesNoth
     fs::permissions(report, fs::perms::owner_write, fs::perm_options::add);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("opened \"locked\" (type 13, report)"), std::string::npos) << r.out;
-    const auto after = contents(report.parent_path());
+    // The database engine, reading a file in write-ahead-log mode, leaves
+    // its log files beside it; the report's own files are as they were.
+    const auto after = contents(report.parent_path(), true);
     EXPECT_EQ(names(after), names(before));
     EXPECT_TRUE(after == before);
 }
