@@ -263,11 +263,13 @@ TEST_F(ReportScript, FilesThatAreNoReportsAreRefusedWithoutAWindow) {
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;  // the message after the refusal, if any
     } cases[] = {
-        {"text.zrd", "This is a note, not a report.\n"},
-        {"empty.zrd", ""},
-        {"truncated.zrd", whole.substr(0, whole.size() / 3)},
-        {"header.zrd", whole.substr(0, 100)},
+        {"text.zrd", "This is a note, not a report.\n", nullptr},
+        {"empty.zrd", "", nullptr},
+        {"truncated.zrd", whole.substr(0, whole.size() / 3), nullptr},
+        {"header.zrd", whole.substr(0, 100), nullptr},
+        {"box.zrc", whole, "Report containers cannot be opened or written yet."},
     };
     for (const auto& c : cases) {
         orvtest::writeFile(dir / c.name, c.bytes);
@@ -276,8 +278,11 @@ TEST_F(ReportScript, FilesThatAreNoReportsAreRefusedWithoutAWindow) {
         EXPECT_NE(r.err.find("cannot open " + (dir / c.name).string()), std::string::npos) << c.name << r.err;
         EXPECT_NE(r.out.find("message box \"The report " + (dir / c.name).string()), std::string::npos)
             << c.name << r.out;
+        if (c.reason) EXPECT_NE(r.out.find(std::string("message box \"") + c.reason), std::string::npos) << r.out;
         EXPECT_EQ(orvtest::readFile(dir / c.name), c.bytes) << c.name;
-        EXPECT_FALSE(fs::exists(dir / (fs::path(c.name).stem().string() + "_zrd_files"))) << c.name;
+        const fs::path name(c.name);
+        EXPECT_FALSE(fs::exists(dir / (name.stem().string() + "_" + name.extension().string().substr(1) + "_files")))
+            << c.name;
     }
 }
 
