@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -204,6 +205,12 @@ TEST_F(ReportScript, ClosingWithoutKeepingChangesLeavesTheReportAsItWas) {
     makeReport(report, 2);
     const auto before = contents(report.parent_path());
     ASSERT_TRUE(before.count("kept_zrd_files/globals.bin")) << names(before).size();
+    // The module's temporary folder goes below TMPDIR: here, to be seen.
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    const char* previousTmp = std::getenv("TMPDIR");
+    const std::string restoredTmp = previousTmp ? previousTmp : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
     const auto r = run("open " + report.string() +
                        "\n"
                        "call Report repNewPage 1 null\n"
@@ -211,8 +218,14 @@ TEST_F(ReportScript, ClosingWithoutKeepingChangesLeavesTheReportAsItWas) {
                        "answer no\n"
                        "close\n"
                        "quit\n");
+    if (previousTmp)
+        setenv("TMPDIR", restoredTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("message box \"Save changes to kept?\" -> no"), std::string::npos) << r.out;
+    for (const auto& entry : fs::directory_iterator(temporary))
+        EXPECT_EQ(entry.path().filename().string().find("Report"), std::string::npos) << entry.path();
     const auto after = contents(report.parent_path());
     EXPECT_EQ(names(after), names(before));
     EXPECT_TRUE(after == before);
