@@ -345,6 +345,11 @@ TEST_F(ReportScript, RowsNamingFilesOutsideTheCompanionFolderTouchNothingThere) 
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(contents(outside) == outsideBefore) << names(contents(outside)).size();
     EXPECT_EQ(sqlite(report, "select count(*) from Pages where Deleted = 0"), "3\n");
+    // The purge at close went over the copy's deleted rows all the same.
+    const fs::path again = dir / "crafted" / "again.zrd";
+    EXPECT_EQ(sqlite(again, "select count(*) from Pages where Deleted = 1") +
+                  sqlite(again, "select count(*) from Images where Deleted = 1"),
+              "0\n0\n");
 }
 
 }  // namespace
