@@ -6,8 +6,6 @@
 // sqlite3 shell and Python (host/tests/report_files.py).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -307,7 +305,7 @@ TEST_F(ReportScript, AnExportThatRaisesIsPrintedAndTheScriptGoesOn) {
                        "answer no\n"
                        "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("call repSavePage raised 0x[0-9A-F]+ at 5200161\n"
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("call repSavePage raised 0xE12C03F3 at 5200161\n"
                                                     "call repNewPage = 1\n")))
         << r.out;
 }
