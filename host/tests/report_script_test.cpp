@@ -251,6 +251,22 @@ TEST_F(ReportScript, SaveUnderAPathWritesACopyWithItsOwnFolder) {
     EXPECT_TRUE(fs::is_regular_file(dir / "new" / "second_zrd_files" / "globals.bin"));
 }
 
+// A person opens a report with File > Open, by its type in the dialog.
+TEST_F(ReportScript, FileOpenOffersReportsAndOpensThem) {
+    const fs::path report = dir / "picked" / "picked.zrd";
+    fs::create_directories(report.parent_path());
+    makeReport(report, 2);
+    const auto r = run("command 57601\n"
+                       "pick 1136 \"Reports (*.zrd)\"\n"
+                       "type 1152 " + report.string() +
+                       "\n"
+                       "press 1\n"
+                       "list\n"
+                       "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\"picked\" (type 13, report) " + report.string() + "\n"), std::string::npos) << r.out;
+}
+
 TEST_F(ReportScript, AReportFileWithoutWritePermissionOpensReadOnlyAndWritesNothing) {
     const fs::path report = dir / "locked" / "locked.zrd";
     fs::create_directories(report.parent_path());
