@@ -135,6 +135,8 @@ void CZylReportFrame::OnUpdateFrameMenu(BOOL active, CWnd* activateWnd, HMENU me
     }
 }
 
+int CZylReportFrame::SetSubDocPathName(const char*, DWORD) { return 0; }
+
 // The view realises the page's palette.
 BOOL CZylReportFrame::OnQueryNewPalette() {
     CView* view = GetActiveView();

@@ -42,6 +42,10 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     void ActivateFrame(int cmdShow = -1) override;
     void OnUpdateFrameMenu(BOOL active, CWnd* activateWnd, HMENU menuAlt) override;
+    // 0: a report takes another name only by being saved under it, with
+    // its companion folder; a bare rename would leave it naming a file
+    // that holds none of it.
+    int SetSubDocPathName(const char* path, DWORD subDoc) override;
 
     // The caption and the four panes; x, y, width and height are in the
     // document unit; the current document when none is given.

@@ -55,6 +55,14 @@ CDocument* CRepDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL) {
     return document;
 }
 
+CDocTemplate::Confidence CRepDocTemplate::MatchDocType(LPCSTR pathName, CDocument*& match) {
+    const Confidence confidence = CZylDocTemplate::MatchDocType(pathName, match);
+    if (confidence != yesAttemptForeign || !pathName) return confidence;
+    for (LPCSTR extension : {".zrt", ".zrc", ".ztc"})
+        if (repHasExtension(pathName, extension)) return yesAttemptNative;
+    return confidence;
+}
+
 BOOL CZylReportModule::NewDocument() {
     CAfxResourceScope resources(GetResourceHandle());
     if (m_docTemplate) m_docTemplate->OpenDocumentFile(nullptr, TRUE);

@@ -13,6 +13,10 @@ public:
     // kind of the report window from the extension (".zrt": page template),
     // and opens the report always visible; null when nothing was opened.
     CDocument* OpenDocumentFile(LPCSTR pathName, BOOL makeVisible = TRUE) override;
+    // Besides reports (".zrd", the Open dialog's type) report templates and
+    // containers, whatever the case of their extension; the report refuses
+    // containers itself, with its message.
+    Confidence MatchDocType(LPCSTR pathName, CDocument*& match) override;
 };
 
 // The module's template: resource 128, the report document, the report

@@ -105,7 +105,10 @@ BOOL CZylReportDoc::DoSave(LPCSTR pathName, BOOL) {
     try {
         const CString name = pathName && *pathName ? CString(pathName)
                                                    : ProposeFileName(this, m_model.IsTemplateReport(), FALSE);
-        return SaveToFile(name, TRUE);
+        // Another name given is the answer already; the report's own name
+        // may still need one (a read-only report is saved under another).
+        const bool named = pathName && *pathName && !samePath(pathName, static_cast<const char*>(GetPathName()));
+        return SaveToFile(name, !named);
     } catch (CException* e) {
         repReportException(e);
         return FALSE;

@@ -12,6 +12,7 @@ failed"; exits 1 when a check failed.
 """
 import json
 import re
+import struct
 import subprocess
 import sys
 import unicodedata
@@ -308,6 +309,27 @@ check(11, "one record (sqlite3) counts one attached document", len(ids) == 1, co
 attached = list(folder.rglob(f"Documents {ids[0]}/spectrum.msa")) if len(ids) == 1 else []
 check(11, "the record's documents folder holds spectrum.msa byte for byte",
       len(attached) == 1 and attached[0].read_bytes() == (folder / "spectrum.msa").read_bytes(), f"{attached}")
+
+# 12. The report of the day: three pages numbered without gaps, each with
+# its page file in the report's own folder, which the file names; no
+# working file left; the report window shows it after opening it again.
+report = folder / "lab-report.zrd"
+pages = run("sqlite3", "-readonly", "-separator", "|", str(report),
+            "select PageNumber, PageFile from Pages where Deleted = 0 order by PageNumber").stdout.split()
+page_files = [line.split("|")[1] for line in pages]
+check(12, "the report's pages (sqlite3) are numbered 1 to 3",
+      [line.split("|")[0] for line in pages] == ["1", "2", "3"], f"{pages}")
+check(12, "each page has its page file in the report's folder, closed by the model's block (struct)",
+      len(page_files) == 3 and all(
+          (folder / "lab-report_zrd_files" / "Pages" / name).is_file() and
+          struct.unpack("<3I", (folder / "lab-report_zrd_files" / "Pages" / name).read_bytes()[-12:]) ==
+          (0x47110815, 4, 12) for name in page_files), f"{page_files}")
+named = run("sqlite3", "-readonly", str(report), "select ExtFilesDir from Settings").stdout.strip()
+check(12, "the report names its own folder (sqlite3)", named == str(folder / "lab-report_zrd_files"), named)
+check(12, "no working file of the new report is left", not list(folder.glob("~$*")), f"{list(folder.glob('~$*'))}")
+report_window = window_of(pictures["12-report.png"], "(type 13, report)") if "12-report.png" in pictures else None
+check(12, "the report window is shown after opening the report again", report_window is not None,
+      f"{pictures.get('12-report.png')}")
 
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")
