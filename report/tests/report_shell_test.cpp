@@ -457,7 +457,50 @@ TEST_F(ServedReport, NavigationGoesToItsPageAndKeepsTheModifiedFlag) {
     EXPECT_FALSE(recIsMarkedAsRecorded());
     // The commands of later work do nothing yet.
     EXPECT_EQ(carryOut(&repCmdNotYet, 1572), 0);
-    EXPECT_EQ(carryOut(&repCmdAppendPage, 1535), 0);
+}
+
+// Answers the new-page dialog: clicks the button (0: none) and ends it with `answer`.
+struct NewPageAnswer {
+    int button, answer, shown = 0;
+};
+
+int answerNewPage(HWND dialog, void* context) {
+    auto* a = static_cast<NewPageAnswer*>(context);
+    ++a->shown;
+    if (a->button) ::SendDlgItemMessage(dialog, a->button, BM_CLICK, 0, 0);
+    return a->answer;
+}
+
+TEST_F(ServedReport, AppendPageAddsThePageTheNewPageDialogAsksFor) {
+    document.GotoPage(2, TRUE);
+    const struct {
+        const char* choice;
+        int button, answer;
+        LONG pages, current;
+        int modified;  // -1: as the model leaves it
+        const char* appendKey;
+    } steps[] = {
+        {"cancelled", 0, IDCANCEL, 3, 2, 0, "<missing>"},
+        {"inserted before the current page", 220, IDOK, 4, 2, -1, "0"},
+        {"appended at the end", 221, IDOK, 5, 5, 1, "1"},
+    };
+    recEnable(TRUE);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.choice);
+        document.SetModifiedFlag(FALSE);
+        recMarkAsRecorded(FALSE);
+        NewPageAnswer answer{step.button, step.answer};
+        winSetModalDialogHandler(&answerNewPage, &answer);
+        EXPECT_EQ(carryOut(&repCmdAppendPage, 1574), 1);
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(answer.shown, 1);
+        const CZylPageRecord& page = document.GetModel().GetCurrentPage();
+        EXPECT_EQ(page.m_highestPage, step.pages);
+        EXPECT_EQ(page.m_pageNumber, step.current);
+        if (step.modified >= 0) EXPECT_EQ(document.IsModified() != FALSE, step.modified != 0);
+        EXPECT_EQ(reptest::profileValue("AppendPage"), step.appendKey);
+        EXPECT_TRUE(recIsMarkedAsRecorded());
+    }
 }
 
 // The tool tip the host asks of a command.
