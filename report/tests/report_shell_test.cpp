@@ -5,9 +5,11 @@
 
 #include "command_table.h"
 #include "rep_doc_template.h"
+#include "report_accessors.h"
 #include "report_doc.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "report_options.h"
 #include "report_shell.h"
 
 #include <afx/doctemplate.h>
@@ -20,6 +22,7 @@
 #include <hosa/host.h>
 #include <hosa/module_calls.h>
 #include <hosa/option_events.h>
+#include <win/codepage.h>
 #include <win/modal_answers.h>
 #include <zylbase/file_types.h>
 #include <zylmain/app.h>
@@ -501,6 +504,74 @@ TEST_F(ServedReport, AppendPageAddsThePageTheNewPageDialogAsksFor) {
         EXPECT_EQ(reptest::profileValue("AppendPage"), step.appendKey);
         EXPECT_TRUE(recIsMarkedAsRecorded());
     }
+}
+
+// Answers the report file dialogs: selects the list's first item when
+// asked, ends with `answer`, and counts them.
+struct FileDialogAnswer {
+    bool selectFirst;
+    int answer, shown = 0;
+};
+
+int answerFileDialog(HWND dialog, void* context) {
+    auto* a = static_cast<FileDialogAnswer*>(context);
+    ++a->shown;
+    if (a->selectFirst) {
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(::FindWindowEx(dialog, nullptr, WC_LISTVIEW, nullptr), LVM_SETITEMSTATE, 0,
+                      reinterpret_cast<LPARAM>(&state));
+    }
+    return a->answer;
+}
+
+TEST_F(ReportShell, NewAndOpenReportAnswerWhatTheirDialogsGive) {
+    const fs::path documents = orvtest::tempDir() / "documents";
+    fs::create_directories(documents);
+    CZylReportOptions& options = repGetModule().m_options;
+    options.DocumentDirectory = documents.string().c_str();
+    options.CodePage = 0;
+    const std::string relative = "no/such/report.zrd";
+    const tagHOSAARG argument{TRUE, 0, relative.c_str()};
+    const tagHOSAARGS arguments{1, &argument};
+    const struct {
+        const char* situation;
+        UINT id;
+        bool withArgument, selectFirst;
+        int answer;
+        LRESULT result;
+        int dialogs;
+    } cases[] = {
+        {"new report cancelled", 1500, false, false, IDCANCEL, 2, 1},
+        {"open report cancelled", 1585, false, false, IDCANCEL, 2, 1},
+        {"open report without a file to choose", 1585, false, false, IDOK, 2, 1},
+        // The dialog chooses the folder's only file; the host's loader
+        // answers that it is no report it can open.
+        {"open report with a file chosen", 1585, false, true, IDOK, 0, 1},
+        // The argument is opened without a dialog; a missing file is not.
+        {"open report with an argument", 1585, true, false, IDOK, 2, 0},
+    };
+    recEnable(TRUE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        if (c.selectFirst) orvtest::writeFile(documents / "foreign.zrd", "not a report");
+        recMarkAsRecorded(FALSE);
+        tagHOSACMD command{};
+        command.nID = c.id;
+        if (c.withArgument) {
+            command.nFlags = HOSACMD_ARGUMENTS;
+            command.pArgs = const_cast<tagHOSAARGS*>(&arguments);
+        }
+        FileDialogAnswer answer{c.selectFirst, c.answer};
+        winSetModalDialogHandler(&answerFileDialog, &answer);
+        EXPECT_EQ(repCmdNewOrOpen(&command), c.result);
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(answer.shown, c.dialogs);
+        EXPECT_TRUE(recIsMarkedAsRecorded());
+    }
+    EXPECT_EQ(options.CodePage, GetACP()) << "new report takes the system's code page";
+    EXPECT_EQ(repGetCurrentDoc(TRUE), nullptr);
+    options.DocumentDirectory.Empty();
 }
 
 // The tool tip the host asks of a command.
