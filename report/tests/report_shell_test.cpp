@@ -12,6 +12,7 @@
 #include "report_options.h"
 #include "report_shell.h"
 
+#include <afx/commdlg.h>
 #include <afx/doctemplate.h>
 #include <afx/frame.h>
 #include <afx/propsheet.h>
@@ -593,6 +594,37 @@ TEST_F(ServedReport, TheSaveButtonsTipNamesWhatIsSaved) {
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(toolTip(1613), "Save the report");  // the command's own tip
     EXPECT_EQ(toolTip(1531), "First page");
+}
+
+// The report's own save commands and the framework's reach the document.
+TEST_F(ServedReport, SaveCommandsSaveInPlaceOrAskForAName) {
+    struct Asked {
+        int shown = 0;
+        CString title;
+    } asked;
+    AfxSetCommonDialogChooser(
+        [](CCommonDialog* dialog, void* context) -> INT_PTR {
+            auto* a = static_cast<Asked*>(context);
+            ++a->shown;
+            a->title = static_cast<CFileDialog*>(dialog)->m_strTitle;
+            return IDCANCEL;
+        },
+        &asked);
+    const struct {
+        UINT id;
+        bool saved;
+        int asked;
+    } commands[] = {{1613, true, 0}, {103, true, 0}, {1614, false, 1}, {104, false, 1}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.id);
+        asked = {};
+        document.SetModifiedFlag(TRUE);
+        EXPECT_TRUE(document.OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(document.IsModified() == FALSE, c.saved);
+        EXPECT_EQ(asked.shown, c.asked);
+        if (c.asked) EXPECT_EQ(std::string(asked.title), "Save Report As");
+    }
+    AfxSetCommonDialogChooser(nullptr, nullptr);
 }
 
 int answerCancel(HWND, void*) { return IDCANCEL; }
