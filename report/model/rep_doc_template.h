@@ -13,6 +13,10 @@ public:
     // kind of the report window from the extension (".zrt": page template),
     // and opens the report always visible; null when nothing was opened.
     CDocument* OpenDocumentFile(LPCSTR pathName, BOOL makeVisible = TRUE) override;
+    // Report files and their containers are the template's own, whatever
+    // the case of their extension; containers are then refused with
+    // their message when opened.
+    Confidence MatchDocType(LPCSTR pathName, CDocument*& match) override;
 };
 
 // The module's template: resource 128, the report document, the report
