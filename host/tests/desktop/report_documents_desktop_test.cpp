@@ -81,7 +81,9 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
     desktop::focus(openDialog);
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("^Open Report"));
-    fs::copy_file(desktop::screenshot("report-opened"), "/tmp/desk50_opened.png", fs::copy_options::overwrite_existing);
+    // A report opened writable is backed up in its companion folder.
+    EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "desk_zrd_files" / "Temp"); })) << app->errors();
+    desktop::screenshot("report-opened");
     EXPECT_EQ(pageNumbers(report), "1\n2\n3\n");
     EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
 }
