@@ -575,6 +575,21 @@ TEST_F(ReportShell, NewAndOpenReportAnswerWhatTheirDialogsGive) {
     options.DocumentDirectory.Empty();
 }
 
+TEST_F(ReportShell, TheReportTemplateTakesReportFilesAndContainersOnly) {
+    CRepDocTemplate docTemplate(128, RUNTIME_CLASS(CZylReportDoc), nullptr, nullptr);
+    const std::pair<const char*, CDocTemplate::Confidence> cases[] = {
+        {"/data/a.zrd", CDocTemplate::yesAttemptNative}, {"/data/a.ZRT", CDocTemplate::yesAttemptNative},
+        {"/data/a.zrc", CDocTemplate::yesAttemptNative}, {"/data/a.Ztc", CDocTemplate::yesAttemptNative},
+        {"/data/a.tif", CDocTemplate::yesAttemptForeign}, {"/data/zrd", CDocTemplate::yesAttemptForeign},
+        {"/data/a.zrd.bak", CDocTemplate::yesAttemptForeign},
+    };
+    for (const auto& [path, confidence] : cases) {
+        CDocument* match = nullptr;
+        EXPECT_EQ(docTemplate.MatchDocType(path, match), confidence) << path;
+        EXPECT_EQ(match, nullptr) << path;
+    }
+}
+
 // The tool tip the host asks of a command.
 std::string toolTip(UINT id) {
     char tip[64] = "";
