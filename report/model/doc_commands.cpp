@@ -1,9 +1,10 @@
-// The host commands the report document answers: opening a report and the
-// editing commands it hands to the page's window.
+// The host commands the report document answers: opening and saving a
+// report and the editing commands it hands to the page's window.
 #include "open_command.h"
 #include "report_accessors.h"
 #include "report_controller.h"
 #include "report_doc.h"
+#include "report_errors.h"
 #include "report_property_ids.h"
 #include "report_view.h"
 #include "selection_status.h"
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr UINT kOpenCommand = 101;
+constexpr UINT kSaveCommand = 103;
+constexpr UINT kSaveAsCommand = 104;
+// The report module's own save commands.
+constexpr UINT kSaveReportCommand = 1613;
+constexpr UINT kSaveReportAsCommand = 1614;
 constexpr UINT kUndoCommand = 200;
 constexpr UINT kCutCommand = 201;
 constexpr UINT kCopyCommand = 202;
@@ -72,6 +78,10 @@ BOOL repCanDeleteSelection(const CODComponentSet* selection, const CODModel& pag
 
 BEGIN_MESSAGE_MAP(CZylReportDoc, CDocument)
     ON_COMMAND(kOpenCommand, &CZylReportDoc::OnFileOpen)
+    ON_COMMAND(kSaveCommand, &CZylReportDoc::OnFileSave)
+    ON_COMMAND(kSaveReportCommand, &CZylReportDoc::OnFileSave)
+    ON_COMMAND(kSaveAsCommand, &CZylReportDoc::OnFileSaveAs)
+    ON_COMMAND(kSaveReportAsCommand, &CZylReportDoc::OnFileSaveAs)
     ON_COMMAND(kUndoCommand, &CZylReportDoc::OnEditUndo)
     ON_COMMAND(kCutCommand, &CZylReportDoc::OnEditCut)
     ON_COMMAND(kCopyCommand, &CZylReportDoc::OnEditCopy)
@@ -99,6 +109,28 @@ void CZylReportDoc::OnFileOpen() {
         result = repOpenFromCommandArgs(&info);
     }
     HOSASetCommandReturnValue(kOpenCommand, result, 1);
+}
+
+void CZylReportDoc::OnFileSave() {
+    try {
+        SaveReport(TRUE, TRUE);
+    } catch (CException* e) {
+        repReportException(e);
+    }
+    try {
+        repUpdateSelectionStatus(this);
+        readImageLists();
+    } catch (CException* e) {
+        repReportException(e);
+    }
+}
+
+void CZylReportDoc::OnFileSaveAs() {
+    try {
+        SaveAs(TRUE);
+    } catch (CException* e) {
+        repReportException(e);
+    }
 }
 
 void CZylReportDoc::OnEditUndo() {

@@ -18,6 +18,7 @@ IMPLEMENT_DYNAMIC(CRepDocTemplate, CZylDocTemplate)
 namespace {
 
 constexpr UINT kReportResource = 128;
+constexpr LPCSTR kReportExtensions[] = {".zrd", ".zrt", ".zrc", ".ztc"};
 
 }  // namespace
 
@@ -58,7 +59,7 @@ CDocument* CRepDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL) {
 CDocTemplate::Confidence CRepDocTemplate::MatchDocType(LPCSTR pathName, CDocument*& match) {
     const Confidence confidence = CZylDocTemplate::MatchDocType(pathName, match);
     if (confidence != yesAttemptForeign || !pathName) return confidence;
-    for (LPCSTR extension : {".zrt", ".zrc", ".ztc"})
+    for (LPCSTR extension : kReportExtensions)
         if (repHasExtension(pathName, extension)) return yesAttemptNative;
     return confidence;
 }

@@ -152,4 +152,11 @@ private:
     BOOL m_listsRead = FALSE;
     std::vector<std::string> m_imagePaths;
     std::vector<std::string> m_thumbnailPaths;
+    // ---- saving through the host's save commands ----
+public:
+    // Save in place (save-as for reports that cannot be), then the status
+    // panes and the lists of pictures follow the saved report.
+    afx_msg void OnFileSave();
+    // Save under a name the user chooses.
+    afx_msg void OnFileSaveAs();
 };

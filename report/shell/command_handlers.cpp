@@ -4,6 +4,10 @@
 // deleting pages; one handler for the commands that come with later work.
 #include "report_shell.h"
 
+#include "dlg_rep_file.h"
+#include "exports_documents.h"
+#include "new_page_dialog.h"
+#include "open_command.h"
 #include "page_record.h"
 #include "rep_util.h"
 #include "report_accessors.h"
@@ -11,6 +15,7 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "selection_status.h"
 
 #include <afx/commdlg.h>
 #include <afx/doctemplate.h>
@@ -18,8 +23,10 @@
 #include <afx/module_state.h>
 #include <hosa/arguments.h>
 #include <zylbase/file_filters.h>
+#include <zylbase/multi_load.h>
 #include <zylmain/toolbar.h>
 #include <zylutil/paths.h>
+#include <win/codepage.h>
 
 #include <string>
 
@@ -32,6 +39,7 @@ constexpr LRESULT kNoBar = HOSASTATE_DISABLED | HOSASTATE_UNCHECKED;
 constexpr LRESULT kDone = 1, kNotDone = 0, kCancelled = 2;
 constexpr UINT kStrDeletePage = 541, kStrDeleteTitle = 324;
 constexpr int kDeclined = 1024;
+constexpr UINT kNewReportCommand = 1500;
 
 // The handler frame: a state query answers the state (2 after an error);
 // carrying out answers the result (0 after an error) and ends with the
@@ -160,6 +168,57 @@ LRESULT deleteReportFile(tagHOSACMD* command, bool& mark) {
     return chosen.IsEmpty() ? kCancelled : deleteReport(chosen);
 }
 
+// The chosen file of a report file dialog, folder and name joined.
+std::string chosenFile(const CDlgRepFile& dialog) {
+    return CRepUtil::JoinPath(std::string(dialog.m_selectedFolder), dialog.m_selectedName);
+}
+
+// A new report from the template the user picks; the dialog's answer.
+LRESULT newReport() {
+    CDlgRepFileNew dialog;
+    INT_PTR answer = IDCANCEL;
+    {
+        CAfxResourceScope resources(repGetResourceHandle());
+        answer = dialog.DoModal();
+    }
+    CZylReportOptions& options = repGetModule().m_options;
+    if (answer == IDOK) {
+        const std::string templateFile = chosenFile(dialog);
+        options.SetTemplateFile(templateFile.c_str());
+        repNewDocument(dialog.m_createKind, dialog.m_selectedName.IsEmpty() ? nullptr : templateFile.c_str());
+    }
+    if (CZylReportModel* model = repGetCurrentModel(TRUE)) model->UpdateAllViews(OD_UPDATE_ALL);
+    options.CodePage = GetACP();
+    return answer;
+}
+
+// Opens the report that the command names, or the one the user picks: the
+// host's answer of loading it, 2 when nothing was chosen.
+LRESULT openReport(const tagHOSACMD* command) {
+    if (HOSAGetArgCount(command) > 0) return repOpenFromCommandArgs(command);
+    CDlgRepFileOpen dialog;
+    INT_PTR answer = IDCANCEL;
+    {
+        CAfxResourceScope resources(repGetResourceHandle());
+        answer = dialog.DoModal();
+    }
+    // A file chosen elsewhere was loaded by the dialog that chose it.
+    if (answer == CDlgRepFileOpen::kOtherFileId) return dialog.m_otherFileLoaded ? kDone : kCancelled;
+    if (answer != IDOK || dialog.m_selectedName.IsEmpty()) return kCancelled;
+    return sysMultiLoad(chosenFile(dialog).c_str(), 0, 0, 0, 0);
+}
+
+// The new-page dialog adds the page; its answer counts for nothing.
+LRESULT appendPage() {
+    {
+        CAfxResourceScope resources(repGetResourceHandle());
+        CRepNewPageDlg dialog;
+        dialog.DoModal();
+    }
+    if (CZylReportDoc* doc = repGetCurrentDoc(TRUE)) repUpdateSelectionStatus(doc);
+    return kDone;
+}
+
 }  // namespace
 
 BOOL repIsExecutingPrintCommand() { return repGetModule().m_printCommandRunning; }
@@ -167,10 +226,12 @@ BOOL repIsExecutingPrintCommand() { return repGetModule().m_printCommandRunning;
 BOOL repHasQueuedRecords() { return repGetModule().m_queuedRecordGroups > 0; }
 
 LRESULT CALLBACK repCmdNewOrOpen(tagHOSACMD* command) {
-    // The dialogs that carry these commands out are joined to them later.
-    return handle(command, &idleState, [](UINT, bool& mark) {
-        mark = !repIsExecutingPrintCommand();
-        return mark ? kNotDone : kCancelled;
+    return handle(command, &idleState, [command](UINT id, bool& mark) {
+        if (repIsExecutingPrintCommand()) {
+            mark = false;
+            return kCancelled;
+        }
+        return id == kNewReportCommand ? newReport() : openReport(command);
     });
 }
 
@@ -202,8 +263,7 @@ LRESULT CALLBACK repCmdGotoPage(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command) {
-    // The new-page dialog that carries the command out is joined to it later.
-    return handle(command, &appendPageState, [](UINT, bool&) { return kNotDone; });
+    return handle(command, &appendPageState, [](UINT, bool&) { return appendPage(); });
 }
 
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {

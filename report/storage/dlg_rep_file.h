@@ -130,6 +130,10 @@ public:
     enum : UINT { kOtherFileId = 1002 };
     explicit CDlgRepFileOpen(CWnd* parent = nullptr);
 
+    // Whether the file chosen elsewhere (the dialog ended with
+    // kOtherFileId) was loaded.
+    BOOL m_otherFileLoaded = FALSE;
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -2,6 +2,8 @@
 // read-only.
 #include "dlg_rep_file.h"
 
+#include "open_command.h"
+#include "report_accessors.h"
 #include "report_errors.h"
 #include "report_module.h"
 #include "report_options.h"
@@ -70,10 +72,14 @@ void CDlgRepFileOpen::OnOK() {
     TakeReadOnlyRequest();
 }
 
-// The module's own file dialog for a file elsewhere follows this answer.
+// The dialog ends and the module's own file dialog offers files anywhere;
+// what is chosen there is loaded.
 void CDlgRepFileOpen::OnOtherFile() {
     TakeReadOnlyRequest();
     EndDialog(kOtherFileId);
+    CString path;
+    m_otherFileLoaded = repDoFileDialog(repGetCurrentDoc(TRUE), path, kStrOpenReport,
+                                        REP_FD_LOAD_CHOSEN | REP_FD_READ_ONLY_BOX) == 1;
 }
 
 void CDlgRepFileOpen::OnItemChanged(NMHDR* header, LRESULT* result) {

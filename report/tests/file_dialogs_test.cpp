@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "report_module.h"
 
+#include <afx/commdlg.h>
 #include <orvtest/message_boxes.h>
 
 #include <sys/stat.h>
@@ -449,6 +450,22 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
     EXPECT_EQ(std::string(first.m_selectedName), "page.zrt");
     EXPECT_EQ(CDlgRepFile::LastOpenGroup(), 1);
 
+    // The other file's button ends the dialog and asks in the module's file
+    // dialog for a file anywhere, with the read-only box; cancelled here.
+    struct FileChoice {
+        int shown = 0;
+        CString title;
+        DWORD flags = 0;
+    } choice;
+    AfxSetCommonDialogChooser(
+        [](CCommonDialog* dialog, void* context) -> INT_PTR {
+            auto* c = static_cast<FileChoice*>(context);
+            ++c->shown;
+            c->title = static_cast<CFileDialog*>(dialog)->m_strTitle;
+            c->flags = static_cast<CFileDialog*>(dialog)->m_dwFlags;
+            return IDCANCEL;
+        },
+        &choice);
     CDlgRepFileOpen second;
     EXPECT_EQ(runModal(second, [&](HWND shown) {
                   EXPECT_EQ(currentTab(shown), 1);
@@ -458,6 +475,11 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
                   return 0;
               }),
               INT_PTR(CDlgRepFileOpen::kOtherFileId));
+    AfxSetCommonDialogChooser(nullptr, nullptr);
+    EXPECT_EQ(choice.shown, 1);
+    EXPECT_EQ(std::string(choice.title), "Open Report");
+    EXPECT_EQ(choice.flags & (OFN_HIDEREADONLY | OFN_READONLY), DWORD(OFN_READONLY));
+    EXPECT_FALSE(second.m_otherFileLoaded);
     EXPECT_EQ(repGetModule().m_readOnlyRequest, 1) << "the other file's button takes the box too";
     EXPECT_EQ(CDlgRepFile::LastOpenGroup(), 1) << "only OK moves the remembered tab";
 

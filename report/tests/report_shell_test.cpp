@@ -5,11 +5,14 @@
 
 #include "command_table.h"
 #include "rep_doc_template.h"
+#include "report_accessors.h"
 #include "report_doc.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "report_options.h"
 #include "report_shell.h"
 
+#include <afx/commdlg.h>
 #include <afx/doctemplate.h>
 #include <afx/frame.h>
 #include <afx/propsheet.h>
@@ -20,6 +23,7 @@
 #include <hosa/host.h>
 #include <hosa/module_calls.h>
 #include <hosa/option_events.h>
+#include <win/codepage.h>
 #include <win/modal_answers.h>
 #include <zylbase/file_types.h>
 #include <zylmain/app.h>
@@ -457,7 +461,133 @@ TEST_F(ServedReport, NavigationGoesToItsPageAndKeepsTheModifiedFlag) {
     EXPECT_FALSE(recIsMarkedAsRecorded());
     // The commands of later work do nothing yet.
     EXPECT_EQ(carryOut(&repCmdNotYet, 1572), 0);
-    EXPECT_EQ(carryOut(&repCmdAppendPage, 1535), 0);
+}
+
+// Answers the new-page dialog: clicks the button (0: none) and ends it with `answer`.
+struct NewPageAnswer {
+    int button, answer, shown = 0;
+};
+
+int answerNewPage(HWND dialog, void* context) {
+    auto* a = static_cast<NewPageAnswer*>(context);
+    ++a->shown;
+    if (a->button) ::SendDlgItemMessage(dialog, a->button, BM_CLICK, 0, 0);
+    return a->answer;
+}
+
+TEST_F(ServedReport, AppendPageAddsThePageTheNewPageDialogAsksFor) {
+    document.GotoPage(2, TRUE);
+    const struct {
+        const char* choice;
+        int button, answer;
+        LONG pages, current;
+        int modified;  // -1: as the model leaves it
+        const char* appendKey;
+    } steps[] = {
+        {"cancelled", 0, IDCANCEL, 3, 2, 0, "<missing>"},
+        {"inserted before the current page", 220, IDOK, 4, 2, -1, "0"},
+        {"appended at the end", 221, IDOK, 5, 5, 1, "1"},
+    };
+    recEnable(TRUE);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.choice);
+        document.SetModifiedFlag(FALSE);
+        recMarkAsRecorded(FALSE);
+        NewPageAnswer answer{step.button, step.answer};
+        winSetModalDialogHandler(&answerNewPage, &answer);
+        EXPECT_EQ(carryOut(&repCmdAppendPage, 1574), 1);
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(answer.shown, 1);
+        const CZylPageRecord& page = document.GetModel().GetCurrentPage();
+        EXPECT_EQ(page.m_highestPage, step.pages);
+        EXPECT_EQ(page.m_pageNumber, step.current);
+        if (step.modified >= 0) EXPECT_EQ(document.IsModified() != FALSE, step.modified != 0);
+        EXPECT_EQ(reptest::profileValue("AppendPage"), step.appendKey);
+        EXPECT_TRUE(recIsMarkedAsRecorded());
+    }
+}
+
+// Answers the report file dialogs: selects the list's first item when
+// asked, ends with `answer`, and counts them.
+struct FileDialogAnswer {
+    bool selectFirst;
+    int answer, shown = 0;
+};
+
+int answerFileDialog(HWND dialog, void* context) {
+    auto* a = static_cast<FileDialogAnswer*>(context);
+    ++a->shown;
+    if (a->selectFirst) {
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(::FindWindowEx(dialog, nullptr, WC_LISTVIEW, nullptr), LVM_SETITEMSTATE, 0,
+                      reinterpret_cast<LPARAM>(&state));
+    }
+    return a->answer;
+}
+
+TEST_F(ReportShell, NewAndOpenReportAnswerWhatTheirDialogsGive) {
+    const fs::path documents = orvtest::tempDir() / "documents";
+    fs::create_directories(documents);
+    CZylReportOptions& options = repGetModule().m_options;
+    options.DocumentDirectory = documents.string().c_str();
+    options.CodePage = 0;
+    const std::string relative = "no/such/report.zrd";
+    const tagHOSAARG argument{TRUE, 0, relative.c_str()};
+    const tagHOSAARGS arguments{1, &argument};
+    const struct {
+        const char* situation;
+        UINT id;
+        bool withArgument, selectFirst;
+        int answer;
+        LRESULT result;
+        int dialogs;
+    } cases[] = {
+        {"new report cancelled", 1500, false, false, IDCANCEL, 2, 1},
+        {"open report cancelled", 1585, false, false, IDCANCEL, 2, 1},
+        {"open report without a file to choose", 1585, false, false, IDOK, 2, 1},
+        // The dialog chooses the folder's only file; the host's loader
+        // answers that it is no report it can open.
+        {"open report with a file chosen", 1585, false, true, IDOK, 0, 1},
+        // The argument is opened without a dialog; a missing file is not.
+        {"open report with an argument", 1585, true, false, IDOK, 2, 0},
+    };
+    recEnable(TRUE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        if (c.selectFirst) orvtest::writeFile(documents / "foreign.zrd", "not a report");
+        recMarkAsRecorded(FALSE);
+        tagHOSACMD command{};
+        command.nID = c.id;
+        if (c.withArgument) {
+            command.nFlags = HOSACMD_ARGUMENTS;
+            command.pArgs = const_cast<tagHOSAARGS*>(&arguments);
+        }
+        FileDialogAnswer answer{c.selectFirst, c.answer};
+        winSetModalDialogHandler(&answerFileDialog, &answer);
+        EXPECT_EQ(repCmdNewOrOpen(&command), c.result);
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(answer.shown, c.dialogs);
+        EXPECT_TRUE(recIsMarkedAsRecorded());
+    }
+    EXPECT_EQ(options.CodePage, GetACP()) << "new report takes the system's code page";
+    EXPECT_EQ(repGetCurrentDoc(TRUE), nullptr);
+    options.DocumentDirectory.Empty();
+}
+
+TEST_F(ReportShell, TheReportTemplateTakesReportFilesAndContainersOnly) {
+    CRepDocTemplate docTemplate(128, RUNTIME_CLASS(CZylReportDoc), nullptr, nullptr);
+    const std::pair<const char*, CDocTemplate::Confidence> cases[] = {
+        {"/data/a.zrd", CDocTemplate::yesAttemptNative}, {"/data/a.ZRT", CDocTemplate::yesAttemptNative},
+        {"/data/a.zrc", CDocTemplate::yesAttemptNative}, {"/data/a.Ztc", CDocTemplate::yesAttemptNative},
+        {"/data/a.tif", CDocTemplate::yesAttemptForeign}, {"/data/zrd", CDocTemplate::yesAttemptForeign},
+        {"/data/a.zrd.bak", CDocTemplate::yesAttemptForeign},
+    };
+    for (const auto& [path, confidence] : cases) {
+        CDocument* match = nullptr;
+        EXPECT_EQ(docTemplate.MatchDocType(path, match), confidence) << path;
+        EXPECT_EQ(match, nullptr) << path;
+    }
 }
 
 // The tool tip the host asks of a command.
@@ -479,6 +609,37 @@ TEST_F(ServedReport, TheSaveButtonsTipNamesWhatIsSaved) {
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(toolTip(1613), "Save the report");  // the command's own tip
     EXPECT_EQ(toolTip(1531), "First page");
+}
+
+// The report's own save commands and the framework's reach the document.
+TEST_F(ServedReport, SaveCommandsSaveInPlaceOrAskForAName) {
+    struct Asked {
+        int shown = 0;
+        CString title;
+    } asked;
+    AfxSetCommonDialogChooser(
+        [](CCommonDialog* dialog, void* context) -> INT_PTR {
+            auto* a = static_cast<Asked*>(context);
+            ++a->shown;
+            a->title = static_cast<CFileDialog*>(dialog)->m_strTitle;
+            return IDCANCEL;
+        },
+        &asked);
+    const struct {
+        UINT id;
+        bool saved;
+        int asked;
+    } commands[] = {{1613, true, 0}, {103, true, 0}, {1614, false, 1}, {104, false, 1}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.id);
+        asked = {};
+        document.SetModifiedFlag(TRUE);
+        EXPECT_TRUE(document.OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(document.IsModified() == FALSE, c.saved);
+        EXPECT_EQ(asked.shown, c.asked);
+        if (c.asked) EXPECT_EQ(std::string(asked.title), "Save Report As");
+    }
+    AfxSetCommonDialogChooser(nullptr, nullptr);
 }
 
 int answerCancel(HWND, void*) { return IDCANCEL; }

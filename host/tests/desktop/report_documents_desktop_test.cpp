@@ -1,0 +1,91 @@
+// A report made, paged, saved and opened again on a real X server, all by
+// keyboard as a user does it: Report > New Report with the template the
+// dialog offers, two pages appended through the new-page dialog, the pages
+// walked, the report saved under a typed name, its window closed, and the
+// report picked in the open dialog. The saved file is read with the sqlite3
+// shell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportDocumentsOnDesktop : public desktop::DesktopTest {
+protected:
+    // The Pages rows' numbers of the report, read once the file exists.
+    static std::string pageNumbers(const fs::path& report) {
+        const orvtest::ToolResult r =
+            orvtest::runTool("sqlite3", {"-readonly", report.string(), "SELECT PageNumber FROM Pages ORDER BY PageNumber;"});
+        return r.exitCode == 0 ? r.out : "sqlite3: " + r.err;
+    }
+
+    // The new-page dialog, confirmed as it comes (append is its default).
+    static bool appendPage(const std::string& main) {
+        desktop::focus(main);
+        const std::string dialog = desktop::keysFor({"alt+r", "a"}, "^New Page$");
+        if (dialog.empty()) return false;
+        desktop::focus(dialog);
+        desktop::keys({"Return"});
+        return desktop::gone("^New Page$");
+    }
+};
+
+TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAgain) {
+    // Reports are kept in the test's folder.
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
+    ASSERT_FALSE(newDialog.empty()) << app->errors();
+    desktop::screenshot("report-new-dialog");
+    desktop::focus(newDialog);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^New Report$"));
+
+    ASSERT_TRUE(appendPage(main)) << app->errors();
+    desktop::screenshot("report-new-page-dialog");
+    ASSERT_TRUE(appendPage(main)) << app->errors();
+    desktop::focus(main);
+    desktop::keys({"alt+r", "f"});
+    desktop::keys({"alt+r", "x"});
+
+    const fs::path report = dir / "desk.zrd";
+    desktop::focus(main);
+    const std::string saveDialog = desktop::keysFor({"alt+r", "v"}, "Save Report As");
+    ASSERT_FALSE(saveDialog.empty()) << app->errors();
+    desktop::focus(saveDialog);
+    desktop::keys({"alt+n", "ctrl+a"});
+    desktop::typeText(report.string());
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("Save Report As"));
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(report); })) << app->errors();
+    desktop::screenshot("report-saved");
+    EXPECT_EQ(pageNumbers(report), "1\n2\n3\n");
+
+    desktop::focus(main);
+    desktop::keys({"ctrl+F4"});
+    const std::string openDialog = desktop::keysFor({"alt+r", "o"}, "^Open Report");
+    ASSERT_FALSE(openDialog.empty()) << app->errors();
+    desktop::screenshot("report-open-dialog");
+    desktop::focus(openDialog);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Open Report"));
+    // A report opened writable is backed up in its companion folder.
+    EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "desk_zrd_files" / "Temp"); })) << app->errors();
+    desktop::screenshot("report-opened");
+    EXPECT_EQ(pageNumbers(report), "1\n2\n3\n");
+    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+}
+
+}  // namespace
