@@ -65,8 +65,10 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
     const std::string saveDialog = desktop::keysFor({"alt+r", "v"}, "Save Report As");
     ASSERT_FALSE(saveDialog.empty()) << app->errors();
     desktop::focus(saveDialog);
+    // The dialog starts in the report folder: the name alone, as a person
+    // types it (a typed path would wake the name field's completion).
     desktop::keys({"alt+n", "ctrl+a"});
-    desktop::typeText(report.string());
+    desktop::typeText(report.filename().string());
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("Save Report As"));
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(report); })) << app->errors();
@@ -75,17 +77,22 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
 
     desktop::focus(main);
     desktop::keys({"ctrl+F4"});
+    // Closing removes the backup that the open report kept.
+    const fs::path backup = dir / "desk_zrd_files" / "Temp";
+    ASSERT_TRUE(desktop::waitFor([&] { return !fs::exists(backup); })) << app->errors();
     const std::string openDialog = desktop::keysFor({"alt+r", "o"}, "^Open Report");
     ASSERT_FALSE(openDialog.empty()) << app->errors();
     desktop::screenshot("report-open-dialog");
     desktop::focus(openDialog);
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("^Open Report"));
-    // A report opened writable is backed up in its companion folder.
-    EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "desk_zrd_files" / "Temp"); })) << app->errors();
+    // A report opened writable is backed up in its companion folder again.
+    EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
     desktop::screenshot("report-opened");
     EXPECT_EQ(pageNumbers(report), "1\n2\n3\n");
-    EXPECT_EQ(desktop::quitWorkbench(*app, main), 0) << app->errors();
+    const int quit = desktop::quitWorkbench(*app, main);
+    if (quit != 0) desktop::screenshot("report-not-quit");
+    EXPECT_EQ(quit, 0) << app->errors();
 }
 
 }  // namespace
