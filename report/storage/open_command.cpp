@@ -101,7 +101,12 @@ int repDoFileDialog(CZylReportDoc* document, CString& path, UINT titleId, DWORD 
             CString stem = path;
             const int dot = stem.ReverseFind('.');
             const int slash = std::max(stem.ReverseFind('/'), stem.ReverseFind('\\'));
-            if (dot > slash) stem = stem.Left(dot);
+            if (dot > slash) {
+                // The name is offered without its extension; a save takes
+                // the chosen type's, or this one, when none is typed.
+                if (save) dialog.m_strDefExt = stem.Mid(dot + 1);
+                stem = stem.Left(dot);
+            }
             std::strncpy(folder, stem.Left(std::max(slash, 0)), sizeof folder - 1);
             dialog.m_strFileName = stem.Mid(slash + 1);
             const int index = sysGetFilterIndexOfFile((mode & REP_FD_SAVE) ? kGroupSaveFilter : kGroupOpenFilter, path);

@@ -22,7 +22,7 @@ namespace {
 // What the dialog showed, and how the user answers it.
 struct Chooser {
     int shown = 0;
-    CString title, fileName, folder, filter;
+    CString title, fileName, folder, filter, defaultExtension;
     DWORD flags = 0;
     int filterIndex = 0;
     INT_PTR answer = IDCANCEL;
@@ -38,6 +38,7 @@ INT_PTR choose(CCommonDialog* dialog, void* context) {
     c->fileName = file->m_strFileName;
     c->folder = file->m_strInitialDir;
     c->filter = file->m_strFilter;
+    c->defaultExtension = file->m_strDefExt;
     c->flags = file->m_dwFlags;
     c->filterIndex = file->m_nFilterIndex;
     if (c->tickReadOnly) file->m_dwFlags |= OFN_READONLY;
@@ -173,6 +174,10 @@ TEST_F(OpenCommand, TheDialogStartsWithTheFilesFolderAndNameAndTheModesFilter) {
         EXPECT_EQ(chooser.fileName, c.fileName) << c.name;
         if (c.filter) EXPECT_EQ(chooser.filter, c.filter) << c.name;
         EXPECT_EQ((chooser.flags & OFN_FILEMUSTEXIST) == 0, c.save == TRUE) << c.name;
+        // The name is offered without its extension: a save given it back as
+        // offered keeps the extension.
+        const std::string given(c.path);
+        EXPECT_EQ(chooser.defaultExtension, c.save ? given.substr(given.rfind('.') + 1).c_str() : "") << c.name;
         EXPECT_NE(chooser.flags & OFN_HIDEREADONLY, 0u) << c.name;  // no read-only box
         EXPECT_EQ(path, "/data/lab/Other.zrd") << c.name;
     }

@@ -1,7 +1,7 @@
 // A report made, paged, saved and opened again on a real X server, all by
 // keyboard as a user does it: Report > New Report with the template the
 // dialog offers, two pages appended through the new-page dialog, the pages
-// walked, the report saved under a typed name, its window closed, and the
+// walked, the report saved under the name proposed, its window closed, and the
 // report picked in the open dialog. The saved file is read with the sqlite3
 // shell.
 #include <gtest/gtest.h>
@@ -60,15 +60,13 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
     desktop::keys({"alt+r", "f"});
     desktop::keys({"alt+r", "x"});
 
-    const fs::path report = dir / "desk.zrd";
+    // The new report is saved under the name the dialog proposes, in the
+    // report folder: Enter takes it.
+    const fs::path report = dir / "Report1.zrd";
     desktop::focus(main);
     const std::string saveDialog = desktop::keysFor({"alt+r", "v"}, "Save Report As");
     ASSERT_FALSE(saveDialog.empty()) << app->errors();
     desktop::focus(saveDialog);
-    // The dialog starts in the report folder: the name alone, as a person
-    // types it (a typed path would wake the name field's completion).
-    desktop::keys({"alt+n", "ctrl+a"});
-    desktop::typeText(report.filename().string());
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("Save Report As"));
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(report); })) << app->errors();
@@ -78,7 +76,7 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
     desktop::focus(main);
     desktop::keys({"ctrl+F4"});
     // Closing removes the backup that the open report kept.
-    const fs::path backup = dir / "desk_zrd_files" / "Temp";
+    const fs::path backup = dir / "Report1_zrd_files" / "Temp";
     ASSERT_TRUE(desktop::waitFor([&] { return !fs::exists(backup); })) << app->errors();
     const std::string openDialog = desktop::keysFor({"alt+r", "o"}, "^Open Report");
     ASSERT_FALSE(openDialog.empty()) << app->errors();

@@ -18,9 +18,9 @@ TEST_F(Visualize3DOnDesktop, SheetOpenedByKeyboardAndClosedWithOk) {
     const std::string main = desktop::startWorkbench(app, dir, {"stack.tif"});
     ASSERT_FALSE(main.empty());
 
-    const std::string sheet = desktop::openWithKeys({"alt+i", "k", "v"});
+    // Waited for by its name: the menus' popups are new windows too.
+    const std::string sheet = desktop::keysFor({"alt+i", "k", "v"}, "^Visualize 3D Image$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
-    ASSERT_EQ(desktop::windowName(sheet), "Visualize 3D Image");
     const auto shot = desktop::screenshot("visualize3d");
     const desktop::Geometry area = desktop::windowGeometry(sheet);
     EXPECT_GT(desktop::darkPixels(shot, area), 0) << "the page's texts and tool bars are drawn";
