@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "orvtest/orvtest.h"
+#include "program_with_modules.h"
 #include "script.h"
 
 namespace {
@@ -85,16 +86,7 @@ TEST_F(CallScript, UnknownModulesFunctionsAndResultsStopTheScript) {
 // A module's error raised by the export is printed with its code and
 // location, and the script goes on.
 TEST_F(CallScript, ModuleErrorsArePrintedAndTheScriptGoesOn) {
-    // The program with the test module beside it (modules are files, not links).
-    const fs::path folder = orvtest::tempDir() / "program";
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
-            fs::create_symlink(entry.path(), folder / name);
-    }
-    fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
-    fs::copy_file(orvtest::binDir() / "testmodules" / "libHostTestModule.so", folder / "libHostTestModule.so");
+    const fs::path folder = programWithModules({"libHostTestModule.so"});
     const fs::path script = orvtest::tempDir() / "raise.orvs";
     orvtest::writeFile(script, "call HostTestModule sampleRaise 1001 5010122\n"
                                "call HostTestModule sampleRaise 1050 5160043\n"

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "orvtest/orvtest.h"
+#include "program_with_modules.h"
 
 namespace {
 
@@ -35,22 +36,7 @@ protected:
         return orvtest::runTool((orvtest::binDir() / "orvantix").string(), args);
     }
 
-    // A program folder of its own: the program and the two test modules as
-    // files, every other library as a link (modules are files, not links).
-    fs::path programWithModules() {
-        const fs::path folder = orvtest::tempDir() / "program";
-        if (fs::exists(folder / "orvantix")) return folder;
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(orvtest::binDir())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("lib", 0) == 0 && entry.path().extension() == ".so")
-                fs::create_symlink(entry.path(), folder / name);
-        }
-        fs::copy_file(orvtest::binDir() / "orvantix", folder / "orvantix");
-        for (const char* module : {"libHostTestModule.so", "libHostNewerModule.so"})
-            fs::copy_file(orvtest::binDir() / "testmodules" / module, folder / module);
-        return folder;
-    }
+    fs::path programWithModules() { return ::programWithModules({"libHostTestModule.so", "libHostNewerModule.so"}); }
 
     // Runs the program of a folder on a script.
     orvtest::ToolResult runIn(const fs::path& folder, const std::string& script) {

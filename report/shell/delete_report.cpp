@@ -20,18 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUserDeclined = 1024, kMissing = 1027, kReadOnly = 1049, kNotDeleted = 1050;
+constexpr int kUserDeclined = 1024;
 constexpr LONG kFolderNotDeleted = 5010122;
-
-// 0, or 1027 missing, 1049 read-only, 1050 not deleted.
-int deleteFileChecked(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(status) || fs::is_directory(status)) return kMissing;
-    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
-        return kReadOnly;
-    return fs::remove(path, ec) && !ec ? 0 : kNotDeleted;
-}
 
 // The folder "<name>_<ext>_files" beside the file; empty when the file
 // name makes none.
@@ -65,7 +55,7 @@ int CZylReportModule::DeleteReport(LPCSTR path, BOOL confirm) {
         text.Format(LoadString(container ? kStrDeleteContainer : kStrDeleteReport), name.c_str());
         if (repMessageBox(0, text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDOK) != IDOK) return kUserDeclined;
     }
-    const int deleted = deleteFileChecked(file);
+    const int deleted = repDeleteFileChecked(file.c_str());
     if (deleted != 0) {
         utlFileWarning(nullptr, LoadString(kStrNotDeleted), file.c_str(), MB_ICONSTOP);
         return deleted;

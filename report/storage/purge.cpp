@@ -67,7 +67,7 @@ bool liesInRealFolders(const std::string& path) {
 
 int repDeleteFileChecked(LPCSTR path) {
     struct stat st {};
-    if (!path || !*path || ::lstat(path, &st) != 0) return kFileMissing;
+    if (!path || !*path || ::lstat(path, &st) != 0 || S_ISDIR(st.st_mode)) return kFileMissing;
     if (!S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0) return kFileReadOnly;
     return ::unlink(path) == 0 ? 0 : kFileNotDeleted;
 }

@@ -194,8 +194,8 @@ private:
 };
 
 // Deletes one file (a link itself, never what it points to): 0, 1027 when
-// it does not exist, 1049 when it is write-protected, 1050 when deleting
-// failed.
+// it does not exist or is a folder, 1049 when it is write-protected, 1050
+// when deleting failed.
 int repDeleteFileChecked(LPCSTR path);
 // Deletes the files that the database engine keeps beside a report file
 // (its log and lock files); the report must be closed.
