@@ -205,8 +205,8 @@ int CZylReportDatabase::GetLinkedImagePath(std::string* path, LONG linkId) {
     // The image database module answers 0 or a failure code: anything but
     // 0 means no path.
     const int result = repArchiveImagePath(recordId, image);
-    if (result == kLinkedImagePathFailed) repThrowError(result, 5070041, MAKEINTRESOURCE(kStrNoRecordImage));
-    if (result != 0) repThrowError(result, 5070042);
+    if (result == kLinkedImagePathFailed) repThrowError(result, 5001523, MAKEINTRESOURCE(kStrNoRecordImage));
+    if (result != 0) repThrowError(result, 5001523);
     *path = image;
     return 0;
 }

@@ -102,13 +102,28 @@ int CZylReportDatabase::AddImage(LPCSTR sourceFile, WORD buffer, LONG frame, LON
     if (*imageId == kRepNoId) repThrowError(1001, 5000544);
     if (copyPath.empty()) repThrowError(1001, 5000545);
     if (!source.empty()) {
-        if (!copyImageExclusively(source, copyPath))
+        if (!copyImageExclusively(source, copyPath)) {
+            dropImageRow(*imageId);
             repThrowError(kImageCopyFailed, 5000546, "The file %s could not be copied to %s.", source.c_str(), copyPath.c_str());
+        }
     } else if (!saveBufferCopy(buffer, copyPath)) {
+        dropImageRow(*imageId);
         repThrowError(kImageBufferNotSaved, 5000561, "The image could not be saved as %s.", copyPath.c_str());
     }
     clearImageReadOnly(copyPath);
     return *imageId;
+}
+
+// A row whose copy could not be made goes again: no row may name a file
+// that is not the copy (a file already there under the copy's name stays
+// the user's).
+void CZylReportDatabase::dropImageRow(LONG imageId) {
+    try {
+        findImageRow(imageId, 5000547, 5000547);
+        if (dbDeleteRec(m_images) != 0) repThrowDatabaseError(5000547);
+    } catch (CException* e) {
+        e->Delete();
+    }
 }
 
 // A copy takes its extension from `path` (the source file, or ".tif" for a

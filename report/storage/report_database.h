@@ -226,6 +226,7 @@ private:
     void WriteSettingsText(LPCSTR field, LPCSTR value, LONG location);
     void findImageRow(LONG imageId, LONG notFoundLocation, LONG failLocation);
     void addImageRow(LONG* imageId, LPCSTR path, LONG frame, bool linked, std::string* copyPath);
+    void dropImageRow(LONG imageId);
     std::string ownImageFileName(LPCSTR kind, LONG imageId, const std::string& extension);
     std::string ownImagePath(LPCSTR folder, LPCSTR kind, LONG imageId, const std::string& stored);
     void readImageFile(HGLOBAL* picture, LPCSTR path, LONG frame);

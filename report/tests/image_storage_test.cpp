@@ -238,6 +238,8 @@ TEST_F(ImageStorage, RefusedAdditionsRaiseTheirErrors) {
         EXPECT_EQ(r.location, c.location) << c.name;
     }
     EXPECT_EQ(imageStoreBytes(next), "kept");
+    database().Close();
+    EXPECT_EQ(sqlite(path, "SELECT count(*) FROM Images;"), "1\n") << "the refused copy leaves no row";
     EXPECT_FALSE(fs::exists(fs::path(folder) / "Thumbnails" / "R-2M38L8C1-thu0000000999.jpg"));
 }
 
