@@ -15,6 +15,7 @@
 #include <zylutil/messages.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -283,6 +284,65 @@ TEST_F(ImageStorage, ThumbnailsAreJpegsOfQuality75FittedInto256By192) {
     EXPECT_EQ(rows("SELECT count(*) FROM Images WHERE ThumbnailFile LIKE 'R-2M38L8C1-thu%.jpg' AND "
                    "ThumbnailPath LIKE '%/Thumbnails/' || ThumbnailFile;"),
               "4\n");
+}
+
+// Thumbnails of pictures of every depth the engine gives: grey with a
+// colour table, 16-bit 5-5-5, 24 and 32 bits, each a gradient whose red
+// (grey) grows to the right and whose green grows downwards.
+TEST_F(ImageStorage, ThumbnailsOfPicturesOfEveryDepthShowTheSamePicture) {
+    const std::string png = scratchPath("d.png");
+    runPython("from PIL import Image\nImage.new('RGB', (2, 2)).save('" + png + "')\n");
+    RGBQUAD grey[256];
+    for (int i = 0; i < 256; ++i) grey[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    for (const int bits : {8, 16, 24, 32}) {
+        const int width = 511, height = 383;
+        const int stride = (width * bits / 8 + 3) & ~3;
+        const size_t table = bits == 8 ? sizeof grey : 0;
+        HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + table + size_t(stride) * height);
+        ASSERT_NE(dib, nullptr) << bits;
+        auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+        header->biSize = sizeof(BITMAPINFOHEADER);
+        header->biWidth = width;
+        header->biHeight = height;
+        header->biPlanes = 1;
+        header->biBitCount = WORD(bits);
+        header->biClrUsed = bits == 8 ? 256 : 0;
+        std::memcpy(reinterpret_cast<BYTE*>(header) + header->biSize, grey, table);
+        BYTE* pixels = reinterpret_cast<BYTE*>(header) + header->biSize + table;
+        for (int y = 0; y < height; ++y) {
+            BYTE* row = pixels + size_t(height - 1 - y) * stride;
+            for (int x = 0; x < width; ++x) {
+                const int r = x * 255 / (width - 1), g = y * 255 / (height - 1);
+                if (bits == 8) row[x] = BYTE(r);
+                if (bits == 16) {
+                    const int value = (r >> 3) << 10 | (g >> 3) << 5;
+                    row[2 * x] = BYTE(value);
+                    row[2 * x + 1] = BYTE(value >> 8);
+                }
+                if (bits >= 24) {
+                    BYTE* p = row + x * (bits / 8);
+                    p[0] = 0;
+                    p[1] = BYTE(g);
+                    p[2] = BYTE(r);
+                }
+            }
+        }
+        GlobalUnlock(dib);
+        LONG id = kNone;
+        database().AddImage(png.c_str(), 0xFFFF, 0, &id, 1);
+        database().WriteThumbnail(dib, id);
+        GlobalFree(dib);
+        std::string thumbnail;
+        database().GetThumbnailFile(&thumbnail, id);
+        EXPECT_EQ(runPython("from PIL import Image\nimport numpy\n"
+                            "a = numpy.asarray(Image.open('" + thumbnail + "').convert('RGB')).astype(int)\n"
+                            "h, w, _ = a.shape\nx = numpy.arange(w) * 255 / (w - 1)\ny = numpy.arange(h) * 255 / (h - 1)\n"
+                            "print(w, h, int(abs(a[:, :, 0] - x[None, :]).mean() < 10),"
+                            " int(abs(a[:, :, 1] - (x[None, :] if " + std::string(bits == 8 ? "True" : "False") +
+                            " else y[:, None])).mean() < 10))\n"),
+                  "256 192 1 1\n")
+            << bits << " bits";
+    }
 }
 
 TEST_F(ImageStorage, PicturesAreReadAtTheRowsFrameOfMultiPageFiles) {
