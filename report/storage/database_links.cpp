@@ -69,7 +69,7 @@ bool CZylReportDatabase::findDatabaseRow(LPCSTR dbid, LONG location) {
         int eof = 0;
         if (dbGetEOF(m_databases, &eof) != 0) repThrowDatabaseError(location);
         if (eof) return false;
-        if (repReadTextField(m_databases, "DBID", 51, location) == dbid) return true;
+        if (repSameStoredText(repReadTextField(m_databases, "DBID", 51, location), dbid)) return true;
         if (dbMoveNext(m_databases) != 0) repThrowDatabaseError(location);
     }
 }

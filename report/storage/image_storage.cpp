@@ -3,6 +3,7 @@
 #include "report_errors.h"
 
 #include <cstring>
+#include <strings.h>
 
 std::string repReadTextField(HDBRECORDSET recordset, LPCSTR field, int size, LONG location) {
     if (dbIsNullValue(recordset, field)) return std::string();
@@ -17,6 +18,10 @@ LONG repReadLongField(HDBRECORDSET recordset, LPCSTR field, LONG nullValue, LONG
     int value = 0;
     if (dbGetField(recordset, field, &value) != 0) repThrowDatabaseError(location);
     return value;
+}
+
+bool repSameStoredText(const std::string& first, const std::string& second) {
+    return first.size() == second.size() && strncasecmp(first.c_str(), second.c_str(), first.size()) == 0;
 }
 
 std::string repLastPathPart(const std::string& path) {

@@ -16,5 +16,8 @@ inline constexpr int kRepImageRowMissing = 1013;
 std::string repReadTextField(HDBRECORDSET recordset, LPCSTR field, int size, LONG location);
 // A long field of the current row; `nullValue` for a null value.
 LONG repReadLongField(HDBRECORDSET recordset, LPCSTR field, LONG nullValue, LONG location);
+// Whether two stored texts are equal as the database engine compares text
+// columns: ASCII letters without regard to case.
+bool repSameStoredText(const std::string& first, const std::string& second);
 // The last part of a stored path, whichever separator it was written with.
 std::string repLastPathPart(const std::string& path);

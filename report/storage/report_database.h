@@ -199,6 +199,18 @@ public:
     // (0 for page 1 and template pages); the count of `current`'s row.
     LONG GetAutoNumberBase(const CZylPageRecord& current);
     int SetAutoNumberCount(const CZylPageRecord& current, LONG count);
+    // Error 1066 when a live page uses the page template; nothing when no
+    // template has the name.
+    void DeletePageTemplate(LPCSTR name);
+    void DeleteComponentTemplate(LPCSTR name, LONG type);
+    // The companion folder of a template copied into a new report's (links
+    // inside are left out); with `rename` the component template files
+    // take the new report id.
+    int CopyFilesFolder(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId);
+    int CopyFolderTree(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId);
+    int CopyFolderFile(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId,
+                       int clearReadOnly);
+    static std::string RenameTemplateFile(const std::string& path, LPCSTR oldId, LPCSTR newId);
 
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
@@ -250,6 +262,9 @@ private:
     std::string m_path;
 };
 
+// 1 when the file name is that of a component template file:
+// "r-…-tpt….bin" in any case, at least 11 characters.
+int repIsComponentTemplateFile(LPCSTR path);
 // Deletes one file (a link itself, never what it points to): 0, 1027 when
 // it does not exist or is a folder, 1049 when it is write-protected, 1050
 // when deleting failed.

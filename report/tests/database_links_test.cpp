@@ -88,7 +88,7 @@ TEST_F(DatabaseLinks, ImagesOfOneRecordShareItsLinkAndImagesOfOneDatabaseShareIt
     // DBIDs are outside input: a quote is only a character.
     const Case cases[] = {{5, "ARC00001", "/a/one.mdb", 1, 1}, {5, "ARC00001", "/a/one.mdb", 1, 1},
                           {6, "ARC00001", "/a/elsewhere.mdb", 2, 1}, {5, "AR'C 02", "/b/two'.mdb", 3, 2},
-                          {6, "AR'C 02", "/b/two'.mdb", 4, 2}};
+                          {6, "ar'c 02", "/b/two'.mdb", 4, 2}};
     std::vector<LONG> images;
     for (const Case& c : cases) {
         LONG image = kNoLink;
@@ -98,7 +98,7 @@ TEST_F(DatabaseLinks, ImagesOfOneRecordShareItsLinkAndImagesOfOneDatabaseShareIt
         std::string dbid, file;
         EXPECT_EQ(database().GetImageDatabaseLink(image, &record, &dbid, &file), 0);
         EXPECT_EQ(record, c.record);
-        EXPECT_EQ(dbid, c.dbid);
+        EXPECT_TRUE(strcasecmp(dbid.c_str(), c.dbid) == 0) << dbid;
         EXPECT_EQ(database().GetImageFrame(image), 2);
     }
     // The stored file of a known database does not change with a new link.
