@@ -1,5 +1,6 @@
 // Which images each page shows (table PageImage), and stored paths of a
 // report that moved.
+#include "page_record.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
@@ -47,6 +48,19 @@ int CZylReportDatabase::WritePageImages(LONG pageId, const std::vector<LONG>& im
         }
     }
     return 0;
+}
+
+// Pages deleted but not yet purged show nothing: their rows do not count.
+int CZylReportDatabase::CountImages(const CZylPageRecord& current, int shownOnCurrent) {
+    if (!m_pages) repThrowError(1001, 5001861);
+    char sql[400];
+    std::snprintf(sql, sizeof sql,
+                  "SELECT CLNG(COUNT(*)) AS value FROM [PageImage] INNER JOIN [Pages] ON [PageImage].[PageID] = "
+                  "[Pages].[PageID] WHERE NOT ([PageImage].[PageID] = %d) AND NOT ([Pages].[PageNumber] = %d) AND "
+                  "NOT ([PageImage].[ImageID] = %d) AND ([Pages].[Deleted] = 0)",
+                  int(current.m_pageId), int(kTemplatePageNumber), int(0x80000000));
+    bool none = false;
+    return int(readAggregate(sql, 5001862, 5001863, &none)) + shownOnCurrent;
 }
 
 int CZylReportDatabase::RelocateFilePath(const std::string& stored, std::string* out) {

@@ -175,6 +175,11 @@ public:
 
     // ---- page images, image database links, automatic numbers ----
     int WritePageImages(LONG pageId, const std::vector<LONG>& imageIds);
+    // The images the report shows: those stored for the live pages other
+    // than `current` and the template pages, plus `shownOnCurrent`, the
+    // pictures that the current page's image components hold now (frames
+    // linked to a detail zoom not counted), which the page model counts.
+    int CountImages(const CZylPageRecord& current, int shownOnCurrent);
     // 1 when the stored path, moved into the companion folder beside the
     // report's current file, names an existing file (written to `out`).
     int RelocateFilePath(const std::string& stored, std::string* out);

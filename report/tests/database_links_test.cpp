@@ -243,6 +243,22 @@ TEST_F(DatabaseLinks, PageImageRowsAreReplacedPerPageAndUnusedImagesMarked) {
     database().Open(path.c_str(), 1);
     database().WritePageImages(second.m_pageId, {});
     EXPECT_EQ(rows(), "1|0\n0|3\n");
+    // The count leaves out the current page (its components count) and rows
+    // without an image.
+    CZylPageRecord third(3), templatePage(LONG(0x80000062));
+    third.m_templateId = templatePage.m_templateId = 1;
+    database().AddPageRow(&third, nullptr);
+    database().AddPageRow(&templatePage, nullptr);
+    database().WritePageImages(second.m_pageId, {images[1], images[2]});
+    database().WritePageImages(third.m_pageId, {images[3]});
+    database().WritePageImages(templatePage.m_pageId, {images[3]});
+    EXPECT_EQ(database().CountImages(first, 0), 3) << "nor do rows of pages that are gone, or of template pages";
+    EXPECT_EQ(database().CountImages(second, 5), 2 + 5);
+    database().MarkPageDeleted(third.m_pageId);
+    EXPECT_EQ(database().CountImages(second, 5), 1 + 5) << "a deleted page shows nothing";
+    database().WritePageImages(second.m_pageId, {});
+    database().WritePageImages(third.m_pageId, {});
+    database().WritePageImages(templatePage.m_pageId, {});
     // Images that no live page shows are marked; rows of pages that are
     // gone go first.
     database().MarkUnusedImages();
