@@ -115,18 +115,24 @@ struct LockedThumbnailBlock {
 
 }  // namespace
 
-// The report's own copy or thumbnail of an image: the file whose name the
-// row's id gives, in the sub-folder of the companion folder, when the
-// stored name is that name (with any extension for copies); empty otherwise.
+// The report's own copy or thumbnail of an image, in the sub-folder of the
+// companion folder: the stored name counts only when it is a name that the
+// row's id gives, "R-<report id>-<kind><10 digits>" with at most one
+// extension (a report made from a page template keeps the template's
+// report id in the names of the images it took over); empty otherwise.
 std::string CZylReportDatabase::ownImagePath(LPCSTR folder, LPCSTR kind, LONG imageId, const std::string& stored) {
     if (m_filesFolder.empty()) return std::string();
-    const std::string stem = ownImageFileName(kind, imageId, "");
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "-%s%010lu", kind, static_cast<unsigned long>(ULONG(imageId)));
     const std::string name = repLastPathPart(stored);
-    if (name.compare(0, stem.size(), stem) != 0) return std::string();
-    const std::string extension = name.substr(stem.size());
-    const bool plainExtension = extension.empty() || (extension.size() > 1 && extension[0] == '.' &&
-                                                      extension.find('.', 1) == std::string::npos);
-    if (!plainExtension) return std::string();
+    const size_t dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    const bool plainExtension = extension.empty() || (extension.size() > 1 && extension.find('.', 1) == std::string::npos);
+    const size_t tailLength = std::strlen(tail);
+    const bool ownName = stem.size() > 2 + tailLength && stem.rfind("R-", 0) == 0 &&
+                         stem.compare(stem.size() - tailLength, tailLength, tail) == 0;
+    if (!ownName || !plainExtension) return std::string();
     return CRepUtil::JoinPath(CRepUtil::JoinPath(m_filesFolder, folder), name.c_str());
 }
 

@@ -50,6 +50,8 @@ WORD imageStorePatternBuffer(int width, int height) {
     return buffer;
 }
 
+std::string imageStoreLastPart(const std::string& stored) { return stored.substr(stored.find_last_of("/\\") + 1); }
+
 // An RGB buffer whose red grows from 0 to 255 across and green from 0 to
 // 255 downwards.
 WORD imageStoreGradientBuffer(int width, int height) {
@@ -415,9 +417,35 @@ TEST_F(ImageStorage, StoredPathsThatLeadOutOfTheirFoldersAreRefused) {
     EXPECT_EQ(raisedBy([&] { database().GetThumbnailFile(&file, thumbnailed); }).error, 1013);
     EXPECT_EQ(file, "");
     // The report's own files are found where the report is now, whatever
-    // folder the row names.
+    // folder the row names, also under the report id of the page template
+    // the report was made from; names of other ids or kinds are refused.
     database().GetImageFile(&file, thumbnailed, 0);
     EXPECT_EQ(file, copyName(thumbnailed, ".png"));
+    const std::string id = std::to_string(copy);
+    const std::string padded = std::string(10 - id.size(), '0') + id;
+    struct Case {
+        std::string stored;
+        bool found;
+    };
+    const Case cases[] = {
+        {"C:\\Elsewhere\\T_zrt_files\\Images\\R-TPLID001-img" + padded + ".jpg", true},
+        {"R-TPLID001-img" + padded, true},
+        {"R-TPLID001-img" + padded + ".tar.gz", false},
+        {"R-TPLID001-thu" + padded + ".jpg", false},
+        {"R-TPLID001-img" + padded + "0.jpg", false},
+        {"X-TPLID001-img" + padded + ".jpg", false},
+        {"R--img" + padded, false},
+        {"/x/R-TPLID001-img" + padded + "/..", false},
+    };
+    for (const Case& c : cases) {
+        database().Close();
+        std::string quoted = c.stored;
+        sqliteWrite(path, "UPDATE Images SET ImagePath = '" + quoted + "' WHERE ImageID = " + id + ";");
+        database().Open(path.c_str(), 1);
+        const Raised r = raisedBy([&] { database().GetImageFile(&file, copy, 0); });
+        EXPECT_EQ(r.error, c.found ? 0 : 1013) << c.stored;
+        if (c.found) EXPECT_EQ(file, (fs::path(folder) / "Images" / imageStoreLastPart(c.stored)).string()) << c.stored;
+    }
 }
 
 // The files of image database records: the record's image, a file in the
