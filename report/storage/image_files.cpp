@@ -39,14 +39,16 @@ std::string imageFolderWithSeparator(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// The whole file can be read: it opens and every byte comes.
+// The whole file can be read: it opens and every byte comes. Only plain
+// files count (a stored path may name a pipe or a device, which would
+// never end).
 void checkImageReadable(LPCSTR path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) repThrowError(1031, 5000525, "The file %s cannot be opened.", path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        repThrowError(1031, 5000526, "The size of %s cannot be read.", path);
+        repThrowError(1031, 5000526, "The file %s is not a plain file.", path);
     }
     if (uint64_t(st.st_size) > 0xFFFFFFFFull) {
         ::close(fd);

@@ -14,6 +14,8 @@
 #include <zylbase/image_properties.h>
 #include <zylutil/messages.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -390,6 +392,14 @@ TEST_F(ImageStorage, AMissingFileIsAQuestionCancelStopsSilentlyOkGoesOnWithoutAP
     EXPECT_EQ(cancelled.location, 5000524);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find(gone), std::string::npos);
+    // A pipe or a device is no image file: nothing waits for it to end.
+    const std::string pipe = scratchPath("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& odd : {pipe, std::string("/dev/zero")}) {
+        LONG oddId = kNone;
+        database().AddImage(odd.c_str(), 0xFFFF, 0, &oddId, 1);
+        EXPECT_EQ(raisedBy([&] { database().ReadImage(&picture, oddId, odd.c_str()); }).error, 1031) << odd;
+    }
     // A file that is no image is a failure to load.
     const std::string text = scratchPath("text.tif");
     orvtest::writeFile(text, "not an image");
