@@ -162,7 +162,8 @@ int CZylReportDatabase::GetImageLinkId(LONG imageId, LONG* linkId) {
     return 0;
 }
 
-int CZylReportDatabase::GetImageDatabaseLink(LONG imageId, LONG* recordId, std::string* dbid, std::string* databaseFile) {
+int CZylReportDatabase::GetImageDatabaseLink(LONG imageId, LONG* recordId, std::string* dbid,
+                                             std::string* databaseFile) {
     LONG linkId = kRepNoId;
     GetImageLinkId(imageId, &linkId);
     if (linkId == kRepNoId) repThrowError(kNoDatabaseLink, 5001721);

@@ -26,8 +26,10 @@ Proc archiveHostCall(Proc tagREPIMAGEDATABASEHOST::*member, LPCSTR name) {
 }  // namespace
 
 void repSetImageDatabaseHost(const tagREPIMAGEDATABASEHOST* host) {
-    if (host) g_standIn = *host;
-    else g_standIn.reset();
+    if (host)
+        g_standIn = *host;
+    else
+        g_standIn.reset();
 }
 
 int repArchiveImagePath(LONG recordId, std::string& path) {

@@ -130,7 +130,8 @@ std::string CZylReportDatabase::ownImagePath(LPCSTR folder, LPCSTR kind, LONG im
     const size_t dot = name.find('.');
     const std::string stem = name.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    const bool plainExtension = extension.empty() || (extension.size() > 1 && extension.find('.', 1) == std::string::npos);
+    const bool plainExtension =
+        extension.empty() || (extension.size() > 1 && extension.find('.', 1) == std::string::npos);
     const size_t tailLength = std::strlen(tail);
     const bool ownName = stem.size() > 2 + tailLength && stem.rfind("R-", 0) == 0 &&
                          stem.compare(stem.size() - tailLength, tailLength, tail) == 0;
@@ -146,7 +147,9 @@ int CZylReportDatabase::GetImageFile(std::string* path, LONG imageId, UINT thumb
         const std::string stored = repReadTextField(m_images, "ThumbnailPath", MAX_PATH, 5000846);
         if (stored.empty()) repThrowError(kRepImageRowMissing, 5000847);
         *path = ownImagePath("Thumbnails", "thu", imageId, stored);
-        if (path->empty()) repThrowError(kRepImageRowMissing, 5000847, "The thumbnail of image %ld is not the report's own.", long(imageId));
+        if (path->empty())
+            repThrowError(kRepImageRowMissing, 5000847, "The thumbnail of image %ld is not the report's own.",
+                          long(imageId));
         return 0;
     }
     const LONG linkId = repReadLongField(m_images, "DatabaseLinkID", kRepNoId, 5000845);
@@ -160,7 +163,9 @@ int CZylReportDatabase::GetImageFile(std::string* path, LONG imageId, UINT thumb
         }
         if (linkType != kRepLinkCopy) repThrowError(kRepImageRowMissing, 5000847);
         *path = ownImagePath("Images", "img", imageId, stored);
-        if (path->empty()) repThrowError(kRepImageRowMissing, 5000847, "The copy of image %ld is not the report's own.", long(imageId));
+        if (path->empty())
+            repThrowError(kRepImageRowMissing, 5000847, "The copy of image %ld is not the report's own.",
+                          long(imageId));
         return 0;
     }
     std::string recordImage;
@@ -235,7 +240,8 @@ int CZylReportDatabase::WriteThumbnail(HGLOBAL picture, LONG imageId) {
     const SIZE_T size = GlobalSize(jpeg.handle);
     if (size == 0) repThrowError(1001, 5000504);
     if (!jpeg.data) repThrowError(1002, 5000505);
-    if (!CRepUtil::CreateFolderPath(folder)) repThrowError(1030, 5000506, "The folder %s cannot be created.", folder.c_str());
+    if (!CRepUtil::CreateFolderPath(folder))
+        repThrowError(1030, 5000506, "The folder %s cannot be created.", folder.c_str());
     writeWholeThumbnail(path, jpeg.data, size);
     findImageRow(imageId, 5000603, 5000604);
     if (dbEditRec(m_images) != 0 || dbSetField(m_images, "ThumbnailFile", name.c_str()) != 0 ||

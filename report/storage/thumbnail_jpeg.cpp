@@ -22,7 +22,7 @@ struct ThumbnailKitBitmap {
 SIZE repThumbnailSize(int width, int height) {
     if (width <= kThumbnailWidth && height <= kThumbnailHeight) return SIZE{width, height};
     const double scale = std::min(double(kThumbnailWidth) / width, double(kThumbnailHeight) / height);
-    return SIZE{std::max(1L, std::lround(width * scale)), std::max(1L, std::lround(height * scale))};
+    return SIZE{LONG(std::max(1L, std::lround(width * scale))), LONG(std::max(1L, std::lround(height * scale)))};
 }
 
 HGLOBAL repMakeThumbnailJpeg(HGLOBAL picture) {
