@@ -34,10 +34,11 @@ std::set<std::string>& confirmedDatabases() {
     return files;
 }
 
-// An existing plain file on this machine (no network path) that carries
-// the database engine's header.
+// An existing plain file on this machine, named by an absolute path (a
+// relative one would depend on the current folder; no network path), that
+// carries the database engine's header.
 bool isLocalDatabaseFile(const std::string& path) {
-    if (path.empty() || path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0) return false;
+    if (path.empty() || path[0] != '/' || path.rfind("//", 0) == 0) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {

@@ -201,6 +201,8 @@ TEST_F(DatabaseLinks, DatabaseFilesFromOutsideAreOpenedOnlyWhenTheyAreLocalDatab
         {"no database header, quiet", text, 1, {}, true, 1058, {}, 0, 0},
         {"a link to a database", link, 0, {}, true, 1058, {}, 0, 1},
         {"a network path", "//server/share/arc.mdb", 0, {}, true, 1058, {}, 0, 1},
+        {"a Windows network path", "\\\\server\\share\\arc.mdb", 0, {}, true, 1058, {}, 0, 1},
+        {"a relative path", fs::relative(real, fs::current_path()).string(), 0, {}, true, 1058, {}, 0, 1},
         {"a folder", orvtest::tempDir().string(), 0, {}, true, 1058, {}, 0, 1},
     };
     for (const Case& c : cases) {
