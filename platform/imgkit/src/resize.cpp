@@ -44,9 +44,11 @@ AxisSamples axisSamples(int sourceSize, int size, bool bilinear)
     return s;
 }
 
+// Blends of bytes lie within 0 to 255, so that rounding half up is a
+// truncation of the value plus one half (no call of floor).
 uint8_t roundedByte(double value)
 {
-    return uint8_t(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
+    return uint8_t(std::min(int(value + 0.5), 255));
 }
 
 // The stored row that shows as displayed row y.
@@ -59,6 +61,32 @@ const BYTE* displayedRow(const KITBITMAP& bitmap, int y)
 bool resamplesDirectly(const KITBITMAP& bitmap, bool bilinear)
 {
     return bitmap.bitsPerPixel == 24 || (bitmap.bitsPerPixel == 8 && !bilinear);
+}
+
+// One result row from the source rows `top` and `bottom` (bilinear, with
+// the weight fy of the bottom one) or from `top` alone (nearest).
+template <int Bytes>
+void resampleRow(const AxisSamples& xs, int width, const BYTE* top, const BYTE* bottom, double fy, bool bilinear,
+                 BYTE* out)
+{
+    if (!bilinear) {
+        for (int u = 0; u < width; ++u)
+            for (int c = 0; c < Bytes; ++c)
+                out[u * Bytes + c] = top[xs.lower[size_t(u)] * Bytes + c];
+        return;
+    }
+    for (int u = 0; u < width; ++u) {
+        const BYTE* a = top + xs.lower[size_t(u)] * Bytes;
+        const BYTE* b = top + xs.upper[size_t(u)] * Bytes;
+        const BYTE* c0 = bottom + xs.lower[size_t(u)] * Bytes;
+        const BYTE* d = bottom + xs.upper[size_t(u)] * Bytes;
+        const double fx = xs.weight[size_t(u)];
+        for (int c = 0; c < Bytes; ++c) {
+            const double upper = double(a[c]) * (1 - fx) + double(b[c]) * fx;
+            const double lower = double(c0[c]) * (1 - fx) + double(d[c]) * fx;
+            out[u * Bytes + c] = roundedByte(upper * (1 - fy) + lower * fy);
+        }
+    }
 }
 
 int resizeDirectly(KITBITMAP* bitmap, int width, int height, bool bilinear)
@@ -75,27 +103,15 @@ int resizeDirectly(KITBITMAP* bitmap, int width, int height, bool bilinear)
     const int bytes = from.bitsPerPixel / 8;
     const AxisSamples xs = axisSamples(from.width, width, bilinear);
     const AxisSamples ys = axisSamples(from.height, height, bilinear);
-    winbands::forEachRowBand(height, (long long)width * bytes * 8, [&](int begin, int end) {
+    winbands::forEachRowBand(height, (long long)width * bytes, [&](int begin, int end) {
         for (int v = begin; v < end; ++v) {
             BYTE* out = const_cast<BYTE*>(displayedRow(made, v));
             const BYTE* top = displayedRow(from, ys.lower[size_t(v)]);
-            if (!bilinear) {
-                for (int u = 0; u < width; ++u)
-                    for (int c = 0; c < bytes; ++c)
-                        out[u * bytes + c] = top[xs.lower[size_t(u)] * bytes + c];
-                continue;
-            }
             const BYTE* bottom = displayedRow(from, ys.upper[size_t(v)]);
-            const double fy = ys.weight[size_t(v)];
-            for (int u = 0; u < width; ++u) {
-                const int left = xs.lower[size_t(u)] * bytes, right = xs.upper[size_t(u)] * bytes;
-                const double fx = xs.weight[size_t(u)];
-                for (int c = 0; c < bytes; ++c) {
-                    const double upper = double(top[left + c]) * (1 - fx) + double(top[right + c]) * fx;
-                    const double lower = double(bottom[left + c]) * (1 - fx) + double(bottom[right + c]) * fx;
-                    out[u * bytes + c] = roundedByte(upper * (1 - fy) + lower * fy);
-                }
-            }
+            if (bytes == 3)
+                resampleRow<3>(xs, width, top, bottom, ys.weight[size_t(v)], bilinear, out);
+            else
+                resampleRow<1>(xs, width, top, bottom, ys.weight[size_t(v)], bilinear, out);
         }
         return true;
     });
