@@ -16,16 +16,23 @@
 
 namespace {
 
-// A 24-bit picture whose shown pixel (x, y) has colour(x, y).
-HGLOBAL paintedPicture(int width, int height, const std::function<COLORREF(int, int)>& colour)
+// A picture of 16 (5 bits a colour), 24 or 32 bits whose shown pixel
+// (x, y) has colour(x, y).
+HGLOBAL paintedPicture(int width, int height, const std::function<COLORREF(int, int)>& colour, int bits = 24)
 {
-    HGLOBAL block = pictest::makePicture(width, height, 24);
+    HGLOBAL block = pictest::makePicture(width, height, bits);
     BYTE* pixels = static_cast<BYTE*>(GlobalLock(block)) + 40;
-    const size_t rowBytes = pictest::rowBytesOf(width, 24);
+    const size_t rowBytes = pictest::rowBytesOf(width, bits);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            BYTE* p = pixels + size_t(height - 1 - y) * rowBytes + 3 * size_t(x);
+            BYTE* p = pixels + size_t(height - 1 - y) * rowBytes + size_t(bits / 8) * size_t(x);
             const COLORREF c = colour(x, y);
+            if (bits == 16) {
+                const int value = (GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5 | GetBValue(c) >> 3;
+                p[0] = BYTE(value & 0xFF);
+                p[1] = BYTE(value >> 8);
+                continue;
+            }
             p[0] = GetBValue(c);
             p[1] = GetGValue(c);
             p[2] = GetRValue(c);
@@ -77,6 +84,31 @@ TEST(PictureDraw, CutToTheShownPart)
     EXPECT_EQ(canvas.at(5, 5), kRed);
     EXPECT_EQ(canvas.at(95, 95), kRed);
     GlobalFree(picture);
+}
+
+TEST(PictureDraw, SixteenAndThirtyTwoBitPicturesCutAndKeptInside)
+{
+    for (int bits : {16, 32}) {
+        SCOPED_TRACE(bits);
+        // Columns red, green, blue.
+        HGLOBAL picture = paintedPicture(3, 3, [](int x, int) { return x == 0 ? kRed : x == 1 ? kGreen : kBlue; }, bits);
+        orvtest::DibCanvas canvas(30, 10);
+        RECT destination{0, 0, 29, 9};
+        const RECT shown = destination;
+        EXPECT_TRUE(repDrawDIB(picture, canvas.dc, &destination, TRUE, &shown));
+        EXPECT_EQ(pictest::rectText(destination), "10 0 19 9") << "3 x 3 fitted into 30 x 10";
+        EXPECT_EQ(canvas.at(10, 5), kRed);
+        EXPECT_EQ(canvas.at(15, 5), kGreen);
+        EXPECT_EQ(canvas.at(19, 5), kBlue);
+        // A shown rectangle that lies left of the destination: the cut part
+        // would start past the picture's right edge; its last column shows.
+        RECT cut{0, 0, 9, 9};
+        const RECT away{-30, 0, -15, 9};
+        EXPECT_TRUE(repDrawDIB(picture, canvas.dc, &cut, TRUE, &away));
+        EXPECT_EQ(canvas.at(0, 0), kBlue);
+        EXPECT_EQ(canvas.at(9, 9), kBlue);
+        GlobalFree(picture);
+    }
 }
 
 TEST(PictureDraw, TooSmallForADevicePixelFillsWithTheFirstPixel)
