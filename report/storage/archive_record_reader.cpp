@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -58,6 +59,16 @@ bool findThumbnailRow(HDBRECORDSET recordset, uint32_t recordId) {
         if (result) repThrowDatabaseError(5040064);
     }
     return result == 0 && found != 0;
+}
+
+// The unit of a record's unit text. The base library names the pixel
+// "Pixel", as the image database module stores it, where the utility
+// library reads "pixel": a text not known as it is counts in lower case.
+bool unitFromText(KPXUNIT* unit, std::string text) {
+    if (untCvtFromString(unit, text.c_str())) return true;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return untCvtFromString(unit, text.c_str()) != FALSE;
 }
 
 }  // namespace rep_record_reader
@@ -163,7 +174,7 @@ int CZylArchiveRecordReader::GetCalibration(uint32_t* width, uint32_t* height, d
         text.clear();
         GetFieldValue(24, DB_TEXT, "UNIT", &text, recordIndex);
         KPXUNIT unit{};
-        if (!untCvtFromString(&unit, text.c_str())) repThrowError(rr::kErrorInternal, 5040222);
+        if (!rr::unitFromText(&unit, text)) repThrowError(rr::kErrorInternal, 5040222);
         // Sizes beyond 16 bits and fractional magnifications are kept.
         *width = uint32_t(w > 0 ? w : 0);
         *height = uint32_t(h > 0 ? h : 0);

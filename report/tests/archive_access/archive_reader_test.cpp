@@ -174,6 +174,25 @@ TEST_F(ArchiveReader, CalibrationKeepsFractionsAndLargeSizes) {
     ASSERT_EQ(reader.GetCalibration(&width, &height, &scaleX, &scaleY, &unitX, &unitY, &magnification, 1), 0);
     EXPECT_EQ(width, 70000u);
     EXPECT_DOUBLE_EQ(scaleX, 0.0001);
+    // Units as the image database module stores them; an unknown one.
+    const struct {
+        const char* text;
+        LONG kind;
+        int error;
+    } units[] = {{"Pixel", KPX_UNIT_PIXEL, 0}, {"pixel", KPX_UNIT_PIXEL, 0}, {"furlong", 0, 1001}, {"", 0, 1001}};
+    for (const auto& u : units) {
+        ASSERT_EQ(dbSetFields(db.images, 0, "Calibration Unit", u.text, nullptr), 0);
+        unitX = KPXUNIT{};
+        const Raised raised = raisedBy([&] {
+            reader.GetCalibration(&width, &height, &scaleX, &scaleY, &unitX, &unitY, &magnification, 1);
+        });
+        EXPECT_EQ(raised.error, u.error) << u.text;
+        if (!u.error) {
+            EXPECT_EQ(unitX.kind, u.kind) << u.text;
+        } else {
+            EXPECT_EQ(raised.location, 5040222) << u.text;
+        }
+    }
     CZylArchiveRecordReader closed;
     EXPECT_EQ(raisedBy([&] {
                   closed.GetCalibration(&width, &height, &scaleX, &scaleY, &unitX, &unitY, &magnification, 0);
