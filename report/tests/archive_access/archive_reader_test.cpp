@@ -11,11 +11,13 @@
 #include <kpx/buffers.h>
 #include <kpx/dib.h>
 #include <kpx/types.h>
+#include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/texts.h>
 #include <zylutil/units.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace reptest;
 
@@ -260,14 +262,24 @@ TEST_F(ArchiveReader, ListsFieldsButPicturesThenThePictureField) {
 TEST_F(ArchiveReader, PageOfAMultiPageImageFile) {
     CZylArchiveRecordReader reader;
     ASSERT_EQ(reader.OpenRecords({5000, 5001}), 0);
-    const WORD probe = imgAlloc(1, 1, 1);
-    uint32_t value = 99;
-    ASSERT_EQ(reader.GetImageFrameProperty(&value), 0);
-    EXPECT_EQ(value, 0u) << "the first page of the three";
-    const WORD after = imgAlloc(1, 1, 1);
-    EXPECT_EQ(after, probe + 1) << "the buffer used for loading is given back";
-    imgFree(after);
-    imgFree(probe);
+    ASSERT_EQ(mtifGetIFDCount(db.imagePath.c_str()), 3);
+    ASSERT_TRUE(std::filesystem::copy_file(orvtest::tempDir() / "red.jpg", orvtest::tempDir() / "not a tiff.tif"));
+    const struct {
+        std::string path;
+    } files[] = {{db.imagePath}, {(orvtest::tempDir() / "not a tiff.tif").string()}, {"/nowhere/x.tif"}, {""}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        ASSERT_EQ(dbSetFields(db.images, 0, "Image Path", f.path.c_str(), nullptr), 0);
+        const WORD probe = imgAlloc(1, 1, 1);
+        uint32_t value = 99;
+        ASSERT_EQ(reader.GetImageFrameProperty(&value), 0);
+        EXPECT_EQ(value, 0u) << "the first page's property, or none";
+        const WORD after = imgAlloc(1, 1, 1);
+        EXPECT_EQ(after, probe + 1) << "the buffer used for loading is given back";
+        imgFree(after);
+        imgFree(probe);
+    }
+    uint32_t value = 0;
     EXPECT_EQ(reader.GetImageFrameProperty(nullptr), 1001);
     CZylArchiveRecordReader buffers;
     buffers.OpenFrameBuffer(1);
