@@ -3,6 +3,7 @@
 #include "archive_record_reader.h"
 
 #include "archive_tables.h"
+#include "recordset_position.h"
 #include "rep_util.h"
 #include "report_errors.h"
 
@@ -29,24 +30,6 @@ constexpr int kErrorNotFound = 1047;
 constexpr UINT kStrNameCase = 3010;
 // Texts of the records are read up to this length, as the database keeps them.
 constexpr int kTextLength = 260;
-
-// Returns a recordset to the row it stood on, also when an error leaves.
-class KeepPosition {
-public:
-    explicit KeepPosition(HDBRECORDSET recordset) : m_recordset(recordset) {
-        m_kept = dbGetPosition(recordset, &m_position) == 0 && m_position >= 0;
-    }
-    ~KeepPosition() {
-        if (m_kept) dbMoveTo(m_recordset, m_position);
-    }
-    KeepPosition(const KeepPosition&) = delete;
-    KeepPosition& operator=(const KeepPosition&) = delete;
-
-private:
-    HDBRECORDSET m_recordset;
-    int m_position = -1;
-    bool m_kept = false;
-};
 
 // Finds the first row matching the criteria: true when found; false for no
 // row; a database error is raised.
@@ -190,7 +173,7 @@ bool CZylArchiveRecordReader::FrameBufferValue(int number, std::string* text, do
 }
 
 std::string CZylArchiveRecordReader::FindFieldColumn(int number, LPCSTR name, std::string* text, int* type) {
-    fv::KeepPosition keep(m_fieldsRecordset);
+    CRepRecordsetPosition keep(m_fieldsRecordset);
     const std::string requested = name ? name : "";
     std::string criteria;
     if (number > 0 && number < 100) {
@@ -222,7 +205,7 @@ void CZylArchiveRecordReader::DatabaseValue(int number, LPCSTR name, std::string
     if (!m_fieldsRecordset) repThrowError(fv::kErrorInternal, 5040026);
     std::string keyColumn;
     {
-        fv::KeepPosition keep(m_fieldsRecordset);
+        CRepRecordsetPosition keep(m_fieldsRecordset);
         if (!fv::findRow(m_fieldsRecordset, fv::equalsNumber(fv::tables::kFieldNumber, fv::tables::kKeyField, 5040027), 5040027))
             repThrowError(fv::kErrorNotFound, 5040028, nullptr, fv::tables::kFieldNumber);
         keyColumn = fv::readText(m_fieldsRecordset, fv::tables::kFieldName, 5040028);
@@ -231,7 +214,7 @@ void CZylArchiveRecordReader::DatabaseValue(int number, LPCSTR name, std::string
     const std::string column = FindFieldColumn(number, name, text, &type);
     if (FrameBufferValue(number, text, value, integer)) return;
 
-    fv::KeepPosition keep(m_recordset);
+    CRepRecordsetPosition keep(m_recordset);
     if (!fv::findRow(m_recordset, fv::equalsNumber(keyColumn, long(recordId), 5040035), 5040035))
         repThrowError(fv::kErrorNotFound, 5040037, nullptr, std::to_string(recordId).c_str());
     const int isNull = dbIsNullValue(m_recordset, column.c_str());

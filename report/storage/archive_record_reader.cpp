@@ -5,6 +5,7 @@
 
 #include "archive_reader_pictures.h"
 #include "archive_tables.h"
+#include "recordset_position.h"
 #include "rep_util.h"
 #include "report_errors.h"
 #include "report_model.h"
@@ -246,8 +247,7 @@ int CZylArchiveRecordReader::ListFields(std::vector<tagREPARCHIVEFIELD>* fields)
     if (!m_fromDatabase) repThrowError(rr::kErrorInternal, 5040282);
     if (!fields) repThrowError(rr::kErrorInternal, 5040283);
     if (!m_fieldsRecordset) repThrowError(rr::kErrorInternal, 5040284);
-    int position = -1;
-    const bool kept = dbGetPosition(m_fieldsRecordset, &position) == 0 && position >= 0;
+    const CRepRecordsetPosition keep(m_fieldsRecordset);
     int count = 0;
     if (dbGetRecordCount(m_fieldsRecordset, &count)) repThrowDatabaseError(5040285);
     int result = count > 0 ? dbMoveFirst(m_fieldsRecordset) : 0;
@@ -268,7 +268,6 @@ int CZylArchiveRecordReader::ListFields(std::vector<tagREPARCHIVEFIELD>* fields)
     picture.type = rr::kPictureFieldType;
     picture.name = repLoadString(rr::kStrPictureField);
     fields->push_back(std::move(picture));
-    if (kept) dbMoveTo(m_fieldsRecordset, position);
     return 0;
 }
 
