@@ -373,6 +373,22 @@ TEST_F(ArchiveReader, ReducedPictureOfABufferFitsTheThumbnailSize) {
 }
 
 TEST_F(ArchiveReader, DamagedAndClosedDatabasesAreRefusedCleanly) {
+    // A key column whose name would end the brackets of a criterion early.
+    {
+        HDBRECORDSET fields = 0;
+        ASSERT_EQ(dbOpenRecordset(&fields, db.database, "fields", 2, 640), 0);
+        int found = 0;
+        ASSERT_EQ(dbFindFirst(fields, "[id] = 1", &found), 0);
+        ASSERT_EQ(dbSetFields(fields, 0, "Name", "Record] = 1 OR [x", nullptr), 0);
+        CZylArchiveRecordReader reader;
+        ASSERT_EQ(reader.OpenRecords({5000}), 0);
+        std::string text;
+        const Raised raised = raisedBy([&] { reader.GetFieldValue(5, DB_LONG, "", &text, 0); });
+        EXPECT_EQ(raised.error, 1047);
+        EXPECT_EQ(raised.location, 5040035);
+        ASSERT_EQ(dbSetFields(fields, 0, "Name", "Record ID", nullptr), 0);
+        dbCloseRecordset(fields);
+    }
     HDBRECORDSET sys = 0;
     ASSERT_EQ(dbOpenRecordset(&sys, db.database, "sys", 2, 640), 0);
     const struct {
