@@ -192,7 +192,8 @@ std::string CZylArchiveRecordReader::FindFieldColumn(int number, LPCSTR name, st
     if (number >= 100) {
         *text = column;
         if (column != requested)
-            repThrowError(fv::kErrorNameCase, 5040033, MAKEINTRESOURCE(fv::kStrNameCase), requested.c_str(), column.c_str());
+            repThrowError(fv::kErrorNameCase, 5040033, MAKEINTRESOURCE(fv::kStrNameCase), requested.c_str(),
+                          column.c_str());
     }
     return column;
 }
@@ -206,7 +207,8 @@ void CZylArchiveRecordReader::DatabaseValue(int number, LPCSTR name, std::string
     std::string keyColumn;
     {
         CRepRecordsetPosition keep(m_fieldsRecordset);
-        if (!fv::findRow(m_fieldsRecordset, fv::equalsNumber(fv::tables::kFieldNumber, fv::tables::kKeyField, 5040027), 5040027))
+        const std::string key = fv::equalsNumber(fv::tables::kFieldNumber, fv::tables::kKeyField, 5040027);
+        if (!fv::findRow(m_fieldsRecordset, key, 5040027))
             repThrowError(fv::kErrorNotFound, 5040028, nullptr, fv::tables::kFieldNumber);
         keyColumn = fv::readText(m_fieldsRecordset, fv::tables::kFieldName, 5040028);
     }

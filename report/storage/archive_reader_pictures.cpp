@@ -38,7 +38,8 @@ HGLOBAL repReaderPictureOfBuffer(WORD buffer, bool reduced) {
     if (!reduced || (width <= rp::kReducedWidth && height <= rp::kReducedHeight)) return bmpToDIBHandleRaw(buffer, 0);
     // The largest size of the image's proportions that fits, at least a pixel.
     const double scale = std::min(double(rp::kReducedWidth) / width, double(rp::kReducedHeight) / height);
-    const int fittedWidth = std::max(1, int(width * scale + 0.5)), fittedHeight = std::max(1, int(height * scale + 0.5));
+    const int fittedWidth = std::max(1, int(width * scale + 0.5));
+    const int fittedHeight = std::max(1, int(height * scale + 0.5));
     const WORD reducedBuffer = imgAlloc(fittedWidth, fittedHeight, bytesPerPixel);
     if (reducedBuffer == 0xFFFF) return nullptr;
     HGLOBAL picture = nullptr;

@@ -67,7 +67,8 @@ void ImageDatabase::Make(int thumbnailTables, const std::string& name) {
          "import sys, numpy, tifffile\nfrom PIL import Image\n"
          "Image.new('RGB', (80, 60), (230, 20, 20)).save(sys.argv[1] + '/red.jpg', quality=75)\n"
          "Image.new('RGB', (40, 30), (20, 20, 230)).save(sys.argv[1] + '/blue.jpg', quality=75)\n"
-         "tifffile.imwrite(sys.argv[2], numpy.arange(3 * 16 * 24, dtype=numpy.uint8).reshape(3, 16, 24), photometric='minisblack')\n",
+         "pages = numpy.arange(3 * 16 * 24, dtype=numpy.uint8).reshape(3, 16, 24)\n"
+         "tifffile.imwrite(sys.argv[2], pages, photometric='minisblack')\n",
          dir, imagePath});
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
@@ -129,7 +130,8 @@ void ImageDatabase::Make(int thumbnailTables, const std::string& name) {
 
 void ImageDatabase::Activate(const char* id) const {
     using SetArchive = void (*)(uint32_t, uint32_t, uint32_t, uint32_t, const char*, const char*);
-    if (const auto set = standIn<SetArchive>("standInSetArchive")) set(database, images, workspace, engine, id, path.c_str());
+    if (const auto set = standIn<SetArchive>("standInSetArchive"))
+        set(database, images, workspace, engine, id, path.c_str());
 }
 
 ImageDatabase::~ImageDatabase() {
