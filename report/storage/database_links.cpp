@@ -204,11 +204,8 @@ int CZylReportDatabase::GetLinkedImagePath(std::string* path, LONG linkId) {
     if (const int result = ReadDatabaseLink(linkId, &recordId, &dbid, &file)) repThrowError(result, 5001522);
     LocateLinkedDatabase(dbid.c_str(), file.c_str(), 0);
     std::string image;
-    // The image database module answers 0 or a failure code: anything but
-    // 0 means no path.
-    const int result = repArchiveImagePath(recordId, image);
-    if (result == kLinkedImagePathFailed) repThrowError(result, 5001523, MAKEINTRESOURCE(kStrNoRecordImage));
-    if (result != 0) repThrowError(result, 5001523);
+    if (repArchiveImagePath(recordId, image) != 0)
+        repThrowError(kLinkedImagePathFailed, 5001523, MAKEINTRESOURCE(kStrNoRecordImage));
     *path = image;
     return 0;
 }

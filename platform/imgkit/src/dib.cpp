@@ -296,6 +296,44 @@ extern "C" int kitConvertFromBitmapInfo(KITBITMAP* bitmap, const BITMAPINFO* inf
     }
 }
 
+extern "C" int kitAttachBitmapInfo(KITBITMAP* bitmap, const BITMAPINFO* info, SIZE_T infoSize, const void* bits,
+                                   SIZE_T bitsSize)
+{
+    if (bitmap == nullptr || info == nullptr || bits == nullptr)
+        return KIT_ERR_BAD_PARAMETER;
+    try {
+        imgkit::Raster page;
+        const imgkit::DibInfo dib = imgkit::readDibHeader(reinterpret_cast<const uint8_t*>(info), infoSize, &page);
+        if (dib.compression != imgkit::kBiRgb || dib.bits == 16 || dib.bits == 32)
+            return KIT_ERR_UNSUPPORTED;
+        const int rowBytes = imgkit::alignedRowBytes(dib.width, dib.bits);
+        imgkit::checkImageSize(dib.width, dib.height, 1);
+        if (uint64_t(rowBytes) * uint64_t(dib.height) > bitsSize)
+            return KIT_ERR_BAD_DATA;
+        kitFreeBitmap(bitmap);
+        bitmap->width = dib.width;
+        bitmap->height = dib.height;
+        bitmap->bitsPerPixel = dib.bits;
+        bitmap->bytesPerLine = rowBytes;
+        bitmap->viewPerspective = dib.topDown ? KIT_TOP_LEFT : KIT_BOTTOM_LEFT;
+        bitmap->order = KIT_ORDER_BGR;
+        bitmap->flags = KIT_ATTACHED;
+        bitmap->data = static_cast<BYTE*>(const_cast<void*>(bits));
+        bitmap->dataSize = size_t(rowBytes) * size_t(dib.height);
+        bitmap->xResolution = dib.xDpi;
+        bitmap->yResolution = dib.yDpi;
+        if (dib.bits <= 8) {
+            bitmap->colors = 1 << dib.bits;
+            std::copy(page.palette.begin(), page.palette.end(), bitmap->palette);
+        }
+        return KIT_SUCCESS;
+    } catch (const imgkit::Failure& failure) {
+        return failure.code;
+    } catch (const std::bad_alloc&) {
+        return KIT_ERR_NOMEM;
+    }
+}
+
 extern "C" int kitChangeFromDIB(KITBITMAP* bitmap, HGLOBAL dib)
 {
     if (dib == nullptr)

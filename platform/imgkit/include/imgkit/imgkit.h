@@ -35,6 +35,7 @@ extern "C" {
 #define KIT_ORDER_GRAY 2
 // Flag bits.
 #define KIT_ALLOCATED 0x1
+#define KIT_ATTACHED 0x2  // reads pixels of the caller's (kitAttachBitmapInfo)
 
 // Callers allocate the record zero-filled and pass it by address. Rows are
 // `bytesPerLine` apart (a multiple of 4, as in a DIB); 1- and 4-bit pixels
@@ -89,6 +90,15 @@ HGLOBAL kitConvertToDIB(const KITBITMAP* bitmap);
 // per pixel, uncompressed); `bitsSize` bounds what is read from `bits`.
 int kitConvertFromBitmapInfo(KITBITMAP* bitmap, const BITMAPINFO* info, SIZE_T infoSize, const void* bits,
                              SIZE_T bitsSize);
+// A bitmap that reads the rows of an uncompressed DIB of 1, 4, 8 or 24 bits
+// per pixel where they lie, without copying them (KIT_ATTACHED set,
+// KIT_ALLOCATED clear): the caller keeps `bits` alive and unchanged while
+// the bitmap is in use, and kitFreeBitmap leaves them. Such a bitmap serves
+// kitSizeBitmap, whose result has pixels of the kit's own; other calls
+// refuse it. KIT_ERR_UNSUPPORTED for other depths and compressed DIBs,
+// KIT_ERR_BAD_DATA when `bitsSize` is short of the rows.
+int kitAttachBitmapInfo(KITBITMAP* bitmap, const BITMAPINFO* info, SIZE_T infoSize, const void* bits,
+                        SIZE_T bitsSize);
 // The same from a packed DIB; the block passes to the kit, which frees it
 // whether or not the conversion succeeds.
 int kitChangeFromDIB(KITBITMAP* bitmap, HGLOBAL dib);
