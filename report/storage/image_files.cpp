@@ -2,11 +2,11 @@
 // picture, and writing its thumbnail.
 #include "image_database_host.h"
 #include "image_storage.h"
+#include "picture_blocks.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
 #include "report_module.h"
-#include "thumbnail_jpeg.h"
 
 #include <kpx/buffers.h>
 #include <kpx/dib.h>
@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -29,6 +30,9 @@ constexpr int kNoPicture = 1010;
 constexpr int kImageLoadFailed = 1070;
 // Cancel of the question about a missing file: a stop without a message.
 constexpr int kImageCancelledSilently = 0x8423;
+
+// The JPEG quality of thumbnails (1 to 100).
+constexpr int kThumbnailQuality = 75;
 
 constexpr UINT kStrImageMissing = 2505;
 constexpr UINT kStrImageUnreadable = 2532;
@@ -234,8 +238,18 @@ int CZylReportDatabase::WriteThumbnail(HGLOBAL picture, LONG imageId) {
     const std::string folder = CRepUtil::JoinPath(m_filesFolder, "Thumbnails");
     const std::string name = ownImageFileName("thu", imageId, ".jpg");
     const std::string path = CRepUtil::JoinPath(folder, name.c_str());
-    // The file is complete before the row names it.
-    LockedThumbnailBlock jpeg(repMakeThumbnailJpeg(picture));
+    // The file is complete before the row names it. A picture larger than
+    // a thumbnail is reduced first.
+    HGLOBAL reduced = nullptr;
+    if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(picture))) {
+        const bool larger =
+            header->biWidth > kReducedPictureWidth || std::abs(header->biHeight) > kReducedPictureHeight;
+        GlobalUnlock(picture);
+        if (larger && !(reduced = repReduceDIB(picture)))
+            repThrowError(1009, 5000503, "The thumbnail could not be reduced.");
+    }
+    LockedThumbnailBlock jpeg(repCompressFromDIB(reduced ? reduced : picture, FALSE, kThumbnailQuality));
+    if (reduced) GlobalFree(reduced);
     if (!jpeg.handle) repThrowError(1009, 5000503, "The thumbnail could not be compressed.");
     const SIZE_T size = GlobalSize(jpeg.handle);
     if (size == 0) repThrowError(1001, 5000504);

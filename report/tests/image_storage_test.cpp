@@ -4,7 +4,6 @@
 // with Pillow, tifffile, ImageMagick and SQLite's own shell.
 #include "image_database_host.h"
 #include "report_fixture.h"
-#include "thumbnail_jpeg.h"
 
 #include <afx/commdlg.h>
 #include <kpx/buffers.h>
@@ -557,17 +556,4 @@ TEST_F(ImageStorage, RecordFilesLieInTheRecordsFolderAndStayThere) {
     EXPECT_EQ(raisedBy([&] { database().GetImageFile(&file, id, 0); }).error, 1058);
     AfxSetCommonDialogChooser(nullptr, nullptr);
     EXPECT_EQ(dialogs, 1) << "the user is asked where the database went";
-}
-
-TEST(ImageStorageSizes, ThumbnailSizesKeepTheProportions) {
-    struct Case {
-        int w, h, tw, th;
-    };
-    const Case cases[] = {{4096, 4096, 192, 192}, {4096, 3072, 256, 192}, {257, 10, 256, 10}, {1, 5000, 1, 192},
-                          {5000, 1, 256, 1},      {256, 193, 255, 192},   {10, 10, 10, 10}};
-    for (const Case& c : cases) {
-        const SIZE s = repThumbnailSize(c.w, c.h);
-        EXPECT_EQ(s.cx, c.tw) << c.w << " x " << c.h;
-        EXPECT_EQ(s.cy, c.th) << c.w << " x " << c.h;
-    }
 }
