@@ -3,6 +3,7 @@
 #include <string>
 
 #include <afx/wnd.h>
+#include <zylutil/exceptions.h>
 
 #include "archive/active_archive.h"
 #include "document.h"
@@ -35,17 +36,24 @@ int dbGetHandles(HDBDATABASE* database, HDBRECORDSET* recordset, HDBWORKSPACE* w
 int dbGetActiveDatabase(HWND* window, char* archiveId, int archiveIdSize, char* databasePath,
                         int databasePathSize) {
     using namespace arc_active_exports;
-    CArcDoc* doc = CArcUtil::GetValidActiveDoc();
-    if (!doc) return 1;
-    const std::string id = doc->ArchiveId(), path = doc->Paths().GetDatabaseFile(false);
-    if (!fits(archiveId, archiveIdSize, id) || !fits(databasePath, databasePathSize, path)) return 1;
-    if (window) {
-        const CWnd* frame = CArcUtil::GetDocFrame(doc);
-        *window = frame ? frame->m_hWnd : nullptr;
+    // Other modules call in through a plain function: nothing is thrown
+    // back at them.
+    try {
+        CArcDoc* doc = CArcUtil::GetValidActiveDoc();
+        if (!doc) return 1;
+        const std::string id = doc->ArchiveId(), path = doc->Paths().GetDatabaseFile(false);
+        if (!fits(archiveId, archiveIdSize, id) || !fits(databasePath, databasePathSize, path)) return 1;
+        if (window) {
+            const CWnd* frame = CArcUtil::GetDocFrame(doc);
+            *window = frame ? frame->m_hWnd : nullptr;
+        }
+        copyOut(archiveId, id);
+        copyOut(databasePath, path);
+        return 1;
+    } catch (CException* exception) {
+        appHandleException(exception);
     }
-    copyOut(archiveId, id);
-    copyOut(databasePath, path);
-    return 1;
+    return 0;
 }
 
 int dbGetSafeFileName(LPARAM, LPARAM, LPARAM, LPARAM, LPARAM) { return -1; }

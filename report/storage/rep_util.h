@@ -2,6 +2,7 @@
 // The report module's shared operations that need no document: report
 // identifiers, the database file check, paths and folders, numbers.
 #include <windows.h>
+#include <zyldb.h>
 
 #include <cstdint>
 #include <ctime>
@@ -9,6 +10,8 @@
 
 class CComboBox;
 class CWinApp;
+struct tagDBLINK;
+struct tagDBSELREC;
 
 class CRepUtil {
 public:
@@ -64,6 +67,38 @@ public:
     // 8). 1 when they were read from the application's printer; 0 when no
     // printer could be asked, `borders` then holding those obtained last.
     static int GetPrinterMargins(CWinApp* app, int32_t borders[4], int units);
+
+    // The image database module, reached by the names of its exports among
+    // the modules already loaded (never loaded from here). An export is
+    // looked up the first time it is needed and kept once found. Results
+    // are report error numbers (0 success); where the module or the export
+    // is missing, error 1042 is raised, or returned by the selection walk.
+    //
+    // Its database handles (they stay the module's): 0, error 1044 raised
+    // when the module refuses them.
+    static int DbGetHandles(HDBDATABASE* database, HDBRECORDSET* recordset, HDBWORKSPACE* workspace,
+                            HDBENGINE* engine);
+    // The image file and the documents folder of a record: 0 with the path,
+    // 1025 and 1075 when the module fails or the path did not fit.
+    static int DbGetImagePath(LPSTR buffer, int* size, int recordId, int reserved1 = 0, int reserved2 = 0);
+    static int DbGetDocumentPath(LPSTR buffer, int* size, int recordId, int reserved1 = 0, int reserved2 = 0);
+    // The database link an image carries: 0 with the link, 1076 without.
+    static int DbGetImageDatabaseLink(UINT imageBuffer, tagDBLINK* link, UINT size);
+    // The active image database's id and file: 0, or 1055 when none is
+    // active or its texts did not fit.
+    static int DbGetActiveDatabase(LPSTR archiveId, int archiveIdSize, LPSTR databasePath, int databasePathSize);
+    // The walk over the selected records: 0, 1001 when the module answers
+    // none, 1042 (returned) when it is missing. `more` receives whether a
+    // further record was filled.
+    static int DbGetFirstSelectedRecord(uintptr_t* walk, tagDBSELREC* record, int reserved);
+    static int DbGetNextSelectedRecord(int* more, uintptr_t walk, tagDBSELREC* record);
+    static int DbGetSelectedRecordClose(uintptr_t walk);
+    // A text value of the current record by a field code: 0, 1076 when the
+    // module fails. Raises 1042 where the module offers no such export, as
+    // this system's image database module does not.
+    static int DbGetFieldValue(int fieldCode, LPSTR buffer, int size);
+    // 1 when the loaded module offers "dbGetFieldValue"; never raises.
+    static int HasDbGetFieldValue();
 };
 
 // Whether a file can be created in the folder: a folder that carries no

@@ -16,7 +16,8 @@ int dbGetHandles(HDBDATABASE* database, HDBRECORDSET* recordset, HDBWORKSPACE* w
 // The active archive's window (null for an archive without one), id and
 // database file (the file itself, not a read-only copy), each into the
 // outs given. Nothing is filled when a given buffer is too small for its
-// text, nor without an active archive. Always 1.
+// text, nor without an active archive. 1; 0 after a failure, which is
+// reported to the user.
 int dbGetActiveDatabase(HWND* window, char* archiveId, int archiveIdSize, char* databasePath,
                         int databasePathSize);
 // Entries that do nothing: -1.
