@@ -379,6 +379,50 @@ TEST(ImageComponent, OlderAndDamagedStoredForms) {
     }
 }
 
+// The fuzz target's seeds, written by Python from the stored form as
+// described, load with the values they were given and store the same bytes.
+TEST(ImageComponent, StoredFormsWrittenElsewhereLoad) {
+    struct Seed {
+        const char* name;
+        LONG key;
+        int panX, panY, width, height, rotation;
+        bool sameBytes;
+    };
+    const Seed seeds[] = {
+        {"picture", 12, 50, -40, 400, 300, 0, true},
+        {"picture-without-image", CZylReportImageComponent::kNoImage, 0, 0, 100, 100, 0, true},
+        {"picture-turned", 5, 40, -50, 300, 400, -900, true},
+        {"picture-without-block", 42, 0, 0, 300, 200, 0, false},
+        {"picture-longer-block", 7, 0, 0, 300, 200, 0, false},
+    };
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::string bytes =
+            orvtest::readFile(orvtest::sourceDir() / "fuzz" / "corpus" / "report_picture_component" / seed.name);
+        CZylReportImageComponent loaded;
+        loadBytes(loaded, bytes);
+        EXPECT_EQ(loaded.GetImage(FALSE), seed.key);
+        EXPECT_EQ(loaded.GetPanX(), seed.panX);
+        EXPECT_EQ(loaded.GetPanY(), seed.panY);
+        EXPECT_EQ(loaded.GetPictureWidth(), seed.width);
+        EXPECT_EQ(loaded.GetPictureHeight(), seed.height);
+        EXPECT_EQ(loaded.GetPictureRotation(), seed.rotation);
+        if (seed.sameBytes) {
+            EXPECT_EQ(storedBytes(loaded), bytes);
+        }
+    }
+    // A pan beyond any page is damage.
+    std::string hostile = orvtest::readFile(orvtest::sourceDir() / "fuzz" / "corpus" / "report_picture_component" / "picture");
+    const size_t at = hostile.find(std::string("\x1b\x00\x01\x00", 4));
+    ASSERT_NE(at, std::string::npos);
+    const int32_t huge = 0x7FFFFF00;
+    std::memcpy(hostile.data() + at + 4, &huge, 4);
+    CZylReportImageComponent bad;
+    const Raised r = raisedBy([&] { loadBytes(bad, hostile); });
+    EXPECT_EQ(r.error, 1001);
+    EXPECT_EQ(r.location, 5020062);
+}
+
 // The 16-bit value at shown pixel (x, y) of a bottom-up picture.
 int pixel16(HGLOBAL block, int x, int y) {
     const std::string bytes = pictest::bytesOf(block);
