@@ -167,6 +167,41 @@ TEST_F(PictureFiles, PicturesLoadFromThumbnailsOrImageFiles) {
     }
 }
 
+TEST_F(PictureFiles, AnImageFileThatCannotBeReadFallsBackToItsThumbnailInFullMode) {
+    struct Case {
+        const char* name;
+        int pageMode;
+        int width;   // of the picture afterwards (0: none)
+        int error;   // passed on (0: none)
+    };
+    const Case cases[] = {
+        {"full pictures: the thumbnail instead", kFullPictures, 256, 0},
+        {"reduced pictures: passed on", kReducedPictures, 0, 1070},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        picture->Clear();
+        model.SetImageResolution(kFullPictures);
+        showFile(pngFile("broken" + std::to_string(++n) + ".png"));
+        const LONG id = picture->GetImage(FALSE);
+        orvtest::writeFile(imageFile(id), "not an image at all");
+        model.SetImageResolution(c.pageMode);
+        const Raised r = raisedBy([&] { picture->LoadPicture(kFullPictures, TRUE); });
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(shownSize().cx, c.width);
+        EXPECT_EQ(picture->GetImage(FALSE), id);
+        if (c.error) {
+            EXPECT_EQ(picture->GetShownImage(), kNone);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "The image file " + imageFile(id) + " could not be loaded; its thumbnail is shown instead.");
+        EXPECT_EQ(picture->GetLoadedMode(), -1) << "the full picture is still to be loaded";
+    }
+}
+
 TEST_F(PictureFiles, AFailedLoadShowsThePlaceholderAndKeepsTheImage) {
     showFile(pngFile("gone.png"));
     const LONG id = picture->GetImage(FALSE);
