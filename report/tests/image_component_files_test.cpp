@@ -222,10 +222,10 @@ TEST_F(PictureFiles, AFailedLoadShowsThePlaceholderAndKeepsTheImage) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(PictureFiles, AnExceptionClearsOnlyTheShownKey) {
-    // A page that names an image whose row is gone.
+// A picture that a loaded page gave the image key.
+void loadKey(CZylReportImageComponent& component, LONG key) {
     CZylReportImageComponent stored;
-    stored.Create(0, 0, 100, 100);
+    stored.Create(0, 0, 300, 150);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -235,11 +235,57 @@ TEST_F(PictureFiles, AnExceptionClearsOnlyTheShownKey) {
     std::vector<BYTE> bytes(size_t(file.GetLength()));
     file.SeekToBegin();
     file.Read(bytes.data(), UINT(bytes.size()));
-    const LONG missing = 987654;
-    std::memcpy(bytes.data() + bytes.size() - 4, &missing, 4);
+    std::memcpy(bytes.data() + bytes.size() - 4, &key, 4);
     CMemFile again(bytes.data(), UINT(bytes.size()));
     CArchive in(&again, CArchive::load);
-    picture->Serialize(in);
+    component.Serialize(in);
+}
+
+TEST_F(PictureFiles, AMovedReadOnlyReportFindsItsFilesWithoutWarnings) {
+    // A file of the companion folder that the report links to.
+    std::string folder;
+    database().GetFilesFolder(folder);
+    const fs::path linked = fs::path(folder) / "Linked" / "scan.png";
+    fs::create_directories(linked.parent_path());
+    fs::copy_file(pngFile("scan.png"), linked);
+    const WORD buffer = imgAlloc(16, 16, 1);
+    buffers.push_back(buffer);
+    ASSERT_TRUE(imgLoad(buffer, linked.c_str()));
+    picture->SetDIB(bmpToDIBHandleRaw(buffer, 0));
+    picture->AddImageFileFrame(linked.c_str(), 0);
+    const LONG id = picture->GetImage(FALSE);
+    const std::string report = database().GetPath();
+    model.CloseDatabase();
+    // Report and companion folder move elsewhere together.
+    const fs::path moved = orvtest::tempDir() / "moved";
+    fs::create_directories(moved);
+    fs::rename(report, moved / fs::path(report).filename());
+    fs::rename(folder, moved / fs::path(folder).filename());
+    ASSERT_FALSE(fs::exists(linked)) << "the stored path names the old place";
+    CZylReportModel other;
+    repGetModule().m_readOnlyRequest = 1;
+    other.GetDatabase().Open((moved / fs::path(report).filename()).c_str(), 1);
+    ASSERT_TRUE(other.GetDatabase().IsReadOnly());
+    other.OpenReport(FALSE);
+    auto owned = std::make_unique<CZylReportImageComponent>();
+    CZylReportImageComponent* shown = owned.get();
+    ASSERT_TRUE(other.InsertComponent(owned.release()));
+    loadKey(*shown, id);
+    for (int mode : {kFullPictures, kReducedPictures}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(shown->LoadPicture(mode, TRUE), 0);
+        HGLOBAL block = nullptr;
+        shown->GetDIB(&block);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(pictest::headerOf(block).biWidth, mode == kFullPictures ? 300 : 256);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PictureFiles, AnExceptionClearsOnlyTheShownKey) {
+    // A page that names an image whose row is gone.
+    const LONG missing = 987654;
+    loadKey(*picture, missing);
     EXPECT_EQ(picture->GetShownImage(), missing);
     const Raised r = raisedBy([&] { picture->LoadPicture(kReducedPictures, TRUE); });
     EXPECT_EQ(r.error, 1013);
