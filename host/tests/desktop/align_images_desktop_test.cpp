@@ -111,13 +111,23 @@ TEST_F(AlignImagesOnDesktop, ThreePairsMarkedByMouseAlignSrcToSrc2) {
     desktop::screenshot("marked");
     clickAt(1, 1, "2");
 
-    ASSERT_FALSE(desktop::waitForWindow("^Align Images$", 60000).empty()) << app->errors();
-    desktop::xdotool({"sleep", "1.5"});
+    // The dialog comes back as a window of its own once the pairs are taken.
+    const std::string back = desktop::waitForWindow("^Align Images$", 60000);
+    ASSERT_FALSE(back.empty()) << app->errors();
     desktop::screenshot("aligned");
-    desktop::focus(dialog);
-    // The sampling list takes the focus, so Enter goes to OK.
-    desktop::keys({"alt+s", "Return"});
-    EXPECT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Align Images$").empty(); })) << app->errors();
+    desktop::focus(back);
+    // The sampling list takes the focus, so Enter goes to OK. The dialog
+    // ignores OK for a moment after it came back (a click meant for the
+    // image must not close it), so Enter is pressed again while it stays.
+    desktop::keys({"alt+s"});
+    EXPECT_TRUE(desktop::waitFor(
+        [] { return desktop::visibleWindows("^Align Images$").empty(); }, 30000,
+        [&] {
+            desktop::focus(back);
+            desktop::keys({"Return"});
+            desktop::xdotool({"sleep", "2"});
+        }))
+        << app->errors();
     int difference = -1;
     EXPECT_TRUE(desktop::waitFor([&] {
         const auto shown =

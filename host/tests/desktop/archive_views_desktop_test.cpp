@@ -9,6 +9,7 @@
 
 #include <orvtest/orvtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -39,12 +40,18 @@ protected:
         hosttest::makeTwoRecordArchive(dir);
     }
 
-    // A screenshot once the main window shows the same in two in a row.
+    // A screenshot once the main window has shown the same for a second
+    // (thumbnails and captions are drawn after the window comes).
     fs::path settled(const std::string& name) const {
+        using Clock = std::chrono::steady_clock;
         fs::path last = desktop::screenshot(name + "-0");
-        for (int i = 1; i < 20; ++i) {
+        auto sameSince = Clock::now();
+        for (int i = 1; i < 40; ++i) {
             const fs::path next = desktop::screenshot(name + "-" + std::to_string(i));
-            if (changed(last, next) == 0.0) return next;
+            if (changed(last, next) != 0.0)
+                sameSince = Clock::now();
+            else if (Clock::now() - sameSince >= std::chrono::seconds(1))
+                return next;
             last = next;
         }
         return last;

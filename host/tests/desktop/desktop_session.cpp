@@ -245,20 +245,50 @@ std::string waitForNewWindow(const std::vector<std::string>& before, int timeout
     return waitForLast([&] { return newWindows(before); }, timeoutMs);
 }
 
+namespace {
+
+// Keys pressed once more when their window did not come in this time: long
+// enough for a busy machine, so that a second press does not reach a
+// window that was only slow to show.
+constexpr int kFirstKeysWaitMs = 15000;
+
+// A window of its own on the desktop: a child of the root window that is
+// not override-redirect. Menus and tool tips are override-redirect popups
+// (Qt names them after the program), so they never count as an opened
+// dialog.
+bool isTopLevelWindow(const std::string& window) {
+    const std::string tree = orvtest::runTool("xwininfo", {"-id", window, "-tree", "-stats"}).out;
+    return tree.find("Parent window id: ") != std::string::npos && tree.find("(the root window)") != std::string::npos &&
+           tree.find("Override Redirect State: no") != std::string::npos;
+}
+
+std::string waitForNewTopLevelWindow(const std::vector<std::string>& before, int timeoutMs) {
+    return waitForLast(
+        [&] {
+            std::vector<std::string> added;
+            for (const std::string& w : newWindows(before))
+                if (isTopLevelWindow(w)) added.push_back(w);
+            return added;
+        },
+        timeoutMs);
+}
+
+}  // namespace
+
 std::string openWithKeys(const std::vector<std::string>& names) {
     std::vector<std::string> before = visibleWindows("");
     keys(names);
-    std::string opened = waitForNewWindow(before, 5000);
+    std::string opened = waitForNewTopLevelWindow(before, kFirstKeysWaitMs);
     if (opened.empty()) {
         keys(names);
-        opened = waitForNewWindow(before);
+        opened = waitForNewTopLevelWindow(before, 20000);
     }
     return opened;
 }
 
 std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern) {
     keys(names);
-    std::string shown = waitForWindow(namePattern, 5000);
+    std::string shown = waitForWindow(namePattern, kFirstKeysWaitMs);
     if (shown.empty()) {
         keys(names);
         shown = waitForWindow(namePattern);

@@ -89,8 +89,9 @@ std::string waitForWindow(const std::string& namePattern, int timeoutMs = 20000)
 std::vector<std::string> newWindows(const std::vector<std::string>& before);
 // Waits for one; the last of them, or "" after the deadline.
 std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs = 20000);
-// Presses keys that open a window; once more if no window came (a key
-// pressed before the program listened). The window, or "".
+// Presses keys that open a window of its own (a dialog or document
+// window; menus and other popups do not count); once more if none came (a
+// key pressed before the program listened). The window, or "".
 std::string openWithKeys(const std::vector<std::string>& names);
 // Presses keys that open the window of that name; once more if it did not
 // come. The window, or "".

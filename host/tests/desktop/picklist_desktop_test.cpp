@@ -52,8 +52,8 @@ TEST_F(PicklistOnDesktop, ANewRecordNameOfferedAndAddedToItsPickList) {
     ASSERT_FALSE(entry.empty()) << app->errors();
     desktop::focus(entry);
     desktop::keys({"ctrl+a"});
-    desktop::typeText("Leica");
-    desktop::keys({"Return"});
+    // Return once the name shows, so that it cannot overtake the letters.
+    desktop::typeThen(entry, {"L", "e", "i", "c", "a"}, "Return");
 
     // The offer (captioned with the program's name, as the main window is).
     std::string offer;

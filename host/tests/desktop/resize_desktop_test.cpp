@@ -54,13 +54,14 @@ TEST_F(ResizeOnDesktop, TypedWidthResizedByKeyboard) {
     const std::string dialog = desktop::openWithKeys({"alt+i", "g", "s"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Resize");
-    // The width field has the focus; its text is replaced key by key (the
-    // field pauses after each).
-    desktop::keys({"End"});
-    for (int i = 0; i < 6; ++i) desktop::keys({"BackSpace"});
-    desktop::keys({"1", "8", "0"});
-    desktop::screenshot("typed");
-    desktop::keys({"alt+r"});
+    // The width field has the focus once the dialog is drawn; its text is
+    // emptied, then typed key by key (the field pauses after each change)
+    // and the dialog confirmed once it shows the new width.
+    desktop::focus(dialog);
+    desktop::settledDarkPixels(dialog, "opened");
+    desktop::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    desktop::settledDarkPixels(dialog, "emptied");
+    desktop::typeThen(dialog, {"1", "8", "0"}, "alt+r");
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Resize$").empty(); })) << app->errors();
 
     const std::string profile = (orvtest::homeDir() / "orvantix.ini").string();

@@ -1,11 +1,9 @@
-// Whole-image operations: clearing, copying, swapping, moving, duplicating,
-// flipping and resampling.
+// Whole-image operations: clearing, copying, swapping, moving, duplicating
+// and flipping.
 #include "buffer.h"
 #include "kpx/buffers.h"
-#include "little_endian.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -79,24 +77,6 @@ POINT flippedFrom(int code, int x, int y, int w, int h)
     case 8: return POINT{w - 1 - y, h - 1 - x};
     default: return POINT{x, y};
     }
-}
-
-bool nearestOnly(int type)
-{
-    return type == KPX_TYPE_PALETTE || type == KPX_TYPE_BINARY || type == KPX_TYPE_HSI;
-}
-
-// Reads channel c (a byte, or the whole value for 2- and 4-byte grey).
-struct ZoomChannels {
-    int count;  // values per pixel
-    int width;  // bytes per value
-};
-
-ZoomChannels channelsOf(const Buffer& b)
-{
-    if (b.type == KPX_TYPE_RGB)
-        return ZoomChannels{b.bytesPerPixel, 1};
-    return ZoomChannels{1, b.bytesPerPixel};
 }
 
 }  // namespace
@@ -290,55 +270,5 @@ extern "C" BOOL bmpFlip(WORD source, WORD destination, int /*mode*/, int code, W
             if (kpx::maskLetsThrough(m, x, y))
                 std::memcpy(dst.pixel(x, y), result.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(bytes),
                             size_t(bytes));
-    return TRUE;
-}
-
-extern "C" BOOL bmpZoom(WORD source, WORD destination)
-{
-    Area a;
-    Buffer* dst = kpx::find(destination);
-    if (!kpx::area(source, &a) || dst == nullptr || dst->bytesPerPixel != a.buffer->bytesPerPixel ||
-        !kpx::validKind(a.buffer->type, dst->bytesPerPixel))
-        return FALSE;
-    const Buffer& src = *a.buffer;
-    // The source is read before any destination pixel is written.
-    std::vector<uint8_t> result;
-    try {
-        result.resize(dst->rowBytes() * size_t(dst->height));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-    int dw = dst->width;
-    int dh = dst->height;
-    int bytes = src.bytesPerPixel;
-    bool nearest = kpx::nearestOnly(src.type);
-    kpx::ZoomChannels ch = kpx::channelsOf(src);
-    for (int y = 0; y < dh; ++y) {
-        int y0 = int(int64_t(y) * a.height / dh);
-        int y1 = std::max(y0 + 1, int(int64_t(y + 1) * a.height / dh));
-        for (int x = 0; x < dw; ++x) {
-            uint8_t* out = result.data() + (size_t(y) * size_t(dw) + size_t(x)) * size_t(bytes);
-            if (nearest) {
-                int sx = int((2 * int64_t(x) + 1) * a.width / (2 * int64_t(dw)));
-                int sy = int((2 * int64_t(y) + 1) * a.height / (2 * int64_t(dh)));
-                std::memcpy(out, a.row(sy) + size_t(sx) * size_t(bytes), size_t(bytes));
-                continue;
-            }
-            int x0 = int(int64_t(x) * a.width / dw);
-            int x1 = std::max(x0 + 1, int(int64_t(x + 1) * a.width / dw));
-            uint64_t count = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-            for (int c = 0; c < ch.count; ++c) {
-                uint64_t sum = 0;
-                for (int sy = y0; sy < y1; ++sy) {
-                    const uint8_t* row = a.row(sy);
-                    for (int sx = x0; sx < x1; ++sx)
-                        sum += kpx::readLittle(row + size_t(sx) * size_t(bytes) + size_t(c * ch.width), ch.width);
-                }
-                kpx::writeLittle(out + size_t(c * ch.width), ch.width, uint32_t((sum + count / 2) / count));
-            }
-        }
-    }
-    std::memcpy(dst->frame().pixels.data(), result.data(), result.size());
-    dst->type = src.type;
     return TRUE;
 }
