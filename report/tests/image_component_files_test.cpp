@@ -37,6 +37,8 @@ protected:
     }
     void TearDown() override {
         for (WORD b : buffers) imgFree(b);
+        // A load may switch the module to thumbnails.
+        repGetModule().m_options.DisplayThumbnails = 0;
     }
     CZylReportDatabase& database() { return model.GetDatabase(); }
 
@@ -280,6 +282,27 @@ TEST_F(PictureFiles, AMovedReadOnlyReportFindsItsFilesWithoutWarnings) {
         EXPECT_EQ(pictest::headerOf(block).biWidth, mode == kFullPictures ? 300 : 256);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PictureFiles, AnImageDatabaseNotOpenedSwitchesToThumbnails) {
+    // An image of a record of an image database the user does not open.
+    const std::string archive = scratchPath("archive.mdb");
+    sqliteWrite(archive, "CREATE TABLE Fields (ID INTEGER);");
+    picture->SetDIB(pictest::makePicture(40, 20, 24));
+    picture->AddLinkedImage(5, "ARC00001", archive.c_str(), 0);
+    const LONG id = picture->GetImage(FALSE);
+    ASSERT_NE(id, kNone);
+    picture->SetDIB(nullptr);
+    loadKey(*picture, id);
+    answers = {IDNO, IDOK};
+    EXPECT_EQ(picture->LoadPicture(kFullPictures, TRUE), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find(archive), std::string::npos) << "asked before the database is opened";
+    EXPECT_EQ(boxes[1], "The image database of this image is not available. The report shows thumbnails from now on.");
+    EXPECT_EQ(model.GetImageResolution(), kReducedPictures);
+    EXPECT_TRUE(repGetModule().m_options.DisplayThumbnails);
+    EXPECT_EQ(shownSize().cx, 256) << "the thumbnail, without a warning about the image";
+    EXPECT_EQ(picture->GetShownImage(), id);
 }
 
 TEST_F(PictureFiles, AnExceptionClearsOnlyTheShownKey) {
