@@ -138,7 +138,7 @@ int CZylFrameScale::FormatMagnification(CString& text, double magnification, BOO
     // No magnification (a picture without real extent, or none laid out):
     // the placeholder rather than a ratio with infinity.
     if (!(value > 0) || !std::isfinite(value)) {
-        text = "#:#";
+        text = kRepNoMagnificationText;
         return 1;
     }
     // The given magnification is compared: one computed here (0) is shown

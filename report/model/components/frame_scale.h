@@ -31,6 +31,10 @@ struct RepFrameCalibration {
                         const KPXUNIT& unitYIn, double recorded);
 };
 
+// The texts of a frame without calibration (or without magnification).
+constexpr const char* kRepNoMagnificationText = "#:#";
+constexpr const char* kRepNoScaleText = "# mm";
+
 // The automatic target of NormaliseUnitPrefix.
 constexpr LONG kRepAutomaticUnitPrefix = 0x8000;
 
