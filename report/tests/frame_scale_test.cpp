@@ -19,8 +19,8 @@ KPXUNIT metre(LONG exponent) { return KPXUNIT{KPX_UNIT_METRE, exponent, 1}; }
 
 // A frame image of `width` x `height` pixels of `size` (x) and `sizeY` in
 // micrometres.
-CZylFrameCalibration calibrated(WORD width, WORD height, double size, double sizeY = 0) {
-    CZylFrameCalibration c;
+RepFrameCalibration calibrated(WORD width, WORD height, double size, double sizeY = 0) {
+    RepFrameCalibration c;
     c.SetCalibration(width, height, size, sizeY ? sizeY : size, metre(-6), metre(-6), 0);
     return c;
 }
@@ -62,7 +62,7 @@ const CODUnitConverter kConverter;
 
 TEST(FrameScale, FiftyMillimetresOfATenthMillimetreImageReadFiveHundredToOne) {
     // 1000 pixels of 0.1 µm: 0.1 mm shown 50 mm wide.
-    const CZylFrameCalibration c = calibrated(1000, 800, 0.1);
+    const RepFrameCalibration c = calibrated(1000, 800, 0.1);
     const RECT picture{100, 200, 600, 600};
     const CZylFrameScale scale(c, 0, picture, kConverter);
     double magnification = 0, logarithm = 0;
@@ -93,7 +93,7 @@ TEST(FrameScale, FiftyMillimetresOfATenthMillimetreImageReadFiveHundredToOne) {
 }
 
 TEST(FrameScale, MagnificationTexts) {
-    CZylFrameCalibration c = calibrated(1000, 800, 0.1);
+    RepFrameCalibration c = calibrated(1000, 800, 0.1);
     const struct {
         double magnification, fixed;
         BOOL round;
@@ -133,7 +133,7 @@ TEST(FrameScale, MagnificationTexts) {
 }
 
 TEST(FrameScale, SnappingToTheSeriesGivesTextAndRectangle) {
-    const CZylFrameCalibration c = calibrated(1000, 500, 0.1);
+    const RepFrameCalibration c = calibrated(1000, 500, 0.1);
     const CZylFrameScale scale(c, 2700, RECT{0, 0, 400, 430}, kConverter);
     double snapped = 0;
     CString shown;
@@ -150,7 +150,7 @@ TEST(FrameScale, SnappingToTheSeriesGivesTextAndRectangle) {
 
 TEST(FrameScale, PicturesOfPixelsThatAreNotSquareKeepTheirAspect) {
     // 200 x 100 pixels of 0.1 x 0.3 µm: 20 µm by 30 µm.
-    const CZylFrameCalibration c = calibrated(200, 100, 0.1, 0.3);
+    const RepFrameCalibration c = calibrated(200, 100, 0.1, 0.3);
     const CZylFrameScale scale(c, 0, RECT{0, 0, 200, 300}, kConverter);
     RECT rect{};
     scale.GetImageRectForMagnification(1000, POINT{0, 0}, &rect);
@@ -160,7 +160,7 @@ TEST(FrameScale, PicturesOfPixelsThatAreNotSquareKeepTheirAspect) {
 
 TEST(FrameScale, ScaleBarsMeasureAndFitToTheSeries) {
     // 1000 pixels of 0.1 µm shown 500 units wide: one unit is 0.2 µm.
-    const CZylFrameCalibration c = calibrated(1000, 800, 0.1);
+    const RepFrameCalibration c = calibrated(1000, 800, 0.1);
     const CZylFrameScale scale(c, 0, RECT{0, 0, 500, 400}, kConverter);
     double length = 0;
     int exponent = 0;
@@ -231,7 +231,7 @@ TEST(FrameScale, ScaleTextsWithPrefixAndDecimals) {
     for (const auto& k : cases) {
         const Separator separator(k.separator);
         const ScaleDecimals decimals(k.decimals);
-        CZylFrameCalibration c;
+        RepFrameCalibration c;
         c.SetCalibration(1000, 800, 0.1, 0.1, metre(k.exponent), metre(k.exponent), 0);
         const CZylFrameScale scale(c, 0, RECT{0, 0, 500, 400}, kConverter);
         CString shown;
@@ -243,7 +243,7 @@ TEST(FrameScale, ScaleTextsWithPrefixAndDecimals) {
 TEST(FrameScale, EachBarTextTakesTheUnitOfItsAxis) {
     // x in micrometres, y in nanometres: the X bar shows 20 µm and the Y bar 16 nm
     // whichever way the frame is turned.
-    CZylFrameCalibration c;
+    RepFrameCalibration c;
     c.SetCalibration(1000, 800, 0.1, 0.1, metre(-6), metre(-9), 0);
     for (int rotation : {0, 900}) {
         const CZylFrameScale scale(c, rotation, RECT{0, 0, 500, 500}, kConverter);
@@ -289,8 +289,8 @@ TEST(FrameScale, UnitPrefixes) {
 }
 
 TEST(FrameScale, FailuresRaiseTheirLocations) {
-    const CZylFrameCalibration none;
-    const CZylFrameCalibration c = calibrated(1000, 800, 0.1);
+    const RepFrameCalibration none;
+    const RepFrameCalibration c = calibrated(1000, 800, 0.1);
     const CZylFrameScale empty(none, 0, RECT{0, 0, 500, 400}, kConverter);
     const CZylFrameScale scale(c, 0, RECT{0, 0, 500, 400}, kConverter);
     const CZylFrameScale flat(c, 0, RECT{0, 0, 0, 400}, kConverter);
@@ -316,7 +316,7 @@ TEST(FrameScale, FailuresRaiseTheirLocations) {
 
 TEST(FrameScale, NoRealExtentLeavesTheMagnificationAlone) {
     // A calibration in pixels has no real extent: no magnification, the placeholder text.
-    CZylFrameCalibration c;
+    RepFrameCalibration c;
     c.SetCalibration(100, 100, 1, 1, KPXUNIT{KPX_UNIT_PIXEL, 0, 1}, KPXUNIT{KPX_UNIT_PIXEL, 0, 1}, 0);
     const CZylFrameScale scale(c, 0, RECT{0, 0, 500, 400}, kConverter);
     double magnification = 7;

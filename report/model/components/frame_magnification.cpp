@@ -28,7 +28,7 @@ double millimetresPer(const KPXUNIT& unit) {
 
 }  // namespace
 
-void CZylFrameCalibration::GetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX, double* sizeY,
+void RepFrameCalibration::GetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX, double* sizeY,
                                           KPXUNIT* unitXOut, KPXUNIT* unitYOut, double* recorded) const {
     if (!pixelWidth || !pixelHeight || !sizeX || !sizeY || !unitXOut || !unitYOut || !recorded)
         repThrowError(1001, 5060361);
@@ -41,7 +41,7 @@ void CZylFrameCalibration::GetCalibration(WORD* pixelWidth, WORD* pixelHeight, d
     *recorded = recordedMagnification;
 }
 
-void CZylFrameCalibration::SetCalibration(WORD pixelWidth, WORD pixelHeight, double sizeX, double sizeY,
+void RepFrameCalibration::SetCalibration(WORD pixelWidth, WORD pixelHeight, double sizeX, double sizeY,
                                           const KPXUNIT& unitXIn, const KPXUNIT& unitYIn, double recorded) {
     width = pixelWidth;
     height = pixelHeight;
@@ -53,7 +53,7 @@ void CZylFrameCalibration::SetCalibration(WORD pixelWidth, WORD pixelHeight, dou
     valid = 1;
 }
 
-CZylFrameScale::CZylFrameScale(const CZylFrameCalibration& calibration, int rotation, const RECT& pictureRect,
+CZylFrameScale::CZylFrameScale(const RepFrameCalibration& calibration, int rotation, const RECT& pictureRect,
                                const CODUnitConverter& converter)
     : m_calibration(calibration), m_rotation(rotation), m_picture(pictureRect), m_converter(converter) {}
 

@@ -19,8 +19,9 @@
 #include <kpx/types.h>
 #include <windows.h>
 
-// The calibration a frame keeps of its image, in the order it stores it.
-struct CZylFrameCalibration {
+// The calibration a frame keeps of its image, in the order it stores it
+// (the frame's own record has the same fields, so it can be this one).
+struct RepFrameCalibration {
     WORD width = 0, height = 0;  // pixels
     double pixelSizeX = 0;       // one pixel along the image's x axis, in unitX
     double pixelSizeY = 0;
@@ -51,7 +52,7 @@ constexpr LONG kRepAutomaticUnitPrefix = 0x8000;
 // are real lengths in the unit of the pixel size they were measured with.
 class CZylFrameScale {
 public:
-    CZylFrameScale(const CZylFrameCalibration& calibration, int rotation, const RECT& pictureRect,
+    CZylFrameScale(const RepFrameCalibration& calibration, int rotation, const RECT& pictureRect,
                    const CODUnitConverter& converter);
 
     // 1 upright (0 or 1800), 0 turned by a quarter (900 or 2700): then the
@@ -131,7 +132,7 @@ private:
     // least one significant digit, the user's decimal separator).
     static CString numberText(double value, int decimals, int maxLength);
 
-    const CZylFrameCalibration& m_calibration;
+    const RepFrameCalibration& m_calibration;
     int m_rotation;
     RECT m_picture;
     const CODUnitConverter& m_converter;
