@@ -104,7 +104,8 @@ int CZylFrameScale::ComputeMagnification(const RECT& rect, double* magnification
     const double real = m_calibration.width * m_calibration.pixelSizeX * millimetresPer(m_calibration.unitX);
     if (real == 0) return 0;
     const double value = paper / real;
-    if (value == 0) repThrowError(1001, 5060163);
+    // A rectangle turned inside out has no magnification either.
+    if (!(value > 0) || !std::isfinite(value)) repThrowError(1001, 5060163);
     const double lg = std::log10(value);
     if (magnification) *magnification = value;
     if (exponent) *exponent = int(std::trunc(lg));
@@ -126,6 +127,10 @@ int CZylFrameScale::FormatMagnification(CString& text, double magnification, BOO
     if (magnification == 0 && !m_calibration.valid) repThrowError(1001, 5060181);
     double value = magnification, logarithm = 0;
     int exponent = 0;
+    if (magnification != 0 && (!(magnification > 0) || !std::isfinite(magnification))) {
+        text = kRepNoMagnificationText;
+        return 1;
+    }
     if (magnification != 0) {
         logarithm = std::log10(magnification);
         exponent = int(std::trunc(logarithm));
