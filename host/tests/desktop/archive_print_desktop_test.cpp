@@ -54,7 +54,7 @@ TEST_F(ArchivePrintOnDesktop, FilePrintAnsweredInThePrintDialog) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
     desktop::screenshot("archive window");
-    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << app->errors();
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << app->errors();
     desktop::keys({"p"});
     const std::string dialog = desktop::waitForWindow("^Print$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
@@ -70,7 +70,7 @@ TEST_F(ArchivePrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
     desktop::screenshot("archive window");
-    const std::string menu = desktop::openWithKeys({"alt+d"});
+    const std::string menu = desktop::openMenuWithKeys({"alt+d"});
     ASSERT_FALSE(menu.empty()) << app->errors();
     desktop::keys({"q"});
     const std::vector<std::string> pages = desktop::printedPages(dir / "lab.oar.pdf");

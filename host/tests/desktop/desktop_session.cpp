@@ -52,6 +52,15 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// Keys pressed once more when their window did not come in this time: long
+// enough for a busy machine, so that a second press does not reach a
+// window that was only slow to show.
+constexpr int kFirstKeysWaitMs = 15000;
+
+// A new window of its own (not a menu or other popup) since `before`; the
+// last of them, or "" after the deadline.
+std::string waitForNewTopLevelWindow(const std::vector<std::string>& before, int timeoutMs);
+
 }  // namespace
 
 // ---- programs -------------------------------------------------------------------
@@ -186,9 +195,19 @@ std::string startWorkbench(std::unique_ptr<Child>& app, const fs::path& folder, 
 }
 
 int quitWorkbench(Child& app, const std::string& main) {
+    const std::vector<std::string> before = visibleWindows("");
     focus(main);
     keys({"alt+F4"});
-    return app.wait(30000);
+    int exitCode = app.wait(kFirstKeysWaitMs);
+    // On a busy machine the key can reach the window before it takes
+    // input; it is pressed once more, but not when the program asks
+    // something (a window of its own came), as a second press would answer.
+    if (exitCode == -1 && app.running() && waitForNewTopLevelWindow(before, 0).empty()) {
+        focus(main);
+        keys({"alt+F4"});
+    }
+    if (exitCode == -1) exitCode = app.wait(30000);
+    return exitCode;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& between) {
@@ -247,11 +266,6 @@ std::string waitForNewWindow(const std::vector<std::string>& before, int timeout
 
 namespace {
 
-// Keys pressed once more when their window did not come in this time: long
-// enough for a busy machine, so that a second press does not reach a
-// window that was only slow to show.
-constexpr int kFirstKeysWaitMs = 15000;
-
 // A window of its own on the desktop: a child of the root window that is
 // not override-redirect. Menus and tool tips are override-redirect popups
 // (Qt names them after the program), so they never count as an opened
@@ -275,25 +289,35 @@ std::string waitForNewTopLevelWindow(const std::vector<std::string>& before, int
 
 }  // namespace
 
-std::string openWithKeys(const std::vector<std::string>& names) {
-    std::vector<std::string> before = visibleWindows("");
+namespace {
+
+// Presses keys, then waits for a window `waitForOne` finds; presses them
+// once more if none came.
+std::string pressUntilShown(const std::vector<std::string>& names,
+                            const std::function<std::string(int timeoutMs)>& waitForOne) {
     keys(names);
-    std::string opened = waitForNewTopLevelWindow(before, kFirstKeysWaitMs);
-    if (opened.empty()) {
+    std::string shown = waitForOne(kFirstKeysWaitMs);
+    if (shown.empty()) {
         keys(names);
-        opened = waitForNewTopLevelWindow(before, 20000);
+        shown = waitForOne(20000);
     }
-    return opened;
+    return shown;
+}
+
+}  // namespace
+
+std::string openWithKeys(const std::vector<std::string>& names) {
+    const std::vector<std::string> before = visibleWindows("");
+    return pressUntilShown(names, [&](int timeoutMs) { return waitForNewTopLevelWindow(before, timeoutMs); });
+}
+
+std::string openMenuWithKeys(const std::vector<std::string>& names) {
+    const std::vector<std::string> before = visibleWindows("");
+    return pressUntilShown(names, [&](int timeoutMs) { return waitForNewWindow(before, timeoutMs); });
 }
 
 std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern) {
-    keys(names);
-    std::string shown = waitForWindow(namePattern, kFirstKeysWaitMs);
-    if (shown.empty()) {
-        keys(names);
-        shown = waitForWindow(namePattern);
-    }
-    return shown;
+    return pressUntilShown(names, [&](int timeoutMs) { return waitForWindow(namePattern, timeoutMs); });
 }
 
 bool gone(const std::string& namePattern) {

@@ -69,8 +69,9 @@ std::map<std::string, std::string> programEnvironment();
 // focused. Returns the main window's id, "" when it did not show.
 std::string startWorkbench(std::unique_ptr<Child>& app, const std::filesystem::path& folder,
                            const std::vector<std::string>& args, const std::map<std::string, std::string>& extra = {});
-// Ends the workbench by keyboard (Alt+F4 on its main window); its exit code,
-// -1 when it did not end in time.
+// Ends the workbench by keyboard (Alt+F4 on its main window, once more when
+// it neither ended nor asked anything); its exit code, -1 when it did not
+// end in time.
 int quitWorkbench(Child& app, const std::string& main);
 
 // Polls `done` until it holds or `timeoutMs` passed; `between` runs between
@@ -93,6 +94,9 @@ std::string waitForNewWindow(const std::vector<std::string>& before, int timeout
 // window; menus and other popups do not count); once more if none came (a
 // key pressed before the program listened). The window, or "".
 std::string openWithKeys(const std::vector<std::string>& names);
+// Presses keys that open a menu (a popup window); once more if none came.
+// The menu's window, or "".
+std::string openMenuWithKeys(const std::vector<std::string>& names);
 // Presses keys that open the window of that name; once more if it did not
 // come. The window, or "".
 std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern);

@@ -314,7 +314,7 @@ TEST_F(ImagesOnDesktop, ExitAsksOnceAboutAChangedTextAndAnAcquiredImage) {
     ASSERT_FALSE(main.empty());
     // Once the workbench takes keys (the File menu opens and closes), a
     // change to the text, then File > Acquire.
-    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << app->errors();
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << app->errors();
     desktop::keys({"Escape", "Escape", "ctrl+End", "x", "alt+f", "q"});
     const std::vector<std::string> windows = desktop::visibleWindows("");
     desktop::keys({"alt+F4"});

@@ -94,7 +94,7 @@ TEST_F(RowDisplayOnDesktop, ChosenByKeyboard) {
     ASSERT_FALSE(main.empty());
     EXPECT_LT(greyLevels(main, "before"), 16) << "the stripes show before the command";
     // Alt+I opens the Image menu; R chooses Row Display.
-    const std::string menu = desktop::openWithKeys({"alt+i"});
+    const std::string menu = desktop::openMenuWithKeys({"alt+i"});
     ASSERT_FALSE(menu.empty()) << app->errors();
     desktop::keys({"r"});
     int levels = 0;

@@ -75,7 +75,7 @@ TEST_F(SpectrumPreviewOnDesktop, SelectedSpectrumFileShowsItsCurveAndDescription
     orvtest::writeFile(dir / "notes.txt", "no spectrum\n");
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << (app ? app->errors() : "");
-    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << "the File menu did not open";
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << "the File menu did not open";
     desktop::keys({"o"});
     const std::string dialog = desktop::waitForWindow("^Open$");
     ASSERT_FALSE(dialog.empty()) << app->errors();

@@ -43,7 +43,7 @@ TEST_F(SpectrumPrintOnDesktop, FilePrintWithTheGraphAloneChosen) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
     desktop::screenshot("spectrum window");
-    ASSERT_FALSE(desktop::openWithKeys({"alt+f"}).empty()) << app->errors();
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << app->errors();
     desktop::keys({"p"});
     const std::string dialog = desktop::waitForWindow("^Print Spectrum$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
@@ -60,7 +60,7 @@ TEST_F(SpectrumPrintOnDesktop, FilePrintWithTheGraphAloneChosen) {
 TEST_F(SpectrumPrintOnDesktop, QuickPrintFromTheDatabaseMenu) {
     const std::string main = start();
     ASSERT_FALSE(main.empty());
-    ASSERT_FALSE(desktop::openWithKeys({"alt+d"}).empty()) << app->errors();
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+d"}).empty()) << app->errors();
     desktop::keys({"q"});
     const std::vector<std::string> pages = desktop::printedPages(dir / "Copper L.pdf");
     ASSERT_EQ(pages.size(), 1u) << app->errors();

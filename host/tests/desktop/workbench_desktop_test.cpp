@@ -129,7 +129,7 @@ TEST_F(WorkbenchOnDesktop, OpenDialogByKeyboardTypeListWithTheMouseAndATypedName
     std::string main = start({}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty());
     // File menu and its Open item by their mnemonics.
-    ASSERT_FALSE(openWithKeys({"alt+f"}).empty()) << "the File menu did not open";
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << "the File menu did not open";
     desktop::keys({"o"});
     std::string dialog = desktop::waitForWindow("^Open$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
@@ -259,7 +259,7 @@ TEST_F(WorkbenchOnDesktop, DesktopFileDialogAnswersInTheWindowsForm) {
     ASSERT_FALSE(main.empty());
     ASSERT_GT(waitForDocumentText(main, "opened").y, 0);
     desktop::focus(main);
-    ASSERT_FALSE(openWithKeys({"alt+f"}).empty()) << "the File menu did not open";
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+f"}).empty()) << "the File menu did not open";
     desktop::keys({"a"});
     std::string dialog = desktop::waitForWindow("^Save As$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
