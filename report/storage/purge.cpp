@@ -11,6 +11,8 @@
 #include "report_module.h"
 #include "report_strings.h"
 
+#include <zylutil/system.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,5 +227,10 @@ int CZylReportDatabase::CollectImagePaths(std::vector<std::string>& paths) {
 int CZylReportDatabase::CollectThumbnailPaths(std::vector<std::string>& paths) {
     if (!m_images) repThrowError(1001, 5001201);
     collectPaths(m_images, "[Deleted] = 0", "ThumbnailPath", paths, 5001202);
+    // Thumbnails of a report that moved are found beside its current file.
+    for (std::string& path : paths) {
+        std::string relocated;
+        if (!sysExistsFile(path.c_str(), 1) && RelocateFilePath(path, &relocated)) path = relocated;
+    }
     return 1;
 }

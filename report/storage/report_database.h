@@ -150,6 +150,73 @@ public:
     int CollectImagePaths(std::vector<std::string>& paths);
     int CollectThumbnailPaths(std::vector<std::string>& paths);
 
+    // ---- images and thumbnails (table Images; ids 0x80000000 for none) ----
+    // Registers a picture: a copy in "Images" of the companion folder (the
+    // file the buffer was loaded from while the buffer is unchanged, else
+    // the buffer's own pixels as ".tif"), or with `linkOnly` a link to the
+    // source file. The new ImageID goes to `imageId`.
+    int AddImage(LPCSTR sourceFile, WORD buffer, LONG frame, LONG* imageId, UINT linkOnly);
+    // Rows of a record of an image database (link type 2) and of a file of
+    // such a record (type 3).
+    int AddArchiveImageRow(LONG* imageId, LONG databaseLinkId, LONG frame);
+    int AddArchiveFileRow(LONG* imageId, LONG databaseLinkId, LPCSTR path, LONG frame);
+    // Writes the picture, fitted into 256 x 192, as the image's JPEG
+    // thumbnail in "Thumbnails" and names it in the row.
+    int WriteThumbnail(HGLOBAL picture, LONG imageId);
+    // The file to load for an image row (its thumbnail with `thumbnail`).
+    // The report's own copies and thumbnails are the files their ids name
+    // in the companion folder, whatever the row stores.
+    int GetImageFile(std::string* path, LONG imageId, UINT thumbnail);
+    int GetThumbnailFile(std::string* path, LONG imageId) { return GetImageFile(path, imageId, 1); }
+    LONG GetImageFrame(LONG imageId);
+    // Loads the file at the row's frame into a new DIB (`*picture` must be
+    // null); a missing or unreadable file is a message, not an error.
+    int ReadImage(HGLOBAL* picture, LONG imageId, LPCSTR path);
+
+    // ---- page images, image database links, automatic numbers ----
+    int WritePageImages(LONG pageId, const std::vector<LONG>& imageIds);
+    // The images the report shows: those stored for the live pages other
+    // than `current` and the template pages, plus `shownOnCurrent`, the
+    // pictures that the current page's image components hold now (frames
+    // linked to a detail zoom not counted), which the page model counts.
+    int CountImages(const CZylPageRecord& current, int shownOnCurrent);
+    // 1 when the stored path, moved into the companion folder beside the
+    // report's current file, names an existing file (written to `out`).
+    int RelocateFilePath(const std::string& stored, std::string* out);
+    int GetDatabaseId(LONG* databaseId, LPCSTR dbid, LPCSTR databaseFile);
+    int FindDatabaseLink(LONG* linkId, LONG recordId, LPCSTR dbid);
+    int GetDatabaseLink(LONG* linkId, LONG recordId, LPCSTR dbid, LPCSTR databaseFile);
+    int AddLinkedImage(LONG* imageId, LONG recordId, LPCSTR dbid, LPCSTR databaseFile, LONG frame);
+    int AddLinkedImageFile(LONG* imageId, LONG recordId, LPCSTR dbid, LPCSTR databaseFile, LPCSTR imagePath,
+                           LONG frame);
+    int GetImageLinkId(LONG imageId, LONG* linkId);
+    int GetImageDatabaseLink(LONG imageId, LONG* recordId, std::string* dbid, std::string* databaseFile);
+    // 0, or 1057 when the link row is missing.
+    int ReadDatabaseLink(LONG linkId, LONG* recordId, std::string* dbid, std::string* databaseFile);
+    int GetLinkedImagePath(std::string* path, LONG linkId);
+    // Makes sure the linked image database is open. A stored database path
+    // is outside input: it is opened only when it is an existing local file
+    // with the engine's header and the user agreed (once a session);
+    // otherwise, unless `quiet`, the user chooses the file, which then
+    // stands for every link to that database.
+    int LocateLinkedDatabase(LPCSTR dbid, LPCSTR databaseFile, int quiet);
+    // The sum of the automatic numbers of the live pages before `current`
+    // (0 for page 1 and template pages); the count of `current`'s row.
+    LONG GetAutoNumberBase(const CZylPageRecord& current);
+    int SetAutoNumberCount(const CZylPageRecord& current, LONG count);
+    // Error 1066 when a live page uses the page template; nothing when no
+    // template has the name.
+    void DeletePageTemplate(LPCSTR name);
+    void DeleteComponentTemplate(LPCSTR name, LONG type);
+    // The companion folder of a template copied into a new report's (links
+    // inside are left out); with `rename` the component template files
+    // take the new report id.
+    int CopyFilesFolder(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId);
+    int CopyFolderTree(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId);
+    int CopyFolderFile(const std::string& source, const std::string& target, int rename, LPCSTR oldId, LPCSTR newId,
+                       int clearReadOnly);
+    static std::string RenameTemplateFile(const std::string& path, LPCSTR oldId, LPCSTR newId);
+
     bool IsOpen() const { return m_database != 0; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     bool IsExclusive() const { return m_database != 0 && !m_readOnly; }
@@ -174,6 +241,13 @@ private:
     void findPageFileForStore(CZylPageRecord* record, UINT selection, std::string& path);
     LONG readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty);
     void WriteSettingsText(LPCSTR field, LPCSTR value, LONG location);
+    void findImageRow(LONG imageId, LONG notFoundLocation, LONG failLocation);
+    void addImageRow(LONG* imageId, LPCSTR path, LONG frame, bool linked, std::string* copyPath);
+    void dropImageRow(LONG imageId);
+    std::string ownImageFileName(LPCSTR kind, LONG imageId, const std::string& extension);
+    std::string ownImagePath(LPCSTR folder, LPCSTR kind, LONG imageId, const std::string& stored);
+    void readImageFile(HGLOBAL* picture, LPCSTR path, LONG frame);
+    bool findDatabaseRow(LPCSTR dbid, LONG location);
 
     HDBDATABASE m_database = 0;
     HDBRECORDSET m_settings = 0;
@@ -193,6 +267,9 @@ private:
     std::string m_path;
 };
 
+// 1 when the file name is that of a component template file:
+// "r-…-tpt….bin" in any case, at least 11 characters.
+int repIsComponentTemplateFile(LPCSTR path);
 // Deletes one file (a link itself, never what it points to): 0, 1027 when
 // it does not exist or is a folder, 1049 when it is write-protected, 1050
 // when deleting failed.
