@@ -51,10 +51,8 @@ int repGetDefaultScaleBarStyle() { return heldScaleBarStyle(); }
 
 CZylReportImage::CZylReportImage() = default;
 
-CZylReportImage::~CZylReportImage() {
-    // The parts are children, owned by the component tree.
-    if (m_picture) m_picture->SetHolder(nullptr);
-}
+// The parts are children, owned and freed by the component tree.
+CZylReportImage::~CZylReportImage() = default;
 
 CString CZylReportImage::GetType() const { return "Image"; }
 

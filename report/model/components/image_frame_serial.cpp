@@ -100,7 +100,7 @@ void CZylReportImage::readBlock(CArchive& ar) {
         int noZScale = 1;
         if (GetValue(REP_PROP_NO_Z_SCALE, noZScale) && noZScale == 0) {
             known += kColourTableBytes;
-            repCheckBlockSize(ar, size, known, kFrameDamagedBlock);
+            if (size < known) repThrowError(1001, kFrameDamagedBlock, "A stored component of the report is damaged.");
             m_zColours.assign(kColourTableBytes, 0);
             if (ar.Read(m_zColours.data(), kColourTableBytes) != kColourTableBytes)
                 AfxThrowArchiveException(CArchiveException::endOfFile);
