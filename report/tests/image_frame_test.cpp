@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
+#include <zylutil/messages.h>
 #include <zylutil/units.h>
 
 #include <cstring>
@@ -530,4 +531,46 @@ TEST(ImageFrame, AFrameWhoseMembersAreEnteredRefusesToBeStored) {
     EXPECT_EQ(r.error, 1001);
     EXPECT_EQ(r.location, 5060103);
     frame.ClearMembers();
+}
+
+// A page holding a frame, as the page model stores and reads it; the file
+// is also a seed of the page fuzz target (with its leading 0 byte).
+TEST(ImageFrame, APageHoldingAFrameStoresAndLoadsAgainByteIdentical) {
+    utlEnableWarnings(FALSE);
+    CZylReportModel model;
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(100, 100, 1100, 900);
+    frame->SetCalibration(calibration(500, 0));
+    frame->SetValue(REP_PROP_SHOW_X_SCALE, 1);
+    frame->SetZLabels(2);
+    frame->SetGreyTable({0, 255});
+    model.CODModel::InsertComponent(static_cast<CODComponent*>(frame));
+    model.MakeUniqueName(frame, FALSE);
+    const auto store = [](CZylReportModel& page, const std::string& path) {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        page.WritePageArchive(ar);
+        ar.Close();
+    };
+    const std::string path = scratchPath("page-frame.bin");
+    store(model, path);
+
+    CZylReportModel loaded;
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        EXPECT_FALSE(loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE));
+    }
+    ASSERT_EQ(loaded.GetComponentCount(), 1);
+    auto* again = dynamic_cast<CZylReportImage*>(loaded.GetComponent(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetName(), frame->GetName());
+    EXPECT_EQ(again->GetZLabelCount(), 2);
+    EXPECT_EQ(again->GetPicture()->GetBounds(), frame->GetPicture()->GetBounds());
+    EXPECT_EQ(framePython(path, "print(f['size'], f['grey'], f['labels'])"), "888 [0.0, 255.0] 2\n");
+    store(loaded, scratchPath("page-frame-again.bin"));
+    EXPECT_EQ(runPython("print(open(r'" + path + "', 'rb').read() == open(r'" + scratchPath("page-frame-again.bin") +
+                        "', 'rb').read())"),
+              "True\n");
+    utlEnableWarnings(TRUE);
 }
