@@ -6,6 +6,8 @@
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
+#include <QImage>
+#include <orvtest/dib_canvas.h>
 #include <zylutil/messages.h>
 #include <zylutil/units.h>
 
@@ -243,6 +245,14 @@ TEST(ImageFrame, LayoutByRotation) {
                 EXPECT_LT(p.right, area.right);
                 break;
         }
+        // The caption side gives up the larger of the magnification and X
+        // text reservations, the Y side the Y text's.
+        const int r1 = std::max(frame.GetMagnificationText()->GetRect().Height() + 2 * m,
+                                frame.GetXText()->GetRect().Height() + 4 * m);
+        const int r2 = frame.GetYText()->GetRect().Height() + 4 * m;
+        const CRect wantArea[] = {CRect(0, 0, 1200 - r2, 1000 - r1), CRect(r1, 0, 1200, 1000 - r2),
+                                  CRect(r2, r1, 1200, 1000), CRect(0, r2, 1200 - r1, 1000)};
+        EXPECT_EQ(p, wantArea[rotation / 900]) << rotation;
         EXPECT_EQ(x, wantX) << rotation;
         EXPECT_EQ(y, wantY) << rotation;
         for (CODComponent* shown : {static_cast<CODComponent*>(frame.GetXBar()), static_cast<CODComponent*>(frame.GetYBar()),
@@ -573,4 +583,34 @@ TEST(ImageFrame, APageHoldingAFrameStoresAndLoadsAgainByteIdentical) {
                         "', 'rb').read())"),
               "True\n");
     utlEnableWarnings(TRUE);
+}
+
+// A frame drawn at one pixel per logical unit: the picture inside its area,
+// the bars in black beside it, the hidden marks nowhere.
+TEST(ImageFrame, DrawnFrameShowsPictureAndBars) {
+    CZylReportImage frame;
+    frame.CreateParts(20, 20, 620, 420);
+    frame.GetPicture()->SetDIB(pictest::makePicture(64, 40, 24));
+    frame.SetValue(REP_PROP_SHOW_X_SCALE, 1);
+    frame.SetValue(REP_PROP_SHOW_Y_SCALE, 1);
+    for (int i = 0; i < frame.GetChildCount(); ++i) frame.GetChild(i)->SetVisible(TRUE);
+    frame.RecalcLayout(0);
+    orvtest::DibCanvas canvas(660, 460);
+    frame.Draw(canvas.dc);
+    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const COLORREF c = canvas.at(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath("frame.png"))));
+    const CRect picture = frame.GetPicture()->GetBounds();
+    EXPECT_GT(canvas.inked(picture), picture.Width() * picture.Height() / 2);
+    for (CODComponent* bar : {static_cast<CODComponent*>(frame.GetXBar()), static_cast<CODComponent*>(frame.GetYBar())}) {
+        const CPoint centre = bar->GetBounds().CenterPoint();
+        EXPECT_EQ(canvas.at(centre.x, centre.y), RGB(0, 0, 0)) << roleOf(bar);
+    }
+    // Nothing beyond the frame rectangle.
+    EXPECT_EQ(canvas.inked(CRect(621, 0, 660, 460)), 0);
+    EXPECT_EQ(canvas.inked(CRect(0, 421, 660, 460)), 0);
 }

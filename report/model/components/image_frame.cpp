@@ -72,6 +72,8 @@ int CZylReportImage::IsEmpty() {
 
 void CZylReportImage::setUpText(CODTextComponent* text, int role) {
     text->SetValue(REP_PROP_KIT_TEXT_EDIT, 1);
+    // Marks are one line each, as wide as their text.
+    text->SetFormat(CODTextComponent::SingleLine);
     for (DWORD margin = REP_PROP_TEXT_MARGIN_LEFT; margin <= REP_PROP_TEXT_MARGIN_BOTTOM; ++margin)
         text->SetValue(margin, 0);
     const CRect shape(0, 0, 10, 10);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the scale-bar pictures of image frames beside this script, as
-enhanced metafiles of black rectangles in a 1000 x 100 (or 100 x 1000) box:
+enhanced metafiles of black (and white) four-cornered polygons in a 1000 x 100 (or 100 x 1000) box:
 bar_134 and bar_133 a plain bar across and upright; bar_154 and bar_155 a
 bar in a black and a white half; bar_156, bar_157 a bar across with end
 ticks above or below it; bar_158, bar_159 an upright bar with end ticks to
@@ -9,7 +9,7 @@ import struct
 from pathlib import Path
 
 LONG_SIDE, SHORT_SIDE, TICK = 1000, 100, 100
-EMR_HEADER, EMR_EOF, EMR_SELECTOBJECT, EMR_RECTANGLE = 1, 14, 37, 43
+EMR_HEADER, EMR_EOF, EMR_SELECTOBJECT, EMR_POLYGON16 = 1, 14, 37, 86
 BLACK_BRUSH, WHITE_BRUSH, BLACK_PEN = 0x80000004, 0x80000000, 0x80000007
 
 
@@ -26,7 +26,9 @@ def metafile(rectangles):
     for brush, box in rectangles:
         body += struct.pack('<III', EMR_SELECTOBJECT, 12, BLACK_PEN)
         body += struct.pack('<III', EMR_SELECTOBJECT, 12, brush)
-        body += struct.pack('<II4i', EMR_RECTANGLE, 24, *box)
+        left, top, right, bottom = box
+        corners = (left, top, right, top, right, bottom, left, bottom)
+        body += struct.pack('<II4iI8h', EMR_POLYGON16, 44, left, top, right, bottom, 4, *corners)
     end = struct.pack('<IIIII', EMR_EOF, 20, 0, 16, 20)
     count = 2 + 3 * len(rectangles)
     xs = [v for _, box in rectangles for v in (box[0], box[2])]
