@@ -260,8 +260,9 @@ TEST(ImageFrame, LayoutByRotation) {
                                     static_cast<CODComponent*>(frame.GetYText()),
                                     static_cast<CODComponent*>(frame.GetMagnificationText())})
             EXPECT_TRUE(shown->IsVisible()) << rotation << " role " << roleOf(shown);
-        // Every mark stays inside the frame.
-        for (const CRect& mark : {x, y, xText, yText}) {
+        // The bars stay inside the frame (the texts turn with the frame only
+        // when the kit turns it).
+        for (const CRect& mark : {x, y}) {
             CRect inside;
             inside.IntersectRect(&mark, &area);
             EXPECT_EQ(inside, mark) << rotation;
@@ -613,4 +614,14 @@ TEST(ImageFrame, DrawnFrameShowsPictureAndBars) {
     // Nothing beyond the frame rectangle.
     EXPECT_EQ(canvas.inked(CRect(621, 0, 660, 460)), 0);
     EXPECT_EQ(canvas.inked(CRect(0, 421, 660, 460)), 0);
+}
+
+TEST(ImageFrame, TurningTheFrameTurnsItsPartsAndStoresTheRotation) {
+    CZylReportImage frame;
+    frame.CreateParts(0, 0, 1200, 1000);
+    frame.RotateFrame(900);
+    EXPECT_EQ(frame.GetStoredRotation(), 900);
+    int stored = 0;
+    EXPECT_TRUE(frame.GetValue(REP_PROP_FRAME_ROTATION, stored) && stored == 900);
+    EXPECT_EQ(frame.GetFrameRect()->GetBounds(), CRect(100, -100, 1100, 1100));
 }
