@@ -9,12 +9,12 @@
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
+#include "rep_doc_template.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
-#include "rep_doc_template.h"
 #include "report_module.h"
 #include "selection_status.h"
 

@@ -11,9 +11,10 @@ LONG CZylReportDatabase::GetAutoNumberBase(const CZylPageRecord& current) {
     // Page 1 starts the count; template pages have negative numbers.
     if (current.m_pageNumber <= 1) return 0;
     char sql[160];
-    std::snprintf(sql, sizeof sql,
-                  "SELECT CLNG(SUM([AutoNumberCount])) AS value FROM [Pages] WHERE ([PageNumber] < %d) AND ([Deleted] = 0)",
-                  int(current.m_pageNumber));
+    std::snprintf(
+        sql, sizeof sql,
+        "SELECT CLNG(SUM([AutoNumberCount])) AS value FROM [Pages] WHERE ([PageNumber] < %d) AND ([Deleted] = 0)",
+        int(current.m_pageNumber));
     bool empty = false;
     return readAggregate(sql, 5001782, 5001783, &empty);
 }

@@ -34,10 +34,11 @@ std::set<std::string>& confirmedDatabases() {
     return files;
 }
 
-// An existing plain file on this machine (no network path) that carries
-// the database engine's header.
+// An existing plain file on this machine, named by an absolute path (a
+// relative one would depend on the current folder; no network path), that
+// carries the database engine's header.
 bool isLocalDatabaseFile(const std::string& path) {
-    if (path.empty() || path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0) return false;
+    if (path.empty() || path[0] != '/' || path.rfind("//", 0) == 0) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
@@ -162,7 +163,8 @@ int CZylReportDatabase::GetImageLinkId(LONG imageId, LONG* linkId) {
     return 0;
 }
 
-int CZylReportDatabase::GetImageDatabaseLink(LONG imageId, LONG* recordId, std::string* dbid, std::string* databaseFile) {
+int CZylReportDatabase::GetImageDatabaseLink(LONG imageId, LONG* recordId, std::string* dbid,
+                                             std::string* databaseFile) {
     LONG linkId = kRepNoId;
     GetImageLinkId(imageId, &linkId);
     if (linkId == kRepNoId) repThrowError(kNoDatabaseLink, 5001721);
@@ -202,11 +204,8 @@ int CZylReportDatabase::GetLinkedImagePath(std::string* path, LONG linkId) {
     if (const int result = ReadDatabaseLink(linkId, &recordId, &dbid, &file)) repThrowError(result, 5001522);
     LocateLinkedDatabase(dbid.c_str(), file.c_str(), 0);
     std::string image;
-    // The image database module answers 0 or a failure code: anything but
-    // 0 means no path.
-    const int result = repArchiveImagePath(recordId, image);
-    if (result == kLinkedImagePathFailed) repThrowError(result, 5001523, MAKEINTRESOURCE(kStrNoRecordImage));
-    if (result != 0) repThrowError(result, 5001523);
+    if (repArchiveImagePath(recordId, image) != 0)
+        repThrowError(kLinkedImagePathFailed, 5001523, MAKEINTRESOURCE(kStrNoRecordImage));
     *path = image;
     return 0;
 }

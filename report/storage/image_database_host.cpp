@@ -1,60 +1,67 @@
 #include "image_database_host.h"
 
+#include "image_storage.h"
+#include "rep_util.h"
+#include "report_errors.h"
+
 #include <zylmain/documents.h>
 
-#include <cstring>
 #include <optional>
 
 namespace {
 
-constexpr int kImagePathFailed = 1025;
-constexpr int kModuleMissing = 1042;
+constexpr int kNoRecordImagePath = 1025;
+constexpr int kImageDatabaseModuleMissing = 1042;
 
-std::optional<tagREPIMAGEDATABASEHOST> g_standIn;
-
-FARPROC archiveExport(LPCSTR name) {
-    HMODULE module = GetModuleHandle("Archive.dlx");
-    return module ? GetProcAddress(module, name) : nullptr;
-}
-
-template <class Proc>
-Proc archiveHostCall(Proc tagREPIMAGEDATABASEHOST::*member, LPCSTR name) {
-    if (g_standIn) return (*g_standIn).*member;
-    return reinterpret_cast<Proc>(archiveExport(name));
-}
+std::optional<tagREPIMAGEDATABASEHOST> g_imageDatabaseStandIn;
 
 }  // namespace
 
 void repSetImageDatabaseHost(const tagREPIMAGEDATABASEHOST* host) {
-    if (host) g_standIn = *host;
-    else g_standIn.reset();
+    if (host)
+        g_imageDatabaseStandIn = *host;
+    else
+        g_imageDatabaseStandIn.reset();
 }
 
 int repArchiveImagePath(LONG recordId, std::string& path) {
     path.clear();
-    const auto imagePath = archiveHostCall(&tagREPIMAGEDATABASEHOST::imagePath, "dbGetImagePath");
-    if (!imagePath) return kModuleMissing;
     char buffer[MAX_PATH] = "";
     int size = int(sizeof buffer);
-    if (imagePath(buffer, &size, int(recordId), 0, 0) != 0) return kImagePathFailed;
+    if (g_imageDatabaseStandIn) {
+        if (g_imageDatabaseStandIn->imagePath(buffer, &size, int(recordId), 0, 0) != 0) return kNoRecordImagePath;
+    } else if (CRepUtil::DbGetImagePath(buffer, &size, int(recordId)) != 0) {
+        return kNoRecordImagePath;
+    }
     buffer[sizeof buffer - 1] = '\0';
-    if (!*buffer) return kImagePathFailed;
+    if (!*buffer) return kNoRecordImagePath;
     path = buffer;
     return 0;
 }
 
 bool repIsActiveArchive(const std::string& dbid) {
-    const auto activeDatabase = archiveHostCall(&tagREPIMAGEDATABASEHOST::activeDatabase, "dbGetActiveDatabase");
-    if (!activeDatabase || dbid.empty()) return false;
-    HWND window = nullptr;
+    if (dbid.empty()) return false;
     char id[10] = "";
-    char path[MAX_PATH] = "";
-    activeDatabase(&window, id, int(sizeof id), path, int(sizeof path));
+    char file[MAX_PATH] = "";
+    if (g_imageDatabaseStandIn) {
+        HWND window = nullptr;
+        g_imageDatabaseStandIn->activeDatabase(&window, id, int(sizeof id), file, int(sizeof file));
+    } else {
+        try {
+            if (CRepUtil::DbGetActiveDatabase(id, int(sizeof id), file, int(sizeof file)) != 0) return false;
+        } catch (CException* e) {
+            // Without the module no database is open in it.
+            if (repErrorNumber(e) != kImageDatabaseModuleMissing) throw;
+            e->Delete();
+            return false;
+        }
+    }
     id[sizeof id - 1] = '\0';
-    return dbid == id;
+    return repSameStoredText(dbid, id);
 }
 
 BOOL repOpenImageDatabase(LPCSTR path) {
-    if (g_standIn) return g_standIn->openDatabase ? g_standIn->openDatabase(path) : FALSE;
+    if (g_imageDatabaseStandIn)
+        return g_imageDatabaseStandIn->openDatabase ? g_imageDatabaseStandIn->openDatabase(path) : FALSE;
     return docLoad(path, 0);
 }

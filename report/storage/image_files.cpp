@@ -2,11 +2,11 @@
 // picture, and writing its thumbnail.
 #include "image_database_host.h"
 #include "image_storage.h"
+#include "picture_blocks.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
 #include "report_module.h"
-#include "thumbnail_jpeg.h"
 
 #include <kpx/buffers.h>
 #include <kpx/dib.h>
@@ -20,8 +20,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -29,6 +29,9 @@ constexpr int kNoPicture = 1010;
 constexpr int kImageLoadFailed = 1070;
 // Cancel of the question about a missing file: a stop without a message.
 constexpr int kImageCancelledSilently = 0x8423;
+
+// The JPEG quality of thumbnails (1 to 100).
+constexpr int kThumbnailQuality = 75;
 
 constexpr UINT kStrImageMissing = 2505;
 constexpr UINT kStrImageUnreadable = 2532;
@@ -39,14 +42,16 @@ std::string imageFolderWithSeparator(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// The whole file can be read: it opens and every byte comes.
+// The whole file can be read: it opens and every byte comes. Only plain
+// files count (a stored path may name a pipe or a device, which would
+// never end).
 void checkImageReadable(LPCSTR path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) repThrowError(1031, 5000525, "The file %s cannot be opened.", path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        repThrowError(1031, 5000526, "The size of %s cannot be read.", path);
+        repThrowError(1031, 5000526, "The file %s is not a plain file.", path);
     }
     if (uint64_t(st.st_size) > 0xFFFFFFFFull) {
         ::close(fd);
@@ -128,7 +133,8 @@ std::string CZylReportDatabase::ownImagePath(LPCSTR folder, LPCSTR kind, LONG im
     const size_t dot = name.find('.');
     const std::string stem = name.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    const bool plainExtension = extension.empty() || (extension.size() > 1 && extension.find('.', 1) == std::string::npos);
+    const bool plainExtension =
+        extension.empty() || (extension.size() > 1 && extension.find('.', 1) == std::string::npos);
     const size_t tailLength = std::strlen(tail);
     const bool ownName = stem.size() > 2 + tailLength && stem.rfind("R-", 0) == 0 &&
                          stem.compare(stem.size() - tailLength, tailLength, tail) == 0;
@@ -144,7 +150,9 @@ int CZylReportDatabase::GetImageFile(std::string* path, LONG imageId, UINT thumb
         const std::string stored = repReadTextField(m_images, "ThumbnailPath", MAX_PATH, 5000846);
         if (stored.empty()) repThrowError(kRepImageRowMissing, 5000847);
         *path = ownImagePath("Thumbnails", "thu", imageId, stored);
-        if (path->empty()) repThrowError(kRepImageRowMissing, 5000847, "The thumbnail of image %ld is not the report's own.", long(imageId));
+        if (path->empty())
+            repThrowError(kRepImageRowMissing, 5000847, "The thumbnail of image %ld is not the report's own.",
+                          long(imageId));
         return 0;
     }
     const LONG linkId = repReadLongField(m_images, "DatabaseLinkID", kRepNoId, 5000845);
@@ -158,7 +166,9 @@ int CZylReportDatabase::GetImageFile(std::string* path, LONG imageId, UINT thumb
         }
         if (linkType != kRepLinkCopy) repThrowError(kRepImageRowMissing, 5000847);
         *path = ownImagePath("Images", "img", imageId, stored);
-        if (path->empty()) repThrowError(kRepImageRowMissing, 5000847, "The copy of image %ld is not the report's own.", long(imageId));
+        if (path->empty())
+            repThrowError(kRepImageRowMissing, 5000847, "The copy of image %ld is not the report's own.",
+                          long(imageId));
         return 0;
     }
     std::string recordImage;
@@ -227,13 +237,24 @@ int CZylReportDatabase::WriteThumbnail(HGLOBAL picture, LONG imageId) {
     const std::string folder = CRepUtil::JoinPath(m_filesFolder, "Thumbnails");
     const std::string name = ownImageFileName("thu", imageId, ".jpg");
     const std::string path = CRepUtil::JoinPath(folder, name.c_str());
-    // The file is complete before the row names it.
-    LockedThumbnailBlock jpeg(repMakeThumbnailJpeg(picture));
+    // The file is complete before the row names it. A picture larger than
+    // a thumbnail is reduced first.
+    HGLOBAL reduced = nullptr;
+    if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(picture))) {
+        const bool larger =
+            header->biWidth > kReducedPictureWidth || std::abs(header->biHeight) > kReducedPictureHeight;
+        GlobalUnlock(picture);
+        if (larger && !(reduced = repReduceDIB(picture)))
+            repThrowError(1009, 5000503, "The thumbnail could not be reduced.");
+    }
+    LockedThumbnailBlock jpeg(repCompressFromDIB(reduced ? reduced : picture, FALSE, kThumbnailQuality));
+    if (reduced) GlobalFree(reduced);
     if (!jpeg.handle) repThrowError(1009, 5000503, "The thumbnail could not be compressed.");
     const SIZE_T size = GlobalSize(jpeg.handle);
     if (size == 0) repThrowError(1001, 5000504);
     if (!jpeg.data) repThrowError(1002, 5000505);
-    if (!CRepUtil::CreateFolderPath(folder)) repThrowError(1030, 5000506, "The folder %s cannot be created.", folder.c_str());
+    if (!CRepUtil::CreateFolderPath(folder))
+        repThrowError(1030, 5000506, "The folder %s cannot be created.", folder.c_str());
     writeWholeThumbnail(path, jpeg.data, size);
     findImageRow(imageId, 5000603, 5000604);
     if (dbEditRec(m_images) != 0 || dbSetField(m_images, "ThumbnailFile", name.c_str()) != 0 ||

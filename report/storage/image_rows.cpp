@@ -64,7 +64,8 @@ std::string CZylReportDatabase::ownImageFileName(LPCSTR kind, LONG imageId, cons
     std::string reportId;
     GetReportID(reportId);
     char stem[64];
-    std::snprintf(stem, sizeof stem, "R-%s-%s%010lu", reportId.c_str(), kind, static_cast<unsigned long>(ULONG(imageId)));
+    std::snprintf(stem, sizeof stem, "R-%s-%s%010lu", reportId.c_str(), kind,
+                  static_cast<unsigned long>(ULONG(imageId)));
     return stem + extension;
 }
 
@@ -94,8 +95,10 @@ int CZylReportDatabase::AddImage(LPCSTR sourceFile, WORD buffer, LONG frame, LON
         // buffer still shows that file's pixels.
         char loaded[MAX_PATH] = "";
         imgGetFileName(buffer, loaded, int(sizeof loaded));
-        if (imgGetChanged(buffer)) source.clear();
-        else if (*loaded && isPlainImageFile(loaded)) source = loaded;
+        if (imgGetChanged(buffer))
+            source.clear();
+        else if (*loaded && isPlainImageFile(loaded))
+            source = loaded;
     }
     std::string copyPath;
     addImageRow(imageId, source.empty() ? ".tif" : source.c_str(), frame, false, &copyPath);
@@ -104,7 +107,8 @@ int CZylReportDatabase::AddImage(LPCSTR sourceFile, WORD buffer, LONG frame, LON
     if (!source.empty()) {
         if (!copyImageExclusively(source, copyPath)) {
             dropImageRow(*imageId);
-            repThrowError(kImageCopyFailed, 5000546, "The file %s could not be copied to %s.", source.c_str(), copyPath.c_str());
+            repThrowError(kImageCopyFailed, 5000546, "The file %s could not be copied to %s.", source.c_str(),
+                          copyPath.c_str());
         }
     } else if (!saveBufferCopy(buffer, copyPath)) {
         dropImageRow(*imageId);
@@ -165,7 +169,8 @@ void CZylReportDatabase::addImageRow(LONG* imageId, LPCSTR path, LONG frame, boo
 static LONG addArchiveRow(HDBRECORDSET images, LONG databaseLinkId, LPCSTR path, LONG frame, const LONG (&at)[8]) {
     if (!images || dbAddNewRec(images) != 0) repThrowDatabaseError(at[0]);
     try {
-        if (dbSetField(images, "LinkType", path ? kRepLinkRecordFile : kRepLinkRecord) != 0) repThrowDatabaseError(at[1]);
+        if (dbSetField(images, "LinkType", path ? kRepLinkRecordFile : kRepLinkRecord) != 0)
+            repThrowDatabaseError(at[1]);
         if (dbSetField(images, "DatabaseLinkID", int(databaseLinkId)) != 0) repThrowDatabaseError(at[2]);
         if (path && dbSetField(images, "ImagePath", path) != 0) repThrowDatabaseError(at[3]);
         if (dbSetField(images, "ImageFrame", int(frame)) != 0 || dbSetField(images, "Deleted", 0) != 0)

@@ -2,8 +2,8 @@
 
 #include "report_errors.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 std::string repReadTextField(HDBRECORDSET recordset, LPCSTR field, int size, LONG location) {
     if (dbIsNullValue(recordset, field)) return std::string();

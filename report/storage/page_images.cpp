@@ -39,9 +39,12 @@ int CZylReportDatabase::WritePageImages(LONG pageId, const std::vector<LONG>& im
     for (const LONG id : ids) {
         if (dbAddNewRec(m_pageImage) != 0) repThrowDatabaseError(5001404);
         LONG failed = 0;
-        if (dbSetField(m_pageImage, "PageID", int(pageId)) != 0) failed = 5001405;
-        else if (dbSetField(m_pageImage, "ImageID", int(id)) != 0) failed = 5001406;
-        else if (dbUpdateRec(m_pageImage) != 0) failed = 5001407;
+        if (dbSetField(m_pageImage, "PageID", int(pageId)) != 0)
+            failed = 5001405;
+        else if (dbSetField(m_pageImage, "ImageID", int(id)) != 0)
+            failed = 5001406;
+        else if (dbUpdateRec(m_pageImage) != 0)
+            failed = 5001407;
         if (failed) {
             dbCancelUpdate(m_pageImage);
             repThrowDatabaseError(failed);

@@ -41,19 +41,6 @@ int readLong(HDBRECORDSET recordset, LPCSTR field, LONG location) {
     return value;
 }
 
-// The last part of a stored path, whichever separator it was written with.
-std::string lastPart(const std::string& stored) {
-    const size_t cut = stored.find_last_of("/\\");
-    return cut == std::string::npos ? stored : stored.substr(cut + 1);
-}
-
-// True when the name is `stem` itself or `stem` followed by an extension.
-bool isNameOfStem(const std::string& name, const std::string& stem) {
-    if (name.compare(0, stem.size(), stem) != 0) return false;
-    const std::string rest = name.substr(stem.size());
-    return rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string::npos && rest.size() > 1);
-}
-
 // The folder holding the file and the one above it are real folders, not
 // links that would lead elsewhere.
 bool liesInRealFolders(const std::string& path) {
@@ -136,24 +123,9 @@ int CZylReportDatabase::PurgeDeletedPageTemplates() {
     }
 }
 
-// The file of a copy or thumbnail of the image: the stored name counts only
-// when it is the one the id gives; its folder is always the report's own.
-static std::string ownImageFile(const std::string& folder, const std::string& reportId, LPCSTR kind, LONG imageId,
-                                const std::string& stored) {
-    char stem[64];
-    std::snprintf(stem, sizeof stem, "R-%s-%s%010lu", reportId.c_str(), kind, static_cast<unsigned long>(ULONG(imageId)));
-    const std::string name = lastPart(stored);
-    if (folder.empty() || !isNameOfStem(name, stem)) return std::string();
-    return CRepUtil::JoinPath(folder, name.c_str());
-}
-
 int CZylReportDatabase::PurgeDeletedImages() {
     if (!m_images) repThrowError(1001, 5001341);
     MarkUnusedImages();
-    std::string reportId;
-    GetReportID(reportId);
-    const std::string images = m_filesFolder.empty() ? std::string() : CRepUtil::JoinPath(m_filesFolder, "Images");
-    const std::string thumbnails = m_filesFolder.empty() ? std::string() : CRepUtil::JoinPath(m_filesFolder, "Thumbnails");
     // Copies lose their file and thumbnail; for linked images only the
     // thumbnail is the report's own.
     struct Pass {
@@ -171,8 +143,8 @@ int CZylReportDatabase::PurgeDeletedImages() {
             const LONG imageId = readLong(m_images, "ImageID", pass.findLocation + 1);
             const std::string imagePath = pass.ownsImage ? readText(m_images, "ImagePath", 5001343) : std::string();
             const std::string thumbnailPath = readText(m_images, "ThumbnailPath", 5001344);
-            const std::string imageFile = ownImageFile(images, reportId, "img", imageId, imagePath);
-            const std::string thumbnailFile = ownImageFile(thumbnails, reportId, "thu", imageId, thumbnailPath);
+            const std::string imageFile = ownImagePath("Images", "img", imageId, imagePath);
+            const std::string thumbnailFile = ownImagePath("Thumbnails", "thu", imageId, thumbnailPath);
             if (!imageFile.empty() && DeleteStoredFile(imageFile.c_str()) != 0) break;
             if (!thumbnailFile.empty() && DeleteStoredFile(thumbnailFile.c_str()) != 0) break;
             if (dbDeleteRec(m_images) != 0) repThrowDatabaseError(5001347);

@@ -99,6 +99,10 @@ public:
     int CreateDocumentFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
     int CreateTemplateFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
     int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly);
+    // The same under the target's own extension (".zrd" and the like, case
+    // and all); none keeps the source's.
+    int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, LPCSTR targetExtension,
+                     UINT clearReadOnly);
     static int CollectReportNames(std::vector<std::string>& names, LPCSTR folder, UINT templates);
 
     // ---- pages ----
@@ -160,8 +164,9 @@ public:
     // such a record (type 3).
     int AddArchiveImageRow(LONG* imageId, LONG databaseLinkId, LONG frame);
     int AddArchiveFileRow(LONG* imageId, LONG databaseLinkId, LPCSTR path, LONG frame);
-    // Writes the picture, fitted into 256 x 192, as the image's JPEG
-    // thumbnail in "Thumbnails" and names it in the row.
+    // Writes the picture (reduced into 256 x 192 when larger) as the
+    // image's JPEG thumbnail of quality 75 in "Thumbnails" and names it in
+    // the row.
     int WriteThumbnail(HGLOBAL picture, LONG imageId);
     // The file to load for an image row (its thumbnail with `thumbnail`).
     // The report's own copies and thumbnails are the files their ids name

@@ -75,7 +75,8 @@ int CZylReportDatabase::CopyFolderTree(const std::string& source, const std::str
     if (source.empty() || target.empty()) repThrowError(1001, 5001601);
     if (rename && (!oldId || !*oldId || !newId || !*newId)) repThrowError(1001, 5001602);
     if (!isRealFolder(source)) repThrowError(1028, 5001603, MAKEINTRESOURCE(1028), source.c_str());
-    if (!CRepUtil::CreateFolderPath(target)) repThrowError(kFolderNotMade, 5001604, "The folder %s cannot be created.", target.c_str());
+    if (!CRepUtil::CreateFolderPath(target))
+        repThrowError(kFolderNotMade, 5001604, "The folder %s cannot be created.", target.c_str());
     std::error_code error;
     for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
         const std::string from = it->path().string();

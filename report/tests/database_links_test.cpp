@@ -86,8 +86,10 @@ TEST_F(DatabaseLinks, ImagesOfOneRecordShareItsLinkAndImagesOfOneDatabaseShareIt
         int links, databases;
     };
     // DBIDs are outside input: a quote is only a character.
-    const Case cases[] = {{5, "ARC00001", "/a/one.mdb", 1, 1}, {5, "ARC00001", "/a/one.mdb", 1, 1},
-                          {6, "ARC00001", "/a/elsewhere.mdb", 2, 1}, {5, "AR'C 02", "/b/two'.mdb", 3, 2},
+    const Case cases[] = {{5, "ARC00001", "/a/one.mdb", 1, 1},
+                          {5, "ARC00001", "/a/one.mdb", 1, 1},
+                          {6, "ARC00001", "/a/elsewhere.mdb", 2, 1},
+                          {5, "AR'C 02", "/b/two'.mdb", 3, 2},
                           {6, "ar'c 02", "/b/two'.mdb", 4, 2}};
     std::vector<LONG> images;
     for (const Case& c : cases) {
@@ -118,8 +120,9 @@ TEST_F(DatabaseLinks, ImagesOfOneRecordShareItsLinkAndImagesOfOneDatabaseShareIt
     database().Close();
     EXPECT_EQ(sqlite(path, "SELECT DBID, DatabaseFile FROM Databases ORDER BY DatabaseID;"),
               "ARC00001|/a/one.mdb\nAR'C 02|/b/two'.mdb\n");
-    EXPECT_EQ(sqlite(path, "SELECT d.DBID, l.RecordID FROM DatabaseLinks l JOIN Databases d USING (DatabaseID) "
-                           "ORDER BY l.DatabaseLinkID;"),
+    EXPECT_EQ(sqlite(path,
+                     "SELECT d.DBID, l.RecordID FROM DatabaseLinks l JOIN Databases d USING (DatabaseID) "
+                     "ORDER BY l.DatabaseLinkID;"),
               "ARC00001|5\nARC00001|6\nAR'C 02|5\nAR'C 02|6\n");
     EXPECT_EQ(sqlite(path, "SELECT LinkType, count(*) FROM Images GROUP BY LinkType;"), "2|5\n");
 }
@@ -198,6 +201,8 @@ TEST_F(DatabaseLinks, DatabaseFilesFromOutsideAreOpenedOnlyWhenTheyAreLocalDatab
         {"no database header, quiet", text, 1, {}, true, 1058, {}, 0, 0},
         {"a link to a database", link, 0, {}, true, 1058, {}, 0, 1},
         {"a network path", "//server/share/arc.mdb", 0, {}, true, 1058, {}, 0, 1},
+        {"a Windows network path", "\\\\server\\share\\arc.mdb", 0, {}, true, 1058, {}, 0, 1},
+        {"a relative path", fs::relative(real, fs::current_path()).string(), 0, {}, true, 1058, {}, 0, 1},
         {"a folder", orvtest::tempDir().string(), 0, {}, true, 1058, {}, 0, 1},
     };
     for (const Case& c : cases) {
@@ -211,7 +216,9 @@ TEST_F(DatabaseLinks, DatabaseFilesFromOutsideAreOpenedOnlyWhenTheyAreLocalDatab
         EXPECT_EQ(g_linkHost.opened, c.opened) << c.name;
         EXPECT_EQ(boxes.size(), c.questions) << c.name;
         EXPECT_EQ(chooser.size() - 1, c.dialogs) << c.name;
-        if (c.questions) EXPECT_NE(boxes[0].find(c.file), std::string::npos) << c.name;
+        if (c.questions) {
+            EXPECT_NE(boxes[0].find(c.file), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -226,8 +233,9 @@ TEST_F(DatabaseLinks, PageImageRowsAreReplacedPerPageAndUnusedImagesMarked) {
     for (LONG& image : images) database().AddImage(png.c_str(), 0xFFFF, 0, &image, 1);
     const auto rows = [&] {
         database().Close();
-        const std::string text = sqlite(path, "SELECT PageID = " + std::to_string(first.m_pageId) + ", ImageID - " +
-                                                  std::to_string(images[0]) + " FROM PageImage ORDER BY PageID, ImageID;");
+        const std::string text =
+            sqlite(path, "SELECT PageID = " + std::to_string(first.m_pageId) + ", ImageID - " +
+                             std::to_string(images[0]) + " FROM PageImage ORDER BY PageID, ImageID;");
         database().Open(path.c_str(), 1);
         return text;
     };
@@ -293,8 +301,10 @@ TEST_F(DatabaseLinks, AutomaticNumbersGoOnFromTheLivePagesBefore) {
     EXPECT_EQ(r.location, 5001802);
     database().Close();
     // The deleted page keeps its count under the number of deleted pages.
-    EXPECT_EQ(sqlite(path, "SELECT PageNumber, AutoNumberCount FROM Pages WHERE PageNumber BETWEEN -1 AND 4 ORDER BY PageNumber;"),
-              "-1|5\n1|3\n3|7\n4|11\n");
+    EXPECT_EQ(
+        sqlite(path,
+               "SELECT PageNumber, AutoNumberCount FROM Pages WHERE PageNumber BETWEEN -1 AND 4 ORDER BY PageNumber;"),
+        "-1|5\n1|3\n3|7\n4|11\n");
 }
 
 TEST_F(DatabaseLinks, ThumbnailPathsOfAMovedReportAreFoundBesideItsCurrentFile) {
@@ -318,6 +328,8 @@ TEST_F(DatabaseLinks, ThumbnailPathsOfAMovedReportAreFoundBesideItsCurrentFile) 
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(database().RelocateFilePath(c.stored, &out), c.found) << c.stored;
-        if (c.found) EXPECT_EQ(out, (fs::path(folder) / "Thumbnails" / "t.jpg").string()) << c.stored;
+        if (c.found) {
+            EXPECT_EQ(out, (fs::path(folder) / "Thumbnails" / "t.jpg").string()) << c.stored;
+        }
     }
 }

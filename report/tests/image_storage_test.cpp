@@ -4,7 +4,6 @@
 // with Pillow, tifffile, ImageMagick and SQLite's own shell.
 #include "image_database_host.h"
 #include "report_fixture.h"
-#include "thumbnail_jpeg.h"
 
 #include <afx/commdlg.h>
 #include <kpx/buffers.h>
@@ -13,6 +12,8 @@
 #include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/messages.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -72,12 +73,14 @@ WORD imageStoreGradientBuffer(int width, int height) {
 // The 8-bit value at (x, y) of a packed bottom-up DIB of 8 bits.
 int imageStoreDibValue(HGLOBAL dib, int x, int y) {
     const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
-    const int colours = header->biBitCount > 8 ? 0 : header->biClrUsed ? int(header->biClrUsed) : 1 << header->biBitCount;
+    const int colours = header->biBitCount > 8 ? 0
+                        : header->biClrUsed    ? int(header->biClrUsed)
+                                               : 1 << header->biBitCount;
     const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize + 4 * colours;
     const int stride = (header->biWidth * header->biBitCount / 8 + 3) & ~3;
     const int row = header->biHeight > 0 ? header->biHeight - 1 - y : y;
     const int value = header->biBitCount == 8 ? reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(header) +
-                                                                               header->biSize)[bits[row * stride + x]]
+                                                                                 header->biSize)[bits[row * stride + x]]
                                                     .rgbRed
                                               : bits[row * stride + 3 * x + 2];
     GlobalUnlock(dib);
@@ -96,9 +99,7 @@ protected:
         for (WORD b : buffers) imgFree(b);
     }
     CZylReportDatabase& database() { return model.GetDatabase(); }
-    std::string rows(const std::string& sql) {
-        return sqlite(path, sql);
-    }
+    std::string rows(const std::string& sql) { return sqlite(path, sql); }
     std::string copyName(LONG id, const char* extension) {
         char name[64];
         std::snprintf(name, sizeof name, "R-%s-img%010ld%s", kReport, long(id), extension);
@@ -107,10 +108,15 @@ protected:
     // A TIFF file of `pages` 8-bit pages of 5 x 4 pixels, page k all 10 (k + 1).
     std::string tiffPages(const std::string& name, int pages) {
         const std::string file = scratchPath(name);
-        runPython("import numpy, tifffile\n"
-                  "with tifffile.TiffWriter('" + file + "') as tif:\n"
-                  "    for k in range(" + std::to_string(pages) + "):\n"
-                  "        tif.write(numpy.full((4, 5), 10 * (k + 1), numpy.uint8), photometric='minisblack')\n");
+        runPython(
+            "import numpy, tifffile\n"
+            "with tifffile.TiffWriter('" +
+            file +
+            "') as tif:\n"
+            "    for k in range(" +
+            std::to_string(pages) +
+            "):\n"
+            "        tif.write(numpy.full((4, 5), 10 * (k + 1), numpy.uint8), photometric='minisblack')\n");
         return file;
     }
     Raised failure(const std::function<void()>& work) { return raisedBy(work); }
@@ -165,7 +171,9 @@ TEST_F(ImageStorage, CopiesTakeTheSourceFileOrTheBuffersPixelsAndLinksKeepTheirP
         EXPECT_EQ(file, copyName(id, c.extension)) << c.name;
         ASSERT_TRUE(fs::exists(file)) << c.name;
         EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none) << c.name;
-        if (!c.sameBytesAs.empty()) EXPECT_EQ(imageStoreBytes(file), imageStoreBytes(c.sameBytesAs)) << c.name;
+        if (!c.sameBytesAs.empty()) {
+            EXPECT_EQ(imageStoreBytes(file), imageStoreBytes(c.sameBytesAs)) << c.name;
+        }
     }
     // The saved buffer keeps its pixels and what it knew of its own file.
     EXPECT_EQ(runPython("import tifffile\na = tifffile.imread('" + copyName(ids[3], ".tif") +
@@ -176,12 +184,14 @@ TEST_F(ImageStorage, CopiesTakeTheSourceFileOrTheBuffersPixelsAndLinksKeepTheirP
     EXPECT_STREQ(own, "");
     EXPECT_FALSE(imgGetChanged(fresh));
     database().Close();
-    EXPECT_EQ(rows("SELECT ImageID, LinkType, ImageFile, DatabaseLinkID, ImageFrame, Deleted FROM Images ORDER BY ImageID;"),
-              std::to_string(ids[0]) + "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[0]) + ".png|-2147483648|0|0\n" +
-              std::to_string(ids[1]) + "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[1]) + ".png|-2147483648|0|0\n" +
-              std::to_string(ids[2]) + "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[2]) + ".tif|-2147483648|0|0\n" +
-              std::to_string(ids[3]) + "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[3]) + ".tif|-2147483648|0|0\n" +
-              std::to_string(ids[4]) + "|1|b.png|-2147483648|0|0\n");
+    EXPECT_EQ(
+        rows("SELECT ImageID, LinkType, ImageFile, DatabaseLinkID, ImageFrame, Deleted FROM Images ORDER BY ImageID;"),
+        std::to_string(ids[0]) + "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[0]) +
+            ".png|-2147483648|0|0\n" + std::to_string(ids[1]) + "|0|R-2M38L8C1-img" + std::string(9, '0') +
+            std::to_string(ids[1]) + ".png|-2147483648|0|0\n" + std::to_string(ids[2]) + "|0|R-2M38L8C1-img" +
+            std::string(9, '0') + std::to_string(ids[2]) + ".tif|-2147483648|0|0\n" + std::to_string(ids[3]) +
+            "|0|R-2M38L8C1-img" + std::string(9, '0') + std::to_string(ids[3]) + ".tif|-2147483648|0|0\n" +
+            std::to_string(ids[4]) + "|1|b.png|-2147483648|0|0\n");
     EXPECT_EQ(rows("SELECT ImagePath FROM Images WHERE LinkType = 1;"), png + "\n");
 }
 
@@ -195,8 +205,9 @@ TEST_F(ImageStorage, AChangedBufferIsSavedWithItsCurrentPixelsNotItsOldFile) {
     imgSetChanged(buffer, TRUE);
     LONG id = kNone;
     database().AddImage(nullptr, buffer, 0, &id, 0);
-    EXPECT_EQ(runPython("import tifffile\na = tifffile.imread('" + copyName(id, ".tif") + "')\nprint(a[1, 2], a[0, 0])\n"),
-              "77 10\n");
+    EXPECT_EQ(
+        runPython("import tifffile\na = tifffile.imread('" + copyName(id, ".tif") + "')\nprint(a[1, 2], a[0, 0])\n"),
+        "77 10\n");
     EXPECT_TRUE(imgGetChanged(buffer)) << "the buffer still differs from its own file";
     char own[MAX_PATH] = "";
     imgGetFileName(buffer, own, int(sizeof own));
@@ -222,7 +233,8 @@ TEST_F(ImageStorage, RefusedAdditionsRaiseTheirErrors) {
         {"no id output", [&] { database().AddImage(png.c_str(), 0xFFFF, 0, nullptr, 0); }, 1001, 5000542},
         {"a link without a file", [&] { database().AddImage(nullptr, 3, 0, &id, 1); }, 1001, 5000543},
         {"the copy's name exists", [&] { database().AddImage(png.c_str(), 0xFFFF, 0, &id, 0); }, 1029, 5000546},
-        {"a thumbnail of no row", [&] {
+        {"a thumbnail of no row",
+         [&] {
              HGLOBAL dib = dibAlloc(8, 8, 24, nullptr, 0);
              try {
                  database().WriteThumbnail(dib, 999);
@@ -230,9 +242,20 @@ TEST_F(ImageStorage, RefusedAdditionsRaiseTheirErrors) {
                  GlobalFree(dib);
                  throw;
              }
-         }, 1013, 5000603},
-        {"the file of no row", [&] { std::string f; database().GetImageFile(&f, 999, 0); }, 1013, 5000843},
-        {"the file of no id", [&] { std::string f; database().GetImageFile(&f, kNone, 0); }, 1073, 5000842},
+         },
+         1013, 5000603},
+        {"the file of no row",
+         [&] {
+             std::string f;
+             database().GetImageFile(&f, 999, 0);
+         },
+         1013, 5000843},
+        {"the file of no id",
+         [&] {
+             std::string f;
+             database().GetImageFile(&f, kNone, 0);
+         },
+         1073, 5000842},
         {"the frame of no row", [&] { database().GetImageFrame(999); }, 1013, 5001222},
     };
     for (const Case& c : cases) {
@@ -269,18 +292,23 @@ TEST_F(ImageStorage, ThumbnailsAreJpegsOfQuality75FittedInto256By192) {
         std::snprintf(name, sizeof name, "R-%s-thu%010ld.jpg", kReport, long(id));
         EXPECT_EQ(thumbnail, (fs::path(folder) / "Thumbnails" / name).string());
         const std::string size = std::to_string(c.thumbWidth) + " " + std::to_string(c.thumbHeight);
-        EXPECT_EQ(runPython("from PIL import Image\nim = Image.open('" + thumbnail + "')\nprint(im.format, im.mode, *im.size)\n"),
+        EXPECT_EQ(runPython("from PIL import Image\nim = Image.open('" + thumbnail +
+                            "')\nprint(im.format, im.mode, *im.size)\n"),
                   "JPEG RGB " + size + "\n");
         const orvtest::ToolResult identify = orvtest::runTool("identify", {"-format", "%w %h %Q", thumbnail});
         EXPECT_EQ(identify.out, size + " 75") << identify.err;
         // The picture is the same: red grows to the right, green downwards.
-        EXPECT_EQ(runPython("from PIL import Image\nimport numpy\n"
-                            "a = numpy.asarray(Image.open('" + thumbnail + "').convert('RGB')).astype(int)\n"
-                            "h, w, _ = a.shape\n"
-                            "x = numpy.arange(w) * 255 / max(w - 1, 1)\ny = numpy.arange(h) * 255 / max(h - 1, 1)\n"
-                            "print(int(abs(a[:, :, 0] - x[None, :]).mean() < 6), int(abs(a[:, :, 1] - y[:, None]).mean() < 6),"
-                            " int(a[:, :, 2].mean() < 6))\n"),
-                  "1 1 1\n");
+        EXPECT_EQ(
+            runPython(
+                "from PIL import Image\nimport numpy\n"
+                "a = numpy.asarray(Image.open('" +
+                thumbnail +
+                "').convert('RGB')).astype(int)\n"
+                "h, w, _ = a.shape\n"
+                "x = numpy.arange(w) * 255 / max(w - 1, 1)\ny = numpy.arange(h) * 255 / max(h - 1, 1)\n"
+                "print(int(abs(a[:, :, 0] - x[None, :]).mean() < 6), int(abs(a[:, :, 1] - y[:, None]).mean() < 6),"
+                " int(a[:, :, 2].mean() < 6))\n"),
+            "1 1 1\n");
     }
     database().Close();
     EXPECT_EQ(rows("SELECT count(*) FROM Images WHERE ThumbnailFile LIKE 'R-2M38L8C1-thu%.jpg' AND "
@@ -300,7 +328,8 @@ TEST_F(ImageStorage, ThumbnailsOfPicturesOfEveryDepthShowTheSamePicture) {
         const int width = 511, height = 383;
         const int stride = (width * bits / 8 + 3) & ~3;
         const size_t table = bits == 8 ? sizeof grey : 0;
-        HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + table + size_t(stride) * height);
+        HGLOBAL dib =
+            GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + table + size_t(stride) * height);
         ASSERT_NE(dib, nullptr) << bits;
         auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
         header->biSize = sizeof(BITMAPINFOHEADER);
@@ -336,13 +365,16 @@ TEST_F(ImageStorage, ThumbnailsOfPicturesOfEveryDepthShowTheSamePicture) {
         GlobalFree(dib);
         std::string thumbnail;
         database().GetThumbnailFile(&thumbnail, id);
-        EXPECT_EQ(runPython("from PIL import Image\nimport numpy\n"
-                            "a = numpy.asarray(Image.open('" + thumbnail + "').convert('RGB')).astype(int)\n"
-                            "h, w, _ = a.shape\nx = numpy.arange(w) * 255 / (w - 1)\ny = numpy.arange(h) * 255 / (h - 1)\n"
-                            "print(w, h, int(abs(a[:, :, 0] - x[None, :]).mean() < 10),"
-                            " int(abs(a[:, :, 1] - (x[None, :] if " + std::string(bits == 8 ? "True" : "False") +
-                            " else y[:, None])).mean() < 10))\n"),
-                  "256 192 1 1\n")
+        EXPECT_EQ(
+            runPython("from PIL import Image\nimport numpy\n"
+                      "a = numpy.asarray(Image.open('" +
+                      thumbnail +
+                      "').convert('RGB')).astype(int)\n"
+                      "h, w, _ = a.shape\nx = numpy.arange(w) * 255 / (w - 1)\ny = numpy.arange(h) * 255 / (h - 1)\n"
+                      "print(w, h, int(abs(a[:, :, 0] - x[None, :]).mean() < 10),"
+                      " int(abs(a[:, :, 1] - (x[None, :] if " +
+                      std::string(bits == 8 ? "True" : "False") + " else y[:, None])).mean() < 10))\n"),
+            "256 192 1 1\n")
             << bits << " bits";
     }
 }
@@ -355,7 +387,8 @@ TEST_F(ImageStorage, PicturesAreReadAtTheRowsFrameOfMultiPageFiles) {
         LONG frame;
         int value;
     };
-    const Case cases[] = {{three, 0, 10}, {three, 1, 20}, {three, 2, 30}, {three, -1, 10}, {single, 0, 10}, {single, 4, 10}};
+    const Case cases[] = {{three, 0, 10},  {three, 1, 20},  {three, 2, 30},
+                          {three, -1, 10}, {single, 0, 10}, {single, 4, 10}};
     EXPECT_EQ(runPython("import tifffile\nprint(len(tifffile.TiffFile('" + three + "').pages))\n"), "3\n");
     for (const Case& c : cases) {
         LONG id = kNone;
@@ -390,6 +423,14 @@ TEST_F(ImageStorage, AMissingFileIsAQuestionCancelStopsSilentlyOkGoesOnWithoutAP
     EXPECT_EQ(cancelled.location, 5000524);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find(gone), std::string::npos);
+    // A pipe or a device is no image file: nothing waits for it to end.
+    const std::string pipe = scratchPath("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& odd : {pipe, std::string("/dev/zero")}) {
+        LONG oddId = kNone;
+        database().AddImage(odd.c_str(), 0xFFFF, 0, &oddId, 1);
+        EXPECT_EQ(raisedBy([&] { database().ReadImage(&picture, oddId, odd.c_str()); }).error, 1031) << odd;
+    }
     // A file that is no image is a failure to load.
     const std::string text = scratchPath("text.tif");
     orvtest::writeFile(text, "not an image");
@@ -409,8 +450,8 @@ TEST_F(ImageStorage, StoredPathsThatLeadOutOfTheirFoldersAreRefused) {
     // A report from elsewhere names files outside its folder.
     sqliteWrite(path, "UPDATE Images SET ImagePath = '/etc/passwd', ImageFile = 'passwd' WHERE ImageID = " +
                           std::to_string(copy) + ";");
-    sqliteWrite(path, "UPDATE Images SET ThumbnailPath = '" + folder + "/Thumbnails/../../../x.jpg' WHERE ImageID = " +
-                          std::to_string(thumbnailed) + ";");
+    sqliteWrite(path, "UPDATE Images SET ThumbnailPath = '" + folder +
+                          "/Thumbnails/../../../x.jpg' WHERE ImageID = " + std::to_string(thumbnailed) + ";");
     database().Open(path.c_str(), 1);
     std::string file;
     EXPECT_EQ(raisedBy([&] { database().GetImageFile(&file, copy, 0); }).error, 1013);
@@ -444,7 +485,9 @@ TEST_F(ImageStorage, StoredPathsThatLeadOutOfTheirFoldersAreRefused) {
         database().Open(path.c_str(), 1);
         const Raised r = raisedBy([&] { database().GetImageFile(&file, copy, 0); });
         EXPECT_EQ(r.error, c.found ? 0 : 1013) << c.stored;
-        if (c.found) EXPECT_EQ(file, (fs::path(folder) / "Images" / imageStoreLastPart(c.stored)).string()) << c.stored;
+        if (c.found) {
+            EXPECT_EQ(file, (fs::path(folder) / "Images" / imageStoreLastPart(c.stored)).string()) << c.stored;
+        }
     }
 }
 
@@ -476,7 +519,8 @@ TEST_F(ImageStorage, RecordFilesLieInTheRecordsFolderAndStayThere) {
         {"record image", "/arc/d01/x.tif", 0, 42, nullptr, "/arc/d01/x.tif", 0},
         {"record file", "D:\\Arc\\d01\\x.tif", 0, 42, "D:\\Arc\\d01\\d00000042\\notes.tif",
          "D:\\Arc\\d01\\d00000042/notes.tif", 0},
-        {"record file, other separators", "/arc/d01/x.tif", 0, 7, "C:/old/d00000007/a.png", "/arc/d01/d00000007/a.png", 0},
+        {"record file, other separators", "/arc/d01/x.tif", 0, 7, "C:/old/d00000007/a.png", "/arc/d01/d00000007/a.png",
+         0},
         {"a name that climbs", "/arc/d01/x.tif", 0, 7, "C:\\old\\..", nullptr, 1013},
         {"no name", "/arc/d01/x.tif", 0, 7, "C:\\old\\", nullptr, 1013},
         {"the module fails", "", -3, 8, nullptr, nullptr, 1025},
@@ -486,12 +530,16 @@ TEST_F(ImageStorage, RecordFilesLieInTheRecordsFolderAndStayThere) {
         s_imagePath = c.recordImage;
         s_imageResult = c.answer;
         LONG id = kNone;
-        if (c.stored) database().AddLinkedImageFile(&id, c.record, "ARC00001", "/arc/arc.mdb", c.stored, 0);
-        else database().AddLinkedImage(&id, c.record, "ARC00001", "/arc/arc.mdb", 0);
+        if (c.stored)
+            database().AddLinkedImageFile(&id, c.record, "ARC00001", "/arc/arc.mdb", c.stored, 0);
+        else
+            database().AddLinkedImage(&id, c.record, "ARC00001", "/arc/arc.mdb", 0);
         std::string file;
         const Raised r = raisedBy([&] { database().GetImageFile(&file, id, 0); });
         EXPECT_EQ(r.error, c.error) << c.name;
-        if (c.expected) EXPECT_EQ(file, c.expected) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(file, c.expected) << c.name;
+        }
     }
     // Without the image database module there is no path either.
     repSetImageDatabaseHost(nullptr);
@@ -499,22 +547,13 @@ TEST_F(ImageStorage, RecordFilesLieInTheRecordsFolderAndStayThere) {
     database().AddLinkedImage(&id, 42, "ARC00001", "/arc/arc.mdb", 0);
     std::string file;
     int dialogs = 0;
-    AfxSetCommonDialogChooser([](CCommonDialog*, void* shown) -> INT_PTR { ++*static_cast<int*>(shown); return IDCANCEL; },
-                              &dialogs);
+    AfxSetCommonDialogChooser(
+        [](CCommonDialog*, void* shown) -> INT_PTR {
+            ++*static_cast<int*>(shown);
+            return IDCANCEL;
+        },
+        &dialogs);
     EXPECT_EQ(raisedBy([&] { database().GetImageFile(&file, id, 0); }).error, 1058);
     AfxSetCommonDialogChooser(nullptr, nullptr);
     EXPECT_EQ(dialogs, 1) << "the user is asked where the database went";
-}
-
-TEST(ImageStorageSizes, ThumbnailSizesKeepTheProportions) {
-    struct Case {
-        int w, h, tw, th;
-    };
-    const Case cases[] = {{4096, 4096, 192, 192}, {4096, 3072, 256, 192}, {257, 10, 256, 10}, {1, 5000, 1, 192},
-                          {5000, 1, 256, 1},     {256, 193, 255, 192},   {10, 10, 10, 10}};
-    for (const Case& c : cases) {
-        const SIZE s = repThumbnailSize(c.w, c.h);
-        EXPECT_EQ(s.cx, c.tw) << c.w << " x " << c.h;
-        EXPECT_EQ(s.cy, c.th) << c.w << " x " << c.h;
-    }
 }

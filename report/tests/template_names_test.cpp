@@ -50,8 +50,9 @@ TEST(TemplateNames, APageTemplateInUseStaysAndAnUnusedOneGoesWithItsPage) {
     EXPECT_EQ(sqlite(path, "SELECT Deleted > 0, TemplateName LIKE 'O''Brien''s_" + std::to_string(templateId) +
                                "Dltd%' FROM PageTemplates WHERE PageTemplateID = " + std::to_string(templateId) + ";"),
               "1|1\n");
-    EXPECT_EQ(sqlite(path, "SELECT Deleted > 0 FROM Pages WHERE PageID = " + std::to_string(templatePage.m_pageId) + ";"),
-              "1\n");
+    EXPECT_EQ(
+        sqlite(path, "SELECT Deleted > 0 FROM Pages WHERE PageID = " + std::to_string(templatePage.m_pageId) + ";"),
+        "1\n");
 }
 
 TEST(TemplateNames, AComponentTemplateGoesOnlyWithItsNameAndType) {
@@ -65,8 +66,9 @@ TEST(TemplateNames, AComponentTemplateGoesOnlyWithItsNameAndType) {
     // Names compare as the database compares text: without regard to case.
     database.DeleteComponentTemplate("CELLS '1'", 1);
     database.Close();
-    EXPECT_EQ(sqlite(path, "SELECT TemplateType, Deleted FROM CompTemplates WHERE TemplateName = 'Cells ''1''' "
-                           "ORDER BY TemplateType;"),
+    EXPECT_EQ(sqlite(path,
+                     "SELECT TemplateType, Deleted FROM CompTemplates WHERE TemplateName = 'Cells ''1''' "
+                     "ORDER BY TemplateType;"),
               "1|1\n2|0\n");
 }
 
@@ -76,22 +78,29 @@ TEST(TemplateNames, ComponentTemplateFilesAreKnownByTheirNames) {
         int expected;
     };
     const Case cases[] = {
-        {"/r/CompTpts/R-2M38L8C0-tpt0000000001.bin", 1}, {"C:\\r\\R-2M38L8C0-TPT0000000001.BIN", 1},
-        {"r-x-tpt.bin", 1},                              {"R-2M38L8C0-pge0000000001.bin", 0},
-        {"R-2M38L8C0-tpt0000000001.bak", 0},            {"-tpt1.bin", 0},
-        {"/r-a/b.bin", 0},                               {"", 0},
+        {"/r/CompTpts/R-2M38L8C0-tpt0000000001.bin", 1},
+        {"C:\\r\\R-2M38L8C0-TPT0000000001.BIN", 1},
+        {"r-x-tpt.bin", 1},
+        {"R-2M38L8C0-pge0000000001.bin", 0},
+        {"R-2M38L8C0-tpt0000000001.bak", 0},
+        {"-tpt1.bin", 0},
+        {"/r-a/b.bin", 0},
+        {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(repIsComponentTemplateFile(c.path), c.expected) << c.path;
     EXPECT_EQ(repIsComponentTemplateFile(nullptr), 0);
-    EXPECT_EQ(CZylReportDatabase::RenameTemplateFile("/n/CompTpts/R-OLDID001-tpt0000000002.bin", "OLDID001", "NEWID002"),
-              "/n/CompTpts/R-NEWID002-tpt0000000002.bin");
+    EXPECT_EQ(
+        CZylReportDatabase::RenameTemplateFile("/n/CompTpts/R-OLDID001-tpt0000000002.bin", "OLDID001", "NEWID002"),
+        "/n/CompTpts/R-NEWID002-tpt0000000002.bin");
     EXPECT_EQ(CZylReportDatabase::RenameTemplateFile("/n/Pages/R-OLDID001-pge0000000002.bin", "OLDID001", "NEWID002"),
               "/n/Pages/R-OLDID001-pge0000000002.bin");
-    EXPECT_EQ(raisedBy([] { CZylReportDatabase::RenameTemplateFile("/n/R-SHORT-tpt0000000002.bin", "OLDID001", "NEWID002"); })
-                  .location,
+    EXPECT_EQ(raisedBy([] {
+                  CZylReportDatabase::RenameTemplateFile("/n/R-SHORT-tpt0000000002.bin", "OLDID001", "NEWID002");
+              }).location,
               5001682);
-    EXPECT_EQ(raisedBy([] { CZylReportDatabase::RenameTemplateFile("/n/R-OLDID001-tpt1.bin", "OLDID001", "NEW"); }).error,
-              1001);
+    EXPECT_EQ(
+        raisedBy([] { CZylReportDatabase::RenameTemplateFile("/n/R-OLDID001-tpt1.bin", "OLDID001", "NEW"); }).error,
+        1001);
 }
 
 TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesRenamedAndNoLinks) {
@@ -106,7 +115,8 @@ TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesRenamedAndN
     orvtest::writeFile(source / "CompTpts" / "R-OLDID001-tpt0000000002.bin", "record group");
     orvtest::writeFile(source / "Images" / "R-OLDID001-img0000000003.tif", "image");
     orvtest::writeFile(source / "globals.bin", "globals");
-    fs::permissions(source / "Images" / "R-OLDID001-img0000000003.tif", fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(source / "Images" / "R-OLDID001-img0000000003.tif", fs::perms::owner_write,
+                    fs::perm_options::remove);
     fs::create_symlink(outside / "secret.txt", source / "Images" / "linked.tif");
     fs::create_directory_symlink(outside / "deep", source / "Thumbnails" / "folder");
     database.CopyFilesFolder(source.string(), target.string(), 1, "OLDID001", "NEWID002");
@@ -118,13 +128,16 @@ TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesRenamedAndN
               fs::perms::none);
     // A template file whose id has another length stops the copy.
     orvtest::writeFile(source / "CompTpts" / "R-OLD-tpt0000000004.bin", "odd");
-    EXPECT_EQ(raisedBy([&] { database.CopyFilesFolder(source.string(), (orvtest::tempDir() / "again").string(), 1,
-                                                      "OLDID001", "NEWID002"); })
-                  .error,
+    EXPECT_EQ(raisedBy([&] {
+                  database.CopyFilesFolder(source.string(), (orvtest::tempDir() / "again").string(), 1, "OLDID001",
+                                           "NEWID002");
+              }).error,
               1001);
-    EXPECT_EQ(raisedBy([&] { database.CopyFilesFolder((orvtest::tempDir() / "none").string(), target.string(), 0, "", ""); })
-                  .location,
+    EXPECT_EQ(raisedBy([&] {
+                  database.CopyFilesFolder((orvtest::tempDir() / "none").string(), target.string(), 0, "", "");
+              }).location,
               5001603);
-    EXPECT_EQ(raisedBy([&] { database.CopyFolderTree(source.string(), target.string(), 1, "OLDID001", nullptr); }).location,
-              5001602);
+    EXPECT_EQ(
+        raisedBy([&] { database.CopyFolderTree(source.string(), target.string(), 1, "OLDID001", nullptr); }).location,
+        5001602);
 }

@@ -37,8 +37,6 @@ void DatabaseCore::close() {
     counters.giveBack(db);
     watch.forget();
     knownTables_.clear();
-    tableColumns_.reset();
-    indexList_.reset();
     if (workspace) std::erase(workspace->connections, db);
     // A read-only connection of the file alone (nothing attached), without
     // a transaction or a statement, may serve another open database of the
@@ -59,17 +57,6 @@ void DatabaseCore::close() {
     lockFile.close();
 }
 
-Statement& DatabaseCore::tableColumnsStatement() {
-    if (!tableColumns_)
-        tableColumns_ = std::make_unique<Statement>(db, "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid");
-    return *tableColumns_;
-}
-
-Statement& DatabaseCore::indexListStatement() {
-    if (!indexList_) indexList_ = std::make_unique<Statement>(db, "SELECT 1 FROM pragma_index_list(?1, ?2)");
-    return *indexList_;
-}
-
 DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTables_[{schema, table}];
     // Inside a transaction the stamp does not see changes not committed.
@@ -87,10 +74,9 @@ std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const
     KnownTable& known = knownTable(schema, table);
     if (!known.fields) {
         std::vector<CdbField> fields;
-        Statement& s = tableColumnsStatement();
-        ResetAfterUse done(s);
-        s.bindText(1, table).bindText(2, schema);
-        while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(0), s.text(1).c_str()));
+        // Columns: cid, name, type, notnull, dflt_value, pk; in cid order.
+        Statement s(db, pragmaOn(schema, "table_info", table));
+        while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(1), s.text(2).c_str()));
         known.fields = std::move(fields);
     }
     return *known.fields;
@@ -99,9 +85,7 @@ std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const
 bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.hasIndexes) {
-        Statement& s = indexListStatement();
-        ResetAfterUse done(s);
-        s.bindText(1, table).bindText(2, schema);
+        Statement s(db, pragmaOn(schema, "index_list", table));
         known.hasIndexes = s.step();
     }
     return *known.hasIndexes;

@@ -126,11 +126,6 @@ struct DatabaseCore {
     bool tableExists(const std::string& schema, const std::string& table) const;
 
 private:
-    // The look-ups of a table's columns and of whether it has indexes,
-    // bound to ?1 the table and ?2 its schema: prepared once (and reset
-    // after each use, so that they hold no view of the file).
-    Statement& tableColumnsStatement();
-    Statement& indexListStatement();
     struct KnownTable {
         ChangeWatch::File file;
         ContentStamp stamp;
@@ -140,7 +135,6 @@ private:
     // The table's entry, emptied when the file changed since it was filled.
     KnownTable& knownTable(const std::string& schema, const std::string& table);
 
-    std::unique_ptr<Statement> tableColumns_, indexList_;
     std::map<std::pair<std::string, std::string>, KnownTable> knownTables_;
 };
 

@@ -44,36 +44,34 @@ BlockReader::BlockReader(sqlite3* db, const std::string& selectFrom)
 void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_t count, const ContentStamp& stamp) {
     window.begin(first, count, stamp);
     if (count == 0) return;
-    bool ascending = true;
-    for (size_t i = 1; i < count && ascending; ++i) ascending = keys[i] > keys[i - 1];
-    // A range may hold rows that are not in the set (added since, or left
-    // out by the query's criteria); a few are cheaper than a list.
-    if (ascending && static_cast<uint64_t>(keys[count - 1] - keys[0]) < 4 * count) {
+    // Each key with its place in the block, in key order.
+    std::array<std::pair<int64_t, size_t>, kBlock> slots;
+    for (size_t i = 0; i < count; ++i) slots[i] = {keys[i], i};
+    const auto end = slots.begin() + static_cast<long>(count);
+    std::sort(slots.begin(), end);
+    const auto storeRow = [&](Statement& rows) {
+        const int64_t key = rows.integer(0);
+        auto at = std::lower_bound(slots.begin(), end, std::make_pair(key, size_t(0)));
+        if (at != end && at->first == key) window.store(at->second, rows.handle(), 1);
+    };
+    // Keys close together, in whatever order the set has them, are read as
+    // one range of the table: a range may hold rows that are not in the
+    // block (added since, or left out by the query's criteria), and a few
+    // cost less than preparing a list.
+    if (static_cast<uint64_t>(slots[count - 1].first - slots[0].first) < 4 * count) {
         if (!range_) range_ = std::make_unique<Statement>(db_, selectFrom_ + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
         Statement& range = *range_;
         range.reset();
-        range.bindInt(1, keys[0]).bindInt(2, keys[count - 1]);
-        size_t i = 0;
-        while (i < count && range.step()) {
-            const int64_t key = range.integer(0);
-            while (i < count && keys[i] < key) ++i;
-            if (i < count && keys[i] == key) window.store(i++, range.handle(), 1);
-        }
+        range.bindInt(1, slots[0].first).bindInt(2, slots[count - 1].first);
+        while (range.step()) storeRow(range);
         range.reset();
         return;
     }
-    std::array<std::pair<int64_t, size_t>, kBlock> slots;
-    for (size_t i = 0; i < count; ++i) slots[i] = {keys[i], i};
-    std::sort(slots.begin(), slots.begin() + static_cast<long>(count));
     if (!list_) list_ = std::make_unique<Statement>(db_, listQuery(selectFrom_));
     Statement& list = *list_;
     list.reset();
     for (size_t i = 0; i < count; ++i) list.bindInt(static_cast<int>(i + 1), keys[i]);
-    while (list.step()) {
-        const int64_t key = list.integer(0);
-        auto at = std::lower_bound(slots.begin(), slots.begin() + static_cast<long>(count), std::make_pair(key, size_t(0)));
-        if (at != slots.begin() + static_cast<long>(count) && at->first == key) window.store(at->second, list.handle(), 1);
-    }
+    while (list.step()) storeRow(list);
     list.reset();
 }
 

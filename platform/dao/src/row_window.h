@@ -59,8 +59,8 @@ public:
     void read(RowWindow& window, long first, const int64_t* keys, size_t count, const ContentStamp& stamp);
 
 private:
-    // Keys in ascending order and close together are read as one range of
-    // the table, others through a list (each prepared when first needed).
+    // Keys close together are read as one range of the table, others
+    // through a list (each prepared when first needed).
     sqlite3* db_;
     std::string selectFrom_;
     std::unique_ptr<Statement> range_, list_;

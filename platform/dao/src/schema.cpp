@@ -35,17 +35,19 @@ struct StoredIndex {
 
 std::vector<StoredIndex> tableIndexes(sqlite3* db, const std::string& table, const std::string& schema = "main") {
     std::vector<StoredIndex> out;
-    Statement s(db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) WHERE origin = 'c'");
-    s.bindText(1, table).bindText(2, schema);
-    while (s.step()) out.push_back({s.text(0), s.integer(1) != 0});
+    // Columns: seq, name, unique, origin, partial; the indexes made by
+    // CREATE INDEX have the origin "c".
+    Statement s(db, pragmaOn(schema, "index_list", table));
+    while (s.step())
+        if (s.text(3) == "c") out.push_back({s.text(1), s.integer(2) != 0});
     return out;
 }
 
 std::vector<std::string> indexFields(sqlite3* db, const std::string& storedName, const std::string& schema = "main") {
     std::vector<std::string> out;
-    Statement s(db, "SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno");
-    s.bindText(1, storedName).bindText(2, schema);
-    while (s.step()) out.push_back(s.text(0));
+    // Columns: seqno, cid, name; in seqno order.
+    Statement s(db, pragmaOn(schema, "index_info", storedName));
+    while (s.step()) out.push_back(s.text(2));
     return out;
 }
 

@@ -55,6 +55,10 @@ std::string quoteName(const std::string& name) {
     return out + "\"";
 }
 
+std::string pragmaOn(const std::string& schema, const char* pragma, const std::string& object) {
+    return "PRAGMA " + quoteName(schema) + "." + pragma + "(" + quoteName(object) + ")";
+}
+
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
     check(db, sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr));
 }

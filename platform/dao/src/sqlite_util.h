@@ -18,6 +18,10 @@ void check(sqlite3* db, int rc);
 // Quotes a name for SQLite: "name" with inner quotes doubled.
 std::string quoteName(const std::string& name);
 
+// A pragma that looks at one object of a schema, as PRAGMA "schema".pragma("object"):
+// prepared on its own, it costs less than the pragma's table-valued function.
+std::string pragmaOn(const std::string& schema, const char* pragma, const std::string& object);
+
 class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql);

@@ -56,10 +56,17 @@ Workgroup::Workgroup(const std::string& path) {
     }
 }
 
-Workgroup::~Workgroup() { sqlite3_close_v2(db_); }
+Workgroup::~Workgroup() {
+    accountQuery_.reset();
+    passwordQuery_.reset();
+    sqlite3_close_v2(db_);
+}
 
 std::string Workgroup::account(const std::string& name, bool users, bool groups) const {
-    Statement s(db_, "SELECT Name, IsGroup FROM MSysAccounts WHERE Name = ?1");
+    std::lock_guard inUse(queriesInUse_);
+    if (!accountQuery_) accountQuery_ = std::make_unique<Statement>(db_, "SELECT Name, IsGroup FROM MSysAccounts WHERE Name = ?1");
+    Statement& s = *accountQuery_;
+    ResetAfterUse done(s);
     s.bindText(1, name);
     if (!s.step()) return {};
     const bool group = s.integer(1) != 0;
@@ -67,9 +74,18 @@ std::string Workgroup::account(const std::string& name, bool users, bool groups)
 }
 
 bool Workgroup::checkPassword(const std::string& user, const std::string& password) const {
-    Statement s(db_, "SELECT Password FROM MSysAccounts WHERE Name = ?1 AND IsGroup = 0");
-    s.bindText(1, user);
-    return s.step() && verifyPassword(password, s.text(0));
+    std::string stored;
+    {
+        std::lock_guard inUse(queriesInUse_);
+        if (!passwordQuery_)
+            passwordQuery_ = std::make_unique<Statement>(db_, "SELECT Password FROM MSysAccounts WHERE Name = ?1 AND IsGroup = 0");
+        Statement& s = *passwordQuery_;
+        ResetAfterUse done(s);
+        s.bindText(1, user);
+        if (!s.step()) return false;
+        stored = s.text(0);
+    }
+    return verifyPassword(password, stored);
 }
 
 std::vector<std::string> Workgroup::groupsOf(const std::string& user) const {

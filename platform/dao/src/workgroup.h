@@ -3,10 +3,14 @@
 // salted password hashes, and group membership. It is a SQLite file too.
 #include <sqlite3.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace dao {
+
+class Statement;
 
 // A name without a folder is a file of the configuration folder.
 std::string workgroupFilePath(const std::string& name);
@@ -31,6 +35,11 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    // The look-ups of every workspace made, prepared once and reset after
+    // each use (a statement left on a row would hold an old view of the
+    // file); one caller at a time uses them.
+    mutable std::mutex queriesInUse_;
+    mutable std::unique_ptr<Statement> accountQuery_, passwordQuery_;
 };
 
 }  // namespace dao

@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -581,4 +582,74 @@ TEST(Engine, OrderedWalksOfAnIndexedTableFollowTheOrderOfTheKeys) {
         EXPECT_EQ(walked, expected);
     }
     sqlite3_close(direct);
+}
+
+// A table whose name holds a quote and other signs shows its fields and
+// indexes, and a recordset over it walks its rows: the name reaches SQLite
+// quoted, never as part of the statement's text.
+TEST(Engine, TablesWithQuotesInTheirNamesShowTheirFieldsAndIndexes) {
+    Opened o;
+    for (const std::string name : {"o\"dd", "it's", "a|b (c)"}) {
+        SCOPED_TRACE(name);
+        CdbTableDef def;
+        def.Name = name;
+        def.Fields = {{"ID", dao::dbLong, 0, dao::dbAutoIncrField, false}, {"say", dao::dbText, 20, 0, true}};
+        o.database->AppendTableDef(def);
+        o.database->AppendIndex(name, CdbIndex{"bySay", {"say"}, false});
+        {
+            auto writer = o.database->OpenRecordset(name, dao::dbOpenDynaset, 0);
+            for (const char* say : {"b", "a"}) {
+                writer->AddNew();
+                writer->SetField("say", dao::Value::text(say));
+                writer->Update();
+            }
+        }
+        std::vector<std::string> fields;
+        for (const CdbField& f : o.database->TableDef(name).Fields) fields.push_back(f.Name);
+        EXPECT_EQ(fields, (std::vector<std::string>{"ID", "say"}));
+        EXPECT_EQ(o.database->Index(name, "bySay").Fields, std::vector<std::string>{"say"});
+        auto rows = o.database->OpenRecordset(name, dao::dbOpenDynaset, 0);
+        std::vector<std::string> said;
+        for (; !rows->IsEOF(); rows->MoveNext()) said.push_back(rows->GetField("say").bytes);
+        std::sort(said.begin(), said.end());
+        EXPECT_EQ(said, (std::vector<std::string>{"a", "b"}));
+    }
+}
+
+// Rows read by key in an order other than the table's (a sort on a field
+// that runs against it), in blocks whose keys lie close together with rows
+// between them that the query leaves out, are each the row of their key,
+// walking forward and back.
+TEST(Engine, RowsReadByKeyInAnotherOrderAreTheirKeysRows) {
+    Opened o;
+    CdbTableDef def;
+    def.Name = "m";
+    def.Fields = {{"ID", dao::dbLong, 0, dao::dbAutoIncrField, false},
+                  {"rank", dao::dbLong, 0, 0, false},
+                  {"note", dao::dbMemo, 0, 0, true}};
+    o.database->AppendTableDef(def);
+    {
+        auto writer = o.database->OpenRecordset("m", dao::dbOpenDynaset, 0);
+        for (int i = 1; i <= 150; ++i) {
+            writer->AddNew();
+            writer->SetField("rank", dao::Value::longValue((i * 37) % 151));
+            writer->SetField("note", dao::Value::text("note " + std::to_string(i)));
+            writer->Update();
+        }
+    }
+    auto rs = o.database->OpenRecordset("SELECT * FROM m WHERE ID MOD 5 <> 0 ORDER BY rank DESC", dao::dbOpenDynaset, 0);
+    std::vector<int64_t> forward;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const int64_t id = rs->GetField("ID").integer;
+        ASSERT_NE(id % 5, 0);
+        ASSERT_EQ(rs->GetField("note"), dao::Value::text("note " + std::to_string(id)));
+        ASSERT_EQ(rs->GetField("rank").integer, (id * 37) % 151);
+        forward.push_back(id);
+    }
+    EXPECT_EQ(forward.size(), 120u);
+    rs->MoveLast();
+    for (size_t i = forward.size(); i-- > 0; rs->MovePrevious()) {
+        ASSERT_EQ(rs->GetField("ID").integer, forward[i]);
+        ASSERT_EQ(rs->GetField("note"), dao::Value::text("note " + std::to_string(forward[i])));
+    }
 }

@@ -29,6 +29,9 @@ constexpr uint32_t kImageBlockSize = kSerialBlockHeaderSize + 4;
 constexpr DWORD kPictureKitValue = 44;
 // Width or height that Create takes for -1.
 constexpr int kPictureDefaultExtent = 100;
+// The largest pan or virtual size a stored picture may give: a kilometre in
+// page units.
+constexpr int kPictureMaxExtent = 10000000;
 
 constexpr LONG kPictureNoLockToFit = 5020041;
 constexpr LONG kDamagedPictureBlock = 5020062;
@@ -104,10 +107,16 @@ void CZylReportImageComponent::Serialize(CArchive& ar) {
     m_imageKey = LONG(key);
     m_shownKey = m_imageKey;
     m_rotation = TransformAngle(GetTransform());
-    GetValue(REP_PROP_PAN_X, m_panX);
-    GetValue(REP_PROP_PAN_Y, m_panY);
-    GetValue(REP_PROP_VIRTUAL_WIDTH, m_pictureWidth);
-    GetValue(REP_PROP_VIRTUAL_HEIGHT, m_pictureHeight);
+    // Pan and size come from the page file: values no page can hold are
+    // damage (they would overflow the picture rectangle).
+    for (const auto& [id, field] : {std::pair{REP_PROP_PAN_X, &m_panX}, std::pair{REP_PROP_PAN_Y, &m_panY},
+                                    std::pair{REP_PROP_VIRTUAL_WIDTH, &m_pictureWidth},
+                                    std::pair{REP_PROP_VIRTUAL_HEIGHT, &m_pictureHeight}}) {
+        int value = 0;
+        if (!GetValue(id, value)) continue;
+        if (value < -kPictureMaxExtent || value > kPictureMaxExtent) repThrowError(1001, kDamagedPictureBlock);
+        *field = value;
+    }
 }
 
 void CZylReportImageComponent::Scale(float sx, float sy, float anchorX, float anchorY) {
