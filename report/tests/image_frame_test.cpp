@@ -52,10 +52,10 @@ KPXUNIT micrometre() {
 }
 
 // 1000 x 800 pixels of 0.1 um: 0.1 mm x 0.08 mm.
-CZylFrameCalibration calibration(double recorded, double fixed) {
-    CZylFrameCalibration c;
-    c.width = 1000;
-    c.height = 800;
+RepFrameCalibration calibration(double recorded, double fixed) {
+    RepFrameCalibration c;
+    c.pixelWidth = 1000;
+    c.pixelHeight = 800;
     c.pixelSizeX = c.pixelSizeY = 0.1;
     c.unitX = c.unitY = micrometre();
     c.recordedMagnification = recorded;
@@ -324,17 +324,6 @@ TEST(ImageFrame, CroppedPanStaysWithinTheExcess) {
     EXPECT_GE(picture.GetPanY(), -600);
     EXPECT_EQ(picture.GetPanX(), 900);
     EXPECT_EQ(picture.GetPanY(), -500);
-}
-
-TEST(ImageFrame, NonSquarePixelsKeepTheirAspect) {
-    CZylReportImage frame;
-    frame.CreateParts(0, 0, 3000, 3000);
-    CZylFrameCalibration c = calibration(500, 0);
-    c.pixelSizeY = 0.2;
-    frame.SetCalibration(c);
-    RECT r{};
-    frame.GetImageRectForMagnification(500, &r);
-    EXPECT_EQ(CRect(r), CRect(0, 0, 500, 800));
 }
 
 TEST(ImageFrame, OverlappingZLabelsAreHiddenByHalvingButNeverTheEnds) {

@@ -191,19 +191,56 @@ int CZylReportImage::RecalcLayout(int picturesOnly) {
     return 1;
 }
 
-int CZylReportImage::UpdatePartTexts(double) {
-    // The texts of a calibrated frame come with the magnification and bar
-    // lengths; until then a frame shows the placeholders.
-    if (m_calibration.valid) return 1;
-    if (m_magnificationText) m_magnificationText->SetText("#:#");
-    if (m_xText) m_xText->SetText("# mm");
-    if (m_yText) m_yText->SetText("# mm");
+int CZylReportImage::UpdatePartTexts(double magnification) {
+    if (!m_calibration.valid) {
+        if (m_magnificationText) m_magnificationText->SetText(kRepNoMagnificationText);
+        if (m_xText) m_xText->SetText(kRepNoScaleText);
+        if (m_yText) m_yText->SetText(kRepNoScaleText);
+        return 1;
+    }
+    const CZylFrameScale frameScale = scale();
+    // A bar of 5 units or less keeps its text.
+    if (m_xBar && m_xText && m_xBar->GetBounds().Width() > 5) {
+        RECT bar = m_xBar->GetBounds();
+        double length = 0;
+        frameScale.FitXScaleBar(&bar, m_rotation, &length);
+        SetPartBounds(m_xBar, bar);
+        CString text;
+        frameScale.FormatXScaleText(text, m_xBar->GetBounds(), length);
+        m_xText->SetText(text);
+    }
+    if (m_yBar && m_yText && m_yBar->GetBounds().Width() > 5) {
+        RECT bar = m_yBar->GetBounds();
+        double length = 0;
+        frameScale.FitYScaleBar(&bar, m_rotation, &length);
+        SetPartBounds(m_yBar, bar);
+        CString text;
+        frameScale.FormatYScaleText(text, m_yBar->GetBounds(), length);
+        m_yText->SetText(text);
+    }
+    if (m_magnificationText) {
+        CString text;
+        frameScale.FormatMagnification(text, magnification, TRUE, TRUE);
+        m_magnificationText->SetText(text);
+    }
     return 1;
 }
 
-void CZylReportImage::SetCalibration(const CZylFrameCalibration& calibration) {
+void CZylReportImage::SetCalibration(const RepFrameCalibration& calibration) {
     m_calibration = calibration;
     m_calibration.valid = 1;
+}
+
+CZylFrameScale CZylReportImage::scale() {
+    static const CODUnitConverter converter;
+    RECT picture{};
+    if (m_picture) m_picture->GetSourceRect(&picture, FALSE);
+    return CZylFrameScale(m_calibration, GetRotation(), picture, converter);
+}
+
+POINT CZylReportImage::frameTopLeft() const {
+    const CRect bounds = m_frameRect ? m_frameRect->GetBounds() : GetBounds();
+    return POINT{bounds.left, bounds.top};
 }
 
 // ---- rotation and mirroring ----

@@ -4,6 +4,7 @@
 // loading by its role (property 0x10008): the frame rectangle, the picture,
 // the X, Y and Z scale bars, the X and Y scale texts, the magnification
 // text, the Z scale text and any number of Z value labels.
+#include "frame_scale.h"
 #include "group_component.h"
 #include "image_component.h"
 
@@ -25,16 +26,6 @@ enum repFrameRole : int {
     REP_ROLE_Z_BAR = 10,
     REP_ROLE_Z_TEXT = 11,
     REP_ROLE_Z_LABEL = 12,
-};
-
-// The calibration and Z scale that a frame stores in its block.
-struct CZylFrameCalibration {
-    WORD width = 0, height = 0;  // pixels
-    double pixelSizeX = 0, pixelSizeY = 0;
-    KPXUNIT unitX{}, unitY{};
-    double recordedMagnification = 0;
-    double fixedMagnification = 0;
-    int valid = 0;
 };
 
 class CZylReportImage : public CZylReportGroupComponent, public CZylReportPictureHolder {
@@ -89,19 +80,10 @@ public:
     void HideUnfittingParts();
     void HideOverlappingLabels(int lo, int hi);
 
-    // Bars and texts beside the picture rectangle R, by the stored rotation.
-    static void PlaceXScaleBar(RECT* bar, RECT* picture, int initial, int thickness, int inset, int gap,
-                               int rotation);
-    static void PlaceYScaleBar(RECT* bar, RECT* picture, int initial, int thickness, int inset, int gap,
-                               int rotation);
-    static void PlaceTextAtBar(RECT* text, const RECT& bar, int dx, int dy, int rotation);
-    // The picture rectangle that shows the image at the magnification, from
-    // the frame rectangle's top-left corner.
-    int GetImageRectForMagnification(double magnification, RECT* out);
-
     // ---- calibration and the Z scale ----
-    const CZylFrameCalibration& GetCalibration() const { return m_calibration; }
-    void SetCalibration(const CZylFrameCalibration& calibration);
+    const RepFrameCalibration& GetCalibration() const { return m_calibration; }
+    // Takes the calibration as valid.
+    void SetCalibration(const RepFrameCalibration& calibration);
     const std::vector<double>& GetGreyTable() const { return m_greyTable; }
     void SetGreyTable(std::vector<double> table) { m_greyTable = std::move(table); }
     // 768 bytes, or empty.
@@ -147,6 +129,9 @@ private:
     void placeYText(const CRect& bar, int gap);
     void placeZParts(const CRect& picture, const CRect& yText);
     void clearParts();
+    // The scale computations for the picture as it lies now.
+    CZylFrameScale scale();
+    POINT frameTopLeft() const;
 
     CODRectComponent* m_frameRect = nullptr;
     CZylReportImageComponent* m_picture = nullptr;
@@ -172,7 +157,7 @@ private:
     WORD m_displayLow = 0, m_displayHigh = 0;
     double m_zOffset = 0, m_zFactor = 0;
     int m_unitOnLastLabel = 0;
-    CZylFrameCalibration m_calibration;
+    RepFrameCalibration m_calibration;
 };
 
 // The style chosen last for scale bars ("DefaultScalebar").

@@ -6,8 +6,6 @@
 #include "report_errors.h"
 #include "report_property_ids.h"
 
-#include <zylutil/units.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,8 +16,6 @@ constexpr LONG kFrameNoFitFlag = 5060082;
 constexpr LONG kFrameNoSnapFlag = 5060083;
 constexpr LONG kFrameNoRectForMagnification = 5060084;
 constexpr LONG kFrameEmptyPicture = 5060093;
-constexpr LONG kFrameNoRectOut = 5060221;
-constexpr LONG kFrameNotCalibrated = 5060222;
 constexpr int kFrameBoundsRetries = 5;
 
 enum AreaSide { AREA_LEFT, AREA_TOP, AREA_RIGHT, AREA_BOTTOM };
@@ -156,10 +152,13 @@ void CZylReportImage::FitImage(double* magnification) {
 
     CRect target = area;
     bool cropped = false;
+    double snapped = 0;
     if (m_calibration.valid && (recorded || fixed)) {
-        CRect sized;
+        RECT sizedRect{};
         const double shown = fixed ? m_calibration.fixedMagnification : m_calibration.recordedMagnification;
-        if (!GetImageRectForMagnification(shown, &sized)) repThrowError(1001, kFrameNoRectForMagnification);
+        if (!scale().GetImageRectForMagnification(shown, frameTopLeft(), &sizedRect))
+            repThrowError(1001, kFrameNoRectForMagnification);
+        const CRect sized(sizedRect);
         if (sized.Width() > area.Width() || sized.Height() > area.Height()) {
             cropped = true;
             m_picture->SetPictureSize(sized.Width(), sized.Height(), TRUE);
@@ -185,9 +184,17 @@ void CZylReportImage::FitImage(double* magnification) {
         } else {
             target = sized;
         }
+    } else if (m_calibration.valid && snap) {
+        // The magnification the fitted picture would have, snapped to the
+        // series, and the rectangle that shows it.
+        RECT fitted{};
+        m_picture->FitIntoRect(&fitted, area.left, area.top, area.right, area.bottom, TRUE);
+        double computed = 0;
+        scale().ComputeMagnification(fitted, &computed, nullptr, nullptr);
+        RECT snappedRect{};
+        scale().UpdateScaleTexts(0, computed, frameTopLeft(), &snapped, nullptr, &snappedRect);
+        target = snappedRect;
     }
-    // Snapping to a standard magnification comes with the scale texts; until
-    // then such a frame is fitted.
     target.OffsetRect((area.left + area.right) / 2 - (target.left + target.right) / 2,
                       (area.top + area.bottom) / 2 - (target.top + target.bottom) / 2);
     if (cropped) {
@@ -199,33 +206,21 @@ void CZylReportImage::FitImage(double* magnification) {
         m_picture->SetPanOffset(0, 0);
     }
     if (magnification && m_calibration.valid) {
-        if (recorded) *magnification = m_calibration.recordedMagnification;
-        else if (fixed) *magnification = m_calibration.fixedMagnification;
-        else *magnification = 0;
+        if (recorded) {
+            *magnification = m_calibration.recordedMagnification;
+        } else if (fixed) {
+            *magnification = m_calibration.fixedMagnification;
+        } else if (snap) {
+            *magnification = snapped;
+        } else {
+            *magnification = 0;
+            if (!IsEmpty()) {
+                RECT shown{};
+                m_picture->GetSourceRect(&shown, FALSE);
+                scale().ComputeMagnification(shown, magnification, nullptr, nullptr);
+            }
+        }
     }
     const CRect after = m_picture->GetBounds();
     if (after.Width() == 0 || after.Height() == 0) repThrowError(1001, kFrameEmptyPicture);
-}
-
-int CZylReportImage::GetImageRectForMagnification(double magnification, RECT* out) {
-    if (!out) repThrowError(1001, kFrameNoRectOut);
-    if (!m_calibration.valid) repThrowError(1001, kFrameNotCalibrated);
-    // Each axis by its own pixel size, so that non-square pixels keep the
-    // picture's true aspect.
-    const double realWidth = m_calibration.width * m_calibration.pixelSizeX;
-    const double realHeight = m_calibration.height * m_calibration.pixelSizeY;
-    KPXUNIT millimetre{};
-    untSet(&millimetre, KPX_UNIT_METRE, -3, 1);
-    double fx = 0, fy = 0;
-    if (!untCompare(&m_calibration.unitX, &millimetre, &fx)) fx = 0;
-    if (!untCompare(&m_calibration.unitY, &millimetre, &fy)) fy = 0;
-    const CODUnitConverter converter;
-    const double w = double(converter.ToLogicalX(CODMeasure(float(fx * realWidth * magnification), OD_MILLIMETER)));
-    const double h = double(converter.ToLogicalY(CODMeasure(float(fy * realHeight * magnification), OD_MILLIMETER)));
-    const bool turned = GetRotation() == 900 || GetRotation() == 2700;
-    const int width = std::max(1, nearestUnit(turned ? h : w));
-    const int height = std::max(1, nearestUnit(turned ? w : h));
-    const CPoint corner = m_frameRect ? m_frameRect->GetBounds().TopLeft() : GetBounds().TopLeft();
-    *out = CRect(corner, CSize(width, height));
-    return 1;
 }

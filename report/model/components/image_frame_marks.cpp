@@ -14,8 +14,6 @@ constexpr int kFrameTextAlignment = 210;
 
 enum MarkSide { MARK_LEFT, MARK_TOP, MARK_RIGHT, MARK_BOTTOM };
 
-int roundToUnit(double value) { return int(std::lround(value)); }
-
 // A text of `size` beside bar `b` on `side` with `gap`: centred along the
 // bar when it is not longer than the bar, else flush with the bar's `edge`.
 CRect textBesideBar(CSize size, const CRect& b, MarkSide side, int gap, MarkSide edge, bool& centred) {
@@ -32,11 +30,6 @@ CRect textBesideBar(CSize size, const CRect& b, MarkSide side, int gap, MarkSide
         else top = edge == MARK_BOTTOM ? b.bottom - size.cy : b.top;
     }
     return CRect(CPoint(left, top), size);
-}
-
-void widenEmptyBar(RECT* r) {
-    if (r->right == r->left) ++r->right;
-    if (r->bottom == r->top) ++r->bottom;
 }
 
 void growTextRect(CRect& r, MarkSide outer, int far, MarkSide along, int near) {
@@ -62,70 +55,6 @@ bool markTooLarge(const CRect& part, const CRect& picture) {
 }  // namespace
 
 // ---- bars and texts beside the picture ----
-
-void CZylReportImage::PlaceXScaleBar(RECT* bar, RECT* picture, int initial, int t, int m, int g, int rotation) {
-    CRect& r = *reinterpret_cast<CRect*>(picture);
-    CRect b = *bar;
-    const bool vertical = rotation == 900 || rotation == 2700;
-    if (initial) {
-        const int along = vertical ? std::abs(r.Height()) : r.Width();
-        if (along < t / 2) r.OffsetRect(t, 0);
-        const int third = roundToUnit((vertical ? std::abs(r.Height()) : r.Width()) / 3.0);
-        switch (rotation) {
-            case 900: b = CRect(r.left - g - t, r.bottom - m - third, r.left - g, r.bottom - m); break;
-            case 1800: b = CRect(r.left + m, r.top - g - t, r.left + m + third, r.top - g); break;
-            case 2700: b = CRect(r.right + g, r.top + m, r.right + g + t, r.top + m + third); break;
-            default: b = CRect(r.right - m - third, r.bottom + g, r.right - m, r.bottom + g + t); break;
-        }
-    } else {
-        switch (rotation) {
-            case 900: b.OffsetRect(0, r.bottom - m - b.bottom); break;
-            case 1800: b.OffsetRect(r.left + m - b.left, 0); break;
-            case 2700: b.OffsetRect(0, r.top + m - b.top); break;
-            default: b.OffsetRect(r.right - m - b.right, 0); break;
-        }
-    }
-    *bar = b;
-    widenEmptyBar(bar);
-}
-
-void CZylReportImage::PlaceYScaleBar(RECT* bar, RECT* picture, int initial, int t, int m, int g, int rotation) {
-    CRect& r = *reinterpret_cast<CRect*>(picture);
-    CRect b = *bar;
-    const bool horizontal = rotation == 900 || rotation == 2700;
-    if (initial) {
-        const int along = horizontal ? r.Width() : std::abs(r.Height());
-        if (along < t / 2) r.OffsetRect(t, 0);
-        const int third = roundToUnit((horizontal ? r.Width() : std::abs(r.Height())) / 3.0);
-        switch (rotation) {
-            case 900: b = CRect(r.left + m, r.bottom + g, r.left + m + third, r.bottom + g + t); break;
-            case 1800: b = CRect(r.left - g - t, r.top + m, r.left - g, r.top + m + third); break;
-            case 2700: b = CRect(r.right - m - third, r.top - g - t, r.right - m, r.top - g); break;
-            default: b = CRect(r.right + g, r.bottom - m - third, r.right + g + t, r.bottom - m); break;
-        }
-    } else {
-        switch (rotation) {
-            case 900: b.OffsetRect(r.left + m - b.left, 0); break;
-            case 1800: b.OffsetRect(0, r.top + m - b.top); break;
-            case 2700: b.OffsetRect(r.right - m - b.right, 0); break;
-            default: b.OffsetRect(0, r.bottom - m - b.bottom); break;
-        }
-    }
-    *bar = b;
-    widenEmptyBar(bar);
-}
-
-void CZylReportImage::PlaceTextAtBar(RECT* text, const RECT& bar, int dx, int dy, int rotation) {
-    CRect t = *text;
-    const CSize size = t.Size();
-    switch (rotation) {
-        case 900: t = CRect(CPoint(bar.left - size.cx, bar.top), size); t.OffsetRect(-dy, dx); break;
-        case 1800: t = CRect(CPoint(bar.right - size.cx, bar.top - size.cy), size); t.OffsetRect(-dx, -dy); break;
-        case 2700: t = CRect(CPoint(bar.right, bar.bottom - size.cy), size); t.OffsetRect(dy, -dx); break;
-        default: t = CRect(CPoint(bar.left, bar.bottom), size); t.OffsetRect(dx, dy); break;
-    }
-    *text = t;
-}
 
 void CZylReportImage::placeXText(const CRect& bar, int gap) {
     if (!m_xText) return;
@@ -229,20 +158,20 @@ void CZylReportImage::LayoutParts(int initial) {
 
     CRect xBar = m_xBar ? m_xBar->GetBounds() : CRect();
     CRect around = picture;
-    PlaceXScaleBar(&xBar, &around, initial, m, 2 * m, m, rotation);
+    CZylFrameScale::PlaceXScaleBar(&xBar, &around, initial, m, 2 * m, m, rotation);
     SetPartBounds(m_xBar, xBar);
     placeXText(xBar, m);
 
     if (m_magnificationText) {
         FitText(m_magnificationText);
         CRect text = m_magnificationText->GetBounds();
-        PlaceTextAtBar(&text, picture, 2 * m, m, rotation);
+        CZylFrameScale::PlaceTextAtBar(&text, picture, 2 * m, m, rotation);
         SetPartBounds(m_magnificationText, text);
     }
 
     CRect yBar = m_yBar ? m_yBar->GetBounds() : CRect();
     around = picture;
-    PlaceYScaleBar(&yBar, &around, initial, m, 2 * m, m, rotation);
+    CZylFrameScale::PlaceYScaleBar(&yBar, &around, initial, m, 2 * m, m, rotation);
     SetPartBounds(m_yBar, yBar);
     placeYText(yBar, m);
 

@@ -52,8 +52,8 @@ void CZylReportImage::serializeBlock(CArchive& ar) {
     const auto entries = uint32_t(m_greyTable.size());
     const uint32_t size = kBlockLength + 8 * entries + (withColours ? kColourTableBytes : 0);
     repWriteBlockHeader(ar, kFrameBlockSchema, size);
-    const CZylFrameCalibration& c = m_calibration;
-    ar << WORD(c.width) << WORD(c.height) << c.pixelSizeX << c.pixelSizeY;
+    const RepFrameCalibration& c = m_calibration;
+    ar << WORD(c.pixelWidth) << WORD(c.pixelHeight) << c.pixelSizeX << c.pixelSizeY;
     writeUnitRecord(ar, c.unitX);
     writeUnitRecord(ar, c.unitY);
     ar << c.recordedMagnification << DWORD(c.valid) << c.fixedMagnification;
@@ -73,15 +73,15 @@ void CZylReportImage::readBlock(CArchive& ar) {
     const bool withZ = block && schema >= 3 && schema != kFrameNoSchema;
     if (block) repCheckBlockSize(ar, size, withZ ? kBlockLength : kFrameOldBlockLength, kFrameDamagedBlock);
 
-    CZylFrameCalibration& c = m_calibration;
+    RepFrameCalibration& c = m_calibration;
     WORD width = 0, height = 0;
     DWORD valid = 0;
     ar >> width >> height >> c.pixelSizeX >> c.pixelSizeY;
     readUnitRecord(ar, c.unitX);
     readUnitRecord(ar, c.unitY);
     ar >> c.recordedMagnification >> valid >> c.fixedMagnification;
-    c.width = width;
-    c.height = height;
+    c.pixelWidth = width;
+    c.pixelHeight = height;
     c.valid = valid ? 1 : 0;
     if (!block) return;
 
