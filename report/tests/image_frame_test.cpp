@@ -614,3 +614,35 @@ TEST(ImageFrame, TurningTheFrameTurnsItsPartsAndStoresTheRotation) {
     EXPECT_TRUE(frame.GetValue(REP_PROP_FRAME_ROTATION, stored) && stored == 900);
     EXPECT_EQ(frame.GetFrameRect()->GetBounds(), CRect(100, -100, 1100, 1100));
 }
+
+// 1000 pixels of 0.1 um shown 50 mm wide: 500 : 1, the bar texts in a
+// length of the series; snapping picks the series value below the fitted
+// magnification and sizes the picture for it.
+TEST(ImageFrame, CalibratedTextsAndSnapping) {
+    CZylReportImage frame;
+    frame.CreateParts(0, 0, 2000, 2000);
+    frame.SetCalibration(calibration(500, 0));
+    frame.SetValue(REP_PROP_FIT_TO_FRAME, 0);
+    frame.SetValue(REP_PROP_FIXED_MAGNIFICATION_RECORDED, 1);
+    frame.SetValue(REP_PROP_SHOW_X_SCALE, 1);
+    frame.SetValue(REP_PROP_SHOW_MAGNIFICATION, 1);
+    double magnification = 0;
+    frame.FitImage(&magnification);
+    EXPECT_EQ(magnification, 500);
+    EXPECT_EQ(frame.GetPicture()->GetBounds().Width(), 500);
+    frame.LayoutParts(1);
+    frame.UpdatePartTexts(magnification);
+    EXPECT_EQ(frame.GetMagnificationText()->GetText(), CString("500 : 1"));
+    const std::string xText = frame.GetXText()->GetText().GetString();
+    EXPECT_NE(xText.find("\xC2\xB5m"), std::string::npos) << xText;
+
+    frame.SetValue(REP_PROP_FIXED_MAGNIFICATION_RECORDED, 0);
+    frame.SetValue(REP_PROP_STANDARD_MAGNIFICATION, 1);
+    frame.FitImage(&magnification);
+    // The fitted picture would be about 2000 / 0.1 mm wide at most; the
+    // snapped magnification lies on the 1-2-5 series.
+    const double mantissa = magnification / std::pow(10.0, std::floor(std::log10(magnification)));
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9)
+        << magnification;
+    EXPECT_EQ(frame.GetPicture()->GetBounds().Width(), int(std::lround(0.1 * magnification * 10)));
+}
