@@ -303,9 +303,11 @@ TEST(ImageFrame, FittingModes) {
         EXPECT_EQ(picture.GetPictureHeight(), c.pictureHeight) << c.name;
         EXPECT_EQ(picture.GetPanX(), 0) << c.name;
         EXPECT_EQ(picture.GetPanY(), 0) << c.name;
-        if (c.mode == REP_PROP_FIXED_MAGNIFICATION && c.calibrated) EXPECT_EQ(magnification, c.fixed) << c.name;
-        if (c.mode == REP_PROP_FIXED_MAGNIFICATION_RECORDED && c.calibrated) EXPECT_EQ(magnification, c.recorded);
-        if (!c.calibrated) EXPECT_EQ(magnification, -1) << c.name;
+        const double shown = !c.calibrated                                   ? -1
+                             : c.mode == REP_PROP_FIXED_MAGNIFICATION          ? c.fixed
+                             : c.mode == REP_PROP_FIXED_MAGNIFICATION_RECORDED ? c.recorded
+                                                                               : magnification;
+        EXPECT_EQ(magnification, shown) << c.name;
     }
 }
 

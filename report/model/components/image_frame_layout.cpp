@@ -7,7 +7,6 @@
 #include "report_property_ids.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -50,8 +49,6 @@ void moveSideIn(CRect& a, AreaSide side, int amount) {
         case AREA_BOTTOM: a.bottom = a.bottom - amount < a.top ? a.top - 1 : a.bottom - amount; break;
     }
 }
-
-int nearestUnit(double value) { return int(std::lround(value)); }
 
 CRect ownTextRect(const CODTextComponent* text) { return text ? text->GetRect() : CRect(); }
 
