@@ -307,7 +307,14 @@ TEST(FrameScale, FailuresRaiseTheirLocations) {
     EXPECT_EQ(raised([&] { empty.FormatYScaleText(shown, RECT{0, 0, 1, 10}, 0); }), 5060462);
     EXPECT_EQ(raised([&] { flat.MeasureScaleBar(RECT{0, 0, 10, 1}, FALSE, &value, nullptr, nullptr); }), 5060242);
     EXPECT_EQ(raised([&] { scale.MeasureScaleBar(RECT{5, 0, 5, 1}, FALSE, &value, nullptr, nullptr); }), 5060243);
+    EXPECT_EQ(raised([&] { scale.MeasureScaleBar(RECT{9, 0, 5, 1}, FALSE, &value, nullptr, nullptr); }), 5060243);
+    EXPECT_EQ(raised([&] { scale.ComputeMagnification(RECT{500, 0, 0, 400}, &value, nullptr, nullptr); }), 5060163);
     EXPECT_EQ(raised([&] { c.GetCalibration(&w, &w, &value, &value, nullptr, nullptr, &value); }), 5060361);
+    // Magnifications that are none show the placeholder.
+    for (double none : {-5.0, std::nan(""), HUGE_VAL}) {
+        scale.FormatMagnification(shown, none, FALSE, TRUE);
+        EXPECT_EQ(text(shown), "#:#") << none;
+    }
     // A given magnification needs no calibration unless it is checked.
     EXPECT_EQ(raised([&] { empty.FormatMagnification(shown, 500, FALSE, TRUE); }), std::nullopt);
     EXPECT_EQ(text(shown), "500 : 1");
@@ -358,11 +365,14 @@ TEST(FrameScale, BarsAndTextsAroundThePictureByRotation) {
         EXPECT_EQ(moved.top - bar.top, alongX ? 0 : 9);
     }
 
-    // A picture narrower than half the thickness moves right by it; a bar of no extent is 1 wide.
-    RECT tiny{100, 100, 104, 200}, bar{};
+    // A picture narrower than half the thickness moves right by it and the
+    // bar goes beside it there; a bar of no extent is 1 wide.
+    RECT tiny{100, 100, 100, 200}, bar{};
     CZylFrameScale::PlaceXScaleBar(&bar, &tiny, TRUE, 20, 0, 5, 0);
     EXPECT_EQ(tiny.left, 120);
+    EXPECT_EQ(bar.left, 120);
     EXPECT_EQ(bar.right - bar.left, 1);
+    EXPECT_EQ(bar.top, 205);
 
     const RECT b{200, 300, 300, 320};
     const struct {

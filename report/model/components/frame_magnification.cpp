@@ -28,11 +28,12 @@ double millimetresPer(const KPXUNIT& unit) {
 
 }  // namespace
 
-void RepFrameCalibration::GetCalibration(WORD* width, WORD* height, double* sizeX, double* sizeY,
-                                         KPXUNIT* unitXOut, KPXUNIT* unitYOut, double* recorded) const {
-    if (!width || !height || !sizeX || !sizeY || !unitXOut || !unitYOut || !recorded) repThrowError(1001, 5060361);
-    *width = pixelWidth;
-    *height = pixelHeight;
+void RepFrameCalibration::GetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX, double* sizeY,
+                                          KPXUNIT* unitXOut, KPXUNIT* unitYOut, double* recorded) const {
+    if (!pixelWidth || !pixelHeight || !sizeX || !sizeY || !unitXOut || !unitYOut || !recorded)
+        repThrowError(1001, 5060361);
+    *pixelWidth = width;
+    *pixelHeight = height;
     *sizeX = pixelSizeX;
     *sizeY = pixelSizeY;
     *unitXOut = unitX;
@@ -40,10 +41,10 @@ void RepFrameCalibration::GetCalibration(WORD* width, WORD* height, double* size
     *recorded = recordedMagnification;
 }
 
-void RepFrameCalibration::SetCalibration(WORD width, WORD height, double sizeX, double sizeY,
-                                         const KPXUNIT& unitXIn, const KPXUNIT& unitYIn, double recorded) {
-    pixelWidth = width;
-    pixelHeight = height;
+void RepFrameCalibration::SetCalibration(WORD pixelWidth, WORD pixelHeight, double sizeX, double sizeY,
+                                          const KPXUNIT& unitXIn, const KPXUNIT& unitYIn, double recorded) {
+    width = pixelWidth;
+    height = pixelHeight;
     pixelSizeX = sizeX;
     pixelSizeY = sizeY;
     unitX = unitXIn;
@@ -59,11 +60,11 @@ CZylFrameScale::CZylFrameScale(const RepFrameCalibration& calibration, int rotat
 int CZylFrameScale::IsNotQuarterTurned() const { return m_rotation == 900 || m_rotation == 2700 ? 0 : 1; }
 
 WORD CZylFrameScale::GetShownWidth() const {
-    return IsNotQuarterTurned() ? m_calibration.pixelWidth : m_calibration.pixelHeight;
+    return IsNotQuarterTurned() ? m_calibration.width : m_calibration.height;
 }
 
 WORD CZylFrameScale::GetShownHeight() const {
-    return IsNotQuarterTurned() ? m_calibration.pixelHeight : m_calibration.pixelWidth;
+    return IsNotQuarterTurned() ? m_calibration.height : m_calibration.width;
 }
 
 double CZylFrameScale::GetShownPixelSizeX() const {
@@ -100,10 +101,11 @@ int CZylFrameScale::ComputeMagnification(const RECT& rect, double* magnification
     // The page extent along the image's x axis, in millimetres.
     const LONG extent = IsNotQuarterTurned() ? rect.right - rect.left : rect.bottom - rect.top;
     const double paper = m_converter.FromLogical(extent, OD_MILLIMETER).GetValue();
-    const double real = m_calibration.pixelWidth * m_calibration.pixelSizeX * millimetresPer(m_calibration.unitX);
+    const double real = m_calibration.width * m_calibration.pixelSizeX * millimetresPer(m_calibration.unitX);
     if (real == 0) return 0;
     const double value = paper / real;
-    if (value == 0) repThrowError(1001, 5060163);
+    // A rectangle turned inside out has no magnification either.
+    if (!(value > 0) || !std::isfinite(value)) repThrowError(1001, 5060163);
     const double lg = std::log10(value);
     if (magnification) *magnification = value;
     if (exponent) *exponent = int(std::trunc(lg));
@@ -125,6 +127,10 @@ int CZylFrameScale::FormatMagnification(CString& text, double magnification, BOO
     if (magnification == 0 && !m_calibration.valid) repThrowError(1001, 5060181);
     double value = magnification, logarithm = 0;
     int exponent = 0;
+    if (magnification != 0 && (!(magnification > 0) || !std::isfinite(magnification))) {
+        text = kRepNoMagnificationText;
+        return 1;
+    }
     if (magnification != 0) {
         logarithm = std::log10(magnification);
         exponent = int(std::trunc(logarithm));
@@ -170,8 +176,8 @@ int CZylFrameScale::GetImageRectForMagnification(double magnification, POINT fra
     if (!m_calibration.valid) repThrowError(1001, 5060222);
     // Each axis with its own pixel size, so that pictures of pixels that
     // are not square keep their aspect.
-    const double realWidth = m_calibration.pixelWidth * m_calibration.pixelSizeX;
-    const double realHeight = m_calibration.pixelHeight * m_calibration.pixelSizeY;
+    const double realWidth = m_calibration.width * m_calibration.pixelSizeX;
+    const double realHeight = m_calibration.height * m_calibration.pixelSizeY;
     const double paperWidth = millimetresPer(m_calibration.unitX) * realWidth * magnification;
     const double paperHeight = millimetresPer(m_calibration.unitY) * realHeight * magnification;
     LONG width = std::max<LONG>(1, m_converter.ToLogicalX(CODMeasure(float(paperWidth), OD_MILLIMETER)));

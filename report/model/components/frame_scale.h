@@ -6,28 +6,36 @@
 // bars and texts go around the picture. The frame owns the parts and the
 // kit's bounds; these operations only compute, from the values the frame
 // hands them, and raise report error 1001 where a value is missing.
+//
+// A frame's text refresh uses them so, with its bars' and parts' bounds:
+//   const CZylFrameScale scale(calibration, GetRotation(), picture rectangle,
+//                              *repGetUnitConverter(FALSE));
+//   RECT bar = X bar's bounds; double length = 0;
+//   if (bar wider than 5 units) { scale.FitXScaleBar(&bar, stored rotation, &length);
+//       set the bar's bounds; scale.FormatXScaleText(text, bar, length); }
+//   likewise the Y bar; scale.FormatMagnification(text, magnification, TRUE, TRUE).
 #include <afx/string.h>
 #include <drawkit/measure.h>
 #include <kpx/types.h>
 #include <windows.h>
 
-// The calibration a frame keeps of its image, in the order it stores it.
+// The calibration a frame keeps of its image, in the order it stores it
+// (the frame's own record has the same fields, so it can be this one).
 struct RepFrameCalibration {
-    int valid = 0;  // 1 once the fields below hold the image's calibration
-    WORD pixelWidth = 0;
-    WORD pixelHeight = 0;
-    double pixelSizeX = 0;  // one pixel along the image's x axis, in unitX
+    WORD width = 0, height = 0;  // pixels
+    double pixelSizeX = 0;       // one pixel along the image's x axis, in unitX
     double pixelSizeY = 0;
     KPXUNIT unitX{};
     KPXUNIT unitY{};
     double recordedMagnification = 0;  // stored with the image
     double fixedMagnification = 0;     // chosen by the user for the frame
+    int valid = 0;                     // 1 once the fields hold the image's calibration
 
     // Copies the calibration; every pointer is required (error 1001).
-    void GetCalibration(WORD* width, WORD* height, double* sizeX, double* sizeY, KPXUNIT* unitXOut,
+    void GetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX, double* sizeY, KPXUNIT* unitXOut,
                         KPXUNIT* unitYOut, double* recorded) const;
     // Stores the calibration and marks it valid.
-    void SetCalibration(WORD width, WORD height, double sizeX, double sizeY, const KPXUNIT& unitXIn,
+    void SetCalibration(WORD pixelWidth, WORD pixelHeight, double sizeX, double sizeY, const KPXUNIT& unitXIn,
                         const KPXUNIT& unitYIn, double recorded);
 };
 

@@ -20,7 +20,8 @@ int CZylFrameScale::MeasureScaleBar(const RECT& bar, BOOL vertical, double* leng
     if (picture == 0) repThrowError(1001, 5060242);
     const double value = vertical ? double(bar.bottom - bar.top) * GetShownHeight() * GetShownPixelSizeY() / picture
                                   : double(bar.right - bar.left) * GetShownWidth() * GetShownPixelSizeX() / picture;
-    if (value == 0) repThrowError(1001, 5060243);
+    // A bar turned inside out measures nothing either.
+    if (!(value > 0) || !std::isfinite(value)) repThrowError(1001, 5060243);
     const double lg = std::log10(value);
     if (length) *length = value;
     if (exponent) *exponent = int(std::trunc(lg));

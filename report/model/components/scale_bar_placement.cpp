@@ -35,7 +35,8 @@ void moveVertically(RECT* r, LONG top) {
 }
 
 // A bar laid out along the page's x axis (`horizontal`) or its y axis: a
-// picture narrower than half the thickness moves right by the thickness.
+// picture narrower than half the thickness moves right by the thickness
+// first, and the bar is laid out beside it where it then lies.
 void shiftSmallPicture(RECT* picture, BOOL horizontal, LONG thickness) {
     const LONG extent = horizontal ? picture->right - picture->left : picture->bottom - picture->top;
     if (extent < thickness / 2) {
@@ -68,6 +69,7 @@ RECT CZylFrameScale::SetPartHeight(const RECT& part, LONG height, BOOL keepBotto
 
 void CZylFrameScale::PlaceXScaleBar(RECT* bar, RECT* picture, BOOL initial, LONG thickness, LONG inset, LONG gap,
                                     int rotation) {
+    if (initial) shiftSmallPicture(picture, rotation != 900 && rotation != 2700, thickness);
     const RECT R = *picture;
     RECT& b = *bar;
     switch (rotation) {
@@ -112,12 +114,12 @@ void CZylFrameScale::PlaceXScaleBar(RECT* bar, RECT* picture, BOOL initial, LONG
             }
             break;
     }
-    if (initial) shiftSmallPicture(picture, rotation != 900 && rotation != 2700, thickness);
     keepVisible(bar);
 }
 
 void CZylFrameScale::PlaceYScaleBar(RECT* bar, RECT* picture, BOOL initial, LONG thickness, LONG inset, LONG gap,
                                     int rotation) {
+    if (initial) shiftSmallPicture(picture, rotation == 900 || rotation == 2700, thickness);
     const RECT R = *picture;
     RECT& b = *bar;
     switch (rotation) {
@@ -162,7 +164,6 @@ void CZylFrameScale::PlaceYScaleBar(RECT* bar, RECT* picture, BOOL initial, LONG
             }
             break;
     }
-    if (initial) shiftSmallPicture(picture, rotation == 900 || rotation == 2700, thickness);
     keepVisible(bar);
 }
 
