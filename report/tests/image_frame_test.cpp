@@ -54,8 +54,8 @@ KPXUNIT micrometre() {
 // 1000 x 800 pixels of 0.1 um: 0.1 mm x 0.08 mm.
 RepFrameCalibration calibration(double recorded, double fixed) {
     RepFrameCalibration c;
-    c.pixelWidth = 1000;
-    c.pixelHeight = 800;
+    c.width = 1000;
+    c.height = 800;
     c.pixelSizeX = c.pixelSizeY = 0.1;
     c.unitX = c.unitY = micrometre();
     c.recordedMagnification = recorded;

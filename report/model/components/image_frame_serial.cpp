@@ -53,7 +53,7 @@ void CZylReportImage::serializeBlock(CArchive& ar) {
     const uint32_t size = kBlockLength + 8 * entries + (withColours ? kColourTableBytes : 0);
     repWriteBlockHeader(ar, kFrameBlockSchema, size);
     const RepFrameCalibration& c = m_calibration;
-    ar << WORD(c.pixelWidth) << WORD(c.pixelHeight) << c.pixelSizeX << c.pixelSizeY;
+    ar << WORD(c.width) << WORD(c.height) << c.pixelSizeX << c.pixelSizeY;
     writeUnitRecord(ar, c.unitX);
     writeUnitRecord(ar, c.unitY);
     ar << c.recordedMagnification << DWORD(c.valid) << c.fixedMagnification;
@@ -80,8 +80,8 @@ void CZylReportImage::readBlock(CArchive& ar) {
     readUnitRecord(ar, c.unitX);
     readUnitRecord(ar, c.unitY);
     ar >> c.recordedMagnification >> valid >> c.fixedMagnification;
-    c.pixelWidth = width;
-    c.pixelHeight = height;
+    c.width = width;
+    c.height = height;
     c.valid = valid ? 1 : 0;
     if (!block) return;
 
