@@ -152,8 +152,12 @@ void CZylReportImage::NotifyParts() {
         if (!text) continue;
         text->SetValue(12, 1);
         text->SetValue(22, 1);
+        auto* font = new CODFontProperties(text->GetFontProperties());
+        font->m_faceName = "Arial";
+        font->m_pointSize = 9;
+        text->AddProperty(font);
         text->SetValue(210, 1);
-        text->SetText("# mm");
+        text->SetText(kRepNoScaleText);
         FitText(text);
     }
     for (CODMetafileComponent* bar : {m_xBar, m_yBar, m_zBar}) {
