@@ -648,3 +648,36 @@ TEST(ImageFrame, CalibratedTextsAndSnapping) {
         << magnification;
     EXPECT_EQ(frame.GetPicture()->GetBounds().Width(), int(std::lround(0.1 * magnification * 10)));
 }
+
+// The Z parts of an upright frame beyond the Y parts: title, bar and labels
+// from the last (at the bar's top) to the first (at its bottom), each 1 mm
+// right of the bar and centred on its position.
+TEST(ImageFrame, ZScaleLabelsRunAlongTheBar) {
+    CZylReportImage frame;
+    frame.CreateParts(0, 0, 1600, 1000);
+    frame.GetPicture()->SetDIB(pictest::makePicture(64, 40, 24));
+    frame.SetZLabels(3);
+    const char* const values[] = {"1000", "1500", "2000"};
+    for (int i = 0; i < 3; ++i) frame.GetZLabel(i)->SetText(values[i]);
+    frame.GetZText()->SetText("Height");
+    frame.SetValue(REP_PROP_SHOW_Z_SCALE, 1);
+    for (int i = 0; i < frame.GetChildCount(); ++i) frame.GetChild(i)->SetVisible(TRUE);
+    frame.RecalcLayout(0);
+    const int d1 = CZylReportImage::Millimetres(1);
+    const CRect picture = frame.GetPicture()->GetBounds();
+    const CRect title = frame.GetZText()->GetBounds(), bar = frame.GetZBar()->GetBounds();
+    EXPECT_EQ(title.left, picture.right + d1);
+    EXPECT_EQ(bar.left, title.right + d1);
+    EXPECT_EQ(bar.Width(), CZylReportImage::Millimetres(8));
+    EXPECT_TRUE(frame.GetZBar()->IsVisible());
+    const CRect first = frame.GetZLabel(0)->GetBounds(), last = frame.GetZLabel(2)->GetBounds();
+    EXPECT_EQ(last.top, bar.top - last.Height() / 2);
+    EXPECT_EQ(first.top, bar.bottom - first.Height() / 2);
+    EXPECT_EQ(frame.GetZLabel(1)->GetBounds().CenterPoint().y, bar.CenterPoint().y);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame.GetZLabel(i)->GetBounds().left, bar.right + d1) << i;
+        EXPECT_TRUE(frame.GetZLabel(i)->IsVisible()) << i;
+    }
+    // The picture leaves room for the title, 10 mm and the widest label.
+    EXPECT_LE(picture.right, 1600 - title.Height() - CZylReportImage::Millimetres(10));
+}
