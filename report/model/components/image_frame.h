@@ -1,0 +1,164 @@
+#pragma once
+// The image frame: a group that shows one image on a page with the marks
+// that describe it. Its members are its parts, each found again after
+// loading by its role (property 0x10008): the frame rectangle, the picture,
+// the X, Y and Z scale bars, the X and Y scale texts, the magnification
+// text, the Z scale text and any number of Z value labels.
+#include "frame_scale.h"
+#include "group_component.h"
+#include "image_component.h"
+
+#include <drawkit/drawkit.h>
+#include <kpx/types.h>
+
+#include <cstdint>
+#include <vector>
+
+// Roles of a frame's parts.
+enum repFrameRole : int {
+    REP_ROLE_FRAME_RECT = 3,
+    REP_ROLE_PICTURE = 4,
+    REP_ROLE_MAGNIFICATION_TEXT = 5,
+    REP_ROLE_X_TEXT = 6,
+    REP_ROLE_X_BAR = 7,
+    REP_ROLE_Y_BAR = 8,
+    REP_ROLE_Y_TEXT = 9,
+    REP_ROLE_Z_BAR = 10,
+    REP_ROLE_Z_TEXT = 11,
+    REP_ROLE_Z_LABEL = 12,
+};
+
+class CZylReportImage : public CZylReportGroupComponent, public CZylReportPictureHolder {
+    DECLARE_SERIAL(CZylReportImage)
+public:
+    // The largest number of Z labels and grey-scale entries a stored frame
+    // may announce; a 16-bit image has at most 65536 grey values.
+    static constexpr uint32_t kMaxZLabels = 256;
+    static constexpr uint32_t kMaxGreyEntries = 65536;
+    // Known block lengths: header and fields without the grey-scale table,
+    // and the colour table of 256 RGB triples.
+    static constexpr uint32_t kBlockLength = 104;
+    static constexpr uint32_t kColourTableBytes = 768;
+
+    CZylReportImage();
+    ~CZylReportImage() override;
+    CString GetType() const override;
+
+    // The kit's data and the group's block, then the frame's block. Refused
+    // (error 1001) while the page model holds the members entered, since
+    // the stream would otherwise lack the block its reader expects.
+    void Serialize(CArchive& ar) override;
+    void Scale(float sx, float sy, float anchorX, float anchorY) override;
+    // The kit's rotation about the frame's centre, then AddRotation.
+    void RotateFrame(int angle);
+
+    int IsEmpty() override;
+
+    // Builds the nine parts inside the rectangle; 1.
+    int CreateParts(int left, int top, int right, int bottom);
+    // The parts' and the frame's default settings.
+    void NotifyParts();
+    // Loads the scale-bar pictures of the frame's style; with 0 also fits
+    // the picture and lays the parts out. Nonzero.
+    int RecalcLayout(int picturesOnly);
+    // X, Y and magnification texts; without a calibration "# mm" and "#:#".
+    int UpdatePartTexts(double magnification);
+    void AddRotation(int delta, BOOL store);
+    void ApplyMirror(float fx, float fy);
+    // The rotation taken into 0, 900, 1800 or 2700.
+    int GetRotation() const;
+    int GetStoredRotation() const { return m_rotation; }
+    int GetMirrorX() const { return m_mirrorX; }
+    int GetMirrorY() const { return m_mirrorY; }
+
+    // ---- layout ----
+    void GetImageArea(RECT* out);
+    // Sizes and places the picture in the image area; the magnification
+    // shown goes to `magnification` when asked and calibrated.
+    void FitImage(double* magnification);
+    void LayoutParts(int initial);
+    void HideUnfittingParts();
+    void HideOverlappingLabels(int lo, int hi);
+
+    // ---- calibration and the Z scale ----
+    const RepFrameCalibration& GetCalibration() const { return m_calibration; }
+    // Takes the calibration as valid.
+    void SetCalibration(const RepFrameCalibration& calibration);
+    const std::vector<double>& GetGreyTable() const { return m_greyTable; }
+    void SetGreyTable(std::vector<double> table) { m_greyTable = std::move(table); }
+    // 768 bytes, or empty.
+    const std::vector<BYTE>& GetZColours() const { return m_zColours; }
+    void SetZColours(std::vector<BYTE> colours) { m_zColours = std::move(colours); }
+    // Makes `count` Z label texts, members of the frame.
+    void SetZLabels(int count);
+    int GetZLabelCount() const { return int(m_zLabels.size()); }
+    CODTextComponent* GetZLabel(int index) const;
+
+    // ---- parts ----
+    CODRectComponent* GetFrameRect() const { return m_frameRect; }
+    CZylReportImageComponent* GetPicture() const { return m_picture; }
+    CODMetafileComponent* GetXBar() const { return m_xBar; }
+    CODMetafileComponent* GetYBar() const { return m_yBar; }
+    CODMetafileComponent* GetZBar() const { return m_zBar; }
+    CODTextComponent* GetXText() const { return m_xText; }
+    CODTextComponent* GetYText() const { return m_yText; }
+    CODTextComponent* GetMagnificationText() const { return m_magnificationText; }
+    CODTextComponent* GetZText() const { return m_zText; }
+
+    // ---- detail zooms (the picture's holder) ----
+    CODComponent* GetZoomLink() override { return m_zoomLink; }
+    CZylReportImageComponent* GetZoomSourcePicture() override;
+    void UpdateZoomPictures() override {}
+
+    // Bounds set through the kit and read back, at most 5 more times while
+    // they differ; a rectangle without width or height is widened to 1.
+    static void SetPartBounds(CODComponent* part, CRect rect);
+    // The text's rectangle made the size its text needs.
+    static void FitText(CODTextComponent* text);
+    // Millimetres in the page's logical units, to the nearest unit.
+    static int Millimetres(double mm);
+
+private:
+    void serializeBlock(CArchive& ar);
+    void readBlock(CArchive& ar);
+    void findParts();
+    void setUpText(CODTextComponent* text, int role);
+    void hidePart(CODComponent* part, const CRect& picture);
+    BOOL isShown(DWORD property) const;
+    void placeXText(const CRect& bar, int gap);
+    void placeYText(const CRect& bar, int gap);
+    void placeZParts(const CRect& picture, const CRect& yText);
+    void clearParts();
+    // The scale computations for the picture as it lies now.
+    CZylFrameScale scale();
+    POINT frameTopLeft() const;
+
+    CODRectComponent* m_frameRect = nullptr;
+    CZylReportImageComponent* m_picture = nullptr;
+    CODMetafileComponent* m_xBar = nullptr;
+    CODMetafileComponent* m_yBar = nullptr;
+    CODMetafileComponent* m_zBar = nullptr;
+    CODTextComponent* m_xText = nullptr;
+    CODTextComponent* m_yText = nullptr;
+    CODTextComponent* m_magnificationText = nullptr;
+    CODTextComponent* m_zText = nullptr;
+    std::vector<CODTextComponent*> m_zLabels;
+
+    int m_margin = 1;  // millimetres
+    int m_visited = 0;
+    std::vector<CODComponent*> m_detailZooms;
+    CODComponent* m_zoomLink = nullptr;
+    int m_rotation = 0;
+    int m_mirrorX = 1;
+    int m_mirrorY = 1;
+
+    std::vector<BYTE> m_zColours;
+    std::vector<double> m_greyTable;
+    WORD m_displayLow = 0, m_displayHigh = 0;
+    double m_zOffset = 0, m_zFactor = 0;
+    int m_unitOnLastLabel = 0;
+    RepFrameCalibration m_calibration;
+};
+
+// The style chosen last for scale bars ("DefaultScalebar").
+int repGetDefaultScaleBarStyle();
