@@ -80,7 +80,7 @@ ZScaleSource TakeZScaleFromBuffer(WORD buffer, ZScaleData* data)
     data->zFactor = imgGetPropDouble(buffer, kPropZFactor);
     if (twoBytes && !data->greyTable.empty())
         cutGreyTableToDisplayRange(data);
-    char title[kZTitleBytes + 1] = {};
+    char title[kZTitleBytes] = {};
     imgGetPropStr(buffer, kPropZTitle, title, sizeof title);
     data->title = title;
     const char* unit = imgGetUnitZString(buffer);

@@ -21,7 +21,7 @@ struct ZScaleData {
 
 constexpr int kZColourTableBytes = 768;
 constexpr int kZLabelCountDefault = 9;
-constexpr int kZTitleBytes = 20;
+constexpr int kZTitleBytes = 20;  // with the terminator
 
 enum class ZScaleSource {
     Taken,       // the image has a Z scale and its data were taken

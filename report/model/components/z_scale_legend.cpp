@@ -89,7 +89,7 @@ HENHMETAFILE CreateZScaleMetafile(const BYTE* colourTable, int rotation)
     const int height = reference.extent(VERTRES, VERTSIZE, frame.bottom);
     HDC dc = nullptr;
     if (reference.dc() != nullptr && width > 0 && height > 0)
-        dc = CreateEnhMetaFile(reference.dc(), nullptr, &frame, "Report Z-Scalebar");
+        dc = CreateEnhMetaFile(reference.dc(), nullptr, &frame, "Report Z-Scalebar\0");
     if (dc == nullptr)
         repThrowError(kErrorLegend, kLocationNoMetafile);
     SetMapMode(dc, MM_ANISOTROPIC);
