@@ -193,7 +193,9 @@ TEST(ZScale, NumberFormsAndShownDecimals)
 
 // ---- the legend ----
 
-// A colour table whose 256 entries all differ.
+// A colour table whose 256 entries all differ, written into a 16-bit
+// buffer displayed from 1000 to 2000 with a 4096-entry grey table and taken
+// back as the frame takes it.
 std::vector<BYTE> distinctColours()
 {
     std::vector<BYTE> table(768);
@@ -203,6 +205,20 @@ std::vector<BYTE> distinctColours()
         table[size_t(3 * i + 2)] = BYTE((i * 37) & 0xFF);
     }
     return table;
+}
+
+std::vector<BYTE> legendColoursOfABuffer()
+{
+    Buffer buffer(8, 8, 2);
+    const std::vector<double> grey = curvedTable(4096);
+    imgSetGrayScaleTable(buffer.number, grey.data(), 4096);
+    bmpSetDisplayMap(buffer.number, 1000, 2000, 0);
+    const std::vector<BYTE> written = distinctColours();
+    bmpWriteLUT(buffer.number, 0, 256, written.data());
+    ZScaleData data;
+    EXPECT_EQ(TakeZScaleFromBuffer(buffer.number, &data), ZScaleSource::Taken);
+    EXPECT_EQ(data.colourTable, written);
+    return data.colourTable;
 }
 
 std::string hexColour(const std::vector<BYTE>& table, int entry)
@@ -313,19 +329,19 @@ WalkedLegend walkLegend(const std::string& path)
     return legend;
 }
 
-// The desktop's extent of a length in 0.01 mm, as the legend measures it.
-int desktopExtent(int pixelsIndex, int millimetresIndex, LONG hundredths)
+// The desktop's extent of a length in 0.01 mm at the resolution metafiles
+// are recorded in, as the legend measures it.
+int desktopExtent(int pixelsPerInchIndex, LONG hundredths)
 {
     HDC dc = GetDC(GetDesktopWindow());
-    const int extent =
-        int(double(GetDeviceCaps(dc, pixelsIndex)) / GetDeviceCaps(dc, millimetresIndex) * hundredths) / 100;
+    const int extent = int(GetDeviceCaps(dc, pixelsPerInchIndex) / 25.4 * hundredths) / 100;
     ReleaseDC(GetDesktopWindow(), dc);
     return extent;
 }
 
 TEST(ZScaleLegend, RecordsWalkedInPythonForEveryRotation)
 {
-    const std::vector<BYTE> table = distinctColours();
+    const std::vector<BYTE> table = legendColoursOfABuffer();
     for (int rotation : {0, 900, 1800, 2700}) {
         SCOPED_TRACE(rotation);
         const bool across = rotation == 900 || rotation == 2700;
@@ -338,8 +354,8 @@ TEST(ZScaleLegend, RecordsWalkedInPythonForEveryRotation)
         EXPECT_EQ(legend.frame.right, frame.right);
         EXPECT_EQ(legend.frame.bottom, frame.bottom);
         EXPECT_EQ(legend.description, "Report Z-Scalebar");
-        const int width = desktopExtent(HORZRES, HORZSIZE, frame.right);
-        const int height = desktopExtent(VERTRES, VERTSIZE, frame.bottom);
+        const int width = desktopExtent(LOGPIXELSX, frame.right);
+        const int height = desktopExtent(LOGPIXELSY, frame.bottom);
         EXPECT_EQ(legend.objectsLeft, 0);  // every brush and pen deleted
 
         // Entry 255 first, each band in its own colour, the bands following
@@ -387,7 +403,7 @@ for m in re.finditer(r'<(?:\w+:)?(rect|path|polygon)\b[^>]*>', svg):
 
 TEST(ZScaleLegend, ConvertedByEmf2svg)
 {
-    const std::vector<BYTE> table = distinctColours();
+    const std::vector<BYTE> table = legendColoursOfABuffer();
     for (int rotation : {0, 900, 1800, 2700}) {
         SCOPED_TRACE(rotation);
         HENHMETAFILE metafile = CreateZScaleMetafile(table.data(), rotation);
@@ -419,6 +435,54 @@ TEST(ZScaleLegend, ConvertedByEmf2svg)
             EXPECT_TRUE(increasing ? centres[size_t(k)] > centres[size_t(k - 1)]
                                   : centres[size_t(k)] < centres[size_t(k - 1)])
                 << k;
+    }
+}
+
+// Played into a bitmap, an upright legend shows entry 255 at the top and
+// entry 0 at the bottom, each band as tall as the others; turned by 900,
+// entry 255 at the right.
+TEST(ZScaleLegend, PlayedBackOnThePixels)
+{
+    const std::vector<BYTE> table = legendColoursOfABuffer();
+    const auto colourOf = [&](int entry) {
+        return RGB(table[size_t(3 * entry)], table[size_t(3 * entry + 1)], table[size_t(3 * entry + 2)]);
+    };
+    const struct {
+        int rotation;
+        int width, height;
+        POINT first, last;  // where entries 255 and 0 show
+    } cases[] = {
+        {0, 16, 1024, {8, 1}, {8, 1022}},
+        {1800, 16, 1024, {8, 1022}, {8, 1}},
+        {900, 1024, 16, {1022, 8}, {1, 8}},
+        {2700, 1024, 16, {1, 8}, {1022, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        HENHMETAFILE metafile = CreateZScaleMetafile(table.data(), c.rotation);
+        ASSERT_TRUE(metafile);
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, c.width, c.height);
+        DeleteDC(screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const RECT target{0, 0, c.width, c.height};
+        EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &target));
+        EXPECT_EQ(GetPixel(dc, c.first.x, c.first.y), colourOf(255));
+        EXPECT_EQ(GetPixel(dc, c.last.x, c.last.y), colourOf(0));
+        // Along the strip every entry shows in 4 pixels (1024 / 256), give or
+        // take the rounding of the band edges.
+        int entryShown = 0;
+        for (int at = 0; at < 1024; ++at) {
+            const bool across = c.width > c.height;
+            entryShown += GetPixel(dc, across ? at : 8, across ? 8 : at) == colourOf(128);
+        }
+        EXPECT_GE(entryShown, 3);
+        EXPECT_LE(entryShown, 5);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        DeleteEnhMetaFile(metafile);
     }
 }
 

@@ -29,13 +29,15 @@ public:
 
     HDC dc() const { return m_dc; }
     // Whole pixels across `hundredths` of a millimetre, in hundredths: the
-    // extent the legend is drawn in.
-    int extent(int pixelsIndex, int millimetresIndex, LONG hundredths) const
+    // extent the legend is drawn in. Measured by the resolution the
+    // metafile's frame is recorded in, so that the bands end where the
+    // frame does: the device's size in whole millimetres would stretch the
+    // drawing past the frame, and the lowest band would be cut off when the
+    // legend is shown.
+    int extent(int pixelsPerInchIndex, LONG hundredths) const
     {
-        const int millimetres = GetDeviceCaps(m_dc, millimetresIndex);
-        if (millimetres <= 0)
-            return 0;
-        return int(double(GetDeviceCaps(m_dc, pixelsIndex)) / millimetres * hundredths) / 100;
+        const int pixelsPerInch = GetDeviceCaps(m_dc, pixelsPerInchIndex);
+        return int(pixelsPerInch / 25.4 * hundredths) / 100;
     }
 
 private:
@@ -85,8 +87,8 @@ HENHMETAFILE CreateZScaleMetafile(const BYTE* colourTable, int rotation)
     const bool across = rotation == 900 || rotation == 2700;
     const RECT frame = across ? RECT{0, 0, kStripLength, kStripWidth} : RECT{0, 0, kStripWidth, kStripLength};
     ReferenceDevice reference;
-    const int width = reference.extent(HORZRES, HORZSIZE, frame.right);
-    const int height = reference.extent(VERTRES, VERTSIZE, frame.bottom);
+    const int width = reference.extent(LOGPIXELSX, frame.right);
+    const int height = reference.extent(LOGPIXELSY, frame.bottom);
     HDC dc = nullptr;
     if (reference.dc() != nullptr && width > 0 && height > 0)
         dc = CreateEnhMetaFile(reference.dc(), nullptr, &frame, "Report Z-Scalebar\0");
