@@ -155,11 +155,33 @@ TEST(ZScale, ReadFromImageFiles)
 
     const std::string garbage = (orvtest::tempDir() / "garbage.tif").string();
     orvtest::writeFile(garbage, "not an image at all");
-    EXPECT_EQ(ReadZScaleFromFile(garbage.c_str(), 0, &data), ZScaleSource::Unreadable);
+    data = ZScaleData{};
+    EXPECT_EQ(ReadZScaleFromFile(garbage.c_str(), 0, &data), ZScaleSource::None);  // not "applies" without colours
+    EXPECT_TRUE(data.colourTable.empty());
     EXPECT_EQ(ReadZScaleFromFile((orvtest::tempDir() / "missing.tif").string().c_str(), 0, &data),
               ZScaleSource::None);
     EXPECT_EQ(ReadZScaleFromFile(orvtest::tempDir().string().c_str(), 0, &data), ZScaleSource::None);
     EXPECT_EQ(ReadZScaleFromFile(nullptr, 0, &data), ZScaleSource::None);
+}
+
+// Multi-page files made by tifffile: the page asked for is the one read (a
+// colour first page has no Z scale, the grey second page has one).
+TEST(ZScale, ReadFromAPageOfAMultiPageFile)
+{
+    const std::string path = (orvtest::tempDir() / "pages.tif").string();
+    const orvtest::ToolResult made = orvtest::runTool(
+        orvtest::kPython, {"-c",
+                           "import sys, numpy as np, tifffile\n"
+                           "with tifffile.TiffWriter(sys.argv[1]) as tif:\n"
+                           "    tif.write(np.full((4, 5, 3), 90, np.uint8), photometric='rgb')\n"
+                           "    tif.write(np.arange(20, dtype=np.uint8).reshape(4, 5), photometric='minisblack')\n",
+                           path});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ZScaleData data;
+    EXPECT_EQ(ReadZScaleFromFile(path.c_str(), 0, &data), ZScaleSource::None);
+    ASSERT_EQ(ReadZScaleFromFile(path.c_str(), 1, &data), ZScaleSource::Taken);
+    EXPECT_EQ(MakeZLabelValues(data, 2), (std::vector<double>{0, 255}));
+    EXPECT_EQ(data.colourTable.size(), 768u);
 }
 
 TEST(ZScale, NumberFormsAndShownDecimals)

@@ -100,7 +100,7 @@ ZScaleSource ReadZScaleFromFile(LPCSTR path, int page, ZScaleData* data)
     if (work == KPX_NO_BUFFER)
         return ZScaleSource::None;
     const bool loaded = mtifGetIFDCount(path) < 2 ? imgLoad(work, path) : mtifLoadImage(work, path, page);
-    const ZScaleSource result = loaded ? TakeZScaleFromBuffer(work, data) : ZScaleSource::Unreadable;
+    const ZScaleSource result = loaded ? TakeZScaleFromBuffer(work, data) : ZScaleSource::None;
     imgFree(work);
     return result;
 }

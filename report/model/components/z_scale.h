@@ -24,17 +24,18 @@ constexpr int kZLabelCountDefault = 9;
 constexpr int kZTitleBytes = 20;  // with the terminator
 
 enum class ZScaleSource {
-    Taken,       // the image has a Z scale and its data were taken
-    None,        // no image or a colour image: no Z scale applies
-    Unreadable,  // the image file could not be loaded
+    Taken,  // the image has a Z scale and its data were taken
+    None,   // no image, a colour image or an unreadable file: no Z scale applies
 };
 
 // Takes all Z data of an image buffer. None (data untouched) for no
 // buffer, an empty one and colour, HSI, binary and FFT images.
 ZScaleSource TakeZScaleFromBuffer(WORD buffer, ZScaleData* data);
 // Loads page `page` of a multi-page file (single-page files: the file) into
-// a work buffer and takes its Z data. None when the file does not exist or
-// no work buffer is free; Unreadable when the file cannot be loaded.
+// a work buffer and takes its Z data. None when the file does not exist,
+// no work buffer is free or the file cannot be loaded: a frame whose file
+// cannot be read shows no Z scale, as one without an image, and is never
+// taken for one with a scale but no colours.
 ZScaleSource ReadZScaleFromFile(LPCSTR path, int page, ZScaleData* data);
 
 // The calibrated values of `count` labels (below 2 counts as 2) spread
