@@ -55,7 +55,7 @@ struct ZLabelNumberForm {
 };
 ZLabelNumberForm ZLabelNumberFormFor(int decimals);
 
-// The number of digits a text shows after the decimal separator, not
+// The number of digits a scale text shows after the decimal separator, not
 // counting the unit text that ends it; 0 without a separator.
 int ZShownDecimals(const std::string& text, char separator, const std::string& unit);
 // True when any label shows another number of decimals than `decimals`
