@@ -8,6 +8,8 @@ class CZylReportModel;
 class CZylReportController {
 public:
     explicit CZylReportController(CZylReportModel* model) : m_model(model) {}
+    // The page model the controller edits.
+    CZylReportModel* GetModel() const { return m_model; }
 
     // The text component now edited in the edit window (which shows its
     // text); a text edited before is ended first.

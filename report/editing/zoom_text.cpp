@@ -11,7 +11,7 @@
 void repFormatZoom(double factor, LPSTR text, int size) {
     if (!text || size <= 0) return;
     if (factor == 0.0)
-        std::snprintf(text, size_t(size), "%s", repLoadString(kStrWholePage));
+        std::snprintf(text, size_t(size), "%s", static_cast<LPCSTR>(repLoadString(kStrWholePage)));
     else
         std::snprintf(text, size_t(size), "%d%%", int((factor + 0.005) * 100.0));
 }

@@ -54,6 +54,18 @@ CODComponentSet* repGetCurrentSelection(BOOL allowNone) {
     return controller ? &controller->GetSelection() : nullptr;
 }
 
+// Without a viewport the viewport's location; a missing controller, model
+// or record share one.
+CODEditProperties* repGetEditProperties(BOOL allowNone) {
+    constexpr LONG kNoEditProperties = 5010201;
+    CZylReportViewport* viewport = repGetCurrentViewport(allowNone);
+    CZylReportController* controller = viewport ? viewport->GetController() : nullptr;
+    CZylReportModel* model = controller ? controller->GetModel() : nullptr;
+    CODEditProperties* properties = model ? model->GetEditProperties() : nullptr;
+    if (!properties && !allowNone) repThrowError(1001, kNoEditProperties);
+    return properties;
+}
+
 CZylReportModel* repGetCurrentModel(BOOL allowNone) {
     CZylReportDoc* document = repGetCurrentDoc(TRUE);
     if (!document && !allowNone) repThrowError(1001, kNoModel);

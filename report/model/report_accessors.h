@@ -20,6 +20,8 @@ CZylReportModel* repGetCurrentModel(BOOL allowNone);
 CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone);
 // The selection of the current controller.
 CODComponentSet* repGetCurrentSelection(BOOL allowNone);
+// The edit switches (kit record 40) of the model the current controller edits.
+CODEditProperties* repGetEditProperties(BOOL allowNone);
 // No report counts as read-only.
 int repIsReadOnly();
 // A copy of the current model's page settings; the model must exist.

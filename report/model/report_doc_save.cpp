@@ -231,7 +231,9 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
 void CZylReportDoc::moveReportTo(const std::string& oldPath, const std::string& newName, BOOL isNew, bool& copyStarted) {
     const std::string folder = CRepUtil::GetFolderPart(newName.c_str());
     if (folder.empty()) repThrowError(1001, 5170068);
-    const std::string written = CRepUtil::JoinPath(folder, (repFileStem(newName) + extensionOf(oldPath)).c_str());
+    // The file written is the one the read-only and existing-file checks
+    // ran on: the chosen name, its extension's case included.
+    const std::string written = CRepUtil::JoinPath(folder, repFileName(newName).c_str());
     CZylReportDatabase& database = m_model.GetDatabase();
     // What the current page holds that is not in the file yet goes into the
     // copy, never into the file the report was opened from.
@@ -240,7 +242,7 @@ void CZylReportDoc::moveReportTo(const std::string& oldPath, const std::string& 
     CZylReportDatabase::MakeFilesFolderPath(staleFolder, written);
     copyStarted = true;
     CRepUtil::DeleteFolderTree(staleFolder, false, true);
-    database.CopyReportTo(oldPath.c_str(), folder.c_str(), repFileStem(newName).c_str(), 1);
+    database.CopyReportTo(oldPath.c_str(), folder.c_str(), repFileStem(newName).c_str(), extensionOf(newName).c_str(), 1);
     RestoreBackup(oldPath.c_str(), TRUE);
     DeleteBackup(oldPath.c_str());
     database.Open(written.c_str(), 1);
@@ -280,7 +282,7 @@ CString CZylReportDoc::ProposeFileName(CZylReportDoc* document, BOOL templateRep
     const std::string title = document ? static_cast<const char*>(document->GetTitle()) : "xxx";
     std::string path = CRepUtil::JoinPath(folder, (title + extension).c_str());
     if (container || !fileExists(path)) return path.c_str();
-    const std::string base = repLoadString(templateReport ? kStrTemplateBaseName : kStrReportBaseName);
+    const std::string base = repLoadString(templateReport ? kStrTemplateBaseName : kStrReportBaseName).str();
     for (int n = 1;; ++n) {
         path = CRepUtil::JoinPath(folder, (base + std::to_string(n) + extension).c_str());
         if (!fileExists(path)) return path.c_str();

@@ -117,6 +117,12 @@ public:
     // 1 when the report has pages (their range then in the current record).
     int GetPageNumberRange();
     const std::vector<CString>& GetPageTemplateNames() const { return m_pageTemplates; }
+    // Deletes the page template of that name; error 1066 (raised) while
+    // pages use it, the name then staying among the page template names.
+    void DeletePageTemplate(const CString& name);
+    // Marks the component template of that name and kind (1 record, 2
+    // field) deleted.
+    void DeleteComponentTemplate(const CString& name, LONG kind);
     // How often a template layer was read from its file.
     int GetTemplateLayerReads() const { return m_templateReads; }
 

@@ -9,6 +9,7 @@
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
+#include "rep_doc_template.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_doc.h"

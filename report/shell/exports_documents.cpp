@@ -31,7 +31,7 @@ void fillNewDocument(CZylReportDoc& document, BOOL templateReport, const std::st
     document.InitDocumentInfo();
     if (templateReport && repIsEmptyTemplateName(model.GetPageTemplateName())) {
         CString name;
-        name.Format("%s%d", repLoadString(kStrTemplatePageName), 1);
+        name.Format("%s%d", static_cast<LPCSTR>(repLoadString(kStrTemplatePageName)), 1);
         model.SetPageTemplateName(name);
     }
     document.SetModifiedFlag(TRUE);

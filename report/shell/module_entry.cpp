@@ -1,6 +1,7 @@
 // The library entry and the module's start and end: the framework's
 // extension chain, the base library's version check, the module object's
 // start, and the send event that lives as long as the module does.
+#include "picture_blocks.h"
 #include "report_shell.h"
 
 #include "report_module.h"
@@ -90,6 +91,8 @@ void repEndModule() {
     s.extensionInitialised = false;
     if (s.sendHook) menuRemoveHook(s.sendHook);
     s.sendHook = nullptr;
+    // The picture file library is bound on first use and goes with the module.
+    repFreeFileToolbox();
     s.instance = nullptr;
     repGetModule().SetModuleHandle(nullptr);
 }

@@ -331,7 +331,7 @@ void CDlgRepFile::OnToolTipText(UINT id, NMHDR* header, LRESULT* result) {
     auto* tip = reinterpret_cast<NMTTDISPINFOA*>(header);
     const UINT stringId = id - kToolTipBase;
     if (stringId >= kStrToolTips && stringId < kStrToolTips + 4)
-        std::snprintf(tip->szText, sizeof tip->szText, "%s", repLoadString(stringId));
+        std::snprintf(tip->szText, sizeof tip->szText, "%s", static_cast<LPCSTR>(repLoadString(stringId)));
     *result = 0;
 }
 

@@ -53,7 +53,7 @@ BOOL CDlgRepFileOpen::OnInitDialog() {
 
 void CDlgRepFileOpen::ShowFolderInTitle() {
     CString title;
-    title.Format("%s - %s", repLoadString(kStrOpenReport), static_cast<LPCSTR>(CurrentFolder()));
+    title.Format("%s - %s", static_cast<LPCSTR>(repLoadString(kStrOpenReport)), static_cast<LPCSTR>(CurrentFolder()));
     SetWindowText(title);
 }
 

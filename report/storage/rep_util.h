@@ -6,12 +6,17 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 class CComboBox;
 class CWinApp;
 struct tagDBLINK;
 struct tagDBSELREC;
+class CODComponent;
+class CODComponentSet;
+struct CODTransform;
+class CZylReportFrame;
 
 class CRepUtil {
 public:
@@ -99,7 +104,38 @@ public:
     static int DbGetFieldValue(int fieldCode, LPSTR buffer, int size);
     // 1 when the loaded module offers "dbGetFieldValue"; never raises.
     static int HasDbGetFieldValue();
+
+    // ---- components: transformations, sets, links, trees ----
+    // The scale factors of a transformation (a mirrored axis negative, none
+    // of 0), and a component's turn in tenths of a degree.
+    static void GetTransformScale(const CODTransform& transform, float& x, float& y);
+    static int GetTransformRotation(const CODComponent* component);
+    // Non-finite elements of the component's transformation become those
+    // of the identity: 1 when all were finite, 0 when repaired.
+    static int RepairTransform(CODComponent* component);
+    // Tri-state answers over a set: -1 for an empty set, 0 or 1 when the
+    // test answers alike for every component, 2 as soon as two differ.
+    static int GetPredicateState(const CODComponentSet& set, const std::function<int(CODComponent*)>& test);
+    static int ClearComponentContents(const CODComponentSet& set);
+    static int GetPropertyPresence(const CODComponentSet& set, DWORD id);
+    static int GetPropertyValueState(const CODComponentSet& set, DWORD id, int value);
+    // Each component without the property gets one holding the value.
+    static void EnsureProperty(const CODComponentSet& set, DWORD id, int value);
+    // Every component holds the value, the property made where missing.
+    static void SetPropertyValue(const CODComponentSet& set, DWORD id, int value);
+    // 1 when a component of the set belongs to a detail zoom's parts.
+    static int HasLinkedComponents(const CODComponentSet& set);
+    // Adds what is linked to the components, and to those, each once.
+    static void AddLinkedComponents(CODComponentSet& components);
+    // The component (unless `clear`, which empties the set first) and all
+    // below it, parents before children; error 1001 for a missing one.
+    static void CollectComponentTree(CODComponent* component, CODComponentSet* set, BOOL clear);
+    // The visible switch of the component and all below it.
+    static void SetTreeFlag(CODComponent* component, BOOL value);
 };
+
+// The main window's active frame when it shows a report, else null.
+CZylReportFrame* repGetActiveReportFrame();
 
 // Whether a file can be created in the folder: a folder that carries no
 // write permission for anyone is read-only (for every user, as a read-only

@@ -99,6 +99,10 @@ public:
     int CreateDocumentFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
     int CreateTemplateFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder);
     int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly);
+    // The same under the target's own extension (".zrd" and the like, case
+    // and all); none keeps the source's.
+    int CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, LPCSTR targetExtension,
+                     UINT clearReadOnly);
     static int CollectReportNames(std::vector<std::string>& names, LPCSTR folder, UINT templates);
 
     // ---- pages ----

@@ -103,11 +103,17 @@ int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std:
 }
 
 int CZylReportDatabase::CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, UINT clearReadOnly) {
+    return CopyReportTo(source, targetFolder, targetName, nullptr, clearReadOnly);
+}
+
+int CZylReportDatabase::CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR targetName, LPCSTR targetExtension,
+                                     UINT clearReadOnly) {
     if (!source || !*source || !targetFolder || !*targetFolder) repThrowError(1001, 5001101);
     struct stat st {};
     if (::stat(targetFolder, &st) != 0 || !S_ISDIR(st.st_mode)) repThrowError(kErrorMissingTarget, 5001102);
     std::string name, extension;
     if (!splitName(source, name, extension)) repThrowError(1001, 5001103);
+    if (targetExtension && *targetExtension) extension = targetExtension;
     if (extension.size() < 2) repThrowError(1001, 5001104);
     if (targetName && *targetName) name = targetName;
     if (name.empty()) repThrowError(1001, 5001105);
@@ -129,7 +135,7 @@ int CZylReportDatabase::CopyReportTo(LPCSTR source, LPCSTR targetFolder, LPCSTR 
     }
     std::string targetCompanion;
     if (!sourceFolder.empty()) {
-        targetCompanion = CRepUtil::JoinPath(targetFolder, (name + "_" + extension.substr(1) + "_files").c_str());
+        MakeFilesFolderPath(targetCompanion, target);
         if (!CRepUtil::CreateFolderPath(targetCompanion)) repThrowError(kCopyFolderNotMade, 5001109);
         CreateFilesFolders(targetCompanion.c_str());
         if (const int error = CRepUtil::CopyFolderTreeIfSpace(sourceFolder, targetCompanion, clearReadOnly != 0))

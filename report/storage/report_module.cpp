@@ -5,14 +5,13 @@
 #include <zylbase/printing.h>
 #include <zylutil/messages.h>
 
-#include <cstring>
 
 CZylReportModule& repGetModule() {
     static CZylReportModule module;
     return module;
 }
 
-LPCSTR repLoadString(UINT id) { return repGetModule().LoadString(id); }
+CString repLoadString(UINT id) { return repGetModule().LoadString(id); }
 
 CDC* repGetPrinterDC(BOOL create, BOOL allowNone) { return repGetModule().GetPrinterDC(create, allowNone); }
 
@@ -31,9 +30,11 @@ CDC* CZylReportModule::GetPrinterDC(BOOL create, BOOL allowNone) {
 
 HINSTANCE CZylReportModule::GetResourceHandle() const { return m_instance ? m_instance : GetModuleHandle(nullptr); }
 
-LPCSTR CZylReportModule::LoadString(UINT id) {
-    if (::LoadString(GetResourceHandle(), id, m_text, sizeof m_text) <= 0) std::strcpy(m_text, "NIL");
-    return m_text;
+CString CZylReportModule::LoadString(UINT id) const {
+    // The longest text the module's resources hold fits.
+    char text[520] = "";
+    if (::LoadString(GetResourceHandle(), id, text, sizeof text) <= 0) return CString("NIL");
+    return CString(text);
 }
 
 int repMessageBox(WORD id, LPCSTR text, WORD style, WORD defaultAnswer) {

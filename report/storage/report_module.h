@@ -15,9 +15,9 @@ class CRepDocTemplate;
 
 class CZylReportModule {
 public:
-    // Loads a string of the module's language resources into a buffer that
-    // stays valid until the next call; a fallback text for a missing id.
-    LPCSTR LoadString(UINT id);
+    // A string of the module's language resources, the caller's own copy;
+    // a fallback text for a missing id.
+    CString LoadString(UINT id) const;
     // The instance whose resources serve the module (the program's own
     // until the module is attached).
     HINSTANCE GetResourceHandle() const;
@@ -41,7 +41,6 @@ private:
     HINSTANCE m_instance = nullptr;
     CZylReportDoc* m_currentDoc = nullptr;
     std::unique_ptr<CDC> m_printerDC;
-    char m_text[520] = "";
 
     // ---- report documents: the template, new reports, deleting reports ----
 public:
@@ -74,7 +73,7 @@ public:
 };
 
 CZylReportModule& repGetModule();
-LPCSTR repLoadString(UINT id);
+CString repLoadString(UINT id);
 CDC* repGetPrinterDC(BOOL create, BOOL allowNone);
 // A message box that shows nothing and answers `defaultAnswer` while the
 // host's warnings are switched off. Without a text the string `id` is shown.

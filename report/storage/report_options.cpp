@@ -196,8 +196,6 @@ WORD CZylReportOptions::SetDocumentUnit(WORD unit) {
 
 double CZylReportOptions::SetZoom(double zoom) { return std::exchange(Zoom, zoom); }
 
-UINT CZylReportOptions::SetShowBorder(UINT show) { return std::exchange(ShowBorder, show); }
-
 int CZylReportOptions::GetRulers(UINT* horizontal, UINT* vertical) const {
     if (horizontal) *horizontal = ShowHRuler;
     if (vertical) *vertical = ShowVRuler;
@@ -240,21 +238,31 @@ double CZylReportOptions::GetPageHeight(WORD unit) const {
 
 namespace {
 
-// The value in `toUnit`, less the margin (millimetres) for anchor mode 2.
-double fromMargin(UINT anchor, WORD fromUnit, WORD toUnit, double value, double margin) {
+// The value in `toUnit`, plus `sign` times the margin (millimetres) for
+// anchor mode 2.
+double shiftByMargin(UINT anchor, WORD fromUnit, WORD toUnit, double value, double margin, int sign) {
     const double converted = fromUnit == toUnit ? value : CRepUtil::ConvertUnits(fromUnit, toUnit, value);
     if (anchor != 2) return converted;
-    return converted - (toUnit == OD_MILLIMETER ? margin : CRepUtil::ConvertUnits(OD_MILLIMETER, toUnit, margin));
+    return converted +
+           sign * (toUnit == OD_MILLIMETER ? margin : CRepUtil::ConvertUnits(OD_MILLIMETER, toUnit, margin));
 }
 
 }  // namespace
 
 double CZylReportOptions::ToMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
-    return fromMargin(anchor, fromUnit, toUnit, value, LeftMargin);
+    return shiftByMargin(anchor, fromUnit, toUnit, value, LeftMargin, -1);
 }
 
 double CZylReportOptions::ToMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
-    return fromMargin(anchor, fromUnit, toUnit, value, TopMargin);
+    return shiftByMargin(anchor, fromUnit, toUnit, value, TopMargin, -1);
+}
+
+double CZylReportOptions::FromMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
+    return shiftByMargin(anchor, fromUnit, toUnit, value, LeftMargin, 1);
+}
+
+double CZylReportOptions::FromMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const {
+    return shiftByMargin(anchor, fromUnit, toUnit, value, TopMargin, 1);
 }
 
 void CZylReportOptions::GetPrintMargins(double* left, double* right, double* top, double* bottom) const {

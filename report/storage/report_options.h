@@ -48,6 +48,27 @@ public:
     double ToMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
     double ToMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
 
+    // ---- what the open report shows: grid, snapping, paper ----
+    // With `fromViewport` (a viewport must exist) the field first takes the
+    // current viewport's switch.
+    UINT GetShowGrid(BOOL fromViewport);
+    UINT GetSnapToGrid(BOOL fromViewport);
+    // The setters below need the current viewport (and model) and answer
+    // the value before.
+    UINT SetShowGrid(UINT show);
+    UINT SetSnapToGrid(UINT snap);
+    // Distances in GridUnit.
+    float SetGridDistanceX(float distance);
+    float SetGridDistanceY(float distance);
+    UINT SetPageOrientation(UINT orientation);
+    UINT SetPageSize(UINT paper);
+    // Paper width or height in DocumentUnit.
+    double GetDocPageWidth() const { return GetPageWidth(DocumentUnit); }
+    double GetDocPageHeight() const { return GetPageHeight(DocumentUnit); }
+    // The inverse of ToMarginX/Y: with anchor mode 2 the margin is added.
+    double FromMarginX(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
+    double FromMarginY(UINT anchor, WORD fromUnit, WORD toUnit, double value) const;
+
     void Serialize(CArchive& ar) override;
 
     CString DocumentDirectory;

@@ -641,3 +641,53 @@ TEST_F(PageStorage, AGroupIsStoredAsAComponentTemplateAndLoadedOntoThePageWithFr
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(sqlite(path, "select TemplateName, TemplateType, Deleted from CompTemplates"), "Slide|1|0\n");
 }
+
+// Templates deleted by name: a page template that a live page uses stays
+// (error 1066, name kept); an unused one loses its row and page (marked
+// deleted, the name freed); component templates go by name and kind.
+TEST_F(PageStorage, TemplatesAreDeletedByNameUnlessPagesUseThem) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    const std::string path = createDocument(doc, "deleting");
+    model.InsertComponent(new CODRectComponent(CRect(0, 0, 2000, 50)));
+    EXPECT_EQ(model.SavePageAsTemplate("Used"), 0);
+    EXPECT_EQ(model.SavePageAsTemplate("O'Spare"), 0);
+    model.ResetPage(TRUE);
+    model.SetPageTemplateName("Used");
+    model.AppendPage(FALSE, -2);
+    model.SavePage(nullptr);
+    CZylReportDatabase& database = model.GetDatabase();
+    for (const auto& [name, type] : {std::pair{"Group", 1}, std::pair{"Group", 2}, std::pair{"Other", 1}}) {
+        CArchive* ar = nullptr;
+        database.OpenTemplateArchive(&ar, 0, name, type);
+        *ar << DWORD(type);
+        database.CloseTemplateArchive(FALSE);
+    }
+    const auto names = [&] {
+        std::string text;
+        for (const CString& name : model.GetPageTemplateNames()) text += std::string(name) + ";";
+        return text;
+    };
+    EXPECT_EQ(names(), "Used;O'Spare;");
+
+    EXPECT_EQ(raisedBy([&] { model.DeletePageTemplate("Used"); }).error, 1066);
+    model.DeletePageTemplate("O'Spare");
+    model.DeletePageTemplate("Nothing of that name");
+    EXPECT_EQ(names(), "Used;");
+    model.DeleteComponentTemplate("Group", 2);
+    model.DeleteComponentTemplate("Missing", 1);
+    model.SaveReport();
+    model.CloseDatabase();
+
+    // Template rows: the deleted one marked and renamed "<name>_<id>Dltd<n>".
+    const std::string templates = sqlite(path, "select PageTemplateID, TemplateName, Deleted from PageTemplates "
+                                               "where TemplateName <> 'empty' order by PageTemplateID");
+    EXPECT_EQ(templates.substr(0, templates.find("Dltd") + 4), "1|Used|0\n2|O'Spare_2Dltd") << templates;
+    EXPECT_EQ(templates.substr(templates.rfind('|')), "|1\n") << templates;
+    // The page of the deleted template is marked deleted; the others live.
+    EXPECT_EQ(sqlite(path, "select PageTemplateID, PageNumber, Deleted > 0 from Pages where PageTemplateID > 0 "
+                           "order by PageTemplateID, PageNumber"),
+              "1|-2147483550|0\n1|2|0\n2|-1|1\n");
+    EXPECT_EQ(sqlite(path, "select TemplateName, TemplateType, Deleted from CompTemplates order by TemplateID"),
+              "Group|1|0\nGroup|2|1\nOther|1|0\n");
+}

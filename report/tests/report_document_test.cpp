@@ -3,7 +3,9 @@
 // under another name, throwing changes away at close, and the exports
 // that drive it.
 #include "report_app_fixture.h"
+#include "report_frame.h"
 #include "report_property_ids.h"
+#include "rep_util.h"
 
 using namespace reptest;
 namespace fs = std::filesystem;
@@ -112,6 +114,29 @@ TEST_F(ReportDocuments, SavingUnderAnotherNameLeavesTheOpenedReportAsItWasOpened
     EXPECT_EQ(sqlite(copy, "SELECT ExtFilesDir FROM Settings;"), companionOf(copy) + "\n");
     EXPECT_EQ(sqlite(copy, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n");
     EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "3\n");
+    EXPECT_EQ(leftovers(orvtest::tempDir()), std::vector<std::string>());
+}
+
+// The file written is the name chosen, whatever the case of the opened
+// file's extension; its companion folder follows that name.
+TEST_F(ReportDocuments, SavingUnderAnotherNameWritesTheChosenNameWithItsExtension) {
+    const std::string path = savedReport("Upper.ZRD");
+    const struct {
+        const char* chosen;
+        const char* notWritten;
+    } cases[] = {{"lower.zrd", "lower.ZRD"}, {"Mixed.Zrd", "Mixed.ZRD"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(repOpenDocument(path.c_str()));
+        const std::string chosen = (docs / c.chosen).string();
+        ASSERT_TRUE(repSaveDocument(chosen.c_str())) << c.chosen;
+        EXPECT_EQ(std::string(doc().GetPathName()), chosen);
+        EXPECT_TRUE(repCloseDocument());
+        EXPECT_TRUE(fs::is_regular_file(chosen)) << c.chosen;
+        EXPECT_FALSE(fs::exists(docs / c.notWritten)) << c.chosen;
+        EXPECT_TRUE(fs::is_directory(companionOf(chosen))) << companionOf(chosen);
+        EXPECT_EQ(sqlite(chosen, "SELECT ExtFilesDir FROM Settings;"), companionOf(chosen) + "\n");
+        EXPECT_EQ(sqlite(chosen, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "3\n");
+    }
     EXPECT_EQ(leftovers(orvtest::tempDir()), std::vector<std::string>());
 }
 
@@ -431,4 +456,15 @@ TEST_F(ReportDocuments, WithWarningsSwitchedOffClosingKeepsTheChanges) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted = 0;"), "4\n");
     EXPECT_EQ(leftovers(docs), std::vector<std::string>());
+}
+
+TEST_F(ReportDocuments, TheActiveReportFrameIsTheWindowOfTheOpenReport) {
+    EXPECT_EQ(repGetActiveReportFrame(), nullptr);
+    ASSERT_EQ(repNewDocument(0, nullptr), 0);
+    CZylReportFrame* frame = repGetActiveReportFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetActiveDocument(), &doc());
+    EXPECT_TRUE(repCloseDocument());
+    orvtest::drainQueue();
+    EXPECT_EQ(repGetActiveReportFrame(), nullptr);
 }

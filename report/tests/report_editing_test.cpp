@@ -219,3 +219,24 @@ TEST(ReportEditing, TextBeingEditedIsTakenOverBeforeThePageChanges) {
     served.view.GetViewport().SetController(nullptr);
     model.CloseDatabase();
 }
+
+TEST(ReportEditing, EditPropertiesAreThoseOfTheModelTheControllerEdits) {
+    EXPECT_EQ(raisedBy([] { repGetEditProperties(FALSE); }).location, 5010141);
+    EXPECT_EQ(repGetEditProperties(TRUE), nullptr);
+    ServedDocument served;
+    EXPECT_EQ(raisedBy([] { repGetEditProperties(FALSE); }).location, 5010201);
+    EXPECT_EQ(repGetEditProperties(TRUE), nullptr);
+    CZylReportModel& model = served.doc.GetModel();
+    CZylReportController controller(&model);
+    served.view.GetViewport().SetController(&controller);
+    ASSERT_NE(model.GetEditProperties(), nullptr);
+    EXPECT_EQ(repGetEditProperties(FALSE), model.GetEditProperties());
+    // A model without its record 40.
+    CZylReportModel bare;
+    bare.GetProperties().RemoveProperty(OD_PROP_EDIT);
+    CZylReportController bareController(&bare);
+    served.view.GetViewport().SetController(&bareController);
+    EXPECT_EQ(raisedBy([] { repGetEditProperties(FALSE); }).location, 5010201);
+    EXPECT_EQ(repGetEditProperties(TRUE), nullptr);
+    served.view.GetViewport().SetController(nullptr);
+}

@@ -56,6 +56,17 @@ TEST(ReportErrors, AMissingStringReadsAsNil) {
     EXPECT_STREQ(repLoadString(64999), "NIL");
 }
 
+// Each caller keeps its own text: a later load changes none loaded before.
+TEST(ReportErrors, LoadedStringsAreTheCallersOwnCopies) {
+    const CString first = repGetModule().LoadString(851);
+    const CString second = repGetModule().LoadString(850);
+    const CString missing = repLoadString(64999);
+    EXPECT_STREQ(first, "Image");
+    EXPECT_STREQ(second, "Zoom");
+    EXPECT_STREQ(missing, "NIL");
+    EXPECT_NE(static_cast<LPCSTR>(first), static_cast<LPCSTR>(second));
+}
+
 // Callers catch the utility library's module exception and read its code
 // with the module's prefix, its location and its message.
 TEST(ReportErrors, RaisedAsTheUtilityLibrarysModuleException) {

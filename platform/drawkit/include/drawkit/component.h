@@ -58,7 +58,9 @@ public:
     void Translate(int dx, int dy);
     void Rotate(int angle, float centreX, float centreY);
     void Rotate(int angle);  // about the centre of the bounds
-    void Scale(float sx, float sy, float anchorX, float anchorY);
+    // Shapes that hold more than geometry (a picture, say) follow a
+    // scaling here after the kit has scaled them.
+    virtual void Scale(float sx, float sy, float anchorX, float anchorY);
     int GetRotation() const { return m_transform.GetAngle(); }
     float GetScaleX() const { return m_transform.GetScaleX(); }
     float GetScaleY() const { return m_transform.GetScaleY(); }
