@@ -15,7 +15,6 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
-#include "rep_doc_template.h"
 #include "report_module.h"
 #include "selection_status.h"
 
