@@ -15,6 +15,7 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "rep_doc_template.h"
 #include "report_module.h"
 #include "selection_status.h"
 
