@@ -10,6 +10,7 @@
 #include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/exceptions.h>
+#include <zylutil/profile.h>
 
 #include <gtest/gtest.h>
 
@@ -185,16 +186,38 @@ TEST(ZScale, ReadFromAPageOfAMultiPageFile)
     EXPECT_EQ(data.colourTable.size(), 768u);
 }
 
-TEST(ZScale, NumberFormsAndShownDecimals)
-{
-    const ZLabelNumberForm fixed = ZLabelNumberFormFor(2);
-    EXPECT_EQ((std::vector<int>{fixed.fixedForm, fixed.decimals, fixed.minSignificant, fixed.maxLength, fixed.flags}),
-              (std::vector<int>{1, 2, 1, 9999, 0}));
-    const ZLabelNumberForm automatic = ZLabelNumberFormFor(-1);
-    EXPECT_EQ((std::vector<int>{automatic.fixedForm, automatic.decimals, automatic.minSignificant,
-                                automatic.maxLength, automatic.flags}),
-              (std::vector<int>{1, 3, 5, 9999, 0}));
+// The user's decimal separator for one test.
+struct Separator {
+    explicit Separator(const char* separator) { appWriteProfileString("System", "DecimalSeparator", separator, 1); }
+    ~Separator() { appWriteProfileString("System", "DecimalSeparator", nullptr, 1); }
+};
 
+// Label texts: every label carries the unit; fixed decimals under the
+// user's separator; automatic decimals keep at least five significant
+// digits. A frame's texts read back show the decimals they were made with.
+TEST(ZScale, LabelTexts)
+{
+    ZScaleData data;
+    data.greyTable = {0.0123456, 343, 1250.5};
+    data.displayHigh = 2;
+    data.unit = "nm";
+    EXPECT_EQ(MakeZLabelTexts(data, 3, 2), (std::vector<std::string>{"0.01nm", "343.00nm", "1250.50nm"}));
+    EXPECT_EQ(MakeZLabelTexts(data, 3, -1), (std::vector<std::string>{"0.012346nm", "343.000nm", "1250.500nm"}));
+    {
+        Separator german(",");
+        // At least one significant digit: the smallest value gets a decimal more.
+        EXPECT_EQ(MakeZLabelTexts(data, 3, 1), (std::vector<std::string>{"0,01nm", "343,0nm", "1250,5nm"}));
+    }
+    data.greyTable = {343, 1250.5};
+    data.displayHigh = 1;
+    EXPECT_FALSE(ZLabelsNeedRefresh(MakeZLabelTexts(data, 9, 4), 4, '.', "nm"));
+    EXPECT_TRUE(ZLabelsNeedRefresh(MakeZLabelTexts(data, 9, 4), 2, '.', "nm"));
+    Separator german(",");
+    EXPECT_FALSE(ZLabelsNeedRefresh(MakeZLabelTexts(data, 9, 1), 1, ',', "nm"));
+}
+
+TEST(ZScale, ShownDecimals)
+{
     const struct {
         const char* text;
         char separator;

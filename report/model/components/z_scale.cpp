@@ -5,6 +5,8 @@
 #include <kpx/lut.h>
 #include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
+#include <zylutil/numbers.h>
+#include <zylutil/text.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr UINT kPropZOffset = 4, kPropZFactor = 8, kPropZTitle = 13;
+constexpr int kLabelTextLength = 9999;
 
 bool hasNoZScale(int type)
 {
@@ -122,11 +125,24 @@ std::vector<double> MakeZLabelValues(const ZScaleData& data, int count)
     return values;
 }
 
-ZLabelNumberForm ZLabelNumberFormFor(int decimals)
+std::string ZLabelText(double value, int decimals, const std::string& unit)
 {
-    if (decimals >= 0)
-        return {1, decimals, 1, 9999, 0};
-    return {1, 3, 5, 9999, 0};
+    // Fixed decimals with at least one significant digit, or automatically
+    // three decimals and at least five significant digits.
+    const bool automatic = decimals < 0;
+    std::string text(kLabelTextLength + 1, '\0');
+    const int length = cvtDouble(value, text.data(), utlGetDecimalSeparator(), 1, automatic ? 3 : decimals,
+                                 automatic ? 5 : 1, kLabelTextLength, 0);
+    text.resize(size_t(std::max(length, 0)));
+    return text + unit;
+}
+
+std::vector<std::string> MakeZLabelTexts(const ZScaleData& data, int count, int decimals)
+{
+    std::vector<std::string> texts;
+    for (double value : MakeZLabelValues(data, count))
+        texts.push_back(ZLabelText(value, decimals, data.unit));
+    return texts;
 }
 
 int ZShownDecimals(const std::string& text, char separator, const std::string& unit)

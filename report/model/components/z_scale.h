@@ -42,18 +42,12 @@ ZScaleSource ReadZScaleFromFile(LPCSTR path, int page, ZScaleData* data);
 // evenly over the display range, lowest first.
 std::vector<double> MakeZLabelValues(const ZScaleData& data, int count);
 
-// The arguments a label's number is formatted with (the utility library's
-// cvtDouble): fixed form, decimals, least significant digits, longest
-// text, flags. `decimals` is the report option ZScaleDecimals; below 0
-// chooses the decimals automatically.
-struct ZLabelNumberForm {
-    int fixedForm;
-    int decimals;
-    int minSignificant;
-    int maxLength;
-    int flags;
-};
-ZLabelNumberForm ZLabelNumberFormFor(int decimals);
+// The text of a label: the value with `decimals` digits after the user's
+// decimal separator (the report option ZScaleDecimals; below 0 chooses
+// them automatically), followed by the unit.
+std::string ZLabelText(double value, int decimals, const std::string& unit);
+// The texts of `count` labels (below 2 counts as 2), lowest first.
+std::vector<std::string> MakeZLabelTexts(const ZScaleData& data, int count, int decimals);
 
 // The number of digits a scale text shows after the decimal separator, not
 // counting the unit text that ends it; 0 without a separator.
