@@ -1,5 +1,5 @@
 // The Z scale of image frames: the Z data taken from image buffers and
-// files, the label values and their number forms, and the legend metafile
+// files, the label values and texts, and the legend metafile
 // read back record by record in Python and converted by emf2svg-conv.
 #include "z_scale.h"
 

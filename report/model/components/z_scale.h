@@ -20,7 +20,6 @@ struct ZScaleData {
 };
 
 constexpr int kZColourTableBytes = 768;
-constexpr int kZLabelCountDefault = 9;
 constexpr int kZTitleBytes = 20;  // with the terminator
 
 enum class ZScaleSource {
