@@ -56,11 +56,6 @@ CZylReportImage::~CZylReportImage() = default;
 
 CString CZylReportImage::GetType() const { return "Image"; }
 
-CZylReportImageComponent* CZylReportImage::GetZoomSourcePicture() {
-    // Detail zooms are not part of the frame yet: it has no zoom source.
-    return nullptr;
-}
-
 int CZylReportImage::IsEmpty() {
     if (!m_picture) return 0;
     HGLOBAL picture = nullptr;
