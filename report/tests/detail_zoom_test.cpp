@@ -175,6 +175,33 @@ TEST(DetailZoom, TargetShowsTheMarkedPixelsWithTheirCount) {
               std::to_string(c.width) + " " + std::to_string(c.height) + " True\n");
 }
 
+// On a quarter-turned source the picture's x axis runs down the page: the
+// zoom's height share counts the pixels across, its width share those down.
+TEST(DetailZoom, TargetCalibrationFollowsTheSourceRotation) {
+    for (int rotation : {0, 900, 1800, 2700}) {
+        SCOPED_TRACE(rotation);
+        ZoomPage page;
+        page.source->RotateFrame(rotation);
+        page.source->RecalcLayout(0);
+        ASSERT_EQ(page.source->GetRotation(), rotation);
+        const CODComponentSet created = page.markNearCorner();
+        auto* target = static_cast<CZylReportImage*>(created.GetAt(0));
+        RECT p{};
+        page.source->GetPicture()->GetSourceRect(&p, TRUE);
+        const CRect z = page.zoom->GetBounds();
+        const double across = double(z.Width()) / (p.right - p.left), down = double(z.Height()) / (p.bottom - p.top);
+        const bool turned = rotation == 900 || rotation == 2700;
+        const RepFrameCalibration& c = target->GetCalibration();
+        EXPECT_EQ(c.width, std::lround((turned ? down : across) * 1000));
+        EXPECT_EQ(c.height, std::lround((turned ? across : down) * 800));
+        HGLOBAL shown = nullptr;
+        target->GetPicture()->GetDIB(&shown);
+        ASSERT_NE(shown, nullptr);
+        const BITMAPINFOHEADER header = pictest::headerOf(shown);
+        EXPECT_EQ(turned ? std::abs(header.biHeight) : header.biWidth, c.width);
+    }
+}
+
 // Target right of and below the area: pairs 2 and 4, the top-right and the
 // bottom-left corners; right of and above it: pairs 1 and 3.
 TEST(DetailZoom, ConnectorsJoinTheCornersThatFaceEachOther) {

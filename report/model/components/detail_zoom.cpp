@@ -2,6 +2,7 @@
 
 #include "image_frame.h"
 #include "report_accessors.h"
+#include "rep_util.h"
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
@@ -212,9 +213,10 @@ void CZylReportZoomComponent::Update(int relayout, int pictureChanged) {
     CZylReportImageComponent* source = sourcePicture(kZoomNoSourcePicture);
     CZylReportImageComponent* target = m_target->GetPicture();
     if (!target) repThrowError(1001, kZoomNoUpdateLinks);
-    // The Z scale legend of a target is rebuilt with the frame's Z scale;
-    // until then a changed picture leaves the target without one.
-    if (pictureChanged) m_target->SetValue(REP_PROP_SHOW_Z_SCALE, 0);
+    CRepWaitCursor wait;
+    // A target shows no Z scale unless the chain's root source has one; a
+    // root that has one keeps the target's Z scale as it is.
+    if (pictureChanged && !rootHasZScale()) m_target->SetValue(REP_PROP_SHOW_Z_SCALE, 0);
 
     const CRect z = GetBounds();
     HGLOBAL picture = nullptr;
@@ -236,6 +238,17 @@ void CZylReportZoomComponent::Update(int relayout, int pictureChanged) {
     rememberBounds();
     const CODComponent* parent = GetParent();
     m_target->UpdateDetailZooms(parent && parent == GetModel() ? relayout : 0, 0);
+}
+
+bool CZylReportZoomComponent::rootHasZScale() const {
+    const CZylReportImage* root = m_source;
+    for (int steps = 0; root && steps < kLongestChain; ++steps) {
+        const auto* link = static_cast<const CZylReportZoomComponent*>(const_cast<CZylReportImage*>(root)->GetZoomLink());
+        if (!link || !link->GetSource()) break;
+        root = link->GetSource();
+    }
+    int noZScale = 1;
+    return root && root->GetValue(REP_PROP_NO_Z_SCALE, noZScale) && noZScale == 0;
 }
 
 void CZylReportZoomComponent::ComputeTargetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX,

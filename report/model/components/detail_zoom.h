@@ -19,6 +19,9 @@ class CZylReportZoomComponent : public CODRectComponent {
 public:
     // Length of the stored block: header and four identifiers.
     static constexpr uint32_t kBlockLength = 28;
+    // Walks along a chain of zooms stop after this many frames, so that a
+    // damaged page cannot keep them going.
+    static constexpr int kLongestChain = 10000;
 
     CZylReportZoomComponent() = default;
     ~CZylReportZoomComponent() override;
@@ -91,6 +94,8 @@ private:
     static void moveConnectorPoint(CODLineComponent* line, int index, int dx, int dy);
     // True when `frame` lies on the chain of sources above `from`.
     static bool isAbove(const CZylReportImage* frame, const CZylReportImage* from);
+    // True when the chain's first source carries a Z scale (0x1002c is 0).
+    bool rootHasZScale() const;
 
     CZylReportImage* m_source = nullptr;
     CZylReportImage* m_target = nullptr;

@@ -44,7 +44,7 @@ bool CZylReportZoomComponent::isAbove(const CZylReportImage* frame, const CZylRe
     // Each frame shows at most one zoom, so the walk up is a single path;
     // it is bounded in case a damaged page made it a loop already.
     const CZylReportImage* at = from;
-    for (int steps = 0; at && steps < 10000; ++steps) {
+    for (int steps = 0; at && steps < kLongestChain; ++steps) {
         if (at == frame) return true;
         const auto* link = dynamic_cast<const CZylReportZoomComponent*>(
             const_cast<CZylReportImage*>(at)->GetZoomLink());
