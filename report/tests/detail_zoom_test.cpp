@@ -8,6 +8,8 @@
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
+#include <QImage>
+#include <orvtest/dib_canvas.h>
 #include <zylutil/messages.h>
 #include <zylutil/units.h>
 
@@ -275,6 +277,31 @@ TEST(DetailZoom, DraggedZoomStaysOnThePicture) {
     HGLOBAL shown = nullptr;
     static_cast<CZylReportImage*>(created.GetAt(0))->GetPicture()->GetDIB(&shown);
     EXPECT_NE(shown, nullptr);
+}
+
+// The page drawn at one pixel per logical unit: the zoom's outline in red
+// over the source picture, hollow, with the source's pixels inside; the
+// connectors and the target's picture beside it.
+TEST(DetailZoom, DrawnZoomIsARedOutlineOverThePicture) {
+    ZoomPage page;
+    const CODComponentSet created = page.markNearCorner();
+    const CRect t = static_cast<CZylReportImage*>(created.GetAt(0))->GetPicture()->GetBounds();
+    orvtest::DibCanvas canvas(t.right + 20, t.bottom + 20);
+    for (int i = 0; i < page.model.GetComponentCount(); ++i) page.model.GetComponent(i)->Draw(canvas.dc);
+    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const COLORREF c = canvas.at(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath("zoom-page.png"))));
+    const CRect z = page.zoom->GetBounds();
+    int red = 0;
+    for (int x = z.left; x < z.right; ++x) red += canvas.at(x, z.top) == RGB(255, 0, 0);
+    EXPECT_GT(red, z.Width() / 4);
+    // Hollow: the picture shows through the middle of the zoom.
+    EXPECT_GT(canvas.inked(CRect(z.left + 2, z.top + 2, z.right - 2, z.bottom - 2)), (z.Width() - 4) * (z.Height() - 4) / 2);
+    EXPECT_GT(canvas.inked(t), t.Width() * t.Height() / 2);
 }
 
 // Stored and loaded again: the zoom finds its frames and connectors by their

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -101,9 +102,6 @@ WORD scaledPixels(double share, WORD pixels) {
 
 }  // namespace
 
-// Frames and connectors are page components; the zoom only points to them.
-CZylReportZoomComponent::~CZylReportZoomComponent() = default;
-
 CString CZylReportZoomComponent::GetType() const { return "DetailZoom"; }
 
 int CZylReportZoomComponent::CreateFromImage(CZylReportImage* source, RECT area, CODComponentSet& created) {
@@ -116,14 +114,16 @@ int CZylReportZoomComponent::CreateFromImage(CZylReportImage* source, RECT area,
     a.NormalizeRect();
     if (a.Width() < kSmallestArea || a.Height() < kSmallestArea) a.InflateRect(kWiden, kWiden);
 
-    auto* target = new CZylReportImage;
+    // The target is the caller's once it is listed; until then a failure
+    // frees it here.
+    auto target = std::make_unique<CZylReportImage>();
     const CRect t = placeTarget(a, source->GetBounds(), page);
     const int fixed = fixedMark(source);
     target->CreateParts(t.left, t.top, t.right, t.bottom);
     target->SetValue(REP_PROP_FIXED, fixed);
     target->NotifyParts();
-    created.Add(target);
-    SetTarget(target);
+    SetTarget(target.get());
+    created.Add(target.release());
 
     if (CZylReportImageComponent* picture = source->GetPicture()) a.IntersectRect(a, picture->GetBounds());
     SetRect(a);
@@ -145,6 +145,16 @@ void CZylReportZoomComponent::Create() {
     line->m_width = 1;
     AddProperty(line);
     SetValue(REP_PROP_FIXED, fixedMark(m_source));
+}
+
+void CZylReportZoomComponent::ForgetFrame(const CZylReportImage* frame) {
+    if (m_source == frame) m_source = nullptr;
+    if (m_target == frame) m_target = nullptr;
+}
+
+CZylReportZoomComponent::~CZylReportZoomComponent() {
+    if (m_source) m_source->ForgetZoom(this);
+    if (m_target && m_target != m_source) m_target->ForgetZoom(this);
 }
 
 void CZylReportZoomComponent::LinkFrames() {

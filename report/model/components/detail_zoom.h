@@ -24,6 +24,8 @@ public:
     static constexpr int kLongestChain = 10000;
 
     CZylReportZoomComponent() = default;
+    // Frames and connectors are page components; the frames it points to
+    // forget the zoom.
     ~CZylReportZoomComponent() override;
     CString GetType() const override;
 
@@ -58,6 +60,9 @@ public:
     // that shows another zoom already, or that would close a chain into a
     // loop are left unbound. 1 when source and target are bound.
     int BindById(const CODModel& page);
+    // The frame is going away: the zoom no longer points to it (its
+    // identifier stays for the stored form).
+    void ForgetFrame(const CZylReportImage* frame);
 
     // ---- keeping the target in step ----
     // The area of the source picture under the zoom becomes the target's

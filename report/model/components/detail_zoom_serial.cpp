@@ -8,6 +8,8 @@
 #include "report_errors.h"
 #include "serial_block.h"
 
+#include <typeinfo>
+
 namespace {
 
 constexpr UINT kZoomSchema = 2;
@@ -62,9 +64,13 @@ int CZylReportZoomComponent::BindById(const CODModel& page) {
         source->AddDetailZoom(this);
         target->SetZoomLink(this);
     }
+    // Connectors are plain two-point lines of their own; a stored id that
+    // names a frame's picture (a polygon) or the other connector is ignored.
     for (int i = 0; i < 2; ++i) {
-        auto* line = dynamic_cast<CODLineComponent*>(page.FindById(m_connectorIds[i]));
-        m_connectors[i] = line && line->GetPointCount() >= 2 ? line : nullptr;
+        CODComponent* found = page.FindById(m_connectorIds[i]);
+        auto* line = found && typeid(*found) == typeid(CODLineComponent) ? static_cast<CODLineComponent*>(found)
+                                                                         : nullptr;
+        m_connectors[i] = line && line->GetPointCount() == 2 && (i == 0 || line != m_connectors[0]) ? line : nullptr;
     }
     rememberBounds();
     return m_source && m_target ? 1 : 0;

@@ -52,7 +52,7 @@ int repGetDefaultScaleBarStyle() { return heldScaleBarStyle(); }
 CZylReportImage::CZylReportImage() = default;
 
 // The parts are children, owned and freed by the component tree.
-CZylReportImage::~CZylReportImage() = default;
+CZylReportImage::~CZylReportImage() { forgetZooms(); }
 
 CString CZylReportImage::GetType() const { return "Image"; }
 

@@ -179,8 +179,12 @@ public:
     // After the frame was moved or resized: its zooms follow and the
     // connectors of the zoom it shows are routed again.
     void OnFrameBoundsChanged();
+    // The zoom is going away: neither the list nor the zoom link keeps it.
+    void ForgetZoom(const CZylReportZoomComponent* zoom);
 
 private:
+    // The zooms the frame points to are told that it goes away.
+    void forgetZooms();
     CRect m_lastBounds;
 };
 

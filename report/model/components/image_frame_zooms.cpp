@@ -84,3 +84,15 @@ void CZylReportImage::OnFrameBoundsChanged() {
     }
     m_lastBounds = n;
 }
+
+void CZylReportImage::ForgetZoom(const CZylReportZoomComponent* zoom) {
+    m_detailZooms.erase(std::remove(m_detailZooms.begin(), m_detailZooms.end(), zoom), m_detailZooms.end());
+    if (m_zoomLink == zoom) m_zoomLink = nullptr;
+}
+
+void CZylReportImage::forgetZooms() {
+    for (CODComponent* zoom : m_detailZooms) static_cast<CZylReportZoomComponent*>(zoom)->ForgetFrame(this);
+    if (m_zoomLink) static_cast<CZylReportZoomComponent*>(m_zoomLink)->ForgetFrame(this);
+    m_detailZooms.clear();
+    m_zoomLink = nullptr;
+}
