@@ -392,3 +392,48 @@ TEST(DetailZoom, HostileBlocksAreRefusedAndBadLinksLeftUnbound) {
         }
     }
 }
+
+// A second zoom stored from the first one's target back to its source would
+// close the chain into a loop: it is left unbound, and the first keeps its
+// frames.
+TEST(DetailZoom, AZoomThatWouldCloseALoopIsLeftUnbound) {
+    ZoomPage page(false);
+    const CODComponentSet created = page.markNearCorner();
+    auto* target = static_cast<CZylReportImage*>(created.GetAt(0));
+    auto* back = new CZylReportZoomComponent;
+    back->SetRect(CRect(10, 10, 20, 20));
+    back->SetSource(target);
+    back->SetTarget(page.source);
+    back->SetConnector(0, page.zoom->GetConnector(0));
+    back->SetConnector(1, page.zoom->GetConnector(1));
+    page.model.CODModel::InsertComponent(back);
+    const std::string path = scratchPath("page-zoom-loop.bin");
+    storePage(page.model, path);
+
+    CZylReportModel loaded;
+    ASSERT_EQ(loadPage(loaded, path).error, 0);
+    std::vector<CZylReportZoomComponent*> zooms;
+    for (int i = 0; i < loaded.GetComponentCount(); ++i)
+        if (auto* zoom = dynamic_cast<CZylReportZoomComponent*>(loaded.GetComponent(i))) zooms.push_back(zoom);
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_NE(zooms[0]->GetSource(), nullptr);
+    EXPECT_EQ(zooms[1]->GetSource(), nullptr);
+    EXPECT_EQ(zooms[1]->GetTarget(), nullptr);
+    EXPECT_EQ(zooms[0]->GetSource()->GetZoomLink(), nullptr);
+    EXPECT_EQ(zooms[0]->GetTarget()->GetDetailZoomCount(), 0);
+}
+
+// Whichever of a zoom and its frames goes first, the other no longer points
+// to it.
+TEST(DetailZoom, FramesAndZoomsForgetEachOtherWhenOneGoes) {
+    ZoomPage page;
+    const CODComponentSet created = page.markNearCorner();
+    auto* target = static_cast<CZylReportImage*>(created.GetAt(0));
+    page.model.CODModel::RemoveComponent(target);
+    delete target;
+    EXPECT_EQ(page.zoom->GetTarget(), nullptr);
+    EXPECT_EQ(page.zoom->GetSource(), page.source);
+    page.model.CODModel::RemoveComponent(page.zoom);
+    delete page.zoom;
+    EXPECT_EQ(page.source->GetDetailZoomCount(), 0);
+}

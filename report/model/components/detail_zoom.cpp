@@ -108,7 +108,6 @@ int CZylReportZoomComponent::CreateFromImage(CZylReportImage* source, RECT area,
     if (!source) repThrowError(1001, kZoomNoSource);
     const PrintablePage page = printablePage(source->GetModel() ? source->GetModel() : repGetCurrentModel(TRUE));
     SetSource(source);
-    source->AddDetailZoom(this);
 
     CRect a(area);
     a.NormalizeRect();
@@ -159,10 +158,7 @@ CZylReportZoomComponent::~CZylReportZoomComponent() {
 
 void CZylReportZoomComponent::LinkFrames() {
     if (!m_connectors[0] || !m_connectors[1]) repThrowError(1001, kZoomNoConnectors);
-    if (m_target) {
-        m_targetId = m_target->GetId();
-        m_target->SetZoomLink(this);
-    }
+    if (m_target) SetTarget(m_target);
     for (int i = 0; i < 2; ++i) {
         m_connectors[i]->SetValue(REP_PROP_CONNECTOR_ZOOM, int(GetId()));
         auto* edit = new CODEditProperties;
@@ -180,14 +176,20 @@ void CZylReportZoomComponent::LinkFrames() {
 
 // ---- links ----
 
+// A frame the zoom points to always knows the zoom, so that whichever of
+// them goes first can tell the other.
 void CZylReportZoomComponent::SetSource(CZylReportImage* frame) {
+    if (m_source && m_source != frame && m_source != m_target) m_source->ForgetZoom(this);
     m_source = frame;
     m_sourceId = frame ? frame->GetId() : 0;
+    if (frame) frame->AddDetailZoom(this);
 }
 
 void CZylReportZoomComponent::SetTarget(CZylReportImage* frame) {
+    if (m_target && m_target != frame && m_target != m_source) m_target->ForgetZoom(this);
     m_target = frame;
     m_targetId = frame ? frame->GetId() : 0;
+    if (frame) frame->SetZoomLink(this);
 }
 
 void CZylReportZoomComponent::SetConnector(int index, CODLineComponent* line) {

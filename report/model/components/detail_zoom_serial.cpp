@@ -59,10 +59,8 @@ int CZylReportZoomComponent::BindById(const CODModel& page) {
     auto* source = dynamic_cast<CZylReportImage*>(page.FindById(m_sourceId));
     auto* target = dynamic_cast<CZylReportImage*>(page.FindById(m_targetId));
     if (source && target && target->GetZoomLink() == nullptr && !isAbove(target, source)) {
-        m_source = source;
-        m_target = target;
-        source->AddDetailZoom(this);
-        target->SetZoomLink(this);
+        SetSource(source);
+        SetTarget(target);
     }
     // Connectors are plain two-point lines of their own; a stored id that
     // names a frame's picture (a polygon) or the other connector is ignored.

@@ -34,6 +34,9 @@ CZylReportZoomComponent* CZylReportImage::GetDetailZoom(int index) const {
 }
 
 void CZylReportImage::SetZoomLink(CZylReportZoomComponent* zoom) {
+    // A frame shows one zoom: one it showed before no longer has it as target.
+    auto* shown = static_cast<CZylReportZoomComponent*>(m_zoomLink);
+    if (shown && shown != zoom && shown->GetSource() != this) shown->ForgetFrame(this);
     m_zoomLink = zoom;
     m_lastBounds = GetBounds();
 }
