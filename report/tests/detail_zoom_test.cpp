@@ -29,7 +29,7 @@ struct ZoomPage {
     CZylReportImage* source = new CZylReportImage;
     CZylReportZoomComponent* zoom = new CZylReportZoomComponent;
 
-    explicit ZoomPage(bool withPicture = true) {
+    explicit ZoomPage(bool withPicture = true, bool calibrated = true) {
         utlEnableWarnings(FALSE);
         CZylReportOptions& o = repGetModule().m_options;
         o.PrinterMarginsValid = 0;
@@ -43,7 +43,7 @@ struct ZoomPage {
         c.pixelSizeX = c.pixelSizeY = 0.1;
         untSet(&c.unitX, KPX_UNIT_METRE, -6, 1);
         c.unitY = c.unitX;
-        source->SetCalibration(c);
+        if (calibrated) source->SetCalibration(c);
         source->RecalcLayout(0);
         model.CODModel::InsertComponent(static_cast<CODComponent*>(source));
     }
@@ -175,6 +175,16 @@ TEST(DetailZoom, TargetShowsTheMarkedPixelsWithTheirCount) {
                               std::to_string(y0) + ":" + std::to_string(y0) + " + h, " + std::to_string(x0) + ":" +
                               std::to_string(x0) + " + w] == t).all())\n"),
               std::to_string(c.width) + " " + std::to_string(c.height) + " True\n");
+}
+
+// An uncalibrated source gives its target the picture but no calibration.
+TEST(DetailZoom, UncalibratedSourceLeavesTheTargetUncalibrated) {
+    ZoomPage page(true, false);
+    const CODComponentSet created = page.markNearCorner();
+    auto* target = static_cast<CZylReportImage*>(created.GetAt(0));
+    EXPECT_EQ(target->GetCalibration().valid, 0);
+    EXPECT_EQ(target->GetCalibration().width, 0);
+    EXPECT_EQ(target->IsEmpty(), 0);
 }
 
 // On a quarter-turned source the picture's x axis runs down the page: the

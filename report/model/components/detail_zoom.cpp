@@ -282,6 +282,9 @@ void CZylReportZoomComponent::ComputeTargetCalibration(WORD* pixelWidth, WORD* p
 
 void CZylReportZoomComponent::UpdateTargetCalibration() {
     if (!m_target) repThrowError(1001, kZoomNoCalibrationTarget);
+    // An uncalibrated source has nothing to pass on: the target would
+    // otherwise count as calibrated with pixels of size 0.
+    if (m_source && !m_source->GetCalibration().valid) return;
     RepFrameCalibration c = m_target->GetCalibration();
     ComputeTargetCalibration(&c.width, &c.height, &c.pixelSizeX, &c.pixelSizeY, &c.unitX, &c.unitY,
                              &c.recordedMagnification);

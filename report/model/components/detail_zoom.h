@@ -71,6 +71,7 @@ public:
     void UpdateConnectors();
     void ComputeTargetCalibration(WORD* pixelWidth, WORD* pixelHeight, double* sizeX, double* sizeY, KPXUNIT* unitX,
                                   KPXUNIT* unitY, double* recorded);
+    // Nothing while the source is not calibrated.
     void UpdateTargetCalibration();
 
     // ---- following the source ----

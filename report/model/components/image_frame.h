@@ -168,7 +168,6 @@ public:
     void AddDetailZoom(CZylReportZoomComponent* zoom);
     void RemoveDetailZoom(CZylReportZoomComponent* zoom);
     int GetDetailZoomCount() const { return int(m_detailZooms.size()); }
-    CZylReportZoomComponent* GetDetailZoom(int index) const;
     // The zoom whose area the frame shows, or null.
     void SetZoomLink(CZylReportZoomComponent* zoom);
     // Appends the frame's zooms to the set; the number appended.

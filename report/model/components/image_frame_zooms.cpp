@@ -28,11 +28,6 @@ void CZylReportImage::RemoveDetailZoom(CZylReportZoomComponent* zoom) {
     if (at != m_detailZooms.end()) m_detailZooms.erase(at);
 }
 
-CZylReportZoomComponent* CZylReportImage::GetDetailZoom(int index) const {
-    if (index < 0 || index >= int(m_detailZooms.size())) return nullptr;
-    return static_cast<CZylReportZoomComponent*>(m_detailZooms[size_t(index)]);
-}
-
 void CZylReportImage::SetZoomLink(CZylReportZoomComponent* zoom) {
     // A frame shows one zoom: one it showed before no longer has it as target.
     auto* shown = static_cast<CZylReportZoomComponent*>(m_zoomLink);
