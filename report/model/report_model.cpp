@@ -1,5 +1,6 @@
 #include "report_model.h"
 
+#include "detail_zoom.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -105,6 +106,7 @@ BOOL CZylReportModel::ReadPageArchive(CArchive& ar, const CZylPageRecord& record
         throw;
     }
     repairPage();
+    CZylReportZoomComponent::RelinkAll(*this);
     FollowMargins();
     applyPageSize();
     // On document pages the static group of the template becomes the

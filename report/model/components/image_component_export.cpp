@@ -52,13 +52,15 @@ void CZylReportImageComponent::CopyDIBRect(HGLOBAL* out, int left, int top, int 
     CRepWaitCursor wait;
     if (!out) return;
     *out = nullptr;
+    // The picture rectangle first: it brings the picture in step with the
+    // component's turn, which may replace the block locked below.
+    RECT shown{};
+    GetSourceRect(&shown, TRUE);
     if (!m_picture) return;
     LockedPicture locked(m_picture);
     if (!locked.valid()) repThrowError(1001, kCutNoLock);
     const PictureLayout& picture = locked.layout();
     if (picture.width < 1 || picture.height < 1) repThrowError(1001, kCutEmptyPicture);
-    RECT shown{};
-    GetSourceRect(&shown, TRUE);
     const float sx = float(shown.right - shown.left) / float(picture.width);
     const float sy = float(shown.bottom - shown.top) / float(picture.height);
     if (sx == 0 || sy == 0) repThrowError(1001, kCutEmptyPart);

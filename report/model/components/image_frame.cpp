@@ -52,14 +52,9 @@ int repGetDefaultScaleBarStyle() { return heldScaleBarStyle(); }
 CZylReportImage::CZylReportImage() = default;
 
 // The parts are children, owned and freed by the component tree.
-CZylReportImage::~CZylReportImage() = default;
+CZylReportImage::~CZylReportImage() { forgetZooms(); }
 
 CString CZylReportImage::GetType() const { return "Image"; }
-
-CZylReportImageComponent* CZylReportImage::GetZoomSourcePicture() {
-    // Detail zooms are not part of the frame yet: it has no zoom source.
-    return nullptr;
-}
 
 int CZylReportImage::IsEmpty() {
     if (!m_picture) return 0;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+class CZylReportZoomComponent;
+
 // Roles of a frame's parts.
 enum repFrameRole : int {
     REP_ROLE_FRAME_RECT = 3,
@@ -108,7 +110,7 @@ public:
     // ---- detail zooms (the picture's holder) ----
     CODComponent* GetZoomLink() override { return m_zoomLink; }
     CZylReportImageComponent* GetZoomSourcePicture() override;
-    void UpdateZoomPictures() override {}
+    void UpdateZoomPictures() override;
 
     // Bounds set through the kit and read back, at most 5 more times while
     // they differ; a rectangle without width or height is widened to 1.
@@ -158,6 +160,31 @@ private:
     double m_zOffset = 0, m_zFactor = 0;
     int m_unitOnLastLabel = 0;
     RepFrameCalibration m_calibration;
+
+    // Detail zooms
+public:
+    // The zooms taken from the frame, in the order they were added, each
+    // once. Nothing is removed while a chain collection passes the frame.
+    void AddDetailZoom(CZylReportZoomComponent* zoom);
+    void RemoveDetailZoom(CZylReportZoomComponent* zoom);
+    int GetDetailZoomCount() const { return int(m_detailZooms.size()); }
+    // The zoom whose area the frame shows, or null.
+    void SetZoomLink(CZylReportZoomComponent* zoom);
+    // Appends the frame's zooms to the set; the number appended.
+    int CollectDetailZooms(CODComponentSet& zooms);
+    // Lays the frame out again when asked, then brings its zooms' targets
+    // up to date.
+    void UpdateDetailZooms(int relayout, int pictureChanged);
+    // After the frame was moved or resized: its zooms follow and the
+    // connectors of the zoom it shows are routed again.
+    void OnFrameBoundsChanged();
+    // The zoom is going away: neither the list nor the zoom link keeps it.
+    void ForgetZoom(const CZylReportZoomComponent* zoom);
+
+private:
+    // The zooms the frame points to are told that it goes away.
+    void forgetZooms();
+    CRect m_lastBounds;
 };
 
 // The style chosen last for scale bars ("DefaultScalebar").
