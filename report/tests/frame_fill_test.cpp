@@ -1,11 +1,12 @@
 // Filling image frames from image buffers, as a table of cases: a buffer
 // whose image carries a database link while the image database module is
 // missing (this program never loads it), a frame that shows a detail zoom,
-// fixed magnifications that make the image 7 and exactly 6 times the image
-// area, a stack copied into the report with "CopyImageOnInsert", an unsaved
+// fixed magnifications that make the image 7, exactly 6 and a tenth times
+// the image area, a stack copied into the report with "CopyImageOnInsert", an unsaved
 // buffer whose question is answered No and Yes, and an image kind that
 // frames refuse. The report's Images rows are read with sqlite3.
 #include "image_frame.h"
+#include "linked_image_file.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
@@ -48,7 +49,7 @@ struct Case {
     bool saved = true;        // the buffer shows a saved, unchanged file
     bool linked = false;      // the image carries a database link
     bool copyOnInsert = false;
-    int fixedTimesArea = 0;   // a fixed magnification making the image this many times the area's width
+    double fixedTimesArea = 0;  // a fixed magnification making the image this many times the area's width
     std::deque<int> answers{};  // to the message boxes
     int result = 0;           // of LoadFrameBuffer
     int raised = 0;           // the report error it raises instead
@@ -121,6 +122,8 @@ TEST_F(FrameFill, BuffersIntoFramesAsTheCaseTableSays) {
         {.name = "fixed magnification 7 x the area", .fixedTimesArea = 7, .answers = {IDOK},
          .box = "far larger", .linkType = "1", .snapped = true},
         {.name = "fixed magnification exactly 6 x the area", .fixedTimesArea = 6, .linkType = "1"},
+        {.name = "fixed magnification a tenth of the area", .fixedTimesArea = 0.1, .answers = {IDOK},
+         .box = "far smaller", .linkType = "1", .snapped = true},
         {.name = "stack copied on insert", .stack = true, .saved = false, .copyOnInsert = true, .linkType = "0",
          .copied = true},
         {.name = "unsaved buffer declined", .saved = false, .answers = {IDNO}, .raised = 0x8400,
@@ -136,7 +139,7 @@ TEST_F(FrameFill, BuffersIntoFramesAsTheCaseTableSays) {
         CZylReportImage& frame =
             placeFrame(c.zoomTarget ? std::make_unique<ZoomTargetFrame>() : std::make_unique<CZylReportImage>());
         const WORD buffer = makeBuffer(c);
-        if (c.fixedTimesArea) {
+        if (c.fixedTimesArea > 0) {
             CRect area;
             frame.GetImageArea(&area);
             // 0.2 mm of image at magnification m are 0.2 m mm of paper.
@@ -191,7 +194,7 @@ TEST_F(FrameFill, BuffersIntoFramesAsTheCaseTableSays) {
         frame.GetValue(REP_PROP_STANDARD_MAGNIFICATION, standard);
         frame.GetValue(REP_PROP_FIXED_MAGNIFICATION, fixed);
         EXPECT_EQ(standard, c.snapped ? 1 : 0);
-        EXPECT_EQ(fixed, c.fixedTimesArea && !c.snapped ? 1 : 0);
+        EXPECT_EQ(fixed, c.fixedTimesArea > 0 && !c.snapped ? 1 : 0);
     }
 }
 
@@ -241,6 +244,42 @@ TEST_F(FrameFill, RefusalsAndEmptyBuffers) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("cannot be placed"), std::string::npos);
     EXPECT_EQ(frame.GetPicture()->GetImage(FALSE), kNone);
+}
+
+// An image path from a database link is taken only inside the record's
+// documents folder.
+TEST(LinkedImageFile, OnlyPathsInsideTheDocumentsFolder) {
+    const std::filesystem::path folder = orvtest::tempDir() / "documents";
+    std::filesystem::create_directories(folder / "plates");
+    std::filesystem::create_directories(orvtest::tempDir() / "elsewhere");
+    std::filesystem::create_directory_symlink(orvtest::tempDir() / "elsewhere", folder / "away");
+    const std::string base = folder.string();
+    const struct {
+        const char* path;
+        const char* file;  // below the folder; null: refused
+    } cases[] = {
+        {"plates\\A1.tif", "plates/A1.tif"},
+        {"plates/A1.tif", "plates/A1.tif"},
+        {"A1.tif", "A1.tif"},
+        {"", nullptr},
+        {"/etc/passwd", nullptr},
+        {"\\\\server\\share\\A1.tif", nullptr},
+        {"C:\\images\\A1.tif", nullptr},
+        {"..\\secret.tif", nullptr},
+        {"plates/../../secret.tif", nullptr},
+        {"away/A1.tif", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string file;
+        const Raised raised = raisedBy([&] { file = repLinkedImageFile(base, c.path); });
+        if (c.file) {
+            EXPECT_EQ(raised.error, 0) << c.path;
+            EXPECT_EQ(file, base + "/" + c.file) << c.path;
+        } else {
+            EXPECT_EQ(raised.error, 1025) << c.path;
+            EXPECT_EQ(raised.location, 5060284) << c.path;
+        }
+    }
 }
 
 }  // namespace frame_fill_test

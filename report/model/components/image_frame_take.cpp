@@ -4,6 +4,7 @@
 // pixels no saved file holds is taken only after the user agreed.
 #include "image_frame.h"
 
+#include "linked_image_file.h"
 #include "report_errors.h"
 #include "report_module.h"
 #include "rep_util.h"
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -25,7 +25,6 @@ constexpr WORD kNoBuffer = 0xFFFF;
 constexpr int kPathSize = 260;
 constexpr int kDeclined = 0x400;
 constexpr int kLoadFailed = 1001;
-constexpr int kPathFailed = 1025;
 constexpr int kNoImageDatabaseModule = 1042;
 constexpr UINT kStrTakeUnsavedBuffer = 536;
 constexpr UINT kStrTakeUnsavedBufferOther = 577;
@@ -43,27 +42,6 @@ LONG stackFrameOf(WORD buffer) {
     LONG frame = 0;
     if (bmpIsStack(buffer) && !bmpGetFrameProp(buffer, bmpGetFrame(buffer), 1, &frame)) frame = 0;
     return frame;
-}
-
-// An image path taken from a database link names a file inside the
-// record's documents folder: relative, without "..", and still inside the
-// folder once links are followed. Anything else is refused.
-std::string fileInDocumentsFolder(const std::string& folder, std::string imagePath) {
-    for (char& c : imagePath)
-        if (c == '\\') c = '/';
-    const std::filesystem::path relative(imagePath);
-    bool safe = !imagePath.empty() && relative.is_relative() && imagePath.find(':') == std::string::npos;
-    for (const auto& part : relative)
-        if (part == "..") safe = false;
-    if (safe) {
-        std::error_code error;
-        const auto base = std::filesystem::weakly_canonical(folder, error);
-        const auto file = std::filesystem::weakly_canonical(std::filesystem::path(folder) / relative, error);
-        const auto inside = file.lexically_relative(base);
-        safe = !error && !inside.empty() && *inside.begin() != "..";
-    }
-    if (!safe) repThrowError(kPathFailed, 5060284, MAKEINTRESOURCE(kStrNoRecordImage));
-    return CRepUtil::JoinPath(folder, imagePath.c_str());
 }
 
 }  // namespace
@@ -168,7 +146,7 @@ int CZylReportImage::TakeRecordImage(WORD* temporary) {
             const int failed = CRepUtil::DbGetDocumentPath(path, &size, record);
             if (failed) repThrowError(failed, 5060281, MAKEINTRESOURCE(kStrNoRecordImage));
             path[sizeof path - 1] = '\0';
-            file = fileInDocumentsFolder(path, image);
+            file = repLinkedImageFile(path, image);
         } else {
             file = fileNameOf(buffer);
         }
