@@ -169,6 +169,9 @@ TEST_F(FrameFill, BuffersIntoFramesAsTheCaseTableSays) {
         const LONG key = frame.GetPicture()->GetImage(FALSE);
         if (!c.registered) {
             EXPECT_EQ(key, kNone);
+            HGLOBAL shown = nullptr;
+            frame.GetPicture()->GetDIB(&shown);
+            EXPECT_EQ(shown, nullptr) << "the picture keeps what it had";
             EXPECT_EQ(imageRows(), rowsBefore);
             continue;
         }

@@ -200,10 +200,19 @@ int CZylReportImage::TakeSourceImage() {
             thumbnailGiven = true;
         }
         bool pictureLoaded = false;
+        // A declined question or a failed query leaves the picture as it was.
+        const auto take = [&](int (CZylReportImage::*registerImage)(WORD*)) {
+            try {
+                (this->*registerImage)(&temporary.number);
+            } catch (CException*) {
+                if (thumbnailGiven) m_picture->SetDIB(nullptr);
+                throw;
+            }
+        };
         if (m_reader.IsFromFrameBuffer() && thumbnail) {
-            TakeBufferImage(&temporary.number);
+            take(&CZylReportImage::TakeBufferImage);
         } else if (m_reader.IsFromDatabase() && thumbnail) {
-            TakeRecordImage(&temporary.number);
+            take(&CZylReportImage::TakeRecordImage);
             if (pictureModeOf(model) == kFullPictures) {
                 m_picture->LoadPicture(kFullPictures, TRUE);
                 pictureLoaded = true;
