@@ -4,10 +4,10 @@
 // loading by its role (property 0x10008): the frame rectangle, the picture,
 // the X, Y and Z scale bars, the X and Y scale texts, the magnification
 // text, the Z scale text and any number of Z value labels.
+#include "archive_record_reader.h"
 #include "frame_scale.h"
 #include "group_component.h"
 #include "image_component.h"
-#include "archive_record_reader.h"
 #include "z_scale.h"
 
 #include <drawkit/drawkit.h>
