@@ -158,4 +158,9 @@ private:
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
     CZylReportPictureHolder* m_holder = nullptr;
+
+    // Filling the holding frame
+public:
+    // Shows the image registered last (its shown key becomes its image key).
+    void ShowRegisteredImage() { m_shownKey = m_imageKey; }
 };

@@ -4,14 +4,17 @@
 // loading by its role (property 0x10008): the frame rectangle, the picture,
 // the X, Y and Z scale bars, the X and Y scale texts, the magnification
 // text, the Z scale text and any number of Z value labels.
+#include "archive_record_reader.h"
 #include "frame_scale.h"
 #include "group_component.h"
 #include "image_component.h"
+#include "z_scale.h"
 
 #include <drawkit/drawkit.h>
 #include <kpx/types.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CZylReportZoomComponent;
@@ -185,6 +188,48 @@ private:
     // The zooms the frame points to are told that it goes away.
     void forgetZooms();
     CRect m_lastBounds;
+
+    // Filling from image buffers and database records
+public:
+    // Whether the frame takes an image now: a picture part, no zoom link,
+    // no record groups waiting; for a buffer also the image manager showing
+    // its buffers. 1 or 0; the buffer itself is not examined.
+    virtual int AcceptsFrameBuffer(WORD buffer);
+    virtual int AcceptsDatabaseImage();
+    int CanTakeImage(WORD buffer);
+    // 0, 1001 refused, 1046 an empty buffer.
+    int SetFrameBuffer(WORD buffer);
+    int LoadFrameBuffer(WORD buffer);
+    // The records of the active image database; 0, 1001 refused, or the
+    // reader's error (raised).
+    int SetDatabaseImage(const std::vector<uint32_t>& recordIds);
+    // The calibration of the reader's source; valid only when it was read.
+    void ReadCalibration();
+    // Shows the reader's image, registers it and checks a fixed
+    // magnification against the image area. 1.
+    int TakeSourceImage();
+    // Register the reader's buffer or record with the picture; a buffer the
+    // caller must free, or 0xFFFF, goes to `temporary`. 0, or 1001 when a
+    // multi-page record file could not be loaded.
+    int TakeBufferImage(WORD* temporary);
+    int TakeRecordImage(WORD* temporary);
+    // Asks (string 536, 577 with `kind`) before a buffer without a saved,
+    // unchanged file is taken; a Yes registers the buffer's pixels and sets
+    // `taken`. 0, or 0x400 for No.
+    int ConfirmBufferSource(WORD buffer, BOOL* taken, LPSTR path, int size, int kind);
+    CZylArchiveRecordReader& GetRecordReader() { return m_reader; }
+    // The buffer's image links to its database record's file (1) or to the
+    // record (2); 0 without a resolved link.
+    int GetLinkKind() const { return m_linkToFile ? 1 : m_linkToRecord ? 2 : 0; }
+
+private:
+    void takeZScale(const ZScaleData& data);
+    void checkFixedSize();
+    std::string linkedImagePath(WORD buffer, bool* linked);
+
+    CZylArchiveRecordReader m_reader;
+    bool m_linkToFile = false;
+    bool m_linkToRecord = false;
 };
 
 // The style chosen last for scale bars ("DefaultScalebar").

@@ -1,0 +1,104 @@
+// The image exports called as another module calls them: the workbench
+// runs a script whose verb `call` opens a report holding the top-level
+// image frame "Micrograph", loads an image into a buffer and fills the
+// frame by name; refusals answer FALSE, a declined question raises the
+// silent stop. The saved report's pages are read with sqlite3.
+#include "image_frame.h"
+#include "report_fixture.h"
+
+#include <filesystem>
+#include <memory>
+
+using namespace reptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FrameExportsScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = orvtest::tempDir() / "script";
+        fs::create_directories(dir / "reports");
+        orvtest::writeFile(orvtest::homeDir() / "orvantix.ini",
+                           "[Report]\nDocumentDirectory=" + (dir / "reports").string() +
+                               "\nUserTemplateDirectory=" + (dir / "reports").string() +
+                               "\nWorkgroupTemplateDirectory=" + (dir / "reports").string() + "\nTemplateFile=" +
+                               shipped() + "\n");
+    }
+    static std::string shipped() { return std::string(REPORT_TEST_PROGRAM_DIR) + "/Report/General/Normal.zrt"; }
+
+    // A report "framed.zrd" whose first page holds the frame, made through
+    // the page model and closed again.
+    std::string makeFramedReport() {
+        CZylReportModel model;
+        CZylReportDatabase& database = model.GetDatabase();
+        const std::string work = (dir / "work").string();
+        fs::create_directories(work);
+        database.CreateDocumentFile("2M38L8C1", shipped().c_str(), work);
+        const std::string working = database.GetPath();
+        database.Open(working.c_str(), 1);
+        model.SetReportType("Document");
+        model.SetReportID("2M38L8C1");
+        model.OpenReport(TRUE);
+        auto frame = std::make_unique<CZylReportImage>();
+        frame->CreateParts(1000, 1000, 9000, 7000);
+        frame->SetName("Micrograph");
+        EXPECT_TRUE(model.InsertComponent(static_cast<CODComponent*>(frame.release())));
+        model.SetModified(TRUE);
+        model.SaveReport();
+        model.CloseDatabase();
+        const std::string target = (dir / "reports").string();
+        EXPECT_EQ(database.CopyReportTo(working.c_str(), target.c_str(), "framed", 0), 0);
+        return (dir / "reports" / "framed.zrd").string();
+    }
+
+    orvtest::ToolResult run(const std::string& script) const {
+        orvtest::writeFile(dir / "run.orvs", script);
+        return orvtest::runTool(std::string(REPORT_TEST_PROGRAM_DIR) + "/orvantix",
+                                {"--offscreen", "--script", (dir / "run.orvs").string()});
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FrameExportsScript, AFrameNamedByTheScriptTakesTheBuffersImage) {
+    const std::string report = makeFramedReport();
+    ASSERT_TRUE(fs::is_regular_file(report));
+    const std::string image = (dir / "grey.tif").string();
+    runPython("from PIL import Image\nImage.new('L', (64, 48), 90).save(r'" + image + "')\n");
+
+    const auto r = run("call Report repOpenDocument \"" + report +
+                       "\"\n"
+                       "call zylbase imgAlloc 1 1 1\n"
+                       "call zylbase imgLoad imgAlloc \"" + image +
+                       "\"\n"
+                       "call Report repInsImgFromFramebuffer \"Micrograph\" 65535\n"
+                       "call Report repInsImgFromFramebuffer \"No such frame\" imgAlloc\n"
+                       "call Report repInsImgFromDatabase \"Micrograph\" -1\n"
+                       "answer no\n"
+                       "call Report repInsImgFromFramebuffer \"Micrograph\" imgAlloc\n"
+                       "answer yes\n"
+                       "call Report repInsImgFromFramebuffer \"Micrograph\" imgAlloc\n"
+                       "call Report repSaveDocument null\n"
+                       "close\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("call repOpenDocument = 1\n"), std::string::npos) << r.out;
+    // Refused: no buffer, no such frame, a negative record id.
+    EXPECT_NE(r.out.find("call repInsImgFromFramebuffer = 0\ncall repInsImgFromFramebuffer = 0\n"
+                         "call repInsImgFromDatabase = 0\n"),
+              std::string::npos)
+        << r.out;
+    // The loaded buffer has no file name of its own: question 536, whose
+    // No ends the fill silently and whose Yes takes the pixels.
+    const size_t asked = r.out.find("message box \"Image buffer 1 holds pixels that no saved file shows.");
+    ASSERT_NE(asked, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("call repInsImgFromFramebuffer raised 0xE12C8400 at 5060301\n", asked), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("call repInsImgFromFramebuffer = 1\n", asked), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("call repSaveDocument = 1\n"), std::string::npos) << r.out;
+
+    // The filled page was stored with the report.
+    EXPECT_EQ(sqlite(report, "SELECT PageNumber FROM Pages WHERE Deleted = 0;"), "1\n");
+}
+
+}  // namespace
