@@ -1,6 +1,8 @@
 // The report's pages as the model moves through them: each page is its
 // template's layer (read only when it changes) with the page's own file on
 // top; leaving a page stores it first.
+#include "image_component.h"
+#include "rep_util.h"
 #include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -11,6 +13,7 @@
 #include <afx/archive.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,9 +155,27 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     return 0;
 }
 
+// The images the page's picture components show, a zoom target's being
+// its source's: the page's rows of PageImage, which keep them from being
+// purged as unused.
+std::vector<LONG> CZylReportModel::collectPageImages() {
+    CODComponentSet all;
+    CRepUtil::CollectComponentTree(this, &all, TRUE);
+    std::vector<LONG> images;
+    for (int i = 0; i < all.GetSize(); ++i)
+        if (const auto* picture = dynamic_cast<const CZylReportImageComponent*>(all.GetAt(i))) {
+            const LONG image = picture->GetImage(TRUE);
+            if (image != kNoPage) images.push_back(image);
+        }
+    return images;
+}
+
 int CZylReportModel::SavePage(CZylPageRecord* copyOut) {
     if (IsLocked()) return kLocked;
-    withPageArchive(m_database, 0, m_current, 1, kNoStoreArchive, [&](CArchive& ar) { WritePageArchive(ar); });
+    withPageArchive(m_database, 0, m_current, 1, kNoStoreArchive, [&](CArchive& ar) {
+        m_database.WritePageImages(m_current.m_pageId, collectPageImages());
+        WritePageArchive(ar);
+    });
     m_current.m_stored = 1;
     SetModified(FALSE);
     if (copyOut) *copyOut = m_current;
@@ -178,7 +199,10 @@ int CZylReportModel::SavePageAsTemplate(const CString& name) {
     record.m_stored = !isNew;
     record.m_templateId = templateId;
     try {
-        withPageArchive(m_database, 0, record, 2, kNoTemplateArchive, [&](CArchive& ar) { WritePageArchive(ar); });
+        withPageArchive(m_database, 0, record, 2, kNoTemplateArchive, [&](CArchive& ar) {
+            m_database.WritePageImages(record.m_pageId, collectPageImages());
+            WritePageArchive(ar);
+        });
     } catch (...) {
         DissolveStaticGroup();
         throw;

@@ -188,6 +188,7 @@ private:
     std::string globalsPath() const;
     void loadTemplateOfPage(LONG pageNumber);
     void readPageFile(const CZylPageRecord& record, UINT flags);
+    std::vector<LONG> collectPageImages();
     void addPage(BOOL ask, LONG copyFrom, BOOL insert);
     void copyPage(LONG pageNumber);
 

@@ -66,7 +66,7 @@ TEST_F(AdjustCurvesOnDesktop, RedCurveDraggedByMouseAndExecutedByKeyboard) {
     desktop::keys({"alt+x"});
     ASSERT_TRUE(desktop::waitFor([] { return desktop::visibleWindows("^Adjust Curves$").empty(); }))
         << app->errors();
-    ASSERT_TRUE(fs::exists(settings));
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(settings); }));
     std::string shown;
     EXPECT_TRUE(desktop::waitFor([&] {
         shown = tool({"shown", desktop::screenshot("executed").string(), (dir / "ramp.png").string(), settings}).out;

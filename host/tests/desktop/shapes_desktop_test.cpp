@@ -40,13 +40,17 @@ void ShapesOnDesktop::drawRectangleParticle(const std::string& main) {
     const std::string dialog = desktop::openWithKeys({"alt+i", "h", "p"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Append Particles");
-    std::vector<std::string> args{"icon"};
-    for (const std::string& a : desktop::screenshotArea("dialog", desktop::windowGeometry(dialog))) args.push_back(a);
-    args.push_back((orvtest::sourceDir() / "pixutil/res/particle_tools.bmp").string());
-    args.push_back("0");
-    std::istringstream icon(pictures(args).out);
+    // The dialog is looked at until it is drawn.
     int x = 0, y = 0;
-    ASSERT_TRUE(icon >> x >> y) << "the polygon tool's button is not shown";
+    ASSERT_TRUE(desktop::waitFor([&] {
+        std::vector<std::string> args{"icon"};
+        for (const std::string& a : desktop::screenshotArea("dialog", desktop::windowGeometry(dialog)))
+            args.push_back(a);
+        args.push_back((orvtest::sourceDir() / "pixutil/res/particle_tools.bmp").string());
+        args.push_back("0");
+        std::istringstream icon(pictures(args).out);
+        return static_cast<bool>(icon >> x >> y);
+    })) << "the polygon tool's button is not shown";
     desktop::clickAt(x, y);
 
     const std::vector<std::pair<int, int>> corners{{4, 4}, {20, 4}, {20, 16}, {4, 16}};

@@ -97,8 +97,15 @@ TEST_F(FrameExportsScript, AFrameNamedByTheScriptTakesTheBuffersImage) {
     EXPECT_NE(r.out.find("call repInsImgFromFramebuffer = 1\n", asked), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("call repSaveDocument = 1\n"), std::string::npos) << r.out;
 
-    // The filled page was stored with the report.
+    // The filled page was stored with the report, and with it the image it
+    // shows: the page's row in PageImage keeps the image from the clean-up
+    // of unused images that saving does.
     EXPECT_EQ(sqlite(report, "SELECT PageNumber FROM Pages WHERE Deleted = 0;"), "1\n");
+    EXPECT_EQ(sqlite(report, "SELECT COUNT(*) FROM Images WHERE Deleted = 0;"), "1\n");
+    EXPECT_EQ(sqlite(report,
+                     "SELECT COUNT(*) FROM PageImage JOIN Pages ON Pages.PageID = PageImage.PageID "
+                     "JOIN Images ON Images.ImageID = PageImage.ImageID WHERE Pages.PageNumber = 1 AND Images.Deleted = 0;"),
+              "1\n");
 }
 
 }  // namespace
