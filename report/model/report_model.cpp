@@ -1,5 +1,6 @@
 #include "report_model.h"
 
+#include "image_frame.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -105,6 +106,8 @@ BOOL CZylReportModel::ReadPageArchive(CArchive& ar, const CZylPageRecord& record
         throw;
     }
     repairPage();
+    // Frames stored by older versions get the scale parts they lack.
+    repAddMissingScaleParts(this);
     FollowMargins();
     applyPageSize();
     // On document pages the static group of the template becomes the

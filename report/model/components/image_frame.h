@@ -7,6 +7,7 @@
 #include "frame_scale.h"
 #include "group_component.h"
 #include "image_component.h"
+#include "z_scale.h"
 
 #include <drawkit/drawkit.h>
 #include <kpx/types.h>
@@ -49,7 +50,8 @@ public:
     // the stream would otherwise lack the block its reader expects.
     void Serialize(CArchive& ar) override;
     void Scale(float sx, float sy, float anchorX, float anchorY) override;
-    // The kit's rotation about the frame's centre, then AddRotation.
+    // Turns the frame clockwise by `angle` (tenths of a degree) about its
+    // centre, then AddRotation.
     void RotateFrame(int angle);
 
     int IsEmpty() override;
@@ -158,7 +160,79 @@ private:
     double m_zOffset = 0, m_zFactor = 0;
     int m_unitOnLastLabel = 0;
     RepFrameCalibration m_calibration;
+
+    // Rotation, visibility, drawing, detail-zoom links and the Z scale
+public:
+    // The number of Z labels a frame shows.
+    static constexpr int kZLabelsShown = 9;
+
+    // The rotation normalised to 0, 900, 1800 or 2700; when the X scale
+    // text shows another turn than `stored`, the stored rotation follows it
+    // (seen from the next call on).
+    int NormaliseRotation(int stored);
+    // The turn a part's kit transformation shows, clockwise in tenths of a
+    // degree as the frame counts it; a frame without parent: its stored one.
+    int GetPartRotation(const CODComponent* part) const;
+    void UpdatePartVisibility();
+    int IsFrameRectangleShown() const;
+
+    // The zooms taken from the frame, in the order they were added.
+    void AddDetailZoom(CODComponent* zoom);
+    void RemoveDetailZoom(CODComponent* zoom);
+    void SetZoomLink(CODComponent* zoom) { m_zoomLink = zoom; }
+    // Appends the frame's zooms; the number appended.
+    int CollectDetailZooms(CODComponentSet& out);
+    int GetDetailZoomCount() const { return int(m_detailZooms.size()); }
+    BOOL IsVisited() const { return m_visited != 0; }
+    void SetVisited(BOOL on) { m_visited = on ? 1 : 0; }
+    // Empties the frame: its Z data, its labels and its picture.
+    void ClearImage(BOOL refresh);
+
+    void TakeZScaleFromBuffer(WORD buffer);
+    void ReadZScaleFromFile(LPCSTR path);
+    void RebuildZScale();
+    void CreateZScaleMetafile();
+    void MakeZLabels(int count);
+    // 1 when property 0x1002c is present and 0 (a Z scale applies).
+    int IsZScaleCleared() const;
+    void GetZUnit(CString& out) const;
+    void GetZTitle(CString& out) const;
+    void GetZLabelText(int index, CString& out) const;
+    // The colour table (768 bytes) of the frame or of its root source; null
+    // when there is none.
+    const BYTE* GetZColorTable() const;
+    WORD GetDisplayLow() const { return m_displayLow; }
+    WORD GetDisplayHigh() const { return m_displayHigh; }
+
+    // Gives a frame stored before Y and Z scales existed its missing parts.
+    void AddMissingScaleParts();
+    // Refreshes the texts when their decimals differ from the options.
+    void UpdateScaleDecimals();
+
+protected:
+    void OnDraw(HDC dc) const override;
+
+private:
+    // The frame whose picture the zoom link shows, or null.
+    CZylReportImage* zoomSourceFrame() const;
+    ZScaleData zScaleData() const;
+    void takeZScale(ZScaleSource source, const ZScaleData& data);
+    void removeZLabels();
+    void drawFrame(HDC dc);
+    // Visibility, fitting, layout and texts of a frame that lies on a page.
+    void refreshTexts();
+    // Entered into the page model by undoable insert commands while parts
+    // are added or refreshed: the frame's holders, outermost first.
+    template <typename Work> void withHoldersEntered(Work work);
+    // The kit settings every part text gets.
+    static void applyPartTextSettings(CODTextComponent* text);
 };
 
 // The style chosen last for scale bars ("DefaultScalebar").
 int repGetDefaultScaleBarStyle();
+// Refreshes the scale texts of every image frame of the active report's
+// page; 1, or 0 without an active report window.
+int repUpdateAllScaleBars();
+// Gives every image frame under `root` the scale parts it lacks
+// (AddMissingScaleParts), inner frames first.
+void repAddMissingScaleParts(CODComponent* root);

@@ -1,0 +1,145 @@
+// Frames written before the Y and Z scales existed get the parts they lack
+// when they are loaded; frames whose texts show another number of decimals
+// than the options ask for are refreshed.
+#include "image_frame.h"
+
+#include "report_accessors.h"
+#include "report_database.h"
+#include "report_insert_command.h"
+#include "report_model.h"
+#include "report_module.h"
+#include "report_property_ids.h"
+#include "rep_util.h"
+
+#include <zylutil/text.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The digits a text shows after the decimal separator. Counted, not taken
+// as the rest less the unit: a scale text may carry a unit with another
+// prefix than its calibration.
+int shownDecimals(const CString& text, char separator) {
+    const std::string s = text.GetString();
+    const size_t at = s.find(separator);
+    if (at == std::string::npos) return 0;
+    int digits = 0;
+    for (size_t i = at + 1; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++digits;
+    return digits;
+}
+
+void collectFrames(CODComponent* component, std::vector<CZylReportImage*>& frames) {
+    for (int i = 0; i < component->GetChildCount(); ++i) collectFrames(component->GetChild(i), frames);
+    if (auto* frame = dynamic_cast<CZylReportImage*>(component)) frames.push_back(frame);
+}
+
+}  // namespace
+
+template <typename Work> void CZylReportImage::withHoldersEntered(Work work) {
+    std::vector<CZylReportGroupComponent*> holders;  // innermost first
+    for (CODComponent* p = GetParent(); p && !dynamic_cast<CODModel*>(p); p = p->GetParent())
+        if (auto* group = dynamic_cast<CZylReportGroupComponent*>(p)) holders.push_back(group);
+    std::vector<CZylReportInsertCommand*> entered;
+    const auto leave = [&] {
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+            (*it)->Unexecute();
+            delete *it;
+        }
+    };
+    try {
+        if (!holders.empty()) {
+            CZylReportModel* model = repGetCurrentModel(FALSE);
+            for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
+                auto* command = new CZylReportInsertCommand(model);
+                command->AddGroup(*it);
+                entered.push_back(command);
+                command->Execute();
+            }
+        }
+        work();
+    } catch (...) {
+        leave();
+        throw;
+    }
+    leave();
+}
+
+void CZylReportImage::AddMissingScaleParts() {
+    if (!m_yText) {
+        withHoldersEntered([this] {
+            // Texts across the frame read along its Y side.
+            const int across = (2700 - GetRotation() + 3600) % 3600;
+            m_yText = new CODTextComponent;
+            AppendChild(m_yText);
+            setUpText(m_yText, REP_ROLE_Y_TEXT);
+            if (across) m_yText->Rotate(across);
+            applyPartTextSettings(m_yText);
+            const std::pair<CODMetafileComponent**, int> bars[] = {{&m_yBar, REP_ROLE_Y_BAR}, {&m_zBar, REP_ROLE_Z_BAR}};
+            for (const auto& [bar, role] : bars) {
+                if (*bar) continue;
+                *bar = new CODMetafileComponent;
+                (*bar)->SetRect(CRect(0, 0, 100, 100));
+                (*bar)->SetValue(REP_PROP_PART_FLAG, 0);
+                (*bar)->SetValue(REP_PROP_PART_ROLE, role);
+                (*bar)->SetValue(12, 1);
+                (*bar)->SetValue(22, 1);
+                AppendChild(*bar);
+            }
+            RecalcLayout(1);
+            if (!m_zText) {
+                m_zText = new CODTextComponent;
+                AppendChild(m_zText);
+                setUpText(m_zText, REP_ROLE_Z_TEXT);
+                if (across) m_zText->Rotate(across);
+                applyPartTextSettings(m_zText);
+            }
+            SetValue(REP_PROP_NO_Z_SCALE, IsEmpty() ? 0 : 1);
+            SetValue(REP_PROP_SHOW_Z_SCALE, 0);
+            SetValue(REP_PROP_SHOW_Y_SCALE, 0);
+            LayoutParts(0);
+        });
+        std::string path;
+        const LONG key = m_picture ? m_picture->GetImage(FALSE) : CZylReportImageComponent::kNoImage;
+        CZylReportDatabase* database = repGetCurrentDatabase(TRUE);
+        if (database && key != CZylReportImageComponent::kNoImage && database->GetImageFile(&path, key, 0) != 0)
+            path.clear();
+        ReadZScaleFromFile(path.c_str());
+    }
+    if (IsEmpty()) SetValue(REP_PROP_NO_Z_SCALE, 0);
+}
+
+void CZylReportImage::UpdateScaleDecimals() {
+    if (!m_calibration.valid) return;
+    const char separator = utlGetDecimalSeparator();
+    const CZylReportOptions& options = repGetModule().m_options;
+    bool refresh = false;
+    for (const CODTextComponent* text : {m_xText, m_yText})
+        if (text && shownDecimals(text->GetText(), separator) != options.ScaleDecimals) refresh = true;
+    for (const CODTextComponent* label : m_zLabels)
+        if (label && shownDecimals(label->GetText(), separator) != options.ZScaleDecimals) {
+            MakeZLabels(kZLabelsShown);
+            refresh = true;
+            break;
+        }
+    if (refresh) withHoldersEntered([this] { refreshTexts(); });
+}
+
+void repAddMissingScaleParts(CODComponent* root) {
+    std::vector<CZylReportImage*> frames;
+    for (int i = 0; i < root->GetChildCount(); ++i) collectFrames(root->GetChild(i), frames);
+    for (CZylReportImage* frame : frames) frame->AddMissingScaleParts();
+}
+
+int repUpdateAllScaleBars() {
+    if (!repGetActiveReportFrame()) return 0;
+    CZylReportModel* model = repGetCurrentModel(TRUE);
+    if (!model) return 0;
+    // Collected first: refreshing a frame remakes its labels.
+    std::vector<CZylReportImage*> frames;
+    collectFrames(model, frames);
+    for (CZylReportImage* frame : frames) frame->UpdateScaleDecimals();
+    return 1;
+}
