@@ -272,6 +272,9 @@ void CZylReportImage::RotateFrame(int angle) {
     // The frame and its picture count clockwise, the kit the other way.
     Rotate(-angle);
     AddRotation(angle, TRUE);
+    // The picture turns its pixels now, so that a mirroring that follows
+    // flips what the page shows.
+    if (m_picture) m_picture->ApplyRotation();
 }
 
 void CZylReportImage::Scale(float sx, float sy, float anchorX, float anchorY) {
