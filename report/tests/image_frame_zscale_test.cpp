@@ -11,6 +11,7 @@
 
 #include <kpx/buffers.h>
 #include <kpx/lut.h>
+#include <zylbase/image_files.h>
 #include <zylbase/image_properties.h>
 #include <zylutil/messages.h>
 
@@ -270,5 +271,38 @@ TEST(ImageFrameZScale, OlderFramesUpgradedWhenTheirPageIsLoaded) {
         // A second upgrade finds every part and adds nothing.
         again->AddMissingScaleParts();
         EXPECT_EQ(again->GetChildCount(), 9);
+    }
+}
+
+// Z data read from image files: a grey file gives labels and a legend; a
+// file that cannot be read shows no Z scale (0x1002c = 1), as a frame
+// without an image, instead of claiming one without colours.
+TEST(ImageFrameZScale, ReadFromImageFiles) {
+    ZDecimals decimals(0);
+    Buffer grey(6, 4, 1);
+    ASSERT_TRUE(imgSetUnitZString(grey.number, "K"));
+    const std::string greyFile = scratchPath("frame-grey.tif");
+    ASSERT_TRUE(imgSave(grey.number, greyFile.c_str(), 0));
+    const std::string garbage = scratchPath("frame-garbage.tif");
+    orvtest::writeFile(garbage, "not an image at all");
+    const struct {
+        const char* name;
+        std::string path;
+        int noZScale, labels;
+    } cases[] = {
+        {"grey file", greyFile, 0, 9},
+        {"not an image", garbage, 1, 0},
+        {"missing file", scratchPath("frame-missing.tif"), 1, 0},
+        {"empty path", "", 1, 0},
+    };
+    for (const auto& c : cases) {
+        CZylReportImage frame;
+        frame.CreateParts(0, 0, 1600, 1000);
+        frame.SetValue(REP_PROP_SHOW_Z_SCALE, 1);
+        frame.ReadZScaleFromFile(c.path.c_str());
+        EXPECT_EQ(propertyOf(frame, REP_PROP_NO_Z_SCALE), c.noZScale) << c.name;
+        EXPECT_EQ(frame.GetZLabelCount(), c.labels) << c.name;
+        EXPECT_EQ(frame.GetZBar()->GetMetafile() != nullptr, c.labels > 0) << c.name;
+        if (c.noZScale) EXPECT_EQ(propertyOf(frame, REP_PROP_SHOW_Z_SCALE), 0) << c.name;
     }
 }
