@@ -287,3 +287,42 @@ TEST(ImageFrameTurning, DetailZoomList) {
     EXPECT_EQ(remove.error, 1001);
     EXPECT_EQ(remove.location, 5060341);
 }
+
+// Frames holding packed 1- and 4-bit pictures of odd widths (and 8-bit
+// ones) turn and mirror their pixels as numpy turns and flips the shown
+// picture.
+TEST(ImageFrameTurning, PackedPicturesTurnAndMirrorWithTheFrame) {
+    const struct {
+        int rotation;
+        float mirrorX;
+        const char* numpy;  // of `a`, the shown source pixels
+    } turns[] = {
+        {900, 1, "np.rot90(a, -1)"},
+        {1800, 1, "np.rot90(a, 2)"},
+        {2700, 1, "np.rot90(a, 1)"},
+        {900, -1, "np.rot90(a, -1)[:, ::-1]"},
+    };
+    std::string script = pictest::kReadPicture;
+    script += "bad = []\n";
+    for (const int bits : {1, 4, 8}) {
+        for (const auto& turn : turns) {
+            const std::string tag = std::to_string(bits) + "_" + std::to_string(turn.rotation) + (turn.mirrorX < 0 ? "m" : "");
+            HGLOBAL source = pictest::makePicture(19, 7, bits);
+            pictest::writeBmp(source, "frame_source_" + tag + ".bmp");
+            CZylReportImage frame;
+            frame.CreateParts(0, 0, 1000, 1000);
+            frame.GetPicture()->SetDIB(source);
+            frame.RotateFrame(turn.rotation);
+            if (turn.mirrorX < 0) frame.ApplyMirror(-1, 1);
+            HGLOBAL shown = nullptr;
+            frame.GetPicture()->GetDIB(&shown);
+            ASSERT_NE(shown, nullptr) << tag;
+            EXPECT_EQ(pictest::headerOf(shown).biBitCount, bits) << tag;
+            pictest::writeBmp(shown, "frame_shown_" + tag + ".bmp");
+            script += "a = picture('frame_source_" + tag + ".bmp')\nb = picture('frame_shown_" + tag + ".bmp')\n";
+            script += "if not np.array_equal(" + std::string(turn.numpy) + ", b): bad.append('" + tag + "')\n";
+        }
+    }
+    script += "print(' '.join(bad))\n";
+    EXPECT_EQ(pictest::python(script), "\n");
+}
