@@ -306,3 +306,47 @@ TEST(ImageFrameZScale, ReadFromImageFiles) {
         if (c.noZScale) EXPECT_EQ(propertyOf(frame, REP_PROP_SHOW_Z_SCALE), 0) << c.name;
     }
 }
+
+// A page read back holds its pictures unloaded until they are drawn: a
+// frame of a colour image keeps "no Z scale" (0x1002c = 1) through the
+// load, and one without any image counts as empty.
+TEST(ImageFrameZScale, LoadingAPageKeepsWhatItsFramesStoredAboutTheZScale) {
+    utlEnableWarnings(FALSE);
+    CZylReportModel model;
+    openNewDocument(model, "zscale-pages");
+    Buffer colour(30, 20, 3);
+    auto* shown = new CZylReportImage;
+    shown->CreateParts(100, 100, 1100, 900);
+    model.CODModel::InsertComponent(static_cast<CODComponent*>(shown));
+    model.MakeUniqueName(shown, FALSE);
+    ASSERT_EQ(shown->GetPicture()->SetFrameBuffer(colour.number), 1);
+    shown->TakeZScaleFromBuffer(colour.number);
+    ASSERT_EQ(propertyOf(*shown, REP_PROP_NO_Z_SCALE), 1);
+    auto* empty = new CZylReportImage;
+    empty->CreateParts(1200, 100, 2200, 900);
+    empty->SetValue(REP_PROP_NO_Z_SCALE, 1);
+    model.CODModel::InsertComponent(static_cast<CODComponent*>(empty));
+    model.MakeUniqueName(empty, FALSE);
+
+    const std::string path = scratchPath("zscale-page.bin");
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        model.WritePageArchive(ar);
+        ar.Close();
+    }
+    CZylReportModel loaded;
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
+    }
+    ASSERT_EQ(loaded.GetComponentCount(), 2);
+    auto* shownAgain = dynamic_cast<CZylReportImage*>(loaded.GetComponent(0));
+    auto* emptyAgain = dynamic_cast<CZylReportImage*>(loaded.GetComponent(1));
+    ASSERT_TRUE(shownAgain && emptyAgain);
+    ASSERT_EQ(shownAgain->IsEmpty(), 1);  // not loaded yet
+    EXPECT_NE(shownAgain->GetPicture()->GetImage(FALSE), CZylReportImageComponent::kNoImage);
+    EXPECT_EQ(propertyOf(*shownAgain, REP_PROP_NO_Z_SCALE), 1);
+    EXPECT_EQ(propertyOf(*emptyAgain, REP_PROP_NO_Z_SCALE), 0);
+}

@@ -31,6 +31,16 @@ int shownDecimals(const CString& text, char separator) {
     return digits;
 }
 
+// A frame whose picture waits to be loaded on demand still shows an
+// image: only a frame without a picture and without an image key is empty
+// here, so that loading a page keeps what it stored about the Z scale.
+bool holdsNoImage(CZylReportImage& frame) {
+    const CZylReportImageComponent* picture = frame.GetPicture();
+    if (!frame.IsEmpty() || !picture) return !picture;
+    const LONG key = picture->GetImage(TRUE);
+    return key == CZylReportImageComponent::kNoImage || key == 0;
+}
+
 void collectFrames(CODComponent* component, std::vector<CZylReportImage*>& frames) {
     for (int i = 0; i < component->GetChildCount(); ++i) collectFrames(component->GetChild(i), frames);
     if (auto* frame = dynamic_cast<CZylReportImage*>(component)) frames.push_back(frame);
@@ -96,7 +106,7 @@ void CZylReportImage::AddMissingScaleParts() {
                 if (across) m_zText->Rotate(across);
                 applyPartTextSettings(m_zText);
             }
-            SetValue(REP_PROP_NO_Z_SCALE, IsEmpty() ? 0 : 1);
+            SetValue(REP_PROP_NO_Z_SCALE, holdsNoImage(*this) ? 0 : 1);
             SetValue(REP_PROP_SHOW_Z_SCALE, 0);
             SetValue(REP_PROP_SHOW_Y_SCALE, 0);
             LayoutParts(0);
@@ -108,7 +118,7 @@ void CZylReportImage::AddMissingScaleParts() {
             path.clear();
         ReadZScaleFromFile(path.c_str());
     }
-    if (IsEmpty()) SetValue(REP_PROP_NO_Z_SCALE, 0);
+    if (holdsNoImage(*this)) SetValue(REP_PROP_NO_Z_SCALE, 0);
 }
 
 void CZylReportImage::UpdateScaleDecimals() {
