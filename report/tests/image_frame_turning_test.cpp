@@ -169,32 +169,40 @@ TEST(ImageFrameTurning, VisibilitySwitches) {
     };
     const struct {
         const char* name;
-        int left, right;  // frame rectangle across
+        int left, right;  // frame rectangle across, before turning
+        int rotation;
         bool picture;
         std::vector<std::pair<DWORD, int>> properties;
         Parts expected;
     } cases[] = {
-        {"nothing shown", 0, 1200, true, {}, {false, false, false, false, false, false, false, false}},
-        {"outline", 0, 1200, true, {{REP_PROP_SHOW_OUTLINE, 1}}, {true, false, false, false, false, false, false, false}},
-        {"X scale", 0, 1200, true, {{REP_PROP_SHOW_X_SCALE, 1}}, {false, true, true, false, false, false, false, false}},
-        {"Y scale", 0, 1200, true, {{REP_PROP_SHOW_Y_SCALE, 1}}, {false, false, false, false, true, true, false, false}},
-        {"X scale and magnification", 0, 1200, true,
+        {"nothing shown", 0, 1200, 0, true, {}, {false, false, false, false, false, false, false, false}},
+        {"outline", 0, 1200, 0, true, {{REP_PROP_SHOW_OUTLINE, 1}}, {true, false, false, false, false, false, false, false}},
+        {"X scale", 0, 1200, 0, true, {{REP_PROP_SHOW_X_SCALE, 1}}, {false, true, true, false, false, false, false, false}},
+        {"Y scale", 0, 1200, 0, true, {{REP_PROP_SHOW_Y_SCALE, 1}}, {false, false, false, false, true, true, false, false}},
+        {"X scale and magnification", 0, 1200, 0, true,
          {{REP_PROP_SHOW_X_SCALE, 1}, {REP_PROP_SHOW_MAGNIFICATION, 1}}, {false, true, true, true, false, false, false, false}},
         // A picture narrower than the X text hides text and bar.
-        {"X text wider than the picture", 0, 90, true, {{REP_PROP_SHOW_X_SCALE, 1}},
+        {"X text wider than the picture", 0, 90, 0, true, {{REP_PROP_SHOW_X_SCALE, 1}},
          {false, false, false, false, false, false, false, false}},
         // An empty frame shows no Z scale even when asked to.
-        {"Z scale of an empty frame", 0, 1200, false, {{REP_PROP_SHOW_Z_SCALE, 1}},
+        {"Z scale of an empty frame", 0, 1200, 0, false, {{REP_PROP_SHOW_Z_SCALE, 1}},
          {false, false, false, false, false, false, false, false}},
-        {"Z scale", 0, 1200, true, {{REP_PROP_SHOW_Z_SCALE, 1}}, {false, false, false, false, false, false, true, true}},
+        {"Z scale", 0, 1200, 0, true, {{REP_PROP_SHOW_Z_SCALE, 1}}, {false, false, false, false, false, false, true, true}},
+        // Turned, the room tests measure the texts as the page shows them.
+        {"X scale turned", 0, 1200, 900, true, {{REP_PROP_SHOW_X_SCALE, 1}}, {false, true, true, false, false, false, false, false}},
+        {"X text longer than the turned picture", 0, 90, 900, true, {{REP_PROP_SHOW_X_SCALE, 1}},
+         {false, false, false, false, false, false, false, false}},
+        {"Y scale upside down", 0, 1200, 1800, true, {{REP_PROP_SHOW_Y_SCALE, 1}}, {false, false, false, false, true, true, false, false}},
     };
     for (const auto& c : cases) {
         CZylReportImage frame;
-        frame.CreateParts(c.left, 0, c.right, 1000);
+        // Away from the page's origin, so that turned frames stay on the page.
+        frame.CreateParts(200 + c.left, 200, 200 + c.right, 1200);
         if (c.picture) frame.GetPicture()->SetDIB(pictest::makePicture(64, 40, 24));
         frame.GetZText()->SetText("Height");
         for (const auto& [id, value] : c.properties) frame.SetValue(id, value);
         for (int i = 0; i < frame.GetChildCount(); ++i) frame.GetChild(i)->SetVisible(TRUE);
+        frame.RotateFrame(c.rotation);
         frame.RecalcLayout(0);
         frame.UpdatePartVisibility();
         const Parts& e = c.expected;

@@ -129,6 +129,12 @@ TEST(ImageFrameZScale, SixteenBitBufferLabelsTitleUnitAndLegend) {
     EXPECT_TRUE(frame.GetZLabel(0)->IsVisible());
     EXPECT_TRUE(frame.GetZLabel(8)->IsVisible());
     EXPECT_GT(frame.GetZLabel(0)->GetBounds().top, frame.GetZLabel(8)->GetBounds().top);
+    // A label of 6 units or less is hidden; the others keep their flag.
+    frame.GetZLabel(4)->SetText("");
+    CZylReportImage::FitText(frame.GetZLabel(4));
+    ASSERT_LE(frame.GetZLabel(4)->GetBounds().Width(), 6);
+    frame.UpdatePartVisibility();
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(bool(frame.GetZLabel(k)->IsVisible()), k != 4) << k;
 }
 
 // Turned by a quarter, the legend is laid across: its frame is 2560 mm wide
