@@ -183,7 +183,8 @@ public:
     // Appends the frame's zooms; the number appended.
     int CollectDetailZooms(CODComponentSet& out);
     int GetDetailZoomCount() const { return int(m_detailZooms.size()); }
-    BOOL IsVisited() const { return m_visited != 0; }
+    // Set while a chain of zooms is collected; the zooms then leave the list
+    // alone.
     void SetVisited(BOOL on) { m_visited = on ? 1 : 0; }
     // Empties the frame: its Z data, its labels and its picture.
     void ClearImage(BOOL refresh);
