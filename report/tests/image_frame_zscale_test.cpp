@@ -356,3 +356,46 @@ TEST(ImageFrameZScale, LoadingAPageKeepsWhatItsFramesStoredAboutTheZScale) {
     EXPECT_EQ(propertyOf(*shownAgain, REP_PROP_NO_Z_SCALE), 1);
     EXPECT_EQ(propertyOf(*emptyAgain, REP_PROP_NO_Z_SCALE), 0);
 }
+
+// An older frame inside a group: its holder enters the page while the parts
+// are added and takes the frame back afterwards.
+TEST(ImageFrameZScale, AnOlderFrameInAGroupIsUpgradedInItsGroup) {
+    utlEnableWarnings(FALSE);
+    CZylReportModel model;
+    auto* group = new CZylReportGroupComponent;
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(100, 100, 1100, 900);
+    for (CODComponent* part : {static_cast<CODComponent*>(frame->GetYText()), static_cast<CODComponent*>(frame->GetYBar()),
+                               static_cast<CODComponent*>(frame->GetZBar()), static_cast<CODComponent*>(frame->GetZText())})
+        delete part;
+    auto* label = new CODTextComponent;
+    label->SetRect(CRect(100, 1000, 600, 1100));
+    ASSERT_TRUE(group->AppendChild(frame));
+    ASSERT_TRUE(group->AppendChild(label));
+    model.CODModel::InsertComponent(static_cast<CODComponent*>(group));
+    const std::string path = scratchPath("older-grouped-frame.bin");
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        model.WritePageArchive(ar);
+        ar.Close();
+    }
+    CZylReportModel loaded;
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
+    }
+    ASSERT_EQ(loaded.GetComponentCount(), 1);
+    CODComponent* groupAgain = loaded.GetComponent(0);
+    ASSERT_EQ(groupAgain->GetChildCount(), 2);
+    auto* again = dynamic_cast<CZylReportImage*>(groupAgain->GetChild(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetParent(), groupAgain);
+    EXPECT_EQ(again->GetChildCount(), 9);
+    EXPECT_EQ(roleOf(again->GetYText()), REP_ROLE_Y_TEXT);
+    EXPECT_EQ(roleOf(again->GetZBar()), REP_ROLE_Z_BAR);
+    auto* groupType = dynamic_cast<CZylReportGroupComponent*>(groupAgain);
+    ASSERT_NE(groupType, nullptr);
+    EXPECT_EQ(groupType->GetMembers(), nullptr);  // taken out of the page again
+}

@@ -5,7 +5,6 @@
 
 #include "report_accessors.h"
 #include "report_database.h"
-#include "report_insert_command.h"
 #include "report_model.h"
 #include "report_module.h"
 #include "report_property_ids.h"
@@ -52,23 +51,18 @@ template <typename Work> void CZylReportImage::withHoldersEntered(Work work) {
     std::vector<CZylReportGroupComponent*> holders;  // innermost first
     for (CODComponent* p = GetParent(); p && !dynamic_cast<CODModel*>(p); p = p->GetParent())
         if (auto* group = dynamic_cast<CZylReportGroupComponent*>(p)) holders.push_back(group);
-    std::vector<CZylReportInsertCommand*> entered;
+    // The page model the frame lies on; a frame on no page has nothing to
+    // enter. Each holder enters through the model's undoable insert command
+    // and is taken out again, innermost first.
+    auto* model = dynamic_cast<CZylReportModel*>(GetModel());
+    std::vector<CZylReportGroupComponent*> entered;
     const auto leave = [&] {
-        for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-            (*it)->Unexecute();
-            delete *it;
-        }
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it) model->RemoveComponent(*it);
     };
     try {
-        if (!holders.empty()) {
-            CZylReportModel* model = repGetCurrentModel(FALSE);
-            for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
-                auto* command = new CZylReportInsertCommand(model);
-                command->AddGroup(*it);
-                entered.push_back(command);
-                command->Execute();
-            }
-        }
+        if (model)
+            for (auto it = holders.rbegin(); it != holders.rend(); ++it)
+                if (model->InsertComponent(*it)) entered.push_back(*it);
         work();
     } catch (...) {
         leave();
