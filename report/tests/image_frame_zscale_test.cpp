@@ -399,3 +399,7 @@ TEST(ImageFrameZScale, AnOlderFrameInAGroupIsUpgradedInItsGroup) {
     ASSERT_NE(groupType, nullptr);
     EXPECT_EQ(groupType->GetMembers(), nullptr);  // taken out of the page again
 }
+
+TEST(ImageFrameZScale, NoActiveReportWindowNoRefresh) {
+    EXPECT_EQ(repUpdateAllScaleBars(), 0);
+}
