@@ -1,6 +1,7 @@
 #include "report_model.h"
 
 #include "detail_zoom.h"
+#include "image_frame.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -107,6 +108,8 @@ BOOL CZylReportModel::ReadPageArchive(CArchive& ar, const CZylPageRecord& record
     }
     repairPage();
     CZylReportZoomComponent::RelinkAll(*this);
+    // Frames stored by older versions get the scale parts they lack.
+    repAddMissingScaleParts(this);
     FollowMargins();
     applyPageSize();
     // On document pages the static group of the template becomes the

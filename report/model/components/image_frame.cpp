@@ -145,13 +145,7 @@ void CZylReportImage::NotifyParts() {
     // Texts in order: magnification, Z scale, X scale, Y scale.
     for (CODTextComponent* text : {m_magnificationText, m_zText, m_xText, m_yText}) {
         if (!text) continue;
-        text->SetValue(12, 1);
-        text->SetValue(22, 1);
-        auto* font = new CODFontProperties(text->GetFontProperties());
-        font->m_faceName = "Arial";
-        font->m_pointSize = 9;
-        text->AddProperty(font);
-        text->SetValue(210, 1);
+        applyPartTextSettings(text);
         text->SetText(kRepNoScaleText);
         FitText(text);
     }
@@ -173,6 +167,16 @@ void CZylReportImage::NotifyParts() {
     SetValue(REP_PROP_FRAME_MIRROR_X, 1);
     SetValue(REP_PROP_FRAME_MIRROR_Y, 1);
     SetValue(REP_PROP_FIXED_MAGNIFICATION, 0);
+}
+
+void CZylReportImage::applyPartTextSettings(CODTextComponent* text) {
+    text->SetValue(12, 1);
+    text->SetValue(22, 1);
+    auto* font = new CODFontProperties(text->GetFontProperties());
+    font->m_faceName = "Arial";
+    font->m_pointSize = 9;
+    text->AddProperty(font);
+    text->SetValue(210, 1);
 }
 
 int CZylReportImage::RecalcLayout(int picturesOnly) {
@@ -260,8 +264,12 @@ void CZylReportImage::AddRotation(int delta, BOOL store) {
 }
 
 void CZylReportImage::RotateFrame(int angle) {
-    Rotate(angle);
+    // The frame and its picture count clockwise, the kit the other way.
+    Rotate(-angle);
     AddRotation(angle, TRUE);
+    // The picture turns its pixels now, so that a mirroring that follows
+    // flips what the page shows.
+    if (m_picture) m_picture->ApplyRotation();
 }
 
 void CZylReportImage::Scale(float sx, float sy, float anchorX, float anchorY) {

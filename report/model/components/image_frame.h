@@ -54,7 +54,8 @@ public:
     // the stream would otherwise lack the block its reader expects.
     void Serialize(CArchive& ar) override;
     void Scale(float sx, float sy, float anchorX, float anchorY) override;
-    // The kit's rotation about the frame's centre, then AddRotation.
+    // Turns the frame clockwise by `angle` (tenths of a degree) about its
+    // centre, then AddRotation.
     void RotateFrame(int angle);
 
     int IsEmpty() override;
@@ -223,14 +224,79 @@ public:
     int GetLinkKind() const { return m_linkToFile ? 1 : m_linkToRecord ? 2 : 0; }
 
 private:
-    void takeZScale(const ZScaleData& data);
     void checkFixedSize();
     std::string linkedImagePath(WORD buffer, bool* linked);
 
     CZylArchiveRecordReader m_reader;
     bool m_linkToFile = false;
     bool m_linkToRecord = false;
+
+    // Rotation, visibility, drawing, detail-zoom links and the Z scale
+public:
+    // The number of Z labels a frame shows.
+    static constexpr int kZLabelsShown = 9;
+
+    // The rotation normalised to 0, 900, 1800 or 2700; when the X scale
+    // text shows another turn than `stored`, the stored rotation follows it
+    // (seen from the next call on).
+    int NormaliseRotation(int stored);
+    // The turn a part's kit transformation shows, clockwise in tenths of a
+    // degree as the frame counts it; a frame without parent: its stored one.
+    int GetPartRotation(const CODComponent* part) const;
+    void UpdatePartVisibility();
+    int IsFrameRectangleShown() const;
+
+    // Set while a chain of zooms is collected; the zooms then leave the list
+    // alone.
+    void SetVisited(BOOL on) { m_visited = on ? 1 : 0; }
+    // Empties the frame: its Z data, its labels and its picture.
+    void ClearImage(BOOL refresh);
+
+    void TakeZScaleFromBuffer(WORD buffer);
+    void ReadZScaleFromFile(LPCSTR path);
+    void RebuildZScale();
+    void CreateZScaleMetafile();
+    void MakeZLabels(int count);
+    // 1 when property 0x1002c is present and 0 (a Z scale applies).
+    int IsZScaleCleared() const;
+    void GetZUnit(CString& out) const;
+    void GetZTitle(CString& out) const;
+    void GetZLabelText(int index, CString& out) const;
+    // The colour table (768 bytes) of the frame or of its root source; null
+    // when there is none.
+    const BYTE* GetZColorTable() const;
+    WORD GetDisplayLow() const { return m_displayLow; }
+    WORD GetDisplayHigh() const { return m_displayHigh; }
+
+    // Gives a frame stored before Y and Z scales existed its missing parts.
+    void AddMissingScaleParts();
+    // Refreshes the texts when their decimals differ from the options.
+    void UpdateScaleDecimals();
+
+protected:
+    void OnDraw(HDC dc) const override;
+
+private:
+    // The frame whose picture the zoom link shows, or null.
+    CZylReportImage* zoomSourceFrame() const;
+    ZScaleData zScaleData() const;
+    void takeZScale(ZScaleSource source, const ZScaleData& data);
+    void removeZLabels();
+    void drawFrame(HDC dc);
+    // Visibility, fitting, layout and texts of a frame that lies on a page.
+    void refreshTexts();
+    // Entered into the page model by undoable insert commands while parts
+    // are added or refreshed: the frame's holders, outermost first.
+    template <typename Work> void withHoldersEntered(Work work);
+    // The kit settings every part text gets.
+    static void applyPartTextSettings(CODTextComponent* text);
 };
 
 // The style chosen last for scale bars ("DefaultScalebar").
 int repGetDefaultScaleBarStyle();
+// Refreshes the scale texts of every image frame of the active report's
+// page; 1, or 0 without an active report window.
+int repUpdateAllScaleBars();
+// Gives every image frame under `root` the scale parts it lacks
+// (AddMissingScaleParts), inner frames first.
+void repAddMissingScaleParts(CODComponent* root);

@@ -217,18 +217,15 @@ int CZylReportImage::TakeSourceImage() {
                 m_picture->LoadPicture(kFullPictures, TRUE);
                 pictureLoaded = true;
             }
-            ZScaleData data;
-            ZScaleSource source = ZScaleSource::None;
             if (temporary.number == kNoBuffer) {
                 std::string path;
                 const LONG key = m_picture->GetImage(FALSE);
                 if (model && key != CZylReportImageComponent::kNoImage &&
                     model->GetDatabase().GetImageFile(&path, key, 0) == 0 && !path.empty())
-                    source = ReadZScaleFromFile(path.c_str(), int(model->GetDatabase().GetImageFrame(key)), &data);
+                    ReadZScaleFromFile(path.c_str());
             } else {
-                source = TakeZScaleFromBuffer(temporary.number, &data);
+                TakeZScaleFromBuffer(temporary.number);
             }
-            if (source == ZScaleSource::Taken) takeZScale(data);
         } else {
             m_picture->Clear();
         }
@@ -277,11 +274,3 @@ void CZylReportImage::checkFixedSize() {
     }
 }
 
-void CZylReportImage::takeZScale(const ZScaleData& data) {
-    m_zColours = data.colourTable;
-    m_greyTable = data.greyTable;
-    m_displayLow = data.displayLow;
-    m_displayHigh = data.displayHigh;
-    m_zOffset = data.zOffset;
-    m_zFactor = data.zFactor;
-}

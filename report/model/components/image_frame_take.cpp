@@ -105,8 +105,7 @@ int CZylReportImage::TakeBufferImage(WORD* temporary) {
             }
         }
     }
-    ZScaleData data;
-    if (TakeZScaleFromBuffer(buffer, &data) == ZScaleSource::Taken) takeZScale(data);
+    TakeZScaleFromBuffer(buffer);
     return 0;
 }
 

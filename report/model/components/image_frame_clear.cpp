@@ -1,0 +1,43 @@
+// Emptying a frame and laying out its texts again: its Z data and labels,
+// its picture.
+#include "image_frame.h"
+
+#include "report_model.h"
+#include "report_property_ids.h"
+
+CZylReportImage* CZylReportImage::zoomSourceFrame() const {
+    CZylReportImageComponent* source = const_cast<CZylReportImage*>(this)->GetZoomSourcePicture();
+    return source ? dynamic_cast<CZylReportImage*>(source->GetParent()) : nullptr;
+}
+
+void CZylReportImage::refreshTexts() {
+    CODComponent* parent = GetParent();
+    if (parent && !dynamic_cast<CODModel*>(parent)) return;
+    UpdatePartVisibility();
+    double magnification = 0;
+    FitImage(&magnification);
+    LayoutParts(1);
+    UpdatePartTexts(magnification);
+    LayoutParts(0);
+}
+
+void CZylReportImage::removeZLabels() {
+    CODModel* model = GetModel();
+    for (CODTextComponent* label : m_zLabels) {
+        if (!label) continue;
+        RemoveChild(label);
+        if (model) model->UpdateAllViews(OD_UPDATE_ALL);
+        delete label;
+    }
+    m_zLabels.clear();
+}
+
+void CZylReportImage::ClearImage(BOOL refresh) {
+    SetValue(REP_PROP_NO_Z_SCALE, 0);
+    m_greyTable.clear();
+    m_zColours.clear();
+    removeZLabels();
+    if (m_picture) m_picture->Clear();
+    m_calibration.valid = 0;
+    if (refresh) refreshTexts();
+}
