@@ -308,7 +308,12 @@ std::string pressUntilShown(const std::vector<std::string>& names,
 
 std::string openWithKeys(const std::vector<std::string>& names) {
     const std::vector<std::string> before = visibleWindows("");
-    return pressUntilShown(names, [&](int timeoutMs) { return waitForNewTopLevelWindow(before, timeoutMs); });
+    const std::string opened =
+        pressUntilShown(names, [&](int timeoutMs) { return waitForNewTopLevelWindow(before, timeoutMs); });
+    // A window is mapped before it is drawn: the caller gets it once it
+    // shows the same in two pictures in a row.
+    if (!opened.empty()) settledDarkPixels(opened, "opened");
+    return opened;
 }
 
 std::string openMenuWithKeys(const std::vector<std::string>& names) {

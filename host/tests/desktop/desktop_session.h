@@ -92,7 +92,8 @@ std::vector<std::string> newWindows(const std::vector<std::string>& before);
 std::string waitForNewWindow(const std::vector<std::string>& before, int timeoutMs = 20000);
 // Presses keys that open a window of its own (a dialog or document
 // window; menus and other popups do not count); once more if none came (a
-// key pressed before the program listened). The window, or "".
+// key pressed before the program listened). The window, or "", once it is
+// drawn.
 std::string openWithKeys(const std::vector<std::string>& names);
 // Presses keys that open a menu (a popup window); once more if none came.
 // The menu's window, or "".
