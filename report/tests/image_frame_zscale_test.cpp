@@ -83,6 +83,27 @@ CString labelText(const CZylReportImage& frame, int index) {
     return text;
 }
 
+// The page written to the scratch file `name` and read back into `loaded`.
+void storeAndLoad(CZylReportModel& model, const std::string& name, CZylReportModel& loaded) {
+    const std::string path = scratchPath(name);
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        model.WritePageArchive(ar);
+        ar.Close();
+    }
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
+}
+
+// A frame as older versions stored it: without the Y and Z scale parts.
+void removeYAndZParts(CZylReportImage* frame) {
+    for (CODComponent* part : {static_cast<CODComponent*>(frame->GetYText()), static_cast<CODComponent*>(frame->GetYBar()),
+                               static_cast<CODComponent*>(frame->GetZBar()), static_cast<CODComponent*>(frame->GetZText())})
+        delete part;
+}
+
 }  // namespace
 
 TEST(ImageFrameZScale, SixteenBitBufferLabelsTitleUnitAndLegend) {
@@ -240,25 +261,12 @@ TEST(ImageFrameZScale, OlderFramesUpgradedWhenTheirPageIsLoaded) {
         auto* frame = new CZylReportImage;
         frame->CreateParts(100, 100, 1100, 900);
         frame->RotateFrame(rotation);
-        for (CODComponent* part : {static_cast<CODComponent*>(frame->GetYText()), static_cast<CODComponent*>(frame->GetYBar()),
-                                   static_cast<CODComponent*>(frame->GetZBar()), static_cast<CODComponent*>(frame->GetZText())})
-            delete part;
+        removeYAndZParts(frame);
         frame->SetValue(REP_PROP_SHOW_Z_SCALE, 1);
         model.CODModel::InsertComponent(static_cast<CODComponent*>(frame));
         model.MakeUniqueName(frame, FALSE);
-        const std::string path = scratchPath("older-frame-" + std::to_string(rotation) + ".bin");
-        {
-            CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-            CArchive ar(&file, CArchive::store);
-            model.WritePageArchive(ar);
-            ar.Close();
-        }
         CZylReportModel loaded;
-        {
-            CFile file(path.c_str(), CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
-        }
+        storeAndLoad(model, "older-frame-" + std::to_string(rotation) + ".bin", loaded);
         ASSERT_EQ(loaded.GetComponentCount(), 1);
         auto* again = dynamic_cast<CZylReportImage*>(loaded.GetComponent(0));
         ASSERT_NE(again, nullptr);
@@ -334,19 +342,8 @@ TEST(ImageFrameZScale, LoadingAPageKeepsWhatItsFramesStoredAboutTheZScale) {
     model.CODModel::InsertComponent(static_cast<CODComponent*>(empty));
     model.MakeUniqueName(empty, FALSE);
 
-    const std::string path = scratchPath("zscale-page.bin");
-    {
-        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        model.WritePageArchive(ar);
-        ar.Close();
-    }
     CZylReportModel loaded;
-    {
-        CFile file(path.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
-    }
+    storeAndLoad(model, "zscale-page.bin", loaded);
     ASSERT_EQ(loaded.GetComponentCount(), 2);
     auto* shownAgain = dynamic_cast<CZylReportImage*>(loaded.GetComponent(0));
     auto* emptyAgain = dynamic_cast<CZylReportImage*>(loaded.GetComponent(1));
@@ -365,27 +362,14 @@ TEST(ImageFrameZScale, AnOlderFrameInAGroupIsUpgradedInItsGroup) {
     auto* group = new CZylReportGroupComponent;
     auto* frame = new CZylReportImage;
     frame->CreateParts(100, 100, 1100, 900);
-    for (CODComponent* part : {static_cast<CODComponent*>(frame->GetYText()), static_cast<CODComponent*>(frame->GetYBar()),
-                               static_cast<CODComponent*>(frame->GetZBar()), static_cast<CODComponent*>(frame->GetZText())})
-        delete part;
+    removeYAndZParts(frame);
     auto* label = new CODTextComponent;
     label->SetRect(CRect(100, 1000, 600, 1100));
     ASSERT_TRUE(group->AppendChild(frame));
     ASSERT_TRUE(group->AppendChild(label));
     model.CODModel::InsertComponent(static_cast<CODComponent*>(group));
-    const std::string path = scratchPath("older-grouped-frame.bin");
-    {
-        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        model.WritePageArchive(ar);
-        ar.Close();
-    }
     CZylReportModel loaded;
-    {
-        CFile file(path.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        loaded.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
-    }
+    storeAndLoad(model, "older-grouped-frame.bin", loaded);
     ASSERT_EQ(loaded.GetComponentCount(), 1);
     CODComponent* groupAgain = loaded.GetComponent(0);
     ASSERT_EQ(groupAgain->GetChildCount(), 2);
