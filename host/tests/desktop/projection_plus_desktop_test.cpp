@@ -25,7 +25,11 @@ TEST_F(ProjectionPlusOnDesktop, RotationMovieMadeByKeyboard) {
     // Waited for by its name: the menus' popups are new windows too.
     const std::string sheet = desktop::keysFor({"alt+i", "k", "v"}, "^Visualize 3D Image$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
+    // The next page once the sheet takes keys: Alt+A belongs to it.
+    const int firstPage = desktop::settledDarkPixels(sheet, "first_page");
     desktop::keys({"ctrl+Tab"});
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::settledDarkPixels(sheet, "next_page") != firstPage; }))
+        << app->errors();
     const std::string dialog = desktop::openWithKeys({"alt+a"});
     ASSERT_FALSE(dialog.empty()) << app->errors();
     ASSERT_EQ(desktop::windowName(dialog), "Save As");
