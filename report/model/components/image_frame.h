@@ -226,6 +226,11 @@ public:
 private:
     void checkFixedSize();
     std::string linkedImagePath(WORD buffer, bool* linked);
+    // The first record of the reader's selection, 0 without one.
+    LONG firstRecord() const;
+    // Registers the file of the buffer's database record: the path its
+    // link names, else the buffer's own file.
+    void addLinkedImageFile(WORD buffer, LONG frame);
 
     CZylArchiveRecordReader m_reader;
     bool m_linkToFile = false;

@@ -89,17 +89,11 @@ int CZylReportImage::TakeBufferImage(WORD* temporary) {
         if (confirmed != 0) repThrowError(confirmed, 5060302);
         if (!taken) {
             const LONG frame = stackFrameOf(buffer);
-            const std::vector<uint32_t>& records = m_reader.GetRecordIds();
-            const LONG record = records.empty() ? 0 : LONG(records.front());
-            const std::string& archive = m_reader.GetArchiveId();
-            const std::string& database = m_reader.GetDatabasePath();
             if (m_linkToFile) {
-                bool linked = false;
-                std::string image = linkedImagePath(buffer, &linked);
-                if (image.empty()) image = fileNameOf(buffer);
-                m_picture->AddLinkedImageFile(record, archive.c_str(), database.c_str(), image.c_str(), frame);
+                addLinkedImageFile(buffer, frame);
             } else if (m_linkToRecord) {
-                m_picture->AddLinkedImage(record, archive.c_str(), database.c_str(), frame);
+                m_picture->AddLinkedImage(firstRecord(), m_reader.GetArchiveId().c_str(),
+                                          m_reader.GetDatabasePath().c_str(), frame);
             } else {
                 m_picture->AddImageFileFrame(path, frame);
             }
@@ -109,27 +103,34 @@ int CZylReportImage::TakeBufferImage(WORD* temporary) {
     return 0;
 }
 
+LONG CZylReportImage::firstRecord() const {
+    const std::vector<uint32_t>& records = m_reader.GetRecordIds();
+    return records.empty() ? 0 : LONG(records.front());
+}
+
+void CZylReportImage::addLinkedImageFile(WORD buffer, LONG frame) {
+    bool linked = false;
+    std::string image = linkedImagePath(buffer, &linked);
+    if (image.empty()) image = fileNameOf(buffer);
+    m_picture->AddLinkedImageFile(firstRecord(), m_reader.GetArchiveId().c_str(), m_reader.GetDatabasePath().c_str(),
+                                  image.c_str(), frame);
+}
+
 int CZylReportImage::TakeRecordImage(WORD* temporary) {
     *temporary = kNoBuffer;
     if (!m_picture) repThrowError(kLoadFailed, 5060285);
-    const std::vector<uint32_t>& records = m_reader.GetRecordIds();
-    const LONG record = records.empty() ? 0 : LONG(records.front());
+    const LONG record = firstRecord();
     uint32_t source = 0;
     m_reader.GetFrameBuffer(&source);
     const WORD buffer = WORD(source);
     if (!repGetModule().m_options.CopyImageOnInsert) {
-        const std::string& archive = m_reader.GetArchiveId();
-        const std::string& database = m_reader.GetDatabasePath();
         if (m_linkToFile) {
-            bool linked = false;
-            std::string image = linkedImagePath(buffer, &linked);
-            if (image.empty()) image = fileNameOf(buffer);
-            m_picture->AddLinkedImageFile(record, archive.c_str(), database.c_str(), image.c_str(),
-                                          stackFrameOf(buffer));
+            addLinkedImageFile(buffer, stackFrameOf(buffer));
         } else {
             uint32_t frame = 0;
             if (m_reader.GetImageFrameProperty(&frame) != 0) frame = 0;
-            m_picture->AddLinkedImage(record, archive.c_str(), database.c_str(), LONG(frame));
+            m_picture->AddLinkedImage(record, m_reader.GetArchiveId().c_str(), m_reader.GetDatabasePath().c_str(),
+                                      LONG(frame));
         }
         m_picture->ShowRegisteredImage();
         return 0;
