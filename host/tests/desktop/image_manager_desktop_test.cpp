@@ -91,10 +91,7 @@ protected:
 
     // The workbench with first.png in image buffer 1.
     void start() {
-        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(),
-                                               std::vector<std::string>{(dir / "first.png").string()},
-                                               desktop::programEnvironment(), dir);
-        main = desktop::waitForWindow("^Orvantix$");
+        main = desktop::startWorkbench(app, dir, {(dir / "first.png").string()});
         ASSERT_FALSE(main.empty()) << app->errors();
         frame = desktop::windowGeometry(main);
         // The image is there once its row shows its texts.

@@ -49,12 +49,8 @@ protected:
 
     // The workbench with our file chooser, in the work folder.
     std::string start(const std::vector<std::string>& args) {
-        std::map<std::string, std::string> env = desktop::programEnvironment();
-        env["ORVANTIX_FILE_DIALOG"] = "own";
-        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(), args, env, dir);
-        std::string main = desktop::waitForWindow("^Orvantix$");
+        std::string main = desktop::startWorkbench(app, dir, args, {{"ORVANTIX_FILE_DIALOG", "own"}});
         EXPECT_FALSE(main.empty()) << app->errors();
-        if (!main.empty()) desktop::focus(main);
         return main;
     }
 

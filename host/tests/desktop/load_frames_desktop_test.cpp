@@ -44,13 +44,8 @@ protected:
 };
 
 TEST_F(LoadFramesOnDesktop, EveryFrameChosenInTheListAndLoaded) {
-    std::map<std::string, std::string> env = desktop::programEnvironment();
-    env["ORVANTIX_FILE_DIALOG"] = "own";
-    app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(), std::vector<std::string>{}, env,
-                                           dir);
-    const std::string main = desktop::waitForWindow("^Orvantix$");
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
-    desktop::focus(main);
     // The window painted: far from all of it dark.
     int darkBefore = 0;
     const desktop::Geometry frame = desktop::windowGeometry(main);

@@ -67,12 +67,8 @@ protected:
 
     // The workbench on the X server with the image open.
     std::string start(const fs::path& image) {
-        app = std::make_unique<desktop::Child>((orvtest::binDir() / "orvantix").string(),
-                                               std::vector<std::string>{image.string()},
-                                               desktop::programEnvironment(), dir);
-        std::string main = desktop::waitForWindow("^Orvantix$");
+        std::string main = desktop::startWorkbench(app, dir, {image.string()});
         EXPECT_FALSE(main.empty()) << app->errors();
-        if (!main.empty()) desktop::focus(main);
         return main;
     }
 
