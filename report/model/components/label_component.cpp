@@ -11,8 +11,6 @@ constexpr LONG kDamagedLabelBlock = 5270022;
 
 IMPLEMENT_SERIAL(CZylReportLabelComponent, CODLabelComponent, kLabelSchema | VERSIONABLE_SCHEMA)
 
-CZylReportLabelComponent::~CZylReportLabelComponent() = default;
-
 void CZylReportLabelComponent::Serialize(CArchive& ar) {
     CODLabelComponent::Serialize(ar);
     repSerializeEmptyBlock(ar, kLabelSchema, kDamagedLabelBlock);

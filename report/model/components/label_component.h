@@ -8,7 +8,6 @@ class CZylReportLabelComponent : public CODLabelComponent {
 public:
     CZylReportLabelComponent() = default;
     CZylReportLabelComponent(const CRect& rect, const CString& text) : CODLabelComponent(rect, text) {}
-    ~CZylReportLabelComponent() override;
 
     // The kit's data, then the block (magic, 2, 12); a damaged block is
     // refused with error 1001.

@@ -11,8 +11,6 @@ constexpr LONG kDamagedSymbolBlock = 5260022;
 
 IMPLEMENT_SERIAL(CZylReportSymbolComponent, CODSymbolComponent, kSymbolSchema | VERSIONABLE_SCHEMA)
 
-CZylReportSymbolComponent::~CZylReportSymbolComponent() = default;
-
 void CZylReportSymbolComponent::Serialize(CArchive& ar) {
     CODSymbolComponent::Serialize(ar);
     repSerializeEmptyBlock(ar, kSymbolSchema, kDamagedSymbolBlock);

@@ -8,7 +8,6 @@ class CZylReportSymbolComponent : public CODSymbolComponent {
     DECLARE_SERIAL(CZylReportSymbolComponent)
 public:
     CZylReportSymbolComponent() = default;
-    ~CZylReportSymbolComponent() override;
 
     // The kit's data, then the block (magic, 2, 12); a damaged block is
     // refused with error 1001.
