@@ -10,6 +10,7 @@
 #include <orvtest/dib_canvas.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace reptest;
@@ -189,6 +190,22 @@ TEST(LineComponent, ATransparentLineShowsNothing) {
     LineCanvas canvas;
     line.Draw(canvas.dc());
     EXPECT_EQ(canvas.inked(), 0);
+}
+
+// Widths that only a damaged or foreign page holds draw and outline every
+// style without fault.
+TEST(LineComponent, AbsurdWidthsDrawWithoutFault) {
+    for (int width : {0, -5, 100000, std::numeric_limits<int>::max()})
+        for (int style = 0; style <= 7; ++style) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " style " << style);
+            CZylReportLineComponent line;
+            makeLine(line, width, style, style, {CPoint(10, 30), CPoint(80, 30), CPoint(90, 50)});
+            LineCanvas canvas;
+            line.Draw(canvas.dc());
+            const CRect bounds = line.GetBounds();
+            EXPECT_LE(bounds.left, 10);
+            EXPECT_GE(bounds.right, 90);
+        }
 }
 
 // The heads' corners, notches and boxes; the notch lies 0.5 of the length

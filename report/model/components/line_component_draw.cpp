@@ -4,7 +4,9 @@
 
 #include "line_arrow_head.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,9 +15,15 @@ namespace {
 constexpr DWORD kLineStyleKept = 0x5EFF;
 constexpr DWORD kLinePen = PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
 
-// The point at `t` along a-b, truncated toward zero.
+// A coordinate truncated toward zero; a stored page's absurd pen width may
+// carry it beyond the coordinate range, where it stays at the range's end.
+LONG truncated(double value) {
+    return LONG(std::clamp(value, double(std::numeric_limits<LONG>::min()), double(std::numeric_limits<LONG>::max())));
+}
+
+// The point at `t` along a-b.
 POINT truncatedAlong(POINT a, POINT b, double t) {
-    return POINT{LONG(a.x + (b.x - a.x) * t), LONG(a.y + (b.y - a.y) * t)};
+    return POINT{truncated(a.x + (b.x - a.x) * t), truncated(a.y + (b.y - a.y) * t)};
 }
 
 double distance(POINT a, POINT b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); }
