@@ -42,14 +42,7 @@ CZylReportGroupComponent::~CZylReportGroupComponent() = default;
 
 void CZylReportGroupComponent::Serialize(CArchive& ar) {
     CODComponent::Serialize(ar);
-    if (ar.IsStoring()) {
-        repWriteBlockHeader(ar, kGroupSchema, kSerialBlockHeaderSize);
-        return;
-    }
-    uint32_t schema = 0, size = 0;
-    if (!repReadBlockHeader(ar, schema, size)) return;
-    repCheckBlockSize(ar, size, kSerialBlockHeaderSize, kDamagedBlock);
-    repSkipBlockRest(ar, size, kSerialBlockHeaderSize);
+    repSerializeEmptyBlock(ar, kGroupSchema, kDamagedBlock);
 }
 
 int CZylReportGroupComponent::AcceptsFrameBuffer(int) { return 0; }

@@ -31,15 +31,7 @@ CZylReportModel::~CZylReportModel() = default;
 
 void CZylReportModel::Serialize(CArchive& ar) {
     CODModel::Serialize(ar);
-    if (ar.IsStoring()) {
-        repWriteBlockHeader(ar, kModelSchema, kSerialBlockHeaderSize);
-        return;
-    }
-    uint32_t schema = 0, size = 0;
-    // Page files older than the block end with the kit's data.
-    if (!repReadBlockHeader(ar, schema, size)) return;
-    repCheckBlockSize(ar, size, kSerialBlockHeaderSize, kDamagedModelBlock);
-    repSkipBlockRest(ar, size, kSerialBlockHeaderSize);
+    repSerializeEmptyBlock(ar, kModelSchema, kDamagedModelBlock);
 }
 
 void CZylReportModel::SetModified(BOOL modified) {

@@ -53,3 +53,15 @@ void repCheckBlockSize(CArchive& ar, uint32_t size, uint32_t known, LONG locatio
 void repSkipBlockRest(CArchive& ar, uint32_t size, uint32_t known) {
     if (size > known) repSkipBytes(ar, size - known);
 }
+
+void repSerializeEmptyBlock(CArchive& ar, uint32_t schema, LONG location) {
+    if (ar.IsStoring()) {
+        repWriteBlockHeader(ar, schema, kSerialBlockHeaderSize);
+        return;
+    }
+    uint32_t readSchema = 0, size = 0;
+    // Streams older than the block end with the base class's data.
+    if (!repReadBlockHeader(ar, readSchema, size)) return;
+    repCheckBlockSize(ar, size, kSerialBlockHeaderSize, location);
+    repSkipBlockRest(ar, size, kSerialBlockHeaderSize);
+}

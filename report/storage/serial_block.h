@@ -23,3 +23,7 @@ void repSkipBytes(CArchive& ar, uint64_t count);
 // of a newer schema beyond the known ones are passed over.
 void repCheckBlockSize(CArchive& ar, uint32_t size, uint32_t known, LONG location);
 void repSkipBlockRest(CArchive& ar, uint32_t size, uint32_t known);
+// The block of a class that has no fields of its own (header only): written
+// as (magic, schema, 12); read where there is one, a longer block of a newer
+// schema passed over, a damaged one refused with error 1001 at `location`.
+void repSerializeEmptyBlock(CArchive& ar, uint32_t schema, LONG location);

@@ -74,21 +74,6 @@ CPoint pagePoint(const CODLineComponent* line, int index) {
     return CPoint(line->GetTransform().Apply(POINT(line->GetPoint(index))));
 }
 
-void storePage(CZylReportModel& page, const std::string& path) {
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    page.WritePageArchive(ar);
-    ar.Close();
-}
-
-Raised loadPage(CZylReportModel& page, const std::string& path) {
-    return raisedBy([&] {
-        CFile file(path.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        page.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
-    });
-}
-
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -149,6 +149,23 @@ inline uint64_t loadObject(CObject& object, const std::string& path) {
     return file.GetPosition();
 }
 
+// Writes the page as the page model stores it into a new file.
+inline void storePage(CZylReportModel& page, const std::string& path) {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    page.WritePageArchive(ar);
+    ar.Close();
+}
+
+// Reads the file as page 1; the report error it raised, if any.
+inline Raised loadPage(CZylReportModel& page, const std::string& path) {
+    return raisedBy([&] {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        page.ReadPageArchive(ar, CZylPageRecord(1), REP_READ_PAGE);
+    });
+}
+
 // A new document from the shipped template in its own folder, open.
 inline std::string openNewDocument(CZylReportModel& model, const std::string& folderName) {
     const std::string folder = (orvtest::tempDir() / folderName).string();

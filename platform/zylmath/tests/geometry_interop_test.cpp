@@ -84,6 +84,47 @@ TEST(MatIntersectLines2DInterop, AgreesWithNumpySolve)
     }
 }
 
+// Arrow heads of every direction, the report's lengths and half-angles (26
+// degrees, a bar at 90, one in radians), against the corners that math's
+// atan2, cos and sin give.
+TEST(MatComputeArrowInterop, CornersAgreeWithPythonTrigonometry)
+{
+    struct Head {
+        double halfAngle;
+        int degrees;
+        double length;
+    };
+    const Head heads[] = {{26, 1, 15}, {26, 1, 40}, {90, 1, 8}, {90, 1, 7.5}, {0.45, 0, 12}};
+    std::vector<std::string> codes;
+    for (const Head& h : heads)
+        codes.push_back(joined({h.halfAngle, double(h.degrees), h.length}));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
+    std::vector<Job> jobs;
+    for (int k = 0; k < 16; ++k) {
+        Series ends;
+        for (int i = 0; i < 4; ++i)
+            ends.push_back(coordinate(random));
+        jobs.push_back({"arrow", ends, codes});
+    }
+    // Shafts along the axes, where the corners lie at whole and half units.
+    jobs.push_back({"arrow", {0, 0, 100, 0}, codes});
+    jobs.push_back({"arrow", {40, 300, 40, 20}, codes});
+    auto expected = references(jobs, kScript);
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const Series& e = jobs[k].input;
+        const VEC4 from{e[0], e[1], 0, 1}, tip{e[2], e[3], 0, 1};
+        for (size_t h = 0; h < codes.size(); ++h) {
+            SCOPED_TRACE(codes[h]);
+            VEC4 corner1{}, corner2{};
+            ASSERT_EQ(1, matComputeArrow(&from, &tip, heads[h].halfAngle, heads[h].degrees, heads[h].length, &corner1,
+                                         &corner2));
+            expectClose(expected[k][2 * h], {corner1.x, corner1.y}, 1e-12);
+            expectClose(expected[k][2 * h + 1], {corner2.x, corner2.y}, 1e-12);
+        }
+    }
+}
+
 // Noisy points of circles and ellipses, also short arcs and scaled pixels.
 TEST(MatFitsInterop, AgreeWithScikitImageModels)
 {

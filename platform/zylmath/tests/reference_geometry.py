@@ -19,6 +19,11 @@ modes, their parameters and inputs:
   invert     0                 numpy.linalg.inv of the 16 INPUT numbers
   intersect  0                 INPUT a0, a1, b0, b1 (x, y each): the
                                crossing (x, y) and both line parameters
+  arrow      HALF:DEGREES:LENGTH
+                               INPUT from and tip (x, y each): the two back
+                               corners of an arrow head, each LENGTH from the
+                               tip on the ray towards from turned by +HALF
+                               and then by -HALF (math's atan2, cos, sin)
   circle     0                 skimage's CircleModel on INPUT x, y pairs
   ellipse    SX:SY             skimage's EllipseModel on the pairs scaled
                                by SX, SY: centre, semi-major and semi-minor
@@ -56,6 +61,8 @@ modes, their parameters and inputs:
                                maximum, 16 the depth of the first sample
                                reaching THRESHOLD (FULL for the nearest)
 """
+import math
+
 import numpy as np
 from scipy.ndimage import affine_transform, map_coordinates
 from scipy.spatial.transform import Rotation
@@ -114,6 +121,14 @@ def intersect(values, _):
     a0, a1, b0, b1 = values.reshape(4, 2)
     s, t = np.linalg.solve(np.column_stack([a1 - a0, b0 - b1]), b0 - a0)
     emit(a0 + s * (a1 - a0), [s, t])
+
+
+def arrow(values, half, degrees, length):
+    fx, fy, tx, ty = values
+    back = math.atan2(fy - ty, fx - tx)
+    turn = math.radians(half) if degrees else half
+    emit([tx + length * math.cos(back + turn), ty + length * math.sin(back + turn)],
+         [tx + length * math.cos(back - turn), ty + length * math.sin(back - turn)])
 
 
 def circle(values, _):
@@ -243,8 +258,9 @@ def value_range(values, height, width, channels):
 
 
 MODES = {
-    "matrix": Matrix(), "invert": invert, "intersect": intersect, "circle": circle, "ellipse": ellipse,
-    "affine2d": affine2d, "resize3d": resize3d, "project": project, "range": value_range, "oblique": oblique,
+    "matrix": Matrix(), "invert": invert, "intersect": intersect, "arrow": arrow, "circle": circle,
+    "ellipse": ellipse, "affine2d": affine2d, "resize3d": resize3d, "project": project, "range": value_range,
+    "oblique": oblique,
 }
 
 

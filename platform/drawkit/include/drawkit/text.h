@@ -24,6 +24,8 @@ public:
 
 protected:
     void OnDraw(HDC dc) const override;
+    // Takes the text alone: the rectangle stays as it is, sizing or not.
+    void AssignText(const CString& text) { m_text = text; }
 
 private:
     void fitToText();

@@ -289,7 +289,8 @@ QPen qtPen(DC& dc, const Pen& pen) {
         p.setCapStyle(Qt::FlatCap);
         p.setJoinStyle(Qt::MiterJoin);
     } else {
-        p.setWidth(std::max(1, dc.toDeviceWidth(pen.width)));
+        // Qt takes whole widths only below 32768; wider pens as real numbers.
+        p.setWidthF(std::max(1, dc.toDeviceWidth(pen.width)));
         UINT cap = pen.style & PS_ENDCAP_MASK, join = pen.style & PS_JOIN_MASK;
         p.setCapStyle(cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap);
         p.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);

@@ -3,10 +3,23 @@
 //   device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg
 #include "dc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace gdi {
+
+namespace {
+
+// Device coordinates and widths stay within 27 bits, as the window
+// system's own drawing keeps them; what lies beyond is far off any surface.
+constexpr double kDeviceLimit = double(1 << 27);
+
+int toDeviceInt(double value) {
+    return static_cast<int>(std::floor(std::clamp(value, -kDeviceLimit, kDeviceLimit) + 0.5));
+}
+
+}  // namespace
 
 double DC::scaleX() const { return static_cast<double>(state.viewportExt.cx) / state.windowExt.cx; }
 double DC::scaleY() const { return static_cast<double>(state.viewportExt.cy) / state.windowExt.cy; }
@@ -14,7 +27,7 @@ double DC::scaleY() const { return static_cast<double>(state.viewportExt.cy) / s
 QPoint DC::toDevice(int x, int y) const {
     double dx = (static_cast<double>(x) - state.windowOrg.x) * scaleX() + state.viewportOrg.x;
     double dy = (static_cast<double>(y) - state.windowOrg.y) * scaleY() + state.viewportOrg.y;
-    return QPoint(static_cast<int>(std::floor(dx + 0.5)), static_cast<int>(std::floor(dy + 0.5)));
+    return QPoint(toDeviceInt(dx), toDeviceInt(dy));
 }
 
 QPointF DC::toLogicalF(double x, double y) const {
@@ -29,12 +42,8 @@ QRect DC::toDeviceRect(int left, int top, int right, int bottom) const {
     return QRect(l, t, r - l, bt - t);
 }
 
-int DC::toDeviceWidth(int logical) const {
-    return static_cast<int>(std::floor(std::abs(logical * scaleX()) + 0.5));
-}
-int DC::toDeviceHeight(int logical) const {
-    return static_cast<int>(std::floor(std::abs(logical * scaleY()) + 0.5));
-}
+int DC::toDeviceWidth(int logical) const { return toDeviceInt(std::abs(logical * scaleX())); }
+int DC::toDeviceHeight(int logical) const { return toDeviceInt(std::abs(logical * scaleY())); }
 int DC::toLogicalWidth(double device) const { return static_cast<int>(std::floor(std::abs(device / scaleX()) + 0.5)); }
 int DC::toLogicalHeight(double device) const {
     return static_cast<int>(std::floor(std::abs(device / scaleY()) + 0.5));
