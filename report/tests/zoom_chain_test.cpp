@@ -9,8 +9,7 @@
 #include "rep_util.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
-
-#include <zylutil/messages.h>
+#include "zoom_page.h"
 
 #include <algorithm>
 #include <set>
@@ -50,8 +49,8 @@ std::multiset<std::string> membersOf(const CODComponentSet& set) {
 // the connectors of Zn are Ana and Anb. In page order: under S middle Z1
 // T1 A1a A1b Z2 T2 A2a A2b top.
 struct ChainPage {
-    SavedOptions options;
     CZylReportModel model;
+    ZoomPageSetting setting{model};
     CODRectComponent* under = named(new CODRectComponent(CRect(0, 0, 50, 50)), "under");
     CODRectComponent* middle = named(new CODRectComponent(CRect(0, 0, 50, 50)), "middle");
     CODRectComponent* top = named(new CODRectComponent(CRect(0, 0, 50, 50)), "top");
@@ -62,11 +61,6 @@ struct ChainPage {
     CZylReportImage* secondTarget = nullptr;
 
     ChainPage() {
-        utlEnableWarnings(FALSE);
-        CZylReportOptions& o = repGetModule().m_options;
-        o.PrinterMarginsValid = 0;
-        o.LeftMargin = o.RightMargin = o.TopMargin = o.BottomMargin = 10;
-        model.SetPageExtent(CSize(2100, 2970));
         source->CreateParts(100, 100, 700, 500);
         source->GetPicture()->SetDIB(pictest::makePicture(600, 400, 24));
         source->RecalcLayout(0);
@@ -77,8 +71,6 @@ struct ChainPage {
         secondTarget = mark(target, second, "2");
         insert(top);
     }
-    ~ChainPage() { utlEnableWarnings(TRUE); }
-
     template <class Component>
     static Component* named(Component* component, const char* name) {
         component->SetName(name);
@@ -112,6 +104,20 @@ struct ChainPage {
         for (int i = 0; i < model.GetComponentCount(); ++i)
             if (model.GetComponent(i)->GetName() == name) return model.GetComponent(i);
         return nullptr;
+    }
+
+    CODComponentSet setOfNames(const std::vector<const char*>& names) const {
+        CODComponentSet set;
+        for (const char* name : names) set.Add(byName(name));
+        return set;
+    }
+
+    // A frame without zooms, "plain", at the end of the page.
+    CZylReportImage* addPlainFrame() {
+        auto* plain = named(new CZylReportImage, "plain");
+        plain->CreateParts(1200, 100, 1600, 400);
+        insert(plain);
+        return plain;
     }
 };
 
@@ -245,6 +251,23 @@ TEST(ZoomChain, DetachedZoomOutlivesItsSource) {
     EXPECT_EQ(page.first->SetSourceDatabaseImage({1}), 1001);
 }
 
+// A delete made for good frees the collected chain; the source that stays
+// holds nothing of it (the sanitizer sees any use of what was freed).
+TEST(ZoomChain, ChainDeletedForGoodLeavesTheSourceClean) {
+    ChainPage page;
+    CODComponentSet set;
+    page.target->CollectZoomLinks(set);
+    for (int i = 0; i < set.GetSize(); ++i) {
+        page.model.CODModel::RemoveComponent(set.GetAt(i));
+        delete set.GetAt(i);
+    }
+    EXPECT_EQ(pageNames(page.model), "under S middle top");
+    EXPECT_EQ(page.source->GetDetailZoomCount(), 0);
+    page.source->ClearImage(TRUE);
+    page.source->GroupWithZooms();
+    EXPECT_EQ(pageNames(page.model), "under  middle top");
+}
+
 TEST(ZoomChain, GroupWithZoomsFromATargetGroupsFromTheRootAndUndoRestoresThePage) {
     ChainPage page;
     const std::string before = pageNames(page.model);
@@ -285,9 +308,7 @@ TEST(ZoomChain, GroupWithZoomsLeavesMarkedComponentsOut) {
 
 TEST(ZoomChain, GroupChainGroupsOnlyFromTheRootAndKeepsTheHandledSetInLine) {
     ChainPage page;
-    auto* plain = ChainPage::named(new CZylReportImage, "plain");
-    plain->CreateParts(1200, 100, 1600, 400);
-    page.insert(plain);
+    CZylReportImage* plain = page.addPlainFrame();
     EXPECT_EQ(page.target->GroupChain(nullptr), nullptr);
     EXPECT_EQ(plain->GroupChain(nullptr), nullptr);
 
@@ -312,9 +333,7 @@ TEST(ZoomChain, GroupChainGroupsOnlyFromTheRootAndKeepsTheHandledSetInLine) {
 
 TEST(ZoomChain, PageGroupsFramesWithTheirZoomsForAWhile) {
     ChainPage page;
-    auto* plain = ChainPage::named(new CZylReportImage, "plain");
-    plain->CreateParts(1200, 100, 1600, 400);
-    page.insert(plain);
+    page.addPlainFrame();
     CODComponentSet selection = setOf({page.under, page.target});
     page.model.GroupFramesWithZooms(&selection);
     ASSERT_EQ(page.model.GetFrameGroups().size(), 1u);
@@ -350,49 +369,35 @@ TEST(ZoomChain, ClearingASourceEmptiesEveryTargetAndKeepsTheBounds) {
     EXPECT_EQ(CRepUtil::ClearComponentContents(CODComponentSet()), -1);
 }
 
-TEST(ZoomChain, ResolveZoomLinksKeepsZoomsWhoseSourceIsThere) {
+// Sets put in order for the clipboard (resolve) and for whole chains
+// (expand); "plain" is a frame without zooms.
+TEST(ZoomChain, ResolveAndExpandPutZoomsInOrder) {
     ChainPage page;
+    page.addPlainFrame();
+    const auto resolve = CRepUtil::ResolveZoomLinks;
+    const auto expand = CRepUtil::ExpandImageFrames;
     struct Case {
+        void (*utility)(CODComponentSet&);
         std::vector<const char*> start;
-        const char* resolved;
+        const char* after;
     };
     const Case cases[] = {
-        {{"T1", "S"}, "T1 A1a A1b Z1 S"},
-        {{"T1"}, "T1"},
-        {{"Z1", "A1a", "S", "T1", "T2"}, "S T1 A1a A1b Z1 T2 A2a A2b Z2"},
-        {{"T2", "under", "T1", "under"}, "T2 A2a A2b Z2 under T1"},
-        {{"A2b", "Z2"}, ""},
-        {{}, ""},
+        {resolve, {"T1", "S"}, "T1 A1a A1b Z1 S"},
+        {resolve, {"T1"}, "T1"},  // the source is not there
+        {resolve, {"Z1", "A1a", "S", "T1", "T2"}, "S T1 A1a A1b Z1 T2 A2a A2b Z2"},
+        {resolve, {"T2", "under", "T1", "under"}, "T2 A2a A2b Z2 under T1"},
+        {resolve, {"A2b", "Z2"}, ""},
+        {resolve, {}, ""},
+        {expand, {"under", "T2"}, "under T2 Z2 T1 Z1 S A1a A1b A2a A2b"},
+        {expand, {"S", "T1"}, "S Z1 T1 Z2 T2 A2a A2b A1a A1b"},
+        {expand, {"A1a", "Z1", "middle"}, "middle"},
+        {expand, {"plain", "middle", "plain"}, "plain middle"},
+        {expand, {}, ""},
     };
     for (const Case& c : cases) {
-        CODComponentSet set;
-        for (const char* name : c.start) set.Add(page.byName(name));
-        CRepUtil::ResolveZoomLinks(set);
-        EXPECT_EQ(namesOf(set), c.resolved);
-    }
-}
-
-TEST(ZoomChain, ExpandImageFramesReplacesChainedFramesByTheirChains) {
-    ChainPage page;
-    auto* plain = ChainPage::named(new CZylReportImage, "plain");
-    plain->CreateParts(1200, 100, 1600, 400);
-    page.insert(plain);
-    struct Case {
-        std::vector<const char*> start;
-        const char* expanded;
-    };
-    const Case cases[] = {
-        {{"under", "T2"}, "under T2 Z2 T1 Z1 S A1a A1b A2a A2b"},
-        {{"S", "T1"}, "S Z1 T1 Z2 T2 A2a A2b A1a A1b"},
-        {{"A1a", "Z1", "middle"}, "middle"},
-        {{"plain", "middle", "plain"}, "plain middle"},
-        {{}, ""},
-    };
-    for (const Case& c : cases) {
-        CODComponentSet set;
-        for (const char* name : c.start) set.Add(page.byName(name));
-        CRepUtil::ExpandImageFrames(set);
-        EXPECT_EQ(namesOf(set), c.expanded);
+        CODComponentSet set = page.setOfNames(c.start);
+        c.utility(set);
+        EXPECT_EQ(namesOf(set), c.after);
     }
 }
 
@@ -412,8 +417,7 @@ TEST(ZoomChain, FrameStateAndLinkedComponents) {
         {{"middle", "A1b"}, 0, 1},
     };
     for (const Case& c : cases) {
-        CODComponentSet set;
-        for (const char* name : c.members) set.Add(page.byName(name));
+        const CODComponentSet set = page.setOfNames(c.members);
         EXPECT_EQ(CRepUtil::GetImageFrameState(set), c.frames) << namesOf(set);
         EXPECT_EQ(CRepUtil::HasLinkedComponents(set), c.linked) << namesOf(set);
     }
