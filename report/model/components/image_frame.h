@@ -210,8 +210,9 @@ private:
     // The zooms the frame points to are told that it goes away.
     void forgetZooms();
     // The set of the chain, grouped at the place of its lowest part on
-    // the page; `record` runs the group command through the history.
-    CODComponent* groupSet(const CODComponentSet& set, BOOL record, LONG location);
+    // the page; `record` runs the group command through the history and
+    // raises error 1001 when no group can be made.
+    CODComponent* groupSet(const CODComponentSet& set, BOOL record);
     CRect m_lastBounds;
     // Zooms collected away from the frame that still name it as their
     // source; they register again when put back.

@@ -77,14 +77,14 @@ void CZylReportImage::OnInsertedIntoModel(CODModel* model) {
     CZylReportGroupComponent::OnInsertedIntoModel(model);
 }
 
-CODComponent* CZylReportImage::groupSet(const CODComponentSet& set, BOOL record, LONG location) {
+CODComponent* CZylReportImage::groupSet(const CODComponentSet& set, BOOL record) {
     CODModel* page = GetModel();
     // Members inside another group take that group along; the group goes
     // to the place of the lowest of them.
     CODComponentSet tops;
     for (int i = 0; page && i < set.GetSize(); ++i) addOnce(tops, topLevelOf(set.GetAt(i), *page));
     if (!tops.GetSize()) {
-        if (record) repThrowError(1001, location);
+        if (record) repThrowError(1001, kFrameNoGroup);
         return nullptr;
     }
     auto* command = new CODGroupCommand(page);
@@ -92,7 +92,7 @@ CODComponent* CZylReportImage::groupSet(const CODComponentSet& set, BOOL record,
     if (record) {
         if (!page->ExecuteCommand(command)) {
             delete command;
-            repThrowError(1001, location);
+            repThrowError(1001, kFrameNoGroup);
         }
         return command->GetGroup();
     }
@@ -112,7 +112,7 @@ void CZylReportImage::GroupWithZooms() {
     root->AddWithParts(&set);
     for (int i = set.GetSize() - 1; i >= 0; --i)
         if (set.GetAt(i)->GetProperty(REP_PROP_NO_ZOOM_GROUP)) set.RemoveAt(i);
-    groupSet(set, TRUE, kFrameNoGroup);
+    groupSet(set, TRUE);
 }
 
 CODComponent* CZylReportImage::GroupChain(CODComponentSet* handled) {
@@ -120,7 +120,7 @@ CODComponent* CZylReportImage::GroupChain(CODComponentSet* handled) {
     CODComponentSet set;
     AddWithParts(&set);
     const int removed = handled ? RemoveWithParts(handled) : 0;
-    CODComponent* group = groupSet(set, FALSE, kFrameNoGroup);
+    CODComponent* group = groupSet(set, FALSE);
     if (group && removed) handled->Add(group);
     return group;
 }
