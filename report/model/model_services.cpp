@@ -1,6 +1,9 @@
 // What the page model offers the components of a page: unique names,
-// grouping of parts, the picture mode, anchoring to the page margins, the
-// page's scale-decimal properties and the static parts of templates.
+// grouping of parts, grouping frames with their zoom chains for a while,
+// the picture mode, anchoring to the page margins, the page's
+// scale-decimal properties and the static parts of templates.
+#include "image_frame.h"
+#include "rep_util.h"
 #include "report_accessors.h"
 #include "report_errors.h"
 #include "report_insert_command.h"
@@ -134,6 +137,39 @@ void CZylReportModel::GroupParts(const CODComponentSet& set, CODComponent* group
         if (set.GetAt(i)->GetParent() != this) InsertComponent(set.GetAt(i));
     CODModel::GroupComponents(set, group);
     if (position >= 0) MoveComponentTo(group, position);
+}
+
+void CZylReportModel::GroupFramesWithZooms(CODComponentSet* handled) {
+    CRepWaitCursor wait;
+    m_frameGroups.clear();
+    // Frames in records take part once records exist.
+    std::vector<CZylReportImage*> frames;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* frame = dynamic_cast<CZylReportImage*>(GetComponent(i))) frames.push_back(frame);
+    for (CZylReportImage* frame : frames) {
+        // A chain grouped before may hold it now.
+        if (frame->GetParent() != this) continue;
+        if (CODComponent* group = frame->GroupChain(handled)) m_frameGroups.push_back(group);
+    }
+}
+
+void CZylReportModel::UngroupFramesWithZooms(CODComponentSet* selection) {
+    std::vector<CODComponent*> groups;
+    for (CODComponent* group : m_frameGroups) {
+        // A group that left the page meanwhile is no longer this page's.
+        if (IndexOfChild(group) < 0) continue;
+        groups.push_back(group);
+        if (selection && selection->Find(group) >= 0) {
+            if (group->GetChildCount()) selection->Add(group->GetChild(0));
+            selection->Remove(group);
+        }
+    }
+    m_frameGroups.clear();
+    for (CODComponent* group : groups) {
+        // Done, the command frees the emptied group.
+        CODUngroupCommand command(this, group);
+        command.Execute();
+    }
 }
 
 int CZylReportModel::SetImageResolution(int mode) {

@@ -70,6 +70,7 @@ BOOL CZylReportModel::IsLocked() const {
 }
 
 void CZylReportModel::ResetPage(BOOL withBackground) {
+    m_frameGroups.clear();
     RemoveAllComponents();
     if (withBackground) DeleteBackgroundComponent();
     SetModified(FALSE);

@@ -177,6 +177,17 @@ public:
     // found (storing the page it leaves).
     CODComponent* FindComponentOnAnyPage(const CString& name, BOOL skipBackground);
 
+    // ---- frames grouped with their zooms for a while ----
+    // Groups every image frame of the page's list that is the first source
+    // of a zoom chain with its chain (CZylReportImage::GroupChain), and
+    // keeps the groups. `handled` (may be null) is brought into line: the
+    // chains' members leave it and their groups join it.
+    void GroupFramesWithZooms(CODComponentSet* handled);
+    // Dissolves the groups kept, none of it recorded for undo; in
+    // `selection` (may be null) a group is replaced by its first child.
+    void UngroupFramesWithZooms(CODComponentSet* selection);
+    const std::vector<CODComponent*>& GetFrameGroups() const { return m_frameGroups; }
+
 private:
     void shiftByTenths(int dx, int dy);
     void repairPage();
@@ -206,6 +217,7 @@ private:
     std::vector<CString> m_pageTemplates;
     int m_templateReads = 0;
     BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
+    std::vector<CODComponent*> m_frameGroups;
 };
 
 // Static: a template's static group, or a component none of whose members

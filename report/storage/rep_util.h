@@ -116,6 +116,11 @@ public:
     // Tri-state answers over a set: -1 for an empty set, 0 or 1 when the
     // test answers alike for every component, 2 as soon as two differ.
     static int GetPredicateState(const CODComponentSet& set, const std::function<int(CODComponent*)>& test);
+    static int IsImageFrame(const CODComponent* component);
+    static int GetImageFrameState(const CODComponentSet& set);
+    // Empties what the components show (the pictures of image frames, and
+    // the targets of their zooms), keeping their layout; 1 for a set that
+    // is not empty.
     static int ClearComponentContents(const CODComponentSet& set);
     static int GetPropertyPresence(const CODComponentSet& set, DWORD id);
     static int GetPropertyValueState(const CODComponentSet& set, DWORD id, int value);
@@ -123,8 +128,17 @@ public:
     static void EnsureProperty(const CODComponentSet& set, DWORD id, int value);
     // Every component holds the value, the property made where missing.
     static void SetPropertyValue(const CODComponentSet& set, DWORD id, int value);
-    // 1 when a component of the set belongs to a detail zoom's parts.
+    // 1 when the set holds a frame that shows a detail zoom, a detail zoom
+    // or a zoom's connector line.
     static int HasLinkedComponents(const CODComponentSet& set);
+    // The set in order, each once, without zooms and connector lines; a
+    // frame that shows a zoom brings the zoom's connectors and the zoom
+    // along when the zoom's source is in the set too (for the clipboard).
+    static void ResolveZoomLinks(CODComponentSet& components);
+    // The set, each once, with every frame that shows a zoom or is the
+    // source of one replaced by its whole chain; zooms and connector lines
+    // come only with a chain.
+    static void ExpandImageFrames(CODComponentSet& components);
     // Adds what is linked to the components, and to those, each once.
     static void AddLinkedComponents(CODComponentSet& components);
     // The component (unless `clear`, which empties the set first) and all

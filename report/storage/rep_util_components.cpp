@@ -3,6 +3,8 @@
 // components, links between components, and whole trees.
 #include "rep_util.h"
 
+#include "detail_zoom.h"
+#include "image_frame.h"
 #include "report_errors.h"
 #include "report_frame.h"
 #include "report_property_ids.h"
@@ -36,6 +38,18 @@ std::vector<CODComponent*> linkedTo(CODComponent* component) {
 // The connector lines of a detail zoom carry the id of their partner.
 bool isZoomConnector(const CODComponent* component) {
     return dynamic_cast<const CODLineComponent*>(component) && component->GetProperty(REP_PROP_OTHER_CONNECTOR);
+}
+
+bool isZoom(const CODComponent* component) { return dynamic_cast<const CZylReportZoomComponent*>(component); }
+
+// The zoom whose area the component shows when it is an image frame.
+CZylReportZoomComponent* shownZoom(CODComponent* component) {
+    auto* frame = dynamic_cast<CZylReportImage*>(component);
+    return frame ? static_cast<CZylReportZoomComponent*>(frame->GetZoomLink()) : nullptr;
+}
+
+void addOnce(CODComponentSet& set, CODComponent* component) {
+    if (component && set.Find(component) < 0) set.Add(component);
 }
 
 }  // namespace
@@ -96,10 +110,19 @@ int CRepUtil::GetPredicateState(const CODComponentSet& set, const std::function<
     return state;
 }
 
-// Image frames, graphs, records and fields empty themselves here once they
-// exist; every other component holds no contents to clear.
+int CRepUtil::IsImageFrame(const CODComponent* component) {
+    return dynamic_cast<const CZylReportImage*>(component) ? 1 : 0;
+}
+
+int CRepUtil::GetImageFrameState(const CODComponentSet& set) { return GetPredicateState(set, IsImageFrame); }
+
+// Graphs, records and fields empty themselves here once they exist; every
+// other component holds no contents to clear.
 int CRepUtil::ClearComponentContents(const CODComponentSet& set) {
-    return GetPredicateState(set, [](CODComponent*) { return 1; });
+    return GetPredicateState(set, [](CODComponent* component) {
+        if (auto* frame = dynamic_cast<CZylReportImage*>(component)) frame->ClearImage(TRUE);
+        return 1;
+    });
 }
 
 int CRepUtil::GetPropertyPresence(const CODComponentSet& set, DWORD id) {
@@ -122,12 +145,42 @@ void CRepUtil::SetPropertyValue(const CODComponentSet& set, DWORD id, int value)
     for (int i = 0; i < set.GetSize(); ++i) set.GetAt(i)->SetValue(id, value);
 }
 
-// Image frames linked to a detail zoom, and the zooms, count too once they
-// exist.
 int CRepUtil::HasLinkedComponents(const CODComponentSet& set) {
-    for (int i = 0; i < set.GetSize(); ++i)
-        if (isZoomConnector(set.GetAt(i))) return 1;
+    for (int i = 0; i < set.GetSize(); ++i) {
+        CODComponent* component = set.GetAt(i);
+        if (shownZoom(component) || isZoom(component) || isZoomConnector(component)) return 1;
+    }
     return 0;
+}
+
+void CRepUtil::ResolveZoomLinks(CODComponentSet& components) {
+    CODComponentSet resolved;
+    for (int i = 0; i < components.GetSize(); ++i) {
+        CODComponent* component = components.GetAt(i);
+        if (isZoom(component) || isZoomConnector(component)) continue;
+        addOnce(resolved, component);
+        // Records holding the source come later.
+        CZylReportZoomComponent* zoom = shownZoom(component);
+        if (!zoom || components.Find(zoom->GetSource()) < 0) continue;
+        addOnce(resolved, zoom->GetConnector(0));
+        addOnce(resolved, zoom->GetConnector(1));
+        addOnce(resolved, zoom);
+    }
+    components = resolved;
+}
+
+void CRepUtil::ExpandImageFrames(CODComponentSet& components) {
+    CODComponentSet expanded;
+    for (int i = 0; i < components.GetSize(); ++i) {
+        CODComponent* component = components.GetAt(i);
+        if (isZoom(component) || isZoomConnector(component)) continue;
+        auto* frame = dynamic_cast<CZylReportImage*>(component);
+        if (frame && (frame->GetZoomLink() || frame->GetDetailZoomCount()))
+            frame->AddWithParts(&expanded);
+        else
+            addOnce(expanded, component);
+    }
+    components = expanded;
 }
 
 void CRepUtil::AddLinkedComponents(CODComponentSet& components) {

@@ -7,10 +7,10 @@
 #include "picture_support.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
+#include "zoom_page.h"
 
 #include <QImage>
 #include <orvtest/dib_canvas.h>
-#include <zylutil/messages.h>
 #include <zylutil/units.h>
 
 #include <cmath>
@@ -24,17 +24,12 @@ namespace {
 // A page 210 x 297 mm with margins of 10 mm, and a calibrated source frame
 // showing a 1000 x 800 picture of 0.1 um pixels.
 struct ZoomPage {
-    SavedOptions options;
     CZylReportModel model;
+    ZoomPageSetting setting{model};
     CZylReportImage* source = new CZylReportImage;
     CZylReportZoomComponent* zoom = new CZylReportZoomComponent;
 
     explicit ZoomPage(bool withPicture = true, bool calibrated = true) {
-        utlEnableWarnings(FALSE);
-        CZylReportOptions& o = repGetModule().m_options;
-        o.PrinterMarginsValid = 0;
-        o.LeftMargin = o.RightMargin = o.TopMargin = o.BottomMargin = 10;
-        model.SetPageExtent(CSize(2100, 2970));
         source->CreateParts(100, 100, 1100, 900);
         if (withPicture) source->GetPicture()->SetDIB(pictest::makePicture(1000, 800, 24));
         RepFrameCalibration c;
@@ -47,7 +42,6 @@ struct ZoomPage {
         source->RecalcLayout(0);
         model.CODModel::InsertComponent(static_cast<CODComponent*>(source));
     }
-    ~ZoomPage() { utlEnableWarnings(TRUE); }
 
     CRect picture() const { return source->GetPicture()->GetBounds(); }
 

@@ -169,15 +169,22 @@ CODGroupCommand::~CODGroupCommand() {
 }
 
 BOOL CODGroupCommand::Execute() {
+    std::vector<CODComponent*> before;
+    for (int i = 0; i < m_model->GetComponentCount(); ++i) before.push_back(m_model->GetComponent(i));
     CODComponent* group = m_model->GroupComponents(m_components, m_group);
     if (!group) return FALSE;
     m_group = group;
+    m_before = before;
     m_done = true;
     return TRUE;
 }
 
 BOOL CODGroupCommand::Unexecute() {
     if (!m_model->UngroupComponents(m_group)) return FALSE;
+    // Components that left the page meanwhile are passed over.
+    int at = 0;
+    for (CODComponent* component : m_before)
+        if (m_model->MoveComponentTo(component, at)) ++at;
     m_done = false;
     return TRUE;
 }

@@ -20,6 +20,11 @@ void serializeLong(CArchive& ar, LONG& value) {
         ar >> value;
 }
 
+void tellInserted(CODModel* model, CODComponent* component) {
+    component->OnInsertedIntoModel(model);
+    for (int i = 0; i < component->GetChildCount(); ++i) tellInserted(model, component->GetChild(i));
+}
+
 }  // namespace
 
 void CODPageSettings::Serialize(CArchive& ar) {
@@ -46,6 +51,7 @@ CString CODModel::GetType() const { return "Model"; }
 BOOL CODModel::InsertComponent(CODComponent* component, int index) {
     if (!InsertChild(component, index)) return FALSE;
     AssignIds(component);
+    tellInserted(this, component);
     return TRUE;
 }
 

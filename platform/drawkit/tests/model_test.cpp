@@ -287,6 +287,64 @@ TEST(KitModel, UndoAndRedo) {
     model.RemoveView(&view);
 }
 
+TEST(KitModel, UndoingAGroupPutsEveryMemberBackWhereItStood) {
+    struct Case {
+        std::vector<int> members;  // indexes of a ... e
+        const char* grouped;       // the group shows as an empty name
+    };
+    const Case cases[] = {
+        {{1, 3}, "a  c e"},
+        {{4, 0}, " b c d"},
+        {{2}, "a b  d e"},
+    };
+    for (const Case& c : cases) {
+        CODModel model;
+        fill(model);
+        auto* command = new CODGroupCommand(&model);
+        for (int index : c.members) command->GetComponents().Add(model.GetComponent(index));
+        ASSERT_TRUE(model.ExecuteCommand(command));
+        EXPECT_EQ(namesOf(model), c.grouped);
+        ASSERT_TRUE(model.Undo());
+        EXPECT_EQ(namesOf(model), "a b c d e") << c.grouped;
+        ASSERT_TRUE(model.Redo());
+        EXPECT_EQ(namesOf(model), c.grouped);
+    }
+}
+
+// Counts what the model tells it when it is put onto the page.
+class InsertedShape : public CODRectComponent {
+public:
+    void OnInsertedIntoModel(CODModel* model) override { told.push_back(model); }
+    std::vector<CODModel*> told;
+};
+
+TEST(KitModel, InsertedComponentsAndTheirChildrenAreTold) {
+    CODModel model;
+    auto* group = new CODComponent;
+    auto* inner = new InsertedShape;
+    group->AppendChild(inner);
+    model.InsertComponent(group);
+    ASSERT_EQ(inner->told.size(), 1u);
+    EXPECT_EQ(inner->told[0], &model);
+    // Grouping and ungrouping move components without putting them onto
+    // the page again.
+    auto* single = new InsertedShape;
+    model.InsertComponent(single);
+    CODComponentSet set;
+    set.Add(single);
+    CODComponent* made = model.GroupComponents(set);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(model.UngroupComponents(made));
+    delete made;
+    EXPECT_EQ(single->told.size(), 1u);
+    // Undoing a delete puts it back: told again.
+    auto* del = new CODDeleteCommand(&model);
+    del->GetComponents().Add(single);
+    ASSERT_TRUE(model.ExecuteCommand(del));
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(single->told.size(), 2u);
+}
+
 TEST(KitModel, TextCommandsGiveBackTextsAndRectangles) {
     CODModel model;
     auto* fixed = new CODTextComponent(CRect(0, 0, 500, 100), "Image 1");

@@ -9,6 +9,7 @@
 #include <kpx/types.h>
 
 #include <cstdint>
+#include <vector>
 
 class CZylReportImage;
 class CZylReportImageComponent;
@@ -91,6 +92,32 @@ public:
     // Every zoom in the page bound by its identifiers.
     static void RelinkAll(const CODModel& page);
 
+    // ---- the chain ----
+    // Adds the zoom, its target with the chain below it, the source with
+    // its chain when asked, and the two connectors, each once.
+    void AddWithParts(CODComponentSet* set, BOOL withSource);
+    // Takes the target with the chain below it and the connectors out of
+    // the set (not the zoom); 1 when something was removed.
+    int RemoveWithParts(CODComponentSet* set);
+    // Collects the target with its chain and the connectors into the set
+    // and detaches the zoom from its source, whose id it keeps in property
+    // 0x10015 meanwhile. Nothing the second time.
+    void CollectZoomLinks(CODComponentSet& set);
+    BOOL IsVisited() const { return m_visited; }
+    // A detached zoom registers with its source again.
+    void ReattachToSource();
+    // Put back onto the page.
+    void OnInsertedIntoModel(CODModel* model) override;
+
+    // ---- images for the source ----
+    // Whether the source frame takes a buffer or a database image now; 0
+    // without a source.
+    int SourceAcceptsFrameBuffer();
+    int SourceAcceptsDatabaseImage();
+    // The source frame's result; 1001 (refused) without a source.
+    int SetSourceFrameBuffer(WORD buffer);
+    int SetSourceDatabaseImage(const std::vector<uint32_t>& recordIds);
+
 private:
     CZylReportImageComponent* sourcePicture(LONG location) const;
     // Remembers the bounds of the zoom and of the source picture as seen
@@ -111,4 +138,5 @@ private:
     CODLineComponent* m_connectors[2] = {};
     CRect m_lastBounds;
     CRect m_lastPictureBounds;
+    BOOL m_visited = FALSE;
 };

@@ -185,10 +185,38 @@ public:
     // The zoom is going away: neither the list nor the zoom link keeps it.
     void ForgetZoom(const CZylReportZoomComponent* zoom);
 
+    // ---- the chain of frames and zooms ----
+    // Adds the frame with every zoom taken from it and the zoom it shows,
+    // and through them the whole chain, each once.
+    void AddWithParts(CODComponentSet* set);
+    // Takes the frame and the chain below it out of the set; 1 when
+    // something was removed.
+    int RemoveWithParts(CODComponentSet* set);
+    // Collects the chain below and above the frame into the set and
+    // detaches the zooms from their sources, so that the chain can leave
+    // the page and come back (OnInsertedIntoModel).
+    void CollectZoomLinks(CODComponentSet& set);
+    // Groups the frame's whole chain, from its first source on, into one
+    // group at the place of its lowest part, as one undoable step.
+    void GroupWithZooms();
+    // Groups the chain of a frame that is a source and shows no zoom,
+    // without recording it; null for other frames. The chain's members
+    // leave `handled` and the group joins it when it held any of them.
+    CODComponent* GroupChain(CODComponentSet* handled);
+    // Put back onto the page: the frame may be collected again.
+    void OnInsertedIntoModel(CODModel* model) override;
+
 private:
     // The zooms the frame points to are told that it goes away.
     void forgetZooms();
+    // The set of the chain, grouped at the place of its lowest part on
+    // the page; `record` runs the group command through the history and
+    // raises error 1001 when no group can be made.
+    CODComponent* groupSet(const CODComponentSet& set, BOOL record);
     CRect m_lastBounds;
+    // Zooms collected away from the frame that still name it as their
+    // source; they register again when put back.
+    std::vector<CODComponent*> m_detachedZooms;
 
     // Filling from image buffers and database records
 public:
@@ -254,7 +282,8 @@ public:
     // Set while a chain of zooms is collected; the zooms then leave the list
     // alone.
     void SetVisited(BOOL on) { m_visited = on ? 1 : 0; }
-    // Empties the frame: its Z data, its labels and its picture.
+    // Empties the frame: its Z data, its labels and its picture, and the
+    // targets of its zooms likewise.
     void ClearImage(BOOL refresh);
 
     void TakeZScaleFromBuffer(WORD buffer);

@@ -1,7 +1,8 @@
 // Emptying a frame and laying out its texts again: its Z data and labels,
-// its picture.
+// its picture, and the targets of its zooms.
 #include "image_frame.h"
 
+#include "detail_zoom.h"
 #include "report_model.h"
 #include "report_property_ids.h"
 
@@ -40,4 +41,8 @@ void CZylReportImage::ClearImage(BOOL refresh) {
     if (m_picture) m_picture->Clear();
     m_calibration.valid = 0;
     if (refresh) refreshTexts();
+    // The targets showed parts of this picture.
+    const std::vector<CODComponent*> zooms = m_detailZooms;
+    for (CODComponent* zoom : zooms)
+        if (CZylReportImage* target = static_cast<CZylReportZoomComponent*>(zoom)->GetTarget()) target->ClearImage(TRUE);
 }

@@ -18,14 +18,18 @@ void CZylReportImage::AddDetailZoom(CZylReportZoomComponent* zoom) {
     if (!zoom) repThrowError(1001, kFrameAddNoZoom);
     if (std::find(m_detailZooms.begin(), m_detailZooms.end(), zoom) == m_detailZooms.end())
         m_detailZooms.push_back(zoom);
+    std::erase(m_detachedZooms, zoom);
     m_lastBounds = GetBounds();
 }
 
+// The zoom still names the frame as its source: it stays known as detached.
 void CZylReportImage::RemoveDetailZoom(CZylReportZoomComponent* zoom) {
     if (m_visited) return;
     if (!zoom) repThrowError(1001, kFrameRemoveNoZoom);
     const auto at = std::find(m_detailZooms.begin(), m_detailZooms.end(), zoom);
-    if (at != m_detailZooms.end()) m_detailZooms.erase(at);
+    if (at == m_detailZooms.end()) return;
+    m_detailZooms.erase(at);
+    m_detachedZooms.push_back(zoom);
 }
 
 void CZylReportImage::SetZoomLink(CZylReportZoomComponent* zoom) {
@@ -84,13 +88,16 @@ void CZylReportImage::OnFrameBoundsChanged() {
 }
 
 void CZylReportImage::ForgetZoom(const CZylReportZoomComponent* zoom) {
-    m_detailZooms.erase(std::remove(m_detailZooms.begin(), m_detailZooms.end(), zoom), m_detailZooms.end());
+    std::erase(m_detailZooms, zoom);
+    std::erase(m_detachedZooms, zoom);
     if (m_zoomLink == zoom) m_zoomLink = nullptr;
 }
 
 void CZylReportImage::forgetZooms() {
-    for (CODComponent* zoom : m_detailZooms) static_cast<CZylReportZoomComponent*>(zoom)->ForgetFrame(this);
+    for (const auto* list : {&m_detailZooms, &m_detachedZooms})
+        for (CODComponent* zoom : *list) static_cast<CZylReportZoomComponent*>(zoom)->ForgetFrame(this);
     if (m_zoomLink) static_cast<CZylReportZoomComponent*>(m_zoomLink)->ForgetFrame(this);
     m_detailZooms.clear();
+    m_detachedZooms.clear();
     m_zoomLink = nullptr;
 }

@@ -101,6 +101,8 @@ private:
 
 // Groups top-level components through the model's group operation; the
 // same group comes back on every redo and is the command's while undone.
+// The group takes the place of its first member in the list; undoing puts
+// every member back where it stood.
 class CODGroupCommand : public CODCommand {
     DECLARE_DYNAMIC(CODGroupCommand)
 public:
@@ -112,6 +114,7 @@ public:
 
 private:
     CODComponent* m_group = nullptr;
+    std::vector<CODComponent*> m_before;  // the whole list as it was
 };
 
 // Dissolves one group; undoing puts the members back into the same group,

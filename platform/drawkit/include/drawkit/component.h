@@ -100,6 +100,12 @@ public:
     void AddLink(CODLinkComponent* link);
     void RemoveLink(CODLinkComponent* link);
 
+    // ---- notifications ----
+    // The model put the component onto its page (CODModel::InsertComponent:
+    // an insertion, a paste, an undo that brings it back). Every component
+    // of the inserted tree is told, parents before children.
+    virtual void OnInsertedIntoModel(CODModel*) {}
+
     // ---- drawing ----
     // Draws the component and its children when it is visible.
     void Draw(HDC dc) const;

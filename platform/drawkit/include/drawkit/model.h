@@ -47,7 +47,8 @@ public:
     // ---- top-level components ----
     int GetComponentCount() const { return GetChildCount(); }
     CODComponent* GetComponent(int index) const { return GetChild(index); }
-    // Takes the component (index -1: at the end) and gives it an id.
+    // Takes the component (index -1: at the end), gives it an id and tells
+    // it and everything below it (OnInsertedIntoModel).
     BOOL InsertComponent(CODComponent* component, int index = -1);
     // Gives the component back to the caller, ids and all.
     BOOL RemoveComponent(CODComponent* component);
