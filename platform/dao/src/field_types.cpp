@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "dao/errors.h"
 #include "sqlite_util.h"
@@ -42,29 +43,41 @@ std::string columnDefinition(const CdbField& f) {
     return def;
 }
 
+// Tables are described column by column on every open: the declared type
+// is looked at in place, without copies of it.
 CdbField fieldFromDeclaredType(const std::string& name, const char* declared) {
     CdbField f;
     f.Name = name;
-    const std::string decl = upper(declared ? declared : "");
-    const std::string head = decl.substr(0, decl.find_first_of(" ("));
+    const size_t length = declared ? std::strlen(declared) : 0;
+    char shortText[64];
+    std::string longText;
+    char* upperText = shortText;
+    if (length >= sizeof shortText) {
+        longText.resize(length);
+        upperText = longText.data();
+    }
+    for (size_t i = 0; i < length; ++i) upperText[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(declared[i])));
+    upperText[length] = '\0';  // for the size read after "("
+    const std::string_view decl(upperText, length);
+    const auto holds = [&](std::string_view part) { return decl.find(part) != std::string_view::npos; };
+    const std::string_view head = decl.substr(0, decl.find_first_of(" ("));
     bool known = false;
     for (const TypeName& t : kTypeNames)
         if (head == t.name) f.Type = t.type, known = true;
     if (!known) {
         // Columns made elsewhere: by SQLite's affinity rules.
-        if (decl.find("INT") != std::string::npos) f.Type = dbLong;
-        else if (decl.find("CHAR") != std::string::npos || decl.find("CLOB") != std::string::npos ||
-                 decl.find("TEXT") != std::string::npos) f.Type = dbMemo;
-        else if (decl.empty() || decl.find("BLOB") != std::string::npos) f.Type = dbLongBinary;
+        if (holds("INT")) f.Type = dbLong;
+        else if (holds("CHAR") || holds("CLOB") || holds("TEXT")) f.Type = dbMemo;
+        else if (decl.empty() || holds("BLOB")) f.Type = dbLongBinary;
         else f.Type = dbDouble;
     }
-    if (auto open = decl.find('('); open != std::string::npos) f.Size = std::atoi(decl.c_str() + open + 1);
+    if (auto open = decl.find('('); open != std::string_view::npos) f.Size = std::atoi(upperText + open + 1);
     else if (f.Type == dbBoolean || f.Type == dbByte) f.Size = 1;
     else if (f.Type == dbInteger) f.Size = 2;
     else if (f.Type == dbLong || f.Type == dbSingle) f.Size = 4;
     else if (f.Type == dbDouble || f.Type == dbDate || f.Type == dbCurrency) f.Size = 8;
-    if (decl.find(" COUNTER") != std::string::npos) f.Attributes |= dbAutoIncrField;
-    f.AllowZeroLength = decl.find(" ZEROLENGTH") != std::string::npos || !known;
+    if (holds(" COUNTER")) f.Attributes |= dbAutoIncrField;
+    f.AllowZeroLength = holds(" ZEROLENGTH") || !known;
     return f;
 }
 

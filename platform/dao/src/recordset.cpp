@@ -228,8 +228,10 @@ public:
                                             : "SELECT count(*) FROM (SELECT rowid" + fromTable() + keyTail + ")";
                 keyCountIsCheap = st.where.empty() && st.limit.empty();
                 keyed = true;
-                prepareKeyed();
-                describeKeyed();
+                if (!describeAllColumns()) {
+                    prepareKeyed();
+                    describeKeyed();
+                }
                 startKeys();
                 return;
             } catch (const CdbException&) {
@@ -257,6 +259,31 @@ public:
     Statement& fetchStatement() {
         if (!fetch) fetch = std::make_unique<Statement>(core->db, "SELECT " + selectList + fromTable() + " WHERE rowid = ?1");
         return *fetch;
+    }
+
+    // A query of every column of a table has the table's columns for its
+    // fields, read without preparing a statement of them all (costly for a
+    // table of many columns), as describeKeyed would make them. False, with
+    // nothing done, for another select list, a view, or a table with hidden
+    // or generated columns.
+    bool describeAllColumns() {
+        if (selectList != "*" || !hasTable(core->db, place.schema, place.table)) return false;
+        std::vector<CdbField> columns;
+        // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in cid
+        // order. The type is empty for a column declared without one.
+        Statement s(core->db, pragmaOn(place.schema, "table_xinfo", place.table));
+        while (s.step()) {
+            if (s.integer(6) != 0) return false;
+            const std::string declared = s.text(2);
+            CdbField f = fieldFromDeclaredType(s.text(1), declared.c_str());
+            if (declared.empty()) f.Type = dbDouble;
+            columns.push_back(std::move(f));
+        }
+        for (CdbField& f : columns) {
+            origins.push_back(f.Name);
+            fields.push_back(std::move(f));
+        }
+        return true;
     }
 
     // Field types come from the declared types of the table's columns. A

@@ -57,9 +57,11 @@ void BlockReader::read(RowWindow& window, long first, const int64_t* keys, size_
     // Keys close together, in whatever order the set has them, are read as
     // one range of the table: a range may hold rows that are not in the
     // block (added since, or left out by the query's criteria), and a few
-    // cost less than preparing a list.
+    // cost less than preparing a list. Each row finds its slot by its key,
+    // so the range needs no order of its own (which costs its preparation
+    // more).
     if (static_cast<uint64_t>(slots[count - 1].first - slots[0].first) < 4 * count) {
-        if (!range_) range_ = std::make_unique<Statement>(db_, selectFrom_ + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+        if (!range_) range_ = std::make_unique<Statement>(db_, selectFrom_ + " WHERE rowid BETWEEN ?1 AND ?2");
         Statement& range = *range_;
         range.reset();
         range.bindInt(1, slots[0].first).bindInt(2, slots[count - 1].first);

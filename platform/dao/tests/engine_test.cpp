@@ -4,6 +4,7 @@
 
 #include "dao/dao.h"
 #include "database_core.h"
+#include "field_types.h"
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
 
@@ -651,5 +652,77 @@ TEST(Engine, RowsReadByKeyInAnotherOrderAreTheirKeysRows) {
     for (size_t i = forward.size(); i-- > 0; rs->MovePrevious()) {
         ASSERT_EQ(rs->GetField("ID").integer, forward[i]);
         ASSERT_EQ(rs->GetField("note"), dao::Value::text("note " + std::to_string(forward[i])));
+    }
+}
+
+// A query of every column of a table has the fields that the same query
+// naming its columns has (a column without a declared type too); a table
+// with a generated column gives its every column as well.
+TEST(Engine, AQueryOfEveryColumnHasTheFieldsOfItsNamedColumns) {
+    Opened o;
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE plain (n INTEGER, untyped, say VARCHAR(20) COLLATE NOCASE, big LONGTEXT, "
+                           "amount CURRENCY);"
+                           "INSERT INTO plain VALUES (1, 2.5, 'x', 'long', 3);"
+                           "CREATE TABLE made (n INTEGER, twice INTEGER AS (n * 2));"
+                           "INSERT INTO made (n) VALUES (21);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const auto describe = [&](const std::string& sql) {
+        std::vector<std::string> out;
+        auto rows = o.database->OpenRecordset(sql, dao::dbOpenDynaset, 0);
+        for (const CdbField& f : rows->Fields())
+            out.push_back(f.Name + " " + std::to_string(f.Type) + " " + std::to_string(f.Size) + " " +
+                          std::to_string(f.Attributes) + " " + std::to_string(f.AllowZeroLength));
+        if (!rows->IsEOF())
+            for (const CdbField& f : rows->Fields()) out.push_back(rows->GetField(f.Name).bytes + "|" + std::to_string(rows->GetField(f.Name).integer));
+        return out;
+    };
+    EXPECT_EQ(describe("SELECT * FROM plain ORDER BY n"), describe("SELECT n, untyped, say, big, amount FROM plain ORDER BY n"));
+    EXPECT_EQ(describe("select * from [t]"), describe("select ID, [when] from [t]"));
+    const auto made = describe("SELECT * FROM made");
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(made[1].substr(0, 6), "twice ");
+    auto rows = o.database->OpenRecordset("SELECT * FROM made", dao::dbOpenDynaset, 0);
+    EXPECT_EQ(rows->GetField("twice").integer, 42);
+}
+
+// Declared types of the engine's own columns and of columns made elsewhere
+// (by SQLite's affinity rules), in any case, short and long.
+TEST(Engine, DeclaredTypesGiveTheirFields) {
+    struct Case {
+        const char* declared;
+        int type, size;
+        long attributes;
+        bool zeroLength;
+    };
+    const std::string tail(70, 'x');
+    const std::string longText = "varchar(77) COLLATE NOCASE " + tail + " ZEROLENGTH", unknownSized = tail + "(9";
+    const Case cases[] = {
+        {nullptr, dao::dbLongBinary, 0, 0, true},
+        {"", dao::dbLongBinary, 0, 0, true},
+        {"BIT", dao::dbBoolean, 1, 0, false},
+        {"integer counter", dao::dbLong, 4, dao::dbAutoIncrField, false},
+        {"VARCHAR(20) ZEROLENGTH", dao::dbText, 20, 0, true},
+        {"DATETIME", dao::dbDate, 8, 0, false},
+        {"LONGTEXT", dao::dbMemo, 0, 0, false},
+        {"BIGINT", dao::dbLong, 4, 0, true},
+        {"NVARCHAR(10)", dao::dbMemo, 10, 0, true},
+        {"DECIMAL(10,2)", dao::dbDouble, 10, 0, true},
+        {"BLOB", dao::dbLongBinary, 0, 0, true},
+        {longText.c_str(), dao::dbText, 77, 0, true},
+        {unknownSized.c_str(), dao::dbDouble, 9, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared ? c.declared : "(none)");
+        const CdbField f = dao::fieldFromDeclaredType("f", c.declared);
+        EXPECT_EQ(f.Name, "f");
+        EXPECT_EQ(f.Type, c.type);
+        EXPECT_EQ(f.Size, c.size);
+        EXPECT_EQ(f.Attributes, c.attributes);
+        EXPECT_EQ(f.AllowZeroLength, c.zeroLength);
     }
 }
