@@ -366,4 +366,70 @@ TEST_F(ReportScript, RowsNamingFilesOutsideTheCompanionFolderTouchNothingThere) 
               "0\n0\n");
 }
 
+// Ctrl+F4 closes the report window; with Shift held its changes are thrown
+// away without the question, whatever a question would have been answered.
+TEST_F(ReportScript, ClosingWithShiftHeldDiscardsTheChangesWithoutAsking) {
+    const struct {
+        const char* keys;
+        bool asked;
+        const char* pages;  // after the close
+    } cases[] = {
+        {"F4 ctrl shift", false, "2\n"},
+        {"F4 ctrl", true, "3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const fs::path report = dir / "shift" / "shift.zrd";
+        fs::remove_all(report.parent_path());
+        fs::create_directories(report.parent_path());
+        makeReport(report, 2);
+        const auto before = contents(report.parent_path());
+        const auto r = run("open " + report.string() +
+                           "\n"
+                           "call Report repNewPage 1 null\n"
+                           "answer yes\n"
+                           "key " + c.keys + "\nlist\nquit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("message box \"Save changes to shift?\" -> yes") != std::string::npos, c.asked) << r.out;
+        EXPECT_EQ(r.out.find("(type 13, report)", r.out.find("list:")), std::string::npos) << r.out;
+        // Read before the database shell leaves its log files beside the report.
+        const auto after = contents(report.parent_path());
+        if (!c.asked) {
+            EXPECT_EQ(names(after), names(before));
+            EXPECT_TRUE(after == before);
+        }
+        EXPECT_EQ(sqlite(report, "select count(*) from Pages where Deleted = 0"), c.pages);
+    }
+}
+
+// Deleting a report through the export asks first: Cancel keeps the file
+// and its folder, OK deletes both; nothing else in the folder is touched.
+TEST_F(ReportScript, DeleteDocumentDeletesTheReportAndItsFolderOnlyWhenConfirmed) {
+    const fs::path folder = dir / "gone";
+    const fs::path report = folder / "gone.zrd";
+    fs::create_directories(folder);
+    makeReport(report, 2);
+    makeReport(folder / "stays.zrd", 1);
+    const auto before = contents(folder);
+    const std::string call = "call Report repDeleteDocument \"" + report.string() + "\"\n";
+    const std::string question = "message box \"Delete the report gone.zrd and the folder of its pages and pictures?\"";
+
+    auto r = run("answer cancel\n" + call + "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(question + " -> cancel\ncall repDeleteDocument = 0\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(contents(folder) == before) << names(contents(folder)).size();
+
+    r = run("answer ok\n" + call + call + "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const size_t confirmed = r.out.find(question + " -> ok\ncall repDeleteDocument = 1\n");
+    EXPECT_NE(confirmed, std::string::npos) << r.out;
+    // Gone already: the user is told, and the export answers it was not deleted.
+    EXPECT_NE(r.out.find("call repDeleteDocument = 0\n", confirmed + 1), std::string::npos) << r.out;
+    auto after = contents(folder);
+    auto expected = before;
+    std::erase_if(expected, [](const auto& file) { return file.first.starts_with("gone"); });
+    EXPECT_EQ(names(after), names(expected));
+    EXPECT_TRUE(after == expected);
+}
+
 }  // namespace

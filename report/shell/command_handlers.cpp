@@ -9,6 +9,7 @@
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
+#include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "rep_util.h"
 #include "report_accessors.h"
@@ -18,7 +19,6 @@
 #include "report_module.h"
 #include "selection_status.h"
 
-#include <afx/commdlg.h>
 #include <afx/doctemplate.h>
 #include <afx/frame.h>
 #include <afx/module_state.h>
@@ -38,7 +38,7 @@ constexpr LRESULT kShownBar = HOSASTATE_ENABLED | HOSASTATE_CHECKED;
 constexpr LRESULT kHiddenBar = HOSASTATE_ENABLED | HOSASTATE_UNCHECKED;
 constexpr LRESULT kNoBar = HOSASTATE_DISABLED | HOSASTATE_UNCHECKED;
 constexpr LRESULT kDone = 1, kNotDone = 0, kCancelled = 2;
-constexpr UINT kStrDeletePage = 541, kStrDeleteTitle = 324;
+constexpr UINT kStrDeletePage = 541;
 constexpr int kDeclined = 1024;
 constexpr UINT kNewReportCommand = 1500;
 
@@ -147,9 +147,7 @@ CString chooseReportToDelete(const CString& initial) {
         filter += "||";
         sysFileFilterFree(list);
     }
-    const CString title = repLoadString(kStrDeleteTitle);
-    CFileDialog dialog(TRUE, nullptr, initial, 0x881004, filter);
-    dialog.m_ofn.lpstrTitle = title;
+    CRepDeleteFileDialog dialog(initial, filter);
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 

@@ -42,8 +42,9 @@ std::array<CPropertyPage*, 2> g_pages{};
 CPropertyPage*& pageOf(DWORD kind) { return g_pages[kind == kSendSheet ? 1 : 0]; }
 
 // The report options page and the report format page of the send sheet
-// come with the issues that build them; until then no page is added.
+// come with the work that builds them; until then no page is added.
 CPropertyPage* createPage(DWORD) { return nullptr; }
+REPOPTIONPAGEMAKER g_pageMaker = &createPage;
 
 void leave(HHOSAHOOK& hook) {
     if (hook) menuRemoveHook(hook);
@@ -139,7 +140,7 @@ LRESULT CALLBACK onOptionPages(LPARAM argument) {
     CPropertyPage*& page = pageOf(record->nKind);
     if (record->nPhase == OPTIONSHEET_OPEN && !page) {
         CAfxResourceScope resources(repGetResourceHandle());
-        page = createPage(record->nKind);
+        page = g_pageMaker(record->nKind);
         if (page) record->pSheet->AddPage(page);
     } else if (record->nPhase == OPTIONSHEET_CLOSE && page) {
         record->pSheet->RemovePage(page);
@@ -182,6 +183,12 @@ void loadToolTip(const tagHOSASTRREQ& request) {
 }
 
 }  // namespace
+
+REPOPTIONPAGEMAKER repSetOptionPageMaker(REPOPTIONPAGEMAKER maker) {
+    const REPOPTIONPAGEMAKER previous = g_pageMaker;
+    g_pageMaker = maker ? maker : &createPage;
+    return previous;
+}
 
 BOOL repJoinHostHooks() {
     g_hooks.funcs = menuSetHook(MH_REGISTERFUNCS, &onRegisterFuncs);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class CFrameWnd;
+class CPropertyPage;
 class CZylToolBar;
 
 extern "C" {
@@ -56,6 +57,13 @@ BOOL repLeaveHostHooks();
 // The number of host events the module has joined.
 int repJoinedHostHooks();
 LRESULT CALLBACK repOnStringRequest(tagHOSASTRREQ* request);
+// Makes the module's page of an option sheet of that kind (2 the host's
+// options, 7 the send sheet), owned by the module from then on; null when
+// the module has none for it.
+typedef CPropertyPage* (*REPOPTIONPAGEMAKER)(DWORD sheetKind);
+// Replaces the maker of the option pages (null: the module's own); the
+// previous one.
+REPOPTIONPAGEMAKER repSetOptionPageMaker(REPOPTIONPAGEMAKER maker);
 
 // ---- tool bars and the recorder ----
 // Creates a report tool bar in the main frame; 1, or 0 after an error.

@@ -98,7 +98,7 @@ void CDlgRepFileOpen::OnItemChanged(NMHDR* header, LRESULT* result) {
 }
 
 HBRUSH CDlgRepFileOpen::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
-    if (control && control->GetDlgCtrlID() == kReadOnlyBox && kind == CTLCOLOR_STATIC && sysIsAppThemed() &&
+    if (control && control->GetDlgCtrlID() == kReadOnlyBox && kind == CTLCOLOR_STATIC && sysIsThemeAvailable() &&
         m_themedCheckBrush.GetSafeHandle())
         return HBRUSH(m_themedCheckBrush.GetSafeHandle());
     return CDlgRepFile::OnCtlColor(dc, control, kind);

@@ -25,6 +25,7 @@ constexpr DWORD kGroupSaveFilter = 0x2402040;
 constexpr DWORD kGroupOpenFilter = 0x1402040;
 constexpr DWORD kLoadFlags = 0x10000;
 constexpr DWORD kDialogFolderFlags = 0x1002000;
+constexpr WORD kReportWindows = 13;
 constexpr UINT kOpenReportTitle = 329;
 constexpr UINT kRtfFilterText = 573;
 constexpr UINT kDatabaseFilterText = 574;
@@ -112,7 +113,9 @@ int repDoFileDialog(CZylReportDoc* document, CString& path, UINT titleId, DWORD 
             const int index = sysGetFilterIndexOfFile((mode & REP_FD_SAVE) ? kGroupSaveFilter : kGroupOpenFilter, path);
             if (index > 0) dialog.m_nFilterIndex = index;
         } else {
-            sysGetDlgDir(kDocumentType, kDialogFolderFlags, folder, sizeof folder);
+            // The folder the host remembers for the first file type of report windows.
+            const WORD firstType = sysGetFirstFileTypeOfMDI(kReportWindows);
+            sysGetDlgDir(firstType ? firstType : WORD(kDocumentType), kDialogFolderFlags, folder, sizeof folder);
         }
         dialog.m_strInitialDir = sysMakeCommdlgDir(folder);
         if (dialog.DoModal() != IDOK) return 0;

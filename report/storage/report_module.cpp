@@ -28,6 +28,14 @@ CDC* CZylReportModule::GetPrinterDC(BOOL create, BOOL allowNone) {
     return m_printerDC.get();
 }
 
+void CZylReportModule::FreePrinterDC() {
+    if (!m_printerDC) return;
+    if (const HDC dc = m_printerDC->Detach()) ::DeleteDC(dc);
+    m_printerDC.reset();
+}
+
+void repReleasePrinterDC(void) { repGetModule().FreePrinterDC(); }
+
 HINSTANCE CZylReportModule::GetResourceHandle() const { return m_instance ? m_instance : GetModuleHandle(nullptr); }
 
 CString CZylReportModule::LoadString(UINT id) const {

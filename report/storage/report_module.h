@@ -29,8 +29,10 @@ public:
     // the application's printer when none is kept yet. Without one, null
     // when `allowNone` is set, else error 1001.
     CDC* GetPrinterDC(BOOL create, BOOL allowNone);
-    // Deletes the kept printer device context (when the module ends).
-    void FreePrinterDC() { m_printerDC.reset(); }
+    // Lets the kept printer device context go: the device context is
+    // detached from its object and deleted, then the object; nothing when
+    // none is kept.
+    void FreePrinterDC();
 
     // -1 undecided, 0 no, 1 open read-only; the next open of a report
     // database consumes it.
@@ -75,6 +77,11 @@ public:
 CZylReportModule& repGetModule();
 CString repLoadString(UINT id);
 CDC* repGetPrinterDC(BOOL create, BOOL allowNone);
+extern "C" {
+// Lets the printer device context that the module keeps go (for other
+// modules, once they have printed); the next repGetPrinterDC makes one anew.
+void repReleasePrinterDC(void);
+}
 // A message box that shows nothing and answers `defaultAnswer` while the
 // host's warnings are switched off. Without a text the string `id` is shown.
 int repMessageBox(WORD id, LPCSTR text, WORD style, WORD defaultAnswer);

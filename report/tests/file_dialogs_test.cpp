@@ -8,6 +8,7 @@
 
 #include <afx/commdlg.h>
 #include <orvtest/message_boxes.h>
+#include <zylutil/system.h>
 
 #include <sys/stat.h>
 
@@ -488,6 +489,26 @@ TEST_F(FileDialogs, OpenDialogAsksForReadOnlyAndStartsWhereItEndedLast) {
     CDlgRepFileOpen third;
     runModal(third, [&](HWND shown) {
         EXPECT_EQ(currentTab(shown), 0);
+        return IDCANCEL;
+    });
+}
+
+TEST_F(FileDialogs, TheReadOnlyBoxTakesTheOpenDialogsOwnBrushWhileThemesAreActive) {
+    CDlgRepFileOpen dialog;
+    runModal(dialog, [&](HWND shown) {
+        const HWND box = ::GetDlgItem(shown, 1006);
+        const HDC dc = ::GetDC(box);
+        const auto brushOfBox = [&] {
+            return reinterpret_cast<HBRUSH>(::SendMessage(shown, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(box)));
+        };
+        const HBRUSH classic = brushOfBox();
+        sysSetAppThemed(TRUE);
+        const HBRUSH themed = brushOfBox();
+        sysSetAppThemed(FALSE);
+        EXPECT_EQ(brushOfBox(), classic) << "themes off again";
+        ::ReleaseDC(box, dc);
+        EXPECT_NE(themed, classic);
+        EXPECT_EQ(GetObjectType(themed), DWORD(OBJ_BRUSH));
         return IDCANCEL;
     });
 }

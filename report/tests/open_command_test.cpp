@@ -8,11 +8,13 @@
 #include "report_fixture.h"
 #include "report_module.h"
 #include "report_property_ids.h"
+#include "report_shell.h"
 #include "report_view.h"
 #include "selection_status.h"
 
 #include <afx/commdlg.h>
 #include <hosa/arguments.h>
+#include <zylbase/file_types.h>
 #include <zylutil/messages.h>
 
 using namespace reptest;
@@ -181,6 +183,24 @@ TEST_F(OpenCommand, TheDialogStartsWithTheFilesFolderAndNameAndTheModesFilter) {
         EXPECT_NE(chooser.flags & OFN_HIDEREADONLY, 0u) << c.name;  // no read-only box
         EXPECT_EQ(path, "/data/lab/Other.zrd") << c.name;
     }
+}
+
+TEST_F(OpenCommand, WithoutAPathTheDialogStartsWhereTheFirstTypeOfReportWindowsWasLeft) {
+    sysSetDlgDir(211, 0, "/data/documents");
+    sysSetDlgDir(212, 0, "/data/templates");
+    const auto startFolder = [this] {
+        chooser = Chooser{};
+        CString path;
+        repDoFileDialog(nullptr, path, 322, 0);
+        return std::string(chooser.folder);
+    };
+    // No report type registered: the report documents' folder.
+    EXPECT_EQ(startFolder(), "/data/documents");
+    ASSERT_TRUE(repRegisterFileType(212, 200));
+    EXPECT_EQ(startFolder(), "/data/templates");
+    EXPECT_TRUE(sysUnregisterFileType(212));
+    sysSetDlgDir(211, 0, "");
+    sysSetDlgDir(212, 0, "");
 }
 
 TEST(DeletionRule, DeleteAndCutNeedAnUnprotectedSelectionOnAChangeablePage) {

@@ -243,7 +243,7 @@ TEST(RepUtil, PrinterBordersAreReadFromTheApplicationsPrinterInTheUnitAskedFor) 
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(RepUtil, TheModuleKeepsOnePrinterDeviceContextOnceAskedToMakeIt) {
+TEST(RepUtil, TheModuleKeepsOnePrinterDeviceContextFromItsMakingToItsRelease) {
     EXPECT_EQ(repGetPrinterDC(FALSE, TRUE), nullptr);
     EXPECT_EQ(raisedBy([] { repGetPrinterDC(FALSE, FALSE); }).error, 1001);
     CDC* printer = repGetPrinterDC(TRUE, FALSE);
@@ -252,6 +252,15 @@ TEST(RepUtil, TheModuleKeepsOnePrinterDeviceContextOnceAskedToMakeIt) {
     EXPECT_EQ(printer->GetDeviceCaps(LOGPIXELSX), 300);
     EXPECT_EQ(repGetPrinterDC(TRUE, FALSE), printer);
     EXPECT_EQ(repGetPrinterDC(FALSE, FALSE), printer);
-    repGetModule().FreePrinterDC();
+    // Released through the export: the device context goes with its object.
+    const HDC dc = printer->GetSafeHdc();
+    EXPECT_NE(GetObjectType(dc), 0u);
+    repReleasePrinterDC();
+    EXPECT_EQ(GetObjectType(dc), 0u);
     EXPECT_EQ(repGetPrinterDC(FALSE, TRUE), nullptr);
+    repReleasePrinterDC();  // none kept: nothing happens
+    EXPECT_EQ(repGetPrinterDC(FALSE, TRUE), nullptr);
+    // The next request makes one anew.
+    EXPECT_NE(repGetPrinterDC(TRUE, FALSE), nullptr);
+    repReleasePrinterDC();
 }

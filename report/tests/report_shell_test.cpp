@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 
 #include "command_table.h"
+#include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "report_accessors.h"
 #include "report_doc.h"
@@ -33,6 +34,8 @@
 #include <zylutil/messages.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,19 @@ TEST_F(ReportShell, ModuleRecordHoldsTheCommandTableInOrder) {
     }
 }
 
+// Other modules and the host bind the module's functions by name: binutils'
+// nm reads them from the library's file as defined code.
+TEST_F(ReportShell, TheModulesExportsAreDefinedByName) {
+    const auto nm = orvtest::runTool("nm", {"-D", "--defined-only", winModulePath(reportModule())});
+    ASSERT_EQ(nm.exitCode, 0) << nm.err;
+    std::map<std::string, std::string> types;
+    std::istringstream lines(nm.out);
+    for (std::string address, type, name; lines >> address >> type >> name;) types[name] = type;
+    for (const char* name : {"RequiredResourceDllVersion", "OnUpdateConfiguration", "repNewDocument",
+                             "repDeleteDocument", "repReleasePrinterDC"})
+        EXPECT_EQ(types[name], "T") << name;
+}
+
 TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabels) {
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
@@ -300,6 +316,15 @@ TEST_F(ReportShell, AStartThatFailsLeavesNoHookJoinedAndNoTemplate) {
     EXPECT_EQ(repGetModuleHandle(), nullptr);
 }
 
+TEST_F(ReportShell, TheRichTextLibraryIsLoadedWhileTheModuleRuns) {
+    EXPECT_EQ(GetModuleHandle("RICHED32.DLL"), nullptr);
+    start();
+    EXPECT_NE(GetModuleHandle("RICHED32.DLL"), nullptr);
+    repEndModule();
+    started = false;
+    EXPECT_EQ(GetModuleHandle("RICHED32.DLL"), nullptr);
+}
+
 TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
     start();
     EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, 0), 0);
@@ -315,6 +340,52 @@ TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
             EXPECT_EQ(sheet.GetPageCount(), 0) << kind << phase;
         }
     }
+}
+
+// A page that knows the sheet kind it was made for and counts its deletion.
+struct KindPage : CPropertyPage {
+    explicit KindPage(DWORD kind) : CPropertyPage(UINT(100)), kind(kind) { ++made; }
+    ~KindPage() override { ++deleted; }
+    DWORD kind;
+    static inline int made = 0, deleted = 0;
+};
+
+CPropertyPage* makeKindPage(DWORD kind) { return new KindPage(kind); }
+
+TEST_F(ReportShell, TheOptionsSheetAndTheSendSheetOpenTogetherEachHaveTheirOwnPage) {
+    start();
+    repSetOptionPageMaker(&makeKindPage);
+    KindPage::made = KindPage::deleted = 0;
+    CPropertySheet options("Options"), send("Send");
+    const auto raise = [](CPropertySheet& sheet, DWORD kind, DWORD phase) {
+        tagMHOPTIONSHEET record{};
+        record.pSheet = &sheet;
+        record.nKind = kind;
+        record.nPhase = phase;
+        return menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&record));
+    };
+    const auto pageKind = [](const CPropertySheet& sheet) {
+        return sheet.GetPageCount() == 1 ? static_cast<KindPage*>(sheet.GetPage(0))->kind : DWORD(0);
+    };
+    EXPECT_EQ(raise(options, 2, OPTIONSHEET_OPEN), 1);
+    EXPECT_EQ(raise(send, 7, OPTIONSHEET_OPEN), 1);
+    EXPECT_EQ(pageKind(options), 2u);
+    EXPECT_EQ(pageKind(send), 7u);
+    // The options sheet closes first: its own page goes, the send sheet's stays.
+    raise(options, 2, OPTIONSHEET_CLOSE);
+    EXPECT_EQ(options.GetPageCount(), 0);
+    EXPECT_EQ(pageKind(send), 7u);
+    EXPECT_EQ(KindPage::deleted, 1);
+    // Opened again, the options sheet gets a page anew.
+    raise(options, 2, OPTIONSHEET_OPEN);
+    EXPECT_EQ(pageKind(options), 2u);
+    raise(send, 7, OPTIONSHEET_CLOSE);
+    raise(options, 2, OPTIONSHEET_CLOSE);
+    EXPECT_EQ(send.GetPageCount(), 0);
+    EXPECT_EQ(options.GetPageCount(), 0);
+    EXPECT_EQ(KindPage::made, 3);
+    EXPECT_EQ(KindPage::deleted, 3);
+    repSetOptionPageMaker(nullptr);
 }
 
 TEST_F(ReportShell, FileTypesComeAndGoWithTheModule) {
@@ -797,6 +868,93 @@ TEST_F(ReportShell, DeleteCommandAnswersDoneDeclinedAndFailed) {
     EXPECT_EQ(run(d.path("report.zrd")), 1);
     EXPECT_FALSE(fs::exists(d.path("report_zrd_files")));
     EXPECT_EQ(run(d.path("report.zrd")), 0);  // gone already: not deleted
+}
+
+// What the delete dialog showed, and the file name typed into it before
+// Delete is pressed (empty: cancelled).
+struct DeleteDialogSeen {
+    std::string typed;
+    int shown = 0;
+    std::string title, okText, folder, name, firstType;
+};
+
+int answerDeleteDialog(HWND chooser, void* context) {
+    auto* seen = static_cast<DeleteDialogSeen*>(context);
+    ++seen->shown;
+    char text[MAX_PATH] = "";
+    ::GetWindowText(chooser, text, sizeof text);
+    seen->title = text;
+    ::GetDlgItemText(chooser, IDOK, text, sizeof text);
+    seen->okText = text;
+    ::GetDlgItemText(chooser, AFX_IDC_FILE_FOLDER, text, sizeof text);
+    seen->folder = text;
+    ::GetDlgItemText(chooser, AFX_IDC_FILE_NAME, text, sizeof text);
+    seen->name = text;
+    ::SendDlgItemMessage(chooser, AFX_IDC_FILE_TYPE, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    seen->firstType = text;
+    if (seen->typed.empty()) return IDCANCEL;
+    ::SetDlgItemText(chooser, AFX_IDC_FILE_NAME, seen->typed.c_str());
+    ::SendDlgItemMessage(chooser, IDOK, BM_CLICK, 0, 0);
+    return 0;
+}
+
+TEST_F(ReportShell, TheDeleteDialogIsAnOpenDialogForExistingReportFilesTitledForDeleting) {
+    CRepDeleteFileDialog dialog("/data/reports/*.zrd", "Reports (*.zrd)|*.zrd||");
+    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CZylFileDialog)));
+    EXPECT_TRUE(dialog.m_bOpenFileDialog);
+    EXPECT_TRUE(dialog.m_strDefExt.IsEmpty());
+    EXPECT_EQ(dialog.m_dwFlags & 0x881004u, 0x881004u);
+    EXPECT_EQ(dialog.m_dwFlags & DWORD(OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT), 0u);
+    EXPECT_EQ(std::string(dialog.m_strFileName), "/data/reports/*.zrd");
+    EXPECT_EQ(std::string(dialog.m_strFilter), "Reports (*.zrd)|*.zrd||");
+}
+
+TEST_F(ReportShell, DeleteCommandAsksForTheFileInItsDialog) {
+    start();
+    const DeleteCase d = makeFiles("delete_dialog");
+    CZylReportOptions& options = repGetModule().m_options;
+    options.DocumentDirectory = d.folder.c_str();
+    const auto run = [](const std::string& argument, DWORD argumentFlags, DeleteDialogSeen& seen) {
+        const tagHOSAARG text{TRUE, 0, argument.c_str()};
+        const tagHOSAARGS arguments{1, &text};
+        tagHOSACMD command{};
+        command.nID = 1586;
+        if (!argument.empty()) {
+            command.nFlags = HOSACMD_ARGUMENTS;
+            command.pArgs = const_cast<tagHOSAARGS*>(&arguments);
+            command.nArgFlags = argumentFlags;
+        }
+        winSetModalDialogHandler(&answerDeleteDialog, &seen);
+        const LRESULT result = repCmdDeleteReportFile(&command);
+        winSetModalDialogHandler(nullptr, nullptr);
+        return result;
+    };
+    // Without an argument the dialog starts in the report folder with the
+    // report files' patterns; Cancel deletes nothing.
+    DeleteDialogSeen cancelled;
+    EXPECT_EQ(run("", 0, cancelled), 2);
+    EXPECT_EQ(cancelled.shown, 1);
+    EXPECT_EQ(cancelled.title, "Delete Report File");
+    EXPECT_EQ(cancelled.okText, "&Delete");
+    EXPECT_EQ(cancelled.folder, d.folder);
+    EXPECT_EQ(cancelled.name, "*.zrd;*.zrt;*.zrc;*.ztc");
+    EXPECT_EQ(cancelled.firstType.rfind("All report files", 0), 0u) << cancelled.firstType;
+    EXPECT_TRUE(fs::exists(d.path("report.zrd")));
+    // The file chosen goes with its folder (the confirmation answered OK).
+    DeleteDialogSeen chosen;
+    chosen.typed = "report.zrd";
+    EXPECT_EQ(run("", 0, chosen), 1);
+    EXPECT_EQ(chosen.shown, 1);
+    EXPECT_FALSE(fs::exists(d.path("report.zrd")));
+    EXPECT_FALSE(fs::exists(d.path("report_zrd_files")));
+    // An argument with the dialog asked for starts the dialog at that file.
+    DeleteDialogSeen asked;
+    EXPECT_EQ(run(d.path("box.ZRC"), 1, asked), 2);
+    EXPECT_EQ(asked.shown, 1);
+    EXPECT_EQ(asked.folder, d.folder);
+    EXPECT_EQ(asked.name, "box.ZRC");
+    EXPECT_TRUE(fs::exists(d.path("box.ZRC")));
+    options.DocumentDirectory.Empty();
 }
 
 }  // namespace

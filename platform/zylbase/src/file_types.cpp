@@ -195,6 +195,15 @@ int sysEnumFileTypes(DWORD mask, int* entries, int size) {
     return int(list.size());
 }
 
+WORD sysGetFirstFileTypeOfMDI(WORD mdiType) {
+    WORD found = 0;
+    zylbase_types::forEach([&](const zylbase_types::Entry& e) {
+        if (!e.group && e.record.wKind == mdiType) found = e.record.wType;
+        return found == 0;
+    });
+    return found;
+}
+
 BOOL sysRegisterFileType(const tagSYSFILETYPE* type, int group) {
     if (!type) return FALSE;
     zylbase_types::Entry e{*type, group != -1, {}, {}, {}, {}};

@@ -93,6 +93,28 @@ TEST_F(FileTypes, CategoriesNotDocumentKindsChooseTheTypes) {
     EXPECT_EQ(filter(0x2402040), "Report documents (*.zrd)|*.zrd|All files (*.*)|*.*||") << "no group when saving";
 }
 
+TEST_F(FileTypes, TheFirstTypeOfADocumentTypeIsTheFirstRegisteredOfItsKind) {
+    // A group of that kind registered first does not count.
+    auto reports = type(213, 0, 0, 25);
+    reports.wKind = 13;
+    reports.dwFlags = 0x21002040;
+    ASSERT_TRUE(sysRegisterFileType(&reports, 13));
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(13), 0) << "only a group";
+    auto templates = type(212, 0x0A002000, 26, 26);
+    templates.wKind = 13;
+    auto report = type(211, 0x0A002000, 14, 24);
+    report.wKind = 13;
+    ASSERT_TRUE(sysRegisterFileType(&templates, -1));
+    ASSERT_TRUE(sysRegisterFileType(&report, -1));
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(13), 212);
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(SYSFT_KIND_SPECTRUM), 235);
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(SYSFT_KIND_IMAGE), 14) << "the base library's own TIFF";
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(3), 13) << "its own diagrams";
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(77), 0);
+    ASSERT_TRUE(sysUnregisterFileType(212));
+    EXPECT_EQ(sysGetFirstFileTypeOfMDI(13), 211);
+}
+
 TEST_F(FileTypes, AStringOfSeveralLinesGivesDescriptionAndExtension) {
     auto templates = type(212, 0x0A002000 | SYSFT_LOAD, 26, 26);
     templates.wKind = 13;

@@ -2,44 +2,20 @@
 
 #include <afx/winapp.h>
 
-IMPLEMENT_DYNAMIC(CDragDropFileDialog, CFileDialog)
+IMPLEMENT_DYNAMIC(CDragDropFileDialog, CZylFileDialog)
 
 namespace {
 
 // The frame's own procedure while the dialog takes dropped files.
 constexpr const char* kFrameProcProperty = "ZylDropFileDialogProc";
-// The help command of the framework's windows.
-constexpr UINT kHelpCommand = 0xE146;
 
 }  // namespace
 
-CDragDropFileDialog::CDragDropFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DWORD flags,
-                                         LPCSTR filter, CWnd* parent)
-    : CFileDialog(openFileDialog, defExt, fileName, flags, filter, parent) {
-    m_dwFlags |= OFN_ENABLEHOOK | OFN_EXPLORER;
-    m_ofn.lpfnHook = &CDragDropFileDialog::HookProc;
-    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
-}
-
-BOOL CDragDropFileDialog::OnInitDialog() { return TRUE; }
-
-UINT_PTR CALLBACK CDragDropFileDialog::HookProc(HWND child, UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<CDragDropFileDialog*>(reinterpret_cast<OPENFILENAME*>(lParam)->lCustData);
-        if (!self) return FALSE;
-        self->SubclassWindow(child);
-        const HWND frame = ::GetParent(child);
-        ::SetProp(frame, kFrameProcProperty,
-                  reinterpret_cast<HANDLE>(::SetWindowLongPtr(
-                      frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDragDropFileDialog::FrameProc))));
-        ::DragAcceptFiles(frame, TRUE);
-        return self->OnInitDialog();
-    }
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == UINT(CDN_HELP)) {
-        ::SendMessage(child, WM_COMMAND, kHelpCommand, 0);
-        return TRUE;
-    }
-    return FALSE;
+void CDragDropFileDialog::OnAttached(HWND chooser) {
+    ::SetProp(chooser, kFrameProcProperty,
+              reinterpret_cast<HANDLE>(::SetWindowLongPtr(
+                  chooser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDragDropFileDialog::FrameProc))));
+    ::DragAcceptFiles(chooser, TRUE);
 }
 
 // A dropped file becomes the file name and is chosen as OK would choose it.

@@ -57,6 +57,7 @@ BOOL appThemed = FALSE;
 
 BOOL sysIsAppThemed() { return appThemed; }
 void sysSetAppThemed(BOOL themed) { appThemed = themed; }
+BOOL sysIsThemeAvailable() { return appThemed; }
 
 DWORD utlGetModuleFileName(HINSTANCE instance, LPSTR buffer, DWORD size) {
     if (!buffer || size == 0) return 0;

@@ -34,9 +34,12 @@ TEST(ZylutilStrings, AModulesStrings) {
 
 TEST(ZylutilTheme, OffUnlessSwitchedOn) {
     EXPECT_FALSE(sysIsAppThemed());
+    EXPECT_FALSE(sysIsThemeAvailable());
     sysSetAppThemed(TRUE);
     EXPECT_TRUE(sysIsAppThemed());
+    EXPECT_TRUE(sysIsThemeAvailable());
     sysSetAppThemed(FALSE);
+    EXPECT_FALSE(sysIsThemeAvailable());
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ int sysGetFileTypeArray(DWORD mask, WORD* types, int size);
 // to -1.
 int sysEnumFileTypes(DWORD mask, int* entries, int size);
 
+// The first type in table order (groups aside) whose files open as the
+// document type `mdiType` (the record's kind: 13 reports); 0 when none.
+WORD sysGetFirstFileTypeOfMDI(WORD mdiType);
+
 // Registers a file type (`group` -1) or a group of types (`group` the kind).
 // A type id registered again replaces the earlier one. FALSE for a record
 // whose strings are missing (a group needs only its description). A string

@@ -35,5 +35,8 @@ BOOL sysIsReservedFileName(LPCSTR path);
 // what themed drawing changes).
 BOOL sysIsAppThemed(void);
 void sysSetAppThemed(BOOL themed);
+// Whether visual themes are active for the dialogs: as the application's
+// windows draw (sysIsAppThemed).
+BOOL sysIsThemeAvailable(void);
 
 }  // extern "C"
