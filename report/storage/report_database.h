@@ -283,6 +283,8 @@ private:
 // 1 when the file name is that of a component template file:
 // "r-…-tpt….bin" in any case, at least 11 characters.
 int repIsComponentTemplateFile(LPCSTR path);
+// "R-<report id>-pge<page id, 10 digits>.bin": the file of a page.
+std::string repPageFileName(const std::string& reportId, LONG pageId);
 // Deletes one file (a link itself, never what it points to): 0, 1027 when
 // it does not exist or is a folder, 1049 when it is write-protected, 1050
 // when deleting failed.

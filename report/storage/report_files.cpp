@@ -1,5 +1,6 @@
 // Report files: new reports copied from a template under a working name,
 // reports copied with their companion folder, the reports of a folder tree.
+#include "other_report.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
@@ -46,6 +47,31 @@ bool isCompanionFolderName(const std::string& folder) {
     if (name.empty()) name = fs::path(folder).parent_path().filename().string();
     const std::string ending = "_files";
     return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The page rows of a report made from a template name their files by the
+// new report's id, as the copied page files now are.
+void renamePageRows(const std::string& report, const std::string& reportId) {
+    COtherReport other(report.c_str(), false, false, 5000386);
+    CRepQueryRecordset pages;
+    if (dbOpenRecordset(&pages.handle, other.database, "Pages", kReportDynaset, 0) != 0) repThrowDatabaseError(5000390);
+    int count = 0;
+    if (dbGetRecordCount(pages.handle, &count) != 0) repThrowDatabaseError(5000390);
+    if (count <= 0) return;
+    for (int code = dbMoveFirst(pages.handle);; code = dbMoveNext(pages.handle)) {
+        if (code != 0) repThrowDatabaseError(5000391);
+        int end = 0;
+        dbGetEOF(pages.handle, &end);
+        if (end) return;
+        int pageId = 0;
+        if (dbGetField(pages.handle, "PageID", &pageId) != 0) repThrowDatabaseError(5000391);
+        const std::string name = repPageFileName(reportId, pageId);
+        if (dbEditRec(pages.handle) != 0 || dbSetField(pages.handle, "PageFile", name.c_str()) != 0 ||
+            dbUpdateRec(pages.handle) != 0) {
+            dbCancelUpdate(pages.handle);
+            repThrowDatabaseError(5000392);
+        }
+    }
 }
 
 // "name" and ".ext" of the last part of a path; false without a name.
@@ -106,8 +132,8 @@ std::string CZylReportDatabase::TemplateFilesFolder(const std::string& templateF
 }
 
 // The new report starts with the template's rows and a copy of the
-// template's companion files, its component templates renamed to the new
-// report's id.
+// template's companion files, its component templates and pages renamed to
+// the new report's id.
 int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std::string& templateFile,
                                          const std::string& folder, UINT templateReport) {
     if (!IsValidReportID(reportId)) repThrowError(1001, templateReport ? 5000401 : 5000381);
@@ -130,6 +156,7 @@ int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std:
         const std::string templateFolder = TemplateFilesFolder(templateFile, templateId);
         if (!templateFolder.empty())
             CopyFilesFolder(templateFolder, companion, 1, templateId.c_str(), reportId.c_str());
+        renamePageRows(target, reportId);
         m_path = target;
         WriteFilesFolderOf(target.c_str(), companion.c_str());
     } catch (CException*) {

@@ -1,8 +1,8 @@
 // A new report made from a template takes a copy of the template's
 // companion folder: found beside the template or where the template says it
-// lies, its component templates renamed to the new report's id, everything
-// else under its own name. The files are looked at on disk and the new
-// file's settings with sqlite3.
+// lies, its component templates and pages renamed to the new report's id
+// (and the page rows with them), everything else under its own name. The
+// files are looked at on disk and the new file's rows with sqlite3.
 #include "report_database.h"
 #include "report_fixture.h"
 #include "report_module.h"
@@ -57,6 +57,8 @@ TEST(NewReportFolder, TheTemplatesFilesComeAlongWithComponentTemplatesRenamed) {
         const fs::path companion = c.besideTemplate ? base / "templates" / "Lab_zrt_files" : base / "moved" / "Lab_zrt_files";
         fillCompanion(companion);
         const std::string templateFile = labTemplate("copy_" + std::string(c.name) + "/templates", companion.string());
+        sqliteWrite(templateFile, "insert into Pages (PageID, PageNumber, PageFile, PageTemplateID, Deleted, "
+                                  "AutoNumberCount) values (1, 1, 'R-T1234567-pge0000000001.bin', 1, 0, 0)");
         const fs::path reports = base / "reports";
         fs::create_directories(reports);
 
@@ -66,13 +68,15 @@ TEST(NewReportFolder, TheTemplatesFilesComeAlongWithComponentTemplatesRenamed) {
         std::string folder;
         CZylReportDatabase::MakeFilesFolderPath(folder, made);
         const fs::path copy(folder);
-        EXPECT_EQ(readFile(copy / "Pages" / "R-T1234567-pge0000000001.bin"), "page");
+        EXPECT_EQ(readFile(copy / "Pages" / "R-N7654321-pge0000000001.bin"), "page");
         EXPECT_EQ(readFile(copy / "CompTpts" / "R-N7654321-tpt0000000003.bin"), "record template");
+        EXPECT_FALSE(fs::exists(copy / "Pages" / "R-T1234567-pge0000000001.bin"));
         EXPECT_FALSE(fs::exists(copy / "CompTpts" / "R-T1234567-tpt0000000003.bin"));
         EXPECT_EQ(readFile(copy / "Images" / "R-T1234567-img0000000002.png"), "image");
         EXPECT_EQ(readFile(copy / "globals.bin"), "globals");
         EXPECT_TRUE(fs::is_directory(copy / "Thumbnails"));
         EXPECT_EQ(sqlite(made, "select ExtFilesDir from Settings"), folder + "\n");
+        EXPECT_EQ(sqlite(made, "select PageID, PageFile from Pages"), "1|R-N7654321-pge0000000001.bin\n");
         // The template keeps its own files.
         EXPECT_TRUE(fs::exists(companion / "CompTpts" / "R-T1234567-tpt0000000003.bin"));
     }

@@ -1,8 +1,8 @@
 // What goes from the disk with a report: the purge of deleted rows when a
 // writable report closes, deleting whole reports, and stored names that
 // point elsewhere.
-#include "group_component.h"
 #include "image_component.h"
+#include "record_like_group.h"
 #include "report_app_fixture.h"
 
 using namespace reptest;
@@ -125,15 +125,6 @@ TEST_F(ReportPurge, AWriteProtectedPageFileIsKeptOrDeletedAsTheUserAnswers) {
 
 namespace {
 
-// A group that answers as a record group does, so that it is stored as a
-// component template.
-struct RecordGroup : CZylReportGroupComponent {
-    int GetTemplateType(LONG* type) override {
-        *type = 1;
-        return 0;
-    }
-};
-
 // A picture component showing a copy of `file` in the open report; its
 // image id.
 CZylReportImageComponent* framedCopy(const std::string& file, LONG* id) {
@@ -155,7 +146,7 @@ TEST_F(ReportPurge, ImagesHeldByAComponentTemplateOrTheGlobalDataSurviveThePurge
     runPython("from PIL import Image\nImage.new('RGB', (30, 15), (200, 40, 40)).save('" + file + "')\n");
     ASSERT_TRUE(repOpenDocument(path.c_str()));
     LONG inTemplate = 0, inGlobals = 0;
-    RecordGroup record;
+    RecordLikeGroup record;
     record.AppendChild(framedCopy(file, &inTemplate));
     EXPECT_EQ(record.SaveAsTemplate("Held"), 0);
     model().SetBackgroundComponent(framedCopy(file, &inGlobals), FALSE);
@@ -180,7 +171,7 @@ TEST_F(ReportPurge, ImagesHeldByAComponentTemplateOrTheGlobalDataSurviveThePurge
 
     // Opened again, the template brings its image back.
     ASSERT_TRUE(repOpenDocument(path.c_str()));
-    RecordGroup loaded;
+    RecordLikeGroup loaded;
     EXPECT_EQ(loaded.LoadTemplate("Held"), 0);
     ASSERT_EQ(loaded.GetChildCount(), 1);
     EXPECT_EQ(static_cast<CZylReportImageComponent*>(loaded.GetChild(0))->GetImage(TRUE), inTemplate);
