@@ -97,6 +97,8 @@ int CZylReportGroupComponent::SaveAsTemplate(LPCSTR name) {
     LONG type = 0;
     GetTemplateType(&type);
     throughTemplateArchive(database, *this, kStore, name, type);
+    // The images of the template stay in the report while the template does.
+    database.WriteComponentTemplateImages(name, type, CZylReportModel::CollectImageIds(this));
     return 0;
 }
 

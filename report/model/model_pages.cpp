@@ -155,12 +155,13 @@ int CZylReportModel::GotoPage(LONG pageNumber, BOOL save) {
     return 0;
 }
 
-// The images the page's picture components show, a zoom target's being
-// its source's: the page's rows of PageImage, which keep them from being
-// purged as unused.
-std::vector<LONG> CZylReportModel::collectPageImages() {
+// The images that picture components show, a zoom target's being its
+// source's: written as rows of PageImage, which keep them from being purged
+// as unused. The root counts too: a picture may be the whole global data.
+std::vector<LONG> CZylReportModel::CollectImageIds(CODComponent* root) {
+    if (!root) return {};
     CODComponentSet all;
-    CRepUtil::CollectComponentTree(this, &all, TRUE);
+    CRepUtil::CollectComponentTree(root, &all, FALSE);
     std::vector<LONG> images;
     for (int i = 0; i < all.GetSize(); ++i)
         if (const auto* picture = dynamic_cast<const CZylReportImageComponent*>(all.GetAt(i))) {
@@ -173,7 +174,7 @@ std::vector<LONG> CZylReportModel::collectPageImages() {
 int CZylReportModel::SavePage(CZylPageRecord* copyOut) {
     if (IsLocked()) return kLocked;
     withPageArchive(m_database, 0, m_current, 1, kNoStoreArchive, [&](CArchive& ar) {
-        m_database.WritePageImages(m_current.m_pageId, collectPageImages());
+        m_database.WritePageImages(m_current.m_pageId, CollectImageIds(this));
         WritePageArchive(ar);
     });
     m_current.m_stored = 1;
@@ -200,7 +201,7 @@ int CZylReportModel::SavePageAsTemplate(const CString& name) {
     record.m_templateId = templateId;
     try {
         withPageArchive(m_database, 0, record, 2, kNoTemplateArchive, [&](CArchive& ar) {
-            m_database.WritePageImages(record.m_pageId, collectPageImages());
+            m_database.WritePageImages(record.m_pageId, CollectImageIds(this));
             WritePageArchive(ar);
         });
     } catch (...) {

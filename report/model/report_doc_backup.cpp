@@ -190,11 +190,15 @@ void CZylReportDoc::OnCloseDocument() {
     const std::string path = static_cast<const char*>(GetPathName());
     const BOOL untitled = m_untitled;
     // What was marked deleted goes for good when a writable report closes,
-    // unless its changes are thrown away. A failed purge is shown; the
-    // report closes all the same.
+    // unless its changes are thrown away; the images that only the global
+    // data show are registered first, so that they stay. A failed purge is
+    // shown; the report closes all the same.
     try {
-        if (m_model.GetDatabase().IsOpen() && !m_model.IsLocked() && !m_discardChanges)
-            m_model.GetDatabase().PurgeDeleted();
+        CZylReportDatabase& database = m_model.GetDatabase();
+        if (database.IsOpen() && !database.IsReadOnly() && !m_model.IsLocked() && !m_discardChanges) {
+            database.WriteGlobalsImages(CZylReportModel::CollectImageIds(m_model.GetBackgroundComponent()));
+            database.PurgeDeleted();
+        }
     } catch (CException* e) {
         repReportException(e);
     }

@@ -135,6 +135,9 @@ public:
     // nothing.
     int SaveGlobals();
     int LoadGlobals();
+    // The ids of the report images shown by `root` and the components below
+    // it (none for null).
+    static std::vector<LONG> CollectImageIds(CODComponent* root);
     void WriteGlobals(CArchive& ar);
     void ReadGlobals(CArchive& ar);
     // The document whose time stamps the stream carries (none: the model
@@ -199,7 +202,6 @@ private:
     std::string globalsPath() const;
     void loadTemplateOfPage(LONG pageNumber);
     void readPageFile(const CZylPageRecord& record, UINT flags);
-    std::vector<LONG> collectPageImages();
     void addPage(BOOL ask, LONG copyFrom, BOOL insert);
     void copyPage(LONG pageNumber);
 

@@ -6,6 +6,7 @@
 
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
+#include "frame_image_dialog.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -112,6 +113,13 @@ LRESULT deletePageState(UINT) {
         return kDisabled;
     if (templateView(*model) && model->GetReportType() == "Document") return kDisabled;
     return repHasQueuedRecords() ? kDisabled : kEnabled;
+}
+
+// Frames take images while the open report can change and no records wait
+// to be placed.
+LRESULT frameImageState(UINT) {
+    const bool open = repGetCurrentDoc(TRUE) && repGetCurrentModel(TRUE);
+    return open && !repIsReadOnly() && !repIsExecutingPrintCommand() && !repHasQueuedRecords() ? kEnabled : kDisabled;
 }
 
 LRESULT barState(UINT id) {
@@ -271,6 +279,10 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
         if (answer != IDOK) return kNotDone;
         return repGetCurrentModel(FALSE)->DeleteCurrentPage() == 0 ? kDone : kNotDone;
     });
+}
+
+LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
+    return handle(command, &frameImageState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -97,6 +97,7 @@ const tagHOSAFUNC kCommands[] = {
     {1624, 44146, 0x1080, 10555, kTag, &repCmdNotYet},
 };
 static_assert(std::size(kCommands) == kCommandCount);
+const tagHOSAFUNC kFrameImageCommand{1625, 44147, 0x1000, 10560, kTag, &repCmdInsertFrameImage};
 
 tagHOSABUTTON kDrawingButtons[] = {
     {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571}, {kButtons, 73, 1612},
@@ -156,6 +157,7 @@ const tagHOSAACCEL kAccelerator{1571, VK_RETURN, HOSAACCEL_ALT};
 }  // namespace
 
 const tagHOSAFUNC* commandTable() { return kCommands; }
+const tagHOSAFUNC* frameImageCommand() { return &kFrameImageCommand; }
 const tagHOSABAR* mainBars() { return kMainBars; }
 const tagHOSABAR* windowBars() { return kWindowBars; }
 const tagHOSAMENU* menus() { return kMenus; }

@@ -14,6 +14,9 @@ constexpr UINT kMenuCount = 2, kMergeRowCount = 3;
 constexpr UINT kToolTips = 19999;
 
 const tagHOSAFUNC* commandTable();
+// Insert Image into Frame, registered beside the table: the module record
+// keeps the table as other hosts know it.
+const tagHOSAFUNC* frameImageCommand();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

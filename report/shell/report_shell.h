@@ -81,5 +81,7 @@ LRESULT CALLBACK repCmdBar(tagHOSACMD* command);
 LRESULT CALLBACK repCmdGotoPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
+// Insert Image into Frame: offered while a report is open.
+LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -24,6 +24,12 @@ std::string CZylReportDatabase::templateFilePath(LONG templateId) {
 }
 
 int CZylReportDatabase::FindComponentTemplateFile(std::string* path, LPCSTR name, LONG type) {
+    const LONG id = componentTemplateId(name, type);
+    if (path) *path = templateFilePath(id);
+    return 0;
+}
+
+LONG CZylReportDatabase::componentTemplateId(LPCSTR name, LONG type) {
     if (!name || !*name) repThrowError(1001, 5000981);
     if (type == kNoType) repThrowError(1001, 5000982);
     const std::string sql = "select * from [CompTemplates] where [TemplateName] = " + repQuoteSqlText(name) +
@@ -39,8 +45,7 @@ int CZylReportDatabase::FindComponentTemplateFile(std::string* path, LPCSTR name
     int id = -1;
     if (dbGetField(query.handle, "TemplateID", &id) != 0) repThrowDatabaseError(5000989);
     if (id < 0) repThrowError(1001, 5000990);
-    if (path) *path = templateFilePath(id);
-    return 0;
+    return id;
 }
 
 int CZylReportDatabase::AddComponentTemplateRow(std::string* path, LPCSTR name, LONG type) {

@@ -8,6 +8,10 @@
 inline constexpr LONG kRepNoId = LONG(0x80000000);
 // Images.LinkType.
 enum : int { kRepLinkCopy = 0, kRepLinkFile = 1, kRepLinkRecord = 2, kRepLinkRecordFile = 3 };
+// The PageImage ids under which the global data and a component template
+// keep their images.
+LONG repGlobalsImageHolder();
+LONG repComponentTemplateImageHolder(LONG templateId);
 // The error of an image row that does not exist.
 inline constexpr int kRepImageRowMissing = 1013;
 

@@ -1,5 +1,6 @@
 // Which images each page shows (table PageImage), and stored paths of a
 // report that moved.
+#include "image_storage.h"
 #include "page_record.h"
 #include "rep_util.h"
 #include "report_database.h"
@@ -24,6 +25,21 @@ bool relocatedPartStaysBelow(const std::string& relative) {
 }
 
 }  // namespace
+
+// Pages are numbered by the database engine from 1. The holders of images
+// that lie on no page take ids below 0: the global data one of its own,
+// each component template the negative of its id, less one.
+LONG repGlobalsImageHolder() { return LONG(0x80000063); }
+
+LONG repComponentTemplateImageHolder(LONG templateId) { return -1 - templateId; }
+
+int CZylReportDatabase::WriteGlobalsImages(const std::vector<LONG>& imageIds) {
+    return WritePageImages(repGlobalsImageHolder(), imageIds);
+}
+
+int CZylReportDatabase::WriteComponentTemplateImages(LPCSTR name, LONG type, const std::vector<LONG>& imageIds) {
+    return WritePageImages(repComponentTemplateImageHolder(componentTemplateId(name, type)), imageIds);
+}
 
 int CZylReportDatabase::WritePageImages(LONG pageId, const std::vector<LONG>& imageIds) {
     const std::vector<LONG> ids = imageIds;

@@ -32,12 +32,16 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
+std::string repPageFileName(const std::string& reportId, LONG pageId) {
+    char name[64];
+    std::snprintf(name, sizeof name, "R-%s-pge%010lu.bin", reportId.c_str(), static_cast<unsigned long>(ULONG(pageId)));
+    return name;
+}
+
 std::string CZylReportDatabase::pageFileName(LONG pageId) {
     std::string id;
     GetReportID(id);
-    char name[64];
-    std::snprintf(name, sizeof name, "R-%s-pge%010lu.bin", id.c_str(), static_cast<unsigned long>(ULONG(pageId)));
-    return name;
+    return repPageFileName(id, pageId);
 }
 
 std::string CZylReportDatabase::MakePageFilePath(LONG pageId) {

@@ -5,6 +5,7 @@
 // the one the row's id gives and it lies directly in the matching
 // sub-folder of the companion folder. Links are deleted themselves, never
 // followed.
+#include "image_storage.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
@@ -162,8 +163,16 @@ int CZylReportDatabase::PurgeDeletedComponentTemplates() {
 
 int CZylReportDatabase::MarkUnusedImages() {
     if (!m_database) repThrowError(1001, 5001421);
+    // Rows of vanished pages go, and those of component templates whose
+    // row is gone; the global data's rows stay.
+    char holders[320];
+    std::snprintf(holders, sizeof holders,
+                  "DELETE FROM [PageImage] WHERE ([PageID] >= 0 AND [PageID] NOT IN (SELECT [PageID] FROM [Pages])) "
+                  "OR ([PageID] < 0 AND [PageID] <> %d AND (-1 - [PageID]) NOT IN (SELECT [TemplateID] FROM "
+                  "[CompTemplates]));",
+                  int(repGlobalsImageHolder()));
     const LPCSTR statements[] = {
-        "DELETE FROM [PageImage] WHERE [PageID] NOT IN (SELECT [PageID] FROM [Pages]);",
+        holders,
         "UPDATE [Images] SET [Deleted] = 0;",
         "UPDATE [Images] SET [Deleted] = 1 WHERE [ImageID] NOT IN (SELECT [ImageID] FROM [PageImage]);",
     };

@@ -180,6 +180,12 @@ public:
 
     // ---- page images, image database links, automatic numbers ----
     int WritePageImages(LONG pageId, const std::vector<LONG>& imageIds);
+    // The images that the report's global data and a component template
+    // hold. They keep PageImage rows of their own, under ids that no page
+    // has, so that the purge of unused images leaves them alone; a
+    // template's rows go once its CompTemplates row is gone.
+    int WriteGlobalsImages(const std::vector<LONG>& imageIds);
+    int WriteComponentTemplateImages(LPCSTR name, LONG type, const std::vector<LONG>& imageIds);
     // The images the report shows: those stored for the live pages other
     // than `current` and the template pages, plus `shownOnCurrent`, the
     // pictures that the current page's image components hold now (frames
@@ -240,8 +246,10 @@ private:
     std::string ReadSettingsText(LPCSTR field, int size, LONG readLocation);
     int CreateReportFile(const std::string& reportId, const std::string& templateFile, const std::string& folder,
                          UINT templateReport);
+    std::string TemplateFilesFolder(const std::string& templateFile, std::string& templateId);
     std::string pageFileName(LONG pageId);
     std::string templateFilePath(LONG templateId);
+    LONG componentTemplateId(LPCSTR name, LONG type);
     void readPageRow(const std::string& sql, CZylPageRecord* record, std::string* path);
     void findPageFileForStore(CZylPageRecord* record, UINT selection, std::string& path);
     LONG readAggregate(const std::string& sql, LONG failLocation, LONG emptyLocation, bool* empty);
@@ -275,6 +283,8 @@ private:
 // 1 when the file name is that of a component template file:
 // "r-…-tpt….bin" in any case, at least 11 characters.
 int repIsComponentTemplateFile(LPCSTR path);
+// "R-<report id>-pge<page id, 10 digits>.bin": the file of a page.
+std::string repPageFileName(const std::string& reportId, LONG pageId);
 // Deletes one file (a link itself, never what it points to): 0, 1027 when
 // it does not exist or is a folder, 1049 when it is write-protected, 1050
 // when deleting failed.

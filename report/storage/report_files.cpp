@@ -1,5 +1,6 @@
 // Report files: new reports copied from a template under a working name,
 // reports copied with their companion folder, the reports of a folder tree.
+#include "other_report.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
@@ -40,6 +41,39 @@ void makeWritable(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
 }
 
+// "Week 12_zrd_files": a folder name that ends as companion folders do.
+bool isCompanionFolderName(const std::string& folder) {
+    std::string name = fs::path(folder).filename().string();
+    if (name.empty()) name = fs::path(folder).parent_path().filename().string();
+    const std::string ending = "_files";
+    return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The page rows of a report made from a template name their files by the
+// new report's id, as the copied page files now are.
+void renamePageRows(const std::string& report, const std::string& reportId) {
+    COtherReport other(report.c_str(), false, false, 5000386);
+    CRepQueryRecordset pages;
+    if (dbOpenRecordset(&pages.handle, other.database, "Pages", kReportDynaset, 0) != 0) repThrowDatabaseError(5000390);
+    int count = 0;
+    if (dbGetRecordCount(pages.handle, &count) != 0) repThrowDatabaseError(5000390);
+    if (count <= 0) return;
+    for (int code = dbMoveFirst(pages.handle);; code = dbMoveNext(pages.handle)) {
+        if (code != 0) repThrowDatabaseError(5000391);
+        int end = 0;
+        dbGetEOF(pages.handle, &end);
+        if (end) return;
+        int pageId = 0;
+        if (dbGetField(pages.handle, "PageID", &pageId) != 0) repThrowDatabaseError(5000391);
+        const std::string name = repPageFileName(reportId, pageId);
+        if (dbEditRec(pages.handle) != 0 || dbSetField(pages.handle, "PageFile", name.c_str()) != 0 ||
+            dbUpdateRec(pages.handle) != 0) {
+            dbCancelUpdate(pages.handle);
+            repThrowDatabaseError(5000392);
+        }
+    }
+}
+
 // "name" and ".ext" of the last part of a path; false without a name.
 bool splitName(const std::string& path, std::string& name, std::string& extension) {
     const std::string file = fs::path(path).filename().string();
@@ -78,9 +112,28 @@ int CZylReportDatabase::CreateTemplateFile(const std::string& reportId, LPCSTR t
     return CreateReportFile(reportId, source, folder, 1);
 }
 
-// A template's own companion files (its pages and component templates) are
-// not carried into the new report yet: the new report starts with empty
-// sub-folders and the template's rows.
+// The companion folder of a template, found beside it or where it says it
+// lies; empty when the template keeps no companion files. A stored place is
+// outside input: it counts only when it is named as a companion folder is.
+std::string CZylReportDatabase::TemplateFilesFolder(const std::string& templateFile, std::string& templateId) {
+    tagREPORTSETTINGS settings;
+    ReadReportSettings(templateFile.c_str(), &settings);
+    templateId = settings.ReportID;
+    const std::string stored = settings.ExtFilesDir;
+    if (stored.empty()) return std::string();
+    std::string found;
+    SyncFilesFolder(templateFile.c_str(), stored.c_str(), &found);
+    std::string beside;
+    MakeFilesFolderPath(beside, templateFile);
+    if (found != beside && !isCompanionFolderName(found))
+        repThrowError(1001, 5000385, "The template %s names %s as its companion folder.", templateFile.c_str(),
+                      found.c_str());
+    return found;
+}
+
+// The new report starts with the template's rows and a copy of the
+// template's companion files, its component templates and pages renamed to
+// the new report's id.
 int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std::string& templateFile,
                                          const std::string& folder, UINT templateReport) {
     if (!IsValidReportID(reportId)) repThrowError(1001, templateReport ? 5000401 : 5000381);
@@ -96,9 +149,23 @@ int CZylReportDatabase::CreateReportFile(const std::string& reportId, const std:
                       templateFile.c_str(), target.c_str(), error);
     }
     makeWritable(target);
-    if (CRepUtil::GetFolderPart(templateFile.c_str()).empty()) repThrowError(1001, templateReport ? 5000404 : 5000384);
-    m_path = target;
-    WriteFilesFolderOf(target.c_str(), companion.c_str());
+    try {
+        if (CRepUtil::GetFolderPart(templateFile.c_str()).empty())
+            repThrowError(1001, templateReport ? 5000404 : 5000384);
+        std::string templateId;
+        const std::string templateFolder = TemplateFilesFolder(templateFile, templateId);
+        if (!templateFolder.empty())
+            CopyFilesFolder(templateFolder, companion, 1, templateId.c_str(), reportId.c_str());
+        renamePageRows(target, reportId);
+        m_path = target;
+        WriteFilesFolderOf(target.c_str(), companion.c_str());
+    } catch (CException*) {
+        m_path.clear();
+        CRepUtil::DeleteFolderTree(companion, false, true);
+        std::error_code error;
+        fs::remove(target, error);
+        throw;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Copying the companion folder of a page template into a new report: the
-// component template files take the new report's id, everything else
-// keeps its name. Links inside the folder are neither followed nor copied.
+// component template and page files take the new report's id, everything
+// else keeps its name. Links inside the folder are neither followed nor
+// copied.
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_errors.h"
@@ -23,6 +24,20 @@ constexpr int kNoRoomForFolder = 1062;
 // "R-", the 8-character report id, then "-".
 constexpr size_t kTemplateIdOffset = 2;
 constexpr size_t kTemplateIdLength = 8;
+
+// A page file of the report `oldId` ("R-<old id>-pge...bin") under the name
+// that the new report's id gives it; any other path as it is. Pages are
+// found by the report's id, so they follow it like component templates.
+std::string renamedPageFile(const std::string& path, LPCSTR oldId, LPCSTR newId) {
+    const std::string name = repFileName(path.c_str());
+    const size_t nameStart = path.size() - name.size();
+    const std::string prefix = std::string("R-") + oldId + "-pge";
+    const bool isBin = name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0;
+    if (name.rfind(prefix, 0) != 0 || !isBin || std::strlen(oldId) != std::strlen(newId)) return path;
+    std::string renamed = path;
+    renamed.replace(nameStart + kTemplateIdOffset, std::strlen(oldId), newId);
+    return renamed;
+}
 
 bool isRealFolder(const std::string& path) {
     struct stat st {};
@@ -59,7 +74,7 @@ int CZylReportDatabase::CopyFolderFile(const std::string& source, const std::str
                                        LPCSTR newId, int clearReadOnly) {
     if (source.empty() || target.empty()) repThrowError(1001, 5001621);
     if (rename && (!oldId || !*oldId || !newId || !*newId)) repThrowError(1001, 5001622);
-    const std::string destination = rename ? RenameTemplateFile(target, oldId, newId) : target;
+    const std::string destination = rename ? RenameTemplateFile(renamedPageFile(target, oldId, newId), oldId, newId) : target;
     std::error_code error;
     // The copy replaces a file of that name, never writing through a link.
     if (fs::is_symlink(destination, error)) fs::remove(destination, error);

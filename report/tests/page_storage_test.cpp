@@ -6,6 +6,7 @@
 #include "report_model.h"
 #include "report_module.h"
 #include "rep_util.h"
+#include "record_like_group.h"
 #include "report_property_ids.h"
 
 #include <afx/archive.h>
@@ -580,19 +581,6 @@ TEST_F(PageStorage, APageThatCannotBeReadForCopyingIsNotStoredOver) {
     model.CloseDatabase();
     EXPECT_EQ(sqlite(path, "select PageID, PageNumber, Deleted from Pages order by PageID"), "1|1|0\n2|2|0\n");
 }
-
-namespace {
-
-// A group that answers as a record group does, so that it can be stored as
-// a component template before the record component exists.
-struct RecordLikeGroup : CZylReportGroupComponent {
-    int GetTemplateType(LONG* type) override {
-        *type = 1;
-        return 0;
-    }
-};
-
-}  // namespace
 
 TEST_F(PageStorage, AGroupIsStoredAsAComponentTemplateAndLoadedOntoThePageWithFreshIdentifiers) {
     CZylReportDoc doc;

@@ -2,10 +2,13 @@
 // working files, opening (read-only decision, backup), saving in place and
 // under another name, throwing changes away at close, and the exports
 // that drive it.
+#include "record_like_group.h"
 #include "report_app_fixture.h"
 #include "report_frame.h"
 #include "report_property_ids.h"
 #include "rep_util.h"
+
+#include <drawkit/shapes.h>
 
 using namespace reptest;
 namespace fs = std::filesystem;
@@ -467,4 +470,34 @@ TEST_F(ReportDocuments, TheActiveReportFrameIsTheWindowOfTheOpenReport) {
     EXPECT_TRUE(repCloseDocument());
     orvtest::drainQueue();
     EXPECT_EQ(repGetActiveReportFrame(), nullptr);
+}
+
+TEST_F(ReportDocuments, ANewReportFromAPageTemplateTakesItsCompanionFiles) {
+    // A page template holding the record template "Slide", saved and closed.
+    ASSERT_EQ(repNewDocument(1, nullptr), 0);
+    RecordLikeGroup slide;
+    slide.AppendChild(new CODRectComponent(CRect(0, 0, 100, 50)));
+    EXPECT_EQ(slide.SaveAsTemplate("Slide"), 0);
+    const std::string templateId = static_cast<const char*>(model().GetReportID());
+    const std::string lab = (orvtest::tempDir() / "templates" / "Lab.zrt").string();
+    ASSERT_TRUE(repSaveDocument(lab.c_str()));
+    ASSERT_TRUE(repCloseDocument());
+
+    ASSERT_EQ(repNewDocument(0, lab.c_str()), 0);
+    const std::string id = static_cast<const char*>(model().GetReportID());
+    ASSERT_NE(id, templateId);
+    const fs::path folder = companionOf(static_cast<const char*>(doc().GetPathName()));
+    EXPECT_TRUE(fs::is_regular_file(folder / "globals.bin"));
+    std::vector<std::string> templates;
+    for (const auto& entry : fs::directory_iterator(folder / "CompTpts")) templates.push_back(entry.path().filename());
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0].rfind("R-" + id + "-tpt", 0), 0u) << templates[0];
+    // The new report finds the template's record template under its own id.
+    auto* loaded = new RecordLikeGroup;
+    EXPECT_EQ(loaded->LoadTemplate("Slide"), 0);
+    ASSERT_EQ(loaded->GetChildCount(), 1);
+    EXPECT_EQ(loaded->GetChild(0)->GetBounds(), CRect(0, 0, 100, 50));
+    // The template keeps its own files.
+    EXPECT_TRUE(fs::is_regular_file(companionOf(lab) + "/CompTpts/R-" + templateId + "-tpt" +
+                                    templates[0].substr(2 + id.size() + 4)));
 }

@@ -1,6 +1,8 @@
 // What goes from the disk with a report: the purge of deleted rows when a
 // writable report closes, deleting whole reports, and stored names that
 // point elsewhere.
+#include "image_component.h"
+#include "record_like_group.h"
 #include "report_app_fixture.h"
 
 using namespace reptest;
@@ -119,4 +121,69 @@ TEST_F(ReportPurge, AWriteProtectedPageFileIsKeptOrDeletedAsTheUserAnswers) {
         EXPECT_EQ(fs::exists(file), c.kept) << n;
         EXPECT_EQ(sqlite(path, "SELECT COUNT(*) FROM Pages WHERE Deleted > 0;"), c.kept ? "1\n" : "0\n") << n;
     }
+}
+
+namespace {
+
+// A picture component showing a copy of `file` in the open report; its
+// image id.
+CZylReportImageComponent* framedCopy(const std::string& file, LONG* id) {
+    auto* picture = new CZylReportImageComponent;
+    picture->Create(0, 0, 300, 150);
+    picture->AddImageFile(file.c_str());
+    *id = picture->GetImage(TRUE);
+    return picture;
+}
+
+}  // namespace
+
+// Images that no page shows but a component template or the report's
+// global data hold stay through the purge, file and row; a template's
+// image goes once the template itself is gone.
+TEST_F(ReportPurge, ImagesHeldByAComponentTemplateOrTheGlobalDataSurviveThePurge) {
+    const std::string path = savedReport("Held.zrd");
+    const std::string file = scratchPath("held.png");
+    runPython("from PIL import Image\nImage.new('RGB', (30, 15), (200, 40, 40)).save('" + file + "')\n");
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    LONG inTemplate = 0, inGlobals = 0;
+    RecordLikeGroup record;
+    record.AppendChild(framedCopy(file, &inTemplate));
+    EXPECT_EQ(record.SaveAsTemplate("Held"), 0);
+    model().SetBackgroundComponent(framedCopy(file, &inGlobals), FALSE);
+    ASSERT_NE(inTemplate, inGlobals);
+    model().SetModified(TRUE);
+    answers.push_back(IDYES);
+    ASSERT_TRUE(repCloseDocument());
+
+    const auto imageRows = [&] {
+        return sqlite(path, "SELECT ImageID, Deleted FROM Images ORDER BY ImageID;");
+    };
+    const auto imageFiles = [&] {
+        return sqlite(path, "SELECT ImagePath FROM Images WHERE LinkType = 0 ORDER BY ImageID;");
+    };
+    const std::string both = std::to_string(inTemplate) + "|0\n" + std::to_string(inGlobals) + "|0\n";
+    EXPECT_EQ(imageRows(), both);
+    std::istringstream paths(imageFiles());
+    std::vector<std::string> copies;
+    for (std::string line; std::getline(paths, line);) copies.push_back(line);
+    ASSERT_EQ(copies.size(), 2u);
+    for (const std::string& copy : copies) EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+
+    // Opened again, the template brings its image back.
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    RecordLikeGroup loaded;
+    EXPECT_EQ(loaded.LoadTemplate("Held"), 0);
+    ASSERT_EQ(loaded.GetChildCount(), 1);
+    EXPECT_EQ(static_cast<CZylReportImageComponent*>(loaded.GetChild(0))->GetImage(TRUE), inTemplate);
+    model().CODModel::RemoveComponent(&loaded);
+    model().GetDatabase().DeleteComponentTemplate("Held", 1);
+    model().SaveReport();
+    doc().SetModifiedFlag(FALSE);
+    ASSERT_TRUE(repCloseDocument());
+    // The template's row went with this purge; its image with the next.
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    ASSERT_TRUE(repCloseDocument());
+    EXPECT_EQ(imageRows(), std::to_string(inGlobals) + "|0\n");
+    EXPECT_FALSE(fs::exists(copies[0]));
+    EXPECT_TRUE(fs::is_regular_file(copies[1]));
 }

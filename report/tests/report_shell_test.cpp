@@ -195,9 +195,15 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
+    // The table's 83 commands and Insert Image into Frame beside it.
     size_t ours = 0;
-    for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) ours += c.row.nTag == reg::kTag;
-    EXPECT_EQ(ours, 83u);
+    bool frameCommand = false;
+    for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
+        ours += c.row.nTag == reg::kTag;
+        frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
+    }
+    EXPECT_EQ(ours, 84u);
+    EXPECT_TRUE(frameCommand);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);

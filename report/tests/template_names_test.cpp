@@ -103,7 +103,9 @@ TEST(TemplateNames, ComponentTemplateFilesAreKnownByTheirNames) {
         1001);
 }
 
-TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesRenamedAndNoLinks) {
+// Pages are found by the report's id: they take the new id with the
+// component templates; images keep their names.
+TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesAndPagesRenamedAndNoLinks) {
     CZylReportDatabase database(1);
     const fs::path source = orvtest::tempDir() / "T_zrt_files";
     const fs::path target = orvtest::tempDir() / "new" / "R_zrd_files";
@@ -122,8 +124,9 @@ TEST(TemplateNames, ATemplatesFolderIsCopiedWithItsComponentTemplatesRenamedAndN
     database.CopyFilesFolder(source.string(), target.string(), 1, "OLDID001", "NEWID002");
     EXPECT_EQ(templateNamesListing(target),
               "CompTpts/R-NEWID002-tpt0000000002.bin\nImages/R-OLDID001-img0000000003.tif\n"
-              "Pages/R-OLDID001-pge0000000001.bin\nglobals.bin\n");
+              "Pages/R-NEWID002-pge0000000001.bin\nglobals.bin\n");
     EXPECT_EQ(templateNamesFile(target / "CompTpts" / "R-NEWID002-tpt0000000002.bin"), "record group");
+    EXPECT_EQ(templateNamesFile(target / "Pages" / "R-NEWID002-pge0000000001.bin"), "page");
     EXPECT_NE(fs::status(target / "Images" / "R-OLDID001-img0000000003.tif").permissions() & fs::perms::owner_write,
               fs::perms::none);
     // A template file whose id has another length stops the copy.

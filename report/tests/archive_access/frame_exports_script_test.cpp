@@ -3,11 +3,11 @@
 // image frame "Micrograph", loads an image into a buffer and fills the
 // frame by name; refusals answer FALSE, a declined question raises the
 // silent stop. The saved report's pages are read with sqlite3.
+#include "framed_report.h"
 #include "image_frame.h"
 #include "report_fixture.h"
 
 #include <filesystem>
-#include <memory>
 
 using namespace reptest;
 namespace fs = std::filesystem;
@@ -27,29 +27,9 @@ protected:
     }
     static std::string shipped() { return std::string(REPORT_TEST_PROGRAM_DIR) + "/Report/General/Normal.zrt"; }
 
-    // A report "framed.zrd" whose first page holds the frame, made through
-    // the page model and closed again.
+    // A report "framed.zrd" whose first page holds the frame.
     std::string makeFramedReport() {
-        CZylReportModel model;
-        CZylReportDatabase& database = model.GetDatabase();
-        const std::string work = (dir / "work").string();
-        fs::create_directories(work);
-        database.CreateDocumentFile("2M38L8C1", shipped().c_str(), work);
-        const std::string working = database.GetPath();
-        database.Open(working.c_str(), 1);
-        model.SetReportType("Document");
-        model.SetReportID("2M38L8C1");
-        model.OpenReport(TRUE);
-        auto frame = std::make_unique<CZylReportImage>();
-        frame->CreateParts(1000, 1000, 9000, 7000);
-        frame->SetName("Micrograph");
-        EXPECT_TRUE(model.InsertComponent(static_cast<CODComponent*>(frame.release())));
-        model.SetModified(TRUE);
-        model.SaveReport();
-        model.CloseDatabase();
-        const std::string target = (dir / "reports").string();
-        EXPECT_EQ(database.CopyReportTo(working.c_str(), target.c_str(), "framed", 0), 0);
-        return (dir / "reports" / "framed.zrd").string();
+        return reptest::makeFramedReport(shipped(), dir / "work", dir / "reports", "framed");
     }
 
     orvtest::ToolResult run(const std::string& script) const {
