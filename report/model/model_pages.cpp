@@ -37,6 +37,21 @@ constexpr int kNoTemplates = 1023;
 // One page change at a time in the module.
 bool g_pageChangeRunning = false;
 
+// Fills `list` anew through `read`; a kind without templates (1023) leaves
+// it with what was read.
+template <typename Read>
+void readTemplateNames(std::vector<CString>& list, Read read) {
+    list.clear();
+    std::vector<std::string> names;
+    try {
+        read(names);
+    } catch (CZylException* e) {
+        if (repErrorNumber(e) != kNoTemplates) throw;
+        e->Delete();
+    }
+    for (const std::string& name : names) list.push_back(name.c_str());
+}
+
 }  // namespace
 
 // Off while a page is exchanged: the viewport draws no half-read page.
@@ -257,15 +272,11 @@ int CZylReportModel::OpenReport(BOOL newReport) {
         m_database.SyncFilesFolder();
     }
     const int hasPages = GetPageNumberRange();
-    m_pageTemplates.clear();
-    try {
-        std::vector<std::string> names;
-        m_database.ReadPageTemplateNames(names);
-        for (const std::string& name : names) m_pageTemplates.push_back(name.c_str());
-    } catch (CZylException* e) {
-        if (repErrorNumber(e) != kNoTemplates) throw;
-        e->Delete();
-    }
+    readTemplateNames(m_pageTemplates, [&](std::vector<std::string>& names) { m_database.ReadPageTemplateNames(names); });
+    for (LONG kind : {1, 2})
+        readTemplateNames(m_componentTemplates[kind - 1], [&](std::vector<std::string>& names) {
+            m_database.ReadComponentTemplateNames(names, kind);
+        });
     std::string defaultTemplate;
     m_database.GetDefaultPageTemplate(defaultTemplate);
     m_newPageTemplate = defaultTemplate.c_str();

@@ -26,12 +26,20 @@ void CZylReportModel::DeletePageTemplate(const CString& name) {
     if (known != m_pageTemplates.end()) m_pageTemplates.erase(known);
 }
 
-// The model keeps no names of component templates yet (they come with the
-// record and field components); a failure is shown here.
+const std::vector<CString>& CZylReportModel::GetComponentTemplateNames(LONG kind) const {
+    static const std::vector<CString> none;
+    return kind == 1 || kind == 2 ? m_componentTemplates[kind - 1] : none;
+}
+
+// A failure is shown here; the name goes from the list all the same.
 void CZylReportModel::DeleteComponentTemplate(const CString& name, LONG kind) {
     try {
         m_database.DeleteComponentTemplate(name, kind);
     } catch (CException* e) {
         repReportException(e);
     }
+    if (kind != 1 && kind != 2) return;
+    std::vector<CString>& names = m_componentTemplates[kind - 1];
+    const auto known = std::find(names.begin(), names.end(), name);
+    if (known != names.end()) names.erase(known);
 }

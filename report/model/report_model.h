@@ -120,8 +120,11 @@ public:
     // Deletes the page template of that name; error 1066 (raised) while
     // pages use it, the name then staying among the page template names.
     void DeletePageTemplate(const CString& name);
+    // The names of the record (kind 1) or field (kind 2) templates, read
+    // when the report opened; any other kind has none.
+    const std::vector<CString>& GetComponentTemplateNames(LONG kind) const;
     // Marks the component template of that name and kind (1 record, 2
-    // field) deleted.
+    // field) deleted and takes the name from that kind's names.
     void DeleteComponentTemplate(const CString& name, LONG kind);
     // How often a template layer was read from its file.
     int GetTemplateLayerReads() const { return m_templateReads; }
@@ -217,6 +220,7 @@ private:
     DWORD m_kitValue = 0;
     CZylReportDoc* m_document = nullptr;
     std::vector<CString> m_pageTemplates;
+    std::vector<CString> m_componentTemplates[2];  // kinds 1 and 2
     int m_templateReads = 0;
     BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
     std::vector<CODComponent*> m_frameGroups;

@@ -632,7 +632,8 @@ TEST_F(PageStorage, AGroupIsStoredAsAComponentTemplateAndLoadedOntoThePageWithFr
 
 // Templates deleted by name: a page template that a live page uses stays
 // (error 1066, name kept); an unused one loses its row and page (marked
-// deleted, the name freed); component templates go by name and kind.
+// deleted, the name freed); component templates go by name and kind, from
+// the report and from the names of their kind.
 TEST_F(PageStorage, TemplatesAreDeletedByNameUnlessPagesUseThem) {
     CZylReportDoc doc;
     CZylReportModel& model = doc.GetModel();
@@ -651,12 +652,17 @@ TEST_F(PageStorage, TemplatesAreDeletedByNameUnlessPagesUseThem) {
         *ar << DWORD(type);
         database.CloseTemplateArchive(FALSE);
     }
-    const auto names = [&] {
+    const auto joined = [](const std::vector<CString>& list) {
         std::string text;
-        for (const CString& name : model.GetPageTemplateNames()) text += std::string(name) + ";";
+        for (const CString& name : list) text += std::string(name) + ";";
         return text;
     };
+    const auto names = [&] { return joined(model.GetPageTemplateNames()); };
     EXPECT_EQ(names(), "Used;O'Spare;");
+    // The names of component templates are read when the report opens.
+    model.OpenReport(FALSE);
+    EXPECT_EQ(joined(model.GetComponentTemplateNames(1)), "Group;Other;");
+    EXPECT_EQ(joined(model.GetComponentTemplateNames(2)), "Group;");
 
     EXPECT_EQ(raisedBy([&] { model.DeletePageTemplate("Used"); }).error, 1066);
     model.DeletePageTemplate("O'Spare");
@@ -664,6 +670,9 @@ TEST_F(PageStorage, TemplatesAreDeletedByNameUnlessPagesUseThem) {
     EXPECT_EQ(names(), "Used;");
     model.DeleteComponentTemplate("Group", 2);
     model.DeleteComponentTemplate("Missing", 1);
+    EXPECT_EQ(joined(model.GetComponentTemplateNames(1)), "Group;Other;");
+    EXPECT_EQ(joined(model.GetComponentTemplateNames(2)), "");
+    EXPECT_EQ(joined(model.GetComponentTemplateNames(3)), "");
     model.SaveReport();
     model.CloseDatabase();
 

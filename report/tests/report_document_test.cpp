@@ -10,6 +10,10 @@
 
 #include <drawkit/shapes.h>
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 using namespace reptest;
 namespace fs = std::filesystem;
 
@@ -474,6 +478,7 @@ TEST_F(ReportDocuments, TheActiveReportFrameIsTheWindowOfTheOpenReport) {
 
 TEST_F(ReportDocuments, ANewReportFromAPageTemplateTakesItsCompanionFiles) {
     // A page template holding the record template "Slide", saved and closed.
+    const std::time_t templateMade = std::time(nullptr);
     ASSERT_EQ(repNewDocument(1, nullptr), 0);
     RecordLikeGroup slide;
     slide.AppendChild(new CODRectComponent(CRect(0, 0, 100, 50)));
@@ -483,6 +488,9 @@ TEST_F(ReportDocuments, ANewReportFromAPageTemplateTakesItsCompanionFiles) {
     ASSERT_TRUE(repSaveDocument(lab.c_str()));
     ASSERT_TRUE(repCloseDocument());
 
+    // Report identifiers count seconds: the new report gets one of its own
+    // once the clock has moved on.
+    while (std::time(nullptr) <= templateMade + 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(repNewDocument(0, lab.c_str()), 0);
     const std::string id = static_cast<const char*>(model().GetReportID());
     ASSERT_NE(id, templateId);
