@@ -1,10 +1,15 @@
 #include "group_component.h"
 
+#include "detail_zoom.h"
+#include "image_frame.h"
 #include "report_accessors.h"
 #include "report_database.h"
 #include "report_errors.h"
 #include "report_model.h"
 #include "serial_block.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,15 +114,36 @@ int CZylReportGroupComponent::LoadTemplate(LPCSTR name) {
     GetTemplateType(&type);
     throughTemplateArchive(database, *this, kLoad, name, type);
     RenewMemberIds(this, *repGetCurrentModel(FALSE));
-    return AddToModel();
+    RelinkDetailZooms(this);
+    AddToModel();
+    // Frames stored by older versions get the parts they lack.
+    for (int i = 0; i < GetChildCount(); ++i) repAddMissingScaleParts(GetChild(i));
+    return 0;
 }
 
 void CZylReportGroupComponent::RenewMemberIds(CODComponent* group, CODModel& model) {
+    std::vector<std::pair<DWORD, CODComponent*>> renewed;
     for (int i = 0; i < group->GetChildCount(); ++i) {
         CODComponent* member = group->GetChild(i);
         if (member->GetChildCount() > 0) RenewMemberIds(member, model);
+        renewed.emplace_back(member->GetId(), member);
         member->SetId(0);
         model.AssignIds(member);
+    }
+    // Zooms among the members are told all the renewals at once: a fresh
+    // identifier may equal the old one of a member renewed later.
+    for (int i = 0; i < group->GetChildCount(); ++i)
+        if (auto* zoom = dynamic_cast<CZylReportZoomComponent*>(group->GetChild(i))) zoom->FollowRenewedIds(renewed);
+}
+
+void CZylReportGroupComponent::RelinkDetailZooms(CODComponent* group) {
+    for (int i = 0; i < group->GetChildCount(); ++i) {
+        CODComponent* member = group->GetChild(i);
+        if (member->GetChildCount() > 0) RelinkDetailZooms(member);
+        auto* zoom = dynamic_cast<CZylReportZoomComponent*>(member);
+        if (!zoom) continue;
+        const int bound = zoom->BindById([group](DWORD id) { return id ? FindChildById(group, id) : nullptr; });
+        if (bound && zoom->GetConnector(0) && zoom->GetConnector(1)) zoom->LinkFrames();
     }
 }
 

@@ -52,8 +52,12 @@ public:
 
 private:
     // Each member below the group, deepest first, gets a fresh identifier
-    // from the current page model.
+    // from the current page model; the group's zooms keep naming their
+    // members.
     static void RenewMemberIds(CODComponent* group, CODModel& model);
+    // Each zoom below the group bound to the frames and connectors among
+    // its group's direct children that carry its identifiers.
+    static void RelinkDetailZooms(CODComponent* group);
 
     CODComponentSet m_members;
     std::unique_ptr<CODCommand> m_insertCommand;

@@ -1,6 +1,9 @@
 // Pages of a report on disk: a document made from the shipped template,
 // its pages stored, inserted, deleted and read back through the page
 // model, the rows and files looked at with SQLite's own shell.
+#include "detail_zoom.h"
+#include "image_frame.h"
+#include "picture_support.h"
 #include "report_doc.h"
 #include "report_fixture.h"
 #include "report_model.h"
@@ -8,6 +11,7 @@
 #include "rep_util.h"
 #include "record_like_group.h"
 #include "report_property_ids.h"
+#include "zoom_page.h"
 
 #include <afx/archive.h>
 #include <zylutil/messages.h>
@@ -628,6 +632,61 @@ TEST_F(PageStorage, AGroupIsStoredAsAComponentTemplateAndLoadedOntoThePageWithFr
     model.CloseDatabase();
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(sqlite(path, "select TemplateName, TemplateType, Deleted from CompTemplates"), "Slide|1|0\n");
+}
+
+// A record template holding a frame with a detail zoom, loaded twice: every
+// component of both copies has an identifier of its own, and each zoom is
+// bound to the frames and connectors of its own copy.
+TEST_F(PageStorage, AZoomInATemplateLoadedTwiceIsLinkedToItsOwnCopysFrames) {
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    createDocument(doc, "zoom_templates");
+    ZoomPageSetting setting(model);
+    auto* slide = new RecordLikeGroup;
+    auto* source = new CZylReportImage;
+    source->CreateParts(100, 100, 1100, 900);
+    source->GetPicture()->SetDIB(pictest::makePicture(1000, 800, 24));
+    source->RecalcLayout(0);
+    slide->AppendChild(source);
+    model.CODModel::InsertComponent(slide);
+    auto* zoom = new CZylReportZoomComponent;
+    CODComponentSet created;
+    const CRect picture = source->GetPicture()->GetBounds();
+    ASSERT_EQ(zoom->CreateFromImage(source, CRect(picture.left + 100, picture.top + 100, picture.left + 200,
+                                                  picture.top + 180), created), 1);
+    zoom->Create();
+    slide->AppendChild(zoom);
+    model.AssignIds(zoom);
+    for (int i = 0; i < created.GetSize(); ++i) {
+        slide->AppendChild(created.GetAt(i));
+        model.AssignIds(created.GetAt(i));
+    }
+    zoom->LinkFrames();
+    ASSERT_EQ(slide->SaveAsTemplate("Zoomed"), 0);
+
+    std::vector<DWORD> ids;
+    std::vector<RecordLikeGroup*> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        copies.push_back(new RecordLikeGroup);
+        ASSERT_EQ(copies.back()->LoadTemplate("Zoomed"), 0);
+        for (int i = 0; i < copies.back()->GetChildCount(); ++i) ids.push_back(copies.back()->GetChild(i)->GetId());
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    for (RecordLikeGroup* copy : copies) {
+        ASSERT_EQ(copy->GetChildCount(), 5);
+        auto* loadedZoom = dynamic_cast<CZylReportZoomComponent*>(copy->GetChild(1));
+        ASSERT_NE(loadedZoom, nullptr);
+        const auto owned = [copy](const CODComponent* c) { return c && c->GetParent() == copy; };
+        EXPECT_EQ(loadedZoom->GetSource(), copy->GetChild(0));
+        EXPECT_TRUE(owned(loadedZoom->GetTarget()));
+        EXPECT_TRUE(owned(loadedZoom->GetConnector(0)) && owned(loadedZoom->GetConnector(1)));
+        EXPECT_EQ(loadedZoom->GetTargetId(), loadedZoom->GetTarget()->GetId());
+        EXPECT_EQ(loadedZoom->GetTarget()->GetZoomLink(), loadedZoom);
+        EXPECT_EQ(static_cast<CZylReportImage*>(copy->GetChild(0))->GetDetailZoomCount(), 1);
+    }
+    model.CloseDatabase();
+    repGetModule().SetCurrentDoc(nullptr);
 }
 
 // Templates deleted by name: a page template that a live page uses stays

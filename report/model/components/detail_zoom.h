@@ -9,6 +9,7 @@
 #include <kpx/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CZylReportImage;
@@ -61,6 +62,13 @@ public:
     // that shows another zoom already, or that would close a chain into a
     // loop are left unbound. 1 when source and target are bound.
     int BindById(const CODModel& page);
+    // The same with the components that `find` answers for an identifier.
+    int BindById(const std::function<CODComponent*(DWORD)>& find);
+    // The members of a loaded template took fresh identifiers: the stored
+    // ones follow (`renewed` pairs each old identifier with its member);
+    // one that names no member is dropped, so that it can never meet a
+    // fresh identifier of another.
+    void FollowRenewedIds(const std::vector<std::pair<DWORD, CODComponent*>>& renewed);
     // The frame is going away: the zoom no longer points to it (its
     // identifier stays for the stored form).
     void ForgetFrame(const CZylReportImage* frame);

@@ -56,8 +56,12 @@ bool CZylReportZoomComponent::isAbove(const CZylReportImage* frame, const CZylRe
 }
 
 int CZylReportZoomComponent::BindById(const CODModel& page) {
-    auto* source = dynamic_cast<CZylReportImage*>(page.FindById(m_sourceId));
-    auto* target = dynamic_cast<CZylReportImage*>(page.FindById(m_targetId));
+    return BindById([&page](DWORD id) { return page.FindById(id); });
+}
+
+int CZylReportZoomComponent::BindById(const std::function<CODComponent*(DWORD)>& find) {
+    auto* source = dynamic_cast<CZylReportImage*>(find(m_sourceId));
+    auto* target = dynamic_cast<CZylReportImage*>(find(m_targetId));
     if (source && target && target->GetZoomLink() == nullptr && !isAbove(target, source)) {
         SetSource(source);
         SetTarget(target);
@@ -65,13 +69,25 @@ int CZylReportZoomComponent::BindById(const CODModel& page) {
     // Connectors are plain two-point lines of their own; a stored id that
     // names a frame's picture (a polygon) or the other connector is ignored.
     for (int i = 0; i < 2; ++i) {
-        CODComponent* found = page.FindById(m_connectorIds[i]);
+        CODComponent* found = find(m_connectorIds[i]);
         auto* line = found && typeid(*found) == typeid(CODLineComponent) ? static_cast<CODLineComponent*>(found)
                                                                          : nullptr;
         m_connectors[i] = line && line->GetPointCount() == 2 && (i == 0 || line != m_connectors[0]) ? line : nullptr;
     }
     rememberBounds();
     return m_source && m_target ? 1 : 0;
+}
+
+void CZylReportZoomComponent::FollowRenewedIds(const std::vector<std::pair<DWORD, CODComponent*>>& renewed) {
+    const auto fresh = [&renewed](DWORD old) -> DWORD {
+        for (const auto& [was, member] : renewed)
+            if (was == old && old != 0) return member->GetId();
+        return 0;
+    };
+    m_sourceId = fresh(m_sourceId);
+    m_targetId = fresh(m_targetId);
+    m_connectorIds[0] = fresh(m_connectorIds[0]);
+    m_connectorIds[1] = fresh(m_connectorIds[1]);
 }
 
 void CZylReportZoomComponent::RelinkAll(const CODModel& page) {
