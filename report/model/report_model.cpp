@@ -79,6 +79,8 @@ BOOL CZylReportModel::IsLocked() const {
 
 void CZylReportModel::ResetPage(BOOL withBackground) {
     RemoveAllComponents();
+    m_autoNumberBase = -1;
+    m_autoNumberCount = -1;
     if (withBackground) DeleteBackgroundComponent();
     SetModified(FALSE);
     ResetProperties();

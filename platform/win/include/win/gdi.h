@@ -644,6 +644,39 @@ inline BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LP
     return ExtTextOut(dc, x, y, options, rect, text, count, dx);
 }
 
+// Character placement: each character's advance in logical units. With
+// GCP_JUSTIFY and a maximum extent wider than the text, the difference is
+// spread over the blanks (over all characters when there are none). The
+// text's width and height as MAKELONG(width, height); 0 on failure.
+#define GCP_JUSTIFY 0x00010000
+#define GCP_MAXEXTENT 0x00100000
+#define GCPCLASS_LATIN 1
+struct GCP_RESULTS {
+    DWORD lStructSize;
+    LPSTR lpOutString;
+    UINT* lpOrder;
+    int* lpDx;
+    int* lpCaretPos;
+    LPSTR lpClass;
+    LPWSTR lpGlyphs;
+    UINT nGlyphs;
+    int nMaxFit;
+};
+using GCP_RESULTSA = GCP_RESULTS;
+DWORD GetCharacterPlacement(HDC dc, LPCSTR text, int count, int maxExtent, GCP_RESULTS* results, DWORD flags);
+inline DWORD GetCharacterPlacementA(HDC dc, LPCSTR text, int count, int maxExtent, GCP_RESULTS* results,
+                                    DWORD flags) {
+    return GetCharacterPlacement(dc, text, count, maxExtent, results, flags);
+}
+// Text whose tabs move on to the next of `tabs` stops (measured from
+// `tabOrigin`); without stops every eight average character widths. The
+// width and height of the text as MAKELONG(width, height); 0 on failure.
+LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabs, int tabOrigin);
+inline LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabs,
+                           int tabOrigin) {
+    return TabbedTextOut(dc, x, y, text, count, tabCount, tabs, tabOrigin);
+}
+
 #define DT_TOP 0x00000000
 #define DT_LEFT 0x00000000
 #define DT_CENTER 0x00000001
