@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr char kFullWidthAt[] = "\x81\x97";
+// The full-width at sign: U+FF20 in UTF-8, and its bytes in code page 932
+// as older pages hold them.
+constexpr char kFullWidthAt[] = "\xef\xbc\xa0";
+constexpr char kFullWidthAt932[] = "\x81\x97";
 constexpr int kNoSuchVariable = 1068;
 constexpr UINT kVariablesNotShown = 2523;
 
@@ -18,14 +21,15 @@ constexpr UINT kVariablesNotShown = 2523;
 bool repIsVariableText(const CODComponent* component) {
     if (!component || !component->IsKindOf(RUNTIME_CLASS(CODTextComponent))) return false;
     const CString& name = component->GetName();
-    return name.Left(1) == "@" || name.Left(2) == kFullWidthAt;
+    return name.Left(1) == "@" || name.Left(3) == kFullWidthAt || name.Left(2) == kFullWidthAt932;
 }
 
 CString repGetVariableName(const CODComponent* component) {
     if (!component) return CString();
     const CString& name = component->GetName();
     if (name.Left(1) == "@") return name.Mid(1);
-    if (name.Left(2) == kFullWidthAt) return name.Mid(2);
+    if (name.Left(3) == kFullWidthAt) return name.Mid(3);
+    if (name.Left(2) == kFullWidthAt932) return name.Mid(2);
     return name;
 }
 
