@@ -52,6 +52,7 @@ std::vector<std::string> brokenLines(HDC dc, const std::string& text, BOOL singl
 }  // namespace
 
 TEST(TextLayout, BreakLinesCases) {
+    const std::string kUmlauts = "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\xa4\xc3\xb6";
     FixedAdvanceDC measure;
     const int tenCharacters = measure.widthOf(10);
     struct Case {
@@ -77,8 +78,8 @@ TEST(TextLayout, BreakLinesCases) {
         {"tabs are characters", "abcdefgh\tijk lm", FALSE, TRUE, {"abcdefgh\tijk", "lm"}},
         {"no word wrapping", "one two three four five", FALSE, FALSE, {"one two three four five"}},
         {"single line keeps breaks", "a\r\nb", TRUE, TRUE, {"a\r\nb"}},
-        {"multi-byte characters stay whole", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\xa4\xc3\xb6 \xc3\xbc\xc3\xa4\xc3\xb6\xc3\xbc\xc3\xa4\xc3\xb6",
-         FALSE, TRUE, {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\xa4\xc3\xb6 ", "\xc3\xbc\xc3\xa4\xc3\xb6\xc3\xbc\xc3\xa4\xc3\xb6"}},
+        {"multi-byte characters stay whole", kUmlauts + " " + kUmlauts + "\xc3\xbc", FALSE, TRUE,
+         {kUmlauts + " ", kUmlauts + "\xc3\xbc"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(brokenLines(measure.dc, c.text, c.singleLine, c.wordBreak, tenCharacters), c.lines) << c.what;

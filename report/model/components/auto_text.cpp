@@ -19,19 +19,16 @@ constexpr LONG kAutoFontHeightNotSet = 5090044;
 constexpr LONG kAutoHorzAlignmentNotSet = 5090045;
 constexpr LONG kAutoFaceNotSet = 5090046;
 
-void requireAutoTextSet(BOOL done, LONG location) {
-    if (!done) repThrowError(1001, location);
-}
-
 }  // namespace
 
 void CZylReportAutoText::InitDefaults() {
-    requireAutoTextSet(repSetTextAttribute(*this, REP_TEXT_LINE_TRANSPARENT, 1), kAutoLineTransparentNotSet);
-    requireAutoTextSet(repSetTextAttribute(*this, REP_TEXT_FILL_TRANSPARENT, 1), kAutoFillTransparentNotSet);
-    requireAutoTextSet(repSetTextFace(*this, "Arial"), kAutoFaceNotSet);
-    requireAutoTextSet(repSetTextAttribute(*this, REP_TEXT_POINT_SIZE, 9), kAutoPointSizeNotSet);
-    requireAutoTextSet(repSetTextAttribute(*this, REP_TEXT_FONT_HEIGHT, repLogicalFontHeight(9)), kAutoFontHeightNotSet);
-    requireAutoTextSet(repSetTextAttribute(*this, REP_TEXT_HORZ_ALIGNMENT, 1), kAutoHorzAlignmentNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_LINE_TRANSPARENT, 1), kAutoLineTransparentNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_FILL_TRANSPARENT, 1), kAutoFillTransparentNotSet);
+    repRequireTextAttribute(repSetTextFace(*this, "Arial"), kAutoFaceNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_POINT_SIZE, 9), kAutoPointSizeNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_FONT_HEIGHT, repLogicalFontHeight(9)),
+                            kAutoFontHeightNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_HORZ_ALIGNMENT, 1), kAutoHorzAlignmentNotSet);
     CZylTextDefaults(this).Apply(kRepAllTextDefaults);
 }
 

@@ -149,7 +149,8 @@ CString CZylReportAutoText::runningNumberText() const {
     for (const CODComponent* component : all) {
         const auto* autoText = dynamic_cast<const CZylReportAutoText*>(component);
         int kind = -1;
-        if (!autoText || !autoText->GetValue(REP_PROP_AUTO_TEXT_KIND, kind) || kind != REP_AUTO_RUNNING_NUMBER) continue;
+        if (!autoText || !autoText->GetValue(REP_PROP_AUTO_TEXT_KIND, kind)) continue;
+        if (kind != REP_AUTO_RUNNING_NUMBER) continue;
         ++counter;
         model->SetAutoNumberCount(counter);
         if (autoText == this) text.Format("%d", int(base + counter));
@@ -158,10 +159,11 @@ CString CZylReportAutoText::runningNumberText() const {
 }
 
 struct tm CZylReportAutoText::shownTime(int mode) {
-    if (!GetProperties().HasProperty(REP_PROP_AUTO_TEXT_ZONE) || !GetProperties().HasProperty(REP_PROP_AUTO_TEXT_STAMP)) {
+    const CODPropertyContainer& held = GetProperties();
+    if (!held.HasProperty(REP_PROP_AUTO_TEXT_ZONE) || !held.HasProperty(REP_PROP_AUTO_TEXT_STAMP)) {
         tzset();
-        if (!GetProperties().HasProperty(REP_PROP_AUTO_TEXT_ZONE)) SetValue(REP_PROP_AUTO_TEXT_ZONE, int(timezone));
-        if (!GetProperties().HasProperty(REP_PROP_AUTO_TEXT_STAMP)) SetValue(REP_PROP_AUTO_TEXT_STAMP, int(time(nullptr)));
+        if (!held.HasProperty(REP_PROP_AUTO_TEXT_ZONE)) SetValue(REP_PROP_AUTO_TEXT_ZONE, int(timezone));
+        if (!held.HasProperty(REP_PROP_AUTO_TEXT_STAMP)) SetValue(REP_PROP_AUTO_TEXT_STAMP, int(time(nullptr)));
     }
     struct tm local {};
     if (mode == REP_AUTO_CREATED || mode == REP_AUTO_SAVED || mode == REP_AUTO_PRINTED) {

@@ -1,5 +1,7 @@
 #include "text_attributes.h"
 
+#include "report_errors.h"
+
 namespace {
 
 DWORD recordOf(DWORD id) {
@@ -124,4 +126,8 @@ BOOL repSetTextAttribute(CODTextComponent& text, DWORD id, int value) {
 BOOL repSetTextFace(CODTextComponent& text, const CString& face) {
     static_cast<CODFontProperties*>(ensureRecord(text, OD_PROP_FONT))->m_faceName = face;
     return TRUE;
+}
+
+void repRequireTextAttribute(BOOL set, LONG location) {
+    if (!set) repThrowError(1001, location);
 }

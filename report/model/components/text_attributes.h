@@ -40,3 +40,5 @@ BOOL repGetTextFace(const CODTextComponent& text, CString& face);
 // an id that is no text attribute.
 BOOL repSetTextAttribute(CODTextComponent& text, DWORD id, int value);
 BOOL repSetTextFace(CODTextComponent& text, const CString& face);
+// Error 1001 at `location` unless the attribute was set.
+void repRequireTextAttribute(BOOL set, LONG location);

@@ -10,6 +10,7 @@
 #include <zylutil/profile.h>
 
 #include <algorithm>
+#include <climits>
 
 IMPLEMENT_SERIAL(CZylReportTextComponent, CODTextComponent, 2 | VERSIONABLE_SCHEMA)
 
@@ -53,10 +54,6 @@ int marginValue(const CODComponent& text, DWORD id, const char* key) {
     return value;
 }
 
-void require(BOOL done, LONG location) {
-    if (!done) repThrowError(1001, location);
-}
-
 }  // namespace
 
 int repLogicalFontHeight(int pointSize) {
@@ -64,19 +61,18 @@ int repLogicalFontHeight(int pointSize) {
 }
 
 void CZylReportTextComponent::InitDefaults() {
-    require(repSetTextAttribute(*this, REP_TEXT_LINE_TRANSPARENT, 1), kLineTransparentNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_FILL_TRANSPARENT, 1), kFillTransparentNotSet);
-    require(repSetTextFace(*this, "Arial"), kFaceNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_POINT_SIZE, 9), kPointSizeNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_FONT_HEIGHT, repLogicalFontHeight(9)), kFontHeightNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_HORZ_ALIGNMENT, 0), kHorzAlignmentNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_VERT_ALIGNMENT, 0), kVertAlignmentNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_MULTILINE, 1), kMultilineNotSet);
-    require(repSetTextAttribute(*this, REP_TEXT_WORD_BREAK, 1), kWordBreakNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_LINE_TRANSPARENT, 1), kLineTransparentNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_FILL_TRANSPARENT, 1), kFillTransparentNotSet);
+    repRequireTextAttribute(repSetTextFace(*this, "Arial"), kFaceNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_POINT_SIZE, 9), kPointSizeNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_FONT_HEIGHT, repLogicalFontHeight(9)),
+                            kFontHeightNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_HORZ_ALIGNMENT, 0), kHorzAlignmentNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_VERT_ALIGNMENT, 0), kVertAlignmentNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_MULTILINE, 1), kMultilineNotSet);
+    repRequireTextAttribute(repSetTextAttribute(*this, REP_TEXT_WORD_BREAK, 1), kWordBreakNotSet);
     CZylTextDefaults(this).Apply(kRepAllTextDefaults);
 }
-
-void CZylReportTextComponent::SetText(const CString& text) { CODTextComponent::SetText(text); }
 
 CRect CZylReportTextComponent::GetTextMargins() {
     for (const auto& margin : kMargins)

@@ -20,9 +20,6 @@ public:
     // text defaults. Needs the current page viewport.
     virtual void InitDefaults();
 
-    // Replaces the text and nothing else.
-    void SetText(const CString& text) override;
-
     // The four margins (left, top, right, bottom) in page units; missing
     // margin records are made from the profile first.
     CRect GetTextMargins();

@@ -12,7 +12,8 @@ HFONT repCreateTextFont(const CZylReportTextComponent& text, int angle) {
     const CODFontProperties font = text.GetFontProperties();
     LOGFONT lf{};
     int height = 0;
-    if (!repFontHeightForPointSize(font.m_pointSize, height)) height = -LONG(std::lround(font.m_pointSize * 254.0 / 72.0));
+    if (!repFontHeightForPointSize(font.m_pointSize, height))
+        height = -LONG(std::lround(font.m_pointSize * 254.0 / 72.0));
     lf.lfHeight = height;
     lf.lfEscapement = angle;
     lf.lfOrientation = angle;
