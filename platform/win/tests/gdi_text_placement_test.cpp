@@ -1,5 +1,5 @@
-// Character placement with justification, text with tab stops, and dates
-// by picture and in the user's forms.
+// Character placement with justification, text with tab stops, the font
+// families, and dates by picture and in the user's forms.
 #include "gdi_fixture.h"
 
 #include <windows.h>
@@ -128,4 +128,31 @@ TEST(DateFormat, PicturesAndTheUsersForms) {
     EXPECT_EQ(GetDateFormat(LOCALE_USER_DEFAULT, 0, &date, "yyyy", text, 4), 0);
     date.wMonth = 13;
     EXPECT_EQ(GetDateFormat(LOCALE_USER_DEFAULT, 0, &date, "yyyy", text, sizeof text), 0);
+}
+
+TEST(GdiFontFamilies, TheFacesTextIsDrawnWith) {
+    struct Listed {
+        std::vector<std::string> faces;
+        int stopAfter = 99;
+    };
+    const FONTENUMPROC collect = [](const LOGFONT* font, const TEXTMETRIC* metrics, DWORD type, LPARAM data) {
+        auto* listed = reinterpret_cast<Listed*>(data);
+        EXPECT_EQ(type, DWORD(TRUETYPE_FONTTYPE));
+        EXPECT_GT(metrics->tmHeight, 0);
+        listed->faces.push_back(font->lfFaceName);
+        return int(listed->faces.size()) < listed->stopAfter ? 1 : 0;
+    };
+    Listed all;
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, collect, LPARAM(&all)), 1);
+    EXPECT_EQ(all.faces, (std::vector<std::string>{"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}));
+    Listed one;
+    EXPECT_EQ(EnumFontFamilies(nullptr, "dejavu serif", collect, LPARAM(&one)), 1);
+    EXPECT_EQ(one.faces, std::vector<std::string>{"DejaVu Serif"});
+    Listed none;
+    EXPECT_EQ(EnumFontFamilies(nullptr, "Arial", collect, LPARAM(&none)), 1);
+    EXPECT_TRUE(none.faces.empty());
+    Listed first;
+    first.stopAfter = 1;
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, collect, LPARAM(&first)), 0);
+    EXPECT_EQ(first.faces.size(), 1u);
 }

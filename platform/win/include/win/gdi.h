@@ -623,6 +623,19 @@ inline HFONT CreateFontA(int height, int width, int escapement, int orientation,
 BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
 inline BOOL GetTextMetricsA(HDC dc, LPTEXTMETRIC metrics) { return GetTextMetrics(dc, metrics); }
 int GetTextFace(HDC dc, int count, LPSTR faceName);
+// The families text is drawn with, each a TrueType face: "DejaVu Sans",
+// "DejaVu Serif" and "DejaVu Sans Mono" (every other face name is drawn
+// with one of them). A family name limits the list to that family, none
+// for others. `proc` answering 0 ends the list; the last answer, 1 when
+// there was none to call.
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+using FONTENUMPROC = int(CALLBACK*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+inline int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    return EnumFontFamilies(dc, family, proc, data);
+}
 // Extents are in logical units; `count` is in bytes of UTF-8 text.
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, LPSIZE size);
 inline BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
