@@ -6,12 +6,12 @@
 
 namespace {
 
-struct Family {
+struct DrawnFamily {
     const char* face;
     BYTE pitchAndFamily;
 };
 
-constexpr Family kFamilies[] = {
+constexpr DrawnFamily kDrawnFamilies[] = {
     {"DejaVu Sans", VARIABLE_PITCH | FF_SWISS},
     {"DejaVu Serif", VARIABLE_PITCH | FF_ROMAN},
     {"DejaVu Sans Mono", FIXED_PITCH | FF_MODERN},
@@ -23,7 +23,7 @@ int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
     if (!proc) return 0;
     HDC measure = CreateCompatibleDC(dc);
     int answer = 1;
-    for (const Family& f : kFamilies) {
+    for (const DrawnFamily& f : kDrawnFamilies) {
         if (family && strcasecmp(family, f.face) != 0) continue;
         LOGFONT lf{};
         lf.lfHeight = -12;
