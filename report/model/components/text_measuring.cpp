@@ -32,7 +32,9 @@ HFONT repCreateTextFont(const CZylReportTextComponent& text, int angle) {
 
 repTextMeasuring::repTextMeasuring(HDC drawing) : m_drawing(drawing) {
     if (CZylReportTextComponent::GetCharacterSpacingMode() != 1 || repIsExecutingPrintCommand()) return;
-    CDC* printer = repGetPrinterDC(TRUE, FALSE);
+    // Without a printer the page is still shown, measured on screen.
+    CDC* printer = repGetPrinterDC(TRUE, TRUE);
+    if (!printer || !printer->GetSafeHdc()) return;
     m_printer = printer->GetSafeHdc();
     m_savedPrinter = SaveDC(m_printer);
     // Page units (0.1 mm) at the printer's resolution.

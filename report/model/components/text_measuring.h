@@ -1,7 +1,8 @@
 #pragma once
 // Where report texts are measured: on the printer's device context, in
-// page units at the printer's resolution, while character spacing is on
-// and nothing prints; otherwise on the context they are drawn in.
+// page units at the printer's resolution, while character spacing is on,
+// nothing prints and there is a printer; otherwise on the context they are
+// drawn in.
 #include <windows.h>
 
 class CZylReportTextComponent;
