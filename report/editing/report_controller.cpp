@@ -10,7 +10,10 @@ void CZylReportController::BeginTextEdit(CODTextComponent* component, HWND editW
     EndTextEdit(0, 0, 0);
     m_edited = component;
     m_editWindow = editWindow;
-    if (m_edited && m_editWindow) ::SetWindowText(m_editWindow, m_edited->GetText());
+    if (!m_edited || !m_editWindow) return;
+    // A variable keeps no more than the report database holds of it.
+    if (repIsVariableText(m_edited)) ::SendMessage(m_editWindow, EM_LIMITTEXT, kRepVariableTextLimit, 0);
+    ::SetWindowText(m_editWindow, m_edited->GetText());
 }
 
 // The other texts of the variable below `parent`; names compare without

@@ -7,6 +7,7 @@
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
+#include "report_variables.h"
 #include "edit_bar.h"
 #include "report_view.h"
 
@@ -129,6 +130,7 @@ void CZylReportModel::loadTemplateOfPage(LONG pageNumber) {
 int CZylReportModel::LoadPage(LONG pageNumber) {
     loadTemplateOfPage(pageNumber);
     readPageFile(CZylPageRecord(pageNumber), REP_READ_NEW_PAGE | REP_READ_PAGE);
+    repRefreshVariablesOf(*this);
     UpdateAllViews(OD_UPDATE_ALL);
     return 0;
 }
@@ -192,6 +194,7 @@ int CZylReportModel::SavePage(CZylPageRecord* copyOut) {
         m_database.WritePageImages(m_current.m_pageId, CollectImageIds(this));
         WritePageArchive(ar);
     });
+    if (m_autoNumberCount >= 0) m_database.SetAutoNumberCount(m_current, m_autoNumberCount);
     m_current.m_stored = 1;
     SetModified(FALSE);
     if (copyOut) *copyOut = m_current;
@@ -448,4 +451,9 @@ CODComponent* CZylReportModel::FindComponentOnAnyPage(const CString& name, BOOL 
         }
     }
     return nullptr;
+}
+
+LONG CZylReportModel::GetAutoNumberBase() {
+    if (m_autoNumberBase < 0) m_autoNumberBase = m_database.GetAutoNumberBase(m_current);
+    return m_autoNumberBase;
 }

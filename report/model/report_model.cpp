@@ -72,6 +72,8 @@ BOOL CZylReportModel::IsLocked() const {
 void CZylReportModel::ResetPage(BOOL withBackground) {
     m_frameGroups.clear();
     RemoveAllComponents();
+    m_autoNumberBase = -1;
+    m_autoNumberCount = -1;
     if (withBackground) DeleteBackgroundComponent();
     SetModified(FALSE);
     ResetProperties();

@@ -164,6 +164,13 @@ public:
     // The parts in `set` that are not on the page go onto it; the kit then
     // groups them into `group` (position -1: at the end).
     void GroupParts(const CODComponentSet& set, CODComponent* group, int position);
+    // ---- running numbers of auto texts ----
+    // The numbers of the pages before this one (the first automatic
+    // number aside), asked of the report database once per page.
+    LONG GetAutoNumberBase();
+    // How many running numbers the page shows; stored with the page.
+    void SetAutoNumberCount(LONG count) { m_autoNumberCount = count; }
+    LONG GetAutoNumberCount() const { return m_autoNumberCount; }
     int SetImageResolution(int mode);
     int GetImageResolution() const { return m_pictureMode; }
     // Moves the components anchored to the margins (anchor mode 2) by the
@@ -215,6 +222,8 @@ private:
     int m_counters[REP_COUNT_SIZE];
     CZylReportDatabase m_database{1};
     CZylPageRecord m_current;
+    LONG m_autoNumberBase = -1;   // -1: not asked yet
+    LONG m_autoNumberCount = -1;  // -1: no running number counted
     UINT m_codePage = 0;
     std::vector<CString> m_removed;
     DWORD m_kitValue = 0;

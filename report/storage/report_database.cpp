@@ -217,7 +217,8 @@ int CZylReportDatabase::SetDefaultPageTemplate(LPCSTR name) {
 }
 
 int CZylReportDatabase::WriteVariable(LPCSTR name, LPCSTR text) {
-    if (!m_database || !name || !text) repThrowError(1001, 5001941);
+    if (!m_database || !name || !text || std::strlen(text) > size_t(kRepVariableTextLimit))
+        repThrowError(1001, 5001941);
     CRepQueryRecordset query;
     const std::string sql = "SELECT * FROM [Variables] WHERE [VariableName] = " + repQuoteSqlText(name);
     if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5001942);
@@ -226,6 +227,20 @@ int CZylReportDatabase::WriteVariable(LPCSTR name, LPCSTR text) {
     if (dbSetFields(query.handle, eof ? 1 : 0, "VariableName", name, "VariableText", text, nullptr) != 0)
         repThrowDatabaseError(5001944);
     return 0;
+}
+
+std::string CZylReportDatabase::ReadVariable(LPCSTR name) {
+    if (!m_database || !name) repThrowError(1001, 5001821);
+    CRepQueryRecordset query;
+    const std::string sql = "SELECT [VariableText] FROM [Variables] WHERE [VariableName] = " + repQuoteSqlText(name);
+    if (dbOpenRecordset(&query.handle, m_database, sql.c_str(), kReportDynaset, 0) != 0) repThrowDatabaseError(5001822);
+    int eof = 0;
+    if (dbGetEOF(query.handle, &eof) != 0) repThrowDatabaseError(5001823);
+    if (eof) repThrowError(1068, 5001824);
+    std::string text(size_t(kRepVariableTextLimit) + 1, '\0');
+    if (dbGetField(query.handle, "VariableText", text.data(), int(text.size())) != 0) repThrowDatabaseError(5001826);
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 int CZylReportDatabase::WriteFileVersion() {

@@ -44,6 +44,9 @@ struct CRepQueryRecordset {
     HDBRECORDSET handle = 0;
 };
 
+// The longest text of a report variable, in bytes: typing stops there.
+inline constexpr int kRepVariableTextLimit = 254;
+
 // The schema version that this program writes.
 inline constexpr const char* kReportFileVersion = "1.01.113";
 
@@ -64,8 +67,11 @@ public:
     int GetDefaultPageTemplate(std::string& name);
     int SetDefaultPageTemplate(LPCSTR name);
     // Stores the text under the report variable's name (table Variables),
-    // over the text stored before.
+    // over the text stored before; error 1001 for a text longer than
+    // kRepVariableTextLimit.
     int WriteVariable(LPCSTR name, LPCSTR text);
+    // The text stored under the name; error 1068 when there is none.
+    std::string ReadVariable(LPCSTR name);
     int WriteFileVersion();
     int ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings);
     static bool IsValidReportID(const std::string& id) { return id.size() == 8; }

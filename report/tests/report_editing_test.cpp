@@ -7,6 +7,7 @@
 #include "report_fixture.h"
 #include "report_module.h"
 #include "report_view.h"
+#include "served_document.h"
 
 #include <afx/gdi.h>
 #include <zylutil/messages.h>
@@ -14,22 +15,6 @@
 using namespace reptest;
 
 namespace {
-
-// A document served by the module with a report view, the view going
-// first; the module serves no document afterwards.
-struct ServedDocument {
-    ServedDocument() {
-        doc.m_bAutoDelete = FALSE;
-        doc.AddView(&view);
-        repGetModule().SetCurrentDoc(&doc);
-    }
-    ~ServedDocument() {
-        repGetModule().SetCurrentDoc(nullptr);
-        doc.RemoveView(&view);
-    }
-    CZylReportDoc doc;
-    CZylReportView view;
-};
 
 struct EditWindow {
     EditWindow() : window(CreateWindowEx(0, "Edit", "", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr)) {}

@@ -68,3 +68,10 @@ DWORD utlGetModuleFileName(HINSTANCE instance, LPSTR buffer, DWORD size) {
     }
     return length;
 }
+
+LONG utlOpenRegistryKey(int which, REGSAM access, PHKEY key) {
+    if (!key) return ERROR_INVALID_PARAMETER;
+    *key = nullptr;
+    if (which != UTL_KEY_USER) return ERROR_FILE_NOT_FOUND;
+    return RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvantix\\Workbench", 0, access, key);
+}

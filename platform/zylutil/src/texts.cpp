@@ -45,6 +45,7 @@ int utlFormatDateTime(const struct tm* time, LPSTR text, DWORD size, DWORD mode)
     case 2: out = date; break;
     case 3: out = zylutil_texts::systemShortDate(*time); break;
     case 4: out = clock; break;
+    case 5: out = std::string(clock, 5); break;
     default: break;
     }
     std::snprintf(text, size, "%s", out.c_str());

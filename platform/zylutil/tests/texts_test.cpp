@@ -30,7 +30,7 @@ TEST(Texts, DateTimeModes) {
         DWORD mode;
         const char* expected;
     } cases[] = {{0, "03.12.1998, 07:05:09"}, {1, "03.12.1998, 07:05:09"}, {2, "03.12.1998"},
-                 {3, "12.03.1998"}, {4, "07:05:09"}, {6, ""}};
+                 {3, "12.03.1998"}, {4, "07:05:09"}, {5, "07:05"}, {6, ""}};
     for (const auto& c : cases) {
         utlFormatDateTime(&t, text, sizeof text, c.mode);
         EXPECT_STREQ(text, c.expected) << c.mode;

@@ -623,6 +623,19 @@ inline HFONT CreateFontA(int height, int width, int escapement, int orientation,
 BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
 inline BOOL GetTextMetricsA(HDC dc, LPTEXTMETRIC metrics) { return GetTextMetrics(dc, metrics); }
 int GetTextFace(HDC dc, int count, LPSTR faceName);
+// The families text is drawn with, each a TrueType face: "DejaVu Sans",
+// "DejaVu Serif" and "DejaVu Sans Mono" (every other face name is drawn
+// with one of them). A family name limits the list to that family, none
+// for others. `proc` answering 0 ends the list; the last answer, 1 when
+// there was none to call.
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+using FONTENUMPROC = int(CALLBACK*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+inline int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    return EnumFontFamilies(dc, family, proc, data);
+}
 // Extents are in logical units; `count` is in bytes of UTF-8 text.
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, LPSIZE size);
 inline BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
@@ -642,6 +655,39 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
 inline BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                         const INT* dx) {
     return ExtTextOut(dc, x, y, options, rect, text, count, dx);
+}
+
+// Character placement: each character's advance in logical units. With
+// GCP_JUSTIFY and a maximum extent wider than the text, the difference is
+// spread over the blanks (over all characters when there are none). The
+// text's width and height as MAKELONG(width, height); 0 on failure.
+#define GCP_JUSTIFY 0x00010000
+#define GCP_MAXEXTENT 0x00100000
+#define GCPCLASS_LATIN 1
+struct GCP_RESULTS {
+    DWORD lStructSize;
+    LPSTR lpOutString;
+    UINT* lpOrder;
+    int* lpDx;
+    int* lpCaretPos;
+    LPSTR lpClass;
+    LPWSTR lpGlyphs;
+    UINT nGlyphs;
+    int nMaxFit;
+};
+using GCP_RESULTSA = GCP_RESULTS;
+DWORD GetCharacterPlacement(HDC dc, LPCSTR text, int count, int maxExtent, GCP_RESULTS* results, DWORD flags);
+inline DWORD GetCharacterPlacementA(HDC dc, LPCSTR text, int count, int maxExtent, GCP_RESULTS* results,
+                                    DWORD flags) {
+    return GetCharacterPlacement(dc, text, count, maxExtent, results, flags);
+}
+// Text whose tabs move on to the next of `tabs` stops (measured from
+// `tabOrigin`); without stops every eight average character widths. The
+// width and height of the text as MAKELONG(width, height); 0 on failure.
+LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabs, int tabOrigin);
+inline LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabs,
+                           int tabOrigin) {
+    return TabbedTextOut(dc, x, y, text, count, tabCount, tabs, tabOrigin);
 }
 
 #define DT_TOP 0x00000000

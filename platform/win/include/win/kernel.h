@@ -124,6 +124,19 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 void Sleep(DWORD milliseconds);
 void GetLocalTime(LPSYSTEMTIME time);
+
+// Dates in the user's forms: win.ini [intl] "sShortDate" (default
+// "dd.MM.yyyy") and "sLongDate" (default "d. MMMM yyyy"), or in a picture of
+// "d", "dd", "M", "MM", "MMM", "y", "yy", "yyyy" and 'quoted' text. The
+// length written with the terminator; with size 0 the length needed; 0 when
+// the date is no date or the buffer is too short.
+#define LOCALE_USER_DEFAULT 0x0400
+#define DATE_SHORTDATE 0x00000001
+#define DATE_LONGDATE 0x00000002
+int GetDateFormat(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR text, int size);
+inline int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR text, int size) {
+    return GetDateFormat(locale, flags, date, picture, text, size);
+}
 void GetSystemTime(LPSYSTEMTIME time);
 void GetSystemTimeAsFileTime(LPFILETIME time);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME file);

@@ -34,6 +34,12 @@ BOOL sysIsReservedFileName(LPCSTR path);
 // system draws the classic look, so FALSE unless switched on (for tests of
 // what themed drawing changes).
 BOOL sysIsAppThemed(void);
+// The program's registry keys: 1 the user's settings,
+// "HKEY_CURRENT_USER\\Software\\Orvantix\\Workbench" (its "UserName" and
+// "CompanyName" name whoever the program was set up for). ERROR_SUCCESS,
+// or the registry's error (ERROR_FILE_NOT_FOUND for an unknown number).
+#define UTL_KEY_USER 1
+LONG utlOpenRegistryKey(int which, REGSAM access, PHKEY key);
 void sysSetAppThemed(BOOL themed);
 // Whether visual themes are active for the dialogs: as the application's
 // windows draw (sysIsAppThemed).

@@ -12,12 +12,13 @@
 #define UTL_DATE 2           // date only
 #define UTL_DATE_SYSTEM 3    // date only, in the system's short date form
 #define UTL_TIME 4           // time only
+#define UTL_TIME_MINUTES 5   // time only, without the seconds
 #define UTL_DATETIME_NONE 6  // neither: an empty text
 
 extern "C" {
 
 // Formats a broken-down local time: the date as "dd.mm.yyyy", the time as
-// "hh:mm:ss", both as "dd.mm.yyyy, hh:mm:ss" (the date part ends at the
+// "hh:mm:ss" (mode 5 "hh:mm"), both as "dd.mm.yyyy, hh:mm:ss" (the date part ends at the
 // first comma). Mode 3 gives the date in the order and with the separator
 // of win.ini's [intl] "iDate" (0 month-day-year, the default; 1
 // day-month-year; 2 year-month-day) and "sDate" (default "."), in two-digit

@@ -1,0 +1,52 @@
+#pragma once
+// The text of a report page: free texts, the texts of frames, fields and
+// tables and, through CZylReportAutoText, the automatic texts. It lays out
+// its own lines: fixed font heights per point size, margins, word wrapping,
+// per-line alignment and rotation, and on screen the widths lines will have
+// on paper.
+#include "text_layout.h"
+
+#include <drawkit/drawkit.h>
+
+#include <vector>
+
+class CZylReportTextComponent : public CODTextComponent {
+    DECLARE_SERIAL(CZylReportTextComponent)
+public:
+    CZylReportTextComponent() = default;
+
+    // Attributes of a new text: Arial 9 pt, left and top aligned, several
+    // lines with word wrapping, no outline and no fill; then the profile's
+    // text defaults. Needs the current page viewport.
+    virtual void InitDefaults();
+
+    // The four margins (left, top, right, bottom) in page units; missing
+    // margin records are made from the profile first.
+    CRect GetTextMargins();
+    // Width of the widest line + 5 by the sum of the line heights, measured
+    // where the lines are laid out; 0 x 0 for an empty text.
+    CSize GetTextExtent(HDC dc);
+    // Fills `lines` by the text's rectangle less its margins; their count.
+    int BreakLines(HDC dc, std::vector<repTextLine>& lines) const;
+    // Draws the lines in the font selected in `dc`, at the height of the
+    // point size table.
+    void DrawTextLines(HDC dc) const;
+
+    // 1: lines are laid out on the printer's device context while nothing
+    // prints, so that a line on screen is as wide as on paper. Read once
+    // from the profile; never under the East Asian code pages.
+    static int GetCharacterSpacingMode();
+    // The mode is read again at its next use (after the options changed).
+    static void ForgetCharacterSpacingMode();
+
+protected:
+    void OnDraw(HDC dc) const override;
+
+private:
+    CRect marginsForLayout() const;
+    // The text rectangle, unturned, less the margins.
+    CRect layoutRect() const;
+};
+
+// Font height in page units for a point size of the current page viewport.
+int repLogicalFontHeight(int pointSize);
