@@ -5,6 +5,8 @@
 #include "text_attributes.h"
 #include "text_defaults.h"
 
+#include <afx/archive.h>
+
 #include <ctime>
 
 IMPLEMENT_SERIAL(CZylReportAutoText, CZylReportTextComponent, 2 | VERSIONABLE_SCHEMA)

@@ -7,6 +7,7 @@
 #include "text_defaults.h"
 #include "text_measuring.h"
 
+#include <afx/archive.h>
 #include <zylutil/profile.h>
 
 #include <algorithm>
