@@ -2,6 +2,7 @@
 // source, the target's picture and pixel counts (checked with numpy), the
 // connectors, the zoom following its source, the stored block read by
 // Python's struct and loaded again byte for byte, and hostile blocks.
+#include "canvas_png.h"
 #include "detail_zoom.h"
 #include "image_frame.h"
 #include "picture_support.h"
@@ -9,7 +10,6 @@
 #include "report_property_ids.h"
 #include "zoom_page.h"
 
-#include <QImage>
 #include <orvtest/dib_canvas.h>
 #include <zylutil/units.h>
 
@@ -277,13 +277,7 @@ TEST(DetailZoom, DrawnZoomIsARedOutlineOverThePicture) {
     const CRect t = static_cast<CZylReportImage*>(created.GetAt(0))->GetPicture()->GetBounds();
     orvtest::DibCanvas canvas(t.right + 20, t.bottom + 20);
     for (int i = 0; i < page.model.GetComponentCount(); ++i) page.model.GetComponent(i)->Draw(canvas.dc);
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const COLORREF c = canvas.at(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath("zoom-page.png"))));
+    EXPECT_TRUE(saveCanvasPng(canvas, "zoom-page.png"));
     const CRect z = page.zoom->GetBounds();
     int red = 0;
     for (int x = z.left; x < z.right; ++x) red += canvas.at(x, z.top) == RGB(255, 0, 0);

@@ -3,6 +3,7 @@
 // mirroring of new pictures, turning with the kit, fitting, drawing into a
 // memory DC (checked on the pixels and written as PNG), the stored form,
 // cut parts and crop percentages.
+#include "canvas_png.h"
 #include "image_component.h"
 #include "picture_blocks.h"
 #include "picture_support.h"
@@ -11,8 +12,6 @@
 #include "report_property_ids.h"
 
 #include <orvtest/dib_canvas.h>
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -48,16 +47,6 @@ HGLOBAL paintedPicture(int width, int height, COLORREF (*colour)(int, int)) {
         }
     GlobalUnlock(block);
     return block;
-}
-
-void savePng(const orvtest::DibCanvas& canvas, const std::string& name) {
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const COLORREF c = canvas.at(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    ASSERT_TRUE(image.save(QString::fromStdString((orvtest::tempDir() / name).string())));
 }
 
 int property(const CODComponent& component, DWORD id) {
@@ -277,7 +266,7 @@ TEST(ImageComponent, DrawsThePlaceholderWithoutAPicture) {
     auto component = pictureAt(CRect(10, 10, 190, 150));
     orvtest::DibCanvas canvas(200, 160);
     component->Draw(canvas.dc);
-    savePng(canvas, "placeholder.png");
+    EXPECT_TRUE(saveCanvasPng(canvas, "placeholder.png"));
     EXPECT_EQ(canvas.at(12, 12), kWhite) << "the inset stays as it was";
     int hatch = 0, white = 0;
     for (int y = 17; y < 143; ++y)
@@ -302,7 +291,7 @@ TEST(ImageComponent, DrawsTheVisiblePartOfThePicture) {
     component->SetPanOffset(100, 0);
     orvtest::DibCanvas canvas(100, 100);
     component->Draw(canvas.dc);
-    savePng(canvas, "right_half.png");
+    EXPECT_TRUE(saveCanvasPng(canvas, "right_half.png"));
     EXPECT_EQ(canvas.at(2, 2), kBlue);
     EXPECT_EQ(canvas.at(97, 97), kBlue);
     component->SetPanOffset(0, 0);

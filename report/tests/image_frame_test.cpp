@@ -1,12 +1,12 @@
 // Image frames: their parts and defaults, the layout by rotation and sizing
 // mode, and their stored block as Python's struct reads it from the file,
 // with damaged and hostile blocks refused by a report error.
+#include "canvas_png.h"
 #include "image_frame.h"
 #include "picture_support.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
-#include <QImage>
 #include <orvtest/dib_canvas.h>
 #include <zylutil/messages.h>
 #include <zylutil/units.h>
@@ -589,13 +589,7 @@ TEST(ImageFrame, DrawnFrameShowsPictureAndBars) {
     frame.RecalcLayout(0);
     orvtest::DibCanvas canvas(660, 460);
     frame.Draw(canvas.dc);
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const COLORREF c = canvas.at(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath("frame.png"))));
+    EXPECT_TRUE(saveCanvasPng(canvas, "frame.png"));
     const CRect picture = frame.GetPicture()->GetBounds();
     EXPECT_GT(canvas.inked(picture), picture.Width() * picture.Height() / 2);
     for (CODComponent* bar : {static_cast<CODComponent*>(frame.GetXBar()), static_cast<CODComponent*>(frame.GetYBar())}) {

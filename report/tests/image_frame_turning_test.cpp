@@ -2,13 +2,13 @@
 // memory DC for every quarter turn, the rotation read back from the turn
 // the parts show, the visibility switches and room tests, the outline, and
 // the list of detail zooms taken from a frame.
+#include "canvas_png.h"
 #include "detail_zoom.h"
 #include "image_frame.h"
 #include "picture_support.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
-#include <QImage>
 #include <orvtest/dib_canvas.h>
 
 using namespace reptest;
@@ -50,16 +50,6 @@ QuarterColours quartersOf(const orvtest::DibCanvas& canvas, const CRect& r) {
     return {canvas.at(x0, y0), canvas.at(x1, y0), canvas.at(x1, y1), canvas.at(x0, y1)};
 }
 
-void savePng(const orvtest::DibCanvas& canvas, const std::string& name) {
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const COLORREF c = canvas.at(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath(name))));
-}
-
 // A square frame with the quarters picture, nothing else shown.
 void makeFrame(CZylReportImage& frame) {
     frame.CreateParts(20, 20, 620, 620);
@@ -88,7 +78,7 @@ TEST(ImageFrameTurning, PicturePixelsForEveryQuarterTurn) {
         frame.RecalcLayout(0);
         orvtest::DibCanvas canvas(660, 660);
         frame.Draw(canvas.dc);
-        savePng(canvas, "turned_" + std::to_string(c.rotation) + ".png");
+        EXPECT_TRUE(saveCanvasPng(canvas, "turned_" + std::to_string(c.rotation) + ".png"));
         const CRect picture = frame.GetPicture()->GetBounds();
         ASSERT_GT(picture.Width(), 100) << c.rotation;
         const QuarterColours seen = quartersOf(canvas, picture);
@@ -258,7 +248,9 @@ TEST(ImageFrameTurning, OutlineInTheFrameRectanglesPen) {
         frame.RecalcLayout(0);
         orvtest::DibCanvas canvas(660, 460);
         frame.Draw(canvas.dc);
-        if (shown) savePng(canvas, "outline.png");
+        if (shown) {
+            EXPECT_TRUE(saveCanvasPng(canvas, "outline.png"));
+        }
         const CRect r = frame.GetFrameRect()->GetBounds();
         // The picture, drawn after, covers the sides it touches.
         for (const CPoint p : {CPoint(r.CenterPoint().x, r.top), CPoint(r.CenterPoint().x, r.bottom), CPoint(r.left, r.top),

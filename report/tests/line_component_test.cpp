@@ -1,12 +1,12 @@
 // Report lines: arrow heads drawn into a bitmap and looked at pixel by
 // pixel (saved as PNG files beside the test), the heads' shapes, the line's
 // outline, its arrow properties and its stored form.
+#include "canvas_png.h"
 #include "line_arrow_head.h"
 #include "line_component.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
-#include <QImage>
 #include <orvtest/dib_canvas.h>
 
 #include <cmath>
@@ -47,13 +47,7 @@ public:
         return true;
     }
     void save(const std::string& name) const {
-        QImage image(m_canvas.width(), m_canvas.height(), QImage::Format_RGB32);
-        for (int y = 0; y < m_canvas.height(); ++y)
-            for (int x = 0; x < m_canvas.width(); ++x) {
-                const COLORREF c = m_canvas.at(x, y);
-                image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-            }
-        EXPECT_TRUE(image.save(QString::fromStdString(scratchPath(name + ".png"))));
+        EXPECT_TRUE(saveCanvasPng(m_canvas, name + ".png"));
     }
 
 private:

@@ -172,9 +172,13 @@ TEST_F(OpenCommand, TheDialogStartsWithTheFilesFolderAndNameAndTheModesFilter) {
             EXPECT_EQ(chooser.shown, 0) << c.name;
             continue;
         }
-        if (c.folder) EXPECT_EQ(chooser.folder, c.folder) << c.name;
+        if (c.folder) {
+            EXPECT_EQ(chooser.folder, c.folder) << c.name;
+        }
         EXPECT_EQ(chooser.fileName, c.fileName) << c.name;
-        if (c.filter) EXPECT_EQ(chooser.filter, c.filter) << c.name;
+        if (c.filter) {
+            EXPECT_EQ(chooser.filter, c.filter) << c.name;
+        }
         EXPECT_EQ((chooser.flags & OFN_FILEMUSTEXIST) == 0, c.save == TRUE) << c.name;
         // The name is offered without its extension: a save given it back as
         // offered keeps the extension.

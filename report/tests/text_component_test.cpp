@@ -1,6 +1,7 @@
 // Report texts: the attributes of new texts, the defaults kept in the
 // profile (read back with crudini), their stored form, and their drawing
 // turned and with the line widths of paper, looked at on the pixels.
+#include "canvas_png.h"
 #include "report_accessors.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
@@ -11,8 +12,6 @@
 
 #include <orvtest/dib_canvas.h>
 #include <zylutil/profile.h>
-
-#include <QImage>
 
 #include <fstream>
 #include <iterator>
@@ -78,16 +77,6 @@ int attributeOf(const CZylReportTextComponent& text, DWORD id) {
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void savePicture(const orvtest::DibCanvas& canvas, const std::string& name) {
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const COLORREF c = canvas.at(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    EXPECT_TRUE(image.save(QString::fromStdString(scratchPath(name))));
 }
 
 // The box around the dark pixels.
@@ -272,7 +261,7 @@ TEST(TextComponent, TurnedTextIsDrawnAlongItsTurn) {
     text.SetText("Sample 12");
     text.Draw(canvas.dc);
     const CRect flat = inkBox(canvas);
-    savePicture(canvas, "text-flat.png");
+    EXPECT_TRUE(saveCanvasPng(canvas, "text-flat.png"));
     EXPECT_GT(flat.Width(), 3 * flat.Height());
     // Centred: as much room on the left as on the right.
     EXPECT_NEAR(flat.left - 100, 390 - flat.right, 8);
@@ -280,7 +269,7 @@ TEST(TextComponent, TurnedTextIsDrawnAlongItsTurn) {
     orvtest::DibCanvas turned(500, 500);
     text.Rotate(900);
     text.Draw(turned.dc);
-    savePicture(turned, "text-turned.png");
+    EXPECT_TRUE(saveCanvasPng(turned, "text-turned.png"));
     const CRect up = inkBox(turned);
     EXPECT_GT(up.Height(), 3 * up.Width());
     EXPECT_NEAR(up.Height(), flat.Width(), 3);
@@ -307,7 +296,7 @@ TEST(TextComponent, WithCharacterSpacingEachLineIsAsWideAsOnPaper) {
     repSetTextAttribute(text, REP_TEXT_POINT_SIZE, 24);
     text.SetText("iiii llll WWWW mmmm");
     text.Draw(canvas.dc);
-    savePicture(canvas, "text-paper-spaced.png");
+    EXPECT_TRUE(saveCanvasPng(canvas, "text-paper-spaced.png"));
     const CRect spaced = inkBox(canvas);
 
     // The width the printer gives the line, in page units.
