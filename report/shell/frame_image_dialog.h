@@ -10,7 +10,7 @@
 
 class CZylReportModel;
 
-inline constexpr UINT kFrameImageDialog = 75;
+inline constexpr UINT kFrameImageDialog = 900;
 inline constexpr int kFrameList = 230, kActiveImageButton = 231, kRecordButton = 232, kRecordField = 233;
 
 class CRepFrameImageDlg : public CZylDialog {
