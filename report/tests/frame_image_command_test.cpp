@@ -87,7 +87,9 @@ TEST_F(FrameImageCommand, TheDialogListsTheFramesOfThePageAndRefusesWhatCannotBe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogRun run{c.record, c.typed};
+        DialogRun run;
+        run.record = c.record;
+        run.typed = c.typed;
         boxes.clear();
         // A message about the record number leaves the dialog to the user,
         // who cancels it.
