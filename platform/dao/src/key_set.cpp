@@ -33,6 +33,10 @@ void KeySet::stop() {
 
 void KeySet::abandon() { stop(); }
 
+bool KeySet::standsAsStarted(const ContentStamp& now) const {
+    return !query_ && started_.valid() && now == started_ && sqlite3_get_autocommit(core_.db);
+}
+
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
 void KeySet::start(const Query& query) {

@@ -154,8 +154,9 @@ public:
     bool fileChanged();
     // Whether starting over would read the same keys: all are read, none
     // was erased or added since the start, and the file's stamp `now` is
-    // the one it had at the start.
-    bool standsAsStarted(const ContentStamp& now) const { return !query_ && started_.valid() && now == started_; }
+    // the one it had at the start. Not inside a transaction, whose changes
+    // the stamp does not see until they are committed.
+    bool standsAsStarted(const ContentStamp& now) const;
     // Gives up reading when the database closes.
     void abandon();
 
