@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "database_core.h"
 #include "row_capture.h"
+#include "spare_connections.h"
 
 namespace dao {
 
@@ -30,6 +33,10 @@ void KeySet::stop() {
 
 void KeySet::abandon() { stop(); }
 
+bool KeySet::standsAsStarted(const ContentStamp& now) const {
+    return !query_ && started_.valid() && now == started_ && sqlite3_get_autocommit(core_.db);
+}
+
 bool KeySet::fileChanged() { return query_ && !(core_.stamp(schema_, file_) == snapshot_); }
 
 void KeySet::start(const Query& query) {
@@ -52,12 +59,20 @@ void KeySet::start(const Query& query) {
     // reader connection costs more than reading it. So is a set whose
     // reader cannot be opened.
     const bool mayRead = now.valid() && sqlite3_get_autocommit(core_.db);
+    started_ = mayRead ? now : ContentStamp{};
     // An ordered query goes to an idle reader at once: if it sorts, a look
     // at its first keys here would cost the whole sort. The reader reads as
     // many keys as a look here would.
     if (mayRead && query.ordered && !core_.idleReaders.empty()) {
         reader_ = core_.takeReader(query.keys);
         if (reader_.db) return readOnReader(query, now, kReadAtOnce);
+    }
+    // So does one over a large table while the file has a spare connection
+    // (see spare_connections.h): its first keys would be read here for
+    // nothing, as the reader reads them again from the start.
+    if (mayRead && query.ordered && spare_connections::any(core_.path) && mayBeLarge(query)) {
+        reader_ = core_.takeReader(query.keys);
+        if (reader_.db) return readOnReader(query, now, 0);
     }
     Statement all(core_.db, query.keys);
     bool more = false;
@@ -75,6 +90,16 @@ void KeySet::start(const Query& query) {
     }
     all.reset();
     readOnReader(query, now, 0);
+}
+
+// Told by the size of the file, which costs no statement: a file of fewer
+// pages than keys read at once holds small tables, as a rule. (Where a
+// table is larger, its keys go to a reader after the first ones, as without
+// a spare connection; where it is smaller, the reader reads them all.)
+bool KeySet::mayBeLarge(const Query& query) {
+    constexpr off_t kPage = 4096;
+    struct stat st {};
+    return ::stat(query.file.c_str(), &st) == 0 && st.st_size > kReadAtOnce * kPage;
 }
 
 namespace {
@@ -102,11 +127,13 @@ bool readInOneOrder(sqlite3* db, const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void KeySet::readOnReader(const Query& query, const ContentStamp& now, long position) {
+void KeySet::readOnReader(Query query, const ContentStamp& now, long position) {
     keys_.clear();
     ascending_ = true;
-    bool carries = !query.rows.empty();
+    bool carries = false;
     try {
+        if (query.describeRows) query.describeRows(query);
+        carries = !query.rows.empty();
         if (carries && query.rowsOrderToCheck) carries = readInOneOrder(reader_.db, query.keys, query.rows);
         if (query.captures && carries) *reader_.capturedRows = &captured_;
         query_ = std::make_unique<Statement>(reader_.db, carries ? query.rows : query.keys);
@@ -211,6 +238,7 @@ std::optional<long> KeySet::findAscending(int64_t key) {
 
 void KeySet::erase(long position) {
     keys_.erase(keys_.begin() + position);
+    started_ = {};
     captured_.count = 0;  // their positions moved
     ++erased_;
     if (position == onRow_) onRow_ = -1;
@@ -220,6 +248,7 @@ void KeySet::erase(long position) {
 
 void KeySet::append(int64_t key) {
     readAll();
+    started_ = {};
     push(key);
 }
 

@@ -33,8 +33,10 @@
 // (see captureAfter).
 //
 // An ordered query that has to sort has every key at hand once its first is
-// read. It is sorted once: on an idle reader straight away, or else on the
+// read. It is sorted once: on an idle reader (or, for a table of a large
+// file, the spare connection the file may have) straight away, or else on the
 // database's own connection, where its keys are then read at once.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,9 +80,15 @@ public:
         bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
+        std::string file;      // of the schema
         // `rows` is used only where SQLite reads it in the same order as
         // `keys`: both walk the same table or index and neither sorts.
         bool rowsOrderToCheck = false;
+        // Fills in `rows`, `captures` and `rowsOrderToCheck` once the keys
+        // go to a reader (null: they stand as given). Keys read at once
+        // carry no rows, and what the rows need (a look at the table's
+        // indexes, say) is then not looked up.
+        std::function<void(Query&)> describeRows;
     };
     // Starts over with the keys of the query.
     void start(const Query& query);
@@ -144,6 +152,11 @@ public:
 
     // Whether the file changed while keys are still to be read.
     bool fileChanged();
+    // Whether starting over would read the same keys: all are read, none
+    // was erased or added since the start, and the file's stamp `now` is
+    // the one it had at the start. Not inside a transaction, whose changes
+    // the stamp does not see until they are committed.
+    bool standsAsStarted(const ContentStamp& now) const;
     // Gives up reading when the database closes.
     void abandon();
 
@@ -168,7 +181,9 @@ private:
     // whether rows follow.
     bool capture(Statement& query);
     // Reads on the reader connection taken, from the start.
-    void readOnReader(const Query& query, const ContentStamp& now, long position);
+    void readOnReader(Query query, const ContentStamp& now, long position);
+    // Whether the query's keys may well be more than are read at once.
+    static bool mayBeLarge(const Query& query);
     void stop();
 
     // Publishes the counts of the keys read and known (see KeyCounts).
@@ -191,6 +206,7 @@ private:
     bool capturesRows_ = false;
     long onRow_ = -1;  // the position the query stands on
     ContentStamp snapshot_;
+    ContentStamp started_;  // the file's stamp at the start, outside a transaction
     long counted_ = -1;  // the count, once asked for while reading
     long erased_ = 0;    // keys erased since the start
     ReaderConnection reader_;

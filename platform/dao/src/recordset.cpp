@@ -314,16 +314,9 @@ public:
                strcasecmp(schema, place.schema.c_str()) == 0;
     }
 
-    void startKeys() {
-        const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
-        window.clear();
-        lastRead = -1;
-        KeySet::Query query;
-        query.keys = "SELECT rowid" + fromTable() + order;
-        query.count = keyCount;
-        query.countIsCheap = keyCountIsCheap;
-        query.schema = place.schema;
-        query.ordered = keyOrdered || !indexField.empty();
+    // The fields that the key query carries along with the keys on a
+    // reader, and how (see KeySet::Query).
+    void describeRows(KeySet::Query& query, const std::string& order) {
         // SQLite may read keys alone from an index that holds them and the
         // rows from the table, in another order (rows of equal sort keys
         // too): only a table without indexes gives both in one order.
@@ -344,10 +337,28 @@ public:
             query.rows = "SELECT rowid, " + selectList + fromTable() + order;
             query.rowsOrderToCheck = true;
         }
-        carriedColumns.assign(fields.size(), 0);
         if (!query.rows.empty())
             for (size_t i = 0; i < fields.size(); ++i) carriedColumns[i] = static_cast<int>(i) + 1;
         carryCheck = narrowable;
+    }
+
+    void startKeys() {
+        const std::string order = indexField.empty() ? keyTail : " ORDER BY " + quoteName(indexField) + ", rowid";
+        window.clear();
+        lastRead = -1;
+        KeySet::Query query;
+        query.keys = "SELECT rowid" + fromTable() + order;
+        query.count = keyCount;
+        query.countIsCheap = keyCountIsCheap;
+        query.schema = place.schema;
+        query.ordered = keyOrdered || !indexField.empty();
+        query.file = place.file;
+        // Keys read here at once carry no rows: whether and how the query
+        // carries them is settled only when it goes to a reader.
+        narrowable = false;
+        carriedColumns.assign(fields.size(), 0);
+        carryCheck = false;
+        query.describeRows = [this, order](KeySet::Query& reading) { describeRows(reading, order); };
         keys.start(query);
         positionsValid = false;
         cacheValid = false;
@@ -381,6 +392,18 @@ public:
         keyCounts = {rowCount, rowCount, true};
         for (CdbField& f : fields)
             if (f.Type < 0) f.Type = dbText;
+    }
+
+    // A table's keys stand while its file is unchanged since they were
+    // all read: a requery then reads them again for nothing.
+    void requery() {
+        if (keyed && tableOpened && keys.standsAsStarted(core->stamp(place.schema, file))) {
+            cur = isEmpty() ? -1 : 0;
+            currentDeleted = false;
+            cacheValid = false;
+            return;
+        }
+        reload();
     }
 
     void reload() {
@@ -851,7 +874,7 @@ int CdbRecordset::GetEditMode() const {
 void CdbRecordset::Requery() {
     source_->requireOpen();
     source_->cancelPending();
-    source_->reload();
+    source_->requery();
 }
 
 void CdbRecordset::MoveFirst() {

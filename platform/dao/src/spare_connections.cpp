@@ -50,4 +50,10 @@ sqlite3* take(const std::string& path) {
     return db;
 }
 
+bool any(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    auto found = g_files.find(path);
+    return found != g_files.end() && !found->second.spare.empty();
+}
+
 }  // namespace dao::spare_connections

@@ -17,5 +17,7 @@ void opened(const std::string& path);
 void closing(const std::string& path, sqlite3* spare);
 // A spare connection of the file, null when there is none.
 sqlite3* take(const std::string& path);
+// Whether the file has a spare connection now.
+bool any(const std::string& path);
 
 }  // namespace dao::spare_connections

@@ -12,8 +12,22 @@
 
 using namespace dao;
 
+namespace {
+
+// SQLite keeps statistics of the memory it uses under a lock that every
+// allocation takes, and preparing a statement allocates hundreds of times;
+// the engine never asks for them. SQLite takes the setting only before its
+// first use in the process: an engine made later leaves it as it is.
+void skipMemoryStatistics() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
+}  // namespace
+
 CdbDBEngine::CdbDBEngine(int type, bool privateEngine) : private_(privateEngine) {
     if (type != dbUseJet) throw CdbException(errInvalidArgument);
+    skipMemoryStatistics();
 }
 
 void CdbDBEngine::SetSystemDB(const std::string& path) {

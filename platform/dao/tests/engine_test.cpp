@@ -7,6 +7,7 @@
 #include "field_types.h"
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
+#include "spare_connections.h"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -389,6 +391,89 @@ TEST(Engine, ALazyCountHoldsToTheOpenAndARequerySeesOtherConnections) {
     EXPECT_EQ(walker->GetRecordCount(), 1006);
     walker->MoveLast();
     EXPECT_EQ(walker->GetField("when"), dao::Value::date(5006));
+}
+
+// A requery of a table read whole finds what changed since, by whichever
+// connection; with nothing changed it stands on the first row again.
+TEST(Engine, ARequeryOfASmallTableSeesEveryChange) {
+    Opened o;
+    o.addRows(5);
+    auto rs = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+    const auto ids = [&] {
+        std::vector<int64_t> seen;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) seen.push_back(rs->GetField("ID").integer);
+        return seen;
+    };
+    const auto direct = [&](const char* sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::vector<int64_t> ids;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {1, 2, 3, 4, 5}},
+        {"a row added through the database", [&] { o.addRows(1); }, {1, 2, 3, 4, 5, 6}},
+        {"a row deleted by another connection", [&] { direct("DELETE FROM t WHERE ID = 2"); }, {1, 3, 4, 5, 6}},
+        {"a row added in a transaction", [&] {
+             o.workspace->BeginTrans();
+             o.addRows(1);
+         }, {1, 3, 4, 5, 6, 7}},
+        {"the transaction rolled back", [&] { o.workspace->Rollback(); }, {1, 3, 4, 5, 6}},
+        {"a row deleted by this recordset", [&] {
+             rs->MoveLast();
+             rs->Delete();
+         }, {1, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        rs->MoveLast();
+        c.make();
+        rs->Requery();
+        EXPECT_EQ(rs->GetAbsolutePosition(), 0);
+        EXPECT_EQ(rs->GetRecordCount(), static_cast<long>(c.ids.size()));
+        EXPECT_EQ(ids(), c.ids);
+    }
+}
+
+// A database closed while another of its file stays open leaves its
+// connection to that one: an ordered query over a table of a large file
+// reads its keys there, and they hold to the open like any others.
+TEST(Engine, AnOrderedQueryReadsOnTheConnectionAClosedDatabaseLeft) {
+    Opened o;
+    o.addRows(300);
+    const std::string path = o.database->Name();
+    o.database->Close();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE pad (b BLOB); INSERT INTO pad VALUES (zeroblob(2000000));"
+                                    "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto check = o.workspace->OpenDatabase(path, false, true, "");
+    auto database = o.workspace->OpenDatabase(path, false, false, "");
+    check->Close();
+    ASSERT_TRUE(dao::spare_connections::any(path));
+    auto rs = database->OpenRecordset("SELECT * FROM t ORDER BY [when] DESC", dao::dbOpenDynaset, 0);
+    EXPECT_FALSE(dao::spare_connections::any(path)) << "the keys are read on the connection left behind";
+    {
+        auto writer = database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(1000));
+        writer->Update();
+    }
+    EXPECT_EQ(rs->GetRecordCount(), 300);
+    double expected = 299;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) EXPECT_EQ(rs->GetField("when"), dao::Value::date(expected--));
+    EXPECT_EQ(expected, -1);
+    rs->Requery();
+    EXPECT_EQ(rs->GetRecordCount(), 301);
+    EXPECT_EQ(rs->GetField("when"), dao::Value::date(1000));
 }
 
 // A linked table shows the indexes of its source table.
