@@ -46,7 +46,10 @@ LONG WINAPI repLoadRecord(LPCSTR templateName) {
     CZylReportRecord* placed = record.release();
     if (const CZylReportViewport* viewport = repGetCurrentViewport(TRUE))
         placed->MoveTo(CPoint(viewport->GetVirtualOrigin()));
-    return placed->AddToModel();
+    const LONG added = placed->AddToModel();
+    // The page changed: the report asks to be saved before it closes.
+    repGetCurrentModel(FALSE)->SetModified(TRUE);
+    return added;
 }
 
 }  // extern "C"

@@ -14,7 +14,8 @@ extern "C" {
 // exception (1001 for a missing name).
 LONG WINAPI repSaveRecord(LPCSTR templateName, CZylReportGroupComponent* group);
 // A new record built from the record template `templateName`, placed at
-// the top left of what the report window shows and put onto the page: 0, or
+// the top left of what the report window shows and put onto the page, which
+// is marked changed: 0, or
 // 1001 when no record could be made. Errors of the loading are raised as
 // the module's exception.
 LONG WINAPI repLoadRecord(LPCSTR templateName);

@@ -6,7 +6,6 @@
 
 #include "image_frame.h"
 #include "record_component.h"
-#include "report_model.h"
 #include "report_errors.h"
 #include "report_property_ids.h"
 
@@ -78,21 +77,11 @@ CZylReportRecord* recordAbove(const CODComponent* frame) {
     return nullptr;
 }
 
-// Runs the fill of a frame that belongs to a record with the record's
-// members entered into the page, and takes them out again.
+// Runs the fill of a frame; one that belongs to a record is filled with
+// the record's members entered into the page.
 int fillInRecord(CZylReportImage* frame, const std::function<int()>& fill) {
     auto* record = dynamic_cast<CZylReportRecord*>(frame->GetParent());
-    auto* model = record ? dynamic_cast<CZylReportModel*>(record->GetParent()) : nullptr;
-    const int entered = model ? model->InsertComponent(record) : 0;
-    int result = kRefused;
-    try {
-        result = fill();
-    } catch (CException*) {
-        if (entered) model->RemoveComponent(record);
-        throw;
-    }
-    if (entered) model->RemoveComponent(record);
-    return result;
+    return record ? record->FillEntered(fill) : fill();
 }
 
 }  // namespace

@@ -71,10 +71,11 @@ public:
     // the mark is there and 0.
     static bool IsFillable(const CODComponent* frame);
 
+    // Runs the fill of a member between entering the record's members into
+    // the page and taking them out again, when the record lies on a page.
+    int FillEntered(const std::function<int()>& fill);
+
 private:
-    // Fills the frame between entering the record's members into the page
-    // and taking them out again, when the record lies on a page.
-    int fillEntered(const std::function<int()>& fill);
     void fillFieldsFromBuffer(int imageBuffer);
     // Opens the reader on the record the link names; false when the link
     // cannot be followed.

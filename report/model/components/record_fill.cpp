@@ -70,7 +70,7 @@ int CZylReportRecord::AcceptsFrameBuffer(int imageBuffer) {
     return frameTakes || hasLink ? 1 : 0;
 }
 
-int CZylReportRecord::fillEntered(const std::function<int()>& fill) {
+int CZylReportRecord::FillEntered(const std::function<int()>& fill) {
     auto* model = dynamic_cast<CZylReportModel*>(GetParent());
     const int entered = model ? model->InsertComponent(this) : 0;
     int result = 0;
@@ -96,7 +96,7 @@ int CZylReportRecord::SetDatabaseRecord(const std::vector<uint32_t>& recordIds, 
             if (auto* field = dynamic_cast<CZylReportField*>(member)) {
                 fillField(*field, m_reader);
             } else if (auto* frame = dynamic_cast<CZylReportImage*>(member); frame && IsFillable(frame)) {
-                fillEntered([&] {
+                FillEntered([&] {
                     return m_linkedBuffer >= 0 ? frame->SetFrameBuffer(WORD(m_linkedBuffer))
                                                : frame->SetDatabaseImage(recordIds);
                 });
@@ -160,6 +160,6 @@ void CZylReportRecord::fillFieldsFromBuffer(int imageBuffer) {
         if (auto* field = dynamic_cast<CZylReportField*>(member))
             fillField(*field, m_reader);
         else if (auto* frame = dynamic_cast<CZylReportImage*>(member); frame && IsFillable(frame))
-            fillEntered([&] { return frame->SetFrameBuffer(WORD(imageBuffer)); });
+            FillEntered([&] { return frame->SetFrameBuffer(WORD(imageBuffer)); });
     }
 }
