@@ -2,10 +2,12 @@
 // record 5000 and from image buffers whose database link names the active
 // archive. Double fields show the profile's decimals; a field the
 // record does not have keeps its placeholder.
+#include "exports_images.h"
 #include "field_component.h"
 #include "image_database.h"
 #include "image_frame.h"
 #include "record_component.h"
+#include "report_doc.h"
 #include "report_fixture.h"
 #include "text_component.h"
 
@@ -27,16 +29,7 @@ protected:
         db.Make(2);
         db.Activate();
         setImagePath(db.imagePath.c_str(), 0);
-        const std::string folder = (orvtest::tempDir() / "record_fill").string();
-        std::filesystem::create_directories(folder);
-        const std::string shipped = std::string(REPORT_TEST_PROGRAM_DIR) + "/Report/General/Normal.zrt";
-        CZylReportDatabase& database = model.GetDatabase();
-        database.CreateDocumentFile("2M38L8C1", shipped.c_str(), folder);
-        const std::string path = database.GetPath();
-        database.Open(path.c_str(), 1);
-        model.SetReportType("Document");
-        model.SetReportID("2M38L8C1");
-        model.OpenReport(TRUE);
+        openReport(model, "record_fill");
         record = new CZylReportRecord;
         model.CODModel::InsertComponent(record);
         const Raised made = raisedBy([&] {
@@ -49,6 +42,20 @@ protected:
         setImagePath("", 0);
         model.CloseDatabase();
         utlEnableWarnings(TRUE);
+    }
+    // A new report from the page template the program ships (this test
+    // program lives in a folder of its own).
+    static void openReport(CZylReportModel& page, const char* folderName) {
+        const std::string folder = (orvtest::tempDir() / folderName).string();
+        std::filesystem::create_directories(folder);
+        const std::string shipped = std::string(REPORT_TEST_PROGRAM_DIR) + "/Report/General/Normal.zrt";
+        CZylReportDatabase& database = page.GetDatabase();
+        database.CreateDocumentFile("2M38L8C1", shipped.c_str(), folder);
+        const std::string path = database.GetPath();
+        database.Open(path.c_str(), 1);
+        page.SetReportType("Document");
+        page.SetReportID("2M38L8C1");
+        page.OpenReport(TRUE);
     }
     static void setImagePath(const char* file, int result) {
         using SetImagePath = void (*)(const char*, int);
@@ -96,6 +103,26 @@ TEST_F(RecordFill, FromAnImageBufferLinkedToARecord) {
     EXPECT_EQ(shown(1), "64.00");
     EXPECT_EQ(record->GetChildCount(), 5);
 
+}
+
+// The module's database export fills a record on the page by its name, as
+// other modules and scripts do.
+TEST_F(RecordFill, TheDatabaseExportFillsARecordByName) {
+    CZylReportDoc doc;
+    CZylReportModel& page = doc.GetModel();
+    openReport(page, "record_export");
+    auto* named = new CZylReportRecord;
+    page.CODModel::InsertComponent(named);
+    named->CreateDefault();
+    named->SetDefaultFields();
+    named->SetName("Record 1");
+    repGetModule().SetCurrentDoc(&doc);
+    EXPECT_TRUE(repInsImgFromDatabase("Record 1", 5000));
+    EXPECT_FALSE(repInsImgFromDatabase("Record 2", 5000));
+    EXPECT_FALSE(repInsImgFromDatabase("Record 1", -1));
+    repGetModule().SetCurrentDoc(nullptr);
+    EXPECT_EQ(named->GetFieldPart(2)->GetValuePart()->GetText(), "48.00");
+    page.CloseDatabase();
 }
 
 }  // namespace
