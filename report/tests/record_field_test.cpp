@@ -2,9 +2,11 @@
 // shown, emptying, their blocks as Python's struct reads them, damaged
 // blocks refused, and record templates saved and loaded through the
 // module's exports.
+#include "detail_zoom.h"
 #include "exports_records.h"
 #include "field_component.h"
 #include "image_frame.h"
+#include "picture_support.h"
 #include "record_component.h"
 #include "rep_util.h"
 #include "report_doc.h"
@@ -381,5 +383,49 @@ TEST(RecordAndField, RecordTemplatesThroughTheExports) {
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(sqlite(path, "select TemplateName, TemplateType from CompTemplates order by TemplateName"),
               "Alone|2\nSample|1\n");
+    utlEnableWarnings(TRUE);
+}
+
+// A detail zoom taken from the frame of a record: the frame goes with its
+// record, the record counts as linked, the zoom's source answers through
+// the record, and the connectors stay where the record keeps them.
+TEST(RecordAndField, AZoomInsideARecordGoesWithItsRecord) {
+    utlEnableWarnings(FALSE);
+    CZylReportModel page;
+    auto* record = new CZylReportRecord;
+    record->CreateDefault();
+    record->SetDefaultFields();
+    page.CODModel::InsertComponent(record);
+    CZylReportImage* frame = record->GetFramePart();
+    frame->GetPicture()->SetDIB(pictest::makePicture(600, 400, 24));
+    frame->RecalcLayout(0);
+    auto* zoom = new CZylReportZoomComponent;
+    const CRect p = frame->GetPicture()->GetBounds();
+    CODComponentSet created;
+    ASSERT_EQ(zoom->CreateFromImage(frame, CRect(p.left + 50, p.top + 50, p.left + 150, p.top + 120), created), 1);
+    zoom->Create();
+    record->AppendChild(zoom);
+    page.AssignIds(zoom);
+    for (int i = 0; i < created.GetSize(); ++i) {
+        record->AppendChild(created.GetAt(i));
+        page.AssignIds(created.GetAt(i));
+    }
+    zoom->LinkFrames();
+
+    CODComponentSet chain;
+    frame->AddWithParts(&chain);
+    EXPECT_GE(chain.Find(record), 0);
+    CODComponentSet recordOnly;
+    recordOnly.Add(record);
+    EXPECT_EQ(CRepUtil::HasLinkedComponents(recordOnly), 1);
+    EXPECT_EQ(zoom->SourceAcceptsDatabaseImage(), 1);
+    EXPECT_EQ(zoom->SourceAcceptsDatabaseImage(), record->AcceptsDatabaseImage());
+
+    CODLineComponent* connector = zoom->GetConnector(0);
+    ASSERT_NE(connector, nullptr);
+    const CRect before = connector->GetBounds();
+    zoom->Translate(200, 100);
+    zoom->UpdateConnectors();
+    EXPECT_EQ(connector->GetBounds(), before);
     utlEnableWarnings(TRUE);
 }
