@@ -429,3 +429,41 @@ TEST(RecordAndField, AZoomInsideARecordGoesWithItsRecord) {
     EXPECT_EQ(connector->GetBounds(), before);
     utlEnableWarnings(TRUE);
 }
+
+// The record's own block at the end of its stream: older streams without
+// it and a newer, longer one load; a damaged one is refused.
+TEST(RecordAndField, RecordBlocksOfEveryKindAndDamagedOnes) {
+    CZylReportRecord record;
+    record.CreateDefault();
+    const std::string stored = scratchPath("record.bin");
+    storeObject(record, stored);
+    const struct {
+        const char* name;
+        const char* tail;  // replaces the record's block
+        long location;
+    } cases[] = {
+        {"none", "b''", 0},
+        {"newer", "struct.pack('<3I', MAGIC, 3, 20) + b'\\xAA' * 8", 0},
+        {"short", "struct.pack('<3I', MAGIC, 2, 4)", 5030062},
+        {"beyond", "struct.pack('<3I', MAGIC, 2, 4000)", 5030062},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratchPath(std::string("record-") + c.name + ".bin");
+        blockPython(stored, "assert struct.unpack_from('<3I', b, len(b) - 12) == (MAGIC, 2, 12)\n"
+                            "open(r'" + path + "', 'wb').write(b[:-12] + " + c.tail + " + struct.pack('<I', 0xCAFEBABE))");
+        CZylReportRecord loaded;
+        DWORD mark = 0;
+        const Raised r = raisedBy([&] {
+            CFile file(path.c_str(), CFile::modeRead);
+            CArchive ar(&file, CArchive::load);
+            loaded.Serialize(ar);
+            ar >> mark;
+        });
+        EXPECT_EQ(r.location, c.location);
+        if (!c.location) {
+            EXPECT_EQ(mark, 0xCAFEBABE);
+            EXPECT_EQ(loaded.GetChildCount(), 5);
+        }
+    }
+}
