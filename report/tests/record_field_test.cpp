@@ -10,6 +10,7 @@
 #include "record_component.h"
 #include "rep_util.h"
 #include "report_doc.h"
+#include "page_block_reader.h"
 #include "report_fixture.h"
 #include "report_model.h"
 #include "report_module.h"
@@ -25,15 +26,9 @@ using namespace reptest;
 
 namespace {
 
-const char* const kBlockReader = R"(
-import struct
-MAGIC = 0x47110815
-def blocks(b):
-    found, at = [], b.find(struct.pack('<I', MAGIC))
-    while at >= 0:
-        found.append(struct.unpack_from('<2I', b, at + 4))
-        at = b.find(struct.pack('<I', MAGIC), at + 12)
-    return found
+// The field's block after the pages' block reader: number, type, name,
+// value, pattern, row and column.
+const std::string kBlockReader = std::string(kPageBlockReader) + R"(
 def cstring(b, at):
     n = b[at]
     return b[at + 1:at + 1 + n].decode('cp1252'), at + 1 + n
@@ -49,7 +44,17 @@ def field_block(b, schema=3):
 )";
 
 std::string blockPython(const std::string& path, const std::string& script) {
-    return runPython(std::string(kBlockReader) + "b = open(r'" + path + "', 'rb').read()\n" + script);
+    return runPython(kBlockReader + "b = open(r'" + path + "', 'rb').read()\n" + script);
+}
+
+// Loads the object from the file, then the 32-bit mark that follows it.
+Raised loadThenMark(CObject& object, const std::string& path, DWORD& mark) {
+    return raisedBy([&] {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        object.Serialize(ar);
+        ar >> mark;
+    });
 }
 
 CRect boundsOf(const CODComponent* c) { return c ? c->GetBounds() : CRect(-1, -1, -1, -1); }
@@ -281,12 +286,7 @@ TEST(RecordAndField, FieldBlocksOfEveryKindAndDamagedOnes) {
         blockPython(stored, find + c.change + "\nopen(r'" + path + "', 'wb').write(nb + struct.pack('<I', 0xCAFEBABE))");
         CZylReportField loaded;
         DWORD mark = 0;
-        const Raised r = raisedBy([&] {
-            CFile file(path.c_str(), CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            loaded.Serialize(ar);
-            ar >> mark;
-        });
+        const Raised r = loadThenMark(loaded, path, mark);
         EXPECT_EQ(r.location, c.location);
         if (c.location) continue;
         EXPECT_EQ(mark, 0xCAFEBABE);
@@ -454,12 +454,7 @@ TEST(RecordAndField, RecordBlocksOfEveryKindAndDamagedOnes) {
                             "open(r'" + path + "', 'wb').write(b[:-12] + " + c.tail + " + struct.pack('<I', 0xCAFEBABE))");
         CZylReportRecord loaded;
         DWORD mark = 0;
-        const Raised r = raisedBy([&] {
-            CFile file(path.c_str(), CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            loaded.Serialize(ar);
-            ar >> mark;
-        });
+        const Raised r = loadThenMark(loaded, path, mark);
         EXPECT_EQ(r.location, c.location);
         if (!c.location) {
             EXPECT_EQ(mark, 0xCAFEBABE);
