@@ -20,8 +20,8 @@ constexpr LONG kNoSet = 5030081;
 constexpr float kDefaultWidthMm = 160.0f;
 constexpr float kDefaultHeightMm = 80.0f;
 
-// Kit settings of a new record: edit flags that let the kit treat it as one
-// piece.
+// The kit's own settings that a record with the default fields carries, in
+// the order they are set.
 constexpr struct {
     DWORD id;
     int value;
