@@ -3,6 +3,7 @@
 // the picture mode, anchoring to the page margins, the page's
 // scale-decimal properties and the static parts of templates.
 #include "image_frame.h"
+#include "record_component.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_errors.h"
@@ -142,13 +143,19 @@ void CZylReportModel::GroupParts(const CODComponentSet& set, CODComponent* group
 void CZylReportModel::GroupFramesWithZooms(CODComponentSet* handled) {
     CRepWaitCursor wait;
     m_frameGroups.clear();
-    // Frames in records take part once records exist.
+    // Frames on the page and frames of the page's records.
     std::vector<CZylReportImage*> frames;
-    for (int i = 0; i < GetComponentCount(); ++i)
-        if (auto* frame = dynamic_cast<CZylReportImage*>(GetComponent(i))) frames.push_back(frame);
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        CODComponent* component = GetComponent(i);
+        if (auto* frame = dynamic_cast<CZylReportImage*>(component)) frames.push_back(frame);
+        if (auto* record = dynamic_cast<CZylReportRecord*>(component))
+            for (int j = 0; j < record->GetChildCount(); ++j)
+                if (auto* frame = dynamic_cast<CZylReportImage*>(record->GetChild(j))) frames.push_back(frame);
+    }
     for (CZylReportImage* frame : frames) {
-        // A chain grouped before may hold it now.
-        if (frame->GetParent() != this) continue;
+        // A chain grouped before may hold it (or its record) now.
+        CODComponent* parent = frame->GetParent();
+        if (parent != this && !(dynamic_cast<CZylReportRecord*>(parent) && parent->GetParent() == this)) continue;
         if (CODComponent* group = frame->GroupChain(handled)) m_frameGroups.push_back(group);
     }
 }

@@ -7,6 +7,7 @@
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
 #include "frame_image_dialog.h"
+#include "record_template_dialogs.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -115,9 +116,9 @@ LRESULT deletePageState(UINT) {
     return repHasQueuedRecords() ? kDisabled : kEnabled;
 }
 
-// Frames take images while the open report can change and no records wait
-// to be placed.
-LRESULT frameImageState(UINT) {
+// Frames take images, and records are saved and loaded, while the open
+// report can change and no records wait to be placed.
+LRESULT pageChangeState(UINT) {
     const bool open = repGetCurrentDoc(TRUE) && repGetCurrentModel(TRUE);
     return open && !repIsReadOnly() && !repIsExecutingPrintCommand() && !repHasQueuedRecords() ? kEnabled : kDisabled;
 }
@@ -282,7 +283,15 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
-    return handle(command, &frameImageState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+}
+
+LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repSaveRecordAsTemplate(); });
+}
+
+LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repLoadRecordTemplate(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -98,6 +98,10 @@ const tagHOSAFUNC kCommands[] = {
 };
 static_assert(std::size(kCommands) == kCommandCount);
 const tagHOSAFUNC kFrameImageCommand{1625, 44147, 0x1000, 10560, kTag, &repCmdInsertFrameImage};
+const tagHOSAFUNC kRecordCommands[kRecordCommandCount] = {
+    {1626, 44148, 0x1000, 2730, kTag, &repCmdSaveRecordTemplate},
+    {1627, 44149, 0x1000, 2731, kTag, &repCmdLoadRecordTemplate},
+};
 
 tagHOSABUTTON kDrawingButtons[] = {
     {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571}, {kButtons, 73, 1612},
@@ -158,6 +162,7 @@ const tagHOSAACCEL kAccelerator{1571, VK_RETURN, HOSAACCEL_ALT};
 
 const tagHOSAFUNC* commandTable() { return kCommands; }
 const tagHOSAFUNC* frameImageCommand() { return &kFrameImageCommand; }
+const tagHOSAFUNC* recordCommands() { return kRecordCommands; }
 const tagHOSABAR* mainBars() { return kMainBars; }
 const tagHOSABAR* windowBars() { return kWindowBars; }
 const tagHOSAMENU* menus() { return kMenus; }

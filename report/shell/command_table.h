@@ -17,6 +17,9 @@ const tagHOSAFUNC* commandTable();
 // Insert Image into Frame, registered beside the table: the module record
 // keeps the table as other hosts know it.
 const tagHOSAFUNC* frameImageCommand();
+// Saving a record as a template and loading one onto the page.
+inline constexpr UINT kRecordCommandCount = 2;
+const tagHOSAFUNC* recordCommands();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

@@ -1,6 +1,7 @@
 #include "exports_images.h"
 
 #include "image_frame.h"
+#include "record_component.h"
 #include "report_accessors.h"
 #include "report_doc.h"
 #include "report_model.h"
@@ -13,10 +14,11 @@ namespace {
 
 constexpr UINT kNoBuffer = 0xFFFF;
 
-// Finds the top-level image frame of that name on any page, lets `fill`
-// fill it, and shows the page that was current before again. TRUE when
-// `fill` answered 0.
-BOOL fillFrame(LPCSTR componentName, const std::function<int(CZylReportImage&)>& fill) {
+// Finds the top-level image frame or record of that name on any page, lets
+// `fillFrame` or `fillRecord` fill it, and shows the page that was current
+// before again. TRUE when the fill answered 0.
+BOOL fillComponent(LPCSTR componentName, const std::function<int(CZylReportImage&)>& fillFrame,
+                   const std::function<int(CZylReportRecord&)>& fillRecord) {
     CZylReportDoc* document = repGetCurrentDoc(TRUE);
     CZylReportModel* model = repGetCurrentModel(TRUE);
     if (!document || !model || !componentName) return FALSE;
@@ -28,8 +30,10 @@ BOOL fillFrame(LPCSTR componentName, const std::function<int(CZylReportImage&)>&
     try {
         CODComponent* component = model->FindComponentOnAnyPage(componentName, FALSE);
         auto* frame = dynamic_cast<CZylReportImage*>(component);
-        if (frame && frame->GetParent() == model && fill(*frame) == 0) {
-            model->UpdateComponent(frame);
+        auto* record = dynamic_cast<CZylReportRecord*>(component);
+        if (component && component->GetParent() == model &&
+            ((frame && fillFrame(*frame) == 0) || (record && fillRecord(*record) == 0))) {
+            model->UpdateComponent(component);
             model->SetModified(TRUE);
             filled = TRUE;
         }
@@ -48,17 +52,25 @@ extern "C" {
 BOOL WINAPI repInsImgFromFramebuffer(LPCSTR componentName, UINT imageBuffer) {
     if (imageBuffer >= kNoBuffer || bmpGetType(WORD(imageBuffer)) == 0) return FALSE;
     const WORD buffer = WORD(imageBuffer);
-    return fillFrame(componentName, [buffer](CZylReportImage& frame) {
-        return frame.AcceptsFrameBuffer(buffer) ? frame.SetFrameBuffer(buffer) : 1001;
-    });
+    return fillComponent(
+        componentName,
+        [buffer](CZylReportImage& frame) { return frame.AcceptsFrameBuffer(buffer) ? frame.SetFrameBuffer(buffer) : 1001; },
+        [buffer](CZylReportRecord& record) {
+            if (!record.AcceptsFrameBuffer(buffer)) return 1001;
+            record.SetFrameBuffer(buffer);
+            return 0;
+        });
 }
 
 BOOL WINAPI repInsImgFromDatabase(LPCSTR componentName, LONG recordId) {
     if (recordId < 0) return FALSE;
     const std::vector<uint32_t> records{uint32_t(recordId)};
-    return fillFrame(componentName, [&records](CZylReportImage& frame) {
-        return frame.AcceptsDatabaseImage() ? frame.SetDatabaseImage(records) : 1001;
-    });
+    return fillComponent(
+        componentName,
+        [&records](CZylReportImage& frame) {
+            return frame.AcceptsDatabaseImage() ? frame.SetDatabaseImage(records) : 1001;
+        },
+        [&records](CZylReportRecord& record) { return record.SetDatabaseRecord(records, TRUE); });
 }
 
 }  // extern "C"

@@ -118,9 +118,9 @@ public:
     static int GetPredicateState(const CODComponentSet& set, const std::function<int(CODComponent*)>& test);
     static int IsImageFrame(const CODComponent* component);
     static int GetImageFrameState(const CODComponentSet& set);
-    // Empties what the components show (the pictures of image frames, and
-    // the targets of their zooms), keeping their layout; 1 for a set that
-    // is not empty.
+    // Empties what the components show (the pictures of image frames and
+    // the targets of their zooms, the values of records and fields),
+    // keeping their layout; 1 for a set that is not empty.
     static int ClearComponentContents(const CODComponentSet& set);
     static int GetPropertyPresence(const CODComponentSet& set, DWORD id);
     static int GetPropertyValueState(const CODComponentSet& set, DWORD id, int value);
@@ -128,8 +128,8 @@ public:
     static void EnsureProperty(const CODComponentSet& set, DWORD id, int value);
     // Every component holds the value, the property made where missing.
     static void SetPropertyValue(const CODComponentSet& set, DWORD id, int value);
-    // 1 when the set holds a frame that shows a detail zoom, a detail zoom
-    // or a zoom's connector line.
+    // 1 when the set holds a frame that shows a detail zoom, a detail zoom,
+    // a zoom's connector line or a record whose frames have zooms.
     static int HasLinkedComponents(const CODComponentSet& set);
     // The set in order, each once, without zooms and connector lines; a
     // frame that shows a zoom brings the zoom's connectors and the zoom

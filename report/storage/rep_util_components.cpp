@@ -4,9 +4,11 @@
 #include "rep_util.h"
 
 #include "detail_zoom.h"
+#include "field_component.h"
 #include "image_frame.h"
 #include "report_errors.h"
 #include "report_frame.h"
+#include "record_component.h"
 #include "report_property_ids.h"
 
 #include <afx/winapp.h>
@@ -46,6 +48,17 @@ bool isZoom(const CODComponent* component) { return dynamic_cast<const CZylRepor
 CZylReportZoomComponent* shownZoom(CODComponent* component) {
     auto* frame = dynamic_cast<CZylReportImage*>(component);
     return frame ? static_cast<CZylReportZoomComponent*>(frame->GetZoomLink()) : nullptr;
+}
+
+// A record is linked through its frames: one that shows a zoom or has
+// zooms taken from it.
+bool recordWithZooms(const CODComponent* component) {
+    const auto* record = dynamic_cast<const CZylReportRecord*>(component);
+    for (int i = 0; record && i < record->GetChildCount(); ++i) {
+        auto* frame = dynamic_cast<CZylReportImage*>(record->GetChild(i));
+        if (frame && (frame->GetZoomLink() || frame->GetDetailZoomCount())) return true;
+    }
+    return false;
 }
 
 void addOnce(CODComponentSet& set, CODComponent* component) {
@@ -116,11 +129,16 @@ int CRepUtil::IsImageFrame(const CODComponent* component) {
 
 int CRepUtil::GetImageFrameState(const CODComponentSet& set) { return GetPredicateState(set, IsImageFrame); }
 
-// Graphs, records and fields empty themselves here once they exist; every
-// other component holds no contents to clear.
+// Graphs empty themselves here once they exist; every other component
+// holds no contents to clear.
 int CRepUtil::ClearComponentContents(const CODComponentSet& set) {
     return GetPredicateState(set, [](CODComponent* component) {
-        if (auto* frame = dynamic_cast<CZylReportImage*>(component)) frame->ClearImage(TRUE);
+        if (auto* frame = dynamic_cast<CZylReportImage*>(component))
+            frame->ClearImage(TRUE);
+        else if (auto* record = dynamic_cast<CZylReportRecord*>(component))
+            record->ClearContents();
+        else if (auto* field = dynamic_cast<CZylReportField*>(component))
+            field->ClearContents();
         return 1;
     });
 }
@@ -148,7 +166,8 @@ void CRepUtil::SetPropertyValue(const CODComponentSet& set, DWORD id, int value)
 int CRepUtil::HasLinkedComponents(const CODComponentSet& set) {
     for (int i = 0; i < set.GetSize(); ++i) {
         CODComponent* component = set.GetAt(i);
-        if (shownZoom(component) || isZoom(component) || isZoomConnector(component)) return 1;
+        if (shownZoom(component) || isZoom(component) || isZoomConnector(component) || recordWithZooms(component))
+            return 1;
     }
     return 0;
 }

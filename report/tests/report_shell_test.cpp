@@ -187,7 +187,7 @@ TEST_F(ReportShell, TheModulesExportsAreDefinedByName) {
     std::istringstream lines(nm.out);
     for (std::string address, type, name; lines >> address >> type >> name;) types[name] = type;
     for (const char* name : {"RequiredResourceDllVersion", "OnUpdateConfiguration", "repNewDocument",
-                             "repDeleteDocument", "repReleasePrinterDC"})
+                             "repDeleteDocument", "repReleasePrinterDC", "repSaveRecord", "repLoadRecord"})
         EXPECT_EQ(types[name], "T") << name;
 }
 
@@ -195,15 +195,20 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
-    // The table's 83 commands and Insert Image into Frame beside it.
+    // The table's 83 commands and, beside it, Insert Image into Frame and
+    // the two record template commands.
     size_t ours = 0;
     bool frameCommand = false;
+    int recordCommands = 0;
     for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
         ours += c.row.nTag == reg::kTag;
         frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
+        recordCommands += (c.row.nID == 1626 && c.row.nStringID == 2730 && c.row.pfnHandler == &repCmdSaveRecordTemplate) ||
+                          (c.row.nID == 1627 && c.row.nStringID == 2731 && c.row.pfnHandler == &repCmdLoadRecordTemplate);
     }
-    EXPECT_EQ(ours, 84u);
+    EXPECT_EQ(ours, 86u);
     EXPECT_TRUE(frameCommand);
+    EXPECT_EQ(recordCommands, 2);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);

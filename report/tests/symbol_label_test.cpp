@@ -3,6 +3,7 @@
 // byte-identical, older and newer streams, and damaged blocks refused.
 #include "label_component.h"
 #include "line_component.h"
+#include "page_block_reader.h"
 #include "report_fixture.h"
 #include "symbol_component.h"
 
@@ -15,26 +16,8 @@ using namespace reptest;
 
 namespace {
 
-// The page's blocks in the order of the file, and the class records that
-// name the report's classes with their schema: tag 0xFFFF, schema, name
-// length, name.
-const char* const kPageReader = R"(
-import struct
-MAGIC = 0x47110815
-def blocks(b):
-    found, at = [], b.find(struct.pack('<I', MAGIC))
-    while at >= 0:
-        found.append(struct.unpack_from('<2I', b, at + 4))
-        at = b.find(struct.pack('<I', MAGIC), at + 12)
-    return found
-def class_schema(b, name):
-    at = b.find(struct.pack('<H', len(name)) + name.encode())
-    tag, schema = struct.unpack_from('<2H', b, at - 4)
-    return schema if tag == 0xFFFF else None
-)";
-
 std::string pagePython(const std::string& path, const std::string& script) {
-    return runPython(std::string(kPageReader) + "b = open(r'" + path + "', 'rb').read()\n" + script);
+    return runPython(std::string(kPageBlockReader) + "b = open(r'" + path + "', 'rb').read()\n" + script);
 }
 
 // A symbol named by its label, a label of its own and a line with arrows.

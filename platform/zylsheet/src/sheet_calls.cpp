@@ -103,6 +103,11 @@ BOOL shSetRowLabelStart(HWND window, int start) {
     return TRUE;
 }
 
+int shGetRowLabelStart(HWND window) {
+    const CSheetDoc* s = CSheetDoc::fromHandle(window);
+    return s ? s->rowLabelStart : 1;
+}
+
 BOOL shSetHeader(HWND window, int column, LPCSTR text) {
     CSheetDoc* s = CSheetDoc::fromHandle(window);
     if (!s || column < 0) return FALSE;

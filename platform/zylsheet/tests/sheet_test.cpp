@@ -211,3 +211,14 @@ TEST_F(Sheets, HiddenColumnKeepsItsWidth) {
     shGetVisibleCells(sheet, &rows, &columns);
     EXPECT_GT(columns, shown) << "0 on a shown column: the default width";
 }
+
+TEST_F(Sheets, RowLabelStartIsReadBack) {
+    HWND sheet = shCreateWindow(nullptr, 0, 0);
+    EXPECT_EQ(shGetRowLabelStart(sheet), 1);
+    shSetRowLabelStart(sheet, 0);
+    EXPECT_EQ(shGetRowLabelStart(sheet), 0);
+    shSetRowLabelStart(sheet, -3);
+    EXPECT_EQ(shGetRowLabelStart(sheet), -3);
+    EXPECT_EQ(shGetRowLabelStart(nullptr), 1);
+    shDestroyWindow(sheet);
+}

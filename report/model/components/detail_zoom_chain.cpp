@@ -5,8 +5,11 @@
 #include "detail_zoom.h"
 
 #include "image_frame.h"
+#include "record_component.h"
 #include "report_errors.h"
 #include "report_property_ids.h"
+
+#include <functional>
 
 namespace {
 
@@ -65,18 +68,43 @@ void CZylReportZoomComponent::OnInsertedIntoModel(CODModel* model) {
     CODRectComponent::OnInsertedIntoModel(model);
 }
 
-// Records do not exist yet: the source frame answers and takes the image
-// itself.
-int CZylReportZoomComponent::SourceAcceptsFrameBuffer() {
-    return m_source ? m_source->AcceptsFrameBuffer(WORD(-1)) : 0;
+namespace {
+
+// The nearest record above the frame, or null.
+CZylReportRecord* recordAbove(const CODComponent* frame) {
+    for (CODComponent* up = frame ? frame->GetParent() : nullptr; up; up = up->GetParent())
+        if (auto* record = dynamic_cast<CZylReportRecord*>(up)) return record;
+    return nullptr;
 }
 
-int CZylReportZoomComponent::SourceAcceptsDatabaseImage() { return m_source ? m_source->AcceptsDatabaseImage() : 0; }
+// Runs the fill of a frame; one that belongs to a record is filled with
+// the record's members entered into the page.
+int fillInRecord(CZylReportImage* frame, const std::function<int()>& fill) {
+    auto* record = dynamic_cast<CZylReportRecord*>(frame->GetParent());
+    return record ? record->FillEntered(fill) : fill();
+}
+
+}  // namespace
+
+// A source inside a record answers through the record.
+int CZylReportZoomComponent::SourceAcceptsFrameBuffer() {
+    if (!m_source) return 0;
+    if (CZylReportRecord* record = recordAbove(m_source)) return record->AcceptsFrameBuffer(-1);
+    return m_source->AcceptsFrameBuffer(WORD(-1));
+}
+
+int CZylReportZoomComponent::SourceAcceptsDatabaseImage() {
+    if (!m_source) return 0;
+    if (CZylReportRecord* record = recordAbove(m_source)) return record->AcceptsDatabaseImage();
+    return m_source->AcceptsDatabaseImage();
+}
 
 int CZylReportZoomComponent::SetSourceFrameBuffer(WORD buffer) {
-    return m_source ? m_source->SetFrameBuffer(buffer) : kRefused;
+    if (!m_source) return kRefused;
+    return fillInRecord(m_source, [&] { return m_source->SetFrameBuffer(buffer); });
 }
 
 int CZylReportZoomComponent::SetSourceDatabaseImage(const std::vector<uint32_t>& recordIds) {
-    return m_source ? m_source->SetDatabaseImage(recordIds) : kRefused;
+    if (!m_source) return kRefused;
+    return fillInRecord(m_source, [&] { return m_source->SetDatabaseImage(recordIds); });
 }

@@ -4,6 +4,7 @@
 #include "detail_zoom.h"
 
 #include "image_frame.h"
+#include "record_component.h"
 #include "report_errors.h"
 #include "report_property_ids.h"
 
@@ -91,6 +92,9 @@ void CZylReportZoomComponent::moveConnectorPoint(CODLineComponent* line, int ind
 void CZylReportZoomComponent::UpdateConnectors() {
     if (!m_target || !m_connectors[0] || !m_connectors[1] || !GetParent())
         repThrowError(1001, kZoomNoConnectorLinks);
+    // A zoom inside a record leaves its connectors where the record keeps
+    // them.
+    if (dynamic_cast<CZylReportRecord*>(GetParent())) return;
     const CRect z = GetBounds();
     int outline = 0;
     CRect t;

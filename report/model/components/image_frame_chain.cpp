@@ -3,6 +3,7 @@
 // chain out of a set, detaching it for leaving the page, and grouping it.
 #include "detail_zoom.h"
 #include "image_frame.h"
+#include "record_component.h"
 
 #include "report_errors.h"
 #include "report_property_ids.h"
@@ -33,6 +34,8 @@ CODComponent* topLevelOf(CODComponent* component, const CODModel& page) {
 void CZylReportImage::AddWithParts(CODComponentSet* set) {
     if (!set) repThrowError(1001, kFrameAddNoSet);
     addOnce(*set, this);
+    // A frame of a record goes with its record.
+    if (auto* record = dynamic_cast<CZylReportRecord*>(GetParent())) record->AddWithParts(set);
     if (m_zoomLink && set->Find(m_zoomLink) < 0) asZoom(m_zoomLink)->AddWithParts(set, TRUE);
     // A zoom's chain can reach this frame's list again; the copy keeps the
     // walk valid.
@@ -44,6 +47,7 @@ void CZylReportImage::AddWithParts(CODComponentSet* set) {
 int CZylReportImage::RemoveWithParts(CODComponentSet* set) {
     if (!set) repThrowError(1001, kFrameRemoveNoSet);
     int removed = set->Remove(this) ? 1 : 0;
+    if (auto* record = dynamic_cast<CZylReportRecord*>(GetParent()); record && record->RemoveFrom(set)) removed = 1;
     for (CODComponent* zoom : m_detailZooms) {
         const int below = asZoom(zoom)->RemoveWithParts(set);
         const BOOL itself = set->Remove(zoom);

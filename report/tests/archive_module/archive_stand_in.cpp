@@ -94,12 +94,15 @@ int dbGetImagePath(char* buffer, int* size, int, int, int) {
     return 0;
 }
 
+// Buffer 7 links to record 5000 of no named database, buffer 8 to record
+// 5000 of the archive "Z00LAB51".
 int dbGetImageDatabaseLink(UINT imageBuffer, tagDBLINK* out, UINT outSize) {
-    if (!out || outSize < sizeof(tagDBLINK) || imageBuffer != 7) return 0;
+    if (!out || outSize < sizeof(tagDBLINK) || (imageBuffer != 7 && imageBuffer != 11)) return 0;
     std::memset(out, 0, sizeof *out);
     out->size = sizeof *out;
     out->version = 257;
     out->recordId = 5000;
+    if (imageBuffer == 11) std::strcpy(out->archiveId, "Z00LAB51");
     return 1;
 }
 

@@ -49,6 +49,8 @@ BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
 BOOL shSetColWidth(HWND sheet, int column, int characters);
 // The label of data row 1 (row 0 has none).
 BOOL shSetRowLabelStart(HWND sheet, int start);
+// The label of data row 1; 1 when the window is no table window.
+int shGetRowLabelStart(HWND sheet);
 BOOL shSetHeader(HWND sheet, int column, LPCSTR text);
 BOOL shSetStr(HWND sheet, int row, int column, LPCSTR text);
 BOOL shSetDbl(HWND sheet, int row, int column, double value);

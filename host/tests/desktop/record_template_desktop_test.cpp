@@ -1,0 +1,112 @@
+// Record templates on a real X server as a person uses them, all by
+// keyboard: a report whose page holds the record "Record 1" (made with the
+// page model) opened through File > Open; Report > Component > Save Record
+// as Template with a typed name (no record is selected, so the person
+// picks the page's record in the list); then Report > Component > Load
+// Record puts a second record, made from that template, at the top left of
+// the window. The window shows more of the record's lines and texts; saved
+// as the workbench ends, the report holds the template (read with the
+// sqlite3 shell).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "record_component.h"
+#include "report_database.h"
+#include "report_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The report `name`.zrd in `target`, its first page holding a default
+// record away from the page's top left; its path, empty on failure.
+std::string makeRecordReport(const fs::path& work, const fs::path& target, const std::string& name) {
+    CZylReportModel model;
+    CZylReportDatabase& database = model.GetDatabase();
+    fs::create_directories(work);
+    const std::string shipped = (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string();
+    database.CreateDocumentFile("2M38L8C2", shipped.c_str(), work.string());
+    const std::string working = database.GetPath();
+    database.Open(working.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C2");
+    model.OpenReport(TRUE);
+    auto record = std::make_unique<CZylReportRecord>();
+    record->CreateDefault();
+    record->SetDefaultFields();
+    record->MoveTo(CPoint(300, 1500));
+    record->SetName("Record 1");
+    if (!model.InsertComponent(static_cast<CODComponent*>(record.release()))) return std::string();
+    model.SetModified(TRUE);
+    model.SaveReport();
+    model.CloseDatabase();
+    database.CopyReportTo(working.c_str(), target.string().c_str(), name.c_str(), 0);
+    return (target / (name + ".zrd")).string();
+}
+
+class RecordTemplateOnDesktop : public desktop::DesktopTest {};
+
+TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePage) {
+    const std::string report = makeRecordReport(dir / "made", dir, "records");
+    ASSERT_FALSE(report.empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    desktop::focus(main);
+    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
+    ASSERT_FALSE(open.empty()) << app->errors();
+    desktop::focus(open);
+    desktop::typeText("records.zrd");
+    desktop::settledDarkPixels(open, "record-open-typed");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "records_zrd_files" / "Temp"); })) << app->errors();
+    const int withOne = desktop::settledDarkPixels(main, "record-report-opened");
+
+    // Report > Component > Save Record as Template: the name typed, the
+    // page's record the first of the list.
+    desktop::focus(main);
+    const std::string save = desktop::keysFor({"alt+r", "m", "r"}, "^Save Record as Template$");
+    ASSERT_FALSE(save.empty()) << app->errors();
+    desktop::focus(save);
+    desktop::typeThen(save, {"S", "a", "m", "p", "l", "e"}, "Return");
+    ASSERT_TRUE(desktop::gone("^Save Record as Template$")) << app->errors();
+
+    // Report > Component > Load Record: the template the first of the list.
+    desktop::focus(main);
+    const std::string load = desktop::keysFor({"alt+r", "m", "l"}, "^Load Record$");
+    ASSERT_FALSE(load.empty()) << app->errors();
+    desktop::screenshot("record-load-dialog");
+    desktop::focus(load);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Load Record$")) << app->errors();
+    int withTwo = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        withTwo = desktop::settledDarkPixels(main, "record-loaded");
+        return withTwo > withOne + 200;
+    })) << withOne << " " << withTwo << " " << app->errors();
+
+    // Leaving the workbench asks about the changed report; Enter saves it.
+    const std::vector<std::string> before = desktop::visibleWindows("");
+    desktop::focus(main);
+    desktop::keys({"alt+F4"});
+    const std::string question = desktop::waitForNewWindow(before);
+    ASSERT_FALSE(question.empty()) << app->errors();
+    desktop::focus(question);
+    desktop::keys({"Return"});
+    ASSERT_EQ(app->wait(30000), 0) << app->errors();
+    const auto rows = orvtest::runTool(
+        "sqlite3", {"-readonly", report, "SELECT TemplateName, TemplateType FROM CompTemplates WHERE Deleted = 0;"});
+    EXPECT_EQ(rows.out, "Sample|1\n") << rows.err;
+}
+
+}  // namespace
