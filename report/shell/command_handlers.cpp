@@ -13,6 +13,7 @@
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "rep_util.h"
+#include "set_text_dialog.h"
 #include "report_accessors.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -283,6 +284,10 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
     return handle(command, &frameImageState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+}
+
+LRESULT CALLBACK repCmdSetText(tagHOSACMD* command) {
+    return handle(command, &frameImageState, [](UINT, bool&) { return repSetTextOfComponent(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

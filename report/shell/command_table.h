@@ -17,6 +17,8 @@ const tagHOSAFUNC* commandTable();
 // Insert Image into Frame, registered beside the table: the module record
 // keeps the table as other hosts know it.
 const tagHOSAFUNC* frameImageCommand();
+// Set Text, registered beside the table as well.
+const tagHOSAFUNC* setTextCommand();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

@@ -83,5 +83,7 @@ LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
 // Insert Image into Frame: offered while a report is open.
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
+// Set Text: offered while a report is open.
+LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

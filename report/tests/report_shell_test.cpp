@@ -195,15 +195,17 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
-    // The table's 83 commands and Insert Image into Frame beside it.
+    // The table's 83 commands, Insert Image into Frame and Set Text beside it.
     size_t ours = 0;
-    bool frameCommand = false;
+    bool frameCommand = false, setTextCommand = false;
     for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
         ours += c.row.nTag == reg::kTag;
         frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
+        setTextCommand |= c.row.nID == 1632 && c.row.nStringID == 2790 && c.row.pfnHandler == &repCmdSetText;
     }
-    EXPECT_EQ(ours, 84u);
+    EXPECT_EQ(ours, 85u);
     EXPECT_TRUE(frameCommand);
+    EXPECT_TRUE(setTextCommand);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);

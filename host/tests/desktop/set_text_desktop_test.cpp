@@ -1,0 +1,135 @@
+// A named report text inside a group set on a real X server as a person
+// does it, all by keyboard: the report (made with the page model, its page
+// holding the group with the text "Caption") opened through File > Open,
+// Report > Component > Set Text chosen, the text picked, the new text
+// typed and OK pressed. The report window then shows the longer text in
+// the text's colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "report_database.h"
+#include "report_model.h"
+#include "text_attributes.h"
+#include "text_component.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRed = 220, kGreen = 40, kBlue = 160;
+
+// A report whose first page holds a group of a rectangle and the text
+// "Caption" ("I", 36 pt, in the colour above), copied as `name`.zrd into
+// `target`; its path, empty when the group could not be made.
+std::string makeReportWithGroupedText(const std::string& pageTemplate, const fs::path& work, const fs::path& target,
+                                      const std::string& name) {
+    CZylReportModel model;
+    CZylReportDatabase& database = model.GetDatabase();
+    fs::create_directories(work);
+    database.CreateDocumentFile("2M38L8C2", pageTemplate.c_str(), work.string());
+    const std::string working = database.GetPath();
+    database.Open(working.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C2");
+    model.OpenReport(TRUE);
+    auto* text = new CZylReportTextComponent;
+    text->SetRect(CRect(100, 100, 1500, 250));
+    text->SetText("I");
+    text->SetName("Caption");
+    repSetTextFace(*text, "DejaVu Sans");
+    repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
+    repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
+    repSetTextAttribute(*text, REP_TEXT_MULTILINE, 1);
+    auto* frame = new CODRectComponent(CRect(80, 80, 1520, 270));
+    // The rectangle first: it is filled, and the text is drawn over it.
+    model.InsertComponent(frame);
+    model.InsertComponent(text);
+    CODComponentSet grouped;
+    grouped.Add(frame);
+    grouped.Add(text);
+    if (!model.GroupComponents(grouped)) return std::string();
+    model.SetModified(TRUE);
+    model.SaveReport();
+    model.CloseDatabase();
+    database.CopyReportTo(working.c_str(), target.string().c_str(), name.c_str(), 0);
+    return (target / (name + ".zrd")).string();
+}
+
+class SetTextOnDesktop : public desktop::DesktopTest {
+protected:
+    // Pixels of the window in the text's colour (each channel within 40
+    // levels: edges are smoothed).
+    static int textPixels(const std::string& window, const std::string& name) {
+        const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
+        const auto r = orvtest::runTool(
+            orvtest::kPython,
+            {"-c",
+             "import sys\nfrom PIL import Image\n"
+             "x, y, w, h = map(int, sys.argv[2:6])\n"
+             "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
+             "want = (" + std::to_string(kRed) + ", " + std::to_string(kGreen) + ", " + std::to_string(kBlue) + ")\n"
+             "print(sum(1 for p in im.getdata() if all(abs(a - b) <= 40 for a, b in zip(p, want))))\n",
+             area[0], area[1], area[2], area[3], area[4]});
+        return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+    }
+    static int settledTextPixels(const std::string& window, const std::string& name) {
+        int last = -2, now = -1;
+        desktop::waitFor([&] {
+            last = now;
+            now = textPixels(window, name);
+            return now == last;
+        });
+        return now;
+    }
+};
+
+TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReportMenu) {
+    const std::string report = makeReportWithGroupedText(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "captioned");
+    ASSERT_FALSE(report.empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    desktop::focus(main);
+    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
+    ASSERT_FALSE(open.empty()) << app->errors();
+    desktop::focus(open);
+    desktop::typeText("captioned.zrd");
+    desktop::settledDarkPixels(open, "set-text-open-typed");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
+    int before = 0;
+    ASSERT_TRUE(desktop::waitFor([&] { return (before = textPixels(main, "set-text-opened")) > 0; }))
+        << app->errors();
+    before = settledTextPixels(main, "set-text-opened");
+
+    // Report > Component > Set Text; the text is the first (and only) one
+    // of the list; the new text goes into its field.
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "x"}, "^Set Text$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"alt+n"});
+    desktop::typeText("WWW Stained 24 h");
+    desktop::screenshot("set-text-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Set Text$")) << app->errors();
+
+    int after = 0;
+    ASSERT_TRUE(desktop::waitFor([&] { return (after = textPixels(main, "set-text-set")) > 4 * before; }))
+        << before << " " << after << " " << app->errors();
+    after = settledTextPixels(main, "set-text-set");
+    EXPECT_GT(after, 4 * before) << before;
+    desktop::screenshot("set-text-window");
+}
+
+}  // namespace
