@@ -7,6 +7,7 @@
 #include "report_accessors.h"
 #include "report_controller.h"
 #include "report_fixture.h"
+#include "report_module.h"
 #include "served_document.h"
 #include "text_attributes.h"
 #include "text_component.h"
@@ -36,6 +37,8 @@ struct TextEditPage {
         viewport().SetModel(nullptr);
         viewport().Attach(nullptr);
         DestroyWindow(window);
+        // Texts drawn with printer spacing made the module's printer context.
+        repReleasePrinterDC();
     }
     CZylReportViewport& viewport() { return served.view.GetViewport(); }
     CZylReportTextComponent* addText(const CRect& rect, const char* text, const char* name = "") {
