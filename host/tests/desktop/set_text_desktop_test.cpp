@@ -6,13 +6,13 @@
 // the text's colour.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <orvtest/orvtest.h>
 
+#include "colour_pixels.h"
 #include "desktop_session.h"
 #include "report_database.h"
 #include "report_model.h"
@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRed = 220, kGreen = 40, kBlue = 160;
+constexpr desktop::Colour kTextColour{kRed, kGreen, kBlue, 40};
 
 // A report whose first page holds a group of a rectangle and the text
 // "Caption" ("I", 36 pt, in the colour above), copied as `name`.zrd into
@@ -67,26 +68,7 @@ protected:
     // Pixels of the window in the text's colour (each channel within 40
     // levels: edges are smoothed).
     static int textPixels(const std::string& window, const std::string& name) {
-        const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
-        const auto r = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\n"
-             "x, y, w, h = map(int, sys.argv[2:6])\n"
-             "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
-             "want = (" + std::to_string(kRed) + ", " + std::to_string(kGreen) + ", " + std::to_string(kBlue) + ")\n"
-             "print(sum(1 for p in im.getdata() if all(abs(a - b) <= 40 for a, b in zip(p, want))))\n",
-             area[0], area[1], area[2], area[3], area[4]});
-        return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
-    }
-    static int settledTextPixels(const std::string& window, const std::string& name) {
-        int last = -2, now = -1;
-        desktop::waitFor([&] {
-            last = now;
-            now = textPixels(window, name);
-            return now == last;
-        });
-        return now;
+        return desktop::colourPixels(window, name, kTextColour);
     }
 };
 
@@ -110,7 +92,7 @@ TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReport
     int before = 0;
     ASSERT_TRUE(desktop::waitFor([&] { return (before = textPixels(main, "set-text-opened")) > 0; }))
         << app->errors();
-    before = settledTextPixels(main, "set-text-opened");
+    before = desktop::settledColourPixels(main, "set-text-opened", kTextColour);
 
     // Report > Component > Set Text; the text is the first (and only) one
     // of the list; the new text goes into its field.
@@ -127,7 +109,7 @@ TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReport
     int after = 0;
     ASSERT_TRUE(desktop::waitFor([&] { return (after = textPixels(main, "set-text-set")) > 4 * before; }))
         << before << " " << after << " " << app->errors();
-    after = settledTextPixels(main, "set-text-set");
+    after = desktop::settledColourPixels(main, "set-text-set", kTextColour);
     EXPECT_GT(after, 4 * before) << before;
     desktop::screenshot("set-text-window");
 }
