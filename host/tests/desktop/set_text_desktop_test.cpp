@@ -14,8 +14,7 @@
 
 #include "colour_pixels.h"
 #include "desktop_session.h"
-#include "report_database.h"
-#include "report_model.h"
+#include "framed_report.h"
 #include "text_attributes.h"
 #include "text_component.h"
 
@@ -26,20 +25,9 @@ namespace fs = std::filesystem;
 constexpr int kRed = 220, kGreen = 40, kBlue = 160;
 constexpr desktop::Colour kTextColour{kRed, kGreen, kBlue, 40};
 
-// A report whose first page holds a group of a rectangle and the text
-// "Caption" ("I", 36 pt, in the colour above), copied as `name`.zrd into
-// `target`; its path, empty when the group could not be made.
-std::string makeReportWithGroupedText(const std::string& pageTemplate, const fs::path& work, const fs::path& target,
-                                      const std::string& name) {
-    CZylReportModel model;
-    CZylReportDatabase& database = model.GetDatabase();
-    fs::create_directories(work);
-    database.CreateDocumentFile("2M38L8C2", pageTemplate.c_str(), work.string());
-    const std::string working = database.GetPath();
-    database.Open(working.c_str(), 1);
-    model.SetReportType("Document");
-    model.SetReportID("2M38L8C2");
-    model.OpenReport(TRUE);
+// The first page holds a group of a rectangle and the text "Caption"
+// ("I", 36 pt, in the colour above).
+bool putGroupedText(CZylReportModel& model) {
     auto* text = new CZylReportTextComponent;
     text->SetRect(CRect(100, 100, 1500, 250));
     text->SetText("I");
@@ -48,19 +36,14 @@ std::string makeReportWithGroupedText(const std::string& pageTemplate, const fs:
     repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
     repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
     repSetTextAttribute(*text, REP_TEXT_MULTILINE, 1);
-    auto* frame = new CODRectComponent(CRect(80, 80, 1520, 270));
     // The rectangle first: it is filled, and the text is drawn over it.
+    auto* frame = new CODRectComponent(CRect(80, 80, 1520, 270));
     model.InsertComponent(frame);
     model.InsertComponent(text);
     CODComponentSet grouped;
     grouped.Add(frame);
     grouped.Add(text);
-    if (!model.GroupComponents(grouped)) return std::string();
-    model.SetModified(TRUE);
-    model.SaveReport();
-    model.CloseDatabase();
-    database.CopyReportTo(working.c_str(), target.string().c_str(), name.c_str(), 0);
-    return (target / (name + ".zrd")).string();
+    return model.GroupComponents(grouped) != nullptr;
 }
 
 class SetTextOnDesktop : public desktop::DesktopTest {
@@ -73,8 +56,8 @@ protected:
 };
 
 TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReportMenu) {
-    const std::string report = makeReportWithGroupedText(
-        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "captioned");
+    const std::string report = reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(),
+                                                   dir / "made", dir, "captioned", &putGroupedText);
     ASSERT_FALSE(report.empty());
     fs::create_directories(orvtest::homeDir());
     std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
