@@ -15,36 +15,13 @@
 #include "colour_pixels.h"
 #include "desktop_session.h"
 #include "framed_report.h"
-#include "text_attributes.h"
-#include "text_component.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRed = 220, kGreen = 40, kBlue = 160;
-constexpr desktop::Colour kTextColour{kRed, kGreen, kBlue, 40};
-
-// The first page holds a group of a rectangle and the text "Caption"
-// ("I", 36 pt, in the colour above).
-bool putGroupedText(CZylReportModel& model) {
-    auto* text = new CZylReportTextComponent;
-    text->SetRect(CRect(100, 100, 1500, 250));
-    text->SetText("I");
-    text->SetName("Caption");
-    repSetTextFace(*text, "DejaVu Sans");
-    repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
-    repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
-    repSetTextAttribute(*text, REP_TEXT_MULTILINE, 1);
-    // The rectangle first: it is filled, and the text is drawn over it.
-    auto* frame = new CODRectComponent(CRect(80, 80, 1520, 270));
-    model.InsertComponent(frame);
-    model.InsertComponent(text);
-    CODComponentSet grouped;
-    grouped.Add(frame);
-    grouped.Add(text);
-    return model.GroupComponents(grouped) != nullptr;
-}
+constexpr desktop::Colour kTextColour{GetRValue(reptest::kCaptionColour), GetGValue(reptest::kCaptionColour),
+                                       GetBValue(reptest::kCaptionColour), 40};
 
 class SetTextOnDesktop : public desktop::DesktopTest {
 protected:
@@ -56,8 +33,8 @@ protected:
 };
 
 TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReportMenu) {
-    const std::string report = reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(),
-                                                   dir / "made", dir, "captioned", &putGroupedText);
+    const std::string report = reptest::makeCaptionedReport(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "captioned");
     ASSERT_FALSE(report.empty());
     fs::create_directories(orvtest::homeDir());
     std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
