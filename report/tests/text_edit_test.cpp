@@ -230,3 +230,17 @@ TEST(TextEdit, ThePageIsDrawnWithTheEditWindowOverTheText) {
     EXPECT_GT(canvas.inked(RECT{38, 38, 400, 75}), 100);
     text->EndEditKeepingText();
 }
+
+TEST(TextEdit, WithoutAReportNothingIsBegun) {
+    HWND window = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    CODViewport viewport;
+    viewport.Attach(window);
+    CZylReportTextComponent text;
+    text.SetRect(CRect(100, 100, 500, 200));
+    EXPECT_EQ(raisedBy([&] { text.StartEdit(&viewport); }).error, 1001);
+    EXPECT_FALSE(text.IsEditing());
+    EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr) << "no edit window left behind";
+    EXPECT_FALSE(text.StartEdit(nullptr));
+    viewport.Attach(nullptr);
+    DestroyWindow(window);
+}

@@ -51,6 +51,9 @@ int shiftOnto(LONG from, LONG to, LONG size) {
 
 BOOL CZylReportTextComponent::StartEdit(CODViewport* viewport) {
     if (!viewport || IsEditing()) return FALSE;
+    // Paper sizes are in hundredths of a millimetre, the page in tenths.
+    // Read first: without a page nothing is begun.
+    const CODPageSettings page = repGetPageSettings();
     HWND edit = CZylTextEdit::Create(this, editStyle(*this), viewport->GetWindow());
     if (!edit) return FALSE;
     SendMessage(edit, EM_FMTLINES, TRUE, 0);
@@ -61,8 +64,6 @@ BOOL CZylReportTextComponent::StartEdit(CODViewport* viewport) {
     SendMessage(edit, EM_SETSEL, 0, 0xFFFF);
     SendMessage(edit, EM_SCROLLCARET, 0, 0);
     if (angle != 0) Rotate(-angle);
-    // Paper sizes are in hundredths of a millimetre, the page in tenths.
-    const CODPageSettings page = repGetPageSettings();
     const CRect bounds = GetBounds();
     m_editShiftY = shiftOnto(bounds.top, bounds.bottom, page.m_paperHeight / 10);
     m_editShiftX = shiftOnto(bounds.left, bounds.right, page.m_paperWidth / 10);
