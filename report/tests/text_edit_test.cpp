@@ -244,3 +244,19 @@ TEST(TextEdit, WithoutAReportNothingIsBegun) {
     viewport.Attach(nullptr);
     DestroyWindow(window);
 }
+
+TEST(TextEdit, WhileEditedTheTextIsLaidOutAsTyped) {
+    TextEditPage page;
+    CZylReportTextComponent* text = page.addText(CRect(100, 100, 700, 700), "One line");
+    orvtest::DibCanvas canvas(10, 10);
+    const CSize stored = text->GetTextExtent(canvas.dc);
+    ASSERT_GT(stored.cy, 0);
+    ASSERT_TRUE(text->StartEdit(&page.viewport()));
+    SendMessage(text->GetEditWindow(), EM_SETSEL, 0, -1);
+    typeInto(text->GetEditWindow(), "One line\rtwo\rthree");
+    EXPECT_EQ(text->GetTextExtent(canvas.dc).cy, 3 * stored.cy);
+    std::vector<repTextLine> lines;
+    EXPECT_EQ(text->BreakLines(canvas.dc, lines), 3);
+    text->EndEditKeepingText();
+    EXPECT_EQ(text->GetTextExtent(canvas.dc), stored);
+}

@@ -29,6 +29,7 @@ public:
     // where the lines are laid out; 0 x 0 for an empty text.
     CSize GetTextExtent(HDC dc);
     // Fills `lines` by the text's rectangle less its margins; their count.
+    // While the text is edited, the lines are those of the edited text.
     int BreakLines(HDC dc, std::vector<repTextLine>& lines) const;
     // Draws the lines in the font selected in `dc`, at the height of the
     // point size table.
@@ -56,6 +57,9 @@ protected:
 
 private:
     void moveBackAfterEditing();
+    // The edited text while editing (without soft line breaks), else the
+    // stored one.
+    CString laidOutText() const;
     CRect marginsForLayout() const;
     // The text rectangle, unturned, less the margins.
     CRect layoutRect() const;
