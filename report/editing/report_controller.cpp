@@ -34,9 +34,17 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
     m_edited = nullptr;
     m_editWindow = nullptr;
     if (!component || !window) return FALSE;
-    std::vector<char> buffer(size_t(::GetWindowTextLength(window)) + 1, '\0');
-    ::GetWindowText(window, buffer.data(), int(buffer.size()));
-    const CString text(buffer.data());
+    // A text edited in its own window gives its text as typed (without the
+    // window's soft line breaks) and leaves the page as it stood.
+    CString text;
+    if (component->GetEditWindow() == window) {
+        text = component->GetEditText();
+        component->EndEditKeepingText();
+    } else {
+        std::vector<char> buffer(size_t(::GetWindowTextLength(window)) + 1, '\0');
+        ::GetWindowText(window, buffer.data(), int(buffer.size()));
+        text = buffer.data();
+    }
     if (text == component->GetText()) return FALSE;
     auto command = std::make_unique<CODTextCommand>(m_model, text);
     command->GetComponents().Add(component);

@@ -14,6 +14,7 @@
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "rep_util.h"
+#include "set_text_dialog.h"
 #include "report_accessors.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -292,6 +293,10 @@ LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repLoadRecordTemplate(); });
+}
+
+LRESULT CALLBACK repCmdSetText(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repSetTextOfComponent(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

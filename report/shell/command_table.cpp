@@ -97,11 +97,15 @@ const tagHOSAFUNC kCommands[] = {
     {1624, 44146, 0x1080, 10555, kTag, &repCmdNotYet},
 };
 static_assert(std::size(kCommands) == kCommandCount);
-const tagHOSAFUNC kFrameImageCommand{1625, 44147, 0x1000, 10560, kTag, &repCmdInsertFrameImage};
-const tagHOSAFUNC kRecordCommands[kRecordCommandCount] = {
+// Commands that fill or make components by name, registered beside the
+// table: the module record keeps the table as other hosts know it.
+const tagHOSAFUNC kComponentCommands[] = {
+    {1625, 44147, 0x1000, 10560, kTag, &repCmdInsertFrameImage},
     {1626, 44148, 0x1000, 2730, kTag, &repCmdSaveRecordTemplate},
     {1627, 44149, 0x1000, 2731, kTag, &repCmdLoadRecordTemplate},
+    {1632, 44154, 0x1000, 2790, kTag, &repCmdSetText},
 };
+static_assert(std::size(kComponentCommands) == kComponentCommandCount);
 
 tagHOSABUTTON kDrawingButtons[] = {
     {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571}, {kButtons, 73, 1612},
@@ -161,8 +165,7 @@ const tagHOSAACCEL kAccelerator{1571, VK_RETURN, HOSAACCEL_ALT};
 }  // namespace
 
 const tagHOSAFUNC* commandTable() { return kCommands; }
-const tagHOSAFUNC* frameImageCommand() { return &kFrameImageCommand; }
-const tagHOSAFUNC* recordCommands() { return kRecordCommands; }
+const tagHOSAFUNC* componentCommands() { return kComponentCommands; }
 const tagHOSABAR* mainBars() { return kMainBars; }
 const tagHOSABAR* windowBars() { return kWindowBars; }
 const tagHOSAMENU* menus() { return kMenus; }

@@ -14,12 +14,10 @@ constexpr UINT kMenuCount = 2, kMergeRowCount = 3;
 constexpr UINT kToolTips = 19999;
 
 const tagHOSAFUNC* commandTable();
-// Insert Image into Frame, registered beside the table: the module record
-// keeps the table as other hosts know it.
-const tagHOSAFUNC* frameImageCommand();
-// Saving a record as a template and loading one onto the page.
-inline constexpr UINT kRecordCommandCount = 2;
-const tagHOSAFUNC* recordCommands();
+// Commands that fill or make components by name (Insert Image into
+// Frame, record templates, Set Text, ...), registered beside the table.
+constexpr UINT kComponentCommandCount = 4;
+const tagHOSAFUNC* componentCommands();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

@@ -1,10 +1,8 @@
 #include "exports_images.h"
 
+#include "exports_components.h"
 #include "image_frame.h"
 #include "record_component.h"
-#include "report_accessors.h"
-#include "report_doc.h"
-#include "report_model.h"
 
 #include <kpx/buffers.h>
 
@@ -14,35 +12,15 @@ namespace {
 
 constexpr UINT kNoBuffer = 0xFFFF;
 
-// Finds the top-level image frame or record of that name on any page, lets
-// `fillFrame` or `fillRecord` fill it, and shows the page that was current
-// before again. TRUE when the fill answered 0.
+// Fills the top-level image frame or record of that name on any page
+// through `fillFrame` or `fillRecord`; TRUE when the fill answered 0.
 BOOL fillComponent(LPCSTR componentName, const std::function<int(CZylReportImage&)>& fillFrame,
                    const std::function<int(CZylReportRecord&)>& fillRecord) {
-    CZylReportDoc* document = repGetCurrentDoc(TRUE);
-    CZylReportModel* model = repGetCurrentModel(TRUE);
-    if (!document || !model || !componentName) return FALSE;
-    const LONG page = model->GetCurrentPage().m_pageNumber;
-    const auto backToPage = [&] {
-        if (model->GetCurrentPage().m_pageNumber != page) document->GotoPage(page);
-    };
-    BOOL filled = FALSE;
-    try {
-        CODComponent* component = model->FindComponentOnAnyPage(componentName, FALSE);
-        auto* frame = dynamic_cast<CZylReportImage*>(component);
-        auto* record = dynamic_cast<CZylReportRecord*>(component);
-        if (component && component->GetParent() == model &&
-            ((frame && fillFrame(*frame) == 0) || (record && fillRecord(*record) == 0))) {
-            model->UpdateComponent(component);
-            model->SetModified(TRUE);
-            filled = TRUE;
-        }
-    } catch (CException*) {
-        backToPage();
-        throw;
-    }
-    backToPage();
-    return filled;
+    return repChangeNamedComponent(componentName, true, [&](CODComponent& component) {
+        if (auto* frame = dynamic_cast<CZylReportImage*>(&component)) return fillFrame(*frame) == 0;
+        if (auto* record = dynamic_cast<CZylReportRecord*>(&component)) return fillRecord(*record) == 0;
+        return false;
+    });
 }
 
 }  // namespace

@@ -85,5 +85,7 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command);
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command);
+// Set Text: offered while a report is open.
+LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

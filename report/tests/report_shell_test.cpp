@@ -3,6 +3,8 @@
 // states and what they carry out, and deleting report files.
 #include "report_fixture.h"
 
+#include <algorithm>
+
 #include "command_table.h"
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
@@ -195,20 +197,29 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
-    // The table's 83 commands and, beside it, Insert Image into Frame and
-    // the two record template commands.
+    // The table's 83 commands and, beside it, the commands that fill or
+    // make components by name.
+    struct OwnCommand {
+        UINT id, stringId;
+        decltype(tagHOSAFUNC::pfnHandler) handler;
+    };
+    const OwnCommand componentCommands[] = {{1625, 10560, &repCmdInsertFrameImage},
+                              {1626, 2730, &repCmdSaveRecordTemplate},
+                              {1627, 2731, &repCmdLoadRecordTemplate},
+                              {1632, 2790, &repCmdSetText}};
+    const std::vector<hosa::RegisteredCommand> registered = hosa::registeredCommands();
     size_t ours = 0;
-    bool frameCommand = false;
-    int recordCommands = 0;
-    for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
-        ours += c.row.nTag == reg::kTag;
-        frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
-        recordCommands += (c.row.nID == 1626 && c.row.nStringID == 2730 && c.row.pfnHandler == &repCmdSaveRecordTemplate) ||
-                          (c.row.nID == 1627 && c.row.nStringID == 2731 && c.row.pfnHandler == &repCmdLoadRecordTemplate);
+    for (const hosa::RegisteredCommand& c : registered) ours += c.row.nTag == reg::kTag;
+    EXPECT_EQ(ours, reg::kCommandCount + std::size(componentCommands));
+    for (const OwnCommand& o : componentCommands) {
+        SCOPED_TRACE(o.id);
+        EXPECT_EQ(std::count_if(registered.begin(), registered.end(),
+                                [&](const hosa::RegisteredCommand& c) {
+                                    return c.row.nID == o.id && c.row.nStringID == o.stringId &&
+                                           c.row.pfnHandler == o.handler;
+                                }),
+                  1);
     }
-    EXPECT_EQ(ours, 86u);
-    EXPECT_TRUE(frameCommand);
-    EXPECT_EQ(recordCommands, 2);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);

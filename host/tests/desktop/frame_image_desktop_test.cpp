@@ -15,6 +15,7 @@
 
 #include <orvtest/orvtest.h>
 
+#include "colour_pixels.h"
 #include "desktop_session.h"
 #include "framed_report.h"
 
@@ -24,34 +25,17 @@ namespace fs = std::filesystem;
 
 // The image's one colour.
 constexpr int kRed = 220, kGreen = 40, kBlue = 160;
+constexpr desktop::Colour kImageColour{kRed, kGreen, kBlue, 24};
 
 class FrameImageOnDesktop : public desktop::DesktopTest {
 protected:
     // How many pixels of the window show the image's colour (each channel
     // within 24 levels: the frame may show a compressed thumbnail).
     static int imagePixels(const std::string& window, const std::string& name) {
-        const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
-        const auto r = orvtest::runTool(
-            orvtest::kPython,
-            {"-c",
-             "import sys\nfrom PIL import Image\n"
-             "x, y, w, h = map(int, sys.argv[2:6])\n"
-             "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
-             "want = (" + std::to_string(kRed) + ", " + std::to_string(kGreen) + ", " + std::to_string(kBlue) + ")\n"
-             "print(sum(1 for p in im.getdata() if all(abs(a - b) <= 24 for a, b in zip(p, want))))\n",
-             area[0], area[1], area[2], area[3], area[4]});
-        return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+        return desktop::colourPixels(window, name, kImageColour);
     }
-
-    // The count once two pictures in a row agree.
     static int settledImagePixels(const std::string& window, const std::string& name) {
-        int last = -2, now = -1;
-        desktop::waitFor([&] {
-            last = now;
-            now = imagePixels(window, name);
-            return now == last;
-        });
-        return now;
+        return desktop::settledColourPixels(window, name, kImageColour);
     }
 
     // File > Open by keyboard, the name typed into our file chooser and

@@ -3,8 +3,11 @@
 
 #include "drawing.h"
 #include "drawkit/exception.h"
+#include "drawkit/viewport.h"
 
 #include <afx/archive.h>
+
+#include <string>
 
 IMPLEMENT_SERIAL(CODTextComponent, CODRectComponent, 1)
 IMPLEMENT_SERIAL(CODLabelComponent, CODTextComponent, 1)
@@ -28,7 +31,76 @@ int orientationOf(const CODComponent& text) {
 
 }  // namespace
 
+CODTextComponent::~CODTextComponent() {
+    if (m_edit) DestroyWindow(m_edit);
+    if (m_editFont) DeleteObject(m_editFont);
+}
+
 CString CODTextComponent::GetType() const { return "Text"; }
+
+BOOL CODTextComponent::StartEdit(CODViewport* viewport) {
+    if (!viewport || !viewport->GetWindow() || m_edit) return FALSE;
+    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
+    HWND edit = CreateWindowEx(0, "Edit", m_text.GetString(), style, 0, 0, 0, 0, viewport->GetWindow(), nullptr,
+                               nullptr, nullptr);
+    if (!edit) return FALSE;
+    BeginEditing(edit, 0);
+    PlaceEditWindow(*viewport);
+    SetFocus(edit);
+    return TRUE;
+}
+
+void CODTextComponent::BeginEditing(HWND edit, int savedAngle) {
+    m_edit = edit;
+    m_editAngle = savedAngle;
+}
+
+void CODTextComponent::SetEditFont(HFONT font) {
+    if (!m_edit) {
+        DeleteObject(font);
+        return;
+    }
+    SendMessage(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (m_editFont) DeleteObject(m_editFont);
+    m_editFont = font;
+}
+
+void CODTextComponent::PlaceEditWindow(const CODViewport& viewport) const {
+    if (!m_edit) return;
+    const CRect bounds = GetBounds();
+    const POINT topLeft = viewport.LogicalToDevice(POINT{bounds.left, bounds.top});
+    const POINT bottomRight = viewport.LogicalToDevice(POINT{bounds.right, bounds.bottom});
+    MoveWindow(m_edit, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y, TRUE);
+}
+
+CString CODTextComponent::GetEditText() const {
+    if (!m_edit) return m_text;
+    const int length = GetWindowTextLength(m_edit);
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(GetWindowText(m_edit, text.data(), length + 1)));
+    for (size_t at = text.find("\r\r\n"); at != std::string::npos; at = text.find("\r\r\n", at)) text.erase(at, 3);
+    return CString(text.c_str());
+}
+
+void CODTextComponent::EndEditKeepingText() { finishEditing(); }
+
+void CODTextComponent::EndEdit() {
+    if (!m_edit) return;
+    const CString edited = GetEditText();
+    finishEditing();
+    SetText(edited);
+}
+
+void CODTextComponent::finishEditing() {
+    if (!m_edit) return;
+    HWND edit = m_edit;
+    m_edit = nullptr;
+    DestroyWindow(edit);
+    if (m_editFont) DeleteObject(m_editFont);
+    m_editFont = nullptr;
+    if (m_editAngle != 0) Rotate(m_editAngle);
+    m_editAngle = 0;
+}
 
 void CODTextComponent::SetText(const CString& text) {
     m_text = text;

@@ -108,15 +108,18 @@ CRect CZylReportTextComponent::layoutRect() const {
                  box.bottom - margins.bottom);
 }
 
+CString CZylReportTextComponent::laidOutText() const { return IsEditing() ? GetEditText() : GetText(); }
+
 int CZylReportTextComponent::BreakLines(HDC dc, std::vector<repTextLine>& lines) const {
     const CRect rect = layoutRect();
-    const CString& text = GetText();
+    const CString text = laidOutText();
     return repBreakLines(dc, text.GetString(), int(text.GetLength()), (GetFormat() & SingleLine) != 0,
                          (GetFormat() & WordBreak) != 0, rect.Width() + 1, lines);
 }
 
 CSize CZylReportTextComponent::GetTextExtent(HDC dc) {
-    if (GetText().IsEmpty()) return CSize(0, 0);
+    const CString text = laidOutText();
+    if (text.IsEmpty()) return CSize(0, 0);
     const int saved = SaveDC(dc);
     HFONT font = repCreateTextFont(*this, 0);
     SelectObject(dc, font);
@@ -125,7 +128,7 @@ CSize CZylReportTextComponent::GetTextExtent(HDC dc) {
     BreakLines(measuring.dc(), lines);
     int widest = 0, height = 0;
     for (const repTextLine& line : lines) {
-        const SIZE size = measuring.extent(GetText().GetString() + line.start, line.length);
+        const SIZE size = measuring.extent(text.GetString() + line.start, line.length);
         widest = std::max(widest, int(size.cx));
         height += size.cy;
     }

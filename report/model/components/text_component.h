@@ -19,6 +19,8 @@ public:
     // lines with word wrapping, no outline and no fill; then the profile's
     // text defaults. Needs the current page viewport.
     virtual void InitDefaults();
+    // Takes the text and nothing else: the rectangle stays as it is.
+    void SetText(const CString& text) override { AssignText(text); }
 
     // The four margins (left, top, right, bottom) in page units; missing
     // margin records are made from the profile first.
@@ -27,6 +29,7 @@ public:
     // where the lines are laid out; 0 x 0 for an empty text.
     CSize GetTextExtent(HDC dc);
     // Fills `lines` by the text's rectangle less its margins; their count.
+    // While the text is edited, the lines are those of the edited text.
     int BreakLines(HDC dc, std::vector<repTextLine>& lines) const;
     // Draws the lines in the font selected in `dc`, at the height of the
     // point size table.
@@ -39,13 +42,29 @@ public:
     // The mode is read again at its next use (after the options changed).
     static void ForgetCharacterSpacingMode();
 
+    // In-place editing in a CZylTextEdit over the text, unturned and moved
+    // onto the page where it stuck out; false when the window could not be
+    // made (the text then stays where it was).
+    BOOL StartEdit(CODViewport* viewport) override;
+    // Both ends of editing put the text back where it stood.
+    void EndEdit() override;
+    void EndEditKeepingText() override;
+    // How far the text was moved onto the page for editing.
+    CSize GetEditShift() const { return CSize(m_editShiftX, m_editShiftY); }
+
 protected:
     void OnDraw(HDC dc) const override;
 
 private:
+    void moveBackAfterEditing();
+    // The edited text while editing (without soft line breaks), else the
+    // stored one.
+    CString laidOutText() const;
     CRect marginsForLayout() const;
     // The text rectangle, unturned, less the margins.
     CRect layoutRect() const;
+    int m_editShiftX = 0;
+    int m_editShiftY = 0;
 };
 
 // Font height in page units for a point size of the current page viewport.

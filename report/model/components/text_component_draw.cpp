@@ -99,7 +99,7 @@ void CZylReportTextComponent::OnDraw(HDC dc) const {
 }
 
 void CZylReportTextComponent::DrawTextLines(HDC dc) const {
-    const CString& text = GetText();
+    const CString text = laidOutText();
     const int angle = GetRotation();
     const int saved = SaveDC(dc);
     // The selected font at the height of the point size and turned with the

@@ -1,10 +1,12 @@
-// The image exports called as another module calls them: the workbench
-// runs a script whose verb `call` opens a report holding the top-level
-// image frame "Micrograph", loads an image into a buffer and fills the
-// frame by name; refusals answer FALSE, a declined question raises the
-// silent stop. The saved report's pages are read with sqlite3.
+// The image and text exports called as another module calls them: the
+// workbench runs a script whose verb `call` opens a report holding the
+// top-level image frame "Micrograph", loads an image into a buffer and
+// fills the frame by name; refusals answer FALSE, a declined question
+// raises the silent stop. The saved report's pages are read with sqlite3.
+// Another script sets the text "Caption" inside a group.
 #include "framed_report.h"
 #include "image_frame.h"
+#include "report_doc.h"
 #include "report_fixture.h"
 
 #include <filesystem>
@@ -86,6 +88,32 @@ TEST_F(FrameExportsScript, AFrameNamedByTheScriptTakesTheBuffersImage) {
                      "SELECT COUNT(*) FROM PageImage JOIN Pages ON Pages.PageID = PageImage.PageID "
                      "JOIN Images ON Images.ImageID = PageImage.ImageID WHERE Pages.PageNumber = 1 AND Images.Deleted = 0;"),
               "1\n");
+}
+
+TEST_F(FrameExportsScript, ANamedTextInsideAGroupTakesTheScriptsText) {
+    const std::string report = makeCaptionedReport(shipped(), dir / "work", dir / "reports", "captioned");
+    ASSERT_TRUE(fs::is_regular_file(report));
+    const auto r = run("call Report repOpenDocument \"" + report +
+                       "\"\n"
+                       "call Report repSetText \"Box\" \"a rectangle\"\n"
+                       "call Report repSetText \"No such text\" \"missing\"\n"
+                       "call Report repSetText \"Caption\" \"Stained 24 h\"\n"
+                       "call Report repSaveDocument null\n"
+                       "close\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("call repSetText = 0\ncall repSetText = 0\ncall repSetText = 1\ncall repSaveDocument = 1\n"),
+              std::string::npos)
+        << r.out;
+
+    CZylReportDoc doc;
+    CZylReportModel& model = doc.GetModel();
+    model.GetDatabase().Open(report.c_str(), 0);
+    model.OpenReport(FALSE);
+    const auto* caption = dynamic_cast<CODTextComponent*>(model.FindComponent("Caption", TRUE));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_STREQ(caption->GetText().GetString(), "Stained 24 h");
+    ASSERT_NE(caption->GetParent(), &model) << "still inside its group";
+    model.CloseDatabase();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // record (270); a label is a text that names a symbol.
 #include "drawkit/shapes.h"
 
+class CODViewport;
+
 class CODTextComponent : public CODRectComponent {
     DECLARE_SERIAL(CODTextComponent)
 public:
@@ -10,6 +12,7 @@ public:
 
     CODTextComponent() = default;
     CODTextComponent(const CRect& rect, const CString& text) : CODRectComponent(rect), m_text(text) {}
+    ~CODTextComponent() override;
     const CString& GetText() const { return m_text; }
     virtual void SetText(const CString& text);
     DWORD GetFormat() const { return m_format; }
@@ -22,14 +25,40 @@ public:
     CString GetType() const override;
     void Serialize(CArchive& ar) override;
 
+    // ---- in-place editing ----
+    // An edit control over the text, a child of the viewport's window; false
+    // when it could not be made.
+    virtual BOOL StartEdit(CODViewport* viewport);
+    // Ends editing; the edited text becomes the text.
+    virtual void EndEdit();
+    // Ends editing and leaves the stored text as it was, for a caller that
+    // takes the edited text over itself (as an undoable change).
+    virtual void EndEditKeepingText();
+    BOOL IsEditing() const { return m_edit != nullptr; }
+    HWND GetEditWindow() const { return m_edit; }
+    // The edited text as typed, without the soft line breaks the edit
+    // control marks while it formats its lines.
+    CString GetEditText() const;
+
 protected:
     void OnDraw(HDC dc) const override;
+    // The edit window of a derived class's own making; editing ends by
+    // destroying it and turning the text back by `savedAngle`.
+    void BeginEditing(HWND edit, int savedAngle);
+    // The edit window's font, owned by the text until editing ends.
+    void SetEditFont(HFONT font);
+    // Puts the edit window over the text's bounds in the viewport's pixels.
+    void PlaceEditWindow(const CODViewport& viewport) const;
     // Takes the text alone: the rectangle stays as it is, sizing or not.
     void AssignText(const CString& text) { m_text = text; }
 
 private:
     void fitToText();
+    void finishEditing();
     CString m_text;
+    HWND m_edit = nullptr;
+    HFONT m_editFont = nullptr;
+    int m_editAngle = 0;
     DWORD m_format = WordBreak;
     bool m_autoSize = false;
 };

@@ -1484,6 +1484,7 @@ int winMessageBoxButtons(UINT type, int* buttons);
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_CANUNDO 0x00C6
 #define EM_UNDO 0x00C7
+#define EM_FMTLINES 0x00C8
 #define EM_LINEFROMCHAR 0x00C9
 #define EM_GETFIRSTVISIBLELINE 0x00CE
 #define EM_SETREADONLY 0x00CF

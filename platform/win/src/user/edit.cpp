@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace orv_user;
 using namespace orv_win_detail::edit_text;
@@ -27,6 +29,7 @@ struct EditState : FontHolder {
     int scrollX = 0;       // pixels of the lines scrolled off at the left
     int goalX = -1;        // where Up and Down keep the caret across lines (-1: at the caret)
     bool selecting = false;  // the mouse button is down in the text
+    bool formatLines = false;  // the text read back marks soft line breaks (EM_FMTLINES)
 };
 
 // The control's font on a memory DC, to measure its text with.
@@ -62,6 +65,63 @@ RECT textArea(HWND hwnd) {
     GetClientRect(hwnd, &r);
     InflateRect(&r, -2, -1);
     return r;
+}
+
+// A multi-line edit without sideways scrolling wraps its lines at the
+// width of the text area.
+bool wrapsLines(HWND hwnd) {
+    const DWORD style = styleOf(hwnd);
+    return (style & ES_MULTILINE) && !(style & ES_AUTOHSCROLL);
+}
+
+// The lines as shown: each hard line, wrapped after the spaces before the
+// word that would run past the right edge; a word wider than the whole
+// line is cut between characters. Pairs of start and length.
+std::vector<std::pair<size_t, size_t>> shownLines(HWND hwnd, const std::string& text, HFONT font) {
+    std::vector<std::pair<size_t, size_t>> lines;
+    const RECT area = textArea(hwnd);
+    const int width = std::max<int>(1, area.right - area.left);
+    const bool wrap = wrapsLines(hwnd);
+    const TextMeasure measure(font);
+    for (size_t start : lineStarts(text)) {
+        const size_t end = start + lineLength(text, start);
+        size_t from = start;
+        while (wrap && from < end && measure.width(text, from, end) > width) {
+            size_t cut = from;
+            for (size_t at = from; at < end;) {
+                size_t wordEnd = at;
+                while (wordEnd < end && text[wordEnd] != ' ') wordEnd = nextPosition(text, wordEnd);
+                if (measure.width(text, from, wordEnd) > width) break;
+                while (wordEnd < end && text[wordEnd] == ' ') ++wordEnd;
+                cut = at = wordEnd;
+            }
+            if (cut == from) {  // one word wider than the line
+                cut = nextPosition(text, from);
+                for (size_t at = cut; at < end && measure.width(text, from, at) <= width; at = nextPosition(text, at))
+                    cut = at;
+            }
+            lines.emplace_back(from, cut - from);
+            from = cut;
+        }
+        lines.emplace_back(from, end - from);
+    }
+    return lines;
+}
+
+// The text as read back: with soft line breaks marked as CR CR LF while
+// the edit formats its lines.
+std::string readBackText(HWND hwnd, const EditState* s) {
+    if (!s->formatLines || !wrapsLines(hwnd)) return s->text;
+    std::string out;
+    const auto lines = shownLines(hwnd, s->text, s->font);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto [start, length] = lines[i];
+        out.append(s->text, start, length);
+        if (i + 1 == lines.size()) break;
+        const size_t next = lines[i + 1].first;
+        out += next == start + length ? "\r\r\n" : s->text.substr(start + length, next - start - length);
+    }
+    return out;
 }
 
 bool leftAligned(HWND hwnd) { return (styleOf(hwnd) & ES_MULTILINE) || !(styleOf(hwnd) & (ES_RIGHT | ES_CENTER)); }
@@ -233,14 +293,14 @@ void paintEdit(HWND hwnd, EditState* s) {
     SetTextColor(dc, GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     const bool showSelection = s->focused || (w->style & ES_NOHIDESEL);
     if (w->style & ES_MULTILINE) {
-        auto starts = lineStarts(shown);
+        const auto lines = shownLines(hwnd, shown, s->font);
         int h = fontLineHeight(s->font);
         int y = r.top;
-        for (size_t i = static_cast<size_t>(std::max(0, s->firstLine)); i < starts.size() && y < r.bottom; ++i, y += h) {
+        for (size_t i = static_cast<size_t>(std::max(0, s->firstLine)); i < lines.size() && y < r.bottom; ++i, y += h) {
             RECT line{left, y, r.right, y + h};
-            std::string text = shown.substr(starts[i], lineLength(shown, starts[i]));
+            std::string text = shown.substr(lines[i].first, lines[i].second);
             drawTextLine(dc, text, line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-            drawSelectionOfLine(dc, s, text, starts[i], line, DT_LEFT, showSelection);
+            drawSelectionOfLine(dc, s, text, lines[i].first, line, DT_LEFT, showSelection);
         }
     } else {
         UINT align = (w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT;
@@ -442,8 +502,11 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (IsWindow(hwnd)) notifyParentCommand(hwnd, EN_CHANGE);
             return TRUE;
         }
-        case WM_GETTEXT: return copyText(s->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
+        case WM_GETTEXT: return copyText(readBackText(hwnd, s), reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(readBackText(hwnd, s).size());
+        case EM_FMTLINES:
+            s->formatLines = wParam != 0;
+            return static_cast<LRESULT>(wParam != 0);
         case WM_CHAR: return character(hwnd, s, wParam);
         case WM_KEYDOWN: return keyDown(hwnd, s, wParam);
         case WM_LBUTTONDOWN: {

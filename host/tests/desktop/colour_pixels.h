@@ -1,0 +1,48 @@
+#pragma once
+// How many pixels of a window show one colour in a picture of the screen,
+// counted with Pillow: a test that looks for what a window shows in a
+// colour of its own.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+
+namespace desktop {
+
+struct Colour {
+    int red, green, blue;
+    int tolerance;  // per channel: edges are smoothed, pictures compressed
+};
+
+// The count in the picture `name` of the window; -1 when it could not be
+// counted.
+inline int colourPixels(const std::string& window, const std::string& name, const Colour& colour) {
+    const std::vector<std::string> area = screenshotArea(name, windowGeometry(window));
+    const auto r = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import sys\nfrom PIL import Image\n"
+         "x, y, w, h = map(int, sys.argv[2:6])\n"
+         "want = tuple(map(int, sys.argv[6:9]))\ntolerance = int(sys.argv[9])\n"
+         "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
+         "print(sum(1 for p in im.getdata() if all(abs(a - b) <= tolerance for a, b in zip(p, want))))\n",
+         area[0], area[1], area[2], area[3], area[4], std::to_string(colour.red), std::to_string(colour.green),
+         std::to_string(colour.blue), std::to_string(colour.tolerance)});
+    return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+// The count once two pictures in a row agree.
+inline int settledColourPixels(const std::string& window, const std::string& name, const Colour& colour) {
+    int last = -2, now = -1;
+    waitFor([&] {
+        last = now;
+        now = colourPixels(window, name, colour);
+        return now == last;
+    });
+    return now;
+}
+
+}  // namespace desktop
