@@ -107,7 +107,7 @@ TEST_F(Sheets, ScrollingAndPicture) {
     ::MoveWindow(sheet, 0, 0, 400, 300, TRUE);
     shSetRowLabelStart(sheet, 1);
     shSetColWidth(sheet, 0, 14);
-    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetCellAttr(sheet, SHATTR_STYLE, SHSTYLE_BOLD);
     shSetHeader(sheet, 0, "Energy");
     shSetStr(sheet, 0, 0, "eV");
     for (int r = 1; r <= 40; ++r) shSetDbl(sheet, r, 0, r * 0.5);
@@ -150,7 +150,7 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     ::MoveWindow(sheet, 0, 0, 400, 200, TRUE);
     shSetCellAttr(sheet, SHATTR_COLOR, 9);
     shSetCellAttr(sheet, SHATTR_MARK, SHMARK_MARKED);
-    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetCellAttr(sheet, SHATTR_STYLE, SHSTYLE_BOLD);
     shSetDbl(sheet, 1, 0, 888.88);
     shSetCellAttr(sheet, SHATTR_COLOR, 0);
     shSetCellAttr(sheet, SHATTR_MARK, 0);
@@ -158,9 +158,10 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     struct Case {
         int row;
         UINT attribute, expected;
-    } cases[] = {{1, SHATTR_COLOR, 9}, {1, SHATTR_MARK, SHMARK_MARKED}, {1, SHATTR_BOLD, 1},
+    } cases[] = {{1, SHATTR_COLOR, 9}, {1, SHATTR_MARK, SHMARK_MARKED}, {1, SHATTR_STYLE, SHSTYLE_BOLD},
                  {2, SHATTR_COLOR, 0}, {2, SHATTR_MARK, 0},             {2, SHATTR_DECIMALS, 0},
-                 {3, SHATTR_COLOR, 0}, {1, 7, 0}};
+                 {3, SHATTR_COLOR, 0}, {1, SHATTR_RGB, RGB(255, 0, 0)}, {2, SHATTR_RGB, RGB(0, 0, 0)},
+                 {1, 6, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(shGetCellAttr(sheet, c.row, 0, c.attribute), c.expected) << c.row << " " << c.attribute;
     char text[16];
@@ -210,4 +211,47 @@ TEST_F(Sheets, HiddenColumnKeepsItsWidth) {
     shSetColWidth(sheet, 0, 0);
     shGetVisibleCells(sheet, &rows, &columns);
     EXPECT_GT(columns, shown) << "0 on a shown column: the default width";
+}
+
+TEST_F(Sheets, LayoutReadBackAndFilledCellsDrawnOnTheHeaderGround) {
+    HWND sheet = shCreateWindow("Layout", 0, 2);
+    ::MoveWindow(sheet, 0, 0, 400, 200, TRUE);
+    shSetColWidth(sheet, -1, 12);
+    shSetColWidth(sheet, 1, 8);
+    shSetColWidth(sheet, 2, -1);
+    shSetRowLabelStart(sheet, 5);
+    const struct {
+        int column, characters;
+    } widths[] = {{0, 12}, {1, 8}, {2, 0}, {7, 12}};
+    for (const auto& w : widths) EXPECT_EQ(shGetColWidth(sheet, w.column), w.characters) << w.column;
+    EXPECT_EQ(shGetColWidth(nullptr, 0), 0);
+    EXPECT_EQ(shGetRowLabelStart(sheet), 5);
+
+    SHFONTRECORD font{};
+    ASSERT_TRUE(shGetProp(sheet, SHPROP_FONT, &font, sizeof font));
+    EXPECT_EQ(font.pointSize, 9u);
+    EXPECT_STREQ(font.faceName, "Arial");
+    EXPECT_FALSE(shGetProp(sheet, SHPROP_FONT, &font, sizeof font - 1)) << "a place too small";
+    shSetProp(sheet, 3, 77);
+    DWORD value = 0;
+    ASSERT_TRUE(shGetProp(sheet, 3, &value, sizeof value));
+    EXPECT_EQ(value, 77u);
+    EXPECT_FALSE(shGetProp(sheet, 9, &value, sizeof value));
+    EXPECT_FALSE(shSetCellAttr(sheet, SHATTR_RGB, 5)) << "the RGB colour follows the colour index";
+
+    shSetCellAttr(sheet, SHATTR_FILLED, 1);
+    shSetCellAttr(sheet, SHATTR_ALIGN, SHALIGN_CENTRE);
+    shSetStr(sheet, 0, 0, "eV");
+    EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_FILLED), 1u);
+    EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_ALIGN), UINT(SHALIGN_CENTRE));
+    const auto png = (orvtest::tempDir() / "filled.png").string();
+    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
+    QImage picture(QString::fromStdString(png));
+    ASSERT_FALSE(picture.isNull());
+    POINT origin{0, 0};
+    ::ClientToScreen(sheet, &origin);
+    RECT outer{};
+    ::GetWindowRect(sheet, &outer);
+    // Row 0 lies at y 18..35 of the client area, column 0 from x 48.
+    EXPECT_EQ(picture.pixel(origin.x - outer.left + 50, origin.y - outer.top + 20), qRgb(224, 224, 224));
 }
