@@ -7,6 +7,7 @@
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
 #include "frame_image_dialog.h"
+#include "table_dialog.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -115,9 +116,9 @@ LRESULT deletePageState(UINT) {
     return repHasQueuedRecords() ? kDisabled : kEnabled;
 }
 
-// Frames take images while the open report can change and no records wait
-// to be placed.
-LRESULT frameImageState(UINT) {
+// Frames and tables take contents while the open report can change and no
+// records wait to be placed.
+LRESULT componentFillState(UINT) {
     const bool open = repGetCurrentDoc(TRUE) && repGetCurrentModel(TRUE);
     return open && !repIsReadOnly() && !repIsExecutingPrintCommand() && !repHasQueuedRecords() ? kEnabled : kDisabled;
 }
@@ -282,7 +283,15 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
-    return handle(command, &frameImageState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+    return handle(command, &componentFillState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+}
+
+LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command) {
+    return handle(command, &componentFillState, [](UINT, bool&) { return repSetTableCellByDialog(); });
+}
+
+LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command) {
+    return handle(command, &componentFillState, [](UINT, bool&) { return repInsertTableFromSheetByDialog(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -17,6 +17,9 @@ const tagHOSAFUNC* commandTable();
 // Insert Image into Frame, registered beside the table: the module record
 // keeps the table as other hosts know it.
 const tagHOSAFUNC* frameImageCommand();
+// Set Table Cell and Insert Table from Sheet, registered the same way.
+constexpr UINT kTableCommandCount = 2;
+const tagHOSAFUNC* tableCommands();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

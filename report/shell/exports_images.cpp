@@ -1,9 +1,8 @@
 #include "exports_images.h"
 
+#include "exports_components.h"
+
 #include "image_frame.h"
-#include "report_accessors.h"
-#include "report_doc.h"
-#include "report_model.h"
 
 #include <kpx/buffers.h>
 
@@ -13,32 +12,12 @@ namespace {
 
 constexpr UINT kNoBuffer = 0xFFFF;
 
-// Finds the top-level image frame of that name on any page, lets `fill`
-// fill it, and shows the page that was current before again. TRUE when
-// `fill` answered 0.
+// Fills the top-level image frame of that name; TRUE when `fill` answered 0.
 BOOL fillFrame(LPCSTR componentName, const std::function<int(CZylReportImage&)>& fill) {
-    CZylReportDoc* document = repGetCurrentDoc(TRUE);
-    CZylReportModel* model = repGetCurrentModel(TRUE);
-    if (!document || !model || !componentName) return FALSE;
-    const LONG page = model->GetCurrentPage().m_pageNumber;
-    const auto backToPage = [&] {
-        if (model->GetCurrentPage().m_pageNumber != page) document->GotoPage(page);
-    };
-    BOOL filled = FALSE;
-    try {
-        CODComponent* component = model->FindComponentOnAnyPage(componentName, FALSE);
-        auto* frame = dynamic_cast<CZylReportImage*>(component);
-        if (frame && frame->GetParent() == model && fill(*frame) == 0) {
-            model->UpdateComponent(frame);
-            model->SetModified(TRUE);
-            filled = TRUE;
-        }
-    } catch (CException*) {
-        backToPage();
-        throw;
-    }
-    backToPage();
-    return filled;
+    return repChangeNamedComponent(componentName, true, [&fill](CODComponent& component) {
+        auto* frame = dynamic_cast<CZylReportImage*>(&component);
+        return frame && fill(*frame) == 0 ? TRUE : FALSE;
+    });
 }
 
 }  // namespace

@@ -83,5 +83,7 @@ LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
 // Insert Image into Frame: offered while a report is open.
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
+LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command);
+LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

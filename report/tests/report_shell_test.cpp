@@ -187,7 +187,8 @@ TEST_F(ReportShell, TheModulesExportsAreDefinedByName) {
     std::istringstream lines(nm.out);
     for (std::string address, type, name; lines >> address >> type >> name;) types[name] = type;
     for (const char* name : {"RequiredResourceDllVersion", "OnUpdateConfiguration", "repNewDocument",
-                             "repDeleteDocument", "repReleasePrinterDC"})
+                             "repDeleteDocument", "repReleasePrinterDC", "repSetSheetCell", "repInsertTableFromSheet",
+                             "repInsertTableFromSheetArea"})
         EXPECT_EQ(types[name], "T") << name;
 }
 
@@ -195,15 +196,20 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
-    // The table's 83 commands and Insert Image into Frame beside it.
+    // The table's 83 commands, Insert Image into Frame, Set Table Cell and
+    // Insert Table from Sheet beside it.
     size_t ours = 0;
-    bool frameCommand = false;
+    bool frameCommand = false, cellCommand = false, sheetCommand = false;
     for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
         ours += c.row.nTag == reg::kTag;
         frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
+        cellCommand |= c.row.nID == 1628 && c.row.nStringID == 2766 && c.row.pfnHandler == &repCmdSetTableCell;
+        sheetCommand |= c.row.nID == 1629 && c.row.nStringID == 2767 && c.row.pfnHandler == &repCmdInsertTableFromSheet;
     }
-    EXPECT_EQ(ours, 84u);
+    EXPECT_EQ(ours, 86u);
     EXPECT_TRUE(frameCommand);
+    EXPECT_TRUE(cellCommand);
+    EXPECT_TRUE(sheetCommand);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);
