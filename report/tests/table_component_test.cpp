@@ -2,6 +2,7 @@
 // widths, attributes), the table exports and their search for the sheet,
 // the stored block read by Python, and damaged blocks refused.
 #include "exports_tables.h"
+#include "table_dialog.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
 #include "served_document.h"
@@ -518,4 +519,74 @@ TEST_F(Tables, APageWithATableLoadsAgainAndItsSeedOfThePageFuzzTargetToo) {
     std::unique_ptr<CZylReportModel> fromSeed = tableOf(seed.substr(1));
     ASSERT_EQ(fromSeed->GetComponentCount(), 1);
     EXPECT_NE(dynamic_cast<CZylReportTableComponent*>(fromSeed->GetComponent(0)), nullptr);
+}
+
+namespace {
+
+// What the user types into the table dialog: the text or sheet, then the
+// number boxes (a message about them is answered by cancelling).
+struct TableDialogRun {
+    std::string source;
+    std::vector<std::string> numbers;
+    HWND dialog = nullptr;
+    std::string caption, table;
+};
+
+int fillTableDialog(HWND dialog, void* context) {
+    auto* run = static_cast<TableDialogRun*>(context);
+    run->dialog = dialog;
+    char text[128] = "";
+    GetWindowText(dialog, text, sizeof text);
+    run->caption = text;
+    GetDlgItemText(dialog, kTableNameField, text, sizeof text);
+    run->table = text;
+    SetDlgItemText(dialog, kTableSourceField, run->source.c_str());
+    for (size_t i = 0; i < run->numbers.size(); ++i)
+        SetDlgItemText(dialog, kTableNumberFields[i], run->numbers[i].c_str());
+    return IDOK;
+}
+
+class TableDialogs : public Tables, protected orvtest::MessageBoxScript {};
+
+}  // namespace
+
+TEST_F(TableDialogs, TheCommandsChangeTheTableOrSayWhyNot) {
+    utlEnableWarnings(TRUE);
+    sheet("Counts", 6, 5);
+    CZylReportTableComponent* t = table("Results");
+    struct Case {
+        const char* name;
+        bool cell;
+        TableDialogRun run;
+        LRESULT result;
+        std::vector<std::string> boxes;
+        size_t cells;
+    } cases[] = {
+        {"whole sheet", false, {"Counts", {}}, 1, {}, 1 + 7 * 5},
+        {"area", false, {"counts", {"1", "2", "3", "3"}}, 1, {}, 1 + 3 * 3},
+        {"cell", true, {"new text", {"2", "1"}}, 1, {}, 1 + 3 * 3},
+        {"no cell there", true, {"x", {"9", "9"}}, 0, {"The table Results has no cell at row 9, column 9."}, 10},
+        {"no sheet", false, {"Count", {}}, 0,
+         {"There is no table Results, or no spreadsheet Count could be found or opened."}, 10},
+        {"half an area", false, {"Counts", {"1", "", "3", ""}}, 2,
+         {"Type all four numbers of the area, or none for the whole visible sheet."}, 10},
+        {"row no number", true, {"x", {"two", "1"}}, 2, {"Type whole numbers for the row and the column."}, 10},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        onBox = [&] {
+            if (c.result == 2) PostMessage(c.run.dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        answerWhenEmpty = IDOK;
+        winSetModalDialogHandler(&fillTableDialog, &c.run);
+        EXPECT_EQ(c.cell ? repSetTableCellByDialog() : repInsertTableFromSheetByDialog(), c.result);
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(c.run.caption, c.cell ? "Set Table Cell" : "Insert Table from Sheet");
+        EXPECT_EQ(c.run.table, "Results") << "the page's table proposed";
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(cellsOf(*t).size(), c.cells);
+    }
+    onBox = nullptr;
+    EXPECT_EQ(cellAt(cellsOf(*t), 2, 1)->text, "new text");
 }
