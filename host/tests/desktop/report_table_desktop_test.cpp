@@ -1,0 +1,103 @@
+// A cell of a report table set on a real X server as a person does it, all
+// by keyboard: the report (made with the page model, its page holding the
+// table "Results" of two rows of three empty cells) opened through File >
+// Open, Report > Component > Set Table Cell chosen, the text, row and column
+// typed and OK pressed. The report window then shows the text in the table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "report_database.h"
+#include "report_model.h"
+#include "table_component.h"
+#include "text_attributes.h"
+#include "text_component.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A report whose first page holds the table "Results": two rows of three
+// empty cells of 60 x 20 mm with 24-point texts. The report's path.
+std::string makeTableReport(const fs::path& work, const fs::path& target) {
+    CZylReportModel model;
+    CZylReportDatabase& database = model.GetDatabase();
+    fs::create_directories(work);
+    database.CreateDocumentFile("2M38L8C2", (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string().c_str(),
+                                work.string());
+    const std::string working = database.GetPath();
+    database.Open(working.c_str(), 1);
+    model.SetReportType("Document");
+    model.SetReportID("2M38L8C2");
+    model.OpenReport(TRUE);
+    auto table = std::make_unique<CZylReportTableComponent>();
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            auto* cell = new CZylReportTextComponent;
+            cell->SetRect(CRect(200 + column * 600, 300 + row * 200, 800 + column * 600, 500 + row * 200));
+            repSetTextAttribute(*cell, REP_TEXT_POINT_SIZE, 24);
+            table->AppendChild(cell);
+        }
+    table->SetName("Results");
+    if (!model.CODModel::InsertComponent(static_cast<CODComponent*>(table.release()))) return std::string();
+    model.SetModified(TRUE);
+    model.SaveReport();
+    model.CloseDatabase();
+    database.CopyReportTo(working.c_str(), target.string().c_str(), "table", 0);
+    return (target / "table.zrd").string();
+}
+
+class ReportTableOnDesktop : public desktop::DesktopTest {};
+
+TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
+    const std::string report = makeTableReport(dir / "made", dir);
+    ASSERT_FALSE(report.empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    desktop::focus(main);
+    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
+    ASSERT_FALSE(open.empty()) << app->errors();
+    desktop::focus(open);
+    desktop::typeText("table.zrd");
+    desktop::settledDarkPixels(open, "table-open-typed");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "table_zrd_files" / "Temp"); })) << app->errors();
+    const int before = desktop::settledDarkPixels(main, "table-report-opened");
+
+    // Report > Component > Set Table Cell: the table's name is there; the
+    // text, the row and the column follow.
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "c"}, "^Set Table Cell$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    // Each key that moves the focus is drawn before the next characters come.
+    desktop::typeThen(dialog, {}, "Tab");
+    desktop::settledDarkPixels(dialog, "table-cell-text");
+    desktop::typeThen(dialog, {"8", "8", "8", "8", "8", "8", "8"}, "Tab");
+    desktop::settledDarkPixels(dialog, "table-cell-row");
+    desktop::typeThen(dialog, {"1"}, "Tab");
+    desktop::settledDarkPixels(dialog, "table-cell-column");
+    desktop::keys({"2"});
+    desktop::settledDarkPixels(dialog, "table-cell-typed");
+    desktop::screenshot("table-cell-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Set Table Cell$")) << app->errors();
+
+    int after = before;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        after = desktop::settledDarkPixels(main, "table-cell-set");
+        return after > before + 200;
+    })) << before << " " << after << " " << app->errors();
+}
+
+}  // namespace
