@@ -18,6 +18,7 @@
 #include <zylsheet/zylsheet.h>
 #include <zylutil/messages.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,11 +109,11 @@ int attribute(const Cell& cell, DWORD id) {
     return value;
 }
 
-std::vector<BYTE> stored(CObject& object) {
+std::vector<BYTE> written(const std::function<void(CArchive&)>& write) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
+        write(ar);
         ar.Close();
     }
     const auto length = size_t(file.GetLength());
@@ -120,6 +121,10 @@ std::vector<BYTE> stored(CObject& object) {
     std::vector<BYTE> out(bytes, bytes + length);
     free(bytes);
     return out;
+}
+
+std::vector<BYTE> stored(CObject& object) {
+    return written([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 void load(CObject& object, std::vector<BYTE> bytes) {
@@ -479,17 +484,8 @@ TEST_F(Tables, APageWithATableLoadsAgainAndItsSeedOfThePageFuzzTargetToo) {
     t->m_filePattern = "*.zst";
     t->m_rowCount = 3;
     const auto pageBytes = [](CZylReportModel& m) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            m.WritePageArchive(ar);
-            ar.Close();
-        }
-        const auto length = size_t(file.GetLength());
-        BYTE* bytes = file.Detach();
-        std::string out(reinterpret_cast<const char*>(bytes), length);
-        free(bytes);
-        return out;
+        const std::vector<BYTE> bytes = written([&](CArchive& ar) { m.WritePageArchive(ar); });
+        return std::string(bytes.begin(), bytes.end());
     };
     const auto tableOf = [](const std::string& page) -> std::unique_ptr<CZylReportModel> {
         auto m = std::make_unique<CZylReportModel>();

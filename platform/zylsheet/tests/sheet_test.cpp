@@ -31,6 +31,26 @@ protected:
     CMDIFrameWnd* frame = nullptr;
 };
 
+// A picture of the window, and where its client area begins in it.
+struct WindowPicture {
+    QImage picture;
+    int dx = 0, dy = 0;
+};
+
+WindowPicture pictureOf(HWND sheet, const char* name) {
+    WindowPicture shown;
+    const auto png = (orvtest::tempDir() / name).string();
+    EXPECT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
+    shown.picture = QImage(QString::fromStdString(png));
+    POINT origin{0, 0};
+    ::ClientToScreen(sheet, &origin);
+    RECT outer{};
+    ::GetWindowRect(sheet, &outer);
+    shown.dx = origin.x - outer.left;
+    shown.dy = origin.y - outer.top;
+    return shown;
+}
+
 }  // namespace
 
 TEST_F(Sheets, CellsHeadersAndTypes) {
@@ -170,15 +190,10 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     EXPECT_EQ(shGetCellAttr(nullptr, 1, 0, SHATTR_COLOR), 0u);
 
     shSetSelection(sheet, SHSEL_ROW, 2);
-    const auto png = (orvtest::tempDir() / "marks.png").string();
-    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
-    QImage picture(QString::fromStdString(png));
+    const WindowPicture shown = pictureOf(sheet, "marks.png");
+    const QImage& picture = shown.picture;
     ASSERT_FALSE(picture.isNull());
-    POINT origin{0, 0};
-    ::ClientToScreen(sheet, &origin);
-    RECT outer{};
-    ::GetWindowRect(sheet, &outer);
-    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    const int dx = shown.dx, dy = shown.dy;
     // Below the header and row 0, row 1 lies at y 36..53 of the client
     // area, row 2 at 54..71; column 0 starts at x 48.
     EXPECT_EQ(picture.pixel(dx + 52, dy + 38), qRgb(255, 200, 200)) << "the marked cell's ground";
@@ -244,14 +259,8 @@ TEST_F(Sheets, LayoutReadBackAndFilledCellsDrawnOnTheHeaderGround) {
     shSetStr(sheet, 0, 0, "eV");
     EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_FILLED), 1u);
     EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_ALIGN), UINT(SHALIGN_CENTRE));
-    const auto png = (orvtest::tempDir() / "filled.png").string();
-    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
-    QImage picture(QString::fromStdString(png));
-    ASSERT_FALSE(picture.isNull());
-    POINT origin{0, 0};
-    ::ClientToScreen(sheet, &origin);
-    RECT outer{};
-    ::GetWindowRect(sheet, &outer);
+    const WindowPicture shown = pictureOf(sheet, "filled.png");
+    ASSERT_FALSE(shown.picture.isNull());
     // Row 0 lies at y 18..35 of the client area, column 0 from x 48.
-    EXPECT_EQ(picture.pixel(origin.x - outer.left + 50, origin.y - outer.top + 20), qRgb(224, 224, 224));
+    EXPECT_EQ(shown.picture.pixel(shown.dx + 50, shown.dy + 20), qRgb(224, 224, 224));
 }

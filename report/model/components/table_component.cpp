@@ -24,26 +24,22 @@ constexpr LONG kCellsEntered = 5220062;
 IMPLEMENT_SERIAL(CZylReportTableComponent, CZylReportGroupComponent, kTableSchema | VERSIONABLE_SCHEMA)
 
 int CZylReportTableComponent::Create(const CRect& rect) {
-    auto cell = std::make_unique<CZylReportTextComponent>();
-    cell->InitDefaults();
-    CZylReportImage::SetPartBounds(cell.get(), rect);
-    Cells cells;
-    cells.push_back(std::move(cell));
-    exchangeCells(std::move(cells));
+    exchangeCells(oneEmptyCell(rect));
     SetValue(REP_PROP_FIXED, 0);
     return 0;
 }
 
 int CZylReportTableComponent::IsEmpty() { return GetChildCount() <= 1 ? 1 : 0; }
 
-void CZylReportTableComponent::ClearContents() {
-    const CRect rect = GetBounds();
+void CZylReportTableComponent::ClearContents() { exchangeCells(oneEmptyCell(GetBounds())); }
+
+CZylReportTableComponent::Cells CZylReportTableComponent::oneEmptyCell(const CRect& rect) {
     auto cell = std::make_unique<CZylReportTextComponent>();
     cell->InitDefaults();
     CZylReportImage::SetPartBounds(cell.get(), rect);
     Cells cells;
     cells.push_back(std::move(cell));
-    exchangeCells(std::move(cells));
+    return cells;
 }
 
 void CZylReportTableComponent::exchangeCells(Cells cells) {

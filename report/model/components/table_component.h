@@ -55,6 +55,8 @@ protected:
 
 private:
     using Cells = std::vector<std::unique_ptr<CZylReportTextComponent>>;
+    // A new text with an empty text filling the rectangle.
+    static Cells oneEmptyCell(const CRect& rect);
     // The table holds exactly `cells` afterwards; the old ones are freed.
     void exchangeCells(Cells cells);
     // A stored table holds text cells only, no more than a full build makes.
