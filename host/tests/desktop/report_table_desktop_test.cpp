@@ -1,8 +1,10 @@
-// A cell of a report table set on a real X server as a person does it, all
-// by keyboard: the report (made with the page model, its page holding the
+// Report tables changed on a real X server as a person does it, all by
+// keyboard: the report (made with the page model, its page holding the
 // table "Results" of two rows of three empty cells) opened through File >
-// Open, Report > Component > Set Table Cell chosen, the text, row and column
-// typed and OK pressed. The report window then shows the text in the table.
+// Open, then Report > Component > Set Table Cell (text, row and column
+// typed) or Insert Table from Sheet (the title of the table window that the
+// spectrum module made from a spectrum typed). The report window then shows
+// the text in the table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +55,30 @@ std::string makeTableReport(const fs::path& work, const fs::path& target) {
     return (target / "table.zrd").string();
 }
 
-class ReportTableOnDesktop : public desktop::DesktopTest {};
+const char* kTableSpectrum =
+    "#FORMAT      : EMSA/MAS Spectral Data File\r\n#VERSION     : 1.0\r\n#TITLE      : Counts\r\n"
+    "#NPOINTS    : 4\r\n#NCOLUMNS   : 1\r\n#XUNITS     : eV\r\n#YUNITS     : counts\r\n#DATATYPE   : Y\r\n"
+    "#XPERCHAN   : 4.0\r\n#OFFSET     : 0.0\r\n#SPECTRUM   : Spectral Data Starts Here\r\n"
+    "10,\r\n20,\r\n30,\r\n40,\r\n#ENDOFDATA   : End Of Data and File\r\n";
+
+class ReportTableOnDesktop : public desktop::DesktopTest {
+protected:
+    // File > Open of the report made for the test, with our file chooser;
+    // its dark pixels once it shows.
+    int openTableReport(const std::string& main) {
+        desktop::focus(main);
+        const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
+        EXPECT_FALSE(open.empty()) << app->errors();
+        if (open.empty()) return -1;
+        desktop::focus(open);
+        desktop::typeText("table.zrd");
+        desktop::settledDarkPixels(open, "table-open-typed");
+        desktop::keys({"Return"});
+        EXPECT_TRUE(desktop::gone("^Open$")) << app->errors();
+        EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "table_zrd_files" / "Temp"); })) << app->errors();
+        return desktop::settledDarkPixels(main, "table-report-opened");
+    }
+};
 
 TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
     const std::string report = makeTableReport(dir / "made", dir);
@@ -62,17 +87,8 @@ TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
     std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
-
-    desktop::focus(main);
-    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
-    ASSERT_FALSE(open.empty()) << app->errors();
-    desktop::focus(open);
-    desktop::typeText("table.zrd");
-    desktop::settledDarkPixels(open, "table-open-typed");
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
-    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "table_zrd_files" / "Temp"); })) << app->errors();
-    const int before = desktop::settledDarkPixels(main, "table-report-opened");
+    const int before = openTableReport(main);
+    ASSERT_GE(before, 0);
 
     // Report > Component > Set Table Cell: the table's name is there; the
     // text, the row and the column follow.
@@ -96,6 +112,41 @@ TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
     int after = before;
     ASSERT_TRUE(desktop::waitFor([&] {
         after = desktop::settledDarkPixels(main, "table-cell-set");
+        return after > before + 200;
+    })) << before << " " << after << " " << app->errors();
+}
+
+TEST_F(ReportTableOnDesktop, APersonFillsATableFromASpectrumsTableWindowFromTheReportMenu) {
+    const std::string report = makeTableReport(dir / "made", dir);
+    ASSERT_FALSE(report.empty());
+    orvtest::writeFile(dir / "counts.msa", kTableSpectrum);
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main =
+        desktop::startWorkbench(app, dir, {"counts.msa"}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    // Spectrum > Table: the table window "Table1 - Spectrum 1: Counts".
+    desktop::focus(main);
+    desktop::keys({"alt+s", "t"});
+    desktop::settledDarkPixels(main, "table-sheet-made");
+    const int before = openTableReport(main);
+    ASSERT_GE(before, 0);
+
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "h"}, "^Insert Table from Sheet$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::typeThen(dialog, {}, "Tab");
+    desktop::settledDarkPixels(dialog, "table-sheet-field");
+    desktop::typeText("Table1 - Spectrum 1: Counts");
+    desktop::settledDarkPixels(dialog, "table-sheet-typed");
+    desktop::screenshot("table-sheet-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Insert Table from Sheet$")) << app->errors();
+
+    int after = before;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        after = desktop::settledDarkPixels(main, "table-filled");
         return after > before + 200;
     })) << before << " " << after << " " << app->errors();
 }
