@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <orvtest/orvtest.h>
 
@@ -63,6 +64,28 @@ const char* kTableSpectrum =
 
 class ReportTableOnDesktop : public desktop::DesktopTest {
 protected:
+    // The workbench started on the files, with the report made for the test
+    // in its document folder; the main window, empty when it did not start.
+    std::string startWithTableReport(const std::vector<std::string>& files) {
+        if (makeTableReport(dir / "made", dir).empty()) return std::string();
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+        return desktop::startWorkbench(app, dir, files, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    }
+
+    // Report > Component > the command by its key; the dialog with the
+    // focus moved on to its second field, empty when it did not show.
+    static std::string tableDialog(const std::string& main, const std::string& key, const std::string& title) {
+        desktop::focus(main);
+        const std::string dialog = desktop::keysFor({"alt+r", "m", key}, title);
+        if (dialog.empty()) return dialog;
+        desktop::focus(dialog);
+        // Each key that moves the focus is drawn before the next characters come.
+        desktop::typeThen(dialog, {}, "Tab");
+        desktop::settledDarkPixels(dialog, "table-second-field");
+        return dialog;
+    }
+
     // File > Open of the report made for the test, with our file chooser;
     // its dark pixels once it shows.
     int openTableReport(const std::string& main) {
@@ -81,24 +104,15 @@ protected:
 };
 
 TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
-    const std::string report = makeTableReport(dir / "made", dir);
-    ASSERT_FALSE(report.empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
-    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    const std::string main = startWithTableReport({});
     ASSERT_FALSE(main.empty()) << app->errors();
     const int before = openTableReport(main);
     ASSERT_GE(before, 0);
 
     // Report > Component > Set Table Cell: the table's name is there; the
     // text, the row and the column follow.
-    desktop::focus(main);
-    const std::string dialog = desktop::keysFor({"alt+r", "m", "c"}, "^Set Table Cell$");
+    const std::string dialog = tableDialog(main, "c", "^Set Table Cell$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
-    desktop::focus(dialog);
-    // Each key that moves the focus is drawn before the next characters come.
-    desktop::typeThen(dialog, {}, "Tab");
-    desktop::settledDarkPixels(dialog, "table-cell-text");
     desktop::typeThen(dialog, {"8", "8", "8", "8", "8", "8", "8"}, "Tab");
     desktop::settledDarkPixels(dialog, "table-cell-row");
     desktop::typeThen(dialog, {"1"}, "Tab");
@@ -117,13 +131,8 @@ TEST_F(ReportTableOnDesktop, APersonSetsTheTextOfATableCellFromTheReportMenu) {
 }
 
 TEST_F(ReportTableOnDesktop, APersonFillsATableFromASpectrumsTableWindowFromTheReportMenu) {
-    const std::string report = makeTableReport(dir / "made", dir);
-    ASSERT_FALSE(report.empty());
     orvtest::writeFile(dir / "counts.msa", kTableSpectrum);
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
-    const std::string main =
-        desktop::startWorkbench(app, dir, {"counts.msa"}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    const std::string main = startWithTableReport({"counts.msa"});
     ASSERT_FALSE(main.empty()) << app->errors();
     // Spectrum > Table: the table window "Table1 - Spectrum 1: Counts".
     desktop::focus(main);
@@ -132,12 +141,8 @@ TEST_F(ReportTableOnDesktop, APersonFillsATableFromASpectrumsTableWindowFromTheR
     const int before = openTableReport(main);
     ASSERT_GE(before, 0);
 
-    desktop::focus(main);
-    const std::string dialog = desktop::keysFor({"alt+r", "m", "h"}, "^Insert Table from Sheet$");
+    const std::string dialog = tableDialog(main, "h", "^Insert Table from Sheet$");
     ASSERT_FALSE(dialog.empty()) << app->errors();
-    desktop::focus(dialog);
-    desktop::typeThen(dialog, {}, "Tab");
-    desktop::settledDarkPixels(dialog, "table-sheet-field");
     desktop::typeText("Table1 - Spectrum 1: Counts");
     desktop::settledDarkPixels(dialog, "table-sheet-typed");
     desktop::screenshot("table-sheet-dialog");
