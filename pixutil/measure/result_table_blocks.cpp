@@ -13,7 +13,7 @@
 
 namespace result_table_blocks {
 
-constexpr UINT kLabelStyle = 1;    // alignment and boldness of labels and mode texts
+constexpr UINT kLabelStyle = SHALIGN_LEFT;  // alignment of labels and mode texts
 constexpr double kTolerance = 1e-7;  // widens both limits
 // Rows of the blocks, counted from the statistics row S.
 constexpr int kCount = 1, kMean = 2, kMinimum = 3, kMaximum = 4, kRange = 5, kStdDev = 6, kThreeStdDev = 7,

@@ -40,10 +40,10 @@ void emptyRow(HWND sheet, int row, int lastColumn)
 void writeBoldText(HWND sheet, int row, int column, const std::string& text, UINT align)
 {
     shSetCellAttr(sheet, SHATTR_ALIGN, align);
-    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetCellAttr(sheet, SHATTR_STYLE, SHSTYLE_BOLD);
     shSetStr(sheet, row, column, text.c_str());
-    shSetCellAttr(sheet, SHATTR_ALIGN, 0);
-    shSetCellAttr(sheet, SHATTR_BOLD, 0);
+    shSetCellAttr(sheet, SHATTR_ALIGN, SHALIGN_GENERAL);
+    shSetCellAttr(sheet, SHATTR_STYLE, 0);
 }
 
 }  // namespace pixutil

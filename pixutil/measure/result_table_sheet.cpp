@@ -18,7 +18,7 @@
 namespace result_table_sheet {
 
 constexpr int kNarrowTitle = 15;  // characters: shorter titles get this column width
-constexpr UINT kAlignRight = 3;
+constexpr UINT kAlignRight = SHALIGN_RIGHT;
 
 BMPX_MEASURE_KIND tableKind(BMPX_MEASURE_KIND kind)
 {

@@ -206,15 +206,15 @@ TEST_F(ResultTables, NewSheetHasHeadersUnitsAndEmptyBlocks)
     EXPECT_EQ(text(0, 0), " ");
     EXPECT_EQ(text(0, 2), "µm");
     EXPECT_EQ(text(0, 7), "µm²");
-    EXPECT_EQ(shGetCellAttr(s, 0, 2, SHATTR_ALIGN), 3u);
-    EXPECT_EQ(shGetCellAttr(s, 0, 2, SHATTR_BOLD), 1u);
+    EXPECT_EQ(shGetCellAttr(s, 0, 2, SHATTR_ALIGN), UINT(SHALIGN_RIGHT));
+    EXPECT_EQ(shGetCellAttr(s, 0, 2, SHATTR_STYLE), UINT(SHSTYLE_BOLD));
     // Row 1 is the statistics row: separator, counts of 0, then the
     // judgement block with every mode off.
     EXPECT_EQ(table->GetStatisticsRow(), 1);
     const char* labels[] = {" ",        "Count",     "Mean Value",  "Minimum",  "Maximum",    "Range",
                             "Std.-Dev.", "3*Std.-Dev.", "Result", "Upper Limit", "Standard", "Lower Limit"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(text(1 + i, 0), labels[i]) << i;
-    EXPECT_EQ(shGetCellAttr(s, 2, 0, SHATTR_BOLD), 1u);
+    EXPECT_EQ(shGetCellAttr(s, 2, 0, SHATTR_STYLE), UINT(SHSTYLE_BOLD));
     EXPECT_EQ(number(2, 2), 0.0);
     EXPECT_EQ(shGetCellType(s, 3, 2), UINT(SHCELL_EMPTY)) << "no mean of no values";
     EXPECT_EQ(shGetCellType(s, 2, 1), UINT(SHCELL_EMPTY)) << "no statistics of names";

@@ -8,6 +8,7 @@
 #include "exports_documents.h"
 #include "frame_image_dialog.h"
 #include "record_template_dialogs.h"
+#include "table_dialog.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -117,8 +118,8 @@ LRESULT deletePageState(UINT) {
     return repHasQueuedRecords() ? kDisabled : kEnabled;
 }
 
-// Frames take images, and records are saved and loaded, while the open
-// report can change and no records wait to be placed.
+// Components are filled, saved and loaded while the open report can change
+// and no records wait to be placed.
 LRESULT pageChangeState(UINT) {
     const bool open = repGetCurrentDoc(TRUE) && repGetCurrentModel(TRUE);
     return open && !repIsReadOnly() && !repIsExecutingPrintCommand() && !repHasQueuedRecords() ? kEnabled : kDisabled;
@@ -297,6 +298,14 @@ LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repSetTextOfComponent(); });
+}
+
+LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repSetTableCellByDialog(); });
+}
+
+LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertTableFromSheetByDialog(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -87,5 +87,7 @@ LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command);
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command);
 // Set Text: offered while a report is open.
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
+LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command);
+LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

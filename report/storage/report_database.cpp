@@ -252,7 +252,9 @@ int CZylReportDatabase::WriteFileVersion() {
 
 int CZylReportDatabase::ReadReportSettings(LPCSTR path, tagREPORTSETTINGS* settings) {
     if (!settings) repThrowError(1001, 5001641);
-    COtherReport other(path, true, true, 5001642);
+    // Shared: reading a template's settings must not lock out another
+    // person making a report from the same template at that moment.
+    COtherReport other(path, false, true, 5001642);
     if (settings->version != 1) return 0;
     std::memset(reinterpret_cast<char*>(settings) + 8, 0, sizeof *settings - 8);
     tagREPORTSETTINGS& s = *settings;

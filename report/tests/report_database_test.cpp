@@ -1,5 +1,6 @@
 // The report database: the shipped template, the schema version check,
 // the rules for opening read-only or exclusively, identifiers.
+#include "other_report.h"
 #include "rep_util.h"
 #include "report_database.h"
 #include "report_fixture.h"
@@ -340,6 +341,13 @@ TEST_F(ReportDatabase, SettingsAreReadWrittenAndReadFromAnotherFile) {
     EXPECT_STREQ(settings.ReportType, "Document");
     EXPECT_STREQ(settings.Author, "A. Reader");
     EXPECT_STREQ(settings.Title, "");
+    {
+        // A file that another reader holds open still gives its settings.
+        COtherReport reader(file.c_str(), false, true, 1);
+        tagREPORTSETTINGS again;
+        side.ReadReportSettings(file.c_str(), &again);
+        EXPECT_STREQ(again.ReportID, "short");
+    }
     CZylReportDatabase report(1);
     report.Open(file.c_str(), 0);
     std::string id;

@@ -188,8 +188,8 @@ TEST_F(ScriptRun, OpensAnEmsaFileSavesEveryFormatBuildsTheTableAndRenders) {
     ASSERT_GT(spectrum.width, 200);
     EXPECT_LE(table.y + table.height, spectrum.y + 1) << "tiled: the table above the spectrum";
     EXPECT_GT(countColour(png, table, 224, 224, 224), 2000) << "the header row and row labels";
-    // The cells' "Arial" (Liberation Sans) leaves about a hundred fully black pixels.
-    EXPECT_GT(countColour(png, table, 0, 0, 0), 80) << "the cell texts";
+    // The cells' "Arial" (Liberation Sans, regular) leaves about 70 fully black pixels.
+    EXPECT_GT(countColour(png, table, 0, 0, 0), 50) << "the cell texts";
     EXPECT_EQ(countColour(png, table, 255, 0, 0), 0);
     // The sine crosses the plot, which takes most of the window's width (the
     // window's size depends on how many windows share the tiling).

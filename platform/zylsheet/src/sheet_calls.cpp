@@ -18,7 +18,8 @@ unsigned g_selectionClock = 0;
 zylsheet::Cell& cellFor(CSheetDoc& s, int row, int column) {
     zylsheet::Cell& cell = s.cells[{row, column}];
     cell.align = s.attributes[SHATTR_ALIGN];
-    cell.bold = s.attributes[SHATTR_BOLD] != 0;
+    cell.style = s.attributes[SHATTR_STYLE];
+    cell.filled = s.attributes[SHATTR_FILLED] != 0;
     cell.decimals = s.attributes[SHATTR_DECIMALS];
     cell.colour = s.attributes[SHATTR_COLOR];
     cell.mark = s.attributes[SHATTR_MARK];
@@ -71,7 +72,7 @@ BOOL shUpdateWindow(HWND window, BOOL show) {
 
 BOOL shSetCellAttr(HWND window, UINT attribute, UINT value) {
     CSheetDoc* s = CSheetDoc::fromHandle(window);
-    if (!s || attribute >= std::size(s->attributes)) return FALSE;
+    if (!s || attribute >= std::size(s->attributes) || attribute == SHATTR_RGB) return FALSE;
     s->attributes[attribute] = value;
     return TRUE;
 }
@@ -105,7 +106,12 @@ BOOL shSetRowLabelStart(HWND window, int start) {
 
 int shGetRowLabelStart(HWND window) {
     const CSheetDoc* s = CSheetDoc::fromHandle(window);
-    return s ? s->rowLabelStart : 1;
+    return s ? s->rowLabelStart : 0;
+}
+
+int shGetColWidth(HWND window, int column) {
+    const CSheetDoc* s = CSheetDoc::fromHandle(window);
+    return s ? s->columnCharacters(column) : 0;
 }
 
 BOOL shSetHeader(HWND window, int column, LPCSTR text) {
@@ -152,6 +158,21 @@ DWORD shSetProp(HWND window, UINT property, DWORD value) {
     const DWORD previous = s->properties[property];
     s->properties[property] = value;
     return previous;
+}
+
+BOOL shGetProp(HWND window, UINT property, void* value, int size) {
+    const CSheetDoc* s = CSheetDoc::fromHandle(window);
+    if (!s || !value || size < 0) return FALSE;
+    if (property < std::size(s->properties) && size_t(size) >= sizeof(DWORD)) {
+        std::memcpy(value, &s->properties[property], sizeof(DWORD));
+        return TRUE;
+    }
+    if (property != SHPROP_FONT || size_t(size) < sizeof(SHFONTRECORD)) return FALSE;
+    SHFONTRECORD font{};
+    font.pointSize = CSheetDoc::kFontPoints;
+    std::snprintf(font.faceName, sizeof font.faceName, "%s", CSheetDoc::kFontFace);
+    std::memcpy(value, &font, sizeof font);
+    return TRUE;
 }
 
 BOOL shSetBlank(HWND window, int row, int column) { return shDeleteCell(window, row, column); }
@@ -211,7 +232,9 @@ UINT shGetCellAttr(HWND window, int row, int column, UINT attribute) {
     case SHATTR_COLOR: return cell->colour;
     case SHATTR_MARK: return cell->mark;
     case SHATTR_ALIGN: return cell->align;
-    case SHATTR_BOLD: return cell->bold ? 1 : 0;
+    case SHATTR_STYLE: return cell->style;
+    case SHATTR_FILLED: return cell->filled ? 1 : 0;
+    case SHATTR_RGB: return zylsheet::colourOfIndex(cell->colour);
     case SHATTR_DECIMALS: return cell->decimals;
     default: return 0;
     }

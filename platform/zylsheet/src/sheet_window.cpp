@@ -33,9 +33,10 @@ void fill(HDC dc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(brush);
 }
 
-void cellText(HDC dc, const std::string& text, RECT r, UINT format, bool bold,
+void cellText(HDC dc, const std::string& text, RECT r, UINT format, UINT style,
               COLORREF colour = RGB(0, 0, 0)) {
-    HFONT font = CreateFont(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    HFONT font = CreateFont(-12, 0, 0, 0, (style & SHSTYLE_BOLD) ? FW_BOLD : FW_NORMAL, (style & SHSTYLE_ITALIC) != 0, 0,
+                            0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, CSheetDoc::kFontFace);
     HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, colour);
     r.left += 3;
@@ -68,10 +69,15 @@ CSheetDoc* CSheetDoc::fromHandle(HWND window) {
     return nullptr;
 }
 
-int CSheetDoc::columnWidth(int column) const {
-    if (hidden.count(column)) return 0;
+int CSheetDoc::columnCharacters(int column) const {
+    if (column < 0 || hidden.count(column)) return 0;
     auto it = widths.find(column);
-    return (it == widths.end() ? defaultWidth : it->second) * 8 + 6;
+    return it == widths.end() ? defaultWidth : it->second;
+}
+
+int CSheetDoc::columnWidth(int column) const {
+    const int characters = columnCharacters(column);
+    return characters ? characters * 8 + 6 : 0;
 }
 
 void CSheetDoc::visibleCells(int& rows, int& columns) const {
@@ -126,17 +132,20 @@ void CSheetDoc::OnPaint() {
         char letter[16];
         std::snprintf(letter, sizeof letter, "%c", 'A' + c % 26);
         zw::cellText(dc, header != headers.end() ? header->second : letter, RECT{x, 0, x + w, rowHeight()}, DT_CENTER,
-                     true);
+                     SHSTYLE_BOLD);
         int y = rowHeight();
         for (int r = topRow; y < client.bottom; y += rowHeight(), ++r) {
             auto cell = cells.find({r, c});
             if (cell == cells.end()) continue;
-            const UINT align = cell->second.type == SHCELL_NUMBER ? DT_RIGHT
-                               : cell->second.align == 2          ? DT_CENTER
-                               : cell->second.align == 3          ? DT_RIGHT
-                                                                  : DT_LEFT;
-            if (cell->second.mark == SHMARK_MARKED) zw::fill(dc, x, y, x + w - 1, y + rowHeight() - 1, markedGround);
-            zw::cellText(dc, shownText(cell->second), RECT{x, y, x + w, y + rowHeight()}, align, cell->second.bold,
+            const zylsheet::Cell& shown = cell->second;
+            const UINT align = shown.align == SHALIGN_LEFT     ? DT_LEFT
+                               : shown.align == SHALIGN_CENTRE ? DT_CENTER
+                               : shown.align == SHALIGN_RIGHT  ? DT_RIGHT
+                               : shown.type == SHCELL_NUMBER   ? DT_RIGHT
+                                                               : DT_LEFT;
+            if (shown.filled) zw::fill(dc, x, y, x + w - 1, y + rowHeight() - 1, headerColour);
+            if (shown.mark == SHMARK_MARKED) zw::fill(dc, x, y, x + w - 1, y + rowHeight() - 1, markedGround);
+            zw::cellText(dc, shownText(shown), RECT{x, y, x + w, y + rowHeight()}, align, shown.style,
                          zylsheet::colourOfIndex(cell->second.colour));
         }
         MoveToEx(dc, x + w - 1, 0, nullptr);
@@ -147,7 +156,7 @@ void CSheetDoc::OnPaint() {
     for (int r = topRow; y < client.bottom; y += rowHeight(), ++r) {
         char label[16] = "";
         if (r > 0) std::snprintf(label, sizeof label, "%d", r - 1 + rowLabelStart);
-        zw::cellText(dc, label, RECT{0, y, labelWidth(), y + rowHeight()}, DT_RIGHT, false);
+        zw::cellText(dc, label, RECT{0, y, labelWidth(), y + rowHeight()}, DT_RIGHT, 0);
         MoveToEx(dc, 0, y + rowHeight() - 1, nullptr);
         LineTo(dc, client.right, y + rowHeight() - 1);
     }

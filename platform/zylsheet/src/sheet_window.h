@@ -3,6 +3,8 @@
 // "CSheetDoc", holding the cells and drawing them.
 #include <afx/mdi.h>
 
+#include "zylsheet/zylsheet.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -14,8 +16,9 @@ struct Cell {
     UINT type = 0;  // SHCELL_*
     std::string text;
     double number = 0;
-    UINT align = 0;
-    bool bold = false;
+    UINT align = 0;  // SHATTR_ALIGN
+    UINT style = 0;  // SHATTR_STYLE
+    bool filled = false;
     UINT decimals = 2;
     UINT colour = 0;  // SHATTR_COLOR
     UINT mark = 0;    // SHATTR_MARK
@@ -36,9 +39,12 @@ public:
     std::map<int, std::string> headers;
     std::map<int, int> widths;  // characters
     std::set<int> hidden;       // columns of width -1
+    // The font of the cells, 12 pixels high on the screen.
+    static constexpr DWORD kFontPoints = 9;
+    static constexpr const char* kFontFace = "Arial";
     int defaultWidth = 10;
     int rowLabelStart = 1;
-    UINT attributes[8] = {};
+    UINT attributes[SHATTR_MARK + 1] = {};
     DWORD properties[8] = {};
     UINT selectionKind = 0;
     int selectionIndex = 0;
@@ -46,7 +52,8 @@ public:
     int topRow = 0, leftColumn = 0;
     bool holdRepaint = false;
 
-    int columnWidth(int column) const;  // pixels
+    int columnCharacters(int column) const;  // 0 when hidden
+    int columnWidth(int column) const;       // pixels
     int rowHeight() const { return 18; }
     int labelWidth() const { return 48; }
     void visibleCells(int& rows, int& columns) const;

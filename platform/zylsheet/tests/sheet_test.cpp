@@ -31,6 +31,26 @@ protected:
     CMDIFrameWnd* frame = nullptr;
 };
 
+// A picture of the window, and where its client area begins in it.
+struct WindowPicture {
+    QImage picture;
+    int dx = 0, dy = 0;
+};
+
+WindowPicture pictureOf(HWND sheet, const char* name) {
+    WindowPicture shown;
+    const auto png = (orvtest::tempDir() / name).string();
+    EXPECT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
+    shown.picture = QImage(QString::fromStdString(png));
+    POINT origin{0, 0};
+    ::ClientToScreen(sheet, &origin);
+    RECT outer{};
+    ::GetWindowRect(sheet, &outer);
+    shown.dx = origin.x - outer.left;
+    shown.dy = origin.y - outer.top;
+    return shown;
+}
+
 }  // namespace
 
 TEST_F(Sheets, CellsHeadersAndTypes) {
@@ -107,7 +127,7 @@ TEST_F(Sheets, ScrollingAndPicture) {
     ::MoveWindow(sheet, 0, 0, 400, 300, TRUE);
     shSetRowLabelStart(sheet, 1);
     shSetColWidth(sheet, 0, 14);
-    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetCellAttr(sheet, SHATTR_STYLE, SHSTYLE_BOLD);
     shSetHeader(sheet, 0, "Energy");
     shSetStr(sheet, 0, 0, "eV");
     for (int r = 1; r <= 40; ++r) shSetDbl(sheet, r, 0, r * 0.5);
@@ -150,7 +170,7 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     ::MoveWindow(sheet, 0, 0, 400, 200, TRUE);
     shSetCellAttr(sheet, SHATTR_COLOR, 9);
     shSetCellAttr(sheet, SHATTR_MARK, SHMARK_MARKED);
-    shSetCellAttr(sheet, SHATTR_BOLD, 1);
+    shSetCellAttr(sheet, SHATTR_STYLE, SHSTYLE_BOLD);
     shSetDbl(sheet, 1, 0, 888.88);
     shSetCellAttr(sheet, SHATTR_COLOR, 0);
     shSetCellAttr(sheet, SHATTR_MARK, 0);
@@ -158,9 +178,10 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     struct Case {
         int row;
         UINT attribute, expected;
-    } cases[] = {{1, SHATTR_COLOR, 9}, {1, SHATTR_MARK, SHMARK_MARKED}, {1, SHATTR_BOLD, 1},
+    } cases[] = {{1, SHATTR_COLOR, 9}, {1, SHATTR_MARK, SHMARK_MARKED}, {1, SHATTR_STYLE, SHSTYLE_BOLD},
                  {2, SHATTR_COLOR, 0}, {2, SHATTR_MARK, 0},             {2, SHATTR_DECIMALS, 0},
-                 {3, SHATTR_COLOR, 0}, {1, 7, 0}};
+                 {3, SHATTR_COLOR, 0}, {1, SHATTR_RGB, RGB(255, 0, 0)}, {2, SHATTR_RGB, RGB(0, 0, 0)},
+                 {1, 6, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(shGetCellAttr(sheet, c.row, 0, c.attribute), c.expected) << c.row << " " << c.attribute;
     char text[16];
@@ -169,15 +190,10 @@ TEST_F(Sheets, ColourAndMarkingKeptPerCellAndDrawn) {
     EXPECT_EQ(shGetCellAttr(nullptr, 1, 0, SHATTR_COLOR), 0u);
 
     shSetSelection(sheet, SHSEL_ROW, 2);
-    const auto png = (orvtest::tempDir() / "marks.png").string();
-    ASSERT_TRUE(winRenderWindowToImage(sheet, png.c_str()));
-    QImage picture(QString::fromStdString(png));
+    const WindowPicture shown = pictureOf(sheet, "marks.png");
+    const QImage& picture = shown.picture;
     ASSERT_FALSE(picture.isNull());
-    POINT origin{0, 0};
-    ::ClientToScreen(sheet, &origin);
-    RECT outer{};
-    ::GetWindowRect(sheet, &outer);
-    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    const int dx = shown.dx, dy = shown.dy;
     // Below the header and row 0, row 1 lies at y 36..53 of the client
     // area, row 2 at 54..71; column 0 starts at x 48.
     EXPECT_EQ(picture.pixel(dx + 52, dy + 38), qRgb(255, 200, 200)) << "the marked cell's ground";
@@ -219,6 +235,43 @@ TEST_F(Sheets, RowLabelStartIsReadBack) {
     EXPECT_EQ(shGetRowLabelStart(sheet), 0);
     shSetRowLabelStart(sheet, -3);
     EXPECT_EQ(shGetRowLabelStart(sheet), -3);
-    EXPECT_EQ(shGetRowLabelStart(nullptr), 1);
+    EXPECT_EQ(shGetRowLabelStart(nullptr), 0);
     shDestroyWindow(sheet);
+}
+
+TEST_F(Sheets, LayoutReadBackAndFilledCellsDrawnOnTheHeaderGround) {
+    HWND sheet = shCreateWindow("Layout", 0, 2);
+    ::MoveWindow(sheet, 0, 0, 400, 200, TRUE);
+    shSetColWidth(sheet, -1, 12);
+    shSetColWidth(sheet, 1, 8);
+    shSetColWidth(sheet, 2, -1);
+    shSetRowLabelStart(sheet, 5);
+    const struct {
+        int column, characters;
+    } widths[] = {{0, 12}, {1, 8}, {2, 0}, {7, 12}};
+    for (const auto& w : widths) EXPECT_EQ(shGetColWidth(sheet, w.column), w.characters) << w.column;
+    EXPECT_EQ(shGetColWidth(nullptr, 0), 0);
+    EXPECT_EQ(shGetRowLabelStart(sheet), 5);
+
+    SHFONTRECORD font{};
+    ASSERT_TRUE(shGetProp(sheet, SHPROP_FONT, &font, sizeof font));
+    EXPECT_EQ(font.pointSize, 9u);
+    EXPECT_STREQ(font.faceName, "Arial");
+    EXPECT_FALSE(shGetProp(sheet, SHPROP_FONT, &font, sizeof font - 1)) << "a place too small";
+    shSetProp(sheet, 3, 77);
+    DWORD value = 0;
+    ASSERT_TRUE(shGetProp(sheet, 3, &value, sizeof value));
+    EXPECT_EQ(value, 77u);
+    EXPECT_FALSE(shGetProp(sheet, 9, &value, sizeof value));
+    EXPECT_FALSE(shSetCellAttr(sheet, SHATTR_RGB, 5)) << "the RGB colour follows the colour index";
+
+    shSetCellAttr(sheet, SHATTR_FILLED, 1);
+    shSetCellAttr(sheet, SHATTR_ALIGN, SHALIGN_CENTRE);
+    shSetStr(sheet, 0, 0, "eV");
+    EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_FILLED), 1u);
+    EXPECT_EQ(shGetCellAttr(sheet, 0, 0, SHATTR_ALIGN), UINT(SHALIGN_CENTRE));
+    const WindowPicture shown = pictureOf(sheet, "filled.png");
+    ASSERT_FALSE(shown.picture.isNull());
+    // Row 0 lies at y 18..35 of the client area, column 0 from x 48.
+    EXPECT_EQ(shown.picture.pixel(shown.dx + 50, shown.dy + 20), qRgb(224, 224, 224));
 }

@@ -59,12 +59,16 @@ HGLOBAL repMirrorDIB(HGLOBAL block, BOOL horizontal);
 // centred. The rectangle drawn goes back into `destination`. 1 when drawn
 // (also after a failure the user was shown), 0 when nothing was.
 BOOL repDrawDIB(HGLOBAL block, HDC dc, RECT* destination, BOOL zoom, const RECT* shown);
-// Selects the forward-diagonal hatch brush of empty picture areas in the
-// monitor's colours (light grey on white by default) with the brush origin
-// at (0, 0) and the hatch background set; *previousBackground receives the
-// background colour it replaced. The brush selected before; the caller
-// selects it back and deletes the hatch brush.
-HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground);
+// Selects the hatch brush (forward-diagonal unless asked otherwise) of
+// empty picture areas in the monitor's colours (light grey on white by
+// default) with the brush origin at (0, 0) and the hatch background set;
+// *previousBackground receives the background colour it replaced. The
+// brush selected before; the caller selects it back and deletes the hatch
+// brush.
+HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground, int hatchStyle = HS_FDIAGONAL);
+// The placeholder of an empty picture area: the bounds shrunk by 6 filled
+// white and hatched in `hatchStyle`, the module's 64 x 64 icon in the centre.
+void repDrawPlaceholder(HDC dc, const RECT& bounds, int hatchStyle, UINT icon);
 
 // ---- the image file toolbox (file_toolbox.cpp) ----
 // Binds "zylfile.dll" of the program's folder on first use; 1 when bound.

@@ -169,14 +169,33 @@ BOOL repDrawDIB(HGLOBAL block, HDC dc, RECT* destination, BOOL zoom, const RECT*
     return result;
 }
 
-HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground)
+void repDrawPlaceholder(HDC dc, const RECT& bounds, int hatchStyle, UINT icon)
+{
+    constexpr int kInset = 6, kIconSize = 64;
+    CRect inner = bounds;
+    inner.DeflateRect(kInset, kInset);
+    if (inner.Width() > 0 && inner.Height() > 0) {
+        FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        COLORREF previousBackground = 0;
+        const HBRUSH previous = repSelectPlaceholderBrush(dc, &previousBackground, hatchStyle);
+        PatBlt(dc, inner.left, inner.top, inner.Width(), inner.Height(), PATCOPY);
+        DeleteObject(SelectObject(dc, previous));
+        SetBkColor(dc, previousBackground);
+    }
+    const CPoint centre = CRect(bounds).CenterPoint();
+    if (HICON picture = LoadIcon(repGetModule().GetResourceHandle(), MAKEINTRESOURCE(icon)))
+        DrawIconEx(dc, centre.x - kIconSize / 2, centre.y - kIconSize / 2, picture, kIconSize, kIconSize, 0, nullptr,
+                   DI_NORMAL);
+}
+
+HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground, int hatchStyle)
 {
     COLORREF hatch = RGB(0xC0, 0xC0, 0xC0), background = RGB(0xFF, 0xFF, 0xFF);
     if (monGetProp(1, 9, 0) != 0) {
         hatch = COLORREF(monGetProp(1, 10, 0));
         background = COLORREF(monGetProp(1, 11, 0));
     }
-    HBRUSH brush = CreateHatchBrush(HS_FDIAGONAL, hatch);
+    HBRUSH brush = CreateHatchBrush(hatchStyle, hatch);
     const COLORREF previous = SetBkColor(dc, background);
     if (previousBackground != nullptr)
         *previousBackground = previous;

@@ -14,20 +14,44 @@
 #define SHSEL_ROW 1
 #define SHSEL_COLUMN 2
 // Writing attributes of shSetCellAttr (the values apply to the cells
-// written afterwards and stay with each cell, shGetCellAttr): 1 the text
-// colour, an index 0 to 15 into the sixteen standard colours (0 black, 1
-// dark red, 2 dark green, 3 olive, 4 navy, 5 purple, 6 teal, 7 silver, 8
-// grey, 9 red, 10 green, 11 yellow, 12 blue, 13 magenta, 14 cyan, 15
-// white); 2 the marking (2: the cell is marked, drawn on a light red
-// ground); 3 the alignment of a written text (0 left, 2 centred, 3 right),
-// 4 bold text (1), 5 the decimals of a written number; 6 is kept without
-// effect on the look.
+// written afterwards and stay with each cell, shGetCellAttr):
+// 1 the text colour, an index 0 to 15 into the sixteen standard colours (0
+//   black, 1 dark red, 2 dark green, 3 olive, 4 navy, 5 purple, 6 teal, 7
+//   silver, 8 grey, 9 red, 10 green, 11 yellow, 12 blue, 13 magenta, 14
+//   cyan, 15 white);
+// 2 the style: 1 bold, 2 italic, 3 bold and italic;
+// 3 the alignment: 1 left, 3 centred, 2 right; 0 the general alignment
+//   (texts on the left, numbers on the right; readers that cannot tell the
+//   kind take it as right);
+// 4 filled: nonzero draws the cell on the ground of the headers;
+// 5 the decimals of a written number; 6 is kept without effect on the look;
+// 7 (read only) the text colour as an RGB value;
+// 8 the marking (2: the cell is marked, drawn on a light red ground).
 #define SHATTR_COLOR 1
-#define SHATTR_MARK 2
-#define SHMARK_MARKED 2
+#define SHATTR_STYLE 2
+#define SHSTYLE_BOLD 1
+#define SHSTYLE_ITALIC 2
 #define SHATTR_ALIGN 3
-#define SHATTR_BOLD 4
+#define SHALIGN_GENERAL 0
+#define SHALIGN_LEFT 1
+#define SHALIGN_RIGHT 2
+#define SHALIGN_CENTRE 3
+#define SHATTR_FILLED 4
 #define SHATTR_DECIMALS 5
+#define SHATTR_RGB 7
+#define SHATTR_MARK 8
+#define SHMARK_MARKED 2
+// Properties of shGetProp beyond the numbered ones 0 to 7: 11 the font of
+// the cells.
+#define SHPROP_FONT 11
+
+// The font record of property 11: the point size, then the face name from
+// byte 8.
+struct SHFONTRECORD {
+    DWORD pointSize;
+    DWORD reserved;
+    char faceName[32];
+};
 
 extern "C" {
 
@@ -49,8 +73,14 @@ BOOL shSetCellAttr(HWND sheet, UINT attribute, UINT value);
 BOOL shSetColWidth(HWND sheet, int column, int characters);
 // The label of data row 1 (row 0 has none).
 BOOL shSetRowLabelStart(HWND sheet, int start);
-// The label of data row 1; 1 when the window is no table window.
+// That label; 0 for no window.
 int shGetRowLabelStart(HWND sheet);
+// The width of a column in characters; 0 for a hidden column or no window.
+int shGetColWidth(HWND sheet, int column);
+// Copies a property into `value` of `size` bytes: a DWORD for the numbered
+// properties 0 to 7, an SHFONTRECORD for SHPROP_FONT. FALSE for another
+// property, no window or a place too small.
+BOOL shGetProp(HWND sheet, UINT property, void* value, int size);
 BOOL shSetHeader(HWND sheet, int column, LPCSTR text);
 BOOL shSetStr(HWND sheet, int row, int column, LPCSTR text);
 BOOL shSetDbl(HWND sheet, int row, int column, double value);
@@ -67,8 +97,8 @@ HWND shGetWinWithSelection(void);
 UINT shGetSelection(HWND sheet, DWORD* index);
 BOOL shSetSelection(HWND sheet, UINT kind, int index);
 UINT shGetCellType(HWND sheet, int row, int column);
-// The writing attribute (1 to 5) that the cell was written with; 0 for an
-// empty cell or another attribute.
+// The writing attribute (1 to 5, 7, 8) that the cell was written with; 0
+// for an empty cell or another attribute.
 UINT shGetCellAttr(HWND sheet, int row, int column, UINT attribute);
 // Columns and rows in use (the highest used plus one; 0 when empty).
 int shGetCols(HWND sheet);
