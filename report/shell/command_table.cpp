@@ -9,7 +9,7 @@
 namespace report_registration {
 namespace {
 
-constexpr UINT kSaveBitmap = 110; // the host's bitmap of its save button
+constexpr UINT kSaveBitmap = 110;  // the host's bitmap of its save button
 
 const tagHOSAFUNC kCommands[] = {
     {1500, 44002, 0x1008, 10000, kTag, &repCmdNewOrOpen},
@@ -110,96 +110,49 @@ const tagHOSAFUNC kComponentCommands[] = {
 static_assert(std::size(kComponentCommands) == kComponentCommandCount);
 
 tagHOSABUTTON kDrawingButtons[] = {
-    {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571},
-    {kButtons, 73, 1612}, {kButtons, 46, 1562}, {kButtons, 47, 1563},
-    {kButtons, 48, 1564}, {kButtons, 49, 1565}, {kButtons, 50, 1566},
-    {kButtons, 51, 1567}, {kButtons, 52, 1568}, {kButtons, 53, 1569},
-    {kButtons, 58, 1584}, {kButtons, 54, 1570}, {kButtons, 70, 1599},
-    {kButtons, 74, 1615}, {kButtons, 2, 1616},  {kButtons, 10, 1576},
-    {kButtons, 0, 1511},  {kButtons, 69, 1597}, {kButtons, 71, 1600},
-    {kButtons, 68, 1598},
+    {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571}, {kButtons, 73, 1612},
+    {kButtons, 46, 1562}, {kButtons, 47, 1563}, {kButtons, 48, 1564}, {kButtons, 49, 1565},
+    {kButtons, 50, 1566}, {kButtons, 51, 1567}, {kButtons, 52, 1568}, {kButtons, 53, 1569},
+    {kButtons, 58, 1584}, {kButtons, 54, 1570}, {kButtons, 70, 1599}, {kButtons, 74, 1615}, {kButtons, 2, 1616},
+    {kButtons, 10, 1576}, {kButtons, 0, 1511}, {kButtons, 69, 1597}, {kButtons, 71, 1600}, {kButtons, 68, 1598},
 };
 tagHOSABUTTON kOrderButtons[] = {
-    {kButtons, 19, 1552}, {kButtons, 20, 1553}, {kButtons, 21, 1554},
-    {kButtons, 22, 1555}, {kButtons, 23, 1556}, {kButtons, 24, 1557},
+    {kButtons, 19, 1552}, {kButtons, 20, 1553}, {kButtons, 21, 1554}, {kButtons, 22, 1555},
+    {kButtons, 23, 1556}, {kButtons, 24, 1557},
 };
 tagHOSABUTTON kAlignButtons[] = {
-    {kButtons, 30, 1546},
-    {kButtons, 31, 1547},
-    {kButtons, 32, 1548},
-    {kButtons, 33, 1549},
-    {kButtons, 34, 1550},
-    {kButtons, 35, 1551},
-    {0, 0, 0},
-    {kButtons, 61, 1591},
-    {kButtons, 62, 1592},
-    {kButtons, 64, 1593},
-    {kButtons, 63, 1594},
-    {kButtons, 65, 1595},
+    {kButtons, 30, 1546}, {kButtons, 31, 1547}, {kButtons, 32, 1548}, {kButtons, 33, 1549},
+    {kButtons, 34, 1550}, {kButtons, 35, 1551}, {0, 0, 0}, {kButtons, 61, 1591}, {kButtons, 62, 1592},
+    {kButtons, 64, 1593}, {kButtons, 63, 1594}, {kButtons, 65, 1595},
 };
 tagHOSABUTTON kRotateButtons[] = {
-    {kButtons, 26, 1542},
-    {kButtons, 27, 1543},
+    {kButtons, 26, 1542}, {kButtons, 27, 1543},
 };
 tagHOSABUTTON kMoveButtons[] = {
-    {kButtons, 36, 1558},
-    {kButtons, 37, 1559},
-    {kButtons, 38, 1560},
-    {kButtons, 39, 1561},
+    {kButtons, 36, 1558}, {kButtons, 37, 1559}, {kButtons, 38, 1560}, {kButtons, 39, 1561},
 };
 tagHOSABUTTON kEditButtons[] = {
-    {kButtons, 13, 1531},
-    {kButtons, 14, 1532},
-    {0, 0, 1577},
-    {kButtons, 15, 1533},
-    {kButtons, 16, 1534},
-    {kButtons, 17, 1535},
-    {kButtons, 57, 1583},
-    {0, 0, 0},
-    {0, 0, 1518},
-    {0, 0, 0},
-    {kButtons, 40, 1572},
-    {kButtons, 41, 1573},
-    {0, 0, 0},
-    {kSaveBitmap, 1, 1613},
-    {0, 0, 0},
-    {kButtons, 67, 1596},
-    {kButtons, 60, 1590},
-    {kButtons, 9, 1580},
-    {kButtons, 1, 1620},
-    {0, 0, 0},
-    {kButtons, 12, 1581},
+    {kButtons, 13, 1531}, {kButtons, 14, 1532}, {0, 0, 1577}, {kButtons, 15, 1533}, {kButtons, 16, 1534},
+    {kButtons, 17, 1535}, {kButtons, 57, 1583}, {0, 0, 0}, {0, 0, 1518}, {0, 0, 0}, {kButtons, 40, 1572},
+    {kButtons, 41, 1573}, {0, 0, 0}, {kSaveBitmap, 1, 1613}, {0, 0, 0}, {kButtons, 67, 1596},
+    {kButtons, 60, 1590}, {kButtons, 9, 1580}, {kButtons, 1, 1620}, {0, 0, 0}, {kButtons, 12, 1581},
     {kButtons, 66, 1582},
 };
 tagHOSABUTTON kTemplateEditButtons[] = {
-    {kButtons, 40, 1572},
-    {kButtons, 41, 1573},
-    {0, 0, 0},
-    {0, 0, 1518},
-    {0, 0, 0},
-    {kSaveBitmap, 1, 1613},
-    {0, 0, 0},
-    {kButtons, 67, 1596},
-    {kButtons, 11, 1579},
-    {kButtons, 9, 1580},
-    {kButtons, 1, 1620},
-    {0, 0, 0},
-    {kButtons, 12, 1581},
-    {kButtons, 66, 1582},
+    {kButtons, 40, 1572}, {kButtons, 41, 1573}, {0, 0, 0}, {0, 0, 1518}, {0, 0, 0}, {kSaveBitmap, 1, 1613},
+    {0, 0, 0}, {kButtons, 67, 1596}, {kButtons, 11, 1579}, {kButtons, 9, 1580}, {kButtons, 1, 1620}, {0, 0, 0},
+    {kButtons, 12, 1581}, {kButtons, 66, 1582},
 };
 
 // A bar that its own command shows or hides.
 template <size_t N>
-constexpr tagHOSABAR bar(UINT id, UINT title, UINT flags,
-                         tagHOSABUTTON (&buttons)[N]) {
-  return {id, title, flags, id, UINT(N), buttons};
+constexpr tagHOSABAR bar(UINT id, UINT title, UINT flags, tagHOSABUTTON (&buttons)[N]) {
+    return {id, title, flags, id, UINT(N), buttons};
 }
 
 const tagHOSABAR kMainBars[kMainBarCount] = {
-    bar(1517, 211, HOSABAR_SHOWN, kDrawingButtons),
-    bar(1538, 213, HOSABAR_SHOWN, kOrderButtons),
-    bar(1539, 214, HOSABAR_SHOWN, kAlignButtons),
-    bar(1537, 212, 0, kRotateButtons),
+    bar(1517, 211, HOSABAR_SHOWN, kDrawingButtons), bar(1538, 213, HOSABAR_SHOWN, kOrderButtons),
+    bar(1539, 214, HOSABAR_SHOWN, kAlignButtons),   bar(1537, 212, 0, kRotateButtons),
     bar(1540, 215, HOSABAR_SHOWN, kMoveButtons),
 };
 const tagHOSABAR kWindowBars[kWindowBarCount] = {
@@ -208,19 +161,18 @@ const tagHOSABAR kWindowBars[kWindowBarCount] = {
 };
 
 const tagHOSAMENU kMenus[] = {{104, -1, 0, 104}, {kToolTips, -1, 0, 103}};
-const tagHOSAMENU kMergeRows[kMergeRowCount] = {
-    {20002, -2, 0, 20002}, {20027, -1, 0, 4715}, {20028, -1, 0, 4716}};
+const tagHOSAMENU kMergeRows[kMergeRowCount] = {{20002, -2, 0, 20002}, {20027, -1, 0, 4715}, {20028, -1, 0, 4716}};
 const tagHOSAACCEL kAccelerator{1571, VK_RETURN, HOSAACCEL_ALT};
 
-} // namespace
+}  // namespace
 
-const tagHOSAFUNC *commandTable() { return kCommands; }
-const tagHOSAFUNC *componentCommands() { return kComponentCommands; }
-const tagHOSABAR *mainBars() { return kMainBars; }
-const tagHOSABAR *windowBars() { return kWindowBars; }
-const tagHOSAMENU *menus() { return kMenus; }
-const tagHOSAMENU *secondStageMenu() { return &kMenus[1]; }
-const tagHOSAMENU *mergeTable() { return kMergeRows; }
-const tagHOSAACCEL *accelerator() { return &kAccelerator; }
+const tagHOSAFUNC* commandTable() { return kCommands; }
+const tagHOSAFUNC* componentCommands() { return kComponentCommands; }
+const tagHOSABAR* mainBars() { return kMainBars; }
+const tagHOSABAR* windowBars() { return kWindowBars; }
+const tagHOSAMENU* menus() { return kMenus; }
+const tagHOSAMENU* secondStageMenu() { return &kMenus[1]; }
+const tagHOSAMENU* mergeTable() { return kMergeRows; }
+const tagHOSAACCEL* accelerator() { return &kAccelerator; }
 
-} // namespace report_registration
+}  // namespace report_registration

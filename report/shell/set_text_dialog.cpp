@@ -12,7 +12,7 @@
 namespace {
 
 constexpr LRESULT kTextSet = 1, kTextNotSet = 0, kSetTextCancelled = 2;
-constexpr UINT kStrNoText = 2792, kStrTextRefused = 2793;
+constexpr UINT kStrNoText = 2791, kStrTextRefused = 2793;
 
 void addNamedTexts(const CODComponent& parent, std::vector<std::string>& names) {
     for (int i = 0; i < parent.GetChildCount(); ++i) {
