@@ -7,6 +7,8 @@
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
 #include "frame_image_dialog.h"
+#include "insert_diagram_dialog.h"
+#include "insert_graph_dialog.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -115,9 +117,9 @@ LRESULT deletePageState(UINT) {
     return repHasQueuedRecords() ? kDisabled : kEnabled;
 }
 
-// Frames take images while the open report can change and no records wait
-// to be placed.
-LRESULT frameImageState(UINT) {
+// Frames, diagrams and graphs take pictures while the open report can
+// change and no records wait to be placed.
+LRESULT pictureFillState(UINT) {
     const bool open = repGetCurrentDoc(TRUE) && repGetCurrentModel(TRUE);
     return open && !repIsReadOnly() && !repIsExecutingPrintCommand() && !repHasQueuedRecords() ? kEnabled : kDisabled;
 }
@@ -282,7 +284,15 @@ LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command) {
 }
 
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
-    return handle(command, &frameImageState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+    return handle(command, &pictureFillState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
+}
+
+LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command) {
+    return handle(command, &pictureFillState, [](UINT, bool&) { return repInsertDiagramIntoComponent(); });
+}
+
+LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command) {
+    return handle(command, &pictureFillState, [](UINT, bool&) { return repInsertGraphIntoComponent(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -98,6 +98,10 @@ const tagHOSAFUNC kCommands[] = {
 };
 static_assert(std::size(kCommands) == kCommandCount);
 const tagHOSAFUNC kFrameImageCommand{1625, 44147, 0x1000, 10560, kTag, &repCmdInsertFrameImage};
+const tagHOSAFUNC kPictureCommands[kPictureCommandCount] = {
+    {1630, 44140, 0x1000, 2770, kTag, &repCmdInsertDiagram},
+    {1631, 44141, 0x1000, 2774, kTag, &repCmdInsertGraph},
+};
 
 tagHOSABUTTON kDrawingButtons[] = {
     {kButtons, 18, 1536}, {kButtons, 72, 1601}, {kButtons, 55, 1571}, {kButtons, 73, 1612},
@@ -158,6 +162,7 @@ const tagHOSAACCEL kAccelerator{1571, VK_RETURN, HOSAACCEL_ALT};
 
 const tagHOSAFUNC* commandTable() { return kCommands; }
 const tagHOSAFUNC* frameImageCommand() { return &kFrameImageCommand; }
+const tagHOSAFUNC* pictureCommands() { return kPictureCommands; }
 const tagHOSABAR* mainBars() { return kMainBars; }
 const tagHOSABAR* windowBars() { return kWindowBars; }
 const tagHOSAMENU* menus() { return kMenus; }

@@ -17,6 +17,9 @@ const tagHOSAFUNC* commandTable();
 // Insert Image into Frame, registered beside the table: the module record
 // keeps the table as other hosts know it.
 const tagHOSAFUNC* frameImageCommand();
+// Insert Diagram and Insert Graph, registered beside the table as well.
+constexpr UINT kPictureCommandCount = 2;
+const tagHOSAFUNC* pictureCommands();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();
 const tagHOSABAR* windowBars();

@@ -4,6 +4,7 @@
 // dialogs remember.
 #include "report_shell.h"
 
+#include "rep_doc_template.h"
 #include "report_module.h"
 
 #include <afx/doctemplate.h>

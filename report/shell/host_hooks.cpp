@@ -74,7 +74,8 @@ void fillMainBars() {
 LRESULT CALLBACK onRegisterFuncs(LPARAM argument) {
     if (!menuCallNextHook(g_hooks.funcs, argument)) return 0;
     return HOSARegisterFuncs(&repOnStringRequest, reg::commandTable(), reg::kCommandCount, 0) &&
-                   HOSARegisterFuncs(&repOnStringRequest, reg::frameImageCommand(), 1, 0)
+                   HOSARegisterFuncs(&repOnStringRequest, reg::frameImageCommand(), 1, 0) &&
+                   HOSARegisterFuncs(&repOnStringRequest, reg::pictureCommands(), reg::kPictureCommandCount, 0)
                ? 1
                : 0;
 }

@@ -83,5 +83,8 @@ LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
 // Insert Image into Frame: offered while a report is open.
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
+// Insert Diagram and Insert Graph: offered while a report is open.
+LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command);
+LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

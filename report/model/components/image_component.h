@@ -130,7 +130,6 @@ protected:
 
 private:
     void draw(HDC dc);
-    void drawPlaceholder(HDC dc, const CRect& bounds);
     CZylReportModel* pageModel() const;
     CZylReportDatabase& database() const;
     int pictureMode() const;

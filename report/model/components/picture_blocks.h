@@ -65,6 +65,9 @@ BOOL repDrawDIB(HGLOBAL block, HDC dc, RECT* destination, BOOL zoom, const RECT*
 // background colour it replaced. The brush selected before; the caller
 // selects it back and deletes the hatch brush.
 HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground);
+// The placeholder of an empty picture: `bounds` shrunk by 6 units, filled
+// white, then hatched, with the module's icon `icon` (64 x 64) centred.
+void repDrawPlaceholder(HDC dc, const RECT& bounds, UINT icon);
 
 // ---- the image file toolbox (file_toolbox.cpp) ----
 // Binds "zylfile.dll" of the program's folder on first use; 1 when bound.
