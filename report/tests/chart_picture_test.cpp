@@ -222,7 +222,7 @@ TEST(ChartPicture, ThePictureFillsTheBoundsAndAnEmptyOneShowsThePlaceholder) {
     const auto diagram = pictureWithRed<CZylReportDiagramComponent>("*.*");
     orvtest::DibCanvas filled(400, 300);
     diagram->Draw(filled.dc);
-    saveCanvasPng(filled, "diagram-filled");
+    EXPECT_TRUE(saveCanvasPng(filled, "diagram-filled.png"));
     EXPECT_GT(pixelsLike(filled, RGB(220, 0, 0)), 400 * 300 * 9 / 10);
 
     diagram->ClearPicture();
@@ -232,7 +232,7 @@ TEST(ChartPicture, ThePictureFillsTheBoundsAndAnEmptyOneShowsThePlaceholder) {
         empty->Create(CRect(0, 0, 400, 300));
         orvtest::DibCanvas canvas(400, 300);
         empty->Draw(canvas.dc);
-        saveCanvasPng(canvas, std::string("placeholder-") + static_cast<LPCSTR>(empty->GetType()));
+        EXPECT_TRUE(saveCanvasPng(canvas, std::string("placeholder-") + static_cast<LPCSTR>(empty->GetType()) + ".png"));
         EXPECT_EQ(pixelsLike(canvas, RGB(220, 0, 0)), 0);
         EXPECT_GT(pixelsLike(canvas, RGB(0xC0, 0xC0, 0xC0)), 1000) << "hatched";
         // The icon in the centre: its dark axes.
