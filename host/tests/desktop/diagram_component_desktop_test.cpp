@@ -1,0 +1,103 @@
+// A diagram put into a report on a real X server as a person does it, all
+// by keyboard: the report (made with the page model, its page holding the
+// empty diagram component "Chart") opened from the command line, Report >
+// Component > Insert Diagram chosen, the path of a diagram file that is not
+// open typed and OK pressed. The report window then shows the diagram's
+// drawing (its coloured curves) inside the component, and no diagram
+// window was left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "diagram_component.h"
+#include "framed_report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiagramComponentOnDesktop : public desktop::DesktopTest {
+protected:
+    // Pixels of the window that are strongly coloured (neither grey nor
+    // white: the placeholder and the page are only those).
+    static int colouredPixels(const std::string& window, const std::string& name) {
+        const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
+        const auto r = orvtest::runTool(orvtest::kPython,
+                                        {"-c",
+                                         "import sys\nfrom PIL import Image\n"
+                                         "x, y, w, h = map(int, sys.argv[2:6])\n"
+                                         "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
+                                         "print(sum(1 for p in im.getdata() if max(p) - min(p) > 80))\n",
+                                         area[0], area[1], area[2], area[3], area[4]});
+        return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+    }
+
+    static int settledColouredPixels(const std::string& window, const std::string& name) {
+        int last = -2, now = -1;
+        desktop::waitFor([&] {
+            last = now;
+            now = colouredPixels(window, name);
+            return now == last;
+        });
+        return now;
+    }
+};
+
+TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramComponent) {
+    auto chart = std::make_unique<CZylReportDiagramComponent>();
+    chart->Create(CRect(1000, 1000, 9000, 7000));
+    chart->SetName("Chart");
+    const std::string report = reptest::makeReportHolding(
+        std::move(chart), (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "charted");
+    ASSERT_FALSE(report.empty());
+    const auto written = orvtest::runTool(
+        orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(), "write-v4", (dir / "sample.dgm").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {report});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    const fs::path backup = dir / "charted_zrd_files" / "Temp";
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
+    const int empty = settledColouredPixels(main, "diagram-report-opened");
+
+    // Report > Component > Insert Diagram (the last but one entry).
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "Up", "Up", "Return"}, "^Insert Diagram$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"alt+t"});
+    desktop::typeText((dir / "sample.dgm").string());
+    desktop::screenshot("diagram-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Insert Diagram$")) << app->errors();
+
+    int filled = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        filled = colouredPixels(main, "diagram-inserted");
+        return filled > empty + 500;
+    })) << empty << " " << filled << " " << app->errors();
+    filled = settledColouredPixels(main, "diagram-inserted");
+    EXPECT_GT(filled, empty + 500);
+    EXPECT_TRUE(desktop::visibleWindows("sample").empty());
+    EXPECT_TRUE(desktop::saveAsPng(main, "diagram-in-report"));
+
+    // Leaving the workbench asks about the changed report; Enter saves it.
+    const std::vector<std::string> before = desktop::visibleWindows("");
+    desktop::focus(main);
+    desktop::keys({"alt+F4"});
+    const std::string question = desktop::waitForNewWindow(before);
+    ASSERT_FALSE(question.empty()) << app->errors();
+    desktop::focus(question);
+    desktop::keys({"Return"});
+    EXPECT_EQ(app->wait(30000), 0) << app->errors();
+}
+
+}  // namespace
