@@ -54,5 +54,7 @@ CRepDiagramDocument::CRepDiagramDocument(LPCSTR titleOrPath) {
 }
 
 CRepDiagramDocument::~CRepDiagramDocument() {
-    if (m_opened && IsWindow(m_window) && !IsWindowVisible(m_window)) docDestroy(m_window);
+    // The window was made for this call only, asked to stay hidden; the
+    // document frame may still have shown it.
+    if (m_opened && IsWindow(m_window)) docDestroy(m_window);
 }

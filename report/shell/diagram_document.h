@@ -1,8 +1,8 @@
 #pragma once
 // The diagram that a caller names by its whole title or by the path of its
 // file: an open diagram window, or the file opened for the moment, hidden.
-// Only a window opened here is destroyed again, and only when hidden; no
-// window of another document type is ever taken.
+// Only a window opened here is destroyed again; no window of another
+// document type is ever taken.
 #include <windows.h>
 
 class CRepDiagramDocument {

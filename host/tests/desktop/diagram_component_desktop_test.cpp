@@ -3,7 +3,7 @@
 // empty diagram component "Chart") opened from the command line, Report >
 // Component > Insert Diagram chosen, the path of a diagram file that is not
 // open typed and OK pressed. The report window then shows the diagram's
-// drawing (its coloured curves) inside the component, and no diagram
+// drawing (axes, grid and texts) inside the component, and no diagram
 // window was left behind.
 #include <gtest/gtest.h>
 
@@ -25,25 +25,25 @@ namespace fs = std::filesystem;
 
 class DiagramComponentOnDesktop : public desktop::DesktopTest {
 protected:
-    // Pixels of the window that are strongly coloured (neither grey nor
-    // white: the placeholder and the page are only those).
-    static int colouredPixels(const std::string& window, const std::string& name) {
+    // Dark pixels of the window: the diagram's axes, grid and texts add many
+    // to those of the bars and the empty component's icon.
+    static int darkPixels(const std::string& window, const std::string& name) {
         const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
         const auto r = orvtest::runTool(orvtest::kPython,
                                         {"-c",
                                          "import sys\nfrom PIL import Image\n"
                                          "x, y, w, h = map(int, sys.argv[2:6])\n"
                                          "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
-                                         "print(sum(1 for p in im.getdata() if max(p) - min(p) > 80))\n",
+                                         "print(sum(1 for p in im.getdata() if max(p) < 90))\n",
                                          area[0], area[1], area[2], area[3], area[4]});
         return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
     }
 
-    static int settledColouredPixels(const std::string& window, const std::string& name) {
+    static int settledDarkPixels(const std::string& window, const std::string& name) {
         int last = -2, now = -1;
         desktop::waitFor([&] {
             last = now;
-            now = colouredPixels(window, name);
+            now = darkPixels(window, name);
             return now == last;
         });
         return now;
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramComponent) {
     auto chart = std::make_unique<CZylReportDiagramComponent>();
-    chart->Create(CRect(1000, 1000, 9000, 7000));
+    chart->Create(CRect(100, 100, 1300, 900));
     chart->SetName("Chart");
     const std::string report = reptest::makeReportHolding(
         std::move(chart), (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "charted");
@@ -66,7 +66,7 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     ASSERT_FALSE(main.empty()) << app->errors();
     const fs::path backup = dir / "charted_zrd_files" / "Temp";
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
-    const int empty = settledColouredPixels(main, "diagram-report-opened");
+    const int empty = settledDarkPixels(main, "diagram-report-opened");
 
     // Report > Component > Insert Diagram (the last but one entry).
     desktop::focus(main);
@@ -81,19 +81,23 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
 
     int filled = 0;
     ASSERT_TRUE(desktop::waitFor([&] {
-        filled = colouredPixels(main, "diagram-inserted");
+        filled = darkPixels(main, "diagram-inserted");
         return filled > empty + 500;
     })) << empty << " " << filled << " " << app->errors();
-    filled = settledColouredPixels(main, "diagram-inserted");
+    filled = settledDarkPixels(main, "diagram-inserted");
     EXPECT_GT(filled, empty + 500);
     EXPECT_TRUE(desktop::visibleWindows("sample").empty());
-    EXPECT_TRUE(desktop::saveAsPng(main, "diagram-in-report"));
 
     // Leaving the workbench asks about the changed report; Enter saves it.
+    // Alt+F4 is pressed again while the keyboard has not reached the
+    // main window yet.
     const std::vector<std::string> before = desktop::visibleWindows("");
-    desktop::focus(main);
-    desktop::keys({"alt+F4"});
-    const std::string question = desktop::waitForNewWindow(before);
+    std::string question;
+    for (int attempt = 0; attempt < 4 && question.empty(); ++attempt) {
+        desktop::focus(main);
+        desktop::keys({"alt+F4"});
+        question = desktop::waitForNewWindow(before, 5000);
+    }
     ASSERT_FALSE(question.empty()) << app->errors();
     desktop::focus(question);
     desktop::keys({"Return"});

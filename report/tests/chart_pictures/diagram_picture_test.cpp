@@ -7,6 +7,7 @@
 #include "diagram_document.h"
 
 #include <diagram_fixture.h>
+#include <orvtest/dib_canvas.h>
 #include <orvtest/orvtest.h>
 #include <zylutil/profile.h>
 
@@ -90,6 +91,14 @@ TEST_F(DiagramPictureTest, ASnapshotStretchesIsReadByEmf2svgAndLeavesClipboardAn
     const auto converted = orvtest::runTool("emf2svg-conv", {"-i", emf.string(), "-o", svg.string()});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
     EXPECT_NE(orvtest::readFile(svg).find("[Counts per channel]"), std::string::npos);
+
+    // Drawn into the component's bounds, the picture shows the diagram.
+    orvtest::DibCanvas canvas(1200, 800);
+    diagram.Draw(canvas.dc);
+    int dark = 0;
+    for (int y = 0; y < 800; y += 2)
+        for (int x = 0; x < 1200; x += 2) dark += GetRValue(canvas.at(x, y)) + GetGValue(canvas.at(x, y)) < 200;
+    EXPECT_GT(dark, 500);
 
     // An empty clipboard stays empty.
     ASSERT_TRUE(OpenClipboard(nullptr));
