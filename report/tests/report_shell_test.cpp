@@ -187,7 +187,7 @@ TEST_F(ReportShell, TheModulesExportsAreDefinedByName) {
     std::istringstream lines(nm.out);
     for (std::string address, type, name; lines >> address >> type >> name;) types[name] = type;
     for (const char* name : {"RequiredResourceDllVersion", "OnUpdateConfiguration", "repNewDocument",
-                             "repDeleteDocument", "repReleasePrinterDC"})
+                             "repDeleteDocument", "repReleasePrinterDC", "repInsertDiagram", "repInsertGraph"})
         EXPECT_EQ(types[name], "T") << name;
 }
 
@@ -195,15 +195,20 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     start();
     EXPECT_EQ(joined(), 6u);  // five events and the send event
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERFUNCS, 0));
-    // The table's 83 commands and Insert Image into Frame beside it.
+    // The table's 83 commands and beside it Insert Image into Frame, Insert
+    // Diagram and Insert Graph.
     size_t ours = 0;
-    bool frameCommand = false;
+    bool frameCommand = false, diagramCommand = false, graphCommand = false;
     for (const hosa::RegisteredCommand& c : hosa::registeredCommands()) {
         ours += c.row.nTag == reg::kTag;
         frameCommand |= c.row.nID == 1625 && c.row.nStringID == 10560 && c.row.pfnHandler == &repCmdInsertFrameImage;
+        diagramCommand |= c.row.nID == 1630 && c.row.nStringID == 2770 && c.row.pfnHandler == &repCmdInsertDiagram;
+        graphCommand |= c.row.nID == 1631 && c.row.nStringID == 2774 && c.row.pfnHandler == &repCmdInsertGraph;
     }
-    EXPECT_EQ(ours, 84u);
+    EXPECT_EQ(ours, 86u);
     EXPECT_TRUE(frameCommand);
+    EXPECT_TRUE(diagramCommand);
+    EXPECT_TRUE(graphCommand);
     ASSERT_TRUE(menuCallFirstHook(MH_REGISTERUI, 0));
     const std::vector<tagHOSAACCEL> keys = hosa::registeredAccels();
     ASSERT_EQ(keys.size(), 1u);
