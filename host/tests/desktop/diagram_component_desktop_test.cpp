@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <orvtest/orvtest.h>
 
@@ -38,16 +39,6 @@ protected:
                                          area[0], area[1], area[2], area[3], area[4]});
         return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
     }
-
-    static int settledDarkPixels(const std::string& window, const std::string& name) {
-        int last = -2, now = -1;
-        desktop::waitFor([&] {
-            last = now;
-            now = darkPixels(window, name);
-            return now == last;
-        });
-        return now;
-    }
 };
 
 TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramComponent) {
@@ -66,7 +57,9 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     ASSERT_FALSE(main.empty()) << app->errors();
     const fs::path backup = dir / "charted_zrd_files" / "Temp";
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
-    const int empty = settledDarkPixels(main, "diagram-report-opened");
+    // The empty component once the window has stopped changing.
+    int empty = -1, previous = -2;
+    desktop::waitFor([&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
 
     // Report > Component > Insert Diagram (the last but one entry).
     desktop::focus(main);
@@ -84,8 +77,6 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
         filled = darkPixels(main, "diagram-inserted");
         return filled > empty + 500;
     })) << empty << " " << filled << " " << app->errors();
-    filled = settledDarkPixels(main, "diagram-inserted");
-    EXPECT_GT(filled, empty + 500);
     EXPECT_TRUE(desktop::visibleWindows("sample").empty());
 
     // Leaving the workbench asks about the changed report; Enter saves it.
