@@ -3,8 +3,8 @@
 // empty diagram component "Chart") opened from the command line, Report >
 // Component > Insert Diagram chosen, the path of a diagram file that is not
 // open typed and OK pressed. The report window then shows the diagram's
-// drawing (axes, grid and texts) inside the component, and no diagram
-// window was left behind.
+// drawing (axes, grid and texts) inside the component, no diagram window
+// was left behind, and the saved page keeps the picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +93,14 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     desktop::focus(question);
     desktop::keys({"Return"});
     EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    // The saved page holds the component with its picture.
+    bool kept = false;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "charted_zrd_files")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = orvtest::readFile(entry.path());
+        kept |= bytes.find("CZylReportDiagramComponent") != std::string::npos && bytes.find(" EMF") != std::string::npos;
+    }
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace
