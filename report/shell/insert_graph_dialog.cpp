@@ -32,9 +32,8 @@ LRESULT repInsertGraphIntoComponent() {
         repTellUser(kStrNoSpectra);
         return kPictureNotFilled;
     }
-    std::vector<std::string> components = repNamedComponentsOfPage(false, [](CODComponent& c) {
-        return dynamic_cast<CZylReportSpectraComponent*>(&c) != nullptr;
-    });
+    std::vector<std::string> components = repNamedComponentsOfPage(
+        false, [](CODComponent& c) { return dynamic_cast<CZylReportSpectraComponent*>(&c) != nullptr; });
     if (components.empty()) {
         repTellUser(kStrNoGraphComponent);
         return kPictureNotFilled;

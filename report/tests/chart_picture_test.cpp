@@ -109,7 +109,8 @@ TEST(ChartPicture, BlocksOfDiagramsAndGraphsAsAnIndependentReaderSeesThem) {
     storeObject(*graph, scratchPath("graph.bin"));
     const std::string out = runPython(std::string(kBlockReader) + "p = open(r'" + scratchPath("plain-picture.bin") +
                                       "', 'rb').read()\nfor name in ('diagram', 'graph'):\n"
-                                      "    b = open(r'" + orvtest::tempDir().string() + R"(/' + name + '.bin', 'rb').read()
+                                      "    b = open(r'" +
+                                      orvtest::tempDir().string() + R"(/' + name + '.bin', 'rb').read()
     magic, schema, size = struct.unpack_from('<3I', b, len(p))
     text, end = read_string(b, len(p) + 12)
     print(name, b[:len(p)] == p, magic == MAGIC, schema, size == end - len(p) == len(b) - len(p), text[:4], len(text))
@@ -142,15 +143,18 @@ TEST(ChartPicture, HostileBlocksAreRefusedAndOlderOnesLoad) {
         {"longer-pattern", "struct.pack('<3I', MAGIC, 3, 13) + b'\\x03a*b' + b'\\x00' * 8", 1001, ""},
         {"below-header", "struct.pack('<3I', MAGIC, 3, 4)", 1001, ""},
         {"beyond", "struct.pack('<3I', MAGIC, 3, 100000)", 1001, ""},
-        {"long-string", "struct.pack('<3I', MAGIC, 3, 20) + b'\\xFF\\xFF\\xFF' + struct.pack('<I', 0x7FFFFFF0)", -1, ""},
+        {"long-string", "struct.pack('<3I', MAGIC, 3, 20) + b'\\xFF\\xFF\\xFF' + struct.pack('<I', 0x7FFFFFF0)", -1,
+         ""},
         {"metafile-beyond", "None", -1, ""},
     };
     for (const Case& c : cases) {
         const std::string path = scratchPath(std::string("hostile-") + c.name + ".bin");
-        runPython(std::string(kBlockReader) + "k = open(r'" + scratchPath("kit-picture.bin") + "', 'rb').read()\ntail = " +
-                  c.tail +
-                  "\nif tail is None:\n    at = k.index(b' EMF') - 40 - 4\n    k = k[:at] + struct.pack('<I', 0x7FFFFF) + k[at + 4:]\n"
-                  "    tail = b''\nopen(r'" + path + "', 'wb').write(k + tail + struct.pack('<I', 0xCAFEBABE))\n");
+        runPython(std::string(kBlockReader) + "k = open(r'" + scratchPath("kit-picture.bin") +
+                  "', 'rb').read()\ntail = " + c.tail +
+                  "\nif tail is None:\n    at = k.index(b' EMF') - 40 - 4\n    k = k[:at] + struct.pack('<I', "
+                  "0x7FFFFF) + k[at + 4:]\n"
+                  "    tail = b''\nopen(r'" +
+                  path + "', 'wb').write(k + tail + struct.pack('<I', 0xCAFEBABE))\n");
         DWORD mark = 0;
         CZylReportDiagramComponent diagram;
         bool otherError = false;
@@ -193,7 +197,8 @@ head = struct.unpack_from('<I', b, 4)[0]
 extra = struct.pack('<3I', 17, 12, 1) + struct.pack('<3I', 17, 12, 7)
 b = b[:head] + extra + b[head:]
 struct.pack_into('<2I', b, 48, len(b), struct.unpack_from('<I', b, 52)[0] + 2)
-open(r')" + scratchPath("original.emf") + "', 'wb').write(bytes(b))\n");
+open(r')" + scratchPath("original.emf") +
+              "', 'wb').write(bytes(b))\n");
     const std::string bytes = orvtest::readFile(scratchPath("original.emf"));
     HENHMETAFILE original = SetEnhMetaFileBits(UINT(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()));
     ASSERT_NE(original, nullptr);
@@ -232,7 +237,8 @@ TEST(ChartPicture, ThePictureFillsTheBoundsAndAnEmptyOneShowsThePlaceholder) {
         empty->Create(CRect(0, 0, 400, 300));
         orvtest::DibCanvas canvas(400, 300);
         empty->Draw(canvas.dc);
-        EXPECT_TRUE(saveCanvasPng(canvas, std::string("placeholder-") + static_cast<LPCSTR>(empty->GetType()) + ".png"));
+        EXPECT_TRUE(
+            saveCanvasPng(canvas, std::string("placeholder-") + static_cast<LPCSTR>(empty->GetType()) + ".png"));
         EXPECT_EQ(pixelsLike(canvas, RGB(220, 0, 0)), 0);
         EXPECT_GT(pixelsLike(canvas, RGB(0xC0, 0xC0, 0xC0)), 1000) << "hatched";
         // The icon in the centre: its dark axes.
@@ -266,8 +272,7 @@ TEST(ChartPicture, GraphsWithoutTheSpectrumModule) {
     const Raised r = raisedBy([&] { graph.SetGraph(1); });
     EXPECT_EQ(r.error, 1001);
     EXPECT_EQ(r.location, 5230021);
-    for (WORD number : {0, 1, 2})
-        EXPECT_FALSE(repInsertGraph("Graph", number)) << number;
+    for (WORD number : {0, 1, 2}) EXPECT_FALSE(repInsertGraph("Graph", number)) << number;
 }
 
 TEST(ChartPicture, APageOfADiagramAndAGraphStoredAgainByteIdenticalAndKeptAsFuzzSeed) {
@@ -301,7 +306,8 @@ TEST(ChartPicture, APageOfADiagramAndAGraphStoredAgainByteIdenticalAndKeptAsFuzz
     storePage(loaded, scratchPath("page-pictures-again.bin"));
     EXPECT_EQ(orvtest::readFile(scratchPath("page-pictures-again.bin")), page);
     // The seed is the page behind the byte that chooses the page reader.
-    const std::string seed = orvtest::readFile(orvtest::sourceDir() / "fuzz" / "corpus" / "report_page" / "page-pictures");
+    const std::string seed =
+        orvtest::readFile(orvtest::sourceDir() / "fuzz" / "corpus" / "report_page" / "page-pictures");
     EXPECT_EQ(seed, std::string(1, '\0') + page);
     utlEnableWarnings(TRUE);
 }

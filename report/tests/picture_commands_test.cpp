@@ -21,8 +21,10 @@ void addDiagram(const char* name, CODComponent* group = nullptr) {
     auto* diagram = new CZylReportDiagramComponent;
     diagram->Create(CRect(100, 100, 900, 700));
     diagram->SetName(name);
-    if (group) group->AppendChild(diagram);
-    else ASSERT_TRUE(repGetCurrentModel(FALSE)->InsertComponent(static_cast<CODComponent*>(diagram)));
+    if (group)
+        group->AppendChild(diagram);
+    else
+        ASSERT_TRUE(repGetCurrentModel(FALSE)->InsertComponent(static_cast<CODComponent*>(diagram)));
 }
 
 struct PictureDialogRun {

@@ -45,11 +45,13 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     auto chart = std::make_unique<CZylReportDiagramComponent>();
     chart->Create(CRect(100, 100, 1300, 900));
     chart->SetName("Chart");
-    const std::string report = reptest::makeReportHolding(
-        std::move(chart), (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "charted");
+    const std::string report =
+        reptest::makeReportHolding(std::move(chart), (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(),
+                                   dir / "made", dir, "charted");
     ASSERT_FALSE(report.empty());
-    const auto written = orvtest::runTool(
-        orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(), "write-v4", (dir / "sample.dgm").string()});
+    const auto written =
+        orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(),
+                                            "write-v4", (dir / "sample.dgm").string()});
     ASSERT_EQ(written.exitCode, 0) << written.err;
     fs::create_directories(orvtest::homeDir());
     std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
@@ -59,7 +61,8 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
     // The empty component once the window has stopped changing.
     int empty = -1, previous = -2;
-    desktop::waitFor([&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
+    desktop::waitFor(
+        [&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
 
     // Report > Component > Insert Diagram (the last but one entry).
     desktop::focus(main);
@@ -76,7 +79,8 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     ASSERT_TRUE(desktop::waitFor([&] {
         filled = darkPixels(main, "diagram-inserted");
         return filled > empty + 500;
-    })) << empty << " " << filled << " " << app->errors();
+    })) << empty
+        << " " << filled << " " << app->errors();
     EXPECT_TRUE(desktop::visibleWindows("sample").empty());
 
     // Leaving the workbench asks about the changed report; Enter saves it.
@@ -98,7 +102,8 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     for (const auto& entry : fs::recursive_directory_iterator(dir / "charted_zrd_files")) {
         if (!entry.is_regular_file()) continue;
         const std::string bytes = orvtest::readFile(entry.path());
-        kept |= bytes.find("CZylReportDiagramComponent") != std::string::npos && bytes.find(" EMF") != std::string::npos;
+        kept |=
+            bytes.find("CZylReportDiagramComponent") != std::string::npos && bytes.find(" EMF") != std::string::npos;
     }
     EXPECT_TRUE(kept);
 }

@@ -69,11 +69,12 @@ CRepClipboardKeeper::CRepClipboardKeeper(HWND owner) : m_owner(owner) {
     if (!OpenClipboard(owner)) return;
     m_kept = true;
     std::vector<UINT> formats;
-    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) formats.push_back(format);
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
+        formats.push_back(format);
     for (UINT format : formats) {
         const auto copy = copyFormat(format);
-        const bool known = std::any_of(m_formats.begin(), m_formats.end(),
-                                       [&](const auto& kept) { return kept.first == copy.first; });
+        const bool known =
+            std::any_of(m_formats.begin(), m_formats.end(), [&](const auto& kept) { return kept.first == copy.first; });
         if (!copy.second) continue;
         if (known) {
             release(copy.first, copy.second);

@@ -76,17 +76,16 @@ TEST_F(DiagramPictureTest, ASnapshotStretchesIsReadByEmf2svgAndLeavesClipboardAn
     HENHMETAFILE written = CopyEnhMetaFile(diagram.GetMetafile(), emf.c_str());
     ASSERT_TRUE(written);
     DeleteEnhMetaFile(written);
-    const auto modes = orvtest::runTool(
-        orvtest::kPython,
-        {"-c",
-         "import struct, sys\nb = open(sys.argv[1], 'rb').read()\nmodes, pos = [], 0\n"
-         "while pos + 8 <= len(b):\n"
-         "    kind, size = struct.unpack_from('<2I', b, pos)\n"
-         "    if kind == 17: modes.append(struct.unpack_from('<I', b, pos + 8)[0])\n"
-         "    if size < 8: break\n"
-         "    pos += size\n"
-         "print(pos == len(b), set(modes) <= {8})\n",
-         emf.string()});
+    const auto modes = orvtest::runTool(orvtest::kPython,
+                                        {"-c",
+                                         "import struct, sys\nb = open(sys.argv[1], 'rb').read()\nmodes, pos = [], 0\n"
+                                         "while pos + 8 <= len(b):\n"
+                                         "    kind, size = struct.unpack_from('<2I', b, pos)\n"
+                                         "    if kind == 17: modes.append(struct.unpack_from('<I', b, pos + 8)[0])\n"
+                                         "    if size < 8: break\n"
+                                         "    pos += size\n"
+                                         "print(pos == len(b), set(modes) <= {8})\n",
+                                         emf.string()});
     EXPECT_EQ(modes.out, "True True\n") << modes.err;
     const auto converted = orvtest::runTool("emf2svg-conv", {"-i", emf.string(), "-o", svg.string()});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         DiagramFixture::SetUp();
         // The host's events that the module joins when it starts.
-        for (UINT event : {UINT(MH_REGISTERFUNCS), UINT(MH_REGISTERUI), UINT(MH_STORELABELS), 14014u}) menuInitHook(event, nullptr);
+        for (UINT event : {UINT(MH_REGISTERFUNCS), UINT(MH_REGISTERUI), UINT(MH_STORELABELS), 14014u})
+            menuInitHook(event, nullptr);
         // Loaded for the program's life, as the host keeps its modules.
         ASSERT_NE(LoadLibrary("spectra.dlx"), nullptr);
     }
@@ -33,7 +34,8 @@ protected:
 TEST_F(GraphPictureTest, ASpectrumsPictureIsReadByEmf2svgAndAnEmptySlotLeavesIt) {
     const WORD count = repSpectrumCount();
     ASSERT_GE(count, 2);
-    const auto setSpectrum = reinterpret_cast<decltype(&vurSetSpectrum)>(GetProcAddress(GetModuleHandle("spectra.dlx"), "vurSetSpectrum"));
+    const auto setSpectrum =
+        reinterpret_cast<decltype(&vurSetSpectrum)>(GetProcAddress(GetModuleHandle("spectra.dlx"), "vurSetSpectrum"));
     ASSERT_NE(setSpectrum, nullptr);
     std::vector<double> counts(200);
     for (size_t i = 0; i < counts.size(); ++i) counts[i] = 50.0 + (i > 80 && i < 90 ? 400.0 : 0.0);
@@ -63,7 +65,8 @@ TEST_F(GraphPictureTest, ASpectrumsPictureIsReadByEmf2svgAndAnEmptySlotLeavesIt)
     graph.DetachPicture();
     EXPECT_EQ(graph.HasPicture(), 0);
 
-    for (WORD number : {WORD(0), WORD(count + 1), WORD(0xFFFF)}) EXPECT_FALSE(repInsertGraph("Graph", number)) << number;
+    for (WORD number : {WORD(0), WORD(count + 1), WORD(0xFFFF)})
+        EXPECT_FALSE(repInsertGraph("Graph", number)) << number;
 }
 
 }  // namespace
