@@ -3,6 +3,7 @@
 // blocks refused, the map modes of a snapshot made stretchable, the
 // picture or the placeholder drawn, emptiness within a group, a page that
 // holds both kept as a fuzz seed, and graphs without the spectrum module.
+#include "block_reader.h"
 #include "canvas_png.h"
 #include "diagram_component.h"
 #include "diagram_snapshot.h"
@@ -27,16 +28,8 @@ using namespace reptest;
 
 namespace {
 
-const char* const kBlockReader = R"(
-import struct
-MAGIC = 0x47110815
-def read_string(b, pos):
-    n = b[pos]; pos += 1
-    if n == 0xFF:
-        n = struct.unpack_from('<H', b, pos)[0]; pos += 2
-        if n == 0xFFFF:
-            n = struct.unpack_from('<I', b, pos)[0]; pos += 4
-    return b[pos:pos + n].decode('latin-1'), pos + n
+// Where the map-mode records of an enhanced metafile ask for which mode.
+const char* const kMapModes = R"(
 def map_modes(b):
     modes, pos = [], 0
     while pos + 8 <= len(b):
@@ -205,7 +198,7 @@ open(r')" + scratchPath("original.emf") +
     HENHMETAFILE stretched = repAnisotropicCopy(original);
     ASSERT_NE(stretched, nullptr);
     writeFile(scratchPath("stretched.emf"), metafileBytes(stretched));
-    EXPECT_EQ(runPython(std::string(kBlockReader) + "print(map_modes(open(r'" + scratchPath("original.emf") +
+    EXPECT_EQ(runPython(std::string(kBlockReader) + kMapModes + "print(map_modes(open(r'" + scratchPath("original.emf") +
                         "', 'rb').read()), map_modes(open(r'" + scratchPath("stretched.emf") + "', 'rb').read()))"),
               "[1, 7] [8, 8]\n");
     // A record that claims more bytes than the metafile holds gives none.

@@ -34,23 +34,23 @@ void CZylReportChartPicture::Serialize(CArchive& ar) {
     // Older streams end with the kit's data; the pattern came with the block.
     if (!repReadBlockHeader(ar, schema, size)) return;
     uint32_t known = kSerialBlockHeaderSize;
-    repCheckBlockSize(ar, size, known, m_damagedBlockLocation);
+    repCheckBlockSize(ar, size, known, m_kind.damagedBlockLocation);
     if (schema >= kChartPictureSchema) {
         CString read;
         ar >> read;
         known += CRepUtil::GetStoredStringSize(static_cast<LPCSTR>(read));
         // The pattern must lie within the block.
-        if (size < known) repThrowError(1001, m_damagedBlockLocation, "A stored component of the report is damaged.");
+        if (size < known) repThrowError(1001, m_kind.damagedBlockLocation, "A stored component of the report is damaged.");
         m_documentPattern = read;
     }
     repSkipBlockRest(ar, size, known);
 }
 
-int CZylReportChartPicture::KeepPicture(HENHMETAFILE picture, LONG refusedLocation) {
+int CZylReportChartPicture::KeepPicture(HENHMETAFILE picture) {
     if (!picture) return kNoPicture;
     const BOOL kept = SetMetafile(picture);
     DeleteEnhMetaFile(picture);
-    if (!kept) repThrowError(1001, refusedLocation);
+    if (!kept) repThrowError(1001, m_kind.refusedLocation);
     Redraw();
     return 0;
 }
@@ -70,5 +70,5 @@ void CZylReportChartPicture::OnDraw(HDC dc) const {
         CODMetafileComponent::OnDraw(dc);
         return;
     }
-    repDrawPlaceholder(dc, GetBounds(), m_placeholderIcon);
+    repDrawPlaceholder(dc, GetBounds(), m_kind.placeholderIcon);
 }

@@ -22,13 +22,18 @@ public:
     void Serialize(CArchive& ar) override;
 
 protected:
-    CZylReportChartPicture(UINT placeholderIcon, LONG damagedBlockLocation)
-        : m_placeholderIcon(placeholderIcon), m_damagedBlockLocation(damagedBlockLocation) {}
+    // What tells the kinds apart: the icon of the placeholder, and where
+    // the errors of a damaged block and of a refused picture are raised.
+    struct Kind {
+        UINT placeholderIcon;
+        LONG damagedBlockLocation;
+        LONG refusedLocation;
+    };
+    explicit CZylReportChartPicture(const Kind& kind) : m_kind(kind) {}
     // Puts `picture` (given to the component, which frees it) in place of
     // the held one and redraws; 0, or 1001 with nothing changed for no
-    // picture. A picture that the kit refuses is error 1001 at
-    // `refusedLocation`.
-    int KeepPicture(HENHMETAFILE picture, LONG refusedLocation);
+    // picture. A picture that the kit refuses is error 1001.
+    int KeepPicture(HENHMETAFILE picture);
     // Asks the views of the page that holds the component to draw it anew.
     void Redraw();
     // The picture, or the placeholder: the bounds shrunk by 6 units, white,
@@ -36,7 +41,6 @@ protected:
     void OnDraw(HDC dc) const override;
 
 private:
-    UINT m_placeholderIcon;
-    LONG m_damagedBlockLocation;
+    Kind m_kind;
     CString m_documentPattern = "*.*";
 };

@@ -4,21 +4,14 @@
 
 #include <afx/archive.h>
 
-namespace {
-
-constexpr UINT kDiagramPlaceholderIcon = 1011;
-constexpr LONG kDamagedDiagramBlock = 5250022;
-constexpr LONG kDiagramRefused = 5250041;
-
-}  // namespace
-
 IMPLEMENT_SERIAL(CZylReportDiagramComponent, CZylReportChartPicture, 3 | VERSIONABLE_SCHEMA)
 
 CZylReportDiagramComponent::CZylReportDiagramComponent()
-    : CZylReportChartPicture(kDiagramPlaceholderIcon, kDamagedDiagramBlock) {}
+    : CZylReportChartPicture(
+          Kind{.placeholderIcon = 1011, .damagedBlockLocation = 5250022, .refusedLocation = 5250041}) {}
 
 CString CZylReportDiagramComponent::GetType() const { return "Diagram"; }
 
 int CZylReportDiagramComponent::SetDiagram(HWND window) {
-    return KeepPicture(repTakeDiagramPicture(window), kDiagramRefused);
+    return KeepPicture(repTakeDiagramPicture(window));
 }

@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr UINT kGraphPlaceholderIcon = 1008;
-constexpr LONG kDamagedGraphBlock = 5230012;
 constexpr LONG kNoMetafileFunction = 5230021;
-constexpr LONG kGraphRefused = 5230022;
 constexpr int kNoGraph = 1001;
 
 }  // namespace
@@ -18,7 +15,8 @@ constexpr int kNoGraph = 1001;
 IMPLEMENT_SERIAL(CZylReportSpectraComponent, CZylReportChartPicture, 3 | VERSIONABLE_SCHEMA)
 
 CZylReportSpectraComponent::CZylReportSpectraComponent()
-    : CZylReportChartPicture(kGraphPlaceholderIcon, kDamagedGraphBlock) {}
+    : CZylReportChartPicture(
+          Kind{.placeholderIcon = 1008, .damagedBlockLocation = 5230012, .refusedLocation = 5230022}) {}
 
 CString CZylReportSpectraComponent::GetType() const { return "Graph"; }
 
@@ -26,5 +24,5 @@ int CZylReportSpectraComponent::SetGraph(WORD number) {
     const RepSpectrumMetafileProc render = repBindSpectrumMetafile();
     if (!render) repThrowError(1001, kNoMetafileFunction);
     if (number == 0) return kNoGraph;
-    return KeepPicture(render(WORD(number - 1)), kGraphRefused);
+    return KeepPicture(render(WORD(number - 1)));
 }
