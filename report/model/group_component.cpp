@@ -1,5 +1,6 @@
 #include "group_component.h"
 
+#include "chart_picture.h"
 #include "detail_zoom.h"
 #include "image_frame.h"
 #include "report_accessors.h"
@@ -57,15 +58,19 @@ int CZylReportGroupComponent::AcceptsDatabaseImage() { return 0; }
 int CZylReportGroupComponent::IsEmpty() {
     // Members that hold contents of their own answer for themselves.
     for (int i = 0; i < GetChildCount(); ++i) {
-        auto* member = dynamic_cast<CZylReportGroupComponent*>(GetChild(i));
-        if (member && !member->IsEmpty()) return 0;
+        CODComponent* child = GetChild(i);
+        if (auto* member = dynamic_cast<CZylReportGroupComponent*>(child); member && !member->IsEmpty()) return 0;
+        if (auto* picture = dynamic_cast<CZylReportChartPicture*>(child); picture && picture->HasPicture()) return 0;
     }
     return 1;
 }
 
 void CZylReportGroupComponent::ClearContents() {
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* member = dynamic_cast<CZylReportGroupComponent*>(GetChild(i))) member->ClearContents();
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CODComponent* child = GetChild(i);
+        if (auto* member = dynamic_cast<CZylReportGroupComponent*>(child)) member->ClearContents();
+        if (auto* picture = dynamic_cast<CZylReportChartPicture*>(child)) picture->ClearPicture();
+    }
 }
 
 int CZylReportGroupComponent::AddMember(CODComponent* component) {

@@ -9,6 +9,8 @@
 #include "frame_image_dialog.h"
 #include "record_template_dialogs.h"
 #include "table_dialog.h"
+#include "insert_diagram_dialog.h"
+#include "insert_graph_dialog.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -306,6 +308,15 @@ LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertTableFromSheetByDialog(); });
+
+}
+
+LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertDiagramIntoComponent(); });
+}
+
+LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command) {
+    return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertGraphIntoComponent(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -105,6 +105,8 @@ const tagHOSAFUNC kComponentCommands[] = {
     {1627, 44149, 0x1000, 2731, kTag, &repCmdLoadRecordTemplate},
     {1628, 0, 0x1000, 2766, kTag, &repCmdSetTableCell},
     {1629, 0, 0x1000, 2767, kTag, &repCmdInsertTableFromSheet},
+    {1630, 44140, 0x1000, 2770, kTag, &repCmdInsertDiagram},
+    {1631, 44141, 0x1000, 2774, kTag, &repCmdInsertGraph},
     {1632, 44154, 0x1000, 2790, kTag, &repCmdSetText},
 };
 static_assert(std::size(kComponentCommands) == kComponentCommandCount);

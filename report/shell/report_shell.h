@@ -89,5 +89,8 @@ LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command);
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
 LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command);
+// Insert Diagram and Insert Graph: offered while a report is open.
+LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command);
+LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -190,7 +190,8 @@ TEST_F(ReportShell, TheModulesExportsAreDefinedByName) {
     for (std::string address, type, name; lines >> address >> type >> name;) types[name] = type;
     for (const char* name : {"RequiredResourceDllVersion", "OnUpdateConfiguration", "repNewDocument",
                              "repDeleteDocument", "repReleasePrinterDC", "repSaveRecord", "repLoadRecord",
-                             "repSetSheetCell", "repInsertTableFromSheet", "repInsertTableFromSheetArea"})
+                             "repSetSheetCell", "repInsertTableFromSheet", "repInsertTableFromSheetArea",
+                             "repInsertDiagram", "repInsertGraph"})
         EXPECT_EQ(types[name], "T") << name;
 }
 
@@ -215,6 +216,10 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
         {1628, 2766, &repCmdSetTableCell, "Sets the text of a cell of a named table of the page."},
         {1629, 2767, &repCmdInsertTableFromSheet,
          "Fills a named table of the page from the visible cells or an area of a spreadsheet."},
+        {1630, 2770, &repCmdInsertDiagram,
+         "Puts the picture of a diagram into a diagram component of the page."},
+        {1631, 2774, &repCmdInsertGraph,
+         "Puts the picture of a spectrum graph into a graph component of the page."},
         {1632, 2790, &repCmdSetText, "Sets the text of a named text of the page, also inside a group."}};
     const std::vector<hosa::RegisteredCommand> registered = hosa::registeredCommands();
     size_t ours = 0;

@@ -1,5 +1,6 @@
 // Serial blocks as an independent reader written from the block table sees
 // them (Python's struct), and as the report's classes read them back.
+#include "block_reader.h"
 #include "group_component.h"
 #include "rep_util.h"
 #include "report_fixture.h"
@@ -12,26 +13,6 @@
 using namespace reptest;
 
 namespace {
-
-// The block table: magic, schema, size including the header; strings in
-// the archive's form (a byte below 255, else 0xFF and a word below 0xFFFF,
-// else 0xFF, 0xFFFF and a double word).
-const char* const kBlockReader = R"(
-import struct, sys
-MAGIC = 0x47110815
-def read_string(b, pos):
-    n = b[pos]; pos += 1
-    if n == 0xFF:
-        n = struct.unpack_from('<H', b, pos)[0]; pos += 2
-        if n == 0xFFFF:
-            n = struct.unpack_from('<I', b, pos)[0]; pos += 4
-    return b[pos:pos + n].decode('latin-1'), pos + n
-def read_block(b, pos):
-    magic, schema, size = struct.unpack_from('<3I', b, pos)
-    if magic != MAGIC:
-        return None
-    return schema, size
-)";
 
 std::string blockPython(const std::string& script) { return runPython(std::string(kBlockReader) + script); }
 

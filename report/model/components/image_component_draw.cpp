@@ -3,7 +3,6 @@
 #include "image_component.h"
 
 #include "picture_blocks.h"
-#include "report_module.h"
 
 namespace {
 

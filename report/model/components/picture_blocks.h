@@ -66,8 +66,9 @@ BOOL repDrawDIB(HGLOBAL block, HDC dc, RECT* destination, BOOL zoom, const RECT*
 // brush selected before; the caller selects it back and deletes the hatch
 // brush.
 HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground, int hatchStyle = HS_FDIAGONAL);
-// The placeholder of an empty picture area: the bounds shrunk by 6 filled
-// white and hatched in `hatchStyle`, the module's 64 x 64 icon in the centre.
+// The placeholder of an empty picture area (frames, diagrams, graphs,
+// tables): the bounds shrunk by 6 filled white and hatched in
+// `hatchStyle`, the module's 64 x 64 icon `icon` in the centre.
 void repDrawPlaceholder(HDC dc, const RECT& bounds, int hatchStyle, UINT icon);
 
 // ---- the image file toolbox (file_toolbox.cpp) ----

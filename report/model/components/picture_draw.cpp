@@ -169,25 +169,6 @@ BOOL repDrawDIB(HGLOBAL block, HDC dc, RECT* destination, BOOL zoom, const RECT*
     return result;
 }
 
-void repDrawPlaceholder(HDC dc, const RECT& bounds, int hatchStyle, UINT icon)
-{
-    constexpr int kInset = 6, kIconSize = 64;
-    CRect inner = bounds;
-    inner.DeflateRect(kInset, kInset);
-    if (inner.Width() > 0 && inner.Height() > 0) {
-        FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        COLORREF previousBackground = 0;
-        const HBRUSH previous = repSelectPlaceholderBrush(dc, &previousBackground, hatchStyle);
-        PatBlt(dc, inner.left, inner.top, inner.Width(), inner.Height(), PATCOPY);
-        DeleteObject(SelectObject(dc, previous));
-        SetBkColor(dc, previousBackground);
-    }
-    const CPoint centre = CRect(bounds).CenterPoint();
-    if (HICON picture = LoadIcon(repGetModule().GetResourceHandle(), MAKEINTRESOURCE(icon)))
-        DrawIconEx(dc, centre.x - kIconSize / 2, centre.y - kIconSize / 2, picture, kIconSize, kIconSize, 0, nullptr,
-                   DI_NORMAL);
-}
-
 HBRUSH repSelectPlaceholderBrush(HDC dc, COLORREF* previousBackground, int hatchStyle)
 {
     COLORREF hatch = RGB(0xC0, 0xC0, 0xC0), background = RGB(0xFF, 0xFF, 0xFF);

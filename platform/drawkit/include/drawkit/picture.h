@@ -17,6 +17,8 @@ public:
     BOOL SetMetafile(HENHMETAFILE metafile);
     // The picture, owned by the component; null when it has none.
     HENHMETAFILE GetMetafile() const { return m_metafile; }
+    // Lets go of the picture: the component holds none afterwards.
+    void ClearMetafile() { release(); }
     // The bytes of the resource of type "METAFILE" with that id.
     BOOL LoadFromResource(HINSTANCE instance, UINT id);
     CString GetType() const override;

@@ -1,0 +1,113 @@
+// A diagram put into a report on a real X server as a person does it, all
+// by keyboard: the report (made with the page model, its page holding the
+// empty diagram component "Chart") opened from the command line, Report >
+// Component > Insert Diagram chosen, the path of a diagram file that is not
+// open typed and OK pressed. The report window then shows the diagram's
+// drawing (axes, grid and texts) inside the component, no diagram window
+// was left behind, and the saved page keeps the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "diagram_component.h"
+#include "framed_report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiagramComponentOnDesktop : public desktop::DesktopTest {
+protected:
+    // Dark pixels of the window: the diagram's axes, grid and texts add many
+    // to those of the bars and the empty component's icon.
+    static int darkPixels(const std::string& window, const std::string& name) {
+        const std::vector<std::string> area = desktop::screenshotArea(name, desktop::windowGeometry(window));
+        const auto r = orvtest::runTool(orvtest::kPython,
+                                        {"-c",
+                                         "import sys\nfrom PIL import Image\n"
+                                         "x, y, w, h = map(int, sys.argv[2:6])\n"
+                                         "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
+                                         "print(sum(1 for p in im.getdata() if max(p) < 90))\n",
+                                         area[0], area[1], area[2], area[3], area[4]});
+        return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+    }
+};
+
+TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramComponent) {
+    const std::string report = reptest::makeReport(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "charted",
+        [](CZylReportModel& model) {
+            auto chart = std::make_unique<CZylReportDiagramComponent>();
+            chart->Create(CRect(100, 100, 1300, 900));
+            chart->SetName("Chart");
+            return model.InsertComponent(chart.release()) != 0;
+        });
+    ASSERT_FALSE(report.empty());
+    const auto written =
+        orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(),
+                                            "write-v4", (dir / "sample.dgm").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    const std::string main = desktop::startWorkbench(app, dir, {report});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    const fs::path backup = dir / "charted_zrd_files" / "Temp";
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
+    // The empty component once the window has stopped changing.
+    int empty = -1, previous = -2;
+    desktop::waitFor(
+        [&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
+
+    // Report > Component > Insert Diagram (the last but one entry).
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "m"}, "^Insert Diagram$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"alt+t"});
+    desktop::typeText((dir / "sample.dgm").string());
+    desktop::screenshot("diagram-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Insert Diagram$")) << app->errors();
+
+    int filled = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        filled = darkPixels(main, "diagram-inserted");
+        return filled > empty + 500;
+    })) << empty
+        << " " << filled << " " << app->errors();
+    EXPECT_TRUE(desktop::visibleWindows("sample").empty());
+
+    // Leaving the workbench asks about the changed report; Enter saves it.
+    // Alt+F4 is pressed again while the keyboard has not reached the
+    // main window yet.
+    const std::vector<std::string> before = desktop::visibleWindows("");
+    std::string question;
+    for (int attempt = 0; attempt < 4 && question.empty(); ++attempt) {
+        desktop::focus(main);
+        desktop::keys({"alt+F4"});
+        question = desktop::waitForNewWindow(before, 5000);
+    }
+    ASSERT_FALSE(question.empty()) << app->errors();
+    desktop::focus(question);
+    desktop::keys({"Return"});
+    EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    // The saved page holds the component with its picture.
+    bool kept = false;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "charted_zrd_files")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = orvtest::readFile(entry.path());
+        kept |=
+            bytes.find("CZylReportDiagramComponent") != std::string::npos && bytes.find(" EMF") != std::string::npos;
+    }
+    EXPECT_TRUE(kept);
+}
+
+}  // namespace
