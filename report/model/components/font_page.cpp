@@ -152,11 +152,10 @@ void CZylReportFontCompPP::fillStylesAndSizes() {
         if (index >= 0) m_styles.SetItemData(index, DWORD_PTR(name.style));
     }
     m_sizes.SetCurSel(m_sizes.FindStringExact(-1, m_sizeText));
-    // A face without the style kept shows its first style, and that style
-    // is the one taken: the list never shows a style other than the chosen.
+    // A face without the style kept shows its first style.
     if (selectStyle(m_styleToKeep) < 0) {
         m_styles.SetCurSel(0);
-        m_style = m_styles.GetCount() > 0 ? int(m_styles.GetItemData(0)) : kRepStyleRegular;
+        m_style = kRepStyleRegular;
     }
     updatePreview();
 }
