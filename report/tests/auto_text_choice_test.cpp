@@ -349,3 +349,31 @@ TEST(AutoTextPage, ATextWithoutKindIsAnErrorWhenThePageOpens) {
     sheet.DestroyWindow();
     edited.controller.GetSelection().RemoveAll();
 }
+
+TEST(AutoTextPage, NewSettingsWithoutTheSheetGoThroughTheController) {
+    struct Case {
+        const char* name;
+        bool otherWindow;  // a window that is not the component property sheet
+        bool changed;
+    };
+    const Case cases[] = {{"no sheet: the controller", false, true}, {"another window: nothing", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedDocument edited;
+        auto* text = new CZylReportAutoText;
+        text->SetValue(REP_PROP_AUTO_TEXT_KIND, REP_AUTO_DATE);
+        text->SetValue(REP_PROP_AUTO_TEXT_MODE, REP_AUTO_FIXED);
+        text->SetText("as it was");
+        CZylReportModel& model = edited.doc.GetModel();
+        model.InsertComponent(text);
+        CPropertySheet other("Other");
+        EXPECT_EQ(text->UpdateText(TRUE, REP_AUTO_COMPANY, REP_AUTO_ONCE, c.otherWindow ? &other : nullptr, FALSE), 0);
+        int kind = -1, mode = -1;
+        text->GetValue(REP_PROP_AUTO_TEXT_KIND, kind);
+        text->GetValue(REP_PROP_AUTO_TEXT_MODE, mode);
+        EXPECT_EQ(kind, c.changed ? REP_AUTO_COMPANY : REP_AUTO_DATE);
+        EXPECT_EQ(mode, REP_AUTO_FIXED);  // computed once, then fixed
+        EXPECT_EQ(std::string(text->GetText()), c.changed ? std::string(textOf(REP_AUTO_COMPANY)) : "as it was");
+        EXPECT_EQ(model.CanUndo(), c.changed ? TRUE : FALSE);
+    }
+}
