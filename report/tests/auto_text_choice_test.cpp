@@ -262,6 +262,9 @@ TEST(AutoTextPage, ApplyingChangesTheTextAsOneUndoableChange) {
         // A new kind of a fixed text is computed once.
         {"fixed, another kind", REP_AUTO_DATE, REP_AUTO_FIXED, "Company name", nullptr, false, true, REP_AUTO_COMPANY,
          REP_AUTO_FIXED},
+        // Undoing gives back the mode the text had before it was fixed.
+        {"current to fixed, another kind", REP_AUTO_DATE, REP_AUTO_ALWAYS, "Company name", "Fixed", false, true,
+         REP_AUTO_COMPANY, REP_AUTO_FIXED},
         {"fixed to current", REP_AUTO_USER, REP_AUTO_FIXED, nullptr, "Current", false, true, REP_AUTO_USER,
          REP_AUTO_ALWAYS},
         {"current to created", REP_AUTO_DATE, REP_AUTO_ALWAYS, nullptr, "Created", false, true, REP_AUTO_DATE,

@@ -46,13 +46,16 @@ int CZylReportAutoText::UpdateText(BOOL apply, int kind, int mode, CWnd* sheet, 
         mode = REP_AUTO_FIXED;
         if (!GetValue(REP_PROP_AUTO_TEXT_MODE, mode)) SetValue(REP_PROP_AUTO_TEXT_MODE, REP_AUTO_FIXED);
     }
+    // New settings change the component only through the undoable
+    // command: "once" is stored as fixed before the text is computed, so
+    // computing it leaves the stored mode alone.
+    if (apply && mode == REP_AUTO_ONCE) mode = REP_AUTO_FIXED;
     BOOL changed = FALSE;
     const CString text = ComputeText(kind, mode, apply || force, changed);
     if (!apply) {
         if (changed || force) SetText(text);
         return 0;
     }
-    if (mode == REP_AUTO_ONCE) mode = REP_AUTO_FIXED;
     auto* sheetCommands = dynamic_cast<CZylComponentSheetCommands*>(sheet);
     if (sheet && !sheetCommands) return 0;
     CODModel* model = sheetCommands ? static_cast<CODModel*>(repGetCurrentModel(FALSE))
