@@ -2,6 +2,7 @@
 // file dialog, what the dialog is set up with, and the document's editing
 // commands: which selections Delete and Cut may take, the states of Undo
 // and Copy, and Copy and Cut of a text edited in place.
+#include "edited_document.h"
 #include "open_command.h"
 #include "report_controller.h"
 #include "report_doc.h"
@@ -250,39 +251,6 @@ TEST(DeletionRule, DeleteAndCutNeedAnUnprotectedSelectionOnAChangeablePage) {
     for (const Case& c : cases)
         EXPECT_EQ(repCanDeleteSelection(c.selection, page, c.editFlag, c.locked, c.queued), c.allowed) << c.name;
 }
-
-namespace {
-
-// Records what an update handler decided.
-struct SeenState : CCmdUI {
-    void Enable(BOOL on) override { enabled = on; }
-    int enabled = -1;
-};
-
-// A served document with a report view whose viewport has a controller.
-struct EditedDocument {
-    EditedDocument() : controller(&doc.GetModel()) {
-        doc.m_bAutoDelete = FALSE;
-        doc.AddView(&view);
-        view.GetViewport().SetController(&controller);
-        repGetModule().SetCurrentDoc(&doc);
-    }
-    ~EditedDocument() {
-        repGetModule().SetCurrentDoc(nullptr);
-        view.GetViewport().SetController(nullptr);
-        doc.RemoveView(&view);
-    }
-    int state(void (CZylReportDoc::*handler)(CCmdUI*)) {
-        SeenState seen;
-        (doc.*handler)(&seen);
-        return seen.enabled;
-    }
-    CZylReportDoc doc;
-    CZylReportView view;
-    CZylReportController controller;
-};
-
-}  // namespace
 
 TEST(DocumentCommands, UndoCopyAndDeleteStatesFollowHistoryAndSelection) {
     EditedDocument edited;

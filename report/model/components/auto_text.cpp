@@ -1,13 +1,19 @@
 #include "auto_text.h"
 
+#include "report_accessors.h"
+#include "report_controller.h"
 #include "report_errors.h"
+#include "report_model.h"
 #include "report_property_ids.h"
+#include "report_text_command.h"
 #include "text_attributes.h"
 #include "text_defaults.h"
 
 #include <afx/archive.h>
+#include <afx/wnd.h>
 
 #include <ctime>
+#include <memory>
 
 IMPLEMENT_SERIAL(CZylReportAutoText, CZylReportTextComponent, 2 | VERSIONABLE_SCHEMA)
 
@@ -34,14 +40,33 @@ void CZylReportAutoText::InitDefaults() {
     CZylTextDefaults(this).Apply(kRepAllTextDefaults);
 }
 
-int CZylReportAutoText::UpdateText(BOOL force) {
-    int kind = 0;
-    if (!GetValue(REP_PROP_AUTO_TEXT_KIND, kind)) repThrowError(1001, kNoKind);
-    int mode = REP_AUTO_FIXED;
-    if (!GetValue(REP_PROP_AUTO_TEXT_MODE, mode)) SetValue(REP_PROP_AUTO_TEXT_MODE, REP_AUTO_FIXED);
+int CZylReportAutoText::UpdateText(BOOL apply, int kind, int mode, CWnd* sheet, BOOL force) {
+    if (!apply) {
+        if (!GetValue(REP_PROP_AUTO_TEXT_KIND, kind)) repThrowError(1001, kNoKind);
+        mode = REP_AUTO_FIXED;
+        if (!GetValue(REP_PROP_AUTO_TEXT_MODE, mode)) SetValue(REP_PROP_AUTO_TEXT_MODE, REP_AUTO_FIXED);
+    }
+    // New settings change the component only through the undoable
+    // command: "once" is stored as fixed before the text is computed, so
+    // computing it leaves the stored mode alone.
+    if (apply && mode == REP_AUTO_ONCE) mode = REP_AUTO_FIXED;
     BOOL changed = FALSE;
-    const CString text = ComputeText(kind, mode, force, changed);
-    if (changed || force) SetText(text);
+    const CString text = ComputeText(kind, mode, apply || force, changed);
+    if (!apply) {
+        if (changed || force) SetText(text);
+        return 0;
+    }
+    auto* sheetCommands = dynamic_cast<CZylComponentSheetCommands*>(sheet);
+    if (sheet && !sheetCommands) return 0;
+    CODModel* model = sheetCommands ? static_cast<CODModel*>(repGetCurrentModel(FALSE))
+                                    : static_cast<CODModel*>(repGetCurrentController(FALSE)->GetModel());
+    auto command = std::make_unique<CZylReportTextCommand>(model, text, kind, mode);
+    command->GetComponents().Add(this);
+    if (sheetCommands) {
+        sheetCommands->AddPageCommand(command.release());
+    } else if (model->ExecuteCommand(command.get())) {
+        command.release();  // the model keeps what it ran
+    }
     return 0;
 }
 

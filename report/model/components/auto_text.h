@@ -4,6 +4,8 @@
 // properties; each drawing computes the text again when the mode says so.
 #include "text_component.h"
 
+class CWnd;
+
 // Kinds (REP_PROP_AUTO_TEXT_KIND).
 enum repAutoTextKind {
     REP_AUTO_PAGE_NUMBER = 0,
@@ -36,8 +38,15 @@ public:
     // Arial 9 pt centred, no outline and no fill, then the profile's text
     // defaults; alignment of lines and wrapping stay as the kit has them.
     void InitDefaults() override;
-    // Computes the text and sets it when the mode (or `force`) asks for it.
-    int UpdateText(BOOL force);
+    // Computes the text by the stored kind and mode and sets it when the
+    // mode (or `force`) asks for it.
+    int UpdateText(BOOL force) { return UpdateText(FALSE, 0, 0, nullptr, force); }
+    // With `apply`, new settings of the auto-text page: the text of `kind`
+    // computed, then text, kind and `mode` (10 kept as 0) changed as one
+    // undoable change: handed to `sheet` when it is the component property
+    // sheet, nothing for any other window, run by the current controller
+    // without a sheet. Without `apply` as UpdateText(force). Returns 0.
+    int UpdateText(BOOL apply, int kind, int mode, CWnd* sheet, BOOL force);
     // Stamps the text with the current time and computes it.
     void SetCurrentTime();
     // The text of a kind; `changed` tells whether the mode asks for it.

@@ -42,6 +42,11 @@ void SetLastError(DWORD code);
 // Maps an errno value to the nearest Windows error code.
 DWORD winErrorFromErrno(int err);
 
+// number * numerator / denominator through a 64-bit product, rounded to the
+// nearest integer (halves away from zero); -1 when the denominator is 0 or
+// the result does not fit in an int.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---- modules -----------------------------------------------------------
 // A Windows module name ("zylfile.dll", "ARCHIVE.DLX", "Dicom") maps, in any
 // case and with any extension, to lib<name>.so in the program's own library
