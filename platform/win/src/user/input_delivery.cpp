@@ -71,10 +71,9 @@ void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton b
 void deliverKey(HWND fallback, int virtualKey, bool down, bool alt) {
     if (!virtualKey) return;
     state().asyncKeys[virtualKey & 0xFF] = down ? 0x80 : 0;
-    const HWND target = state().focus ? state().focus : fallback;
     const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     const LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (down ? 0 : (3u << 30));
-    PostMessage(target, msg, static_cast<WPARAM>(virtualKey), lp);
+    postKeyInput(fallback, msg, static_cast<WPARAM>(virtualKey), lp);
 }
 
 void releaseModifiersLetGo(HWND fallback, bool shift, bool ctrl, bool alt) {

@@ -10,12 +10,15 @@ enum class MouseButton { Left, Right, Middle };
 // A pointer event at a screen point over (or captured from) a top-level
 // window: activation, cursor and the posted client or non-client message.
 void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton button, bool doubleClick);
-// A key pressed or released: posted to the focus, else to `fallback`.
+// A key pressed or released: queued for the window that has the focus when
+// the program takes it, else for `fallback`.
 void deliverKey(HWND fallback, int virtualKey, bool down, bool alt);
-// Before a key the display reports with the modifiers held: Shift, Ctrl or
-// Alt still down here though the display has them up (their release went to
-// a window Qt kept from us: the owner its modal dialog blocks) are let go
-// first, so that the key is not read as Ctrl and the key.
+// Before a key or a pointer event the display reports with the modifiers
+// held: Shift, Ctrl or Alt still down here though the display has them up
+// (their release went to a window Qt kept from us: the owner its modal
+// dialog blocks, or a menu of the menu bar opened by Alt and a letter) are
+// let go first, so that the key is not read as Ctrl and the key, nor a
+// click as Alt and the click.
 void releaseModifiersLetGo(HWND fallback, bool shift, bool ctrl, bool alt);
 // MK_* flags of the buttons and keys held now.
 WPARAM keyFlagsForMouse();

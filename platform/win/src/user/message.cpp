@@ -8,6 +8,44 @@
 
 namespace orv_user {
 
+namespace {
+
+void fillTimeAndPos(MSG& m) {
+    m.time = static_cast<DWORD>(GetTickCount());
+    m.pt = state().cursorPos;
+}
+
+enum class Queued {
+    Posted,    // for its window, behind all that waits
+    KeyInput,  // a key of the keyboard, behind all that waits, for the focus
+    // The character of a key just taken: behind the characters that wait,
+    // ahead of the keys and pointer events that came after that key, so
+    // that typed text keeps the order of its keys.
+    Character,
+};
+
+// A key or a pointer event itself, not a character made of a key.
+bool isDeviceInput(UINT message) {
+    return isUserInputMessage(message) && message != WM_CHAR && message != WM_SYSCHAR && message != WM_DEADCHAR &&
+           message != WM_SYSDEADCHAR;
+}
+
+void queueMessage(MSG m, Queued how) {
+    UserState& s = state();
+    fillTimeAndPos(m);
+    {
+        std::lock_guard<std::mutex> guard(s.queueMutex);
+        auto at = s.posted.end();
+        if (how == Queued::Character)
+            at = std::find_if(s.posted.begin(), s.posted.end(),
+                              [](const QueuedMessage& q) { return isDeviceInput(q.msg.message); });
+        s.posted.insert(at, QueuedMessage{m, how == Queued::KeyInput});
+    }
+    wakeQueue();
+}
+
+}  // namespace
+
 LRESULT callWindowProc(Window* w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w || !proc) return 0;
     WindowLock lock(w);
@@ -42,8 +80,14 @@ LRESULT notifyParent(Window* control, NMHDR* header) {
 void removeQueuedFor(HWND hwnd) {
     UserState& s = state();
     std::lock_guard<std::mutex> guard(s.queueMutex);
-    s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+    // Keys stay: they go to whichever window has the focus when they are taken.
+    s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(),
+                                  [&](const QueuedMessage& q) { return !q.toFocus && q.msg.hwnd == hwnd; }),
                    s.posted.end());
+}
+
+void postKeyInput(HWND fallback, UINT msg, WPARAM wParam, LPARAM lParam) {
+    queueMessage(MSG{fallback, msg, wParam, lParam, 0, {}}, Queued::KeyInput);
 }
 
 }  // namespace orv_user
@@ -63,11 +107,6 @@ bool matchesWindow(HWND msgWindow, HWND filter) {
     Window* f = fromHandle(filter);
     Window* w = fromHandle(msgWindow);
     return f && w && isDescendant(f, w);
-}
-
-void fillTimeAndPos(MSG& m) {
-    m.time = static_cast<DWORD>(GetTickCount());
-    m.pt = state().cursorPos;
 }
 
 void trackKeyState(const MSG& m) {
@@ -102,8 +141,10 @@ bool takeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     {
         std::lock_guard<std::mutex> guard(s.queueMutex);
         for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
-            if (!inRange(it->message, lo, hi) || !matchesWindow(it->hwnd, hwnd)) continue;
-            *out = *it;
+            const HWND addressee = it->toFocus && s.focus ? s.focus : it->msg.hwnd;
+            if (!inRange(it->msg.message, lo, hi) || !matchesWindow(addressee, hwnd)) continue;
+            *out = it->msg;
+            out->hwnd = addressee;
             found = true;
             if (remove) s.posted.erase(it);
             break;
@@ -151,7 +192,8 @@ bool takeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 bool inputMessageWaiting() {
     UserState& s = state();
     std::lock_guard<std::mutex> guard(s.queueMutex);
-    return std::any_of(s.posted.begin(), s.posted.end(), [](const MSG& m) { return isUserInputMessage(m.message); });
+    return std::any_of(s.posted.begin(), s.posted.end(),
+                       [](const QueuedMessage& q) { return isUserInputMessage(q.msg.message); });
 }
 
 // One look at the queue; with nothing there, queued user input may come.
@@ -232,13 +274,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(1400);
         return FALSE;
     }
-    MSG m{hwnd, msg, wParam, lParam, 0, {}};
-    fillTimeAndPos(m);
-    {
-        std::lock_guard<std::mutex> guard(s.queueMutex);
-        s.posted.push_back(m);
-    }
-    wakeQueue();
+    queueMessage(MSG{hwnd, msg, wParam, lParam, 0, {}}, Queued::Posted);
     return TRUE;
 }
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessage(hwnd, msg, wParam, lParam); }
@@ -335,7 +371,9 @@ BOOL TranslateMessage(const MSG* msg) {
         }
         if (!ch) return FALSE;
     }
-    PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), msg->lParam);
+    if (msg->hwnd && !IsWindow(msg->hwnd)) return FALSE;
+    const UINT character = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    queueMessage(MSG{msg->hwnd, character, static_cast<WPARAM>(ch), msg->lParam, 0, {}}, Queued::Character);
     return TRUE;
 }
 
@@ -396,7 +434,8 @@ DWORD GetQueueStatus(UINT flags) {
     UserState& s = state();
     {
         std::lock_guard<std::mutex> guard(s.queueMutex);
-        for (const MSG& m : s.posted) {
+        for (const QueuedMessage& q : s.posted) {
+            const MSG& m = q.msg;
             if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)
                 status |= QS_KEY;
             else if (m.message == WM_MOUSEMOVE)

@@ -19,7 +19,7 @@ bool inputWaiting() {
     orv_user::UserState& s = orv_user::state();
     std::lock_guard<std::mutex> guard(s.queueMutex);
     return std::any_of(s.posted.begin(), s.posted.end(),
-                       [](const MSG& m) { return orv_user::isUserInputMessage(m.message); });
+                       [](const orv_user::QueuedMessage& q) { return orv_user::isUserInputMessage(q.msg.message); });
 }
 
 }  // namespace

@@ -302,6 +302,8 @@ private:
         const auto button = e->button() == Qt::RightButton    ? MouseButton::Right
                             : e->button() == Qt::MiddleButton ? MouseButton::Middle
                                                               : MouseButton::Left;
+        const Qt::KeyboardModifiers held = e->modifiers();
+        releaseModifiersLetGo(hwnd_, held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier);
         deliverMouse(hwnd_, POINT{g.x(), g.y()}, action, button, doubleClick);
     }
 

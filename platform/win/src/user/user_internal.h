@@ -135,6 +135,16 @@ struct Timer {
     uint64_t due;
 };
 
+// A message waiting in the queue. A key of the keyboard is meant for the
+// window that has the focus when the program takes it, not when it was
+// pressed: keys typed ahead follow the focus that the keys before them
+// moved (Tab to the next field). Its `msg.hwnd` is the window it goes to
+// while none has the focus.
+struct QueuedMessage {
+    MSG msg;
+    bool toFocus = false;
+};
+
 struct UserState {
     std::unordered_map<uintptr_t, Window*> windows;
     uintptr_t nextHandle = 0x10000;
@@ -143,7 +153,7 @@ struct UserState {
     std::vector<Window*> topLevels;  // z-order, topmost first
 
     std::mutex queueMutex;
-    std::deque<MSG> posted;
+    std::deque<QueuedMessage> posted;
     bool quitPosted = false;
     int quitCode = 0;
 
@@ -197,6 +207,8 @@ LRESULT notifyParent(Window* control, NMHDR* header);
 
 // queue
 void wakeQueue();
+// Posts a key message of the keyboard (see QueuedMessage).
+void postKeyInput(HWND fallback, UINT msg, WPARAM wParam, LPARAM lParam);
 void removeQueuedFor(HWND hwnd);
 void removeTimersFor(HWND hwnd);
 bool nextTimerDue(uint64_t& due);

@@ -7,16 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QWindow>
-
 #include <cstdlib>
 #include <string>
 
-// Qt's entry for a key event from the display (the one its test library uses).
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+#include "qt_key_events.h"
 
 namespace {
 
@@ -96,6 +90,21 @@ TEST_F(KeysWhileADialogDisablesItsOwner, AModifierLetGoAtTheOwnerIsUp) {
     pump();
     EXPECT_EQ(textOf(field), "b");
     EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+TEST_F(KeysWhileADialogDisablesItsOwner, AModifierLetGoElsewhereIsUpForAClick) {
+    // Alt pressed here, its release taken by a window Qt kept from us (a
+    // menu it opened); the display reports the click without Alt.
+    keyAt(ownerWindow, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    pump();
+    ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+    const QPointF at(20, 20);
+    qt_handleMouseEvent(ownerWindow, at, ownerWindow->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, 0);
+    qt_handleMouseEvent(ownerWindow, at, ownerWindow->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, 0);
+    pump();
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
 }
 
 }  // namespace
