@@ -123,7 +123,8 @@ void CZylReportModel::loadTemplateOfPage(LONG pageNumber) {
     if (pageNumber != kNewPageNumber && !oldName.IsEmpty() && oldName.CompareNoCase(newName) == 0 &&
         !(!IsTemplateReport() && m_current.m_pageNumber == kTemplatePageNumber))
         return;
-    const UINT flags = REP_READ_TEMPLATE | REP_READ_BACKGROUND | (pageNumber == kNewPageNumber ? REP_READ_NEW_PAGE : 0);
+    const UINT newPage = pageNumber == kNewPageNumber ? UINT(REP_READ_NEW_PAGE) : 0u;
+    const UINT flags = UINT(REP_READ_TEMPLATE) | UINT(REP_READ_BACKGROUND) | newPage;
     readPageFile(CZylPageRecord(newName), flags);
 }
 

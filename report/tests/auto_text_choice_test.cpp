@@ -81,12 +81,13 @@ TEST(AutoTextDialog, EachChoiceGivesTheNewTextItsKindModeAndName) {
         QueuedRecords queue(c.queued);
         CZylReportAutoText text;
         struct Seen {
-            const Case* c;
+            const Case* c = nullptr;
             std::vector<std::string> kinds, modes;
             std::string firstKind, firstMode;
             bool modesEnabled = false;
             bool rendered = false;
-        } seen{&c};
+        } seen;
+        seen.c = &c;
         winSetModalDialogHandler(
             [](HWND dialog, void* context) {
                 auto* s = static_cast<Seen*>(context);

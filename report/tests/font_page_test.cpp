@@ -213,7 +213,9 @@ TEST(FontPage, OnlyWhatTheUserChangedIsHandedBack) {
         EXPECT_EQ(out.style, c.changed.style ? kRepStyleBoldItalic : kRepStyleBold);
         EXPECT_EQ(out.underline, c.changed.underline ? 0 : 1);
         EXPECT_EQ(out.colour, c.changed.colour ? RGB(200, 0, 0) : RGB(0, 0, 200));
-        if (c.changed.face) EXPECT_EQ(std::string(out.face), "DejaVu Sans Mono");
+        if (c.changed.face) {
+            EXPECT_EQ(std::string(out.face), "DejaVu Sans Mono");
+        }
         if (c.changed.strikeOut) {
             EXPECT_EQ(GetWindowLong(GetDlgItem(open.window, kFontStrikeOut), GWL_STYLE) & BS_TYPEMASK,
                       LONG(BS_AUTOCHECKBOX));

@@ -77,7 +77,8 @@ TEST_F(PictureCommands, TheDiagramDialogListsDiagramsAtAnyLevelAndRefusesWhatCan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        PictureDialogRun run{c.typed};
+        PictureDialogRun run;
+        run.typed = c.typed;
         boxes.clear();
         onBox = [&] {
             if (run.dialog && IsWindow(run.dialog)) PostMessage(run.dialog, WM_COMMAND, IDCANCEL, 0);

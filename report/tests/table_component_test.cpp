@@ -327,7 +327,7 @@ TEST_F(Tables, SetSheetCellByPropertiesAndByPosition) {
 }
 
 TEST_F(Tables, AnAreaFillsItsRowsAndColumnsFromTheFirstOnes) {
-    HWND s = sheet("Area", 10, 8);
+    sheet("Area", 10, 8);
     CZylReportTableComponent* t = table("Area");
     ASSERT_TRUE(repInsertTableFromSheetArea("Area", "Area", 3, 2, 4, 5));
     const std::vector<Cell> cells = cellsOf(*t);
@@ -522,6 +522,8 @@ namespace {
 // What the user types into the table dialog: the text or sheet, then the
 // number boxes (a message about them is answered by cancelling).
 struct TableDialogRun {
+    TableDialogRun(std::string typedSource = "", std::vector<std::string> typedNumbers = {})
+        : source(std::move(typedSource)), numbers(std::move(typedNumbers)) {}
     std::string source;
     std::vector<std::string> numbers;
     HWND dialog = nullptr;

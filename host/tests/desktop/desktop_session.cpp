@@ -329,6 +329,17 @@ bool gone(const std::string& namePattern) {
     return waitFor([&] { return visibleWindows(namePattern).empty(); });
 }
 
+std::string openFileByKeys(const std::string& main, const std::string& name) {
+    focus(main);
+    const std::string dialog = keysFor({"ctrl+o"}, "^Open$");
+    if (dialog.empty()) return "no Open dialog";
+    focus(dialog);
+    typeText(name);
+    settledDarkPixels(dialog, "open-typed");
+    keys({"Return"});
+    return gone("^Open$") ? "" : "the Open dialog stayed";
+}
+
 bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const fs::path& folder,
                                 bool acceptRecordEntry) {
     focus(main);

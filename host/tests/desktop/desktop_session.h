@@ -101,6 +101,9 @@ std::string openMenuWithKeys(const std::vector<std::string>& names);
 // Presses keys that open the window of that name; once more if it did not
 // come. The window, or "".
 std::string keysFor(const std::vector<std::string>& names, const std::string& namePattern);
+// File > Open by Ctrl+O in the window `main`, `name` typed into our file
+// chooser and taken once the chooser shows it. What went wrong, or "".
+std::string openFileByKeys(const std::string& main, const std::string& name);
 // Waits until no visible window has the name; false after the deadline.
 bool gone(const std::string& namePattern);
 // Database > New Database... from the main window by keyboard: the

@@ -66,7 +66,7 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     desktop::waitFor(
         [&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
 
-    // Report > Component > Insert Diagram (the last but one entry).
+    // Report > Component > Insert Diagram.
     desktop::focus(main);
     const std::string dialog = desktop::keysFor({"alt+r", "m", "m"}, "^Insert Diagram$");
     ASSERT_FALSE(dialog.empty()) << app->errors();

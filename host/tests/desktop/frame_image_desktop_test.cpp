@@ -38,18 +38,6 @@ protected:
         return desktop::settledColourPixels(window, name, kImageColour);
     }
 
-    // File > Open by keyboard, the name typed into our file chooser and
-    // taken once the chooser shows it. What went wrong, or "".
-    static std::string openFile(const std::string& main, const std::string& name) {
-        desktop::focus(main);
-        const std::string dialog = desktop::keysFor({"ctrl+o"}, "^Open$");
-        if (dialog.empty()) return "no Open dialog";
-        desktop::focus(dialog);
-        desktop::typeText(name);
-        desktop::settledDarkPixels(dialog, "open-typed");
-        desktop::keys({"Return"});
-        return desktop::gone("^Open$") ? "" : "the Open dialog stayed";
-    }
 };
 
 TEST_F(FrameImageOnDesktop, APersonFillsAFrameWithTheActiveImageFromTheReportMenu) {
@@ -71,12 +59,12 @@ TEST_F(FrameImageOnDesktop, APersonFillsAFrameWithTheActiveImageFromTheReportMen
     ASSERT_FALSE(main.empty()) << app->errors();
 
     // The report opened writable is backed up in its companion folder.
-    ASSERT_EQ(openFile(main, "framed.zrd"), "") << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "framed.zrd"), "") << app->errors();
     const fs::path backup = dir / "framed_zrd_files" / "Temp";
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
     EXPECT_EQ(settledImagePixels(main, "frame-report-opened"), 0);
 
-    ASSERT_EQ(openFile(main, "colour.png"), "") << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "colour.png"), "") << app->errors();
     ASSERT_TRUE(desktop::waitFor([&] { return imagePixels(main, "frame-image-opened") > 0; })) << app->errors();
 
     // Report > Component > Insert Image into Frame; the frame is the

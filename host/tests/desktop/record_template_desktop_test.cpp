@@ -61,14 +61,7 @@ TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePa
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    desktop::focus(main);
-    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
-    ASSERT_FALSE(open.empty()) << app->errors();
-    desktop::focus(open);
-    desktop::typeText("records.zrd");
-    desktop::settledDarkPixels(open, "record-open-typed");
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "records.zrd"), "") << app->errors();
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "records_zrd_files" / "Temp"); })) << app->errors();
     const int withOne = desktop::settledDarkPixels(main, "record-report-opened");
 

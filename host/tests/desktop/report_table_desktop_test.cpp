@@ -89,15 +89,9 @@ protected:
     // File > Open of the report made for the test, with our file chooser;
     // its dark pixels once it shows.
     int openTableReport(const std::string& main) {
-        desktop::focus(main);
-        const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
-        EXPECT_FALSE(open.empty()) << app->errors();
-        if (open.empty()) return -1;
-        desktop::focus(open);
-        desktop::typeText("table.zrd");
-        desktop::settledDarkPixels(open, "table-open-typed");
-        desktop::keys({"Return"});
-        EXPECT_TRUE(desktop::gone("^Open$")) << app->errors();
+        const std::string failure = desktop::openFileByKeys(main, "table.zrd");
+        EXPECT_EQ(failure, "") << app->errors();
+        if (!failure.empty()) return -1;
         EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "table_zrd_files" / "Temp"); })) << app->errors();
         return desktop::settledDarkPixels(main, "table-report-opened");
     }

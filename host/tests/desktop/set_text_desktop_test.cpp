@@ -41,14 +41,7 @@ TEST_F(SetTextOnDesktop, APersonSetsTheTextOfANamedTextInsideAGroupFromTheReport
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    desktop::focus(main);
-    const std::string open = desktop::keysFor({"ctrl+o"}, "^Open$");
-    ASSERT_FALSE(open.empty()) << app->errors();
-    desktop::focus(open);
-    desktop::typeText("captioned.zrd");
-    desktop::settledDarkPixels(open, "set-text-open-typed");
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^Open$")) << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "captioned.zrd"), "") << app->errors();
     int before = 0;
     ASSERT_TRUE(desktop::waitFor([&] { return (before = textPixels(main, "set-text-opened")) > 0; }))
         << app->errors();
