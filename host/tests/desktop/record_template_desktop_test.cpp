@@ -17,8 +17,8 @@
 #include <orvtest/orvtest.h>
 
 #include "desktop_session.h"
+#include "framed_report.h"
 #include "record_component.h"
-#include "report_database.h"
 #include "report_model.h"
 
 namespace {
@@ -28,27 +28,15 @@ namespace fs = std::filesystem;
 // The report `name`.zrd in `target`, its first page holding a default
 // record away from the page's top left; its path, empty on failure.
 std::string makeRecordReport(const fs::path& work, const fs::path& target, const std::string& name) {
-    CZylReportModel model;
-    CZylReportDatabase& database = model.GetDatabase();
-    fs::create_directories(work);
-    const std::string shipped = (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string();
-    database.CreateDocumentFile("2M38L8C2", shipped.c_str(), work.string());
-    const std::string working = database.GetPath();
-    database.Open(working.c_str(), 1);
-    model.SetReportType("Document");
-    model.SetReportID("2M38L8C2");
-    model.OpenReport(TRUE);
-    auto record = std::make_unique<CZylReportRecord>();
-    record->CreateDefault();
-    record->SetDefaultFields();
-    record->MoveTo(CPoint(300, 1500));
-    record->SetName("Record 1");
-    if (!model.InsertComponent(static_cast<CODComponent*>(record.release()))) return std::string();
-    model.SetModified(TRUE);
-    model.SaveReport();
-    model.CloseDatabase();
-    database.CopyReportTo(working.c_str(), target.string().c_str(), name.c_str(), 0);
-    return (target / (name + ".zrd")).string();
+    return reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), work, target, name,
+                               [](CZylReportModel& model) {
+                                   auto record = std::make_unique<CZylReportRecord>();
+                                   record->CreateDefault();
+                                   record->SetDefaultFields();
+                                   record->MoveTo(CPoint(300, 1500));
+                                   record->SetName("Record 1");
+                                   return model.InsertComponent(static_cast<CODComponent*>(record.release())) != 0;
+                               });
 }
 
 class RecordTemplateOnDesktop : public desktop::DesktopTest {};

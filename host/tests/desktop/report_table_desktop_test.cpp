@@ -16,7 +16,7 @@
 #include <orvtest/orvtest.h>
 
 #include "desktop_session.h"
-#include "report_database.h"
+#include "framed_report.h"
 #include "report_model.h"
 #include "table_component.h"
 #include "text_attributes.h"
@@ -29,31 +29,20 @@ namespace fs = std::filesystem;
 // A report whose first page holds the table "Results": two rows of three
 // empty cells of 60 x 20 mm with 24-point texts. The report's path.
 std::string makeTableReport(const fs::path& work, const fs::path& target) {
-    CZylReportModel model;
-    CZylReportDatabase& database = model.GetDatabase();
-    fs::create_directories(work);
-    database.CreateDocumentFile("2M38L8C2", (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string().c_str(),
-                                work.string());
-    const std::string working = database.GetPath();
-    database.Open(working.c_str(), 1);
-    model.SetReportType("Document");
-    model.SetReportID("2M38L8C2");
-    model.OpenReport(TRUE);
-    auto table = std::make_unique<CZylReportTableComponent>();
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column) {
-            auto* cell = new CZylReportTextComponent;
-            cell->SetRect(CRect(200 + column * 600, 300 + row * 200, 800 + column * 600, 500 + row * 200));
-            repSetTextAttribute(*cell, REP_TEXT_POINT_SIZE, 24);
-            table->AppendChild(cell);
-        }
-    table->SetName("Results");
-    if (!model.CODModel::InsertComponent(static_cast<CODComponent*>(table.release()))) return std::string();
-    model.SetModified(TRUE);
-    model.SaveReport();
-    model.CloseDatabase();
-    database.CopyReportTo(working.c_str(), target.string().c_str(), "table", 0);
-    return (target / "table.zrd").string();
+    return reptest::makeReport(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), work, target, "table",
+        [](CZylReportModel& model) {
+            auto table = std::make_unique<CZylReportTableComponent>();
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 3; ++column) {
+                    auto* cell = new CZylReportTextComponent;
+                    cell->SetRect(CRect(200 + column * 600, 300 + row * 200, 800 + column * 600, 500 + row * 200));
+                    repSetTextAttribute(*cell, REP_TEXT_POINT_SIZE, 24);
+                    table->AppendChild(cell);
+                }
+            table->SetName("Results");
+            return model.CODModel::InsertComponent(static_cast<CODComponent*>(table.release())) != 0;
+        });
 }
 
 const char* kTableSpectrum =
