@@ -123,6 +123,8 @@ public:
     static void FitText(CODTextComponent* text);
     // Millimetres in the page's logical units, to the nearest unit.
     static int Millimetres(double mm);
+    // The distance the layout keeps between the parts, in millimetres.
+    int GetPartSpacing() const { return m_margin; }
 
 private:
     void serializeBlock(CArchive& ar);

@@ -1,0 +1,106 @@
+#include "report_property_commands.h"
+
+#include "line_component.h"
+#include "report_property_ids.h"
+#include "rep_util.h"
+
+IMPLEMENT_DYNAMIC(CZylReportStatFixPropCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CZylReportLineArrowCommand, CODCommand)
+
+CString repCommandDescription(const char* what, const CODCommand& command) {
+    CString text;
+    text.Format("%s: %d components", what, command.GetComponents().GetSize());
+    return text;
+}
+
+// ---- fixed and static ----
+
+CString CZylReportStatFixPropCommand::GetDescription() const {
+    return repCommandDescription("CZylReportStatFixPropCommand", *this);
+}
+
+void CZylReportStatFixPropCommand::SetState(int fixed, int isStatic) {
+    m_oldFixed.clear();
+    m_oldStatic.clear();
+    m_fixed = fixed;
+    m_static = isStatic;
+    m_stateSet = TRUE;
+}
+
+namespace {
+
+std::optional<int> valueOf(const CODComponent* component, DWORD id) {
+    int value = 0;
+    if (!component->GetValue(id, value)) return std::nullopt;
+    return value;
+}
+
+// An absent mark has a meaning of its own (an absent static mark counts
+// as set): undoing takes away what Execute made.
+void restore(CODComponent* component, DWORD id, const std::optional<int>& value) {
+    if (value) component->SetValue(id, *value);
+    else component->GetProperties().RemoveProperty(id);
+}
+
+}  // namespace
+
+BOOL CZylReportStatFixPropCommand::Execute() {
+    if (!m_stateSet) return FALSE;
+    m_oldFixed.clear();
+    m_oldStatic.clear();
+    for (int i = 0; i < m_components.GetSize(); ++i) {
+        m_oldFixed.push_back(valueOf(m_components.GetAt(i), REP_PROP_TEMPLATE_FIXED));
+        m_oldStatic.push_back(valueOf(m_components.GetAt(i), REP_PROP_FIXED));
+    }
+    CRepUtil::EnsureProperty(m_components, REP_PROP_TEMPLATE_FIXED, 0);
+    CRepUtil::EnsureProperty(m_components, REP_PROP_FIXED, 0);
+    if (m_fixed != kLeave) CRepUtil::SetPropertyValue(m_components, REP_PROP_TEMPLATE_FIXED, m_fixed);
+    if (m_static != kLeave) CRepUtil::SetPropertyValue(m_components, REP_PROP_FIXED, m_static);
+    m_done = true;
+    return TRUE;
+}
+
+BOOL CZylReportStatFixPropCommand::Unexecute() {
+    const size_t count = size_t(m_components.GetSize());
+    if (!m_stateSet || m_oldFixed.size() != count || m_oldStatic.size() != count) return FALSE;
+    for (size_t i = 0; i < count; ++i) {
+        restore(m_components.GetAt(int(i)), REP_PROP_TEMPLATE_FIXED, m_oldFixed[i]);
+        restore(m_components.GetAt(int(i)), REP_PROP_FIXED, m_oldStatic[i]);
+    }
+    m_done = false;
+    return TRUE;
+}
+
+// ---- line arrows ----
+
+CString CZylReportLineArrowCommand::GetDescription() const {
+    return repCommandDescription("LineArrow Command", *this);
+}
+
+BOOL CZylReportLineArrowCommand::Execute() {
+    m_oldStart.clear();
+    m_oldEnd.clear();
+    for (int i = 0; i < m_components.GetSize(); ++i) {
+        auto* line = dynamic_cast<CZylReportLineComponent*>(m_components.GetAt(i));
+        if (!line) continue;
+        m_oldStart[line] = line->GetStartArrow();
+        m_oldEnd[line] = line->GetEndArrow();
+        line->SetStartArrow(m_startArrow);
+        line->SetEndArrow(m_endArrow);
+        if (m_model) m_model->UpdateComponent(line);
+    }
+    m_done = true;
+    return TRUE;
+}
+
+BOOL CZylReportLineArrowCommand::Unexecute() {
+    for (int i = 0; i < m_components.GetSize(); ++i) {
+        auto* line = dynamic_cast<CZylReportLineComponent*>(m_components.GetAt(i));
+        if (!line) continue;
+        if (auto start = m_oldStart.find(line); start != m_oldStart.end()) line->SetStartArrow(start->second);
+        if (auto end = m_oldEnd.find(line); end != m_oldEnd.end()) line->SetEndArrow(end->second);
+        if (m_model) m_model->UpdateComponent(line);
+    }
+    m_done = false;
+    return TRUE;
+}
