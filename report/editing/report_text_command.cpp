@@ -23,26 +23,30 @@ std::unique_ptr<CZylReportTextCommand> CZylReportTextCommand::ForText(CODModel* 
 }
 
 void CZylReportTextCommand::storeVariable(const CString& text) {
+    // A closed report keeps no store: its texts alone change.
     auto* model = dynamic_cast<CZylReportModel*>(m_model);
-    if (model && !m_variable.IsEmpty()) model->GetDatabase().WriteVariable(m_variable, text);
+    if (model && !m_variable.IsEmpty() && model->GetDatabase().IsOpen())
+        model->GetDatabase().WriteVariable(m_variable, text);
+}
+
+CString CZylReportTextCommand::storedText() const {
+    try {
+        return CString(static_cast<CZylReportModel*>(m_model)->GetDatabase().ReadVariable(m_variable).c_str());
+    } catch (CException* e) {
+        if (repErrorNumber(e) != kNoSuchVariable) throw;
+        e->Delete();
+    }
+    // Never stored: the page showed the text itself.
+    const auto* shown = DYNAMIC_DOWNCAST(CODTextComponent, m_components.GetAt(0));
+    return shown ? shown->GetText() : CString();
 }
 
 BOOL CZylReportTextCommand::Execute() {
     // The stored text is read before anything changes: a failing store
     // leaves the page as it was.
-    if (!m_variable.IsEmpty() && !m_oldVariableText && m_components.GetSize() > 0) {
-        auto* model = dynamic_cast<CZylReportModel*>(m_model);
-        if (!model) return FALSE;
-        try {
-            m_oldVariableText = CString(model->GetDatabase().ReadVariable(m_variable).c_str());
-        } catch (CException* e) {
-            if (repErrorNumber(e) != kNoSuchVariable) throw;
-            e->Delete();
-            // Never stored: the page showed the text itself.
-            const auto* shown = DYNAMIC_DOWNCAST(CODTextComponent, m_components.GetAt(0));
-            m_oldVariableText = shown ? shown->GetText() : CString();
-        }
-    }
+    auto* model = dynamic_cast<CZylReportModel*>(m_model);
+    if (!m_variable.IsEmpty() && !m_oldVariableText && model && model->GetDatabase().IsOpen())
+        m_oldVariableText = storedText();
     std::vector<Settings> old(size_t(m_components.GetSize()));
     for (int i = 0; i < m_components.GetSize(); ++i) {
         Settings& s = old[size_t(i)];

@@ -30,6 +30,8 @@ private:
         BOOL hasKind = FALSE, hasMode = FALSE;
         int kind = 0, mode = 0;
     };
+    // The variable's stored text, or the shown one when none is stored.
+    CString storedText() const;
     void storeVariable(const CString& text);
     int m_kind;
     int m_mode;

@@ -16,7 +16,11 @@
 #include "report_property_ids.h"
 #include "report_rotate_command.h"
 #include "report_text_command.h"
+#include "edited_document.h"
+#include "report_shell.h"
 #include "served_document.h"
+
+#include <hosa/records.h>
 #include "text_component.h"
 
 #include <functional>
@@ -411,4 +415,44 @@ TEST(EditCommands, UndoOfAnEditedVariableTakesTheStoreAndItsNamesakesAlong) {
     EXPECT_EQ(namesake->GetText(), "Stained 48 h");
     model.CloseDatabase();
     EXPECT_EQ(sqlite(path, "select VariableName, VariableText from Variables"), "Stain|Stained 48 h\n");
+}
+
+namespace {
+
+LRESULT runHandler(UINT id, bool askState) {
+    tagHOSACMD command{};
+    command.nID = id;
+    command.nFlags = askState ? HOSACMD_QUERYSTATE : 0;
+    return repCmdUndoRedo(&command);
+}
+
+}  // namespace
+
+// Undo (1572) and redo (1573) are enabled while the history offers a
+// command, and take it back or make it again through the controller.
+TEST(EditCommands, UndoAndRedoHandlersFollowTheHistory) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    auto* text = new CZylReportTextComponent;
+    text->SetRect(CRect(0, 0, 500, 100));
+    text->SetText("Before");
+    model.InsertComponent(text);
+    const auto states = [] { return std::pair(runHandler(1572, true), runHandler(1573, true)); };
+    EXPECT_EQ(states(), std::pair(LRESULT(2), LRESULT(2)));
+    ASSERT_TRUE(model.ExecuteCommand(CZylReportTextCommand::ForText(&model, text, "After").release()));
+    EXPECT_EQ(states(), std::pair(LRESULT(1), LRESULT(2)));
+    EXPECT_EQ(runHandler(1572, false), 1);
+    EXPECT_EQ(text->GetText(), "Before");
+    EXPECT_EQ(states(), std::pair(LRESULT(2), LRESULT(1)));
+    EXPECT_EQ(runHandler(1573, false), 1);
+    EXPECT_EQ(text->GetText(), "After");
+    EXPECT_EQ(states(), std::pair(LRESULT(1), LRESULT(2)));
+    // While a print command runs, and without a controller, both are off.
+    repGetModule().m_printCommandRunning = TRUE;
+    EXPECT_EQ(states(), std::pair(LRESULT(2), LRESULT(2)));
+    repGetModule().m_printCommandRunning = FALSE;
+    edited.view.GetViewport().SetController(nullptr);
+    EXPECT_EQ(states(), std::pair(LRESULT(2), LRESULT(2)));
+    EXPECT_EQ(runHandler(1572, false), 0) << "nothing to undo with";
+    EXPECT_EQ(text->GetText(), "After");
 }
