@@ -1,21 +1,16 @@
 #include "report_frame_commands.h"
 
 #include "image_frame.h"
-#include "report_property_commands.h"
 #include "report_property_ids.h"
 
-IMPLEMENT_DYNAMIC(CZylReportFitFrameCommand, CODCommand)
-IMPLEMENT_DYNAMIC(CZylReportPanCommand, CODCommand)
+IMPLEMENT_DYNAMIC(CZylReportFitFrameCommand, CZylReportCommand)
+IMPLEMENT_DYNAMIC(CZylReportPanCommand, CZylReportCommand)
 
 CZylReportImage* repOnlyImageFrame(const CODComponentSet& set) {
     return set.GetSize() == 1 ? dynamic_cast<CZylReportImage*>(set.GetAt(0)) : nullptr;
 }
 
 // ---- fit frame ----
-
-CString CZylReportFitFrameCommand::GetDescription() const {
-    return repCommandDescription("CZylReportFitFrameCommand", *this);
-}
 
 BOOL CZylReportFitFrameCommand::Execute() {
     CZylReportImage* frame = repOnlyImageFrame(m_components);
@@ -62,10 +57,6 @@ BOOL CZylReportFitFrameCommand::Unexecute() {
 }
 
 // ---- pan ----
-
-CString CZylReportPanCommand::GetDescription() const {
-    return repCommandDescription("CZylReportPanCommand", *this);
-}
 
 void CZylReportPanCommand::moveTo(CZylReportImage* frame, CPoint offset) {
     if (CZylReportImageComponent* picture = frame->GetPicture()) {

@@ -4,20 +4,10 @@
 #include "report_property_ids.h"
 #include "rep_util.h"
 
-IMPLEMENT_DYNAMIC(CZylReportStatFixPropCommand, CODCommand)
-IMPLEMENT_DYNAMIC(CZylReportLineArrowCommand, CODCommand)
-
-CString repCommandDescription(const char* what, const CODCommand& command) {
-    CString text;
-    text.Format("%s: %d components", what, command.GetComponents().GetSize());
-    return text;
-}
+IMPLEMENT_DYNAMIC(CZylReportStatFixPropCommand, CZylReportCommand)
+IMPLEMENT_DYNAMIC(CZylReportLineArrowCommand, CZylReportCommand)
 
 // ---- fixed and static ----
-
-CString CZylReportStatFixPropCommand::GetDescription() const {
-    return repCommandDescription("CZylReportStatFixPropCommand", *this);
-}
 
 void CZylReportStatFixPropCommand::SetState(int fixed, int isStatic) {
     m_oldFixed.clear();
@@ -72,10 +62,6 @@ BOOL CZylReportStatFixPropCommand::Unexecute() {
 }
 
 // ---- line arrows ----
-
-CString CZylReportLineArrowCommand::GetDescription() const {
-    return repCommandDescription("LineArrow Command", *this);
-}
 
 BOOL CZylReportLineArrowCommand::Execute() {
     m_oldStart.clear();

@@ -1,21 +1,20 @@
 #pragma once
 // Undoable changes of component settings: the fixed and static marks of
 // template components, and the arrow heads of lines.
-#include <drawkit/drawkit.h>
+#include "report_command.h"
 
 #include <map>
 #include <optional>
 #include <vector>
 
-class CZylReportStatFixPropCommand : public CODCommand {
+class CZylReportStatFixPropCommand : public CZylReportCommand {
     DECLARE_DYNAMIC(CZylReportStatFixPropCommand)
 public:
     static constexpr UINT kTypeID = 1027;
     // Each state: 0 clear, 1 set, 2 leave as it is.
     enum { kClear = 0, kSet = 1, kLeave = 2 };
-    explicit CZylReportStatFixPropCommand(CODModel* model) : CODCommand(model, "CZylReportStatFixPropCommand") {}
-    UINT GetTypeID() const override { return kTypeID; }
-    CString GetDescription() const override;
+    explicit CZylReportStatFixPropCommand(CODModel* model)
+        : CZylReportCommand(model, "CZylReportStatFixPropCommand", kTypeID) {}
     void SetState(int fixed, int isStatic);
     BOOL Execute() override;
     BOOL Unexecute() override;
@@ -30,13 +29,11 @@ private:
     std::vector<std::optional<int>> m_oldStatic;
 };
 
-class CZylReportLineArrowCommand : public CODCommand {
+class CZylReportLineArrowCommand : public CZylReportCommand {
     DECLARE_DYNAMIC(CZylReportLineArrowCommand)
 public:
     static constexpr UINT kTypeID = 1030;
-    explicit CZylReportLineArrowCommand(CODModel* model) : CODCommand(model, "LineArrow Command") {}
-    UINT GetTypeID() const override { return kTypeID; }
-    CString GetDescription() const override;
+    explicit CZylReportLineArrowCommand(CODModel* model) : CZylReportCommand(model, "LineArrow Command", kTypeID) {}
     BOOL Execute() override;
     BOOL Unexecute() override;
 
@@ -47,7 +44,3 @@ private:
     std::map<CODComponent*, int> m_oldStart;
     std::map<CODComponent*, int> m_oldEnd;
 };
-
-// "<what>: <n> components", the form the report's own commands describe
-// themselves in.
-CString repCommandDescription(const char* what, const CODCommand& command);

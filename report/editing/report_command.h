@@ -1,0 +1,17 @@
+#pragma once
+// The base of the report's own undoable commands: a kind number of their
+// own (from 1025) and a description that counts the components.
+#include <drawkit/drawkit.h>
+
+class CZylReportCommand : public CODCommand {
+    DECLARE_DYNAMIC(CZylReportCommand)
+public:
+    CZylReportCommand(CODModel* model, const char* description, UINT typeId)
+        : CODCommand(model, description), m_typeId(typeId) {}
+    UINT GetTypeID() const override { return m_typeId; }
+    // "<description>: <n> components".
+    CString GetDescription() const override;
+
+private:
+    UINT m_typeId;
+};
