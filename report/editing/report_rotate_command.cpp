@@ -5,6 +5,10 @@
 #include "report_accessors.h"
 #include "selection_status.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CZylReportRotateCommand, CODRotateCommand)
 
 namespace {
@@ -53,6 +57,19 @@ void followUp(CZylReportImage* frame, bool undo) {
     frame->UpdateDetailZooms(TRUE, FALSE);
 }
 
+// The frames of the turned components, those inside groups and records
+// included, each once.
+std::vector<CZylReportImage*> turnedFrames(const CODComponentSet& turned) {
+    std::vector<CZylReportImage*> frames;
+    std::function<void(CODComponent*)> walk = [&](CODComponent* component) {
+        auto* frame = dynamic_cast<CZylReportImage*>(component);
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+        for (int i = 0; i < component->GetChildCount(); ++i) walk(component->GetChild(i));
+    };
+    for (int i = 0; i < turned.GetSize(); ++i) walk(turned.GetAt(i));
+    return frames;
+}
+
 }  // namespace
 
 BOOL CZylReportRotateCommand::turn(bool undo) {
@@ -70,16 +87,15 @@ BOOL CZylReportRotateCommand::turn(bool undo) {
         m_components = saved;
         return FALSE;
     }
-    // Every frame turned, not the first alone: each has its own scale bars
-    // and zooms. A frame that cannot follow takes the turn back with all
+    // Every frame turned, not the first alone, and those inside turned
+    // groups too: each has its own scale bars and zooms. A frame that cannot follow takes the turn back with all
     // the others, so that the page stays as it was.
+    const std::vector<CZylReportImage*> frames = turnedFrames(turned);
     try {
-        for (int i = 0; i < turned.GetSize(); ++i)
-            if (auto* frame = dynamic_cast<CZylReportImage*>(turned.GetAt(i))) followUp(frame, undo);
+        for (CZylReportImage* frame : frames) followUp(frame, undo);
     } catch (CException*) {
         undo ? CODRotateCommand::Execute() : CODRotateCommand::Unexecute();
-        for (int i = 0; i < turned.GetSize(); ++i)
-            if (auto* frame = dynamic_cast<CZylReportImage*>(turned.GetAt(i))) relayOut(frame);
+        for (CZylReportImage* frame : frames) relayOut(frame);
         m_components = saved;
         throw;
     }

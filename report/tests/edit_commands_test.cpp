@@ -237,11 +237,19 @@ TEST(EditCommands, EveryRotatedFrameFollowsTheTurn) {
     page.insert(second);
     ASSERT_TRUE(page.model.ExecuteCommand(
         with(new CZylReportRotateCommand(&page.model, 900, 1400.f, 750.f), {plain, second})));
-    EXPECT_NE(plain->GetRotation(), 0);
-    EXPECT_EQ(second->GetRotation(), plain->GetRotation());
+    const int turned = plain->GetRotation();
+    EXPECT_NE(turned, 0);
+    EXPECT_EQ(second->GetRotation(), turned);
     ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(plain->GetRotation(), 0);
     EXPECT_EQ(second->GetRotation(), 0);
+    // A frame inside a turned group turns at once as well.
+    CODComponentSet members;
+    members.Add(second);
+    members.Add(page.box);
+    CODComponent* group = page.model.CODModel::GroupComponents(members);
+    ASSERT_TRUE(page.model.ExecuteCommand(with(new CZylReportRotateCommand(&page.model, 900, 1400.f, 750.f), {group})));
+    EXPECT_EQ(second->GetRotation(), turned);
 }
 
 TEST(EditCommands, TextCommandsKeepAutoTextSettingsPerCommand) {
