@@ -62,6 +62,7 @@ BOOL CZylReportKitCommand18::Execute() {
 }
 
 BOOL CZylReportKitCommand18::Unexecute() {
+    if (!m_done) return FALSE;
     // Every component back to its place; those that left the page are
     // passed over.
     int at = 0;
