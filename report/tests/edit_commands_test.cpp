@@ -9,6 +9,7 @@
 #include "report_errors.h"
 #include "report_fixture.h"
 #include "report_frame_commands.h"
+#include "report_image_prop_command.h"
 #include "report_kit_commands.h"
 #include "report_module.h"
 #include "report_order_command.h"
@@ -24,6 +25,8 @@
 #include "text_component.h"
 
 #include <functional>
+
+#include <zylutil/profile.h>
 #include <memory>
 #include <sstream>
 
@@ -120,6 +123,12 @@ const CommandCase kCases[] = {
      [](CommandPage& p) {
          auto* command = with(new CZylReportStatFixPropCommand(&p.model), {p.box, p.line});
          command->SetState(1, 0);
+         return command;
+     }},
+    {"image settings", 1026, "ImageProp Command: 1 components",
+     [](CommandPage& p) {
+         auto* command = with(new CZylReportImagePropCommand(&p.model), {p.source});
+         command->SetValues(0, 1, 0, 1, 0, 1, 0, 1, 1, 2.5, 3);
          return command;
      }},
     {"fit frame", 1028, "CZylReportFitFrameCommand: 1 components",
@@ -281,6 +290,12 @@ TEST(EditCommands, GuardsRefuseBeforeAnyChange) {
     const std::string before = pageOf(page.model);
     const std::function<CODCommand*()> refused[] = {
         [&] { return with(new CZylReportStatFixPropCommand(&page.model), {page.box}); },
+        [&] { return with(new CZylReportImagePropCommand(&page.model), {page.source}); },
+        [&] {
+            auto* command = with(new CZylReportImagePropCommand(&page.model), {page.box, page.source});
+            command->SetValues(1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1);
+            return command;
+        },
         [&] { return with(new CZylReportFitFrameCommand(&page.model), {page.source, page.target}); },
         [&] { return with(new CZylReportFitFrameCommand(&page.model), {page.box}); },
         [&] { return with(new CZylReportPanCommand(&page.model), {page.source, page.target}); },
@@ -463,4 +478,31 @@ TEST(EditCommands, UndoAndRedoHandlersFollowTheHistory) {
     EXPECT_EQ(states(), std::pair(LRESULT(2), LRESULT(2)));
     EXPECT_EQ(runHandler(1572, false), 0) << "nothing to undo with";
     EXPECT_EQ(text->GetText(), "After");
+}
+
+// A new scale-bar kind becomes the one new frames get, in the profile
+// too; undoing gives back the old kind. The Z scale switch is made where
+// missing and taken away again.
+TEST(EditCommands, ImageSettingsKeepTheDefaultScaleBarInStep) {
+    CommandPage page;
+    CZylReportImage* plain = page.addPlainFrame();
+    plain->SetValue(REP_PROP_SCALE_BAR_STYLE, 1);
+    plain->GetProperties().RemoveProperty(REP_PROP_SHOW_Z_SCALE);
+    const auto profile = [] { return appGetProfileInt("Report", "DefaultScalebar", -1, 0); };
+    const int kept = repGetDefaultScaleBarStyle();
+    auto* command = with(new CZylReportImagePropCommand(&page.model), {plain});
+    command->SetValues(1, 0, 1, 0, 1, 0, 1, 0, 1, 0.75, 4);
+    ASSERT_TRUE(page.model.ExecuteCommand(command));
+    EXPECT_EQ(profile(), 4);
+    EXPECT_EQ(repGetDefaultScaleBarStyle(), 4);
+    int z = -1;
+    EXPECT_TRUE(plain->GetValue(REP_PROP_SHOW_Z_SCALE, z));
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(plain->GetOptionValue(), 0.75);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(profile(), 1);
+    EXPECT_EQ(repGetDefaultScaleBarStyle(), 1);
+    EXPECT_FALSE(plain->GetProperty(REP_PROP_SHOW_Z_SCALE));
+    EXPECT_EQ(plain->GetOptionValue(), 0);
+    repSetDefaultScaleBarStyle(kept);
 }
