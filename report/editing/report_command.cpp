@@ -7,3 +7,14 @@ CString CZylReportCommand::GetDescription() const {
     text.Format("%s: %d components", CODCommand::GetDescription().GetString(), GetComponents().GetSize());
     return text;
 }
+
+std::optional<int> repOptionalValue(const CODComponent& component, DWORD id) {
+    int value = 0;
+    if (!component.GetValue(id, value)) return std::nullopt;
+    return value;
+}
+
+void repRestoreValue(CODComponent& component, DWORD id, const std::optional<int>& value) {
+    if (value) component.SetValue(id, *value);
+    else component.GetProperties().RemoveProperty(id);
+}

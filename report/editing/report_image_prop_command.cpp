@@ -9,24 +9,15 @@ IMPLEMENT_DYNAMIC(CZylReportImagePropCommand, CZylReportCommand)
 namespace {
 
 // In the order of SetValues.
-constexpr DWORD kSwitches[] = {REP_PROP_SHOW_OUTLINE,        REP_PROP_SHOW_MAGNIFICATION, REP_PROP_SHOW_X_SCALE,
-                               REP_PROP_SHOW_Y_SCALE,        REP_PROP_SHOW_Z_SCALE,       REP_PROP_FIXED_MAGNIFICATION_RECORDED,
-                               REP_PROP_FIT_TO_FRAME,        REP_PROP_STANDARD_MAGNIFICATION, REP_PROP_FIXED_MAGNIFICATION};
+constexpr DWORD kSwitches[] = {
+    REP_PROP_SHOW_OUTLINE,   REP_PROP_SHOW_MAGNIFICATION,           REP_PROP_SHOW_X_SCALE,
+    REP_PROP_SHOW_Y_SCALE,   REP_PROP_SHOW_Z_SCALE,                 REP_PROP_FIXED_MAGNIFICATION_RECORDED,
+    REP_PROP_FIT_TO_FRAME,   REP_PROP_STANDARD_MAGNIFICATION,       REP_PROP_FIXED_MAGNIFICATION,
+};
 
 // The Y and Z scale switches are made when missing; the others are only
 // set where the frame has them.
 bool madeWhenMissing(DWORD id) { return id == REP_PROP_SHOW_Y_SCALE || id == REP_PROP_SHOW_Z_SCALE; }
-
-std::optional<int> valueOf(const CODComponent& component, DWORD id) {
-    int value = 0;
-    if (!component.GetValue(id, value)) return std::nullopt;
-    return value;
-}
-
-void setOrRemove(CODComponent& component, DWORD id, const std::optional<int>& value) {
-    if (value) component.SetValue(id, *value);
-    else component.GetProperties().RemoveProperty(id);
-}
 
 }  // namespace
 
@@ -41,9 +32,9 @@ void CZylReportImagePropCommand::SetValues(int outline, int magnification, int x
 
 CZylReportImagePropCommand::Settings CZylReportImagePropCommand::read(const CZylReportImage& frame) {
     Settings settings;
-    for (size_t i = 0; i < std::size(kSwitches); ++i) settings.switches[i] = valueOf(frame, kSwitches[i]);
+    for (size_t i = 0; i < std::size(kSwitches); ++i) settings.switches[i] = repOptionalValue(frame, kSwitches[i]);
     settings.optionValue = frame.GetOptionValue();
-    settings.scaleBar = valueOf(frame, REP_PROP_SCALE_BAR_STYLE);
+    settings.scaleBar = repOptionalValue(frame, REP_PROP_SCALE_BAR_STYLE);
     return settings;
 }
 
@@ -57,7 +48,7 @@ void CZylReportImagePropCommand::apply(CZylReportImage& frame, const Settings& s
             frame.GetProperties().RemoveProperty(id);
     }
     frame.SetOptionValue(settings.optionValue);
-    setOrRemove(frame, REP_PROP_SCALE_BAR_STYLE, settings.scaleBar);
+    repRestoreValue(frame, REP_PROP_SCALE_BAR_STYLE, settings.scaleBar);
     // A new scale-bar kind lays the frame out and becomes the one new
     // frames get (absent counts as 0).
     if (settings.scaleBar.value_or(0) != before.scaleBar.value_or(0)) {

@@ -17,30 +17,13 @@ void CZylReportStatFixPropCommand::SetState(int fixed, int isStatic) {
     m_stateSet = TRUE;
 }
 
-namespace {
-
-std::optional<int> valueOf(const CODComponent* component, DWORD id) {
-    int value = 0;
-    if (!component->GetValue(id, value)) return std::nullopt;
-    return value;
-}
-
-// An absent mark has a meaning of its own (an absent static mark counts
-// as set): undoing takes away what Execute made.
-void restore(CODComponent* component, DWORD id, const std::optional<int>& value) {
-    if (value) component->SetValue(id, *value);
-    else component->GetProperties().RemoveProperty(id);
-}
-
-}  // namespace
-
 BOOL CZylReportStatFixPropCommand::Execute() {
     if (!m_stateSet) return FALSE;
     m_oldFixed.clear();
     m_oldStatic.clear();
     for (int i = 0; i < m_components.GetSize(); ++i) {
-        m_oldFixed.push_back(valueOf(m_components.GetAt(i), REP_PROP_TEMPLATE_FIXED));
-        m_oldStatic.push_back(valueOf(m_components.GetAt(i), REP_PROP_FIXED));
+        m_oldFixed.push_back(repOptionalValue(*m_components.GetAt(i), REP_PROP_TEMPLATE_FIXED));
+        m_oldStatic.push_back(repOptionalValue(*m_components.GetAt(i), REP_PROP_FIXED));
     }
     CRepUtil::EnsureProperty(m_components, REP_PROP_TEMPLATE_FIXED, 0);
     CRepUtil::EnsureProperty(m_components, REP_PROP_FIXED, 0);
@@ -54,8 +37,9 @@ BOOL CZylReportStatFixPropCommand::Unexecute() {
     const size_t count = size_t(m_components.GetSize());
     if (!m_stateSet || m_oldFixed.size() != count || m_oldStatic.size() != count) return FALSE;
     for (size_t i = 0; i < count; ++i) {
-        restore(m_components.GetAt(int(i)), REP_PROP_TEMPLATE_FIXED, m_oldFixed[i]);
-        restore(m_components.GetAt(int(i)), REP_PROP_FIXED, m_oldStatic[i]);
+        // An absent static mark counts as set: marks Execute made go again.
+        repRestoreValue(*m_components.GetAt(int(i)), REP_PROP_TEMPLATE_FIXED, m_oldFixed[i]);
+        repRestoreValue(*m_components.GetAt(int(i)), REP_PROP_FIXED, m_oldStatic[i]);
     }
     m_done = false;
     return TRUE;
