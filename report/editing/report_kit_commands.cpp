@@ -3,7 +3,6 @@
 #include "detail_zoom.h"
 #include "group_component.h"
 #include "report_model.h"
-#include "rep_util.h"
 
 IMPLEMENT_DYNAMIC(CZylReportKitCommand14, CODInsertCommand)
 IMPLEMENT_DYNAMIC(CZylReportKitCommand15, CODDeleteCommand)
@@ -65,8 +64,9 @@ BOOL CZylReportUngroupCommand::Unexecute() {
     // Last dissolved first: each group finds its members where it left them.
     for (auto d = m_dissolved.rbegin(); d != m_dissolved.rend(); ++d) {
         m_model->GroupComponents(d->members, d->group);
+        // The parts keep their own visibility: a frame hides the marks
+        // that do not fit, and regrouping must not show them.
         m_model->MoveComponentTo(d->group, d->position < 0 ? m_model->GetComponentCount() - 1 : d->position);
-        CRepUtil::SetTreeFlag(d->group, TRUE);
     }
     m_model->UpdateAllViews(OD_UPDATE_ALL);
     m_done = false;

@@ -161,6 +161,13 @@ const CommandCase kCases[] = {
          return command;
      }},
     {"ungroup", 17, "Ungroup", [](CommandPage& p) { return with(new CZylReportUngroupCommand(&p.model), {p.group}); }},
+    {"ungroup a chain", 17, "Ungroup",
+     [](CommandPage& p) {
+         CODComponentSet chain = p.setOfNames({"S"});
+         CRepUtil::ExpandImageFrames(chain);
+         CODComponent* grouped = p.model.CODModel::GroupComponents(chain);
+         return with(new CZylReportUngroupCommand(&p.model), {grouped, p.group});
+     }},
     {"frame to the front", 18, "Order",
      [](CommandPage& p) { return with(new CZylReportKitCommand18(&p.model, CODOrderCommand::ToFront), {p.source}); }},
     {"frame to the back", 18, "Order",
@@ -193,7 +200,7 @@ TEST(EditCommands, MadeUndoneAndMadeAgainGiveTheSamePages) {
 // the commands that move them on the page.
 TEST(EditCommands, FramesKeepTheirZoomsThroughEveryChange) {
     for (const CommandCase& c : kCases) {
-        if (c.typeId != 15 && c.typeId != 18) continue;
+        if (c.typeId != 15 && c.typeId != 17 && c.typeId != 18) continue;
         SCOPED_TRACE(c.name);
         CommandPage page;
         ASSERT_TRUE(page.model.ExecuteCommand(c.make(page)));
