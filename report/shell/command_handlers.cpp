@@ -105,7 +105,7 @@ LRESULT gotoPageState(UINT id) {
 }
 
 // Undo (1572) and redo (1573): the model's history must offer a command
-// and the controller be idle.
+// and the controller be idle; it has no tools yet, so one that exists is.
 LRESULT historyState(UINT id) {
     CZylReportController* controller = repGetCurrentDoc(TRUE) ? repGetCurrentController(TRUE) : nullptr;
     if (!controller || repIsExecutingPrintCommand()) return kDisabled;

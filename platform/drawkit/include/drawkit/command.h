@@ -20,7 +20,6 @@ public:
     // The command kind; 0 for kinds that name none.
     virtual UINT GetTypeID() const { return 0; }
     virtual CString GetDescription() const { return m_description; }
-    CODModel* GetModel() const { return m_model; }
     CODComponentSet& GetComponents() { return m_components; }
     const CODComponentSet& GetComponents() const { return m_components; }
     // TRUE when the change was made.
