@@ -5,6 +5,8 @@
 #include "report_shell.h"
 #include "rep_util.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CZylReportKitCommand18, CODOrderCommand)
 
 namespace {
@@ -25,7 +27,7 @@ void CZylReportKitCommand18::keepInFrontOfLocked(const CODComponentSet& moved, i
         CODComponent* component = moved.GetAt(i);
         const int at = m_model->IndexOfChild(component);
         if (at < 0 || isLockedByQueue(component) || at > lockedCount - 1) continue;
-        m_model->MoveComponentTo(component, n + lockedCount - 1);
+        m_model->MoveComponentTo(component, std::min(n + lockedCount - 1, m_model->GetComponentCount() - 1));
         m_model->UpdateComponent(component);
         m_model->SetModified(TRUE);
     }
