@@ -4,6 +4,8 @@
 #include "group_component.h"
 #include "report_model.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CZylReportKitCommand14, CODInsertCommand)
 IMPLEMENT_DYNAMIC(CZylReportKitCommand15, CODDeleteCommand)
 IMPLEMENT_DYNAMIC(CZylReportUngroupCommand, CODCommand)
@@ -23,9 +25,9 @@ BOOL CZylReportKitCommand14::Unexecute() {
 BOOL CZylReportKitCommand15::Unexecute() {
     if (!CODDeleteCommand::Unexecute()) return FALSE;
     // Grouping every frame with its chain binds the restored zooms to their
-    // frames and connectors; the groups are dissolved at once.
-    // The groups gather each chain in one place: the page's order as the
-    // undo left it is put back afterwards.
+    // frames and connectors; the groups are dissolved at once. Since they
+    // gather each chain in one place, the page's order as the undo left it
+    // is put back afterwards.
     auto* model = dynamic_cast<CZylReportModel*>(m_model);
     if (!model) return TRUE;
     std::vector<CODComponent*> order;
