@@ -513,3 +513,29 @@ TEST(EditCommands, ImageSettingsKeepTheDefaultScaleBarInStep) {
     EXPECT_EQ(plain->GetOptionValue(), 0);
     repSetDefaultScaleBarStyle(kept);
 }
+
+// A zoom inserted with its target and connectors is taken out with them
+// and comes back joined to its source.
+TEST(EditCommands, AnInsertedZoomLeavesAndReturnsWithItsChain) {
+    CommandPage page;
+    CODComponentSet chain;
+    page.second->CollectZoomLinks(chain);  // T2 and the connectors A2a, A2b
+    chain.Add(page.second);
+    for (int i = 0; i < chain.GetSize(); ++i) page.model.CODModel::RemoveComponent(chain.GetAt(i));
+    auto* insert = new CZylReportKitCommand14(&page.model);
+    insert->GetComponents().Add(page.second);  // the zoom first, as the zoom tool inserts it
+    for (int i = 0; i < chain.GetSize() - 1; ++i) insert->GetComponents().Add(chain.GetAt(i));
+    ASSERT_TRUE(page.model.ExecuteCommand(insert));
+    EXPECT_EQ(page.target->GetDetailZoomCount(), 1);
+    const std::string inserted = pageOf(page.model);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.target->GetDetailZoomCount(), 0);
+    EXPECT_EQ(page.byName("Z2"), nullptr);
+    EXPECT_EQ(page.byName("T2"), nullptr);
+    EXPECT_EQ(page.byName("A2a"), nullptr);
+    ASSERT_TRUE(page.model.Redo());
+    EXPECT_EQ(pageOf(page.model), inserted);
+    EXPECT_EQ(page.target->GetDetailZoomCount(), 1);
+    EXPECT_EQ(page.second->GetSource(), page.target);
+    EXPECT_EQ(page.second->GetTarget(), page.secondTarget);
+}
