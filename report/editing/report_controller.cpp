@@ -1,6 +1,7 @@
 #include "report_controller.h"
 
 #include "report_model.h"
+#include "report_text_command.h"
 #include "report_variables.h"
 
 #include <memory>
@@ -46,8 +47,7 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
         text = buffer.data();
     }
     if (text == component->GetText()) return FALSE;
-    auto command = std::make_unique<CODTextCommand>(m_model, text);
-    command->GetComponents().Add(component);
+    auto command = CZylReportTextCommand::ForText(m_model, component, text);
     const bool variable = repIsVariableText(component);
     const CString name = repGetVariableName(component);
     if (variable) {
@@ -55,9 +55,9 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
         if (const CODComponent* background = m_model->GetBackgroundComponent())
             addTextsOfVariable(command->GetComponents(), background, name, component);
     }
+    if (variable) command->SetVariable(name);
     // A command the model refused (a locked page) stays ours.
     if (!m_model->ExecuteCommand(command.get())) return FALSE;
     command.release();
-    if (variable && !name.IsEmpty()) m_model->GetDatabase().WriteVariable(name, text);
     return TRUE;
 }

@@ -38,4 +38,10 @@ public:
 
 private:
     CODComponentSet m_selection;
+
+public:
+    // The model's next command to undo (redo) taken back (made again)
+    // through its history; FALSE for any other command.
+    BOOL Undo(CODCommand* command);
+    BOOL Redo(CODCommand* command);
 };
