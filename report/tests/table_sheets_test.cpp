@@ -7,17 +7,14 @@
 #include "report_property_ids.h"
 #include "edited_document.h"
 #include "report_shell.h"
+#include "sheet_frame.h"
 #include "sheet_select_dialog.h"
 #include "table_component.h"
 #include "text_component.h"
 
-#include <afx/mdi.h>
-#include <afx/winapp.h>
-#include <orvtest/message_boxes.h>
 #include <win/modal_answers.h>
 #include <zylmain/documents.h>
 #include <zylsheet/zylsheet.h>
-#include <zylutil/messages.h>
 
 #include <algorithm>
 #include <map>
@@ -34,13 +31,8 @@ using CellTexts = std::map<std::pair<int, int>, std::string>;  // (table row, sh
 class TableSheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        utlEnableWarnings(FALSE);
-        app = new CWinApp("TableSheetTest");
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-        app->m_pMainWnd = frame;
-        tagDOCLOADCONTEXT* load = docLoadGetContext();
-        ASSERT_TRUE(shAddDocumentType(&load->dwFlags, &load->result));
+        frame = std::make_unique<SheetFrame>();
+        ASSERT_TRUE(IsWindow(frame->frame->m_hWnd));
         edited = std::make_unique<EditedDocument>();
         table = new CZylReportTableComponent;
         edited->doc.GetModel().CODModel::InsertComponent(static_cast<CODComponent*>(table));
@@ -49,10 +41,7 @@ protected:
     }
     void TearDown() override {
         edited.reset();
-        frame->DestroyWindow();
-        orvtest::drainQueue();
-        delete app;
-        utlEnableWarnings(TRUE);
+        frame.reset();
     }
 
     // A shown sheet with one cell "<title> cell" under header "H".
@@ -97,8 +86,7 @@ protected:
         return path;
     }
 
-    CWinApp* app = nullptr;
-    CMDIFrameWnd* frame = nullptr;
+    std::unique_ptr<SheetFrame> frame;
     std::unique_ptr<EditedDocument> edited;
     CZylReportTableComponent* table = nullptr;
 };

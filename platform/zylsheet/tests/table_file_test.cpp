@@ -16,6 +16,7 @@
 #include <orvtest/orvtest.h>
 #include <zylutil/messages.h>
 
+#include "main_frame_fixture.h"
 #include "table_file.h"
 #include "zylsheet/zylsheet.h"
 
@@ -184,20 +185,15 @@ TEST(TableFiles, DamagedAndOversizedFilesAreRefused) {
     EXPECT_EQ(table.rows[0].size(), zylsheet::kMaxTableColumns);
 }
 
-class TableWindows : public ::testing::Test {
+// Refusals are told in message boxes, which stay off here.
+class TableWindows : public MainFrameTest {
 protected:
     void SetUp() override {
         warnings = utlEnableWarnings(FALSE);
-        app = new CWinApp("TableFileTest");
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-        app->m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWNORMAL);
+        MainFrameTest::SetUp();
     }
     void TearDown() override {
-        frame->DestroyWindow();
-        orvtest::drainQueue();
-        delete app;
+        MainFrameTest::TearDown();
         utlEnableWarnings(warnings);
     }
     static std::string str(HWND sheet, int row, int column) {
@@ -205,8 +201,6 @@ protected:
         shGetStr(sheet, row, column, text, sizeof text);
         return text;
     }
-    CWinApp* app = nullptr;
-    CMDIFrameWnd* frame = nullptr;
     BOOL warnings = TRUE;
 };
 

@@ -8,15 +8,11 @@
 #include "report_fixture.h"
 #include "report_property_ids.h"
 #include "served_document.h"
+#include "sheet_frame.h"
 #include "table_component.h"
 #include "text_component.h"
 
-#include <afx/mdi.h>
-#include <afx/winapp.h>
-#include <orvtest/message_boxes.h>
 #include <zylmain/documents.h>
-#include <zylsheet/zylsheet.h>
-#include <zylutil/messages.h>
 
 #include <filesystem>
 
@@ -29,16 +25,10 @@ namespace fs = std::filesystem;
 class RecordSheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        utlEnableWarnings(FALSE);
         loadImageDatabaseModule();
         db.Make(2, "sheets");
         db.Activate();
-        app = new CWinApp("RecordSheetTest");
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-        app->m_pMainWnd = frame;
-        tagDOCLOADCONTEXT* load = docLoadGetContext();
-        ASSERT_TRUE(shAddDocumentType(&load->dwFlags, &load->result));
+        frame = std::make_unique<SheetFrame>();
         served = std::make_unique<ServedDocument>();
         record = new CZylReportRecord;
         served->doc.GetModel().CODModel::InsertComponent(static_cast<CODComponent*>(record));
@@ -57,10 +47,7 @@ protected:
     void TearDown() override {
         setDocumentPath("");
         served.reset();
-        frame->DestroyWindow();
-        orvtest::drainQueue();
-        delete app;
-        utlEnableWarnings(TRUE);
+        frame.reset();
     }
     static void setDocumentPath(const std::string& path) {
         using SetDocumentPath = void (*)(const char*);
@@ -79,8 +66,7 @@ protected:
     std::string fieldText() const { return static_cast<LPCSTR>(field->GetValuePart()->GetText()); }
 
     ImageDatabase db;
-    CWinApp* app = nullptr;
-    CMDIFrameWnd* frame = nullptr;
+    std::unique_ptr<SheetFrame> frame;
     std::unique_ptr<ServedDocument> served;
     CZylReportRecord* record = nullptr;
     CZylReportField* field = nullptr;
