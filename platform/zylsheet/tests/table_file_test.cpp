@@ -274,7 +274,9 @@ TEST_F(TableWindows, DocumentManagerOpensTablesHiddenWhenTheLoaderAsks) {
         EXPECT_EQ(::IsWindowVisible(sheet) != FALSE, asked == 0);
         EXPECT_STREQ(document->GetPathName(), std::filesystem::weakly_canonical(path).c_str());
         EXPECT_EQ(str(sheet, 0, 0), "cell 1");
-        shDestroyWindow(sheet);
+        // Closed as a person closes it, the window takes its document along.
+        ::SendMessage(sheet, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(::IsWindow(sheet));
     }
     made = 0;
     const auto bad = orvtest::tempDir() / "bad.zfs";
