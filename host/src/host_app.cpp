@@ -63,6 +63,7 @@
 #include "zylmain/bar_states.h"
 #include "zylmain/documents.h"
 #include "zylmain/workspaces.h"
+#include "zylsheet/zylsheet.h"
 
 namespace host {
 namespace {
@@ -264,6 +265,9 @@ void CHostApp::StartWindows() {
     if (!startImageManager(error)) Tell(error);
     raiseCreateTemplates();
     if (!startDiagrams(*this, error)) Tell(error);
+    // Table files open through the core's loader, which tells how.
+    tagDOCLOADCONTEXT* load = docLoadGetContext();
+    shAddDocumentType(&load->dwFlags, &load->result);
     if (!startViewports()) Tell("the viewport library did not start");
     startTwain();
     InstallMenuBar();

@@ -9,6 +9,7 @@
 #include "frame_image_dialog.h"
 #include "record_template_dialogs.h"
 #include "table_dialog.h"
+#include "choose_sheet_command.h"
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
 #include "new_page_dialog.h"
@@ -329,6 +330,10 @@ LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command) {
 LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertTableFromSheetByDialog(); });
 
+}
+
+LRESULT CALLBACK repCmdChooseTableSheet(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repChooseSheetState(); }, [](UINT, bool&) { return repChooseSheetOfSelection(); });
 }
 
 LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command) {

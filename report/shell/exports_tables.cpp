@@ -1,6 +1,7 @@
 #include "exports_tables.h"
 
 #include "exports_components.h"
+#include "sheet_document.h"
 #include "table_component.h"
 #include "text_component.h"
 
@@ -12,11 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <strings.h>
 
 namespace {
 
-constexpr DWORD kLoadThroughDocLoad = 0x1;
 constexpr DWORD kTitleLength = 260;
 
 // The cell at (row, column): by its row and column properties, else by its
@@ -73,35 +74,20 @@ HWND findSheet(const char* text) {
     return search.found;
 }
 
-// A spreadsheet window for the title or path: an open one, or one opened
-// from the file, which is destroyed again when it stays hidden.
+// A spreadsheet window for the title or path: an open one, or one loaded
+// from the file for this call only.
 class SheetDocument {
 public:
     explicit SheetDocument(const char* text) : m_window(findSheet(text)) {
         if (m_window) return;
-        tagDOCLOADCONTEXT* context = docLoadGetContext();
-        const tagDOCLOADCONTEXT saved = *context;
-        context->dwFlags |= kLoadThroughDocLoad;
-        context->result = 0;
-        const BOOL loaded = docLoad(text, 0);
-        // The loader names the window it made; another window that became
-        // active meanwhile is none of this call's.
-        auto* made = reinterpret_cast<HWND>(context->result);
-        *context = saved;
-        if (!loaded || !made || !IsWindow(made)) return;
-        m_opened = made;
-        if (docGetType(made) == DOCTYPE_SHEET) m_window = made;
+        m_loaded = std::make_unique<CRepLoadedSheet>(text);
+        m_window = m_loaded->GetSheet();
     }
-    ~SheetDocument() {
-        if (m_opened && IsWindow(m_opened) && !IsWindowVisible(m_opened)) docDestroy(m_opened);
-    }
-    SheetDocument(const SheetDocument&) = delete;
-    SheetDocument& operator=(const SheetDocument&) = delete;
     HWND window() const { return m_window; }
 
 private:
     HWND m_window = nullptr;
-    HWND m_opened = nullptr;
+    std::unique_ptr<CRepLoadedSheet> m_loaded;
 };
 
 BOOL fillTable(LPCSTR componentName, LPCSTR sheet, const std::function<void(CZylReportTableComponent&, HWND)>& fill) {

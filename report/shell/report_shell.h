@@ -90,6 +90,8 @@ LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
 LRESULT CALLBACK repCmdUndoRedo(tagHOSACMD* command);
 LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command);
+// Choose Table Sheet: offered for one selected table while a spreadsheet is open.
+LRESULT CALLBACK repCmdChooseTableSheet(tagHOSACMD* command);
 // Insert Diagram and Insert Graph: offered while a report is open.
 LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command);

@@ -38,7 +38,7 @@ void copyOut(const std::string& text, LPSTR buffer, int size) {
 
 }  // namespace zylsheet_calls
 
-HWND shCreateWindow(LPCSTR title, DWORD, DWORD) {
+HWND zylsheet::createTableWindow(LPCSTR title, bool show) {
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) return nullptr;
     char name[128];
@@ -48,14 +48,19 @@ HWND shCreateWindow(LPCSTR title, DWORD, DWORD) {
         std::snprintf(name, sizeof name, "Table%d", ++zylsheet_calls::g_untitled);
     auto* sheet = new CSheetDoc;
     sheet->attributes[SHATTR_DECIMALS] = 2;
-    if (!sheet->Create(nullptr, name, WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault,
-                       static_cast<CMDIFrameWnd*>(main))) {
+    const DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW | (show ? WS_VISIBLE : 0);
+    if (!sheet->Create(nullptr, name, style, CFrameWnd::rectDefault, static_cast<CMDIFrameWnd*>(main)))
         return nullptr;  // a window that was not made deleted itself
+    if (show) {
+        sheet->ShowWindow(SW_SHOWNORMAL);
+        static_cast<CMDIFrameWnd*>(main)->MDIActivate(sheet);
+    } else {
+        sheet->ShowWindow(SW_HIDE);  // the client shows every child it makes
     }
-    sheet->ShowWindow(SW_SHOWNORMAL);
-    static_cast<CMDIFrameWnd*>(main)->MDIActivate(sheet);
     return sheet->m_hWnd;
 }
+
+HWND shCreateWindow(LPCSTR title, DWORD, DWORD) { return zylsheet::createTableWindow(title, true); }
 
 BOOL shDestroyWindow(HWND window) {
     if (!CSheetDoc::fromHandle(window)) return FALSE;

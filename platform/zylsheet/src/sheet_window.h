@@ -1,11 +1,13 @@
 #pragma once
 // A table window: an MDI child of the main frame whose run-time class is
 // "CSheetDoc", holding the cells and drawing them.
+#include <afx/document.h>
 #include <afx/mdi.h>
 
 #include "zylsheet/zylsheet.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +28,10 @@ struct Cell {
 
 // The text colour of a colour index (SHATTR_COLOR).
 COLORREF colourOfIndex(UINT index);
+
+// A new empty table window in the main frame, shown and active or hidden;
+// NULL without a main frame.
+HWND createTableWindow(LPCSTR title, bool show);
 
 }  // namespace zylsheet
 
@@ -51,6 +57,12 @@ public:
     unsigned selectionTime = 0;  // order of selections among the windows
     int topRow = 0, leftColumn = 0;
     bool holdRepaint = false;
+    // The document of a table read from a file; none for the others.
+    std::unique_ptr<CDocument> document;
+
+    CDocument* GetActiveDocument() override {
+        return document ? document.get() : CMDIChildWnd::GetActiveDocument();
+    }
 
     int columnCharacters(int column) const;  // 0 when hidden
     int columnWidth(int column) const;       // pixels

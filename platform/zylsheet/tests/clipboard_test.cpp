@@ -9,24 +9,17 @@
 #include <orvtest/message_boxes.h>
 #include <orvtest/orvtest.h>
 
+#include "main_frame_fixture.h"
 #include "zylsheet/zylsheet.h"
 
 namespace {
 
-class SheetClipboard : public ::testing::Test {
+class SheetClipboard : public MainFrameTest {
 protected:
     void SetUp() override {
-        app = new CWinApp("SheetClipboardTest");
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-        app->m_pMainWnd = frame;
+        MainFrameTest::SetUp();
         sheet = shCreateWindow("Records", 0, 0);
         ASSERT_NE(sheet, nullptr);
-    }
-    void TearDown() override {
-        frame->DestroyWindow();
-        orvtest::drainQueue();
-        delete app;
     }
     static std::string clipboardText() {
         if (!::OpenClipboard(nullptr)) return "<closed>";
@@ -38,8 +31,6 @@ protected:
         ::CloseClipboard();
         return text;
     }
-    CWinApp* app = nullptr;
-    CMDIFrameWnd* frame = nullptr;
     HWND sheet = nullptr;
 };
 

@@ -9,27 +9,12 @@
 #include <orvtest/message_boxes.h>
 #include <orvtest/orvtest.h>
 
+#include "main_frame_fixture.h"
 #include "zylsheet/zylsheet.h"
 
 namespace {
 
-class Sheets : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app = new CWinApp("SheetTest");
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-        app->m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWNORMAL);
-    }
-    void TearDown() override {
-        frame->DestroyWindow();
-        orvtest::drainQueue();
-        delete app;
-    }
-    CWinApp* app = nullptr;
-    CMDIFrameWnd* frame = nullptr;
-};
+using Sheets = MainFrameTest;
 
 // A picture of the window, and where its client area begins in it.
 struct WindowPicture {

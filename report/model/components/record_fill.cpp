@@ -9,6 +9,7 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "rep_util.h"
+#include "table_component.h"
 #include "../../../archive/include/archive/links.h"
 
 #include <zylmain/documents.h>
@@ -99,6 +100,11 @@ int CZylReportRecord::SetDatabaseRecord(const std::vector<uint32_t>& recordIds, 
                 FillEntered([&] {
                     return m_linkedBuffer >= 0 ? frame->SetFrameBuffer(WORD(m_linkedBuffer))
                                                : frame->SetDatabaseImage(recordIds);
+                });
+            } else if (auto* table = dynamic_cast<CZylReportTableComponent*>(member)) {
+                FillEntered([&] {
+                    table->FillFromRecord(recordIds);
+                    return 0;
                 });
             }
         }

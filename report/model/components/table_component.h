@@ -8,6 +8,7 @@
 // cell is empty and shows a hatched placeholder.
 #include "group_component.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,19 @@ public:
     // rectangle and fits the cells into it. 1 built, 0 nothing to build;
     // error 1001 without a window or without a page viewport.
     int BuildCells(HWND sheet, int rows, int columns, int topRow, int leftColumn);
+    // Fills the table from the only open spreadsheet window, or from the
+    // one the user picks in the sheet selection dialog (always with
+    // `alwaysAsk`); nothing without open spreadsheets.
+    void ChooseSheet(BOOL alwaysAsk);
+    // Fills the table from a spreadsheet file, through a window loaded for
+    // it and destroyed again; the table's range or the visible cells. A
+    // file of another type changes nothing; a missing file, one that does
+    // not load or one that is no spreadsheet clears the table.
+    void LoadSheetFile(LPCSTR path);
+    // Fills the table from the first spreadsheet file in the documents
+    // folder of the first record that matches the file pattern; cleared
+    // when there is none.
+    void FillFromRecord(const std::vector<uint32_t>& recordIds);
 
     int IsEmpty() override;
     // One empty cell over the table's rectangle in place of all cells.

@@ -1,8 +1,9 @@
 // A stand-in of the image database module for the report's tests, loaded
 // by name from the test program's folder: it hands out the database that
 // the test opened, answers the image path the test set and walks a
-// selection the test set. It offers no "dbGetDocumentPath" and no
-// "dbGetFieldValue", so those count as missing exports.
+// selection the test set, and the documents folder the test set for every
+// record. It offers no "dbGetFieldValue", so that counts as a missing
+// export.
 #include "archive/links.h"
 #include "archive/selection.h"
 
@@ -18,6 +19,7 @@ struct Archive {
     std::string id, path;
     std::string imagePath;
     int imagePathResult = 0;
+    std::string documentPath;
     std::vector<int> selection;
     size_t next = 0;
 };
@@ -52,6 +54,9 @@ void standInSetImagePath(const char* path, int result) {
     archive().imagePath = path ? path : "";
     archive().imagePathResult = result;
 }
+
+// Empty: no record has a documents folder.
+void standInSetDocumentPath(const char* path) { archive().documentPath = path ? path : ""; }
 
 void standInSetSelection(const int* ids, int count) {
     archive().selection.assign(ids, ids + count);
@@ -91,6 +96,17 @@ int dbGetImagePath(char* buffer, int* size, int, int, int) {
         return 0;
     }
     std::strcpy(buffer, a.imagePath.c_str());
+    return 0;
+}
+
+int dbGetDocumentPath(char* buffer, int* size, int, int, int) {
+    const Archive& a = archive();
+    if (!buffer || !size) return -1;
+    if (a.documentPath.empty() || static_cast<int>(a.documentPath.size()) >= *size) {
+        buffer[0] = 0;
+        return -1;
+    }
+    std::strcpy(buffer, a.documentPath.c_str());
     return 0;
 }
 

@@ -128,4 +128,17 @@ BOOL shGetVisibleCells(HWND sheet, DWORD* rows, DWORD* columns);
 BOOL shGetTopLeftCell(HWND sheet, int* row, int* column);
 BOOL shSetTopLeftCell(HWND sheet, int row, int column);
 
+// Table files (".zfs"): UTF-8 text, tab-separated, one line of column
+// headers, then one line per row; quoted cells ("...", quotes doubled) are
+// texts, unquoted ones that read as decimal numbers are numbers. The file
+// opens in a new table window titled with the file's name, shown and
+// active or hidden; its first row is row 0 (row-label start 0). NULL when
+// it cannot be read or is no table file, and why in `error`.
+HWND shLoadFile(LPCSTR path, BOOL show, LPSTR error, int errorSize);
+// The ".zfs" document type for the application's document manager, so that
+// File > Open and the core's document loader open table files (once per
+// application). The loader's flags are read at each load: bit 0 asks for a
+// hidden window; the window made is left in *loadResult.
+BOOL shAddDocumentType(const DWORD* loadFlags, UINT_PTR* loadResult);
+
 }  // extern "C"
