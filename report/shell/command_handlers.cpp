@@ -11,6 +11,7 @@
 #include "table_dialog.h"
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
+#include "choose_picture_commands.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -317,6 +318,16 @@ LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertGraphIntoComponent(); });
+}
+
+LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repChooseDiagramState(); },
+                  [](UINT, bool&) { return repChooseDiagramOfSelection(); });
+}
+
+LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repChooseGraphState(); },
+                  [](UINT, bool&) { return repChooseGraphOfSelection(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
