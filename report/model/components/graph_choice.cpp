@@ -17,6 +17,7 @@ namespace {
 constexpr WORD kTitleProperty = 0;
 constexpr size_t kTitleSize = 200;
 constexpr int kNoPicture = 1001;
+constexpr DWORD kQuietLoad = 0x1;
 
 // The graphs in use with their titles.
 std::vector<CRepSelectPictureDlg::Entry> graphsInUse() {
@@ -73,9 +74,15 @@ void CZylReportSpectraComponent::LoadGraphFile(LPCSTR path) {
         DetachPicture();
         return;
     }
+    // Read quietly: a file that does not load leaves the component empty
+    // without a message.
+    tagDOCLOADCONTEXT* context = docLoadGetContext();
+    const DWORD flags = context->dwFlags;
+    context->dwFlags |= kQuietLoad;
     const WORD named = sysSetMultiLoadBuffer(spare);
     const BOOL loaded = docLoad(path, spare);
     sysSetMultiLoadBuffer(named);
+    context->dwFlags = flags;
     if (!loaded) {
         DetachPicture();
         return;

@@ -3,8 +3,8 @@
 // answered by messages (its list read, an entry chosen, OK or Cancel), a
 // diagram file opens through a document template as the host's does, and
 // the pictures taken are drawn and checked on their pixels.
+#include "choice_dialog.h"
 #include "diagram_component.h"
-#include "select_picture_dialogs.h"
 
 #include <afx/doctemplate.h>
 #include <afx/document.h>
@@ -48,30 +48,6 @@ public:
         return document;
     }
 };
-
-// What the choice dialog showed, and how it is answered.
-struct DialogRun {
-    int choose = 0;          // the entry chosen before the answer
-    int answer = IDOK;       // the button pressed
-    int shown = 0;
-    std::vector<std::string> listed;
-    int firstChosen = -1;    // the entry chosen when the dialog came up
-};
-
-int answerChoice(HWND dialog, void* context) {
-    auto* run = static_cast<DialogRun*>(context);
-    ++run->shown;
-    const int list = GetDlgItem(dialog, kSelectDiagramList) ? kSelectDiagramList : kSelectGraphList;
-    const int count = int(SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = "";
-        SendDlgItemMessage(dialog, list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-        run->listed.emplace_back(text);
-    }
-    run->firstChosen = int(SendDlgItemMessage(dialog, list, LB_GETCURSEL, 0, 0));
-    SendDlgItemMessage(dialog, list, LB_SETCURSEL, WPARAM(run->choose), 0);
-    return run->answer;
-}
 
 std::vector<BYTE> bytesOf(HENHMETAFILE metafile) {
     const UINT size = metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0;
@@ -149,10 +125,10 @@ TEST_F(DiagramChoiceTest, TheOnlyDiagramIsTakenUnlessForcedElseTheUserChooses) {
         std::vector<HWND> windows;
         for (int i = 0; i < c.diagrams; ++i) windows.push_back(chart(names[i], rows[i]));
         diagram.ClearPicture();
-        DialogRun run;
+        ChoiceDialogRun run;
         run.choose = c.choose;
         run.answer = c.answer;
-        winSetModalDialogHandler(&answerChoice, &run);
+        winSetModalDialogHandler(&answerChoiceDialog, &run);
         EXPECT_EQ(diagram.ChooseDiagram(c.force), c.taken >= 0);
         winSetModalDialogHandler(nullptr, nullptr);
         EXPECT_EQ(run.shown, c.dialog ? 1 : 0);
