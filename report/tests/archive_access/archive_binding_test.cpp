@@ -55,11 +55,6 @@ TEST_F(ArchiveBinding, ImagePathOnlyWhenTheModuleAnswersZeroWithTheWholePath) {
 
 TEST_F(ArchiveBinding, ExportsTheModuleLacksRaise1042) {
     char buffer[260] = "";
-    int size = sizeof buffer;
-    const Raised documents = raisedBy([&] { CRepUtil::DbGetDocumentPath(buffer, &size, 5000); });
-    EXPECT_EQ(documents.error, 1042);
-    EXPECT_EQ(documents.location, 5070122) << "the module is there, its export is not";
-    EXPECT_NE(documents.text.find("dbGetDocumentPath"), std::string::npos) << documents.text;
     EXPECT_EQ(CRepUtil::HasDbGetFieldValue(), 0);
     const Raised value = raisedBy([&] { CRepUtil::DbGetFieldValue(3, buffer, sizeof buffer); });
     EXPECT_EQ(value.error, 1042);

@@ -1,8 +1,8 @@
 // A stand-in of the image database module for the report's tests, loaded
 // by name from the test program's folder: it hands out the database that
 // the test opened, answers the image path the test set and walks a
-// selection the test set. It offers no "dbGetDocumentPath" and no
-// "dbGetFieldValue", so those count as missing exports.
+// selection the test set, and the documents folder the test set. It offers
+// no "dbGetFieldValue", so that counts as a missing export.
 #include "archive/links.h"
 #include "archive/selection.h"
 
@@ -18,6 +18,9 @@ struct Archive {
     std::string id, path;
     std::string imagePath;
     int imagePathResult = 0;
+    std::string documentPath;
+    int documentPathResult = 0;
+    int documentRecord = 0;  // the record whose folder was asked for last
     std::vector<int> selection;
     size_t next = 0;
 };
@@ -29,6 +32,20 @@ Archive& archive() {
 
 bool fits(const char* buffer, int size, const std::string& text) {
     return !buffer || size > static_cast<int>(text.size());
+}
+
+// 0 or a negative code; 0 with the needed length when the buffer is short.
+int answerPath(char* buffer, int* size, const std::string& path, int result) {
+    if (result) {
+        buffer[0] = 0;
+        return result;
+    }
+    if (static_cast<int>(path.size()) >= *size) {
+        *size = static_cast<int>(path.size());
+        return 0;
+    }
+    std::strcpy(buffer, path.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -52,6 +69,14 @@ void standInSetImagePath(const char* path, int result) {
     archive().imagePath = path ? path : "";
     archive().imagePathResult = result;
 }
+
+void standInSetDocumentPath(const char* path, int result) {
+    archive().documentPath = path ? path : "";
+    archive().documentPathResult = result;
+    archive().documentRecord = 0;
+}
+
+int standInDocumentRecord() { return archive().documentRecord; }
 
 void standInSetSelection(const int* ids, int count) {
     archive().selection.assign(ids, ids + count);
@@ -79,19 +104,13 @@ int dbGetActiveDatabase(HWND* window, char* archiveId, int archiveIdSize, char* 
     return 1;
 }
 
-// 0 or a negative code; 0 with the needed length when the buffer is short.
 int dbGetImagePath(char* buffer, int* size, int, int, int) {
-    const Archive& a = archive();
-    if (a.imagePathResult) {
-        buffer[0] = 0;
-        return a.imagePathResult;
-    }
-    if (static_cast<int>(a.imagePath.size()) >= *size) {
-        *size = static_cast<int>(a.imagePath.size());
-        return 0;
-    }
-    std::strcpy(buffer, a.imagePath.c_str());
-    return 0;
+    return answerPath(buffer, size, archive().imagePath, archive().imagePathResult);
+}
+
+int dbGetDocumentPath(char* buffer, int* size, int recordId, int, int) {
+    archive().documentRecord = recordId;
+    return answerPath(buffer, size, archive().documentPath, archive().documentPathResult);
 }
 
 // Buffer 7 links to record 5000 of no named database, buffer 8 to record
