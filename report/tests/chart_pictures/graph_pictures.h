@@ -32,12 +32,18 @@ protected:
             GetProcAddress(GetModuleHandle("spectra.dlx"), "vurSetSpectrum"));
         ASSERT_NE(setSpectrum, nullptr);
         ASSERT_NE(repBindSpectrumDelete(), nullptr);
-        for (WORD number = 1; number <= repSpectrumCount(); ++number) repBindSpectrumDelete()(number);
+        emptyGraphs();
         graph.Create(CRect(0, 0, 800, 600));
     }
+    // The module outlives the test: later tests find its graphs empty.
     void TearDown() override {
         winSetModalDialogHandler(nullptr, nullptr);
+        emptyGraphs();
         DiagramFixture::TearDown();
+    }
+    static void emptyGraphs() {
+        if (const RepSpectrumDeleteProc remove = repBindSpectrumDelete())
+            for (WORD number = 1; number <= repSpectrumCount(); ++number) remove(number);
     }
 
     // A spectrum of 100 channels with a peak of that height in graph `number`.
@@ -60,9 +66,10 @@ protected:
     }
 
     // The texts of the graph's picture, as emf2svg reads them.
-    std::string pictureText() const {
+    std::string pictureText() const { return pictureOf(graph); }
+    static std::string pictureOf(const CZylReportSpectraComponent& component) {
         const std::filesystem::path emf = orvtest::tempDir() / "graph.emf", svg = orvtest::tempDir() / "graph.svg";
-        HENHMETAFILE written = CopyEnhMetaFile(graph.GetMetafile(), emf.c_str());
+        HENHMETAFILE written = CopyEnhMetaFile(component.GetMetafile(), emf.c_str());
         if (!written) return "<no picture>";
         DeleteEnhMetaFile(written);
         const auto converted = orvtest::runTool("emf2svg-conv", {"-i", emf.string(), "-o", svg.string()});
