@@ -239,4 +239,14 @@ TEST_F(DiagramChoiceTest, ARecordFolderGivesItsFirstDiagramFileThatThePatternNam
     EXPECT_EQ(diagram.HasPicture(), 0) << "no folder";
 }
 
+// The insert tool's set-up of a new diagram or graph component.
+TEST_F(DiagramChoiceTest, ANewPictureComponentGetsTheKitsSetting12) {
+    int value = 0;
+    EXPECT_FALSE(diagram.GetValue(12, value));
+    repInitPictureComponent(&diagram);
+    ASSERT_TRUE(diagram.GetValue(12, value));
+    EXPECT_EQ(value, 1);
+    repInitPictureComponent(nullptr);
+}
+
 }  // namespace
