@@ -33,8 +33,8 @@ std::vector<CRepSelectPictureDlg::Entry> graphsInUse() {
     return graphs;
 }
 
-// Empties the spare graph once its picture is taken, also when taking it
-// raised an error.
+// Empties the spare graph once its picture is taken (or the file did not
+// load), also when taking the picture raised an error.
 class SpareGraph {
 public:
     explicit SpareGraph(WORD number) : m_number(number) {}
@@ -76,6 +76,7 @@ void CZylReportSpectraComponent::LoadGraphFile(LPCSTR path) {
     }
     // Read quietly: a file that does not load leaves the component empty
     // without a message.
+    const SpareGraph emptiedAfterwards(spare);
     tagDOCLOADCONTEXT* context = docLoadGetContext();
     const DWORD flags = context->dwFlags;
     context->dwFlags |= kQuietLoad;
@@ -83,10 +84,5 @@ void CZylReportSpectraComponent::LoadGraphFile(LPCSTR path) {
     const BOOL loaded = docLoad(path, spare);
     sysSetMultiLoadBuffer(named);
     context->dwFlags = flags;
-    if (!loaded) {
-        DetachPicture();
-        return;
-    }
-    const SpareGraph emptiedAfterwards(spare);
-    if (SetGraph(spare) == kNoPicture) DetachPicture();
+    if (!loaded || SetGraph(spare) == kNoPicture) DetachPicture();
 }
