@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+inline constexpr int kDoubleClick = -1;
+
 struct ChoiceDialogRun {
     int choose = 0;     // the entry chosen before the answer
-    int answer = IDOK;  // the button pressed
+    int answer = IDOK;  // the button pressed, or kDoubleClick on the entry
     int shown = 0;
     std::vector<std::string> listed;
     int firstChosen = -1;  // the entry chosen when the dialog came up
@@ -28,5 +30,8 @@ inline int answerChoiceDialog(HWND dialog, void* context) {
     }
     run->firstChosen = int(SendDlgItemMessage(dialog, list, LB_GETCURSEL, 0, 0));
     SendDlgItemMessage(dialog, list, LB_SETCURSEL, WPARAM(run->choose), 0);
-    return run->answer;
+    if (run->answer != kDoubleClick) return run->answer;
+    // The list tells its dialog of the double click; no button is pressed.
+    PostMessage(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
+    return 0;
 }

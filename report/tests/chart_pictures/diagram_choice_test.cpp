@@ -117,6 +117,7 @@ TEST_F(DiagramChoiceTest, TheOnlyDiagramIsTakenUnlessForcedElseTheUserChooses) {
         {"three: the last entry chosen", 3, FALSE, 2, IDOK, true, 0},
         {"three: the second entry chosen", 3, TRUE, 1, IDOK, true, 1},
         {"three: Cancel", 3, TRUE, 1, IDCANCEL, true, -1},
+        {"three: a double click on the first entry", 3, TRUE, 0, kDoubleClick, true, 2},
     };
     const char* names[] = {"Run 1", "Run 2", "Run 3"};
     const std::vector<double> rows[] = {{0, 40, 10, 80}, {90, 10, 60, 5, 70}, {10, 20, 30}};

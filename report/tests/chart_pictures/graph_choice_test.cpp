@@ -40,6 +40,7 @@ TEST_F(GraphChoiceTest, TheOnlyGraphIsTakenUnlessForcedElseTheUserChooses) {
         {"two: the second chosen", {1, 3}, FALSE, 1, IDOK, {"Graph 1", "Graph 3"}, "[Graph 3]"},
         {"two: the first chosen", {1, 3}, TRUE, 0, IDOK, {"Graph 1", "Graph 3"}, "[Graph 1]"},
         {"two: Cancel", {1, 3}, TRUE, 1, IDCANCEL, {"Graph 1", "Graph 3"}, nullptr},
+        {"two: a double click", {1, 3}, TRUE, 1, kDoubleClick, {"Graph 1", "Graph 3"}, "[Graph 3]"},
     };
     ASSERT_GE(repSpectrumCount(), 3);
     for (const Case& c : cases) {
