@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chart/chart.h>
+#include <zylmain/documents.h>
 #include <zylutil/paths.h>
 
 #include "../res/resource.h"
@@ -55,6 +56,14 @@ bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
         return false;
     }
     return true;
+}
+
+// A load that the caller asked to be quiet (bit 0 of the core's load
+// context, set by those who open a diagram only to read it) tells the user
+// nothing: a refused file simply gives no window, an old one is read.
+bool quietLoad() {
+    const tagDOCLOADCONTEXT* context = docLoadGetContext();
+    return context && (context->dwFlags & 1) != 0;
 }
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -147,7 +156,7 @@ HWND dgmLoadFile(LPCSTR path) {
     }
     WORD version = 0;
     FileStatus status = readFileHeader(bytes.data(), bytes.size(), version);
-    if (status == FileStatus::Ok && version == 1 &&
+    if (status == FileStatus::Ok && version == 1 && !quietLoad() &&
         message(window, IDS_OLD_FORMAT, nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
         destroyWindow(window);
         return nullptr;
@@ -156,8 +165,9 @@ HWND dgmLoadFile(LPCSTR path) {
     if (status == FileStatus::Ok) status = readDiagramFile(bytes.data(), bytes.size(), file);
     if (status == FileStatus::Ok && !takeFile(*r, file)) status = FileStatus::Damaged;
     if (status != FileStatus::Ok) {
-        message(window, status == FileStatus::UnknownVersion ? IDS_CANNOT_CONVERT : IDS_INVALID_FILE, nullptr,
-                MB_OK | MB_ICONSTOP);
+        if (!quietLoad())
+            message(window, status == FileStatus::UnknownVersion ? IDS_CANNOT_CONVERT : IDS_INVALID_FILE, nullptr,
+                    MB_OK | MB_ICONSTOP);
         destroyWindow(window);
         return nullptr;
     }

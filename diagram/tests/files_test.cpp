@@ -127,6 +127,12 @@ TEST_P(DiagramFileRefusals, EndWithTheirMessageAndNoWindow) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], c.message);
     EXPECT_EQ(diagramCount(), before);
+    // Loaded quietly, for its picture only: no message.
+    docLoadGetContext()->dwFlags |= 1;
+    EXPECT_EQ(dgmLoadFile(write("bad.dgm", c.bytes).c_str()), nullptr);
+    docLoadGetContext()->dwFlags &= ~DWORD(1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(diagramCount(), before);
 }
 
 std::string withVersion(std::string bytes, char version) {
@@ -181,6 +187,12 @@ TEST_F(DiagramFiles, OldVersionAsksAndLoadsOnlyAmplitudes) {
     EXPECT_EQ(dgmGetPropDbl(1101), 2.0);  // the defaults: x 0..points-1
     EXPECT_EQ(dgmGetPropDbl(1151), 1.0);  // y 0..1
     EXPECT_EQ(dgm::recordOf(window)->objects.size(), 0u);
+    // Loaded quietly, it is read without asking.
+    const size_t asked = boxes.size();
+    docLoadGetContext()->dwFlags |= 1;
+    EXPECT_TRUE(dgmLoadFile(path.c_str()));
+    docLoadGetContext()->dwFlags &= ~DWORD(1);
+    EXPECT_EQ(boxes.size(), asked);
 }
 
 TEST_F(DiagramFiles, DiagramWithoutObjectsIsWrittenWithoutRecords) {

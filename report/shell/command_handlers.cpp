@@ -12,6 +12,7 @@
 #include "choose_sheet_command.h"
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
+#include "choose_picture_commands.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -346,6 +347,16 @@ LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdUndoRedo(tagHOSACMD* command) {
     return handle(command, &historyState, [](UINT id, bool&) { return stepThroughHistory(id); });
+}
+
+LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repChooseDiagramState(); },
+                  [](UINT, bool&) { return repChooseDiagramOfSelection(); });
+}
+
+LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repChooseGraphState(); },
+                  [](UINT, bool&) { return repChooseGraphOfSelection(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -92,9 +92,9 @@ const tagHOSAFUNC kCommands[] = {
     {1613, 44121, 0x20200, 10035, kTag, nullptr},
     {1614, 44122, 0x28000, 10040, kTag, nullptr},
     {1621, 44139, 0x1000, 10540, kTag, &repCmdNotYet},
-    {1622, 44142, 0x1000, 10545, kTag, &repCmdNotYet},
+    {1622, 44142, 0x1000, 10545, kTag, &repCmdChooseDiagram},
     {1623, 44143, 0x1000, 10550, kTag, &repCmdChooseTableSheet},
-    {1624, 44146, 0x1080, 10555, kTag, &repCmdNotYet},
+    {1624, 44146, 0x1080, 10555, kTag, &repCmdChooseGraph},
 };
 static_assert(std::size(kCommands) == kCommandCount);
 // Commands that fill or make components by name, registered beside the

@@ -44,9 +44,9 @@ HWND loadDiagram(LPCSTR path) {
 
 }  // namespace
 
-CRepDiagramDocument::CRepDiagramDocument(LPCSTR titleOrPath) {
+CRepDiagramDocument::CRepDiagramDocument(LPCSTR titleOrPath, Naming naming) {
     if (!titleOrPath || !*titleOrPath) return;
-    m_window = openDiagramByTitle(titleOrPath);
+    if (naming == Naming::kTitleOrPath) m_window = openDiagramByTitle(titleOrPath);
     if (!m_window) m_window = docIsOpen(titleOrPath, nullptr, DOCTYPE_DIAGRAM);
     if (m_window) return;
     m_window = loadDiagram(titleOrPath);

@@ -7,7 +7,10 @@
 
 class CRepDiagramDocument {
 public:
-    explicit CRepDiagramDocument(LPCSTR titleOrPath);
+    // How the caller names the diagram: by whole title or file path, or
+    // only by the path of its file.
+    enum class Naming { kTitleOrPath, kFileOnly };
+    explicit CRepDiagramDocument(LPCSTR titleOrPath, Naming naming = Naming::kTitleOrPath);
     ~CRepDiagramDocument();
     CRepDiagramDocument(const CRepDiagramDocument&) = delete;
     CRepDiagramDocument& operator=(const CRepDiagramDocument&) = delete;

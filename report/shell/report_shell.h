@@ -95,5 +95,8 @@ LRESULT CALLBACK repCmdChooseTableSheet(tagHOSACMD* command);
 // Insert Diagram and Insert Graph: offered while a report is open.
 LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command);
+// Choose Diagram (1622) and Choose Graph (1624) for the selected component.
+LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command);
+LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -12,6 +12,7 @@
 #include "module.h"
 #include "slots.h"
 #include "zylgal/requests.h"
+#include "zylmain/documents.h"
 #include "zylutil/messages.h"
 
 SpcFileReader::SpcFileReader(CFile& file) : file_(file), size_(file.GetLength()) { file_.SeekToBegin(); }
@@ -208,7 +209,10 @@ std::string vurFileTitle(CFile& file) {
 }
 
 BOOL vurFileMessage(UINT stringId, CFile& file) {
-    vurWarningText(nullptr, stringId, vurFileName(file).c_str(), MB_OK | MB_ICONSTOP);
+    // A caller that reads the file only for a picture asks for quiet.
+    const tagDOCLOADCONTEXT* context = docLoadGetContext();
+    if (!context || !(context->dwFlags & 1))
+        vurWarningText(nullptr, stringId, vurFileName(file).c_str(), MB_OK | MB_ICONSTOP);
     return FALSE;
 }
 

@@ -104,7 +104,8 @@ std::string vurFileName(CFile& file);
 // The file's name without folder and extension (the title of a spectrum
 // whose file has none).
 std::string vurFileTitle(CFile& file);
-// Shows a file message (stop icon) and answers 0.
+// Shows a file message (stop icon), unless the load in progress was asked
+// to be quiet (bit 0 of the core's load context), and answers 0.
 BOOL vurFileMessage(UINT stringId, CFile& file);
 
 // The steps that end a successful read: in use, not modified, saved,

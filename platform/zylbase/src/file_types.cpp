@@ -57,13 +57,13 @@ struct DocumentFormat {
     WORD type;
     WORD group;
     const char* description;
-    const char* extension;
+    const char* extensions[2];
 };
 constexpr DocumentFormat kDocumentFormats[] = {
-    {10, 2, "Tables", ".zfs"},
-    {12, 2, "Excel worksheets", ".xls"},
-    {11, 2, "Lotus worksheets", ".wk3"},
-    {13, 3, "Diagrams", ".zfd"},
+    {10, 2, "Tables", {".zfs"}},
+    {12, 2, "Excel worksheets", {".xls"}},
+    {11, 2, "Lotus worksheets", {".wk3"}},
+    {13, 3, "Diagrams", {".zfd", ".dgm"}},
 };
 
 const std::list<Entry>& documentTypes() {
@@ -74,7 +74,8 @@ const std::list<Entry>& documentTypes() {
             e.record.wType = t.type;
             e.record.wKind = t.group;
             e.group = false;
-            e.extensions.emplace_back(t.extension);
+            for (const char* extension : t.extensions)
+                if (extension) e.extensions.emplace_back(extension);
             e.description = e.name = t.description;
             fillInfo(e);
         }
@@ -288,9 +289,13 @@ WORD sysFileToMDIType(int, LPCSTR path, DWORD) {
     if (docIsImageFile(path, 0, 0)) return kImageWindow;
     const WORD type = sysGetFileType(path);
     if (type == 0) return kNoDocument;
-    for (const auto& e : zylbase_types::registered())
-        if (!e.group && e.record.wType == type) return e.record.wKind;
-    return kNoDocument;
+    // The base library's own document types tell their group as well.
+    WORD kind = kNoDocument;
+    zylbase_types::forEach([&](const zylbase_types::Entry& e) {
+        if (!e.group && e.record.wType == type) kind = e.record.wKind;
+        return kind == kNoDocument;
+    });
+    return kind;
 }
 
 DWORD sysSaveFileType(LPCSTR, HWND, DWORD, DWORD, DWORD) {

@@ -74,7 +74,8 @@ TEST_F(FileTypes, DocumentTypeOfAFile) {
         const char* path;
         WORD type;
     } cases[] = {{"/data/a.msa", SYSFT_KIND_SPECTRUM}, {"/data/b.OVS", SYSFT_KIND_SPECTRUM}, {"/data/c.png", 0},
-                 {"/data/d.tif", 0},                   {"/data/e.txt", 11},                  {"/data/noext", 11}};
+                 {"/data/d.tif", 0},                   {"/data/e.txt", 11},                  {"/data/noext", 11},
+                 {"/data/f.dgm", 3},                   {"/data/g.zfd", 3},                   {"/data/h.zfs", 2}};
     for (const auto& c : cases) EXPECT_EQ(sysFileToMDIType(1, c.path, 0), c.type) << c.path;
 }
 
@@ -297,7 +298,8 @@ TEST_F(FileTypes, EveryTypeTellsItsGroup) {
         WORD group;
     } cases[] = {
         {"cells.tif", 14, 0},    {"cells.JPG", 32, 0},     {"cells.pcd", 106, 0},  {"counts.xls", 12, 2},
-        {"counts.wk3", 11, 2},   {"counts.zfs", 10, 2},    {"curve.zfd", 13, 3},   {"edge.msa", 202, 4},
+        {"counts.wk3", 11, 2},   {"counts.zfs", 10, 2},    {"curve.zfd", 13, 3},   {"curve.DGM", 13, 3},
+        {"edge.msa", 202, 4},
         {"edge.ovs", 235, 4},    {"edge.csv", 3, 4},
     };
     for (const auto& c : cases) {

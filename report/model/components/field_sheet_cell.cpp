@@ -4,9 +4,10 @@
 #include "field_component.h"
 
 #include "archive_record_reader.h"
-#include "rep_util.h"
+#include "record_document_file.h"
 #include "sheet_document.h"
 
+#include <zylmain/documents.h>
 #include <zylsheet/zylsheet.h>
 
 #include <cstdint>
@@ -14,18 +15,13 @@
 
 namespace {
 
-constexpr int kPathSize = 260;
 constexpr int kCellSize = 260;
 
 }  // namespace
 
 CString CZylReportField::readSheetCell(CZylArchiveRecordReader& reader) const {
-    if (reader.GetRecordIds().empty()) return CString();
-    char folder[kPathSize] = "";
-    int size = sizeof folder;
-    if (CRepUtil::DbGetDocumentPath(folder, &size, int(reader.GetRecordIds().front())) != 0) return CString();
-    folder[sizeof folder - 1] = '\0';
-    const std::string sheetFile = repFindSheetFile(folder, m_filePattern.GetString());
+    const std::string sheetFile = repFindRecordDocument(repRecordDocumentFolder(reader.GetRecordIds()),
+                                                        m_filePattern.GetString(), DOCTYPE_SHEET);
     if (sheetFile.empty()) return CString();
     // The file is read as it is stored; the window made for it goes again.
     const CRepLoadedSheet loaded(sheetFile);

@@ -4,6 +4,7 @@
 #include "spectrum_module.h"
 
 #include <afx/archive.h>
+#include <zylmain/documents.h>
 
 namespace {
 
@@ -16,7 +17,8 @@ IMPLEMENT_SERIAL(CZylReportSpectraComponent, CZylReportChartPicture, 3 | VERSION
 
 CZylReportSpectraComponent::CZylReportSpectraComponent()
     : CZylReportChartPicture(
-          Kind{.placeholderIcon = 1008, .damagedBlockLocation = 5230012, .refusedLocation = 5230022}) {}
+          Kind{.documentType = DOCTYPE_SPECTRUM,
+               .placeholderIcon = 1008, .damagedBlockLocation = 5230012, .refusedLocation = 5230022}) {}
 
 CString CZylReportSpectraComponent::GetType() const { return "Graph"; }
 

@@ -16,4 +16,18 @@ public:
     int SetGraph(WORD number);
     // Lets go of the picture; the component is empty afterwards.
     void DetachPicture() { ClearPicture(); }
+    // Takes the only graph in use without asking (unless `force`); with
+    // several, or with `force`, the user chooses one from a list. Nothing
+    // happens without the spectrum module, without graphs in use or when
+    // the user cancels.
+    // TRUE when a picture was taken.
+    BOOL ChooseGraph(BOOL force);
+    // Takes the picture of a spectrum file, read into the module's spare
+    // graph for the moment and deleted from it again: the user's graphs
+    // stay as they were. Files of other types change nothing; a missing or
+    // unloadable spectrum file, or no spectrum module, leaves no picture.
+    void LoadGraphFile(LPCSTR path);
+
+protected:
+    void LoadDocumentFile(const std::string& path) override { LoadGraphFile(path.c_str()); }
 };

@@ -3,6 +3,7 @@
 // that the buffer is linked to.
 #include "record_component.h"
 
+#include "chart_picture.h"
 #include "field_component.h"
 #include "image_frame.h"
 #include "report_accessors.h"
@@ -106,6 +107,8 @@ int CZylReportRecord::SetDatabaseRecord(const std::vector<uint32_t>& recordIds, 
                     table->FillFromRecord(recordIds);
                     return 0;
                 });
+            } else if (auto* chart = dynamic_cast<CZylReportChartPicture*>(member)) {
+                chart->LoadFromDatabaseRecord(m_reader);
             }
         }
     } catch (CException*) {

@@ -1,16 +1,10 @@
 // Finding and quietly loading the spreadsheet documents of components.
 #include "sheet_document.h"
 
-#include "linked_image_file.h"
-
-#include <afx/exception.h>
 #include <zylbase/file_types.h>
 #include <zylmain/documents.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <vector>
-#include <fnmatch.h>
 
 namespace {
 
@@ -42,30 +36,5 @@ HWND CRepLoadedSheet::GetSheet() const {
 }
 
 bool repIsSheetFile(const std::string& path) {
-    // The group of the file's type is the document type it opens as.
-    const WORD type = sysGetFileType(path.c_str());
-    const tagSYSFILETYPEINFO* info = type ? sysGetFileTypeInfo(type, 0) : nullptr;
-    return info && info->wKind == DOCTYPE_SHEET;
-}
-
-std::string repFindSheetFile(const std::string& folder, const std::string& pattern) {
-    std::string where;
-    try {
-        where = repLinkedImageFile(folder, pattern);
-    } catch (CException* e) {
-        e->Delete();
-        return std::string();
-    }
-    const std::filesystem::path wanted(where);
-    const std::string namePattern = wanted.filename().string();
-    std::error_code error;
-    std::vector<std::string> sheets;
-    for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
-        if (entry.is_directory(error)) continue;
-        const std::string name = entry.path().filename().string();
-        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-        if (repIsSheetFile(entry.path().string())) sheets.push_back(entry.path().string());
-    }
-    // The folder lists its files in no particular order: the first by name.
-    return sheets.empty() ? std::string() : *std::min_element(sheets.begin(), sheets.end());
+    return sysFileToMDIType(0, path.c_str(), 0) == DOCTYPE_SHEET;
 }

@@ -28,7 +28,3 @@ private:
 
 // TRUE for a file whose type is a spreadsheet document (by its name).
 bool repIsSheetFile(const std::string& path);
-// The first spreadsheet file in the folder whose name matches the pattern
-// (no case; directories skipped); empty when there is none. A pattern that
-// leads out of the folder names nothing.
-std::string repFindSheetFile(const std::string& folder, const std::string& pattern);

@@ -2,7 +2,7 @@
 // chooses, a spreadsheet file, or the spreadsheet attached to a record.
 #include "table_component.h"
 
-#include "rep_util.h"
+#include "record_document_file.h"
 #include "report_shell.h"
 #include "sheet_document.h"
 #include "sheet_select_dialog.h"
@@ -15,8 +15,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kPathSize = 260;
 
 // The first open spreadsheet window in the core's order.
 BOOL takeFirst(HWND window, DWORD, LPARAM found) {
@@ -71,13 +69,8 @@ void CZylReportTableComponent::LoadSheetFile(LPCSTR path) {
 }
 
 void CZylReportTableComponent::FillFromRecord(const std::vector<uint32_t>& recordIds) {
-    std::string sheetFile;
-    char folder[kPathSize] = "";
-    int size = sizeof folder;
-    if (!recordIds.empty() && CRepUtil::DbGetDocumentPath(folder, &size, int(recordIds.front())) == 0) {
-        folder[sizeof folder - 1] = '\0';
-        sheetFile = repFindSheetFile(folder, m_filePattern.GetString());
-    }
+    const std::string sheetFile =
+        repFindRecordDocument(repRecordDocumentFolder(recordIds), m_filePattern.GetString(), DOCTYPE_SHEET);
     if (sheetFile.empty()) {
         ClearContents();
         return;

@@ -2,8 +2,10 @@
 // record 5000 and from image buffers whose database link names the active
 // archive. Double fields show the profile's decimals; a field the
 // record does not have keeps its placeholder.
+#include "diagram_component.h"
 #include "exports_images.h"
 #include "field_component.h"
+#include "graph_component.h"
 #include "image_database.h"
 #include "image_frame.h"
 #include "record_component.h"
@@ -78,6 +80,58 @@ TEST_F(RecordFill, FromARecordOfTheArchive) {
     EXPECT_EQ(record->GetChildCount(), 5);
     EXPECT_EQ(record->GetMembers(), nullptr);
     EXPECT_NE(record->GetFramePart()->GetPicture()->GetImage(FALSE), CZylReportImageComponent::kNoImage);
+}
+
+// Diagrams and graphs of the record take the first document of their type
+// in the record's documents folder; a folder without one, or no folder,
+// leaves them empty. (This program has no diagram library and no spectrum
+// module: files of their types load nowhere and also leave them empty.)
+TEST_F(RecordFill, DiagramsAndGraphsLookInTheRecordsDocumentsFolder) {
+    using SetDocumentPath = void (*)(const char*, int);
+    using DocumentRecord = int (*)();
+    const auto setDocumentPath = standIn<SetDocumentPath>("standInSetDocumentPath");
+    const auto documentRecord = standIn<DocumentRecord>("standInDocumentRecord");
+    ASSERT_TRUE(setDocumentPath && documentRecord);
+    const std::filesystem::path folder = orvtest::tempDir() / "documents of 5000";
+    std::filesystem::create_directories(folder / "a.dgm");  // a folder that the patterns name
+    std::filesystem::create_directories(folder / "a.msa");
+    orvtest::writeFile(folder / "notes.txt", "notes");
+    auto* diagram = new CZylReportDiagramComponent;
+    auto* graph = new CZylReportSpectraComponent;
+    for (CZylReportChartPicture* picture : {static_cast<CZylReportChartPicture*>(diagram),
+                                            static_cast<CZylReportChartPicture*>(graph)}) {
+        picture->Create(CRect(0, 0, 400, 300));
+        record->AppendChild(picture);
+    }
+    const auto givePictures = [&] {
+        for (CZylReportChartPicture* picture : {static_cast<CZylReportChartPicture*>(diagram),
+                                                static_cast<CZylReportChartPicture*>(graph)}) {
+            HDC recorder = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+            Rectangle(recorder, 0, 0, 100, 100);
+            HENHMETAFILE made = CloseEnhMetaFile(recorder);
+            ASSERT_TRUE(picture->SetMetafile(made));
+            DeleteEnhMetaFile(made);
+        }
+    };
+    const struct {
+        const char* what;
+        std::string folder;
+        int result;
+    } cases[] = {
+        {"no document of their types", folder.string(), 0},
+        {"the module gives no folder", "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        givePictures();
+        setDocumentPath(c.folder.c_str(), c.result);
+        ASSERT_EQ(record->SetDatabaseRecord({5000, 5001}, TRUE), 0);
+        EXPECT_EQ(documentRecord(), 5000) << "the folder of the first record";
+        EXPECT_EQ(diagram->HasPicture(), 0);
+        EXPECT_EQ(graph->HasPicture(), 0);
+    }
+    setDocumentPath("", 0);
+    EXPECT_EQ(shown(1), "64.00") << "the fields are filled as before";
 }
 
 // A frame that fails: the error reaches the caller, the fields filled

@@ -50,8 +50,9 @@ protected:
         frame.reset();
     }
     static void setDocumentPath(const std::string& path) {
-        using SetDocumentPath = void (*)(const char*);
-        if (const auto set = standIn<SetDocumentPath>("standInSetDocumentPath")) set(path.c_str());
+        // No folder is the module's answer -1.
+        using SetDocumentPath = void (*)(const char*, int);
+        if (const auto set = standIn<SetDocumentPath>("standInSetDocumentPath")) set(path.c_str(), path.empty() ? -1 : 0);
     }
     std::string cell(int row, int column) const {
         for (int i = 0; i < table->GetChildCount(); ++i) {

@@ -1,9 +1,8 @@
 // A stand-in of the image database module for the report's tests, loaded
 // by name from the test program's folder: it hands out the database that
 // the test opened, answers the image path the test set and walks a
-// selection the test set, and the documents folder the test set for every
-// record. It offers no "dbGetFieldValue", so that counts as a missing
-// export.
+// selection the test set, and the documents folder the test set. It offers
+// no "dbGetFieldValue", so that counts as a missing export.
 #include "archive/links.h"
 #include "archive/selection.h"
 
@@ -20,6 +19,8 @@ struct Archive {
     std::string imagePath;
     int imagePathResult = 0;
     std::string documentPath;
+    int documentPathResult = 0;
+    int documentRecord = 0;  // the record whose folder was asked for last
     std::vector<int> selection;
     size_t next = 0;
 };
@@ -31,6 +32,20 @@ Archive& archive() {
 
 bool fits(const char* buffer, int size, const std::string& text) {
     return !buffer || size > static_cast<int>(text.size());
+}
+
+// 0 or a negative code; 0 with the needed length when the buffer is short.
+int answerPath(char* buffer, int* size, const std::string& path, int result) {
+    if (result) {
+        buffer[0] = 0;
+        return result;
+    }
+    if (static_cast<int>(path.size()) >= *size) {
+        *size = static_cast<int>(path.size());
+        return 0;
+    }
+    std::strcpy(buffer, path.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -55,8 +70,13 @@ void standInSetImagePath(const char* path, int result) {
     archive().imagePathResult = result;
 }
 
-// Empty: no record has a documents folder.
-void standInSetDocumentPath(const char* path) { archive().documentPath = path ? path : ""; }
+void standInSetDocumentPath(const char* path, int result) {
+    archive().documentPath = path ? path : "";
+    archive().documentPathResult = result;
+    archive().documentRecord = 0;
+}
+
+int standInDocumentRecord() { return archive().documentRecord; }
 
 void standInSetSelection(const int* ids, int count) {
     archive().selection.assign(ids, ids + count);
@@ -84,31 +104,15 @@ int dbGetActiveDatabase(HWND* window, char* archiveId, int archiveIdSize, char* 
     return 1;
 }
 
-// 0 or a negative code; 0 with the needed length when the buffer is short.
 int dbGetImagePath(char* buffer, int* size, int, int, int) {
-    const Archive& a = archive();
-    if (a.imagePathResult) {
-        buffer[0] = 0;
-        return a.imagePathResult;
-    }
-    if (static_cast<int>(a.imagePath.size()) >= *size) {
-        *size = static_cast<int>(a.imagePath.size());
-        return 0;
-    }
-    std::strcpy(buffer, a.imagePath.c_str());
-    return 0;
+    return answerPath(buffer, size, archive().imagePath, archive().imagePathResult);
 }
 
-int dbGetDocumentPath(char* buffer, int* size, int, int, int) {
-    const Archive& a = archive();
-    if (!buffer || !size) return -1;
-    if (a.documentPath.empty() || static_cast<int>(a.documentPath.size()) >= *size) {
-        buffer[0] = 0;
-        return -1;
-    }
-    std::strcpy(buffer, a.documentPath.c_str());
-    return 0;
+int dbGetDocumentPath(char* buffer, int* size, int recordId, int, int) {
+    archive().documentRecord = recordId;
+    return answerPath(buffer, size, archive().documentPath, archive().documentPathResult);
 }
+
 
 // Buffer 7 links to record 5000 of no named database, buffer 8 to record
 // 5000 of the archive "Z00LAB51".

@@ -74,7 +74,7 @@ extern "C" {
 //      101 EMF, 102 CMW, 103 XWD, 104 SGI.
 // and the base library's own document types, which name only their group:
 //   10 tables (.zfs), 12 Excel worksheets (.xls), 11 Lotus worksheets
-//      (.wk3): group 2; 13 diagrams (.zfd): group 3.
+//      (.wk3): group 2; 13 diagrams (.zfd, .dgm): group 3.
 // A registered type's id or extension comes first in every look-up.
 
 // What the table holds of a type, when it matches `flags` (a mask as
@@ -115,8 +115,9 @@ int sysGetFilterIndexOfFile(DWORD flags, LPCSTR path);
 // image type's "TIFF"; case ignored); 0 when no type has it.
 WORD sysGetFileType(LPCSTR path);
 // The document type code a file opens as: 0 for an image file, else the
-// kind of its registered file type (4 spectra, 12 image databases), 11 for
-// a file of no registered type. `flags` and `reserved` are accepted for
+// kind of its file type (4 spectra, 12 image databases, the group of the
+// base library's own document types: 2 tables, 3 diagrams), 11 for a file
+// of no known type. `flags` and `reserved` are accepted for
 // the callers' sake.
 WORD sysFileToMDIType(int flags, LPCSTR path, DWORD reserved);
 // Asked before a module saves a file: 5, the module saves the file itself
