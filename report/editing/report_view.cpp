@@ -8,6 +8,7 @@
 #include "report_module.h"
 
 #include <afx/gdi.h>
+#include <zylutil/drag_service.h>
 #include <zylmath/zylmath.h>
 
 #include <algorithm>
@@ -19,6 +20,10 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_DRAGFEEDBACK, &CZylReportView::OnDragOver)
+ON_MESSAGE(WM_DRAGDROP, &CZylReportView::OnDrop)
+ON_MESSAGE(WM_DRAGBEGIN, &CZylReportView::OnDragBegin)
+ON_MESSAGE(WM_DRAGEND, &CZylReportView::OnDragEnd)
 END_MESSAGE_MAP()
 
 std::optional<int> repWholePageZoom(const ZylWholePageInput& in) {
@@ -212,6 +217,7 @@ int CZylReportView::OnCreate(LPCREATESTRUCT cs) {
         m_viewport.Attach(m_hWnd);
         m_viewport.SetModel(documentModel());
         m_viewport.CreateController();
+        registerDropTarget();
     } catch (CException* e) {
         repReportException(e);
     }

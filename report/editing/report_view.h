@@ -10,6 +10,8 @@
 #include <optional>
 
 class CZylReportModel;
+class CZylReportDoc;
+struct tagDRAGITEM;
 
 // What the whole-page zoom is computed from: the client's size in logical
 // units at 100 %, the paper in logical units, the rulers' thickness in
@@ -60,6 +62,32 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnDestroy();
+
+    // ---- drops of image buffers, graphs and image database records ----
+    // Whether the component takes the image manager's item (a buffer or
+    // a graph number), or image database records.
+    BOOL AcceptsFrameBufferDrop(CODComponent* component, DWORD value);
+    BOOL AcceptsDatabaseDrop(CODComponent* component);
+    void ClearDragState();
+    // The topmost component of the page at the point of the window's
+    // client area, or null.
+    CODComponent* ComponentAt(POINT client);
+    afx_msg LRESULT OnDragOver(WPARAM phase, LPARAM argument);
+    afx_msg LRESULT OnDrop(WPARAM source, LPARAM position);
+    afx_msg LRESULT OnDragBegin(WPARAM, LPARAM) { return 1; }
+    afx_msg LRESULT OnDragEnd(WPARAM, LPARAM) { return 0; }
+
+private:
+    // Image buffers and graphs of the image manager, records of the image
+    // database window.
+    void registerDropTarget();
+    LRESULT dragCursor(DWORD value, POINT client);
+    void dropFromImageManager(CODComponent* component, DWORD item);
+    void dropRecords(CODComponent* component, DWORD item, CZylReportDoc* document);
+
+    HWND m_dragSource = nullptr;
+    CZylReportDoc* m_dragDocument = nullptr;
+    DWORD m_dragKind = 0;
 
 private:
     BOOL applyZoom(double factor);
