@@ -119,66 +119,95 @@ protected:
         page.originY = ay - kTopMarkerRect.top * page.scaleY;
         return page.scaleX > 0 && page.scaleY > 0;
     }
+
+    // The report with its two empty frames open, the two images loaded
+    // (the second one current); the frames and the image manager's rows
+    // found on the screen.
+    void open() {
+        const std::string report = reptest::makeReport(
+            (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "dropped",
+            [](CZylReportModel& model) {
+                model.InsertComponent(marker(kTopMarkerRect, kTopMarker));
+                model.InsertComponent(marker(kBottomMarkerRect, kBottomMarker));
+                return addFrame(model, kFirstFrame, "First") && addFrame(model, kSecondFrame, "Second");
+            });
+        ASSERT_FALSE(report.empty());
+        for (const auto& [name, colour] : {std::pair{"red.png", kRedImage}, std::pair{"blue.png", kBlueImage}}) {
+            const auto made = orvtest::runTool(
+                orvtest::kPython, {"-c",
+                                   "import sys\nfrom PIL import Image\n"
+                                   "Image.new('RGB', (64, 48), tuple(map(int, sys.argv[2:5]))).save(sys.argv[1])\n",
+                                   (dir / name).string(), std::to_string(colour.red), std::to_string(colour.green),
+                                   std::to_string(colour.blue)});
+            ASSERT_EQ(made.exitCode, 0) << made.err;
+        }
+        // The whole page shown, so that both markers are on the screen.
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini")
+            << "[Report]\nDocumentDirectory=" << dir.string() << "\nDocumentAutoZ=1\n";
+        main = desktop::startWorkbench(app, dir, {(dir / "red.png").string(), (dir / "blue.png").string()},
+                                       {{"ORVANTIX_FILE_DIALOG", "own"}});
+        ASSERT_FALSE(main.empty()) << app->errors();
+
+        ASSERT_EQ(desktop::openFileByKeys(main, "dropped.zrd"), "") << app->errors();
+        PageOnScreen page;
+        ASSERT_TRUE(findPage(page)) << app->errors();
+        first = page.map(kFirstFrame);
+        second = page.map(kSecondFrame);
+        const fs::path before = desktop::screenshot("drop-before");
+        for (const desktop::Colour& colour : {kRedImage, kBlueImage}) {
+            EXPECT_EQ(pixelsIn(before, first, colour), 0);
+            EXPECT_EQ(pixelsIn(before, second, colour), 0);
+        }
+        // The rows found by the badge of the current item, the second.
+        std::istringstream badge(colourBox(before, kCurrentBadge));
+        int badgeX = 0, badgeY = 0, badgeWidth = 0, badgeHeight = 0;
+        ASSERT_TRUE(badge >> badgeX >> badgeY >> badgeWidth >> badgeHeight);
+        rowX = badgeX + 80;
+        secondRowY = badgeY + badgeHeight / 2;
+        firstRowY = secondRowY - kManagerRowHeight;
+    }
+
+    // Waits until the frames show as many pixels of the colours as asked
+    // (more than 500, or none); the counts go to `seen`.
+    bool framesShow(const desktop::Colour& inFirst, bool firstFilled, const desktop::Colour& inSecond,
+                    bool secondFilled, std::string& seen) {
+        return desktop::waitFor([&] {
+            const fs::path shot = desktop::screenshot("drop-after");
+            const int a = pixelsIn(shot, first, inFirst), b = pixelsIn(shot, second, inSecond);
+            seen = std::to_string(a) + " pixels of the first frame, " + std::to_string(b) + " of the second";
+            return (firstFilled ? a > 500 : a == 0) && (secondFilled ? b > 500 : b == 0);
+        });
+    }
+
+    std::string main;
+    desktop::Geometry first, second;
+    int rowX = 0, firstRowY = 0, secondRowY = 0;
 };
 
 TEST_F(ReportDropOnDesktop, TwoImagesDraggedFromTheImageManagerFillTwoEmptyFrames) {
-    const std::string report = reptest::makeReport(
-        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "dropped",
-        [](CZylReportModel& model) {
-            model.InsertComponent(marker(kTopMarkerRect, kTopMarker));
-            model.InsertComponent(marker(kBottomMarkerRect, kBottomMarker));
-            return addFrame(model, kFirstFrame, "First") && addFrame(model, kSecondFrame, "Second");
-        });
-    ASSERT_FALSE(report.empty());
-    for (const auto& [name, colour] : {std::pair{"red.png", kRedImage}, std::pair{"blue.png", kBlueImage}}) {
-        const auto made = orvtest::runTool(
-            orvtest::kPython, {"-c",
-                               "import sys\nfrom PIL import Image\n"
-                               "Image.new('RGB', (64, 48), tuple(map(int, sys.argv[2:5]))).save(sys.argv[1])\n",
-                               (dir / name).string(), std::to_string(colour.red), std::to_string(colour.green),
-                               std::to_string(colour.blue)});
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-    }
-    // The whole page shown, so that both markers are on the screen.
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini")
-        << "[Report]\nDocumentDirectory=" << dir.string() << "\nDocumentAutoZ=1\n";
-    const std::string main = desktop::startWorkbench(app, dir, {(dir / "red.png").string(), (dir / "blue.png").string()},
-                                                     {{"ORVANTIX_FILE_DIALOG", "own"}});
-    ASSERT_FALSE(main.empty()) << app->errors();
-
-    ASSERT_EQ(desktop::openFileByKeys(main, "dropped.zrd"), "") << app->errors();
-    PageOnScreen page;
-    ASSERT_TRUE(findPage(page)) << app->errors();
-    const desktop::Geometry first = page.map(kFirstFrame), second = page.map(kSecondFrame);
-    {
-        const fs::path before = desktop::screenshot("drop-before");
-        EXPECT_EQ(pixelsIn(before, first, kRedImage), 0);
-        EXPECT_EQ(pixelsIn(before, second, kBlueImage), 0);
-    }
-
-    // The image manager's rows found by the badge of the current item, the
-    // second image (loaded last). Both images selected: the first clicked,
-    // the second Shift+clicked; the first dragged onto the first frame.
-    std::istringstream badge(colourBox(desktop::screenshot("drop-manager"), kCurrentBadge));
-    int badgeX = 0, badgeY = 0, badgeWidth = 0, badgeHeight = 0;
-    ASSERT_TRUE(badge >> badgeX >> badgeY >> badgeWidth >> badgeHeight);
-    const int rowX = badgeX + 80, secondRowY = badgeY + badgeHeight / 2, firstRowY = secondRowY - kManagerRowHeight;
+    open();
+    if (HasFatalFailure()) return;
+    // Both images selected: the first clicked, the second Shift+clicked;
+    // the first dragged onto the first frame.
     desktop::clickAt(rowX, firstRowY);
     desktop::xdotool({"keydown", "shift"});
     desktop::clickAt(rowX, secondRowY);
     desktop::xdotool({"keyup", "shift"});
     desktop::drag(rowX, firstRowY, first.x + first.width / 2, first.y + first.height / 2);
+    std::string seen;
+    EXPECT_TRUE(framesShow(kRedImage, true, kBlueImage, true, seen)) << seen << "\n" << app->errors();
+    EXPECT_TRUE(framesShow(kBlueImage, false, kRedImage, false, seen)) << seen;
+}
 
-    int red = 0, blue = 0;
-    EXPECT_TRUE(desktop::waitFor([&] {
-        const fs::path shot = desktop::screenshot("drop-after");
-        red = pixelsIn(shot, first, kRedImage);
-        blue = pixelsIn(shot, second, kBlueImage);
-        return red > 500 && blue > 500;
-    })) << red << " red pixels in the first frame, " << blue << " blue in the second\n"
-        << app->errors();
-    EXPECT_EQ(pixelsIn(desktop::screenshot("drop-settled"), first, kBlueImage), 0);
+TEST_F(ReportDropOnDesktop, OneImageDraggedOntoAFrameFillsThatFrameAlone) {
+    open();
+    if (HasFatalFailure()) return;
+    // The current image, selected alone, dragged onto the first frame.
+    desktop::drag(rowX, secondRowY, first.x + first.width / 2, first.y + first.height / 2);
+    std::string seen;
+    EXPECT_TRUE(framesShow(kBlueImage, true, kBlueImage, false, seen)) << seen << "\n" << app->errors();
+    EXPECT_TRUE(framesShow(kRedImage, false, kRedImage, false, seen)) << seen;
 }
 
 }  // namespace
