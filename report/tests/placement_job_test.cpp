@@ -1,6 +1,7 @@
 // Automatic placement of several image buffers, as a table of cases on
 // reports made with the page model: frames in reading order by their
-// centres, occupied frames overwritten or passed over, later pages, pages
+// centres, occupied frames overwritten or passed over (also on a page whose
+// pictures are not read yet), later pages, pages
 // appended or not, more buffers than frames, a start on a component that
 // holds no images; each question asked at most once. Record placements
 // are checked where they place nothing (this program has no image
@@ -52,6 +53,7 @@ struct Case {
     const char* name;
     std::vector<Frame> frames;
     int extraPages = 0;          // pages after the first with the first page's layout, emptied
+    const char* laterOccupied = nullptr;  // a frame holding an image on the second page
     const char* start = nullptr;  // the frame dropped on; "text" a text; none the page itself
     UINT mode = CZylPlacementJob::kFrameBuffers;
     int values = 2;
@@ -113,6 +115,10 @@ protected:
         text->SetName("text");
         model->InsertComponent(text);
         for (int p = 0; p < c.extraPages; ++p) model->AppendPage(FALSE, -1);
+        if (c.laterOccupied) {
+            model->GotoPage(2, TRUE);
+            frameNamed(c.laterOccupied).LoadFrameBuffer(occupier);
+        }
         if (c.extraPages) model->GotoPage(1, TRUE);
         for (const Frame& f : c.frames)
             if (f.occupied) frameNamed(f.name).LoadFrameBuffer(occupier);
@@ -165,6 +171,9 @@ TEST_F(Placement, BuffersAndRecordsGoWhereTheCaseTableSays) {
          .placed = "A0 B1 C2", .result = kPlacementDeclined},
         {.name = "later pages before appended ones", .frames = row, .extraPages = 1, .start = "C", .values = 3,
          .placed = "A0 B0 C1 | A2 B3 C0"},
+        {.name = "a frame of a later page that holds an image is asked about",
+         .frames = row, .extraPages = 1, .laterOccupied = "A", .start = "C", .values = 3, .answers = {IDNO},
+         .placed = "A0 B0 C1 | A9 B2 C3"},
         {.name = "more buffers than frames: pages appended, asked once",
          .frames = {{"A", 300, 500}}, .values = 3, .answers = {IDYES},
          .placed = "A1 | A2 | A3"},
