@@ -56,7 +56,7 @@ CZylReportGroupComponent* startTarget(CODComponent* start) {
     return dynamic_cast<CZylReportGroupComponent*>(start);
 }
 
-int place(UINT mode, CODComponent* start, const std::vector<uint32_t>& values) {
+int runJob(UINT mode, CODComponent* start, const std::vector<uint32_t>& values) {
     DWORD subDocument = 0;
     HWND active = docGetActive(&subDocument);
     CZylPlacementJob job;
@@ -110,8 +110,8 @@ int CZylPlacementJob::Run() {
     if (!m_initialised) repThrowError(kMissing, kRunNotReady);
     if (m_values.empty()) repThrowError(kNoValue, kRunNoValue);
     pageComponents();
-    if (m_mode == kRecords) return runRecords();
-    if (m_mode == kFrameBuffers) return runFrameBuffers();
+    if (m_mode == kRecords) return place(kRecordsNoModel, kRecordsForeignTarget);
+    if (m_mode == kFrameBuffers) return place(kBuffersNoModel, kBuffersForeignTarget);
     repThrowError(kMissing, kRunBadMode);
 }
 
@@ -158,58 +158,39 @@ void CZylPlacementJob::checkStartTarget(LONG noModelLocation, LONG foreignLocati
     repThrowError(kMissing, foreignLocation);
 }
 
-// A start target that does not take the value (a table, a frame that
-// shows a detail zoom) is passed over like an occupied one, so that no
-// value is dropped on a component that cannot show it.
-int CZylPlacementJob::runRecords() {
+// Records are searched for with any value, image buffers with their own
+// number. A start target that does not take the value (a table, a frame
+// that shows a detail zoom) is passed over like an occupied one, so that
+// no value is dropped on a component that cannot show it.
+int CZylPlacementJob::place(LONG noModelLocation, LONG foreignLocation) {
     using namespace placement_job;
+    const bool records = m_mode == kRecords;
+    const auto searchValue = [records](uint32_t value) { return records ? kAnyValue : value; };
     int r = 0;
     if (!m_target) {
         r = NextTarget(kAnyValue);
         if (r != 0) return r;
     } else {
-        checkStartTarget(kRecordsNoModel, kRecordsForeignTarget);
+        checkStartTarget(noModelLocation, foreignLocation);
     }
     while (!m_values.empty()) {
-        const uint32_t id = m_values.front();
+        const uint32_t value = m_values.front();
         m_values.pop_front();
         if (m_overwrite == -1 && occupied(m_target)) {
             bool cancelled = false;
-            askOverwrite(true, &cancelled);
+            askOverwrite(records, &cancelled);
             if (cancelled) return 0;
         }
-        if ((m_overwrite == 0 && occupied(m_target)) || !m_target || !Accepts(m_target, kAnyValue)) {
-            r = NextTarget(kAnyValue);
+        if ((m_overwrite == 0 && occupied(m_target)) || !m_target || !Accepts(m_target, searchValue(value))) {
+            r = NextTarget(searchValue(value));
             if (r != 0) return r;
         }
-        FillWithRecord(m_target, id);
+        if (records)
+            FillWithRecord(m_target, value);
+        else
+            FillWithFrameBuffer(m_target, value);
         if (m_values.empty()) return 0;
-        r = NextTarget(kAnyValue);
-        if (r != 0) return r;
-    }
-    return 0;
-}
-
-int CZylPlacementJob::runFrameBuffers() {
-    using namespace placement_job;
-    int r = 0;
-    if (!m_target) {
-        r = NextTarget(kAnyValue);
-        if (r != 0) return r;
-    } else {
-        checkStartTarget(kBuffersNoModel, kBuffersForeignTarget);
-    }
-    while (!m_values.empty()) {
-        const uint32_t buffer = m_values.front();
-        m_values.pop_front();
-        if (m_overwrite == -1 && occupied(m_target)) askOverwrite(false, nullptr);
-        if ((m_overwrite == 0 && occupied(m_target)) || !m_target || !Accepts(m_target, buffer)) {
-            r = NextTarget(buffer);
-            if (r != 0) return r;
-        }
-        FillWithFrameBuffer(m_target, buffer);
-        if (m_values.empty()) return 0;
-        r = NextTarget(m_values.front());
+        r = NextTarget(searchValue(m_values.front()));
         if (r != 0) return r;
     }
     return 0;
@@ -322,9 +303,9 @@ int CZylPlacementJob::FillWithFrameBuffer(CZylReportGroupComponent* target, uint
 }
 
 int repPlaceRecords(CODComponent* start, const std::vector<uint32_t>& recordIds) {
-    return placement_job::place(CZylPlacementJob::kRecords, start, recordIds);
+    return placement_job::runJob(CZylPlacementJob::kRecords, start, recordIds);
 }
 
 int repPlaceFrameBuffers(CODComponent* start, const std::vector<uint32_t>& buffers) {
-    return placement_job::place(CZylPlacementJob::kFrameBuffers, start, buffers);
+    return placement_job::runJob(CZylPlacementJob::kFrameBuffers, start, buffers);
 }

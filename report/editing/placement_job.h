@@ -66,8 +66,9 @@ public:
     int GetAppendAnswer() const { return m_append; }
 
 private:
-    int runRecords();
-    int runFrameBuffers();
+    // Places the values in the job's mode; the locations of the errors of
+    // a start target on no page or on another one.
+    int place(LONG noModelLocation, LONG foreignLocation);
     // The target when it may be filled: empty, or occupied and overwriting
     // allowed (asked now when it was not yet).
     bool occupied(CZylReportGroupComponent* component) const;

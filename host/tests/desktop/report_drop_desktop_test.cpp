@@ -83,18 +83,9 @@ std::string colourBox(const fs::path& shot, COLORREF colour) {
 
 // How many pixels of the area of a screenshot show the colour.
 int pixelsIn(const fs::path& shot, const desktop::Geometry& area, const desktop::Colour& colour) {
-    const auto r = orvtest::runTool(
-        orvtest::kPython,
-        {"-c",
-         "import sys\nfrom PIL import Image\n"
-         "x, y, w, h = map(int, sys.argv[2:6])\n"
-         "want = tuple(map(int, sys.argv[6:9]))\ntolerance = int(sys.argv[9])\n"
-         "im = Image.open(sys.argv[1]).convert('RGB').crop((x, y, x + w, y + h))\n"
-         "print(sum(1 for p in im.getdata() if all(abs(a - b) <= tolerance for a, b in zip(p, want))))\n",
-         shot.string(), std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
-         std::to_string(area.height), std::to_string(colour.red), std::to_string(colour.green),
-         std::to_string(colour.blue), std::to_string(colour.tolerance)});
-    return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+    return desktop::colourPixelsIn({shot.string(), std::to_string(area.x), std::to_string(area.y),
+                                    std::to_string(area.width), std::to_string(area.height)},
+                                   colour);
 }
 
 class ReportDropOnDesktop : public desktop::DesktopTest {
