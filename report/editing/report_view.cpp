@@ -8,6 +8,7 @@
 #include "report_module.h"
 
 #include <afx/gdi.h>
+#include <zylpal/msg_hook.h>
 #include <zylutil/drag_service.h>
 #include <zylmath/zylmath.h>
 
@@ -37,7 +38,8 @@ std::optional<int> repWholePageZoom(const ZylWholePageInput& in) {
     return std::clamp<int>(matRoundD(factor * 100), kMinZoomPercent, kMaxZoomPercent);
 }
 
-CZylReportView::CZylReportView() : m_wholePage(repGetModule().m_options.DocumentAutoZ) {}
+CZylReportView::CZylReportView()
+    : m_paletteHandler(std::make_unique<CPalMsgHandler>()), m_wholePage(repGetModule().m_options.DocumentAutoZ) {}
 
 CZylReportView::~CZylReportView() = default;
 
@@ -218,6 +220,7 @@ int CZylReportView::OnCreate(LPCREATESTRUCT cs) {
         m_viewport.SetModel(documentModel());
         m_viewport.CreateController();
         registerDropTarget();
+        m_paletteHandler->Register(this, nullptr, &repUpdateColors);
     } catch (CException* e) {
         repReportException(e);
     }

@@ -7,11 +7,21 @@
 
 #include <afx/view.h>
 
+#include <memory>
+
 #include <optional>
 
 class CZylReportModel;
 class CZylReportDoc;
+class CPalette;
+class CPalMsgHandler;
 struct tagDRAGITEM;
+
+extern "C" {
+// The palette callback of the report views: realises the palette for the
+// current view. 0.
+int repUpdateColors(CWnd* window, CPalette* palette, BOOL background);
+}
 
 // What the whole-page zoom is computed from: the client's size in logical
 // units at 100 %, the paper in logical units, the rulers' thickness in
@@ -63,6 +73,11 @@ public:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnDestroy();
 
+    // Selects and realises the palette (as a background palette when asked)
+    // in the view's window; the page is drawn again when colours changed.
+    // The number of entries realised.
+    int RealizePalette(CPalette* palette, BOOL background);
+
     // ---- drops of image buffers, graphs and image database records ----
     // Whether the component takes the image manager's item (a buffer or
     // a graph number), or image database records.
@@ -85,6 +100,7 @@ private:
     void dropFromImageManager(CODComponent* component, DWORD item);
     void dropRecords(CODComponent* component, DWORD item, CZylReportDoc* document);
 
+    std::unique_ptr<CPalMsgHandler> m_paletteHandler;
     HWND m_dragSource = nullptr;
     CZylReportDoc* m_dragDocument = nullptr;
     DWORD m_dragKind = 0;

@@ -151,3 +151,16 @@ TEST_F(ReportViewDrop, DropsThatFillNothingStillEndTheDrag) {
 }
 
 }  // namespace report_view_drop_test
+
+namespace report_view_drop_test {
+
+// The palette callback realises through the current view, which has no
+// window here, and answers 0 with or without a view.
+TEST(ReportViewPalette, TheCallbackAnswersZeroWithAndWithoutAView) {
+    EXPECT_EQ(repUpdateColors(nullptr, nullptr, FALSE), 0);
+    ServedDocument served;
+    EXPECT_EQ(served.view.RealizePalette(nullptr, TRUE), 0);
+    EXPECT_EQ(repUpdateColors(nullptr, nullptr, TRUE), 0);
+}
+
+}  // namespace report_view_drop_test
