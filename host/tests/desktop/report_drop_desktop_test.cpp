@@ -1,9 +1,10 @@
-// Images dragged out of the image manager onto a report page with the
-// mouse, as a person does it: two images selected in the image manager
-// (a click and a Shift+click) and dragged onto the first of two empty image
-// frames of the page. The placement fills the frame under the pointer with
-// the first image and the next frame in reading order with the second; the
-// report window then shows each image's colour inside its frame.
+// Images dragged out of the image manager and records dragged out of the
+// image database window onto a report page with the mouse, as a person
+// does it: two images (a click and a Shift+click in the image manager) or
+// two records (a click and a Ctrl+click in the gallery) dragged onto the
+// first of two empty image frames fill that frame and the next one in
+// reading order; one image dragged alone fills its frame alone. The report
+// window shows each image's colour inside its frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,9 +16,11 @@
 
 #include <orvtest/orvtest.h>
 
+#include "../archive_by_script.h"
 #include "colour_pixels.h"
 #include "desktop_session.h"
 #include "framed_report.h"
+#include "gallery_on_screen.h"
 
 namespace {
 
@@ -31,11 +34,13 @@ constexpr COLORREF kCurrentBadge = RGB(255, 240, 120);
 // The page's markers (filled squares in two colours of their own) and its
 // frames, in tenths of a millimetre: the first frame lies higher than the
 // second, so the second follows it in reading order.
-constexpr COLORREF kTopMarker = RGB(0, 200, 0), kBottomMarker = RGB(250, 150, 0);
+constexpr COLORREF kTopMarker = RGB(0, 200, 200), kBottomMarker = RGB(250, 150, 0);
 const CRect kTopMarkerRect(50, 50, 150, 150), kBottomMarkerRect(1900, 2700, 2000, 2800);
 const CRect kFirstFrame(200, 200, 1300, 1400), kSecondFrame(1000, 1500, 2000, 2600);
 
 constexpr desktop::Colour kRedImage{220, 40, 60, 24}, kBlueImage{40, 60, 220, 24};
+// The images of the two records of the image database.
+constexpr desktop::Colour kRecordRed{255, 0, 0, 24}, kRecordGreen{0, 160, 0, 24};
 
 CODRectComponent* marker(const CRect& rect, COLORREF colour) {
     auto* square = new CODRectComponent(rect);
@@ -111,10 +116,8 @@ protected:
         return page.scaleX > 0 && page.scaleY > 0;
     }
 
-    // The report with its two empty frames open, the two images loaded
-    // (the second one current); the frames and the image manager's rows
-    // found on the screen.
-    void open() {
+    // The report with two empty frames, shown as a whole page when opened.
+    void makeReport() {
         const std::string report = reptest::makeReport(
             (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "dropped",
             [](CZylReportModel& model) {
@@ -123,6 +126,37 @@ protected:
                 return addFrame(model, kFirstFrame, "First") && addFrame(model, kSecondFrame, "Second");
             });
         ASSERT_FALSE(report.empty());
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini")
+            << "[Report]\nDocumentDirectory=" << dir.string() << "\nDocumentAutoZ=1\n";
+    }
+
+    // The workbench started with the files, the report opened (and the
+    // windows tiled when asked); its frames found on the screen, empty.
+    void openReport(const std::vector<std::string>& files, bool tile) {
+        main = desktop::startWorkbench(app, dir, files, {{"ORVANTIX_FILE_DIALOG", "own"}});
+        ASSERT_FALSE(main.empty()) << app->errors();
+        ASSERT_EQ(desktop::openFileByKeys(main, "dropped.zrd"), "") << app->errors();
+        if (tile) {
+            desktop::focus(main);
+            desktop::keys({"alt+w", "t"});
+        }
+        PageOnScreen page;
+        ASSERT_TRUE(findPage(page)) << app->errors();
+        first = page.map(kFirstFrame);
+        second = page.map(kSecondFrame);
+        const fs::path before = desktop::screenshot("drop-before");
+        for (const desktop::Colour& colour : {kRedImage, kBlueImage, kRecordRed, kRecordGreen}) {
+            EXPECT_EQ(pixelsIn(before, first, colour), 0);
+            EXPECT_EQ(pixelsIn(before, second, colour), 0);
+        }
+    }
+
+    // The report open beside two images loaded (the second one current);
+    // the image manager's rows found by the badge of the current item.
+    void open() {
+        makeReport();
+        if (HasFatalFailure()) return;
         for (const auto& [name, colour] : {std::pair{"red.png", kRedImage}, std::pair{"blue.png", kBlueImage}}) {
             const auto made = orvtest::runTool(
                 orvtest::kPython, {"-c",
@@ -132,26 +166,9 @@ protected:
                                    std::to_string(colour.blue)});
             ASSERT_EQ(made.exitCode, 0) << made.err;
         }
-        // The whole page shown, so that both markers are on the screen.
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nDocumentAutoZ=1\n";
-        main = desktop::startWorkbench(app, dir, {(dir / "red.png").string(), (dir / "blue.png").string()},
-                                       {{"ORVANTIX_FILE_DIALOG", "own"}});
-        ASSERT_FALSE(main.empty()) << app->errors();
-
-        ASSERT_EQ(desktop::openFileByKeys(main, "dropped.zrd"), "") << app->errors();
-        PageOnScreen page;
-        ASSERT_TRUE(findPage(page)) << app->errors();
-        first = page.map(kFirstFrame);
-        second = page.map(kSecondFrame);
-        const fs::path before = desktop::screenshot("drop-before");
-        for (const desktop::Colour& colour : {kRedImage, kBlueImage}) {
-            EXPECT_EQ(pixelsIn(before, first, colour), 0);
-            EXPECT_EQ(pixelsIn(before, second, colour), 0);
-        }
-        // The rows found by the badge of the current item, the second.
-        std::istringstream badge(colourBox(before, kCurrentBadge));
+        openReport({(dir / "red.png").string(), (dir / "blue.png").string()}, false);
+        if (HasFatalFailure()) return;
+        std::istringstream badge(colourBox(desktop::screenshot("drop-manager"), kCurrentBadge));
         int badgeX = 0, badgeY = 0, badgeWidth = 0, badgeHeight = 0;
         ASSERT_TRUE(badge >> badgeX >> badgeY >> badgeWidth >> badgeHeight);
         rowX = badgeX + 80;
@@ -199,6 +216,33 @@ TEST_F(ReportDropOnDesktop, OneImageDraggedOntoAFrameFillsThatFrameAlone) {
     std::string seen;
     EXPECT_TRUE(framesShow(kBlueImage, true, kBlueImage, false, seen)) << seen << "\n" << app->errors();
     EXPECT_TRUE(framesShow(kRedImage, false, kRedImage, false, seen)) << seen;
+}
+
+TEST_F(ReportDropOnDesktop, TwoRecordsDraggedFromTheImageDatabaseFillTwoEmptyFrames) {
+    hosttest::makeRedGreenArchive(dir, "Drag");
+    if (HasFatalFailure()) return;
+    makeReport();
+    if (HasFatalFailure()) return;
+    openReport({(dir / "db" / "Drag.oar").string()}, true);
+    if (HasFatalFailure()) return;
+    // Both records selected in the gallery: the first clicked, the second
+    // Ctrl+clicked; the first dragged onto the first frame.
+    std::vector<arctest::GalleryCell> cells;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        cells = desktop::galleryOnScreen(main, "drop-gallery");
+        return cells.size() == 2;
+    })) << desktop::describeCells(cells);
+    desktop::clickAt(cells[0].centreX(), cells[0].centreY());
+    desktop::xdotool({"keydown", "ctrl"});
+    desktop::clickAt(cells[1].centreX(), cells[1].centreY());
+    desktop::xdotool({"keyup", "ctrl"});
+    ASSERT_TRUE(desktop::waitFor([&] {
+        cells = desktop::galleryOnScreen(main, "drop-selected");
+        return arctest::framedCells(cells) == std::vector<int>{0, 1};
+    })) << desktop::describeCells(cells);
+    desktop::drag(cells[0].centreX(), cells[0].centreY(), first.x + first.width / 2, first.y + first.height / 2);
+    std::string seen;
+    EXPECT_TRUE(framesShow(kRecordRed, true, kRecordGreen, true, seen)) << seen << "\n" << app->errors();
 }
 
 }  // namespace
