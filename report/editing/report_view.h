@@ -2,13 +2,14 @@
 // The report view: the window of a report frame that shows one page
 // through its page viewport, at a fixed zoom or at the whole-page zoom
 // that fits the page into the window after every resize. One logical unit
-// is a tenth of a millimetre on every device.
+// is a tenth of a millimetre on every device. Image buffers, graphs and
+// image database records dragged onto the page fill the component under
+// the pointer, several of them the page's frames and records in turn.
 #include "report_viewport.h"
 
 #include <afx/view.h>
 
 #include <memory>
-
 #include <optional>
 
 class CZylReportModel;
@@ -89,7 +90,9 @@ public:
     CODComponent* ComponentAt(POINT client);
     afx_msg LRESULT OnDragOver(WPARAM phase, LPARAM argument);
     afx_msg LRESULT OnDrop(WPARAM source, LPARAM position);
-    afx_msg LRESULT OnDragBegin(WPARAM, LPARAM) { return 1; }
+    // The page is no drag source: a press and move on it stays with the
+    // controller, which moves components with it.
+    afx_msg LRESULT OnDragBegin(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnDragEnd(WPARAM, LPARAM) { return 0; }
 
 private:

@@ -117,6 +117,8 @@ TEST_F(ReportViewDrop, CursorsFollowTheDragOverThePage) {
     EXPECT_EQ(served.view.OnDragOver(DRAG_FEEDBACK_LEAVE, 0), cursorCode(UTL_STOCK_NODROP));
     EXPECT_EQ(over(50, 50), cursorCode(UTL_STOCK_NODROP)) << "after the drag left";
     EXPECT_EQ(served.view.OnDragOver(7, 0), 0);
+    // No drag starts from the page itself.
+    EXPECT_EQ(served.view.OnDragBegin(0, 0), 0);
 }
 
 TEST_F(ReportViewDrop, AReadOnlyReportShowsTheNeutralCursorAndTakesNothing) {
