@@ -3,12 +3,15 @@
 // answers while a drag enters, moves and leaves (neutral over empty paper
 // and on a read-only report, refused over a frame that does not take what
 // the source drags), and drops on empty paper, from a source that is gone
-// and of an item value that names no records.
+// of an item value that names no records and of records whose selection
+// cannot be read.
 #include "image_frame.h"
 #include "report_fixture.h"
 #include "served_document.h"
 
+#include <orvtest/message_boxes.h>
 #include <zylutil/drag_service.h>
+#include <zylutil/messages.h>
 #include <zylutil/stock_objects.h>
 
 #include <gtest/gtest.h>
@@ -147,9 +150,24 @@ TEST_F(ReportViewDrop, DropsThatFillNothingStillEndTheDrag) {
     auto* frame = dynamic_cast<CZylReportImage*>(model().GetComponent(0));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsEmpty());
+    // Records whose selection cannot be read (this program has no image
+    // database module): the user is told once, nothing is filled.
+    {
+        orvtest::MessageBoxScript script;
+        script.answers = {IDOK};
+        const BOOL warnings = utlWarningsEnabled();
+        utlEnableWarnings(TRUE);
+        const HWND database = source(1024, 0);
+        EXPECT_EQ(drop(database, 50, 50), 1);
+        utlEnableWarnings(warnings);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_NE(script.boxes[0].find("selection of the image database"), std::string::npos);
+    }
+    EXPECT_EQ(g_source.doneNotices, 3);
+    EXPECT_TRUE(frame->IsEmpty());
     // A source that is gone: no answer and no notice.
     EXPECT_EQ(drop(nullptr, 50, 50), 0);
-    EXPECT_EQ(g_source.doneNotices, 2);
+    EXPECT_EQ(g_source.doneNotices, 3);
 }
 
 }  // namespace report_view_drop_test
