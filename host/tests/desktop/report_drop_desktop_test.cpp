@@ -97,12 +97,15 @@ class ReportDropOnDesktop : public desktop::DesktopTest {
 protected:
     // The page found on the screen by its two markers.
     bool findPage(PageOnScreen& page) {
+        // Both markers shown, at the same places in two pictures in a row
+        // (the window may still be laid out anew).
         std::string top, bottom;
         const bool shown = desktop::waitFor([&] {
+            const std::string lastTop = top, lastBottom = bottom;
             const fs::path shot = desktop::screenshot("drop-page");
             top = colourBox(shot, kTopMarker);
             bottom = colourBox(shot, kBottomMarker);
-            return !top.empty() && !bottom.empty();
+            return !top.empty() && !bottom.empty() && top == lastTop && bottom == lastBottom;
         });
         if (!shown) return false;
         std::istringstream a(top), b(bottom);
