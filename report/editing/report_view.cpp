@@ -8,6 +8,8 @@
 #include "report_module.h"
 
 #include <afx/gdi.h>
+#include <zylpal/msg_hook.h>
+#include <zylutil/drag_service.h>
 #include <zylmath/zylmath.h>
 
 #include <algorithm>
@@ -19,6 +21,10 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_DRAGFEEDBACK, &CZylReportView::OnDragOver)
+ON_MESSAGE(WM_DRAGDROP, &CZylReportView::OnDrop)
+ON_MESSAGE(WM_DRAGBEGIN, &CZylReportView::OnDragBegin)
+ON_MESSAGE(WM_DRAGEND, &CZylReportView::OnDragEnd)
 END_MESSAGE_MAP()
 
 std::optional<int> repWholePageZoom(const ZylWholePageInput& in) {
@@ -32,7 +38,8 @@ std::optional<int> repWholePageZoom(const ZylWholePageInput& in) {
     return std::clamp<int>(matRoundD(factor * 100), kMinZoomPercent, kMaxZoomPercent);
 }
 
-CZylReportView::CZylReportView() : m_wholePage(repGetModule().m_options.DocumentAutoZ) {}
+CZylReportView::CZylReportView()
+    : m_paletteHandler(std::make_unique<CPalMsgHandler>()), m_wholePage(repGetModule().m_options.DocumentAutoZ) {}
 
 CZylReportView::~CZylReportView() = default;
 
@@ -212,6 +219,8 @@ int CZylReportView::OnCreate(LPCREATESTRUCT cs) {
         m_viewport.Attach(m_hWnd);
         m_viewport.SetModel(documentModel());
         m_viewport.CreateController();
+        registerDropTarget();
+        m_paletteHandler->Register(this, nullptr, &repUpdateColors);
     } catch (CException* e) {
         repReportException(e);
     }

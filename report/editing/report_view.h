@@ -2,14 +2,27 @@
 // The report view: the window of a report frame that shows one page
 // through its page viewport, at a fixed zoom or at the whole-page zoom
 // that fits the page into the window after every resize. One logical unit
-// is a tenth of a millimetre on every device.
+// is a tenth of a millimetre on every device. Image buffers, graphs and
+// image database records dragged onto the page fill the component under
+// the pointer, several of them the page's frames and records in turn.
 #include "report_viewport.h"
 
 #include <afx/view.h>
 
+#include <memory>
 #include <optional>
 
 class CZylReportModel;
+class CZylReportDoc;
+class CPalette;
+class CPalMsgHandler;
+struct tagDRAGITEM;
+
+extern "C" {
+// The palette callback of the report views: realises the palette for the
+// current view. 0.
+int repUpdateColors(CWnd* window, CPalette* palette, BOOL background);
+}
 
 // What the whole-page zoom is computed from: the client's size in logical
 // units at 100 %, the paper in logical units, the rulers' thickness in
@@ -60,6 +73,40 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnDestroy();
+
+    // Selects and realises the palette (as a background palette when asked)
+    // in the view's window; the page is drawn again when colours changed.
+    // The number of entries realised.
+    int RealizePalette(CPalette* palette, BOOL background);
+
+    // ---- drops of image buffers, graphs and image database records ----
+    // Whether the component takes the image manager's item (a buffer or
+    // a graph number), or image database records.
+    BOOL AcceptsFrameBufferDrop(CODComponent* component, DWORD value);
+    BOOL AcceptsDatabaseDrop(CODComponent* component);
+    void ClearDragState();
+    // The topmost component of the page at the point of the window's
+    // client area, or null.
+    CODComponent* ComponentAt(POINT client);
+    afx_msg LRESULT OnDragOver(WPARAM phase, LPARAM argument);
+    afx_msg LRESULT OnDrop(WPARAM source, LPARAM position);
+    // The page is no drag source: a press and move on it stays with the
+    // controller, which moves components with it.
+    afx_msg LRESULT OnDragBegin(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnDragEnd(WPARAM, LPARAM) { return 0; }
+
+private:
+    // Image buffers and graphs of the image manager, records of the image
+    // database window.
+    void registerDropTarget();
+    LRESULT dragCursor(DWORD value, POINT client);
+    void dropFromImageManager(CODComponent* component, DWORD item);
+    void dropRecords(CODComponent* component, DWORD item, CZylReportDoc* document);
+
+    std::unique_ptr<CPalMsgHandler> m_paletteHandler;
+    HWND m_dragSource = nullptr;
+    CZylReportDoc* m_dragDocument = nullptr;
+    DWORD m_dragKind = 0;
 
 private:
     BOOL applyZoom(double factor);

@@ -17,10 +17,9 @@ struct Colour {
     int tolerance;  // per channel: edges are smoothed, pictures compressed
 };
 
-// The count in the picture `name` of the window; -1 when it could not be
-// counted.
-inline int colourPixels(const std::string& window, const std::string& name, const Colour& colour) {
-    const std::vector<std::string> area = screenshotArea(name, windowGeometry(window));
+// The count in a rectangle of a screenshot (its path, x, y, width and
+// height); -1 when it could not be counted.
+inline int colourPixelsIn(const std::vector<std::string>& area, const Colour& colour) {
     const auto r = orvtest::runTool(
         orvtest::kPython,
         {"-c",
@@ -32,6 +31,11 @@ inline int colourPixels(const std::string& window, const std::string& name, cons
          area[0], area[1], area[2], area[3], area[4], std::to_string(colour.red), std::to_string(colour.green),
          std::to_string(colour.blue), std::to_string(colour.tolerance)});
     return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+// The count in the picture `name` of the window.
+inline int colourPixels(const std::string& window, const std::string& name, const Colour& colour) {
+    return colourPixelsIn(screenshotArea(name, windowGeometry(window)), colour);
 }
 
 // The count once two pictures in a row agree.

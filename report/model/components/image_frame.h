@@ -19,6 +19,10 @@
 
 class CZylReportZoomComponent;
 
+// The item type of the page the image manager shows (1 image buffers, 2
+// graphs); 0 while the image manager is not loaded.
+int repImageManagerVisibleType();
+
 // Roles of a frame's parts.
 enum repFrameRole : int {
     REP_ROLE_FRAME_RECT = 3,
@@ -229,8 +233,8 @@ public:
     // Whether the frame takes an image now: a picture part, no zoom link,
     // no record groups waiting; for a buffer also the image manager showing
     // its buffers. 1 or 0; the buffer itself is not examined.
-    virtual int AcceptsFrameBuffer(WORD buffer);
-    virtual int AcceptsDatabaseImage();
+    int AcceptsFrameBuffer(int buffer) override;
+    int AcceptsDatabaseImage() override;
     int CanTakeImage(WORD buffer);
     // 0, 1001 refused, 1046 an empty buffer.
     int SetFrameBuffer(WORD buffer);
@@ -291,6 +295,8 @@ public:
     // Empties the frame: its Z data, its labels and its picture, and the
     // targets of its zooms likewise.
     void ClearImage(BOOL refresh);
+    // A copied page's frames start empty.
+    void ClearContents() override;
 
     void TakeZScaleFromBuffer(WORD buffer);
     void ReadZScaleFromFile(LPCSTR path);

@@ -33,6 +33,8 @@ void CZylReportImage::removeZLabels() {
     m_zLabels.clear();
 }
 
+void CZylReportImage::ClearContents() { ClearImage(TRUE); }
+
 void CZylReportImage::ClearImage(BOOL refresh) {
     SetValue(REP_PROP_NO_Z_SCALE, 0);
     m_greyTable.clear();

@@ -39,15 +39,6 @@ constexpr int kMostSizeRatio = 6;
 // The image manager's page of image buffers.
 constexpr int kImageManagerBuffers = 1;
 
-// The page the image manager shows; 0 while the image manager is not loaded.
-int imageManagerPage() {
-    HMODULE manager = GetModuleHandle("zylgal.dll");
-    if (!manager) return 0;
-    using Visible = int (*)();
-    auto visible = reinterpret_cast<Visible>(GetProcAddress(manager, "tbGetVisibleType"));
-    return visible ? visible() : 0;
-}
-
 // While the report shows thumbnails, the engine's views draw in mode 1.
 class ThumbnailViewMode {
 public:
@@ -84,6 +75,14 @@ int pictureModeOf(CZylReportModel* model) {
 
 }  // namespace
 
+int repImageManagerVisibleType() {
+    HMODULE manager = GetModuleHandle("zylgal.dll");
+    if (!manager) return 0;
+    using Visible = int (*)();
+    auto visible = reinterpret_cast<Visible>(GetProcAddress(manager, "tbGetVisibleType"));
+    return visible ? visible() : 0;
+}
+
 // ---- whether the frame takes an image ----
 
 int CZylReportImage::AcceptsDatabaseImage() {
@@ -92,8 +91,8 @@ int CZylReportImage::AcceptsDatabaseImage() {
 
 int CZylReportImage::CanTakeImage(WORD) { return AcceptsDatabaseImage(); }
 
-int CZylReportImage::AcceptsFrameBuffer(WORD) {
-    return imageManagerPage() == kImageManagerBuffers ? AcceptsDatabaseImage() : 0;
+int CZylReportImage::AcceptsFrameBuffer(int) {
+    return repImageManagerVisibleType() == kImageManagerBuffers ? AcceptsDatabaseImage() : 0;
 }
 
 // ---- filling ----
