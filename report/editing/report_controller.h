@@ -60,6 +60,14 @@ public:
     BOOL IsPointerConfined() const { return m_confined; }
     RECT GetConfinement() const { return m_confinement; }
 
+    // ---- moving and sizing ----
+    // A detail zoom goes with its source frame: one whose frame is in the
+    // set is taken out of it before the kit moves (scales) the rest.
+    CODCommand* MoveComponents(CODComponentSet& set, int dx, int dy) override;
+    CODCommand* ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) override;
+    // Nothing scrolls while the pointer is confined.
+    BOOL AutoScroll(POINT device, UINT flags) override;
+
     // ---- after a release ----
     // When the selection is one component of no extent at all on a page
     // that is not locked, the last command of the history is undone.

@@ -3,6 +3,8 @@
 // only), presses that cancel it, the pointer confined with snapping off
 // until the button is released, and the undo of an edit that leaves the
 // one selected component without extent.
+#include "detail_zoom.h"
+#include "image_frame.h"
 #include "report_controller.h"
 #include "report_fixture.h"
 #include "served_document.h"
@@ -215,6 +217,41 @@ TEST(ReportController, DraggingMovesTheSelectionAsAnUndoableCommand) {
     EXPECT_EQ(page.box->GetBounds(), CRect(420, 140, 520, 240));
     ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(page.box->GetBounds(), CRect(400, 100, 500, 200));
+}
+
+TEST(ReportController, AZoomMovesWithItsFrameNotTwiceAndAloneWhenItsFrameStays) {
+    ControllerPage page;
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(100, 300, 500, 600);
+    page.model.InsertComponent(static_cast<CODComponent*>(frame));
+    auto* zoom = new CZylReportZoomComponent;
+    zoom->SetRect(CRect(200, 400, 240, 440));
+    zoom->SetSource(frame);
+    page.model.InsertComponent(zoom);
+
+    CODComponentSet both;
+    both.Add(frame);
+    both.Add(zoom);
+    CODCommand* moved = page.controller->MoveComponents(both, 30, 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetComponents().GetSize(), 1);
+    EXPECT_EQ(moved->GetComponents().GetAt(0), static_cast<CODComponent*>(frame));
+    EXPECT_EQ(both.GetSize(), 2) << "the caller's set stays";
+
+    CODComponentSet alone;
+    alone.Add(zoom);
+    CODCommand* zoomMoved = page.controller->MoveComponents(alone, 0, 10);
+    ASSERT_NE(zoomMoved, nullptr);
+    EXPECT_EQ(zoomMoved->GetComponents().GetAt(0), static_cast<CODComponent*>(zoom));
+    EXPECT_EQ(zoom->GetBounds(), CRect(200, 410, 240, 450));
+}
+
+TEST(ReportController, NothingScrollsWhileThePointerIsConfined) {
+    ControllerPage page;
+    page.viewport().SetClientSize({600, 400});
+    page.controller->ConfinePointer(CRect(100, 100, 300, 160));
+    EXPECT_FALSE(page.controller->AutoScroll({2, 2}, MK_LBUTTON));
+    page.controller->ReleasePointer();
 }
 
 }  // namespace
