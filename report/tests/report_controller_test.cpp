@@ -10,7 +10,8 @@
 #include "served_document.h"
 #include "text_component.h"
 
-#include <afx/wnd.h>
+// The kit's test window, which hands its messages to the controller first.
+#include "../../platform/drawkit/tests/controller_window.h"
 
 #include <chrono>
 #include <functional>
@@ -19,17 +20,6 @@
 using namespace reptest;
 
 namespace {
-
-// A window whose messages go to the controller first, as the report view's do.
-class PageWindow : public CWnd {
-public:
-    CZylReportController* controller = nullptr;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        LRESULT result = 0;
-        if (controller && controller->HandleMessage(message, wParam, lParam, &result)) return result;
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 // The served page in a window of 600 x 400 pixels where a pixel is one
 // logical unit, with a text and a rectangle.
@@ -82,7 +72,7 @@ struct ControllerPage {
 
     ServedDocument served;
     CZylReportModel& model = served.doc.GetModel();
-    PageWindow window;
+    kittest::ControllerWindow window;
     std::unique_ptr<CZylReportController> controller;
     CZylReportTextComponent* text = nullptr;
     CODComponent* box = nullptr;

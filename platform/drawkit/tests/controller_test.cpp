@@ -3,22 +3,10 @@
 // by a handle, undo through the model's history and the Shift constraint.
 #include <gtest/gtest.h>
 
+#include "controller_window.h"
 #include "kit_fixtures.h"
 
-#include <afx/wnd.h>
-
 namespace {
-
-// A window whose messages go to the controller first.
-class PageWindow : public CWnd {
-public:
-    CODController* controller = nullptr;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        LRESULT result = 0;
-        if (controller && controller->HandleMessage(message, wParam, lParam, &result)) return result;
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 // A page at 100 % where one logical unit is one pixel, with two
 // rectangles and a line.
@@ -56,7 +44,7 @@ struct Page {
     CODModel model;
     CODViewport viewport;
     CODController controller{&viewport};
-    PageWindow window;
+    kittest::ControllerWindow window;
     CODComponent* left;
     CODComponent* right;
     CODComponent* line;
