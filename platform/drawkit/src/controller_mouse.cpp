@@ -106,7 +106,7 @@ void CODController::BeginTracking() {
 }
 
 void CODController::EndTracking() {
-    eraseFeedback();
+    EraseFeedback();
     m_tracking = false;
     if (GetWindow() && ::GetCapture() == GetWindow()) ::ReleaseCapture();
 }
@@ -173,67 +173,4 @@ void CODController::finishRubberBand(POINT device) {
         }
     }
     if (changed.GetSize() > 0) OnSelectionChange(changed);
-}
-
-// ---- feedback ----
-
-void CODController::DrawFeedback(POINT device) {
-    CRect logical;
-    POINT end = device;
-    DPtoLP(&end);
-    switch (m_state) {
-        case OD_STATE_MOVE: {
-            const CPoint delta = movedDelta(0, device);
-            logical = m_startBounds;
-            logical.OffsetRect(delta.x, delta.y);
-            break;
-        }
-        case OD_STATE_SIZE: {
-            float sx = 1, sy = 1;
-            scaleFactors(SnapPoint(end), &sx, &sy);
-            POINT points[8];
-            GetHandlePoints(m_startBounds, points);
-            const POINT anchor = points[(m_handle + 4) % 8];
-            auto scaled = [&](LONG v, LONG a, float f) { return LONG(std::lround(a + (v - a) * double(f))); };
-            logical = CRect(scaled(m_startBounds.left, anchor.x, sx), scaled(m_startBounds.top, anchor.y, sy),
-                            scaled(m_startBounds.right, anchor.x, sx), scaled(m_startBounds.bottom, anchor.y, sy));
-            logical.NormalizeRect();
-            break;
-        }
-        case OD_STATE_RUBBER_BAND:
-            logical = CRect(m_anchorLogical, end);
-            logical.NormalizeRect();
-            break;
-        default: return;
-    }
-    POINT a = logical.TopLeft(), b = logical.BottomRight();
-    LPtoDP(&a);
-    LPtoDP(&b);
-    eraseFeedback();
-    m_feedback = CRect(a, b);
-    m_feedback.NormalizeRect();
-    HWND window = GetWindow();
-    if (!window) return;
-    HDC dc = ::GetDC(window);
-    drawXorRect(dc, m_feedback);
-    ::ReleaseDC(window, dc);
-    m_feedbackShown = true;
-}
-
-void CODController::eraseFeedback() {
-    HWND window = GetWindow();
-    if (!m_feedbackShown || !window) return;
-    HDC dc = ::GetDC(window);
-    drawXorRect(dc, m_feedback);
-    ::ReleaseDC(window, dc);
-    m_feedbackShown = false;
-}
-
-// Inverting twice gives the picture back.
-void CODController::drawXorRect(HDC dc, const RECT& device) const {
-    const int oldMode = ::SetROP2(dc, R2_NOT);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(dc, device.left, device.top, device.right + 1, device.bottom + 1);
-    ::SelectObject(dc, oldBrush);
-    ::SetROP2(dc, oldMode);
 }

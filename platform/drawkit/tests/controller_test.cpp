@@ -213,6 +213,27 @@ TEST(Controller, AutoScrollDirectionPointsToTheNearEdge) {
     EXPECT_EQ(beyond.cy, -1);
 }
 
+TEST(Controller, RubberLineAndBandAreDrawnInvertedAndErasedAgain) {
+    Page page;
+    page.window.ShowWindow(SW_SHOW);
+    HDC dc = GetDC(page.window.m_hWnd);
+    const RECT all{0, 0, 400, 300};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON, {300, 250});  // empty page: the anchor
+    const auto dark = [dc](POINT p) { return GetPixel(dc, p.x, p.y) == RGB(0, 0, 0); };
+    page.controller.DrawRubberLine({340, 290});
+    EXPECT_TRUE(dark({320, 270})) << "on the line";
+    page.controller.DrawRubberBand({340, 280});
+    EXPECT_FALSE(dark({320, 270})) << "the line was erased";
+    EXPECT_TRUE(dark({300, 265})) << "the band's left edge";
+    EXPECT_TRUE(dark({340, 265})) << "the band's right edge";
+    page.controller.EraseFeedback();
+    EXPECT_FALSE(dark({300, 265}));
+    EXPECT_FALSE(dark({320, 250})) << "the band's top edge";
+    page.send(WM_LBUTTONUP, 0, {300, 250});
+    ReleaseDC(page.window.m_hWnd, dc);
+}
+
 TEST(Controller, TheViewportDrawsHandlesAroundTheSelection) {
     Page page;
     page.viewport.SetBuffered(FALSE);

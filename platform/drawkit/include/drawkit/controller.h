@@ -150,8 +150,19 @@ protected:
     void BeginTracking();
     void EndTracking();
     BOOL IsTracking() const { return m_tracking; }
+    // The outline of the moved or sized selection, or the rubber band, for
+    // the pointer at the device point.
     void DrawFeedback(POINT device);
 
+public:
+    // A rubber band (rectangle) or rubber line from the drag's anchor to
+    // the device point, drawn inverted over the window in place of what was
+    // drawn before; EraseFeedback takes it away.
+    void DrawRubberBand(POINT device);
+    void DrawRubberLine(POINT device);
+    void EraseFeedback();
+
+protected:
     void setEditedText(CODTextComponent* text) { m_editedText = text; }
 
 private:
@@ -160,8 +171,8 @@ private:
     void finishRubberBand(POINT device);
     CPoint movedDelta(UINT flags, POINT device) const;
     void scaleFactors(POINT logical, float* sx, float* sy) const;
-    void eraseFeedback();
-    void drawXorRect(HDC dc, const RECT& device) const;
+    void showFeedback(const CRect& device, bool line);
+    void drawInverted(HDC dc) const;
 
     CODViewport* m_viewport;
     CODModel* m_model;
@@ -173,7 +184,8 @@ private:
     CODComponent* m_pressedOnSelection = nullptr;  // pressed without keys, selected already
     bool m_tracking = false;
     bool m_feedbackShown = false;
-    CRect m_feedback;  // device rectangle drawn last
+    CRect m_feedback;  // device rectangle (or line's ends) drawn last
+    bool m_feedbackLine = false;
     CODComponent* m_prototype = nullptr;
     CODTextComponent* m_editedText = nullptr;
     UINT m_cursorId = kArrowCursor;
