@@ -2,6 +2,7 @@
 
 #include "drawkit/command_transform.h"
 #include "drawkit/model.h"
+#include "drawkit/text.h"
 #include "drawkit/viewport.h"
 
 #include <afx/module_state.h>
@@ -22,12 +23,25 @@ END_MESSAGE_MAP()
 
 CODController::CODController(CODViewport* viewport, CODModel* model) : m_viewport(viewport), m_model(model) {
     if (m_viewport) m_viewport->SetSelection(&m_selection);
+    observe();
 }
 
 CODController::~CODController() {
+    if (m_observed) m_observed->RemoveView(this);
     if (m_viewport && m_viewport->GetSelection() == &m_selection) m_viewport->SetSelection(nullptr);
     delete m_prototype;
 }
+
+// The viewport may be given its model after the controller was made.
+void CODController::observe() {
+    CODModel* model = GetKitModel();
+    if (model == m_observed) return;
+    if (m_observed) m_observed->RemoveView(this);
+    m_observed = model;
+    if (m_observed) m_observed->AddView(this);
+}
+
+void CODController::OnModelUpdate(CODModel*, int, CODComponent*) { PruneSelection(); }
 
 CODModel* CODController::GetKitModel() const {
     if (m_model) return m_model;
@@ -37,6 +51,7 @@ CODModel* CODController::GetKitModel() const {
 HWND CODController::GetWindow() const { return m_viewport ? m_viewport->GetWindow() : nullptr; }
 
 BOOL CODController::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    observe();
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
     if (!entry) return FALSE;
     AfxMsgCall call{message, wParam, lParam, 0, 0, nullptr};
@@ -94,12 +109,21 @@ CRect CODController::GetSetBounds(const CODComponentSet& set) {
     return bounds;
 }
 
+// Whether the tree below `root` holds the component, comparing addresses only.
+static bool holds(const CODComponent* root, const CODComponent* component) {
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        const CODComponent* child = root->GetChild(i);
+        if (child == component || holds(child, component)) return true;
+    }
+    return false;
+}
+
 void CODController::PruneSelection() {
     const CODModel* model = GetKitModel();
-    for (int i = m_selection.GetSize() - 1; i >= 0; --i) {
-        const CODComponent* component = m_selection.GetAt(i);
-        if (!model || component->GetModel() != model) m_selection.RemoveAt(i);
-    }
+    for (int i = m_selection.GetSize() - 1; i >= 0; --i)
+        if (!model || !holds(model, m_selection.GetAt(i))) m_selection.RemoveAt(i);
+    if (m_editedText && (!model || !holds(model, static_cast<const CODComponent*>(m_editedText))))
+        m_editedText = nullptr;
 }
 
 void CODController::OnSelectionChange(const CODComponentSet&) {

@@ -132,6 +132,24 @@ TEST(Controller, UndoOfAMoveThroughTheHistoryRestoresTheBounds) {
     EXPECT_EQ(page.left->GetBounds(), CRect(70, 80, 120, 120));
 }
 
+TEST(Controller, ComponentsThatLeaveThePageLeaveTheSelection) {
+    Page page;
+    page.drag({40, 40}, {270, 130});
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 2);
+    auto* removal = new CODDeleteCommand(&page.model);
+    removal->GetComponents().Add(page.left);
+    ASSERT_TRUE(page.model.ExecuteCommand(removal));
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 1);
+    EXPECT_EQ(page.controller.GetSelection().GetAt(0), page.right);
+    // Emptied page: deleted components are never read again.
+    page.model.RemoveAllComponents();
+    page.model.ClearHistory();
+    page.model.UpdateAllViews(OD_UPDATE_RESET);
+    EXPECT_EQ(page.controller.GetSelection().GetSize(), 0);
+    page.click({70, 70});
+    EXPECT_EQ(page.controller.GetSelection().GetSize(), 0);
+}
+
 TEST(Controller, AClickWithoutMovingChangesNothingAndLeavesNoCommand) {
     Page page;
     page.click({70, 70});

@@ -10,12 +10,12 @@
 // (HandleMessage) before its own handling.
 #include "drawkit/command.h"
 #include "drawkit/component_set.h"
+#include "drawkit/model.h"
 
 #include <afx/cmdtarget.h>
 #include <afx/geometry.h>
 
 class CODComponent;
-class CODModel;
 class CODTextComponent;
 class CODViewport;
 
@@ -31,7 +31,9 @@ enum : int {
 // Key flags of the mouse messages.
 inline constexpr UINT kODShift = MK_SHIFT, kODControl = MK_CONTROL;
 
-class CODController : public CCmdTarget {
+// The controller watches its model: components that leave the page leave
+// the selection (and stop being edited) before anything else reads them.
+class CODController : public CCmdTarget, public CODModelView {
 public:
     // Pixels from a handle's or a line's middle that still hit it.
     static constexpr int kHitPixels = 4;
@@ -90,8 +92,10 @@ public:
     // The bounds of the set's components together; empty when none.
     static CRect GetSetBounds(const CODComponentSet& set);
     CRect GetSelectionBounds() const { return GetSetBounds(m_selection); }
-    // Forgets selected components that left the model.
+    // Forgets selected components that left the model (found by address:
+    // one that left may be gone already).
     void PruneSelection();
+    void OnModelUpdate(CODModel* model, int hint, CODComponent* component) override;
     // After the selection changed: the window is drawn again.
     virtual void OnSelectionChange(const CODComponentSet& changed);
 
@@ -171,11 +175,13 @@ private:
     void finishRubberBand(POINT device);
     CPoint movedDelta(UINT flags, POINT device) const;
     void scaleFactors(POINT logical, float* sx, float* sy) const;
+    void observe();
     void showFeedback(const CRect& device, bool line);
     void drawInverted(HDC dc) const;
 
     CODViewport* m_viewport;
     CODModel* m_model;
+    CODModel* m_observed = nullptr;  // the model this controller is a view of
     int m_state = OD_STATE_IDLE;
     CPoint m_anchorDevice, m_anchorLogical, m_lastPoint;
     CODComponentSet m_selection;
