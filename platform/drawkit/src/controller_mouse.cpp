@@ -9,6 +9,8 @@
 #include <cmath>
 
 void CODController::OnLButtonDown(UINT flags, CPoint point) {
+    // The page takes the keys (Escape ends a drag).
+    if (HWND window = GetWindow(); window && ::GetFocus() != window) ::SetFocus(window);
     m_anchorDevice = point;
     m_anchorLogical = point;
     DPtoLP(&m_anchorLogical);
