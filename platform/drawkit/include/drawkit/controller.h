@@ -22,7 +22,6 @@ class CODViewport;
 // State codes of the controller.
 enum : int {
     OD_STATE_IDLE = 0,
-    OD_STATE_ROTATE = 4,
     OD_STATE_RUBBER_BAND = 5,  // selecting by a rectangle
     OD_STATE_MOVE = 6,
     OD_STATE_SIZE = 8,
@@ -124,6 +123,14 @@ public:
     // window is drawn again.
     virtual void OnCommandExecuted(CODCommand* command);
 
+    // ---- feedback while the button is held ----
+    // A rubber band (rectangle) or rubber line from the drag's anchor to
+    // the device point, drawn inverted over the window in place of what was
+    // drawn before; EraseFeedback takes it away.
+    void DrawRubberBand(POINT device);
+    void DrawRubberLine(POINT device);
+    void EraseFeedback();
+
     // ---- cursor ----
     // A cursor of the resource instance by id; kArrowCursor is the system arrow.
     void SetCursorById(UINT id);
@@ -157,16 +164,6 @@ protected:
     // The outline of the moved or sized selection, or the rubber band, for
     // the pointer at the device point.
     void DrawFeedback(POINT device);
-
-public:
-    // A rubber band (rectangle) or rubber line from the drag's anchor to
-    // the device point, drawn inverted over the window in place of what was
-    // drawn before; EraseFeedback takes it away.
-    void DrawRubberBand(POINT device);
-    void DrawRubberLine(POINT device);
-    void EraseFeedback();
-
-protected:
     void setEditedText(CODTextComponent* text) { m_editedText = text; }
 
 private:
