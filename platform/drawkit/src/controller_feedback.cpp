@@ -5,6 +5,14 @@
 
 #include <cmath>
 
+namespace {
+CRect normalized(POINT a, POINT b) {
+    CRect r(a, b);
+    r.NormalizeRect();
+    return r;
+}
+}  // namespace
+
 void CODController::DrawFeedback(POINT device) {
     POINT end = device;
     DPtoLP(&end);
@@ -33,17 +41,13 @@ void CODController::DrawFeedback(POINT device) {
     POINT a = logical.TopLeft(), b = logical.BottomRight();
     LPtoDP(&a);
     LPtoDP(&b);
-    CRect shown(a, b);
-    shown.NormalizeRect();
-    showFeedback(shown, false);
+    showFeedback(normalized(a, b), false);
 }
 
 void CODController::DrawRubberBand(POINT device) {
     POINT anchor = m_anchorLogical;
     LPtoDP(&anchor);
-    CRect band(anchor, device);
-    band.NormalizeRect();
-    showFeedback(band, false);
+    showFeedback(normalized(anchor, device), false);
 }
 
 void CODController::DrawRubberLine(POINT device) {
