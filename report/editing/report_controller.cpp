@@ -1,6 +1,7 @@
 #include "report_controller.h"
 
 #include "report_model.h"
+#include "report_text_command.h"
 #include "report_variables.h"
 #include "report_viewport.h"
 #include "text_component.h"
@@ -82,8 +83,7 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
     }
     CZylReportModel* const model = GetModel();
     if (!model || text == component->GetText()) return FALSE;
-    auto command = std::make_unique<CODTextCommand>(model, text);
-    command->GetComponents().Add(component);
+    auto command = CZylReportTextCommand::ForText(model, component, text);
     const bool variable = repIsVariableText(component);
     const CString name = repGetVariableName(component);
     if (variable) {
@@ -91,9 +91,9 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
         if (const CODComponent* background = model->GetBackgroundComponent())
             addTextsOfVariable(command->GetComponents(), background, name, component);
     }
+    if (variable) command->SetVariable(name);
     // A command the model refused (a locked page) stays ours.
     if (!model->ExecuteCommand(command.get())) return FALSE;
     command.release();
-    if (variable && !name.IsEmpty()) model->GetDatabase().WriteVariable(name, text);
     return TRUE;
 }

@@ -100,4 +100,10 @@ private:
     const CODCommand* m_lastCommandAtPress = nullptr;
 
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The model's next command to undo (redo) taken back (made again)
+    // through its history; FALSE for any other command.
+    BOOL Undo(CODCommand* command);
+    BOOL Redo(CODCommand* command);
 };

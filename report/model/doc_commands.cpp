@@ -134,7 +134,7 @@ void CZylReportDoc::OnFileSaveAs() {
 }
 
 void CZylReportDoc::OnEditUndo() {
-    GetModel().Undo();
+    if (CZylReportController* controller = repGetCurrentController(TRUE)) controller->Undo(GetModel().GetLastCommand());
     HOSASetCommandReturnValue(kUndoCommand, 1, 1);
 }
 

@@ -71,6 +71,8 @@ BOOL CZylReportModel::IsLocked() const {
 
 void CZylReportModel::ResetPage(BOOL withBackground) {
     m_frameGroups.clear();
+    // The commands kept refer to the components that go now.
+    ClearHistory();
     RemoveAllComponents();
     m_autoNumberBase = -1;
     m_autoNumberCount = -1;

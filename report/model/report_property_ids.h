@@ -20,11 +20,15 @@ enum repPropertyId : uint32_t {
     REP_PROP_FRAME_ROTATION = 0x1000c,                // frame: tenths of a degree
     REP_PROP_FRAME_MIRROR_X = 0x1000d,                // frame: 1 or -1
     REP_PROP_FRAME_MIRROR_Y = 0x1000e,                // frame: 1 or -1
+    REP_PROP_TEMPLATE_FIXED = 0x1000f,                // changed only while the report is a page template
     REP_PROP_AUTO_TEXT_MODE = 0x10010,                // auto text: update mode
+    REP_PROP_AUTO_TEXT_KIND_BEFORE = 0x10011,         // auto text: kind before the last text command
+    REP_PROP_AUTO_TEXT_MODE_BEFORE = 0x10012,         // auto text: update mode before it
     REP_PROP_OTHER_CONNECTOR = 0x10013,               // zoom connector: id of the other connector
     REP_PROP_CONNECTOR_ZOOM = 0x10014,                // zoom connector: id of its detail zoom
     REP_PROP_DETACHED_SOURCE = 0x10015,               // detail zoom: source id while detached
-    REP_PROP_NO_ZOOM_GROUP = 0x10017,                 // stays out of zoom groups
+    REP_PROP_NO_ZOOM_GROUP = 0x10017,                 // stays out of zoom groups; locked while records wait
+    REP_PROP_QUEUE_COVER = 0x10018,                   // the grey cover while records wait
     REP_PROP_FIXED_MAGNIFICATION = 0x10019,           // frame: fixed magnification
     REP_PROP_PAN_X = 0x1001b,                         // picture: width cut away on the left
     REP_PROP_PAN_Y = 0x1001c,                         // picture: minus the height cut away below

@@ -19,6 +19,7 @@
 #include "rep_util.h"
 #include "set_text_dialog.h"
 #include "report_accessors.h"
+#include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
 #include "report_model.h"
@@ -47,6 +48,7 @@ constexpr LRESULT kDone = 1, kNotDone = 0, kCancelled = 2;
 constexpr UINT kStrDeletePage = 541;
 constexpr int kDeclined = 1024;
 constexpr UINT kNewReportCommand = 1500;
+constexpr UINT kUndoCommandId = 1572;
 
 // The handler frame: a state query answers the state (2 after an error);
 // carrying out answers the result (0 after an error) and ends with the
@@ -100,6 +102,24 @@ LRESULT gotoPageState(UINT id) {
     const bool backwards = id == 1531 || id == 1532;
     return (backwards ? page.m_pageNumber > page.m_lowestPage : page.m_pageNumber < page.m_highestPage) ? kEnabled
                                                                                                           : kDisabled;
+}
+
+// Undo (1572) and redo (1573): the model's history must offer a command
+// and the controller be idle; it has no tools yet, so one that exists is.
+LRESULT historyState(UINT id) {
+    CZylReportController* controller = repGetCurrentDoc(TRUE) ? repGetCurrentController(TRUE) : nullptr;
+    if (!controller || repIsExecutingPrintCommand()) return kDisabled;
+    const CZylReportModel* model = controller->GetModel();
+    return (id == kUndoCommandId ? model->CanUndo() : model->CanRedo()) ? kEnabled : kDisabled;
+}
+
+LRESULT stepThroughHistory(UINT id) {
+    CZylReportController* controller = repGetCurrentController(FALSE);
+    CZylReportModel* model = controller->GetModel();
+    if (id == kUndoCommandId) controller->Undo(model->GetLastCommand());
+    else controller->Redo(model->GetNextRedoCommand());
+    repUpdateSelectionStatus(repGetCurrentDoc(TRUE));
+    return kDone;
 }
 
 LRESULT appendPageState(UINT) {
@@ -317,6 +337,10 @@ LRESULT CALLBACK repCmdInsertDiagram(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertGraphIntoComponent(); });
+}
+
+LRESULT CALLBACK repCmdUndoRedo(tagHOSACMD* command) {
+    return handle(command, &historyState, [](UINT id, bool&) { return stepThroughHistory(id); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -87,6 +87,7 @@ LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command);
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command);
 // Set Text: offered while a report is open.
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
+LRESULT CALLBACK repCmdUndoRedo(tagHOSACMD* command);
 LRESULT CALLBACK repCmdSetTableCell(tagHOSACMD* command);
 LRESULT CALLBACK repCmdInsertTableFromSheet(tagHOSACMD* command);
 // Insert Diagram and Insert Graph: offered while a report is open.

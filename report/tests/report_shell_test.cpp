@@ -80,7 +80,7 @@ const Row kRows[] = {
     {1598, 44098, 0x1000, 10495, 'n'},  {1599, 44099, 0x1000, 10500, 'n'},  {1615, 44124, 0x1000, 10515, 'n'},
     {1616, 44125, 0x1000, 10520, 'n'},  {1618, 44136, 0x1000, 10525, 'n'},  {1570, 44072, 0x1000, 10350, 'n'},
     {1571, 44073, 0x1000, 10355, 'w'},  {1511, 44007, 0x1000, 10025, 'n'},  {1576, 44079, 0x1000, 10380, 'n'},
-    {1572, 44074, 0x1000, 10360, 'n'},  {1573, 44075, 0x1000, 10365, 'n'},  {1574, 44076, 0x9000, 10370, 'o'},
+    {1572, 44074, 0x1000, 10360, 'o'},  {1573, 44075, 0x1000, 10365, 'o'},  {1574, 44076, 0x9000, 10370, 'o'},
     {1575, 44077, 0x9000, 10375, 'o'},  {1591, 44100, 0x1000, 10455, 'n'},  {1592, 44101, 0x1000, 10460, 'n'},
     {1593, 44102, 0x1000, 10465, 'n'},  {1594, 44103, 0x1000, 10470, 'n'},  {1595, 44104, 0x1000, 10475, 'n'},
     {1579, 44084, 0x9008, 10395, 'n'},  {1580, 44085, 0x1008, 10400, 'n'},  {1620, 44138, 0x1008, 10535, 'n'},
@@ -568,7 +568,7 @@ TEST_F(ServedReport, NavigationGoesToItsPageAndKeepsTheModifiedFlag) {
     EXPECT_EQ(carryOut(&repCmdGotoPage, 1533), 2);
     EXPECT_FALSE(recIsMarkedAsRecorded());
     // The commands of later work do nothing yet.
-    EXPECT_EQ(carryOut(&repCmdNotYet, 1572), 0);
+    EXPECT_EQ(carryOut(&repCmdNotYet, 1536), 0);
 }
 
 // Answers the new-page dialog: clicks the button (0: none) and ends it with `answer`.

@@ -1,5 +1,7 @@
 #include "drawkit/symbol.h"
 
+#include <afx/archive.h>
+
 IMPLEMENT_SERIAL(CODSymbolComponent, CODComponent, 1)
 
 CString CODSymbolComponent::GetType() const { return "Symbol"; }

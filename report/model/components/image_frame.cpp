@@ -49,6 +49,11 @@ IMPLEMENT_SERIAL(CZylReportImage, CZylReportGroupComponent, kImageFrameSchema | 
 
 int repGetDefaultScaleBarStyle() { return heldScaleBarStyle(); }
 
+void repSetDefaultScaleBarStyle(int style) {
+    heldScaleBarStyle() = style;
+    appWriteProfileInt("Report", "DefaultScalebar", style, 0);
+}
+
 CZylReportImage::CZylReportImage() = default;
 
 // The parts are children, owned and freed by the component tree.

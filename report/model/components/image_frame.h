@@ -123,6 +123,11 @@ public:
     static void FitText(CODTextComponent* text);
     // Millimetres in the page's logical units, to the nearest unit.
     static int Millimetres(double mm);
+    // The distance the layout keeps between the parts, in millimetres.
+    int GetPartSpacing() const { return m_margin; }
+    // The setting the image options page edits as a floating-point value.
+    double GetOptionValue() const { return m_optionValue; }
+    void SetOptionValue(double value) { m_optionValue = value; }
 
 private:
     void serializeBlock(CArchive& ar);
@@ -151,6 +156,7 @@ private:
     std::vector<CODTextComponent*> m_zLabels;
 
     int m_margin = 1;  // millimetres
+    double m_optionValue = 0;
     int m_visited = 0;
     std::vector<CODComponent*> m_detailZooms;
     CODComponent* m_zoomLink = nullptr;
@@ -328,6 +334,8 @@ private:
 
 // The style chosen last for scale bars ("DefaultScalebar").
 int repGetDefaultScaleBarStyle();
+// Makes the style the one new frames get and writes it to the profile.
+void repSetDefaultScaleBarStyle(int style);
 // Refreshes the scale texts of every image frame of the active report's
 // page; 1, or 0 without an active report window.
 int repUpdateAllScaleBars();

@@ -17,8 +17,11 @@ class CODCommand : public CObject {
     DECLARE_DYNAMIC(CODCommand)
 public:
     explicit CODCommand(CODModel* model, const char* description) : m_model(model), m_description(description) {}
-    const CString& GetDescription() const { return m_description; }
+    // The command kind; 0 for kinds that name none.
+    virtual UINT GetTypeID() const { return 0; }
+    virtual CString GetDescription() const { return m_description; }
     CODComponentSet& GetComponents() { return m_components; }
+    const CODComponentSet& GetComponents() const { return m_components; }
     // TRUE when the change was made.
     virtual BOOL Execute() = 0;
     virtual BOOL Unexecute() = 0;
@@ -36,6 +39,8 @@ protected:
 class CODInsertCommand : public CODCommand {
     DECLARE_DYNAMIC(CODInsertCommand)
 public:
+    static constexpr UINT kTypeID = 14;
+    UINT GetTypeID() const override { return kTypeID; }
     explicit CODInsertCommand(CODModel* model) : CODCommand(model, "Insert") {}
     ~CODInsertCommand() override;
     BOOL Execute() override;
@@ -46,6 +51,8 @@ public:
 class CODDeleteCommand : public CODCommand {
     DECLARE_DYNAMIC(CODDeleteCommand)
 public:
+    static constexpr UINT kTypeID = 15;
+    UINT GetTypeID() const override { return kTypeID; }
     explicit CODDeleteCommand(CODModel* model) : CODCommand(model, "Delete") {}
     ~CODDeleteCommand() override;
     BOOL Execute() override;
@@ -60,8 +67,11 @@ private:
 class CODOrderCommand : public CODCommand {
     DECLARE_DYNAMIC(CODOrderCommand)
 public:
+    static constexpr UINT kTypeID = 18;
+    UINT GetTypeID() const override { return kTypeID; }
     enum Mode { Forward = 0, ToFront = 1, Backward = 2, ToBack = 3 };
     CODOrderCommand(CODModel* model, Mode mode) : CODCommand(model, "Order"), m_mode(mode) {}
+    Mode GetMode() const { return m_mode; }
     BOOL Execute() override;
     BOOL Unexecute() override;
 
@@ -76,6 +86,7 @@ class CODTextCommand : public CODCommand {
     DECLARE_DYNAMIC(CODTextCommand)
 public:
     CODTextCommand(CODModel* model, const CString& text) : CODCommand(model, "Text"), m_text(text) {}
+    const CString& GetText() const { return m_text; }
     BOOL Execute() override;
     BOOL Unexecute() override;
 
@@ -89,6 +100,8 @@ private:
 class CODRotateCommand : public CODCommand {
     DECLARE_DYNAMIC(CODRotateCommand)
 public:
+    static constexpr UINT kTypeID = 2;
+    UINT GetTypeID() const override { return kTypeID; }
     CODRotateCommand(CODModel* model, int angle, float centreX, float centreY)
         : CODCommand(model, "Rotate"), m_angle(angle), m_centreX(centreX), m_centreY(centreY) {}
     BOOL Execute() override;
@@ -122,6 +135,8 @@ private:
 class CODUngroupCommand : public CODCommand {
     DECLARE_DYNAMIC(CODUngroupCommand)
 public:
+    static constexpr UINT kTypeID = 17;
+    UINT GetTypeID() const override { return kTypeID; }
     CODUngroupCommand(CODModel* model, CODComponent* group) : CODCommand(model, "Ungroup"), m_group(group) {}
     ~CODUngroupCommand() override;
     BOOL Execute() override;

@@ -5,6 +5,7 @@
 #include "drawkit/controller.h"
 #include "drawkit/exception.h"
 #include "drawkit/link.h"
+#include "drawkit/macro_command.h"
 #include "drawkit/measure.h"
 #include "drawkit/model.h"
 #include "drawkit/picture.h"

@@ -117,6 +117,7 @@ public:
     BOOL CanUndo() const { return !m_undo.empty(); }
     BOOL CanRedo() const { return !m_redo.empty(); }
     CODCommand* GetLastCommand() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
+    CODCommand* GetNextRedoCommand() const { return m_redo.empty() ? nullptr : m_redo.back().get(); }
     void ClearHistory();
 
     // ---- drawing and stored form ----
