@@ -3,8 +3,8 @@
 // colour of their own, made with the page model) opened through
 // File > Open; the frame clicked (selected: its handles appear and the
 // status panes change), dragged 10 mm to the right (the window shows the
-// frame there), then the context menu opened by the right button and
-// closed by Escape.
+// frame there), the move undone and redone from the Report menu, then the
+// context menu opened by the right button and closed by Escape.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,6 +159,20 @@ TEST_F(ReportControllerOnDesktop, APersonSelectsAFrameDragsIt10MillimetresAndOpe
     EXPECT_TRUE(desktop::waitFor([&] {
         return measure("controller-status-moved", "digest", status)[0] != statusSelected;
     })) << "the status panes follow the frame";
+
+    // Report > Undo: the frame back where it was, still selected.
+    desktop::focus(main);
+    desktop::keys({"alt+r", "u"});
+    std::vector<int> undone;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        undone = measure("controller-undone", "handles", around);
+        return undone.size() == 4 && std::abs(undone[0] - selected[0]) <= 1;
+    })) << "frame at " << (undone.empty() ? -1 : undone[0]) << ", expected " << selected[0] << " " << app->errors();
+    desktop::keys({"alt+r", "e"});
+    EXPECT_TRUE(desktop::waitFor([&] {
+        const std::vector<int> redone = measure("controller-redone", "handles", around);
+        return redone.size() == 4 && redone[0] == moved[0];
+    })) << app->errors();
 
     // The right button opens the context menu; Escape closes it.
     const std::vector<std::string> before = desktop::visibleWindows("");
