@@ -3,18 +3,53 @@
 #include "report_model.h"
 #include "report_text_command.h"
 #include "report_variables.h"
+#include "report_viewport.h"
+#include "text_component.h"
 
 #include <memory>
 #include <vector>
 
+CZylReportController::CZylReportController(CZylReportViewport* viewport)
+    : CODController(viewport), m_reportViewport(viewport) {}
+
+CZylReportController::CZylReportController(CZylReportModel* model) : CODController(nullptr, model) {}
+
+CZylReportController::~CZylReportController() {
+    killClickTimer();
+    if (m_confined) ReleasePointer();
+}
+
+CZylReportModel* CZylReportController::GetModel() const { return dynamic_cast<CZylReportModel*>(GetKitModel()); }
+
 void CZylReportController::BeginTextEdit(CODTextComponent* component, HWND editWindow) {
     EndTextEdit(0, 0, 0);
-    m_edited = component;
+    setEditedText(component);
     m_editWindow = editWindow;
-    if (!m_edited || !m_editWindow) return;
+    if (!component || !m_editWindow) return;
     // A variable keeps no more than the report database holds of it.
-    if (repIsVariableText(m_edited)) ::SendMessage(m_editWindow, EM_LIMITTEXT, kRepVariableTextLimit, 0);
-    ::SetWindowText(m_editWindow, m_edited->GetText());
+    if (repIsVariableText(component)) ::SendMessage(m_editWindow, EM_LIMITTEXT, kRepVariableTextLimit, 0);
+    ::SetWindowText(m_editWindow, component->GetText());
+}
+
+BOOL CZylReportController::StartTextEdit(UINT, POINT device) {
+    CZylReportModel* model = GetModel();
+    CODViewport* viewport = GetViewport();
+    if (!model || !viewport || model->IsLocked()) return FALSE;
+    POINT logical = device;
+    DPtoLP(&logical);
+    auto* text = dynamic_cast<CZylReportTextComponent*>(HitTestComponent(logical));
+    if (!text || text == GetEditedText()) return FALSE;
+    model->SetModified(TRUE);
+    EndTextEdit(0, 0, 0);
+    if (!text->StartEdit(viewport)) return FALSE;
+    BeginTextEdit(text, text->GetEditWindow());
+    ::SetFocus(text->GetEditWindow());
+    return TRUE;
+}
+
+void CZylReportController::OnSelectionChange(const CODComponentSet& changed) {
+    CODController::OnSelectionChange(changed);
+    EndTextEdit(0, 0, 0);
 }
 
 // The other texts of the variable below `parent`; names compare without
@@ -30,9 +65,9 @@ static void addTextsOfVariable(CODComponentSet& texts, const CODComponent* paren
 }
 
 BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
-    CODTextComponent* const component = m_edited;
+    CODTextComponent* const component = GetEditedText();
     const HWND window = m_editWindow;
-    m_edited = nullptr;
+    setEditedText(nullptr);
     m_editWindow = nullptr;
     if (!component || !window) return FALSE;
     // A text edited in its own window gives its text as typed (without the
@@ -46,18 +81,19 @@ BOOL CZylReportController::EndTextEdit(WPARAM, LPARAM, int) {
         ::GetWindowText(window, buffer.data(), int(buffer.size()));
         text = buffer.data();
     }
-    if (text == component->GetText()) return FALSE;
-    auto command = CZylReportTextCommand::ForText(m_model, component, text);
+    CZylReportModel* const model = GetModel();
+    if (!model || text == component->GetText()) return FALSE;
+    auto command = CZylReportTextCommand::ForText(model, component, text);
     const bool variable = repIsVariableText(component);
     const CString name = repGetVariableName(component);
     if (variable) {
-        addTextsOfVariable(command->GetComponents(), m_model, name, component);
-        if (const CODComponent* background = m_model->GetBackgroundComponent())
+        addTextsOfVariable(command->GetComponents(), model, name, component);
+        if (const CODComponent* background = model->GetBackgroundComponent())
             addTextsOfVariable(command->GetComponents(), background, name, component);
     }
     if (variable) command->SetVariable(name);
     // A command the model refused (a locked page) stays ours.
-    if (!m_model->ExecuteCommand(command.get())) return FALSE;
+    if (!model->ExecuteCommand(command.get())) return FALSE;
     command.release();
     return TRUE;
 }

@@ -1,21 +1,37 @@
 #pragma once
-// The controller of the page viewport: so far the in-place editing of a
-// text component. The editing layer completes it.
+// The controller of the page viewport: the kit's selecting, moving and
+// sizing, with what the report adds to it: in-place editing of a text
+// that is clicked again once selected, the report's context menu on the
+// right button, the component properties on a double click, the pointer
+// confined to a picture (grid snapping off meanwhile), a check after every
+// release that undoes an edit which left the one selected component
+// without any extent, and the selection read-out of the report window.
 #include <drawkit/drawkit.h>
 
 class CZylReportModel;
+class CZylReportViewport;
 
-class CZylReportController {
+class CZylReportController : public CODController {
 public:
-    explicit CZylReportController(CZylReportModel* model) : m_model(model) {}
-    // The page model the controller edits.
-    CZylReportModel* GetModel() const { return m_model; }
+    // The context menu the host shows on the right button.
+    static constexpr UINT kContextMenu = 104;
+    // The command that opens the component properties.
+    static constexpr UINT kPropertiesCommand = 1571;
+    static constexpr UINT kDefaultClickDelay = 400;  // milliseconds
 
+    // The controller of a viewport's page.
+    explicit CZylReportController(CZylReportViewport* viewport);
+    // A controller of a page shown in no viewport.
+    explicit CZylReportController(CZylReportModel* model);
+    ~CZylReportController() override;
+
+    // The page model the controller edits.
+    CZylReportModel* GetModel() const;
+
+    // ---- in-place text editing ----
     // The text component now edited in the edit window (which shows its
     // text); a text edited before is ended first.
     void BeginTextEdit(CODTextComponent* component, HWND editWindow);
-    // The text component being edited, or null.
-    CODTextComponent* GetEditedText() const { return m_edited; }
     // Ends the editing: the edit window's text becomes the component's as
     // an undoable change of the model (none when the text stayed the same).
     // A variable text's new text is stored under the variable's name, and
@@ -23,21 +39,67 @@ public:
     // arguments are those the edit window passes (0, 0, 0). TRUE when the
     // text changed.
     BOOL EndTextEdit(WPARAM, LPARAM, int);
-
-private:
-    CZylReportModel* m_model;
-    CODTextComponent* m_edited = nullptr;
-    HWND m_editWindow = nullptr;
-
-    // ---- selection ----
-public:
-    // The components selected on the page (the controller does not own them).
-    CODComponentSet& GetSelection() { return m_selection; }
     // The edit window of the text being edited in place, or null.
-    HWND GetEditWindow() const { return m_edited ? m_editWindow : nullptr; }
+    HWND GetEditWindow() const { return GetEditedText() ? m_editWindow : nullptr; }
+    // Starts editing the text at the device point in its own edit window:
+    // the page counts as changed. Nothing on a locked page or off a text.
+    BOOL StartTextEdit(UINT flags, POINT device);
+
+    // ---- the delayed click on a selected text ----
+    UINT_PTR GetClickTimer() const { return m_clickTimer; }
+    UINT GetClickDelay() const { return m_clickDelay; }
+    void SetClickDelay(UINT milliseconds) { m_clickDelay = milliseconds; }
+
+    // ---- pointer confinement ----
+    // Keeps the pointer inside the part of the logical rectangle that the
+    // window shows (less its scroll bars and rulers); grid snapping is off
+    // until the confinement ends. The screen rectangle given to the system.
+    RECT ConfinePointer(const RECT& logical);
+    // Frees the pointer and gives snapping back its former setting.
+    void ReleasePointer();
+    BOOL IsPointerConfined() const { return m_confined; }
+    RECT GetConfinement() const { return m_confinement; }
+
+    // ---- moving and sizing ----
+    // A detail zoom goes with its source frame: one whose frame is in the
+    // set is taken out of it before the kit moves (scales) the rest.
+    CODCommand* MoveComponents(CODComponentSet& set, int dx, int dy) override;
+    CODCommand* ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) override;
+    // Nothing scrolls while the pointer is confined.
+    BOOL AutoScroll(POINT device, UINT flags) override;
+
+    // ---- after a release ----
+    // When the selection is one component of no extent at all on a page
+    // that is not locked, the last command of the history is undone.
+    void UndoCollapsedComponent(const CODComponentSet& selection);
+
+protected:
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR id);
+
+    // Ends in-place editing when the selection changes.
+    void OnSelectionChange(const CODComponentSet& changed) override;
 
 private:
-    CODComponentSet m_selection;
+    void startClickTimer(UINT flags, CPoint point);
+    void killClickTimer();
+    void showSelectionStatus() const;
+
+    CZylReportViewport* m_reportViewport = nullptr;
+    HWND m_editWindow = nullptr;
+    BOOL m_confined = FALSE;
+    RECT m_confinement{0, 0, 0, 0};  // screen coordinates
+    BOOL m_savedSnap = FALSE;
+    UINT_PTR m_clickTimer = 0;
+    UINT m_clickFlags = 0;
+    UINT m_clickDelay = kDefaultClickDelay;
+    CPoint m_clickPoint;
+    const CODCommand* m_lastCommandAtPress = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 
 public:
     // The model's next command to undo (redo) taken back (made again)

@@ -5,11 +5,13 @@
 #include "report_model.h"
 
 BOOL CZylReportController::Undo(CODCommand* command) {
-    if (!command || command != m_model->GetLastCommand()) return FALSE;
-    return m_model->Undo();
+    CZylReportModel* model = GetModel();
+    if (!command || !model || command != model->GetLastCommand()) return FALSE;
+    return model->Undo();
 }
 
 BOOL CZylReportController::Redo(CODCommand* command) {
-    if (!command || command != m_model->GetNextRedoCommand()) return FALSE;
-    return m_model->Redo();
+    CZylReportModel* model = GetModel();
+    if (!command || !model || command != model->GetNextRedoCommand()) return FALSE;
+    return model->Redo();
 }

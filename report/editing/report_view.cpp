@@ -163,6 +163,21 @@ BOOL CZylReportView::OnScrollBy(CSize sizeScroll, BOOL doScroll) {
     return scrolled;
 }
 
+LRESULT CZylReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (CZylReportController* controller = m_viewport.GetController();
+        controller && controller->GetWindow() == m_hWnd && controller->HandleMessage(message, wParam, lParam, &result))
+        return result;
+    return CScrollView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CZylReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+    if (CZylReportController* controller = m_viewport.GetController();
+        controller && controller->OnCmdMsg(id, code, extra, info))
+        return TRUE;
+    return CScrollView::OnCmdMsg(id, code, extra, info);
+}
+
 void CZylReportView::OnInitialUpdate() {
     try {
         CScrollView::OnInitialUpdate();

@@ -68,6 +68,10 @@ public:
     void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
     void OnInitialUpdate() override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL doScroll = TRUE) override;
+    // The page's controller takes the window's mouse, key and timer
+    // messages first, and the commands it handles.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);

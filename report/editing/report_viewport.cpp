@@ -42,7 +42,7 @@ void CZylReportViewport::SetController(CZylReportController* controller) {
 }
 
 void CZylReportViewport::CreateController() {
-    m_ownController = std::make_unique<CZylReportController>(dynamic_cast<CZylReportModel*>(GetModel()));
+    m_ownController = std::make_unique<CZylReportController>(this);
     m_controller = m_ownController.get();
 }
 

@@ -1,5 +1,6 @@
 #include "drawkit/viewport.h"
 
+#include "drawkit/controller.h"
 #include "drawkit/model.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ void CODViewport::Draw(HDC dc) {
     if (printer) return;
     const int unmapped = ::SaveDC(dc);
     resetMapping(dc);
+    DrawSelectionHandles(dc);
     DrawRulers(dc);
     ::RestoreDC(dc, unmapped);
 }
@@ -283,6 +285,22 @@ void CODViewport::DrawPageBorder(HDC dc, const RECT&) {
     ::SelectObject(dc, oldBrush);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(pen);
+}
+
+void CODViewport::DrawSelectionHandles(HDC dc) {
+    if (!m_selection || m_selection->GetSize() == 0) return;
+    const int saved = ::SaveDC(dc);
+    const RECT area = drawingArea();
+    if (m_client.cx > 0 && m_client.cy > 0) ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    POINT points[8];
+    CODController::GetHandlePoints(CODController::GetSetBounds(*m_selection), points);
+    const int n = CODController::kHandlePixels;
+    for (const POINT& point : points) {
+        const POINT at = LogicalToDevice(point);
+        const RECT square{at.x - n, at.y - n, at.x + n + 1, at.y + n + 1};
+        ::FillRect(dc, &square, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    }
+    ::RestoreDC(dc, saved);
 }
 
 // Ticks every millimetre, longer every 5 and 10 mm, where they stay at

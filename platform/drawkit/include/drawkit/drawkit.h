@@ -1,6 +1,8 @@
 #pragma once
 // The whole kit.
 #include "drawkit/command.h"
+#include "drawkit/command_transform.h"
+#include "drawkit/controller.h"
 #include "drawkit/exception.h"
 #include "drawkit/link.h"
 #include "drawkit/macro_command.h"

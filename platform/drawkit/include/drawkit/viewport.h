@@ -135,6 +135,11 @@ public:
     // Shows or hides the rulers; the insets make room for those shown.
     void ShowRulers(BOOL horizontal, BOOL vertical);
 
+    // ---- selection ----
+    // The set whose handles the viewport draws (its controller's); null for none.
+    void SetSelection(const CODComponentSet* selection) { m_selection = selection; }
+    const CODComponentSet* GetSelection() const { return m_selection; }
+
     // ---- painting ----
     void SetBuffered(BOOL on);
     BOOL IsBuffered() const { return m_buffered; }
@@ -163,6 +168,8 @@ protected:
     // The desk, the page, the components, the grid and the border.
     void DrawPageContents(HDC dc, const RECT& logical);
     void DrawRulers(HDC dc);
+    // Black squares on the corners and edge middles of the selection's bounds.
+    void DrawSelectionHandles(HDC dc);
 
 private:
     static void resetMapping(HDC dc);
@@ -172,6 +179,7 @@ private:
 
     HWND m_window = nullptr;
     CODModel* m_model = nullptr;
+    const CODComponentSet* m_selection = nullptr;
     CODUnitConverter m_converter;
     SIZE m_logExtent{1, 1};
     SIZE m_devExtent{1, 1};

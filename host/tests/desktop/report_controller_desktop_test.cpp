@@ -1,0 +1,197 @@
+// Components of a report page moved by the mouse on a real X server, as a
+// person does it: the report (an image frame between two texts "I" in a
+// colour of their own, made with the page model) opened through
+// File > Open; the frame clicked (selected: its handles appear and the
+// status panes change), dragged 10 mm to the right (the window shows the
+// frame there), the move undone and redone from the Report menu, then the
+// context menu opened by the right button and closed by Escape.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "framed_report.h"
+
+namespace report_controller_desktop {
+
+namespace fs = std::filesystem;
+
+// The texts' colour; the frame's outline and handles are the dark pixels.
+constexpr int kRed = 220, kGreen = 40, kBlue = 160;
+
+// Reads a root screenshot within an area: "texts" prints the left edges of
+// the two coloured glyphs and their top; "handles" the bounding box of the
+// selection handles (dark pixels whose neighbours are all dark: grid dots,
+// outlines and hatching are one pixel wide); "digest" a checksum of the
+// pixels. Screen coordinates.
+const char* kScript = R"(
+import sys
+from PIL import Image
+png, mode = sys.argv[1], sys.argv[2]
+x0, y0, w, h = map(int, sys.argv[3:7])
+im = Image.open(png).convert('RGB')
+px = im.load()
+def near(c, r, g, b):
+    return abs(c[0] - r) < 40 and abs(c[1] - g) < 40 and abs(c[2] - b) < 40
+if mode == 'texts':
+    r, g, b = map(int, sys.argv[7:10])
+    pts = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if near(px[x, y], r, g, b)]
+    if not pts:
+        print(-1, -1, -1)
+        sys.exit()
+    xs = [p[0] for p in pts]
+    middle = (min(xs) + max(xs)) / 2
+    right = [x for x in xs if x > middle]
+    print(min(xs), min(right) if right else -1, min(p[1] for p in pts))
+else:
+    def dark(x, y):
+        return max(px[x, y]) < 64
+    if mode == 'digest':
+        import zlib
+        print(zlib.crc32(im.crop((x0, y0, x0 + w, y0 + h)).tobytes()) & 0x7fffffff)
+        sys.exit()
+    dark = [(x, y) for y in range(y0 + 1, y0 + h - 1) for x in range(x0 + 1, x0 + w - 1)
+            if all(dark(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1))]
+    if not dark:
+        print(-1, -1, -1, -1)
+    else:
+        print(min(p[0] for p in dark), min(p[1] for p in dark), max(p[0] for p in dark), max(p[1] for p in dark))
+)";
+
+std::vector<int> measure(const std::string& name, const std::string& mode, const desktop::Geometry& area,
+                         const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{"-c", kScript, desktop::screenshot(name).string(), mode,
+                                  std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
+                                  std::to_string(area.height)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::istringstream out(orvtest::runTool(orvtest::kPython, args).out);
+    std::vector<int> values;
+    for (int v; out >> v;) values.push_back(v);
+    return values;
+}
+
+std::string makeReport(const fs::path& dir) {
+    return reptest::makeReport(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "moved",
+        [](CZylReportModel& model) {
+            for (const CRect& at : {CRect(100, 100, 600, 400), CRect(1600, 100, 2000, 400)}) {
+                auto* text = new CZylReportTextComponent;
+                text->SetRect(at);
+                text->SetText("I");
+                repSetTextFace(*text, "DejaVu Sans");
+                repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
+                repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
+                model.InsertComponent(text);
+            }
+            auto frame = std::make_unique<CZylReportImage>();
+            frame->CreateParts(300, 600, 1100, 1000);
+            frame->SetName("Micrograph");
+            return model.InsertComponent(static_cast<CODComponent*>(frame.release())) != 0;
+        });
+}
+
+class ReportControllerOnDesktop : public desktop::DesktopTest {};
+
+TEST_F(ReportControllerOnDesktop, APersonSelectsAFrameDragsIt10MillimetresAndOpensTheContextMenu) {
+    ASSERT_FALSE(makeReport(dir).empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini")
+        << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "moved.zrd"), "") << app->errors();
+    const desktop::Geometry window = desktop::windowGeometry(main);
+
+    // The two glyphs, 150 mm apart on the page, give the page's scale and place.
+    std::vector<int> glyphs;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        glyphs = measure("controller-opened", "texts", window,
+                         {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
+        return glyphs.size() == 3 && glyphs[1] > glyphs[0];
+    })) << app->errors();
+    const double scale = (glyphs[1] - glyphs[0]) / 1500.0;  // pixels per tenth of a millimetre
+    ASSERT_GT(scale, 0.1);
+    const double left = glyphs[0] - 100 * scale, top = glyphs[2] - 100 * scale;
+    auto at = [&](int x, int y) { return std::make_pair(int(left + x * scale), int(top + y * scale)); };
+    const auto [areaLeft, areaTop] = at(150, 450);
+    const auto [areaRight, areaBottom] = at(1400, 1150);
+    const desktop::Geometry around{areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop};
+    // Below the frame, where it never goes: what changes there is the
+    // status panes of the report window.
+    const int below = at(0, 1300).second;
+    ASSERT_LT(below, window.y + window.height);
+    const desktop::Geometry status{window.x, below, window.width, window.y + window.height - below};
+
+    const int statusBefore = measure("controller-status-before", "digest", status)[0];
+    EXPECT_EQ(measure("controller-unselected", "handles", around)[0], -1) << "no handles yet";
+    const auto [cx, cy] = at(700, 800);
+    desktop::clickAt(cx, cy);
+    // Selected: the handles on the frame's corners and edges.
+    std::vector<int> selected;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        selected = measure("controller-selected", "handles", around);
+        return selected.size() == 4 && selected[0] >= 0;
+    })) << app->errors();
+    EXPECT_NEAR(selected[2] - selected[0], 800 * scale + 6, 4) << "handles around the frame's 80 mm";
+    EXPECT_NEAR(selected[3] - selected[1], 400 * scale + 6, 4) << "and its 40 mm";
+    int statusSelected = 0;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        statusSelected = measure("controller-status-selected", "digest", status)[0];
+        return statusSelected != statusBefore;
+    })) << "the status panes show the frame";
+
+    const int distance = int(100 * scale + 0.5);
+    desktop::drag(cx, cy, cx + distance, cy);
+    std::vector<int> moved;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        moved = measure("controller-moved", "handles", around);
+        return moved.size() == 4 && std::abs(moved[0] - (selected[0] + distance)) <= 3;
+    })) << "frame at " << (moved.empty() ? -1 : moved[0]) << ", expected " << selected[0] + distance << " "
+        << app->errors();
+    EXPECT_NEAR(moved[1], selected[1], 3) << "moved sideways only";
+    EXPECT_NEAR(moved[2] - moved[0], selected[2] - selected[0], 3) << "same size";
+    EXPECT_TRUE(desktop::waitFor([&] {
+        return measure("controller-status-moved", "digest", status)[0] != statusSelected;
+    })) << "the status panes follow the frame";
+
+    // Report > Undo: the frame back where it was, still selected.
+    desktop::focus(main);
+    desktop::keys({"alt+r", "u"});
+    std::vector<int> undone;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        undone = measure("controller-undone", "handles", around);
+        return undone.size() == 4 && std::abs(undone[0] - selected[0]) <= 1;
+    })) << "frame at " << (undone.empty() ? -1 : undone[0]) << ", expected " << selected[0] << " " << app->errors();
+    desktop::keys({"alt+r", "e"});
+    EXPECT_TRUE(desktop::waitFor([&] {
+        const std::vector<int> redone = measure("controller-redone", "handles", around);
+        return redone.size() == 4 && redone[0] == moved[0];
+    })) << app->errors();
+
+    // The right button opens the context menu; Escape closes it.
+    const std::vector<std::string> before = desktop::visibleWindows("");
+    desktop::xdotool({"mousemove", "--sync", std::to_string(cx + distance), std::to_string(cy), "click", "3"});
+    const std::string menu = desktop::waitForNewWindow(before);
+    ASSERT_FALSE(menu.empty()) << app->errors();
+    desktop::screenshot("controller-context-menu");
+    desktop::keys({"Escape"});
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::newWindows(before).empty(); })) << app->errors();
+
+    // Leaving asks about the changed report; Enter saves it.
+    const std::vector<std::string> open = desktop::visibleWindows("");
+    desktop::focus(main);
+    desktop::keys({"alt+F4"});
+    const std::string question = desktop::waitForNewWindow(open);
+    ASSERT_FALSE(question.empty()) << app->errors();
+    desktop::focus(question);
+    desktop::keys({"Return"});
+    ASSERT_EQ(app->wait(30000), 0) << app->errors();
+}
+
+}  // namespace report_controller_desktop

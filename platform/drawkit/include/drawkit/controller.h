@@ -1,0 +1,197 @@
+#pragma once
+// The controller: takes the mouse, timer and key messages of a viewport's
+// window and turns them into selection, moving and sizing of the model's
+// components. A press on a component selects it (Shift or Ctrl adds it to
+// the selection) and starts moving the selection; a press on one of the
+// eight handles around the selection starts sizing it; a press on empty
+// page starts a rubber band that selects what lies wholly inside. Moves
+// and sizes become undoable commands of the model. Programs derive from it
+// and replace the virtual steps; the window's owner hands it the messages
+// (HandleMessage) before its own handling.
+#include "drawkit/command.h"
+#include "drawkit/component_set.h"
+#include "drawkit/model.h"
+
+#include <afx/cmdtarget.h>
+#include <afx/geometry.h>
+
+class CODComponent;
+class CODTextComponent;
+class CODViewport;
+
+// State codes of the controller.
+enum : int {
+    OD_STATE_IDLE = 0,
+    OD_STATE_RUBBER_BAND = 5,  // selecting by a rectangle
+    OD_STATE_MOVE = 6,
+    OD_STATE_SIZE = 8,
+};
+
+// Key flags of the mouse messages.
+inline constexpr UINT kODShift = MK_SHIFT, kODControl = MK_CONTROL;
+
+// The controller watches its model: components that leave the page leave
+// the selection (and stop being edited) before anything else reads them.
+class CODController : public CCmdTarget, public CODModelView {
+public:
+    // Pixels from a handle's or a line's middle that still hit it.
+    static constexpr int kHitPixels = 4;
+    // Half the side of a selection handle in pixels.
+    static constexpr int kHandlePixels = 3;
+    // Pixels from the window's edge where dragging scrolls.
+    static constexpr int kScrollMargin = 8;
+    // The system arrow's resource id.
+    static constexpr UINT kArrowCursor = 32512;
+
+    // The model is the viewport's unless one is given.
+    explicit CODController(CODViewport* viewport, CODModel* model = nullptr);
+    ~CODController() override;
+    CODController(const CODController&) = delete;
+    CODController& operator=(const CODController&) = delete;
+
+    CODViewport* GetViewport() const { return m_viewport; }
+    CODModel* GetKitModel() const;
+    HWND GetWindow() const;
+
+    // Offers a message of the viewport's window to the message map; TRUE
+    // when a handler took it (its answer in *result).
+    BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // ---- state ----
+    int GetState() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    CPoint GetAnchorDevice() const { return m_anchorDevice; }
+    CPoint GetAnchorLogical() const { return m_anchorLogical; }
+    CPoint GetLastPoint() const { return m_lastPoint; }
+
+    // ---- conversions (in place, through the viewport) ----
+    void DPtoLP(POINT* point) const;
+    void LPtoDP(POINT* point) const;
+
+    // ---- hit tests (logical points) ----
+    // The topmost visible top-level component at the point: a line by its
+    // segments, anything else by its bounds; null when none.
+    virtual CODComponent* HitTestComponent(POINT logical) const;
+    // The handle (0 NW, 1 N, 2 NE, 3 E, 4 SE, 5 S, 6 SW, 7 W) of the
+    // selection's bounds at the device point; -1 when none.
+    int HitTestHandle(POINT device) const;
+    // The index of the first point of the line's segment nearest to the
+    // logical point within the hit distance; -1 when none.
+    int HitTestSegment(const CODComponent* component, POINT logical) const;
+    // The handle points of a rectangle, in handle order.
+    static void GetHandlePoints(const RECT& bounds, POINT points[8]);
+
+    // ---- selection ----
+    CODComponentSet& GetSelection() { return m_selection; }
+    const CODComponentSet& GetSelection() const { return m_selection; }
+    BOOL IsSelected(const CODComponent* component) const { return m_selection.Find(component) >= 0; }
+    void Select(CODComponent* component, BOOL add);
+    void Deselect(CODComponent* component);
+    void ClearSelection();
+    // The bounds of the set's components together; empty when none.
+    static CRect GetSetBounds(const CODComponentSet& set);
+    CRect GetSelectionBounds() const { return GetSetBounds(m_selection); }
+    // Forgets selected components that left the model (found by address:
+    // one that left may be gone already).
+    void PruneSelection();
+    void OnModelUpdate(CODModel* model, int hint, CODComponent* component) override;
+    // After the selection changed: the window is drawn again.
+    virtual void OnSelectionChange(const CODComponentSet& changed);
+
+    // ---- points ----
+    // The point moved onto the horizontal, vertical or diagonal line
+    // through the anchor that lies nearest to it.
+    static POINT ConstrainPoint(POINT anchor, POINT point);
+    // The logical point snapped by the viewport's grid while it snaps.
+    POINT SnapPoint(POINT logical) const;
+    // The direction (-1, 0 or 1 per axis) in which a drag scrolls with the
+    // pointer at the device point: towards the edge it is near or beyond.
+    SIZE GetAutoScrollDirection(POINT device) const;
+    // Scrolls the window one line that way through its scroll messages;
+    // TRUE when the viewport's scroll position changed.
+    virtual BOOL AutoScroll(POINT device, UINT flags);
+
+    // ---- commands ----
+    // Moves (scales) the set by an undoable command of the model; the
+    // command, or null when it did not run. Scaling keeps the handle
+    // opposite to `handle` in place.
+    virtual CODCommand* MoveComponents(CODComponentSet& set, int dx, int dy);
+    virtual CODCommand* ScaleComponents(CODComponentSet& set, float sx, float sy, int handle);
+    // Runs the command through the model; it is deleted when it did not run.
+    CODCommand* ExecuteCommand(CODCommand* command);
+    // After a command ran: the selection forgets what left the page and the
+    // window is drawn again.
+    virtual void OnCommandExecuted(CODCommand* command);
+
+    // ---- feedback while the button is held ----
+    // A rubber band (rectangle) or rubber line from the drag's anchor to
+    // the device point, drawn inverted over the window in place of what was
+    // drawn before; EraseFeedback takes it away.
+    void DrawRubberBand(POINT device);
+    void DrawRubberLine(POINT device);
+    void EraseFeedback();
+
+    // ---- cursor ----
+    // A cursor of the resource instance by id; kArrowCursor is the system arrow.
+    void SetCursorById(UINT id);
+    UINT GetCursorId() const { return m_cursorId; }
+
+    // ---- slots of derived tools ----
+    // The component a tool places next (owned by the controller).
+    CODComponent* GetPrototype() const { return m_prototype; }
+    void SetPrototype(CODComponent* prototype);
+    // The text component edited in place, or null.
+    CODTextComponent* GetEditedText() const { return m_editedText; }
+
+protected:
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnCancelMode();
+
+    // The steps of a press on a component: selection by the key flags,
+    // then the move state. TRUE when the press was taken.
+    virtual BOOL SelectAtPoint(UINT flags, POINT device);
+    // Tracking: the window captures the mouse; the feedback drawn last is
+    // erased when it ends.
+    void BeginTracking();
+    void EndTracking();
+    BOOL IsTracking() const { return m_tracking; }
+    // The outline of the moved or sized selection, or the rubber band, for
+    // the pointer at the device point.
+    void DrawFeedback(POINT device);
+    void setEditedText(CODTextComponent* text) { m_editedText = text; }
+
+private:
+    void finishMove(UINT flags, POINT device);
+    void finishSize(UINT flags, POINT device);
+    void finishRubberBand(POINT device);
+    CPoint movedDelta(UINT flags, POINT device) const;
+    void scaleFactors(POINT logical, float* sx, float* sy) const;
+    void observe();
+    void showFeedback(const CRect& device, bool line);
+    void drawInverted(HDC dc) const;
+
+    CODViewport* m_viewport;
+    CODModel* m_model;
+    CODModel* m_observed = nullptr;  // the model this controller is a view of
+    int m_state = OD_STATE_IDLE;
+    CPoint m_anchorDevice, m_anchorLogical, m_lastPoint;
+    CODComponentSet m_selection;
+    CRect m_startBounds;  // the selection's bounds when the drag began
+    int m_handle = -1;    // the handle being dragged
+    CODComponent* m_pressedOnSelection = nullptr;  // pressed without keys, selected already
+    bool m_tracking = false;
+    bool m_feedbackShown = false;
+    CRect m_feedback;  // device rectangle (or line's ends) drawn last
+    bool m_feedbackLine = false;
+    CODComponent* m_prototype = nullptr;
+    CODTextComponent* m_editedText = nullptr;
+    UINT m_cursorId = kArrowCursor;
+
+    DECLARE_MESSAGE_MAP()
+};

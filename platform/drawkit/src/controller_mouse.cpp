@@ -1,0 +1,178 @@
+// The controller's mouse and key handling: selecting, moving, sizing and
+// the rubber band, with the feedback drawn while the button is held.
+#include "drawkit/controller.h"
+
+#include "drawkit/model.h"
+#include "drawkit/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CODController::OnLButtonDown(UINT flags, CPoint point) {
+    // The page takes the keys (Escape ends a drag).
+    if (HWND window = GetWindow(); window && ::GetFocus() != window) ::SetFocus(window);
+    m_anchorDevice = point;
+    m_anchorLogical = point;
+    DPtoLP(&m_anchorLogical);
+    m_lastPoint = point;
+    if (m_state != OD_STATE_IDLE) return;
+    m_handle = HitTestHandle(point);
+    if (m_handle >= 0) {
+        m_startBounds = GetSelectionBounds();
+        m_state = OD_STATE_SIZE;
+        BeginTracking();
+        return;
+    }
+    if (SelectAtPoint(flags, point)) return;
+    if (!(flags & (kODShift | kODControl))) ClearSelection();
+    m_state = OD_STATE_RUBBER_BAND;
+    BeginTracking();
+}
+
+BOOL CODController::SelectAtPoint(UINT flags, POINT device) {
+    POINT logical = device;
+    DPtoLP(&logical);
+    CODComponent* component = HitTestComponent(logical);
+    if (!component) return FALSE;
+    m_pressedOnSelection = nullptr;
+    const bool adding = (flags & (kODShift | kODControl)) != 0;
+    if (!IsSelected(component)) {
+        Select(component, adding);
+    } else if ((flags & kODShift) && !(flags & kODControl)) {
+        // Shift on a selected component takes it out of the selection.
+        Deselect(component);
+        return TRUE;
+    } else if (!(flags & kODControl)) {
+        // A click that does not move keeps this one alone (see finishMove).
+        m_pressedOnSelection = component;
+    } else {
+        // Ctrl on a selected component makes it the primary (last) one.
+        m_selection.Remove(component);
+        m_selection.Add(component);
+        CODComponentSet changed;
+        changed.Add(component);
+        OnSelectionChange(changed);
+    }
+    m_startBounds = GetSelectionBounds();
+    m_state = OD_STATE_MOVE;
+    BeginTracking();
+    return TRUE;
+}
+
+void CODController::OnMouseMove(UINT flags, CPoint point) {
+    if (!m_tracking) return;
+    if (AutoScroll(point, flags)) {
+        // The window was drawn anew: the feedback drawn before is gone.
+        if (HWND window = GetWindow()) ::UpdateWindow(window);
+        m_feedbackShown = false;
+    }
+    m_lastPoint = point;
+    DrawFeedback(point);
+}
+
+void CODController::OnLButtonUp(UINT flags, CPoint point) {
+    if (!m_tracking) return;
+    EndTracking();
+    const int state = m_state;
+    m_state = OD_STATE_IDLE;
+    switch (state) {
+        case OD_STATE_MOVE: finishMove(flags, point); break;
+        case OD_STATE_SIZE: finishSize(flags, point); break;
+        case OD_STATE_RUBBER_BAND: finishRubberBand(point); break;
+        default: break;
+    }
+}
+
+// The kit itself does nothing more on these; programs add their steps.
+void CODController::OnRButtonUp(UINT, CPoint) {}
+void CODController::OnLButtonDblClk(UINT, CPoint) {}
+void CODController::OnTimer(UINT_PTR) {}
+
+// Escape gives up a drag: nothing changes.
+void CODController::OnKeyDown(UINT key, UINT, UINT) {
+    if (key == VK_ESCAPE && m_tracking) OnCancelMode();
+}
+
+void CODController::OnCancelMode() {
+    if (!m_tracking) return;
+    EndTracking();
+    m_state = OD_STATE_IDLE;
+}
+
+// ---- tracking ----
+
+void CODController::BeginTracking() {
+    m_tracking = true;
+    m_feedbackShown = false;
+    if (HWND window = GetWindow()) ::SetCapture(window);
+}
+
+void CODController::EndTracking() {
+    EraseFeedback();
+    m_tracking = false;
+    if (GetWindow() && ::GetCapture() == GetWindow()) ::ReleaseCapture();
+}
+
+CPoint CODController::movedDelta(UINT flags, POINT device) const {
+    POINT logical = device;
+    DPtoLP(&logical);
+    if (flags & kODShift) logical = ConstrainPoint(m_anchorLogical, logical);
+    const CPoint raw(logical.x - m_anchorLogical.x, logical.y - m_anchorLogical.y);
+    // With the grid on, the selection's corner lands on a grid crossing.
+    const POINT corner{m_startBounds.left + raw.x, m_startBounds.top + raw.y};
+    const POINT snapped = SnapPoint(corner);
+    return CPoint(snapped.x - m_startBounds.left, snapped.y - m_startBounds.top);
+}
+
+void CODController::scaleFactors(POINT logical, float* sx, float* sy) const {
+    const CRect& b = m_startBounds;
+    auto factor = [](LONG moved, LONG fixed, LONG span, bool grows) -> float {
+        if (span == 0) return 1.0f;
+        return float(grows ? moved - fixed : fixed - moved) / float(span);
+    };
+    const int h = m_handle;
+    *sx = h == 1 || h == 5 ? 1.0f : factor(logical.x, h >= 2 && h <= 4 ? b.left : b.right, b.Width(), h >= 2 && h <= 4);
+    *sy = h == 3 || h == 7 ? 1.0f : factor(logical.y, h >= 4 && h <= 6 ? b.top : b.bottom, b.Height(), h >= 4 && h <= 6);
+}
+
+void CODController::finishMove(UINT flags, POINT device) {
+    CODComponent* const pressed = m_pressedOnSelection;
+    m_pressedOnSelection = nullptr;
+    const CPoint delta = movedDelta(flags, device);
+    if (delta.x == 0 && delta.y == 0) {
+        if (pressed && m_selection.GetSize() > 1) Select(pressed, FALSE);
+        return;
+    }
+    CODComponentSet set = m_selection;
+    MoveComponents(set, delta.x, delta.y);
+}
+
+void CODController::finishSize(UINT, POINT device) {
+    POINT logical = device;
+    DPtoLP(&logical);
+    logical = SnapPoint(logical);
+    float sx = 1, sy = 1;
+    scaleFactors(logical, &sx, &sy);
+    CODComponentSet set = m_selection;
+    ScaleComponents(set, sx, sy, m_handle);
+}
+
+void CODController::finishRubberBand(POINT device) {
+    POINT end = device;
+    DPtoLP(&end);
+    const CRect band(std::min(m_anchorLogical.x, end.x), std::min(m_anchorLogical.y, end.y),
+                     std::max(m_anchorLogical.x, end.x), std::max(m_anchorLogical.y, end.y));
+    const CODModel* model = GetKitModel();
+    if (!model) return;
+    CODComponentSet changed;
+    for (int i = 0; i < model->GetComponentCount(); ++i) {
+        CODComponent* component = model->GetComponent(i);
+        const CRect r = component->GetBounds();
+        if (!component->IsVisible() || IsSelected(component)) continue;
+        if (r.left >= band.left && r.right <= band.right && r.top >= band.top && r.bottom <= band.bottom) {
+            m_selection.Add(component);
+            changed.Add(component);
+        }
+    }
+    if (changed.GetSize() > 0) OnSelectionChange(changed);
+}

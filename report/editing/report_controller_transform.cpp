@@ -1,0 +1,36 @@
+// Moving and sizing components on the report page.
+#include "report_controller.h"
+
+#include "detail_zoom.h"
+#include "image_frame.h"
+
+namespace {
+
+// The set without the detail zooms whose source frame it holds.
+CODComponentSet withoutFollowingZooms(const CODComponentSet& set) {
+    CODComponentSet kept;
+    for (int i = 0; i < set.GetSize(); ++i) {
+        const auto* zoom = dynamic_cast<const CZylReportZoomComponent*>(set.GetAt(i));
+        const CODComponent* source = zoom ? static_cast<const CODComponent*>(zoom->GetSource()) : nullptr;
+        if (!source || set.Find(source) < 0) kept.Add(set.GetAt(i));
+    }
+    return kept;
+}
+
+}  // namespace
+
+CODCommand* CZylReportController::MoveComponents(CODComponentSet& set, int dx, int dy) {
+    CODComponentSet moved = withoutFollowingZooms(set);
+    return CODController::MoveComponents(moved, dx, dy);
+}
+
+CODCommand* CZylReportController::ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) {
+    CODComponentSet scaled = withoutFollowingZooms(set);
+    return CODController::ScaleComponents(scaled, sx, sy, handle);
+}
+
+BOOL CZylReportController::AutoScroll(POINT device, UINT flags) {
+    // The detail-zoom tool scrolls within its picture here.
+    if (m_confined) return FALSE;
+    return CODController::AutoScroll(device, flags);
+}

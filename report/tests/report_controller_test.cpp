@@ -1,0 +1,247 @@
+// The report controller driven by messages on the page's window: the
+// delayed click that starts editing a selected text (on its own timer
+// only), presses that cancel it, the pointer confined with snapping off
+// until the button is released, and the undo of an edit that leaves the
+// one selected component without extent.
+#include "detail_zoom.h"
+#include "image_frame.h"
+#include "report_controller.h"
+#include "report_fixture.h"
+#include "served_document.h"
+#include "text_component.h"
+
+// The kit's test window, which hands its messages to the controller first.
+#include "../../platform/drawkit/tests/controller_window.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace reptest;
+
+namespace {
+
+// The served page in a window of 600 x 400 pixels where a pixel is one
+// logical unit, with a text and a rectangle.
+struct ControllerPage {
+    ControllerPage() {
+        EXPECT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP | WS_VISIBLE, 20, 30, 600, 400,
+                                    nullptr, nullptr));
+        viewport().SetExtentX(100, 100);
+        viewport().SetExtentY(100, 100);
+        viewport().Attach(window.m_hWnd);
+        viewport().SetModel(&model);
+        controller = std::make_unique<CZylReportController>(&viewport());
+        viewport().SetController(controller.get());
+        window.controller = controller.get();
+        text = new CZylReportTextComponent;
+        text->InitDefaults();
+        text->SetRect(CRect(100, 100, 300, 160));
+        text->SetText("Stained");
+        model.InsertComponent(text);
+        box = new CODRectComponent(CRect(400, 100, 500, 200));
+        model.InsertComponent(box);
+    }
+    ~ControllerPage() {
+        controller->EndTextEdit(0, 0, 0);
+        window.controller = nullptr;
+        viewport().SetController(nullptr);
+        controller.reset();
+        viewport().SetModel(nullptr);
+        viewport().Attach(nullptr);
+        window.DestroyWindow();
+        repReleasePrinterDC();
+    }
+    CZylReportViewport& viewport() { return served.view.GetViewport(); }
+    void send(UINT message, UINT flags, POINT at) { window.SendMessage(message, flags, MAKELPARAM(at.x, at.y)); }
+    void click(POINT at) {
+        send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        send(WM_LBUTTONUP, 0, at);
+    }
+    // Runs the window's messages until `done` holds or the time is up.
+    template <class Done>
+    bool pumpUntil(Done done, int milliseconds = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            if (!done()) WaitMessage();
+        }
+        return done();
+    }
+
+    ServedDocument served;
+    CZylReportModel& model = served.doc.GetModel();
+    kittest::ControllerWindow window;
+    std::unique_ptr<CZylReportController> controller;
+    CZylReportTextComponent* text = nullptr;
+    CODComponent* box = nullptr;
+};
+
+TEST(ReportController, ASecondClickOnTheSelectedTextStartsEditingAfterTheDelayOnItsOwnTimerOnly) {
+    ControllerPage page;
+    EXPECT_EQ(page.controller->GetClickDelay(), 400u);
+    page.click({150, 120});  // selects the text: no timer yet
+    EXPECT_EQ(page.controller->GetClickTimer(), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    page.click({150, 120});
+    const UINT_PTR timer = page.controller->GetClickTimer();
+    ASSERT_NE(timer, 0u);
+    // Another timer of the window starts nothing.
+    page.window.SendMessage(WM_TIMER, timer + 1, 0);
+    EXPECT_EQ(page.controller->GetEditedText(), nullptr);
+    EXPECT_EQ(page.controller->GetClickTimer(), timer);
+    ASSERT_TRUE(page.pumpUntil([&] { return page.controller->GetEditedText() != nullptr; }));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(350));
+    EXPECT_EQ(page.controller->GetEditedText(), page.text);
+    EXPECT_TRUE(page.text->IsEditing());
+    EXPECT_EQ(page.controller->GetClickTimer(), 0u);
+}
+
+TEST(ReportController, APressOnAnotherComponentADragOrADoubleClickCancelsTheDelayedClick) {
+    struct Case {
+        const char* what;
+        std::function<void(ControllerPage&)> act;
+    };
+    const Case cases[] = {
+        {"press on another component", [](ControllerPage& p) { p.click({450, 150}); }},
+        {"double click", [](ControllerPage& p) { p.send(WM_LBUTTONDBLCLK, MK_LBUTTON, {150, 120}); }},
+        {"drag", [](ControllerPage& p) {
+             p.send(WM_LBUTTONDOWN, MK_LBUTTON, {150, 120});
+             p.send(WM_MOUSEMOVE, MK_LBUTTON, {180, 150});
+             p.send(WM_LBUTTONUP, 0, {180, 150});
+         }},
+    };
+    for (const Case& c : cases) {
+        ControllerPage page;
+        page.click({150, 120});
+        page.click({150, 120});
+        const UINT_PTR timer = page.controller->GetClickTimer();
+        ASSERT_NE(timer, 0u) << c.what;
+        c.act(page);
+        EXPECT_EQ(page.controller->GetClickTimer(), 0u) << c.what;
+        page.window.SendMessage(WM_TIMER, timer, 0);
+        EXPECT_EQ(page.controller->GetEditedText(), nullptr) << c.what;
+    }
+}
+
+TEST(ReportController, TheConfinedPointerIsFreedAndSnappingRestoredOnRelease) {
+    for (const BOOL snap : {TRUE, FALSE}) {
+        ControllerPage page;
+        page.viewport().SetSnapToGrid(snap);
+        const RECT confined = page.controller->ConfinePointer(CRect(100, 100, 300, 160));
+        RECT clip{};
+        GetClipCursor(&clip);
+        EXPECT_EQ(clip.left, confined.left);
+        EXPECT_EQ(clip.bottom, confined.bottom);
+        // Within the window on the screen, moved by 2 and grown by 2 more.
+        EXPECT_EQ(confined.left, 20 + 100 + 2);
+        EXPECT_EQ(confined.top, 30 + 100 + 2);
+        EXPECT_EQ(confined.right, 20 + 300 + 4);
+        EXPECT_EQ(confined.bottom, 30 + 160 + 4);
+        EXPECT_TRUE(page.controller->IsPointerConfined());
+        EXPECT_FALSE(page.viewport().IsSnapToGrid());
+        page.send(WM_LBUTTONUP, 0, {200, 130});
+        EXPECT_FALSE(page.controller->IsPointerConfined());
+        EXPECT_EQ(page.viewport().IsSnapToGrid(), snap);
+        GetClipCursor(&clip);
+        EXPECT_NE(clip.left, confined.left) << "the whole screen again";
+        const RECT kept = page.controller->GetConfinement();
+        EXPECT_TRUE(IsRectEmpty(&kept));
+    }
+}
+
+// Gives a rectangle a new place and size, and back.
+class ReshapeCommand : public CODCommand {
+public:
+    ReshapeCommand(CODModel* model, CODRectComponent* rect, CRect to)
+        : CODCommand(model, "Reshape"), m_rect(rect), m_to(to), m_from(rect->GetBounds()) {}
+    BOOL Execute() override {
+        m_rect->SetRect(m_to);
+        m_done = true;
+        return TRUE;
+    }
+    BOOL Unexecute() override {
+        m_rect->SetRect(m_from);
+        m_done = false;
+        return TRUE;
+    }
+
+private:
+    CODRectComponent* m_rect;
+    CRect m_to, m_from;
+};
+
+TEST(ReportController, AnEditThatLeavesTheSelectedComponentWithoutExtentIsUndone) {
+    struct Case {
+        CRect to;
+        bool undone;
+    };
+    const Case cases[] = {{{420, 120, 420, 120}, true}, {{420, 120, 420, 180}, false}};
+    for (const Case& c : cases) {
+        ControllerPage page;
+        auto* box = static_cast<CODRectComponent*>(page.box);
+        page.click({450, 150});
+        ASSERT_TRUE(page.model.ExecuteCommand(new ReshapeCommand(&page.model, box, c.to)));
+        page.controller->UndoCollapsedComponent(page.controller->GetSelection());
+        EXPECT_EQ(box->GetBounds() == CRect(400, 100, 500, 200), c.undone) << c.to.bottom;
+        EXPECT_EQ(page.model.CanRedo(), c.undone) << "undone through the history";
+    }
+}
+
+TEST(ReportController, APlainClickNeverUndoesAnOlderEdit) {
+    ControllerPage page;
+    auto* box = static_cast<CODRectComponent*>(page.box);
+    ASSERT_TRUE(page.model.ExecuteCommand(new ReshapeCommand(&page.model, box, CRect(420, 120, 420, 120))));
+    page.click({420, 120});
+    EXPECT_EQ(page.controller->GetSelection().GetSize(), 1);
+    EXPECT_FALSE(page.model.CanRedo());
+}
+
+TEST(ReportController, DraggingMovesTheSelectionAsAnUndoableCommand) {
+    ControllerPage page;
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON, {450, 150});
+    page.send(WM_MOUSEMOVE, MK_LBUTTON, {470, 190});
+    page.send(WM_LBUTTONUP, 0, {470, 190});
+    EXPECT_EQ(page.box->GetBounds(), CRect(420, 140, 520, 240));
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.box->GetBounds(), CRect(400, 100, 500, 200));
+}
+
+TEST(ReportController, AZoomMovesWithItsFrameNotTwiceAndAloneWhenItsFrameStays) {
+    ControllerPage page;
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(100, 300, 500, 600);
+    page.model.InsertComponent(static_cast<CODComponent*>(frame));
+    auto* zoom = new CZylReportZoomComponent;
+    zoom->SetRect(CRect(200, 400, 240, 440));
+    zoom->SetSource(frame);
+    page.model.InsertComponent(zoom);
+
+    CODComponentSet both;
+    both.Add(frame);
+    both.Add(zoom);
+    CODCommand* moved = page.controller->MoveComponents(both, 30, 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetComponents().GetSize(), 1);
+    EXPECT_EQ(moved->GetComponents().GetAt(0), static_cast<CODComponent*>(frame));
+    EXPECT_EQ(both.GetSize(), 2) << "the caller's set stays";
+
+    CODComponentSet alone;
+    alone.Add(zoom);
+    CODCommand* zoomMoved = page.controller->MoveComponents(alone, 0, 10);
+    ASSERT_NE(zoomMoved, nullptr);
+    EXPECT_EQ(zoomMoved->GetComponents().GetAt(0), static_cast<CODComponent*>(zoom));
+    EXPECT_EQ(zoom->GetBounds(), CRect(200, 410, 240, 450));
+}
+
+TEST(ReportController, NothingScrollsWhileThePointerIsConfined) {
+    ControllerPage page;
+    page.viewport().SetClientSize({600, 400});
+    page.controller->ConfinePointer(CRect(100, 100, 300, 160));
+    EXPECT_FALSE(page.controller->AutoScroll({2, 2}, MK_LBUTTON));
+    page.controller->ReleasePointer();
+}
+
+}  // namespace
