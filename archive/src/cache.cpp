@@ -64,13 +64,16 @@ int CArcDoc::FindFieldIndex(int id) const {
 bool CArcDoc::CacheAllocate() {
     CacheFree();
     const size_t cells = static_cast<size_t>(kCacheRows) * fields_.size();
+    // Every cell a copy of one that VariantInit made, rather than a call per
+    // cell.
+    VARIANT empty;
+    VariantInit(&empty);
     try {
-        values_.assign(cells, VARIANT{});
+        values_.assign(cells, empty);
         cellFlags_.assign(cells, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (VARIANT& v : values_) VariantInit(&v);
     return true;
 }
 

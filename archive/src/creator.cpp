@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "document.h"
@@ -405,6 +406,25 @@ void CArcDbCreator::WriteProfileEntries() {
                        arcUserSettings().galleryThumbnailSize, 1);
 }
 
+int arcFindVersionRow(HDBRECORDSET sys, int* found) {
+    // What the engine writes depends on the field's type: the destination
+    // holds any of them. Bytes that are not zero are a value that is not
+    // null, whose text is not empty; anything else is left to the query.
+    union {
+        char text[64];
+        int integer;
+        double real;
+        std::tm time;
+    } version{};
+    if (dbMoveFirst(sys) == 0 &&
+        dbGetField(sys, arc_creator::text(3521).c_str(), &version, static_cast<int>(sizeof version.text)) == 0 &&
+        version.text[0]) {
+        *found = 1;
+        return 0;
+    }
+    return dbFindFirst(sys, "Version NOT LIKE ''", found);
+}
+
 int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* password, HDBDATABASE* keepOpen) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
@@ -424,7 +444,7 @@ int CArcDbCreator::CheckArchiveFile(const std::string& path, const char* passwor
     int found = 0;
     char version[21] = {};
     using arc_creator::text;
-    if (dbOpenRecordset(&rs, database, text(3502).c_str(), 2, 640) || dbFindFirst(rs, "Version NOT LIKE ''", &found) ||
+    if (dbOpenRecordset(&rs, database, text(3502).c_str(), 2, 640) || arcFindVersionRow(rs, &found) ||
         !found || dbGetField(rs, text(3521).c_str(), version, 21)) {
         if (!found && rs) answer = -3;
         else arcUtil().ReportDbError();

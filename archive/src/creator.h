@@ -7,6 +7,12 @@
 #include "volumes.h"
 #include "zyldb.h"
 
+// Stands the archive table "sys" on its first row with a version, as
+// FindFirst of "Version NOT LIKE ''" does (found: whether there is one), with
+// the same result; the first row, which as a rule is that row, is looked at
+// without a query. 0, or the engine's error.
+int arcFindVersionRow(HDBRECORDSET sys, int* found);
+
 class CArcDbCreator {
 public:
     CArcDbCreator();

@@ -217,7 +217,7 @@ bool CArcDoc::Open(const std::string& path) {
     int found = 0;
     char archiveId[11] = {};
     if (dbOpenRecordset(&sys_, database_, text(3502).c_str(), 2, 640) ||
-        dbFindFirst(sys_, "Version NOT LIKE ''", &found) || !found ||
+        arcFindVersionRow(sys_, &found) || !found ||
         dbGetFields(sys_, text(3520).c_str(), archiveId, 11, text(3522).c_str(), &thumbDbCount_, nullptr)) {
         arcUtil().ReportDbError();
         return finish(false);
@@ -376,7 +376,7 @@ bool CArcDoc::CreateThumbnailDatabase(int n) {
     }
     if (made == 0) {
         int found = 0;
-        int result = dbFindFirst(sys_, "Version NOT LIKE ''", &found);
+        int result = arcFindVersionRow(sys_, &found);
         if (!result) result = arcLockedRecordOp(sys_, kRecordEdit, 3000);
         if (!result) result = dbSetField(sys_, arc_document::text(3522).c_str(), n);
         if (!result) result = arcLockedRecordOp(sys_, kRecordUpdate, 3000);
@@ -394,7 +394,7 @@ bool CArcDoc::RefreshThumbnailTables() {
         if (rs) dbRequery(rs);
     int count = thumbDbCount_;
     int found = 0;
-    if (sys_ && dbRequery(sys_) == 0 && dbFindFirst(sys_, "Version NOT LIKE ''", &found) == 0 && found)
+    if (sys_ && dbRequery(sys_) == 0 && arcFindVersionRow(sys_, &found) == 0 && found)
         dbGetField(sys_, arc_document::text(3522).c_str(), &count);
     for (int k = thumbDbCount_ + 1; k <= count; ++k) {
         const int previous = thumbDbCount_;

@@ -1,6 +1,7 @@
 // Bringing an older archive's schema up to the current version.
 #include <cstring>
 
+#include "creator.h"
 #include "document.h"
 #include "fields.h"
 #include "util.h"
@@ -40,7 +41,7 @@ const NewField kLongFields[] = {
 std::string CArcDoc::ReadVersion() {
     char version[81] = {};
     int found = 0;
-    if (!sys_ || dbFindFirst(sys_, "Version NOT LIKE ''", &found) || !found ||
+    if (!sys_ || arcFindVersionRow(sys_, &found) || !found ||
         dbGetField(sys_, arc_upgrade::text(3521).c_str(), version, 81))
         return "";
     return version;
@@ -83,7 +84,7 @@ int CArcDoc::MergeSysRows() {
     int found = 0, oldFlags = 0, flags = 0;
     if (dbFindFirst(sys_, "Version IS NULL", &found) || !found || dbGetField(sys_, text(3522).c_str(), &oldFlags))
         return -1;
-    if (dbFindFirst(sys_, "Version NOT LIKE ''", &found) || !found) return -1;
+    if (arcFindVersionRow(sys_, &found) || !found) return -1;
     dbGetField(sys_, "flags", &flags);
     if (dbSetFields(sys_, 0, "flags", flags | oldFlags, nullptr)) return -1;
     if (dbFindFirst(sys_, "Version IS NULL", &found) || !found || dbDeleteRec(sys_)) return -1;

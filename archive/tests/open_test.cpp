@@ -108,3 +108,28 @@ TEST_F(OpenArchive, WriteProbeLeavesTheUsersFilesAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     EXPECT_FALSE(arcUtil().CanWriteDirectory(folder("absent"), false));
 }
+
+// The archive's version row is found wherever it stands in the table "sys":
+// rows before it without a version are passed over, and an archive without
+// any version is refused.
+TEST_F(OpenArchive, TheVersionRowIsFoundAfterRowsWithoutAVersion) {
+    const std::string file = createArchive("Rows");
+    ASSERT_NE(CArcUtil::GetActiveDoc(), nullptr);
+    const std::string id = CArcUtil::GetActiveDoc()->ArchiveId();
+    arcCloseAllArchives();
+    CArcDbCreator creator;
+    for (const char* empty : {"''", "NULL"}) {
+        SCOPED_TRACE(empty);
+        const auto changed = orvtest::runTool(
+            "sqlite3", {file, std::string("delete from sys where rowid < 1; insert into sys (rowid, ArchiveID, Version) "
+                                          "values (-1, 'XXXXXXXXXX', ") + empty + ")"});
+        ASSERT_EQ(changed.exitCode, 0);
+        EXPECT_EQ(creator.CheckArchiveFile(file, nullptr), 0);
+        CArcDoc* doc = arcOpenArchive(file);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->ArchiveId(), id) << "the archive's own row, not the one before it";
+        arcCloseAllArchives();
+    }
+    ASSERT_EQ(orvtest::runTool("sqlite3", {file, "update sys set Version = ''"}).exitCode, 0);
+    EXPECT_EQ(creator.CheckArchiveFile(file, nullptr), -3);
+}

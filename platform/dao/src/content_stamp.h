@@ -38,8 +38,9 @@ public:
         uint64_t generation = 0;
     };
 
-    // `ownChanges` counts the changes made through the connection.
-    ContentStamp stamp(sqlite3* db, const std::string& schema, File& file, int64_t ownChanges) {
+    // `ownChanges` counts the changes made through the connection. In line:
+    // a walk stamps every row it reads.
+    [[gnu::always_inline]] ContentStamp stamp(sqlite3* db, const std::string& schema, File& file, int64_t ownChanges) {
         if (file.generation != generation_) file = {header(db, schema), generation_};
         ContentStamp s;
         const volatile uint32_t* h = file.header;

@@ -266,11 +266,26 @@ std::string storedPasswordHash(sqlite3* db, const std::string& schema) {
     return s.step() ? s.text(0) : std::string();
 }
 
+namespace {
+
+// Whether the file's header marks it as kept with a write-ahead log (its
+// format versions, bytes 18 and 19, are 2): SQLite then opens it so by
+// itself. Read through the connection's own file, which costs no statement.
+bool fileKeepsLog(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    unsigned char header[20] = {};
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+           file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2 &&
+           header[19] == 2;
+}
+
+}  // namespace
+
 // Commits append to a log instead of rewriting the file through a journal:
 // no disk flush per commit, and readers never wait for a writer. The mode
 // stays with the file; when another user holds the file it is left as is.
 void useWriteAheadLog(sqlite3* db) {
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (!fileKeepsLog(db)) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
@@ -299,10 +314,10 @@ sqlite3* prepareConnection(sqlite3* db, int rc, bool readOnly) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         if (!readOnly) useWriteAheadLog(db);
         // Pages read stay for the next walk while the file is unchanged:
-        // up to 16 MB, not SQLite's 2 MB, which an archive outgrows.
-        sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-        Statement probe(db, "SELECT count(*) FROM sqlite_master");
-        probe.step();
+        // up to 16 MB, not SQLite's 2 MB, which an archive outgrows. The
+        // pragma reads the file's schema first: a file that is no database,
+        // or cannot be read, fails here.
+        check(db, sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr));
         registerJetFunctions(db);
     } catch (...) {
         sqlite3_close_v2(db);

@@ -811,3 +811,60 @@ TEST(Engine, DeclaredTypesGiveTheirFields) {
         EXPECT_EQ(f.AllowZeroLength, c.zeroLength);
     }
 }
+
+// A file that is no database is refused at the open, read-only or not, and
+// is left as it was.
+TEST(Engine, AFileThatIsNoDatabaseIsRefusedAtTheOpen) {
+    Opened o;
+    const std::string path = (orvtest::tempDir() / "text.zdb").string();
+    const std::string text(4096, 'x');
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+        try {
+            o.workspace->OpenDatabase(path, false, readOnly, "");
+            ADD_FAILURE() << "opened";
+        } catch (const CdbException& e) {
+            EXPECT_EQ(e.number(), dao::errNotADatabase);
+        }
+        EXPECT_EQ(std::filesystem::file_size(path), text.size());
+    }
+}
+
+// A file opened for writing is kept with a write-ahead log from then on,
+// whether it had one or not; one opened read-only is left in its mode.
+TEST(Engine, AFileOpenedForWritingKeepsAWriteAheadLog) {
+    Opened o;
+    const std::string path = (orvtest::tempDir() / "journal.zdb").string();
+    const auto mode = [&] {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr);
+        std::string m = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return m;
+    };
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; CREATE TABLE t (a INTEGER)", nullptr, nullptr,
+                               nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    o.workspace->OpenDatabase(path, false, true, "")->Close();
+    EXPECT_EQ(mode(), "delete");
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open ? "with its log" : "without a log");
+        auto database = o.workspace->OpenDatabase(path, false, false, "");
+        database->Execute("INSERT INTO [t] ([a]) VALUES (1)");
+        database->Close();
+        EXPECT_EQ(mode(), "wal");
+    }
+}
