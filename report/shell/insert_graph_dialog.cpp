@@ -4,6 +4,7 @@
 #include "graph_component.h"
 #include "picture_source_dialog.h"
 #include "report_module.h"
+#include "report_shell.h"
 #include "spectrum_module.h"
 
 #include <afx/module_state.h>
