@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 #include <vector>
 
@@ -406,7 +408,31 @@ void CArcDbCreator::WriteProfileEntries() {
                        arcUserSettings().galleryThumbnailSize, 1);
 }
 
+namespace {
+
+// The engine writes a field by its declared type, whatever the reader's
+// buffer: the columns of "sys" that the archive reads into texts and
+// numbers must be declared as such, or a crafted file writes past them.
+bool sysColumnsHaveTheirTypes(HDBRECORDSET sys) {
+    using arc_creator::text;
+    const auto typeOf = [sys](const std::string& column, bool required, std::initializer_list<int> accepted) {
+        int type = 0;
+        if (dbGetFieldType(sys, column.c_str(), &type) != 0) return !required;
+        return std::find(accepted.begin(), accepted.end(), type) != accepted.end();
+    };
+    const std::initializer_list<int> texts = {DB_TEXT, DB_MEMO};
+    const std::initializer_list<int> numbers = {DB_LONG, DB_BOOLEAN};
+    return typeOf(text(3520), true, texts) && typeOf(text(3521), true, texts) &&
+           typeOf(text(3522), false, numbers) && typeOf(text(3523), false, numbers);
+}
+
+}  // namespace
+
 int arcFindVersionRow(HDBRECORDSET sys, int* found) {
+    if (!sysColumnsHaveTheirTypes(sys)) {
+        *found = 0;
+        return 0;
+    }
     // What the engine writes depends on the field's type: the destination
     // holds any of them. Bytes that are not zero are a value that is not
     // null, whose text is not empty; anything else is left to the query.

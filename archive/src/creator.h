@@ -10,7 +10,9 @@
 // Stands the archive table "sys" on its first row with a version, as
 // FindFirst of "Version NOT LIKE ''" does (found: whether there is one), with
 // the same result; the first row, which as a rule is that row, is looked at
-// without a query. 0, or the engine's error.
+// without a query. 0, or the engine's error. A table whose columns are not
+// of the types the archive reads them as (the file is outside input) has
+// no version row: it is no archive of ours.
 int arcFindVersionRow(HDBRECORDSET sys, int* found);
 
 class CArcDbCreator {

@@ -133,3 +133,41 @@ TEST_F(OpenArchive, TheVersionRowIsFoundAfterRowsWithoutAVersion) {
     ASSERT_EQ(orvtest::runTool("sqlite3", {file, "update sys set Version = ''"}).exitCode, 0);
     EXPECT_EQ(creator.CheckArchiveFile(file, nullptr), -3);
 }
+
+// The engine writes a field by its declared type: a file whose "sys"
+// declares the columns read as texts or numbers otherwise is no archive,
+// refused before anything is read into the archive's buffers.
+TEST_F(OpenArchive, ASysTableWithColumnsOfOtherTypesIsNoArchive) {
+    const struct {
+        const char* column;
+        const char* declared;
+    } cases[] = {{"Version", "DATETIME"}, {"ArchiveID", "DATETIME"}, {"ThumbnailDatabases", "TEXT"},
+                 {"flags", "TEXT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::string file = createArchive(std::string("Typed") + c.column);
+        arcCloseAllArchives();
+        // Rebuild "sys" with the one column declared otherwise, rows kept.
+        std::string columns, selected;
+        for (const char* name : {"ArchiveID", "Version", "ThumbnailDatabases", "flags"}) {
+            const bool changed = std::string(name) == c.column;
+            const char* type = changed ? c.declared
+                               : std::string(name) == "ArchiveID" || std::string(name) == "Version" ? "TEXT"
+                                                                                                   : "INTEGER";
+            columns += std::string(columns.empty() ? "" : ", ") + "[" + name + "] " + type;
+            selected += std::string(selected.empty() ? "" : ", ") + "[" + name + "]";
+        }
+        const std::string rebuild = "alter table sys rename to sys_old; create table sys (" + columns +
+                                    "); insert into sys (" + selected + ") select " + selected +
+                                    " from sys_old; drop table sys_old;";
+        ASSERT_EQ(orvtest::runTool("sqlite3", {file, rebuild}).exitCode, 0);
+        CArcDbCreator creator;
+        EXPECT_EQ(creator.CheckArchiveFile(file, nullptr), -3);
+        answerWhenEmpty = IDOK;
+        boxes.clear();
+        EXPECT_EQ(arcOpenArchive(file), nullptr);
+        EXPECT_FALSE(boxes.empty()) << "the refusal is told";
+        answerWhenEmpty = 0;
+        arcCloseAllArchives();
+    }
+}
