@@ -245,3 +245,35 @@ TEST(ReportController, NothingScrollsWhileThePointerIsConfined) {
 }
 
 }  // namespace
+
+// The edit window asks its parent for its ground: a text with a fill
+// record gives its fill colour (as the background colour too), one without
+// leaves the control its own, and another edit control is not the text's.
+TEST(ReportController, TheEditedTextGivesItsFillColourAsTheEditWindowsGround) {
+    ControllerPage page;
+    page.click({150, 120});
+    ASSERT_TRUE(page.controller->StartTextEdit(0, {150, 120}));
+    HWND edit = page.text->GetEditWindow();
+    ASSERT_NE(edit, nullptr);
+    HDC dc = GetDC(edit);
+    const auto ground = [&](HWND from) {
+        return reinterpret_cast<HBRUSH>(page.window.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                                                 reinterpret_cast<LPARAM>(from)));
+    };
+    page.text->GetProperties().RemoveProperty(OD_PROP_FILL);
+    EXPECT_EQ(ground(edit), nullptr) << "no fill record: the control's own ground";
+    auto* fill = new CODFillProperties;
+    fill->m_color = RGB(200, 230, 120);
+    page.text->AddProperty(fill);
+    HBRUSH brush = ground(edit);
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH described{};
+    ASSERT_NE(GetObject(brush, sizeof described, &described), 0);
+    EXPECT_EQ(described.lbColor, RGB(200, 230, 120));
+    EXPECT_EQ(GetBkColor(dc), RGB(200, 230, 120));
+    EXPECT_EQ(ground(edit), brush) << "the same colour keeps its brush";
+    HWND other = CreateWindow("EDIT", "", WS_CHILD, 0, 0, 50, 20, page.window.m_hWnd, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ground(other), nullptr);
+    DestroyWindow(other);
+    ReleaseDC(edit, dc);
+}

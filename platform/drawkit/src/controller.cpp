@@ -19,6 +19,9 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
+AFX_WM_ENTRY(WM_CTLCOLOREDIT,
+             return reinterpret_cast<LRESULT>(self->OnCtlColorEdit(reinterpret_cast<HDC>(call.wParam),
+                                                                   reinterpret_cast<HWND>(call.lParam))))
 END_MESSAGE_MAP()
 
 CODController::CODController(CODViewport* viewport, CODModel* model) : m_viewport(viewport), m_model(model) {
@@ -58,6 +61,12 @@ BOOL CODController::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     const LRESULT answer = entry->pfn(this, call);
     if (result) *result = answer;
     return TRUE;
+}
+
+HBRUSH CODController::OnCtlColorEdit(HDC dc, HWND edit) {
+    // Another edit control of the window keeps the default ground (null).
+    if (!m_editedText || !edit || m_editedText->GetEditWindow() != edit) return nullptr;
+    return m_editedText->GetEditBrush(dc);
 }
 
 void CODController::DPtoLP(POINT* point) const {

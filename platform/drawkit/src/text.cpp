@@ -73,6 +73,8 @@ void CODTextComponent::PlaceEditWindow(const CODViewport& viewport) const {
     MoveWindow(m_edit, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y, TRUE);
 }
 
+HBRUSH CODTextComponent::GetEditBrush(HDC) { return nullptr; }
+
 CString CODTextComponent::GetEditText() const {
     if (!m_edit) return m_text;
     const int length = GetWindowTextLength(m_edit);

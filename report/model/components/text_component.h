@@ -21,6 +21,8 @@ public:
     virtual void InitDefaults();
     // Takes the text and nothing else: the rectangle stays as it is.
     void SetText(const CString& text) override { AssignText(text); }
+    // The fill colour as the edit window's ground; none without a fill record.
+    HBRUSH GetEditBrush(HDC dc) override;
 
     // The four margins (left, top, right, bottom) in page units; missing
     // margin records are made from the profile first.
@@ -65,6 +67,16 @@ private:
     CRect layoutRect() const;
     int m_editShiftX = 0;
     int m_editShiftY = 0;
+    // The edit window's ground, made for its colour; a copy of the text
+    // makes its own.
+    struct EditBrush {
+        EditBrush() = default;
+        EditBrush(const EditBrush&) {}
+        EditBrush& operator=(const EditBrush&) { return *this; }
+        ~EditBrush();
+        HBRUSH brush = nullptr;
+        COLORREF colour = 0;
+    } m_editBrush;
 };
 
 // Font height in page units for a point size of the current page viewport.

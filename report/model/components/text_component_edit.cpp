@@ -90,3 +90,19 @@ void CZylReportTextComponent::moveBackAfterEditing() {
     if (m_editShiftX || m_editShiftY) Translate(-m_editShiftX, -m_editShiftY);
     m_editShiftX = m_editShiftY = 0;
 }
+
+HBRUSH CZylReportTextComponent::GetEditBrush(HDC dc) {
+    const auto* fill = dynamic_cast<const CODFillProperties*>(GetProperty(OD_PROP_FILL));
+    if (!fill) return nullptr;
+    if (!m_editBrush.brush || m_editBrush.colour != fill->m_color) {
+        if (m_editBrush.brush) DeleteObject(m_editBrush.brush);
+        m_editBrush.brush = CreateSolidBrush(fill->m_color);
+        m_editBrush.colour = fill->m_color;
+    }
+    SetBkColor(dc, fill->m_color);
+    return m_editBrush.brush;
+}
+
+CZylReportTextComponent::EditBrush::~EditBrush() {
+    if (brush) DeleteObject(brush);
+}

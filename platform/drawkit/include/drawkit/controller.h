@@ -152,6 +152,8 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnCancelMode();
+    // The ground of the edit window of the text edited in place.
+    HBRUSH OnCtlColorEdit(HDC dc, HWND edit);
 
     // The steps of a press on a component: selection by the key flags,
     // then the move state. TRUE when the press was taken.

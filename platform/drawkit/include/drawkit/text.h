@@ -39,6 +39,10 @@ public:
     // The edited text as typed, without the soft line breaks the edit
     // control marks while it formats its lines.
     CString GetEditText() const;
+    // The brush of the edit window's ground while the text is edited, with
+    // the context's background colour set to match; null leaves the edit
+    // control its own.
+    virtual HBRUSH GetEditBrush(HDC dc);
 
 protected:
     void OnDraw(HDC dc) const override;
