@@ -4,7 +4,9 @@
 // Component > Insert Diagram chosen, the path of a diagram file that is not
 // open typed and OK pressed. The report window then shows the diagram's
 // drawing (axes, grid and texts) inside the component, no diagram window
-// was left behind, and the saved page keeps the picture.
+// was left behind, and the saved page keeps the picture. Likewise a graph:
+// a spectrum file open beside the report, Report > Component > Insert Graph
+// with the graph's number typed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "desktop_session.h"
 #include "diagram_component.h"
 #include "framed_report.h"
+#include "graph_component.h"
 
 namespace {
 
@@ -108,6 +111,64 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
             bytes.find("CZylReportDiagramComponent") != std::string::npos && bytes.find(" EMF") != std::string::npos;
     }
     EXPECT_TRUE(kept);
+}
+
+TEST_F(DiagramComponentOnDesktop, APersonPutsAnOpenSpectrumsGraphIntoTheReportsGraphComponent) {
+    const std::string report = reptest::makeReport(
+        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "graphed",
+        [](CZylReportModel& model) {
+            auto graph = std::make_unique<CZylReportSpectraComponent>();
+            graph->Create(CRect(100, 100, 1300, 900));
+            graph->SetName("Graph");
+            return model.InsertComponent(graph.release()) != 0;
+        });
+    ASSERT_FALSE(report.empty());
+    // A spectrum as another program writes it: EMSA text with two peaks.
+    const auto written = orvtest::runTool(
+        orvtest::kPython,
+        {"-c",
+         "import sys, numpy\n"
+         "x = numpy.arange(300)\n"
+         "y = 500 - x + 2500 * numpy.exp(-(x - 120) ** 2 / 50.0)\n"
+         "head = ['#FORMAT      : EMSA/MAS Spectral Data File', '#VERSION     : 1.0', '#TITLE       : Peak',\n"
+         "        '#NPOINTS     : 300.', '#NCOLUMNS    : 1.', '#XUNITS      : eV', '#YUNITS      : counts',\n"
+         "        '#DATATYPE    : Y', '#XPERCHAN    : 5.0', '#OFFSET      : 0.0',\n"
+         "        '#SPECTRUM    : Spectral Data Starts Here']\n"
+         "with open(sys.argv[1], 'w', newline='\\r\\n') as f:\n"
+         "    f.write('\\n'.join(head) + '\\n')\n"
+         "    numpy.savetxt(f, y, fmt='%.4f,')\n"
+         "    f.write('#ENDOFDATA   : \\n')\n",
+         (dir / "peak.msa").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    // The report opens last, so that its window is the active one.
+    const std::string main = desktop::startWorkbench(app, dir, {"peak.msa", report});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    const fs::path backup = dir / "graphed_zrd_files" / "Temp";
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
+    int empty = -1, previous = -2;
+    desktop::waitFor(
+        [&] { return (previous = std::exchange(empty, darkPixels(main, "graph-report-opened"))) == empty; });
+
+    // Report > Component > Insert Graph; the one graph component is listed
+    // and chosen, the number of the spectrum's graph typed.
+    desktop::focus(main);
+    const std::string dialog = desktop::keysFor({"alt+r", "m", "p"}, "^Insert Graph$");
+    ASSERT_FALSE(dialog.empty()) << app->errors();
+    desktop::focus(dialog);
+    desktop::keys({"alt+n"});
+    desktop::typeText("1");
+    desktop::screenshot("graph-dialog");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Insert Graph$")) << app->errors();
+
+    int filled = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        filled = darkPixels(main, "graph-inserted");
+        return filled > empty + 500;
+    })) << empty
+        << " " << filled << " " << app->errors();
 }
 
 }  // namespace
