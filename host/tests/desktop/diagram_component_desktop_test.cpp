@@ -42,32 +42,42 @@ protected:
                                          area[0], area[1], area[2], area[3], area[4]});
         return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
     }
+
+    // A report named `name` whose page holds `component` (named `named`),
+    // opened after `otherFiles` so that its window is the active one; the
+    // main window, and in `empty` the dark pixels once it stopped changing.
+    std::string openReportHolding(const std::string& name, CODComponent* component, const char* named,
+                                  std::vector<std::string> otherFiles, int& empty) {
+        component->SetName(named);
+        std::unique_ptr<CODComponent> owned(component);
+        const std::string report = reptest::makeReport(
+            (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, name,
+            [&](CZylReportModel& model) { return model.InsertComponent(owned.release()) != 0; });
+        if (report.empty()) return std::string();
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+        otherFiles.push_back(report);
+        const std::string main = desktop::startWorkbench(app, dir, otherFiles);
+        if (main.empty() || !desktop::waitFor([&] { return fs::exists(dir / (name + "_zrd_files") / "Temp"); }))
+            return std::string();
+        int previous = -2;
+        empty = -1;
+        desktop::waitFor(
+            [&] { return (previous = std::exchange(empty, darkPixels(main, name + "-opened"))) == empty; });
+        return main;
+    }
 };
 
 TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramComponent) {
-    const std::string report = reptest::makeReport(
-        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "charted",
-        [](CZylReportModel& model) {
-            auto chart = std::make_unique<CZylReportDiagramComponent>();
-            chart->Create(CRect(100, 100, 1300, 900));
-            chart->SetName("Chart");
-            return model.InsertComponent(chart.release()) != 0;
-        });
-    ASSERT_FALSE(report.empty());
     const auto written =
         orvtest::runTool(orvtest::kPython, {(orvtest::sourceDir() / "diagram/tests/diagram_files.py").string(),
                                             "write-v4", (dir / "sample.dgm").string()});
     ASSERT_EQ(written.exitCode, 0) << written.err;
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
-    const std::string main = desktop::startWorkbench(app, dir, {report});
+    auto* chart = new CZylReportDiagramComponent;
+    chart->Create(CRect(100, 100, 1300, 900));
+    int empty = -1;
+    const std::string main = openReportHolding("charted", chart, "Chart", {}, empty);
     ASSERT_FALSE(main.empty()) << app->errors();
-    const fs::path backup = dir / "charted_zrd_files" / "Temp";
-    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
-    // The empty component once the window has stopped changing.
-    int empty = -1, previous = -2;
-    desktop::waitFor(
-        [&] { return (previous = std::exchange(empty, darkPixels(main, "diagram-report-opened"))) == empty; });
 
     // Report > Component > Insert Diagram.
     desktop::focus(main);
@@ -114,15 +124,6 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
 }
 
 TEST_F(DiagramComponentOnDesktop, APersonPutsAnOpenSpectrumsGraphIntoTheReportsGraphComponent) {
-    const std::string report = reptest::makeReport(
-        (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "graphed",
-        [](CZylReportModel& model) {
-            auto graph = std::make_unique<CZylReportSpectraComponent>();
-            graph->Create(CRect(100, 100, 1300, 900));
-            graph->SetName("Graph");
-            return model.InsertComponent(graph.release()) != 0;
-        });
-    ASSERT_FALSE(report.empty());
     // A spectrum as another program writes it: EMSA text with two peaks.
     const auto written = orvtest::runTool(
         orvtest::kPython,
@@ -140,16 +141,11 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsAnOpenSpectrumsGraphIntoTheReportsG
          "    f.write('#ENDOFDATA   : \\n')\n",
          (dir / "peak.msa").string()});
     ASSERT_EQ(written.exitCode, 0) << written.err;
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
-    // The report opens last, so that its window is the active one.
-    const std::string main = desktop::startWorkbench(app, dir, {"peak.msa", report});
+    auto* graph = new CZylReportSpectraComponent;
+    graph->Create(CRect(100, 100, 1300, 900));
+    int empty = -1;
+    const std::string main = openReportHolding("graphed", graph, "Graph", {"peak.msa"}, empty);
     ASSERT_FALSE(main.empty()) << app->errors();
-    const fs::path backup = dir / "graphed_zrd_files" / "Temp";
-    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(backup); })) << app->errors();
-    int empty = -1, previous = -2;
-    desktop::waitFor(
-        [&] { return (previous = std::exchange(empty, darkPixels(main, "graph-report-opened"))) == empty; });
 
     // Report > Component > Insert Graph; the one graph component is listed
     // and chosen, the number of the spectrum's graph typed.
