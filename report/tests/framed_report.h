@@ -40,6 +40,20 @@ inline std::string makeReport(const std::string& pageTemplate, const std::filesy
     return (target / (name + ".zrd")).string();
 }
 
+// Two glyphs "I" (36 pt, in `colour`) 150 mm apart near the page's top
+// left: the desktop tests find the page on the screen by them.
+inline void insertMarkerGlyphs(CZylReportModel& model, COLORREF colour) {
+    for (const CRect& at : {CRect(100, 100, 600, 400), CRect(1600, 100, 2000, 400)}) {
+        auto* text = new CZylReportTextComponent;
+        text->SetRect(at);
+        text->SetText("I");
+        repSetTextFace(*text, "DejaVu Sans");
+        repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
+        repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(colour));
+        model.InsertComponent(text);
+    }
+}
+
 // The report with the frame "Micrograph" on its first page.
 inline std::string makeFramedReport(const std::string& pageTemplate, const std::filesystem::path& work,
                                     const std::filesystem::path& target, const std::string& name) {

@@ -80,15 +80,7 @@ std::string makeReport(const fs::path& dir) {
     return reptest::makeReport(
         (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, "moved",
         [](CZylReportModel& model) {
-            for (const CRect& at : {CRect(100, 100, 600, 400), CRect(1600, 100, 2000, 400)}) {
-                auto* text = new CZylReportTextComponent;
-                text->SetRect(at);
-                text->SetText("I");
-                repSetTextFace(*text, "DejaVu Sans");
-                repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 36);
-                repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
-                model.InsertComponent(text);
-            }
+            reptest::insertMarkerGlyphs(model, RGB(kRed, kGreen, kBlue));
             auto frame = std::make_unique<CZylReportImage>();
             frame->CreateParts(300, 600, 1100, 1000);
             frame->SetName("Micrograph");
