@@ -32,13 +32,16 @@ void CZylReportController::BeginTextEdit(CODTextComponent* component, HWND editW
 }
 
 BOOL CZylReportController::StartTextEdit(UINT, POINT device) {
-    CZylReportModel* model = GetModel();
-    CODViewport* viewport = GetViewport();
-    if (!model || !viewport || model->IsLocked()) return FALSE;
+    if (!GetViewport()) return FALSE;
     POINT logical = device;
     DPtoLP(&logical);
-    auto* text = dynamic_cast<CZylReportTextComponent*>(HitTestComponent(logical));
-    if (!text || text == GetEditedText()) return FALSE;
+    return EditInPlace(dynamic_cast<CZylReportTextComponent*>(HitTestComponent(logical)));
+}
+
+BOOL CZylReportController::EditInPlace(CZylReportTextComponent* text) {
+    CZylReportModel* model = GetModel();
+    CODViewport* viewport = GetViewport();
+    if (!model || !viewport || model->IsLocked() || !text || text == GetEditedText()) return FALSE;
     model->SetModified(TRUE);
     EndTextEdit(0, 0, 0);
     if (!text->StartEdit(viewport)) return FALSE;

@@ -9,6 +9,7 @@
 #include <drawkit/drawkit.h>
 
 class CZylReportModel;
+class CZylReportTextComponent;
 class CZylReportViewport;
 
 class CZylReportController : public CODController {
@@ -44,6 +45,10 @@ public:
     // Starts editing the text at the device point in its own edit window:
     // the page counts as changed. Nothing on a locked page or off a text.
     BOOL StartTextEdit(UINT flags, POINT device);
+    // Starts editing the text in its own edit window (F2 on the one
+    // selected text): the page counts as changed. Nothing on a locked page,
+    // for no text or the text already edited.
+    BOOL EditInPlace(CZylReportTextComponent* text);
 
     // ---- the delayed click on a selected text ----
     UINT_PTR GetClickTimer() const { return m_clickTimer; }
@@ -79,6 +84,7 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
     // Ends in-place editing when the selection changes.
     void OnSelectionChange(const CODComponentSet& changed) override;

@@ -13,6 +13,7 @@
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
 #include "choose_picture_commands.h"
+#include "move_selection_command.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -357,6 +358,15 @@ LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command) {
 LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repChooseGraphState(); },
                   [](UINT, bool&) { return repChooseGraphOfSelection(); });
+}
+
+LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command) {
+    return handle(command, &repMoveSelectionState, [](UINT id, bool&) { return repMoveSelection(id); });
+}
+
+LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repRefreshAutoTextState(); },
+                  [](UINT, bool&) { return repRefreshAutoTextTime(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

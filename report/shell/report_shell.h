@@ -98,5 +98,7 @@ LRESULT CALLBACK repCmdInsertGraph(tagHOSACMD* command);
 // Choose Diagram (1622) and Choose Graph (1624) for the selected component.
 LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command);
 LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command);
+LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command);
+LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

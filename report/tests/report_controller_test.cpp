@@ -277,3 +277,29 @@ TEST(ReportController, TheEditedTextGivesItsFillColourAsTheEditWindowsGround) {
     DestroyWindow(other);
     ReleaseDC(edit, dc);
 }
+
+// F2 starts editing the text in place only when it is the one selected
+// component of a page that is not locked.
+TEST(ReportController, F2EditsTheOneSelectedTextInPlace) {
+    struct Case {
+        const char* what;
+        bool selectText, selectBox, lockPage;
+        bool edits;
+    };
+    const Case cases[] = {
+        {"the text alone", true, false, false, true},
+        {"the text and the box", true, true, false, false},
+        {"the box alone", false, true, false, false},
+        {"nothing", false, false, false, false},
+        {"the text on a locked page", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        ControllerPage page;
+        if (c.selectText) page.controller->Select(page.text, FALSE);
+        if (c.selectBox) page.controller->Select(page.box, TRUE);
+        if (c.lockPage) page.model.GetEditProperties()->SetReadOnly(TRUE);
+        page.window.SendMessage(WM_KEYDOWN, VK_F2, 0);
+        EXPECT_EQ(page.controller->GetEditedText() == page.text, c.edits) << c.what;
+        EXPECT_EQ(page.text->IsEditing(), c.edits) << c.what;
+    }
+}

@@ -88,48 +88,75 @@ std::string makeReport(const fs::path& dir) {
         });
 }
 
-class ReportControllerOnDesktop : public desktop::DesktopTest {};
+// The report opened through File > Open; the two glyphs, 150 mm apart on
+// the page, give the page's scale and place on the screen.
+class ReportControllerOnDesktop : public desktop::DesktopTest {
+protected:
+    void openReport() {
+        ASSERT_FALSE(makeReport(dir).empty());
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini")
+            << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+        main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+        ASSERT_FALSE(main.empty()) << app->errors();
+        ASSERT_EQ(desktop::openFileByKeys(main, "moved.zrd"), "") << app->errors();
+        window = desktop::windowGeometry(main);
+        std::vector<int> glyphs;
+        ASSERT_TRUE(desktop::waitFor([&] {
+            glyphs = measure("controller-opened", "texts", window,
+                             {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
+            return glyphs.size() == 3 && glyphs[1] > glyphs[0];
+        })) << app->errors();
+        scale = (glyphs[1] - glyphs[0]) / 1500.0;  // pixels per tenth of a millimetre
+        ASSERT_GT(scale, 0.1);
+        left = glyphs[0] - 100 * scale;
+        top = glyphs[2] - 100 * scale;
+        const auto [areaLeft, areaTop] = at(150, 450);
+        const auto [areaRight, areaBottom] = at(1400, 1150);
+        around = {areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop};
+        // Below the frame, where it never goes: what changes there is the
+        // status panes of the report window.
+        const int below = at(0, 1300).second;
+        ASSERT_LT(below, window.y + window.height);
+        status = {window.x, below, window.width, window.y + window.height - below};
+    }
+    // The screen point of a page point (tenths of a millimetre).
+    std::pair<int, int> at(int x, int y) const { return {int(left + x * scale), int(top + y * scale)}; }
+    // Clicks the frame; the bounds of its handles once they show.
+    std::vector<int> selectFrame(const std::string& name) {
+        const auto [cx, cy] = at(700, 800);
+        desktop::clickAt(cx, cy);
+        std::vector<int> selected;
+        EXPECT_TRUE(desktop::waitFor([&] {
+            selected = measure(name, "handles", around);
+            return selected.size() == 4 && selected[0] >= 0;
+        })) << app->errors();
+        return selected;
+    }
+    // Alt+F4 asks about the changed report; Enter saves it.
+    void leaveSaving() {
+        const std::vector<std::string> open = desktop::visibleWindows("");
+        desktop::focus(main);
+        desktop::keys({"alt+F4"});
+        const std::string question = desktop::waitForNewWindow(open);
+        ASSERT_FALSE(question.empty()) << app->errors();
+        desktop::focus(question);
+        desktop::keys({"Return"});
+        ASSERT_EQ(app->wait(30000), 0) << app->errors();
+    }
+
+    std::string main;
+    desktop::Geometry window{}, around{}, status{};
+    double scale = 0, left = 0, top = 0;
+};
 
 TEST_F(ReportControllerOnDesktop, APersonSelectsAFrameDragsIt10MillimetresAndOpensTheContextMenu) {
-    ASSERT_FALSE(makeReport(dir).empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini")
-        << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
-    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
-    ASSERT_FALSE(main.empty()) << app->errors();
-    ASSERT_EQ(desktop::openFileByKeys(main, "moved.zrd"), "") << app->errors();
-    const desktop::Geometry window = desktop::windowGeometry(main);
-
-    // The two glyphs, 150 mm apart on the page, give the page's scale and place.
-    std::vector<int> glyphs;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        glyphs = measure("controller-opened", "texts", window,
-                         {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
-        return glyphs.size() == 3 && glyphs[1] > glyphs[0];
-    })) << app->errors();
-    const double scale = (glyphs[1] - glyphs[0]) / 1500.0;  // pixels per tenth of a millimetre
-    ASSERT_GT(scale, 0.1);
-    const double left = glyphs[0] - 100 * scale, top = glyphs[2] - 100 * scale;
-    auto at = [&](int x, int y) { return std::make_pair(int(left + x * scale), int(top + y * scale)); };
-    const auto [areaLeft, areaTop] = at(150, 450);
-    const auto [areaRight, areaBottom] = at(1400, 1150);
-    const desktop::Geometry around{areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop};
-    // Below the frame, where it never goes: what changes there is the
-    // status panes of the report window.
-    const int below = at(0, 1300).second;
-    ASSERT_LT(below, window.y + window.height);
-    const desktop::Geometry status{window.x, below, window.width, window.y + window.height - below};
-
+    ASSERT_NO_FATAL_FAILURE(openReport());
     const int statusBefore = measure("controller-status-before", "digest", status)[0];
     EXPECT_EQ(measure("controller-unselected", "handles", around)[0], -1) << "no handles yet";
     const auto [cx, cy] = at(700, 800);
-    desktop::clickAt(cx, cy);
-    // Selected: the handles on the frame's corners and edges.
-    std::vector<int> selected;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        selected = measure("controller-selected", "handles", around);
-        return selected.size() == 4 && selected[0] >= 0;
-    })) << app->errors();
+    const std::vector<int> selected = selectFrame("controller-selected");
+    ASSERT_TRUE(selected.size() == 4 && selected[0] >= 0);
     EXPECT_NEAR(selected[2] - selected[0], 800 * scale + 6, 4) << "handles around the frame's 80 mm";
     EXPECT_NEAR(selected[3] - selected[1], 400 * scale + 6, 4) << "and its 40 mm";
     int statusSelected = 0;
@@ -175,15 +202,68 @@ TEST_F(ReportControllerOnDesktop, APersonSelectsAFrameDragsIt10MillimetresAndOpe
     desktop::keys({"Escape"});
     EXPECT_TRUE(desktop::waitFor([&] { return desktop::newWindows(before).empty(); })) << app->errors();
 
-    // Leaving asks about the changed report; Enter saves it.
-    const std::vector<std::string> open = desktop::visibleWindows("");
-    desktop::focus(main);
-    desktop::keys({"alt+F4"});
-    const std::string question = desktop::waitForNewWindow(open);
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"Return"});
-    ASSERT_EQ(app->wait(30000), 0) << app->errors();
+    leaveSaving();
+}
+
+// The arrow keys move the selected frame a tenth of a millimetre a press,
+// half a millimetre with Shift; F2 edits the selected text in place, and
+// what is typed stays when Escape ends the editing.
+TEST_F(ReportControllerOnDesktop, APersonMovesAFrameByArrowKeysAndEditsATextWithF2) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    const int statusBefore = measure("keys-status-before", "digest", status)[0];
+    const std::vector<int> selected = selectFrame("keys-selected");
+    ASSERT_TRUE(selected.size() == 4 && selected[0] >= 0);
+    int statusSelected = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        statusSelected = measure("keys-status-selected", "digest", status)[0];
+        return statusSelected != statusBefore;
+    })) << app->errors();
+
+    desktop::keys({"Right", "Right", "Right"});
+    const int right = int(3 * scale + 0.5);
+    std::vector<int> moved;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        moved = measure("keys-right", "handles", around);
+        return moved.size() == 4 && measure("keys-status-right", "digest", status)[0] != statusSelected;
+    })) << app->errors();
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_NEAR(moved[0], selected[0] + right, 1) << "three tenths of a millimetre to the right";
+    EXPECT_EQ(moved[1], selected[1]);
+    desktop::keys({"shift+Down"});
+    const int down = int(5 * scale + 0.5);
+    EXPECT_TRUE(desktop::waitFor([&] {
+        moved = measure("keys-shift-down", "handles", around);
+        return moved.size() == 4 && std::abs(moved[1] - (selected[1] + down)) <= 1;
+    })) << "frame top at " << (moved.empty() ? -1 : moved[1]) << ", expected " << selected[1] + down << " "
+        << app->errors();
+    EXPECT_NEAR(moved[0], selected[0] + right, 1) << "half a millimetre down only";
+
+    // F2 on the selected left text: its edit window opens over it; the
+    // letters typed and Escape leave the page showing the new text.
+    const auto [tx, ty] = at(350, 250);
+    const auto [textLeft, textTop] = at(80, 80);
+    const auto [textRight, textBottom] = at(620, 420);
+    const desktop::Geometry text{textLeft, textTop, textRight - textLeft, textBottom - textTop};
+    desktop::clickAt(tx, ty);
+    int textSelected = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        const std::vector<int> handles = measure("keys-text-selected", "handles", text);
+        textSelected = measure("keys-text-selected", "digest", text)[0];
+        return handles.size() == 4 && handles[0] >= 0;
+    })) << app->errors();
+    desktop::keys({"F2"});
+    EXPECT_TRUE(desktop::waitFor([&] { return measure("keys-text-editing", "digest", text)[0] != textSelected; }))
+        << "the edit window shows over the text " << app->errors();
+    desktop::typeText("WW");
+    desktop::keys({"Escape"});
+    std::vector<int> glyphs;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        glyphs = measure("keys-text-edited", "texts", text,
+                         {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
+        return glyphs.size() == 3 && glyphs[1] > glyphs[0] + int(50 * scale);
+    })) << "the text is wider with the typed letters " << app->errors();
+
+    leaveSaving();
 }
 
 }  // namespace report_controller_desktop
