@@ -9,6 +9,7 @@
 #include "report_app_fixture.h"
 #include "report_shell.h"
 #include "select_picture_dialogs.h"
+#include "shell_command.h"
 
 #include <hosa/records.h>
 #include <win/modal_answers.h>
@@ -20,13 +21,6 @@ namespace {
 
 constexpr UINT kChooseDiagram = 1622, kChooseGraph = 1624;
 constexpr LRESULT kOffered = HOSASTATE_ENABLED, kNotOffered = HOSASTATE_DISABLED;
-
-LRESULT choiceCommand(HOSACMDPROC handler, UINT id, bool askState) {
-    tagHOSACMD command{};
-    command.nID = id;
-    command.nFlags = askState ? HOSACMD_QUERYSTATE : 0;
-    return handler(&command);
-}
 
 // A window that the core counts as an open diagram.
 HWND openDiagramWindow(const char* title) {
@@ -82,8 +76,8 @@ protected:
 };
 
 TEST_F(ChoosePictureCommands, OfferedForOneSelectedComponentOfTheKindWithSomethingToChoose) {
-    EXPECT_EQ(choiceCommand(&repCmdChooseDiagram, kChooseDiagram, true), kNotOffered) << "no report";
-    EXPECT_EQ(choiceCommand(&repCmdChooseGraph, kChooseGraph, true), kNotOffered) << "no report";
+    EXPECT_EQ(runShellCommand(&repCmdChooseDiagram, kChooseDiagram, true), kNotOffered) << "no report";
+    EXPECT_EQ(runShellCommand(&repCmdChooseGraph, kChooseGraph, true), kNotOffered) << "no report";
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
     auto* diagram = place<CZylReportDiagramComponent>();
     auto* graph = place<CZylReportSpectraComponent>();
@@ -113,8 +107,8 @@ TEST_F(ChoosePictureCommands, OfferedForOneSelectedComponentOfTheKindWithSomethi
         }
         selection().RemoveAll();
         for (CODComponent* component : c.selected) selection().Add(component);
-        EXPECT_EQ(choiceCommand(&repCmdChooseDiagram, kChooseDiagram, true), c.diagramState);
-        EXPECT_EQ(choiceCommand(&repCmdChooseGraph, kChooseGraph, true), c.graphState);
+        EXPECT_EQ(runShellCommand(&repCmdChooseDiagram, kChooseDiagram, true), c.diagramState);
+        EXPECT_EQ(runShellCommand(&repCmdChooseGraph, kChooseGraph, true), c.graphState);
     }
     if (window) docDestroy(window);
     selection().RemoveAll();
@@ -143,8 +137,8 @@ TEST_F(ChoosePictureCommands, CarryingOutAsksAboutTheFirstSelectedComponentOnly)
         for (CODComponent* component : c.selected) selection().Add(component);
         ListedChoice run;
         winSetModalDialogHandler(&cancelChoice, &run);
-        EXPECT_EQ(choiceCommand(&repCmdChooseDiagram, kChooseDiagram, false), 1);
-        EXPECT_EQ(choiceCommand(&repCmdChooseGraph, kChooseGraph, false), 1) << "no spectrum module: nothing";
+        EXPECT_EQ(runShellCommand(&repCmdChooseDiagram, kChooseDiagram, false), 1);
+        EXPECT_EQ(runShellCommand(&repCmdChooseGraph, kChooseGraph, false), 1) << "no spectrum module: nothing";
         winSetModalDialogHandler(nullptr, nullptr);
         EXPECT_EQ(run.shown, c.dialogs);
         if (c.dialogs) {

@@ -19,6 +19,7 @@
 #include "report_text_command.h"
 #include "edited_document.h"
 #include "report_shell.h"
+#include "shell_command.h"
 #include "served_document.h"
 
 #include <hosa/records.h>
@@ -449,12 +450,7 @@ TEST(EditCommands, UndoOfAnEditedVariableTakesTheStoreAndItsNamesakesAlong) {
 
 namespace {
 
-LRESULT runHandler(UINT id, bool askState) {
-    tagHOSACMD command{};
-    command.nID = id;
-    command.nFlags = askState ? HOSACMD_QUERYSTATE : 0;
-    return repCmdUndoRedo(&command);
-}
+LRESULT runHandler(UINT id, bool askState) { return runShellCommand(&repCmdUndoRedo, id, askState); }
 
 }  // namespace
 

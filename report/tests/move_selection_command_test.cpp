@@ -6,6 +6,7 @@
 #include "edited_document.h"
 #include "report_property_ids.h"
 #include "report_shell.h"
+#include "shell_command.h"
 
 #include <hosa/records.h>
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr UINT kMoveUp = 1558, kMoveDown = 1559, kMoveLeft = 1560, kMoveRight = 1561, kRefreshTime = 1621;
 constexpr LRESULT kOffered = HOSASTATE_ENABLED, kNotOffered = HOSASTATE_DISABLED;
-
-LRESULT runKeyCommand(HOSACMDPROC handler, UINT id, bool askState) {
-    tagHOSACMD command{};
-    command.nID = id;
-    command.nFlags = askState ? HOSACMD_QUERYSTATE : 0;
-    return handler(&command);
-}
 
 struct ShiftHeld {
     explicit ShiftHeld(bool down) { winSetKeyDown(VK_SHIFT, down); }
@@ -63,8 +57,8 @@ TEST(MoveSelectionCommand, MovesTheSelectionByTheStepOfTheShiftKey) {
         edited.controller.Select(a, FALSE);
         edited.controller.Select(b, TRUE);
         const ShiftHeld shift(c.shift);
-        ASSERT_EQ(runKeyCommand(&repCmdMoveSelection, c.id, true), kOffered) << c.id;
-        EXPECT_EQ(runKeyCommand(&repCmdMoveSelection, c.id, false), 1) << c.id;
+        ASSERT_EQ(runShellCommand(&repCmdMoveSelection, c.id, true), kOffered) << c.id;
+        EXPECT_EQ(runShellCommand(&repCmdMoveSelection, c.id, false), 1) << c.id;
         CRect want = first;
         want.OffsetRect(c.moved);
         EXPECT_EQ(a->GetBounds(), want) << c.id << " shift " << c.shift;
@@ -122,7 +116,7 @@ TEST(MoveSelectionCommand, IsOfferedOnlyWhenEverySelectedComponentMayMove) {
         CODRectComponent* box = addBox(edited.doc.GetModel(), CRect(100, 100, 300, 200));
         edited.controller.Select(box, FALSE);
         c.arrange(edited, box);
-        EXPECT_EQ(runKeyCommand(&repCmdMoveSelection, kMoveRight, true), c.state) << c.name;
+        EXPECT_EQ(runShellCommand(&repCmdMoveSelection, kMoveRight, true), c.state) << c.name;
         repGetModule().m_printCommandRunning = FALSE;
     }
 }
@@ -143,10 +137,10 @@ TEST(MoveSelectionCommand, RefreshesTheTimeOfTheSelectedAutoText) {
         text->SetValue(REP_PROP_AUTO_TEXT_KIND, c.kind);
         edited.doc.GetModel().InsertComponent(text);
         edited.controller.Select(text, FALSE);
-        EXPECT_EQ(runKeyCommand(&repCmdRefreshAutoText, kRefreshTime, true), c.state) << c.kind;
+        EXPECT_EQ(runShellCommand(&repCmdRefreshAutoText, kRefreshTime, true), c.state) << c.kind;
         if (c.state != kOffered) continue;
         EXPECT_FALSE(text->GetProperty(REP_PROP_AUTO_TEXT_STAMP));
-        EXPECT_EQ(runKeyCommand(&repCmdRefreshAutoText, kRefreshTime, false), 1);
+        EXPECT_EQ(runShellCommand(&repCmdRefreshAutoText, kRefreshTime, false), 1);
         int stamp = 0;
         EXPECT_TRUE(text->GetValue(REP_PROP_AUTO_TEXT_STAMP, stamp));
         EXPECT_GT(stamp, 0);
@@ -158,8 +152,8 @@ TEST(MoveSelectionCommand, RefreshesTheTimeOfTheSelectedAutoText) {
     plain->SetText("Plain");
     edited.doc.GetModel().InsertComponent(plain);
     edited.controller.Select(plain, FALSE);
-    EXPECT_EQ(runKeyCommand(&repCmdRefreshAutoText, kRefreshTime, true), kNotOffered);
-    EXPECT_EQ(runKeyCommand(&repCmdRefreshAutoText, kRefreshTime, false), 1);
+    EXPECT_EQ(runShellCommand(&repCmdRefreshAutoText, kRefreshTime, true), kNotOffered);
+    EXPECT_EQ(runShellCommand(&repCmdRefreshAutoText, kRefreshTime, false), 1);
     EXPECT_EQ(plain->GetText(), "Plain");
     EXPECT_FALSE(plain->GetProperty(REP_PROP_AUTO_TEXT_STAMP));
 }

@@ -7,6 +7,7 @@
 #include "report_property_ids.h"
 #include "edited_document.h"
 #include "report_shell.h"
+#include "shell_command.h"
 #include "sheet_frame.h"
 #include "sheet_select_dialog.h"
 #include "table_component.h"
@@ -91,12 +92,7 @@ protected:
     CZylReportTableComponent* table = nullptr;
 };
 
-LRESULT chooseSheetCommand(bool askState) {
-    tagHOSACMD command{};
-    command.nID = 1623;
-    command.nFlags = askState ? HOSACMD_QUERYSTATE : 0;
-    return repCmdChooseTableSheet(&command);
-}
+LRESULT chooseSheetCommand(bool askState) { return runShellCommand(&repCmdChooseTableSheet, 1623, askState); }
 
 // The sheet selection dialog as a person would answer it: the titles it
 // listed, then a choice by title (none: no selection) and a button.

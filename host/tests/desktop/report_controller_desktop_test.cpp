@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <orvtest/orvtest.h>
 
 #include "desktop_session.h"
+#include "report_screen.h"
 #include "framed_report.h"
 
 namespace report_controller_desktop {
@@ -25,55 +25,9 @@ namespace fs = std::filesystem;
 // The texts' colour; the frame's outline and handles are the dark pixels.
 constexpr int kRed = 220, kGreen = 40, kBlue = 160;
 
-// Reads a root screenshot within an area: "texts" prints the left edges of
-// the two coloured glyphs and their top; "handles" the bounding box of the
-// selection handles (dark pixels whose neighbours are all dark: grid dots,
-// outlines and hatching are one pixel wide); "digest" a checksum of the
-// pixels. Screen coordinates.
-const char* kScript = R"(
-import sys
-from PIL import Image
-png, mode = sys.argv[1], sys.argv[2]
-x0, y0, w, h = map(int, sys.argv[3:7])
-im = Image.open(png).convert('RGB')
-px = im.load()
-def near(c, r, g, b):
-    return abs(c[0] - r) < 40 and abs(c[1] - g) < 40 and abs(c[2] - b) < 40
-if mode == 'texts':
-    r, g, b = map(int, sys.argv[7:10])
-    pts = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if near(px[x, y], r, g, b)]
-    if not pts:
-        print(-1, -1, -1)
-        sys.exit()
-    xs = [p[0] for p in pts]
-    middle = (min(xs) + max(xs)) / 2
-    right = [x for x in xs if x > middle]
-    print(min(xs), min(right) if right else -1, min(p[1] for p in pts))
-else:
-    def dark(x, y):
-        return max(px[x, y]) < 64
-    if mode == 'digest':
-        import zlib
-        print(zlib.crc32(im.crop((x0, y0, x0 + w, y0 + h)).tobytes()) & 0x7fffffff)
-        sys.exit()
-    dark = [(x, y) for y in range(y0 + 1, y0 + h - 1) for x in range(x0 + 1, x0 + w - 1)
-            if all(dark(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1))]
-    if not dark:
-        print(-1, -1, -1, -1)
-    else:
-        print(min(p[0] for p in dark), min(p[1] for p in dark), max(p[0] for p in dark), max(p[1] for p in dark))
-)";
-
 std::vector<int> measure(const std::string& name, const std::string& mode, const desktop::Geometry& area,
                          const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args{"-c", kScript, desktop::screenshot(name).string(), mode,
-                                  std::to_string(area.x), std::to_string(area.y), std::to_string(area.width),
-                                  std::to_string(area.height)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::istringstream out(orvtest::runTool(orvtest::kPython, args).out);
-    std::vector<int> values;
-    for (int v; out >> v;) values.push_back(v);
-    return values;
+    return desktop::measureReportScreen(name, mode, area, extra);
 }
 
 std::string makeReport(const fs::path& dir) {
@@ -103,7 +57,7 @@ protected:
         window = desktop::windowGeometry(main);
         std::vector<int> glyphs;
         ASSERT_TRUE(desktop::waitFor([&] {
-            glyphs = measure("controller-opened", "texts", window,
+            glyphs = measure("controller-opened", "glyphs", window,
                              {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
             return glyphs.size() == 3 && glyphs[1] > glyphs[0];
         })) << app->errors();
@@ -258,7 +212,7 @@ TEST_F(ReportControllerOnDesktop, APersonMovesAFrameByArrowKeysAndEditsATextWith
     desktop::keys({"Escape"});
     std::vector<int> glyphs;
     EXPECT_TRUE(desktop::waitFor([&] {
-        glyphs = measure("keys-text-edited", "texts", text,
+        glyphs = measure("keys-text-edited", "glyphs", text,
                          {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
         return glyphs.size() == 3 && glyphs[1] > glyphs[0] + int(50 * scale);
     })) << "the text is wider with the typed letters " << app->errors();
