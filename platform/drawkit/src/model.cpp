@@ -204,7 +204,7 @@ BOOL CODModel::UngroupComponents(CODComponent* group, CODComponentSet* members) 
 
 BOOL CODModel::isLocked() const {
     const CODEditProperties* edit = GetEditProperties();
-    return edit && edit->IsReadOnly();
+    return edit && edit->IsReadOnly() && !GetEditFlag();
 }
 
 BOOL CODModel::ExecuteCommand(CODCommand* command) {

@@ -78,6 +78,10 @@ public:
     BOOL IsModified() const { return m_modified; }
     virtual void SetModified(BOOL modified) { m_modified = modified != 0; }
     CODEditProperties* GetEditProperties() const;
+    // The edit flag: while set, the page's and the components' edit
+    // switches hold nothing back (the page's read-only switch included).
+    virtual BOOL GetEditFlag() const { return m_editFlag; }
+    virtual void SetEditFlag(BOOL on) { m_editFlag = on != 0; }
     // Records 40 and 50 with their defaults.
     void ResetProperties();
 
@@ -135,6 +139,7 @@ private:
     CSize m_extent{2100, 2970};
     CPoint m_origin;
     bool m_modified = false;
+    bool m_editFlag = false;
     std::vector<CODModelView*> m_views;
     std::map<DWORD, CODComponent*> m_ids;
     DWORD m_nextId = 1;
