@@ -3,6 +3,7 @@
 // they may reach, the page's printable area, leaving an armed tool with the
 // right button, one undo per insert, and when the tools are offered.
 #include "controller_page.h"
+#include "detail_zoom.h"
 #include "image_frame.h"
 #include "line_component.h"
 #include "record_component.h"
@@ -207,4 +208,48 @@ TEST(InsertTools, OnALockedPageTheCommandArmsNoTool) {
     page.model.GetEditProperties()->SetReadOnly(TRUE);
     page.command(kImageFrameTool);
     EXPECT_EQ(page.controller->GetState(), 0);
+}
+
+// The detail-zoom tool on a selected frame: the pointer is kept to the
+// picture while the area is dragged; the zoom goes onto the page with its
+// new frame and connectors, and the pointer is free again.
+TEST(InsertTools, TheDetailZoomToolMarksADraggedAreaOfTheSelectedFramesPicture) {
+    ToolPage page;
+    auto* source = new CZylReportImage;
+    source->CreateParts(50, 20, 450, 380);
+    source->RecalcLayout(0);
+    page.model.CODModel::InsertComponent(static_cast<CODComponent*>(source));
+    page.controller->Select(source, FALSE);
+    page.components = page.model.GetComponentCount();
+    page.command(1610);
+    ASSERT_EQ(page.controller->GetState(), 58);
+    EXPECT_EQ(page.controller->GetZoomSourceFrame(), source);
+    EXPECT_TRUE(page.controller->IsPointerConfined());
+    const CRect picture = source->GetPicture()->GetBounds();
+    const CPoint from(picture.left + 40, picture.top + 40), to(picture.left + 120, picture.top + 100);
+    page.drag(from, to);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.controller->IsPointerConfined());
+    EXPECT_EQ(page.controller->GetZoomSourceFrame(), nullptr);
+    CZylReportZoomComponent* zoom = nullptr;
+    std::function<void(const CODComponent&)> find = [&](const CODComponent& c) {
+        for (int i = 0; i < c.GetChildCount(); ++i) {
+            if (auto* z = dynamic_cast<CZylReportZoomComponent*>(c.GetChild(i))) zoom = z;
+            find(*c.GetChild(i));
+        }
+    };
+    find(page.model);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetSource(), source);
+    EXPECT_NE(zoom->GetTarget(), nullptr);
+    EXPECT_EQ(zoom->GetBounds(), CRect(from, to));
+}
+
+// Without a frame or record selected the tool is not armed.
+TEST(InsertTools, TheDetailZoomToolNeedsASelectedFrameOrRecord) {
+    ToolPage page;
+    page.controller->Select(page.box, FALSE);
+    page.command(1610);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.controller->IsPointerConfined());
 }
