@@ -127,7 +127,8 @@ public:
     CODCommand* AlignComponents(CODComponentSet& set, int mode) override;
     // The stacking order keeps frames with their zooms (modes as the kit's).
     CODCommand* ExecuteOrderCommand(CODComponentSet& set, int mode) override;
-    // Turns the set by tenths of a degree about the middle of its bounds.
+    // Turns the set clockwise by tenths of a degree (on the screen) about
+    // the middle of its bounds.
     CODCommand* ExecuteRotate(CODComponentSet& set, int angle);
     // Fits the frame's outline to its parts.
     CODCommand* ExecuteFitFrame(CZylReportImage* frame);

@@ -102,9 +102,11 @@ CODCommand* CZylReportController::ExecuteOrderCommand(CODComponentSet& set, int 
 }
 
 CODCommand* CZylReportController::ExecuteRotate(CODComponentSet& set, int angle) {
-    // The turn is about the middle of the set's bounds.
+    // The turn is about the middle of the set's bounds. The angle counts
+    // clockwise, as the image frames count their turns (Rotate Right is
+    // +900); the kit counts counter-clockwise.
     const CRect bounds = GetSetBounds(set);
-    auto* command = new CZylReportRotateCommand(GetModel(), angle, (bounds.left + bounds.right) / 2.f,
+    auto* command = new CZylReportRotateCommand(GetModel(), -angle, (bounds.left + bounds.right) / 2.f,
                                                 (bounds.top + bounds.bottom) / 2.f);
     command->GetComponents() = set;
     return ExecuteCommand(command);

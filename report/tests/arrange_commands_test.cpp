@@ -386,10 +386,18 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     const CRect zoomBefore = zoom->GetBounds();
     const std::string before = storedBytes(page.model);
     EXPECT_EQ(runShellCommand(&repCmdRotate, 1543, false), 1);
-    EXPECT_NE(square->GetRotation(), 0);
+    EXPECT_EQ(square->GetRotation(), 900) << "a quarter clockwise, as the frame counts";
     EXPECT_NE(zoom->GetBounds(), zoomBefore) << "the zoom turns with its frame";
     ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(storedBytes(page.model), before);
+
+    // Rotate Right turns clockwise on the page, whose y axis points down:
+    // a, left of and above the middle of a and b, comes to lie right of
+    // and above it.
+    page.select({page.a, page.b});
+    EXPECT_EQ(runShellCommand(&repCmdRotate, 1543, false), 1);
+    EXPECT_EQ(page.a->GetBounds(), CRect(1150, 1050, 1250, 1250));
+    ASSERT_TRUE(page.model.Undo());
 
     // 2000 wide and 100 high: turned about its middle it would reach 1000
     // above the page.
