@@ -287,15 +287,32 @@ bool runPick(ScriptRunner& runner, const ScriptCommand& command) {
     return runner.Settle() || runner.Fail("the application quit");
 }
 
-// `text ID`: prints the text a control shows (a label, a field), so that a
-// script can read back what a dialog holds.
+// The text a control shows; a status bar's panes one after another,
+// joined by " | ".
+std::string shownText(HWND control) {
+    char text[1024] = "";
+    if (classOf(control) != STATUSCLASSNAME) {
+        ::GetWindowText(control, text, sizeof text);
+        return text;
+    }
+    std::string panes;
+    const int count = int(::SendMessage(control, SB_GETPARTS, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (LOWORD(::SendMessage(control, SB_GETTEXTLENGTH, i, 0)) >= sizeof text) continue;
+        text[0] = '\0';
+        ::SendMessage(control, SB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        panes += (i ? " | " : "") + std::string(text);
+    }
+    return panes;
+}
+
+// `text ID`: prints the text a control shows (a label, a field, the panes
+// of a status bar), so that a script can read back what a window holds.
 bool runText(ScriptRunner& runner, const ScriptCommand& command) {
     HWND top = nullptr;
     HWND control = findControl(runner, command, &top);
     if (!control) return false;
-    char text[1024] = "";
-    ::GetWindowText(control, text, sizeof text);
-    runner.Out() << "text " << command.args[0] << " \"" << text << "\"\n";
+    runner.Out() << "text " << command.args[0] << " \"" << shownText(control) << "\"\n";
     return true;
 }
 
