@@ -4,11 +4,15 @@
 // right button, one undo per insert, and when the tools are offered.
 #include "controller_page.h"
 #include "detail_zoom.h"
+#include "diagram_component.h"
+#include "graph_component.h"
 #include "image_frame.h"
 #include "line_component.h"
 #include "record_component.h"
 #include "table_component.h"
 #include "report_module.h"
+
+#include <win/modal_answers.h>
 
 #include <functional>
 #include <typeinfo>
@@ -77,6 +81,12 @@ TEST(InsertTools, AClickOrADragPlacesOneComponentThatOneUndoTakesAway) {
         // no open sheet fills it.
         {"table click", kTableTool, [](ToolPage& p) { p.click({300, 300}); },
          &typeid(CZylReportTableComponent), CRect(0, 0, 800, 1000)},
+        // 80 x 60 mm, kept at 0 and more; no open diagram fills it.
+        {"diagram click near the corner", 1608, [](ToolPage& p) { p.click({10, 10}); },
+         &typeid(CZylReportDiagramComponent), CRect(0, 0, 800, 600)},
+        // 50 x 50 mm that may reach beyond 0; no graph fills it.
+        {"graph click near the corner", 1609, [](ToolPage& p) { p.click({10, 10}); },
+         &typeid(CZylReportSpectraComponent), CRect(-240, -240, 260, 260)},
         {"line click", kLineTool, [](ToolPage& p) { p.click({200, 200}); }, nullptr, CRect()},
         {"line drag back to its start", kLineTool, [](ToolPage& p) { p.drag({200, 200}, {200, 200}); },
          &typeid(CZylReportLineComponent), CRect(200, 200, 200, 200)},
@@ -252,4 +262,23 @@ TEST(InsertTools, TheDetailZoomToolNeedsASelectedFrameOrRecord) {
     page.command(1610);
     EXPECT_EQ(page.controller->GetState(), 0);
     EXPECT_FALSE(page.controller->IsPointerConfined());
+}
+
+// Cancelling the choice of what a new auto text shows places nothing.
+TEST(InsertTools, ACancelledAutoTextChoicePlacesNothing) {
+    ToolPage page;
+    int asked = 0;
+    winSetModalDialogHandler(
+        [](HWND, void* count) {
+            ++*static_cast<int*>(count);
+            return IDCANCEL;
+        },
+        &asked);
+    page.command(1605);
+    page.click({200, 200});
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(page.added(), nullptr);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.model.CanUndo());
 }
