@@ -282,3 +282,42 @@ TEST(InsertTools, ACancelledAutoTextChoicePlacesNothing) {
     EXPECT_EQ(page.controller->GetState(), 0);
     EXPECT_FALSE(page.model.CanUndo());
 }
+
+// While the grid snaps, the dragged rectangle's corners lie on it.
+TEST(InsertTools, ADragSnapsItsCornersToTheGrid) {
+    ToolPage page;
+    page.viewport().SetGridSpacing(CODMeasure(5, OD_MILLIMETER), CODMeasure(5, OD_MILLIMETER));
+    page.viewport().SetSnapToGrid(TRUE);
+    page.command(kTextTool);
+    page.drag({112, 33}, {488, 371});
+    page.controller->EndTextEdit(0, 0, 0);
+    ASSERT_NE(page.added(), nullptr);
+    EXPECT_EQ(page.added()->GetBounds(), CRect(100, 50, 500, 350));
+}
+
+// On a selected record the zoom tool takes the record's frame that the
+// press hits; a press beside every frame of the record ends the tool and
+// frees the pointer.
+TEST(InsertTools, TheDetailZoomToolOnARecordTakesTheFrameUnderThePress) {
+    for (const bool onFrame : {true, false}) {
+        ToolPage page;
+        auto* record = new CZylReportRecord;
+        record->CreateDefault();
+        record->MoveTo(CPoint(20, 20));
+        page.model.CODModel::InsertComponent(static_cast<CODComponent*>(record));
+        page.controller->Select(record, FALSE);
+        page.command(1610);
+        ASSERT_EQ(page.controller->GetState(), 58);
+        EXPECT_TRUE(page.controller->IsPointerConfined());
+        const CRect frame = record->GetFramePart()->GetPicture()->GetBounds();
+        const CRect whole = record->GetBounds();
+        const POINT at = onFrame ? frame.CenterPoint() : CPoint(whole.right - 5, whole.bottom - 5);
+        page.send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_EQ(page.controller->GetState(), onFrame ? 59 : 0) << onFrame;
+        EXPECT_EQ(page.controller->GetZoomSourceFrame(), onFrame ? record->GetFramePart() : nullptr) << onFrame;
+        EXPECT_EQ(page.controller->IsPointerConfined(), onFrame ? TRUE : FALSE) << onFrame;
+        page.send(WM_RBUTTONUP, 0, at);
+        page.send(WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(page.controller->IsPointerConfined()) << onFrame;
+    }
+}
