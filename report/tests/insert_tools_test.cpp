@@ -321,3 +321,36 @@ TEST(InsertTools, TheDetailZoomToolOnARecordTakesTheFrameUnderThePress) {
         EXPECT_FALSE(page.controller->IsPointerConfined()) << onFrame;
     }
 }
+
+// With the report's one record template the record tool places it without
+// asking, as one undoable insert.
+TEST(InsertTools, TheRecordToolPlacesTheReportsOneRecordTemplate) {
+    ToolPage page;
+    const std::string path = openNewDocument(page.model, "record_tool");
+    auto* sample = new CZylReportRecord;
+    sample->CreateDefault();
+    sample->SetDefaultFields();
+    page.model.CODModel::InsertComponent(static_cast<CODComponent*>(sample));
+    ASSERT_EQ(sample->SaveAsTemplate("Sample"), 0);
+    page.model.RemoveComponent(sample);
+    delete sample;
+    // The report knows its templates from when it opened.
+    page.model.CloseDatabase();
+    page.model.GetDatabase().Open(path.c_str(), 1);
+    page.model.OpenReport(FALSE);
+    ASSERT_EQ(page.model.GetComponentTemplateNames(1).size(), 1u);
+    page.model.SetLogOrigin(CPoint(-1000, -1000));
+    page.model.SetPageExtent(CSize(4000, 4000));
+    page.components = page.model.GetComponentCount();
+    page.command(kRecordTool);
+    page.click({300, 200});
+    auto* record = dynamic_cast<CZylReportRecord*>(page.added());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetChildCount(), 5);
+    EXPECT_EQ(record->GetBounds(), CRect(300, 200, 1900, 1000));
+    EXPECT_EQ(page.controller->GetPrototype(), nullptr);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.added(), nullptr);
+    EXPECT_FALSE(page.model.CanUndo());
+    page.model.CloseDatabase();
+}
