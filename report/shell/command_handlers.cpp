@@ -13,6 +13,7 @@
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
 #include "choose_picture_commands.h"
+#include "component_properties_command.h"
 #include "move_selection_command.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
@@ -367,6 +368,11 @@ LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command) {
 LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repRefreshAutoTextState(); },
                   [](UINT, bool&) { return repRefreshAutoTextTime(); });
+}
+
+LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repComponentPropertiesState(); },
+                  [](UINT, bool&) { return repShowComponentProperties(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

@@ -100,5 +100,6 @@ LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command);
 LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command);
 LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command);
 LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command);
+LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -1,0 +1,244 @@
+// The component property sheet on a report page, driven as a person does
+// while it runs: common and differing values of the selection, a change
+// made by OK as one undoable command, the arrow pickers of report lines,
+// the mixed type, the page remembered after OK only, and Apply without a
+// change leaving nothing to undo.
+#include "component_sheet.h"
+#include "edited_document.h"
+#include "line_comp_page.h"
+#include "line_component.h"
+#include "report_comp_pages.h"
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace reptest;
+
+namespace {
+
+CODRectComponent* addBox(CZylReportModel& model, const CRect& bounds, COLORREF colour, int width) {
+    auto* box = new CODRectComponent;
+    box->SetRect(bounds);
+    auto* line = new CODLineProperties;
+    line->m_color = colour;
+    line->m_width = width;
+    box->AddProperty(line);
+    model.InsertComponent(box);
+    return box;
+}
+
+CZylReportLineComponent* addLine(CZylReportModel& model, CPoint from, CPoint to, int start, int end) {
+    auto* line = new CZylReportLineComponent;
+    line->Create({from, to});
+    line->SetStartArrow(start);
+    line->SetEndArrow(end);
+    model.InsertComponent(line);
+    return line;
+}
+
+// A sheet on the controller's selection of an edited document.
+struct SheetOnPage {
+    explicit SheetOnPage(EditedDocument& edited)
+        : sheet(&edited.controller.GetSelection(), &edited.view.GetViewport(), "Properties", OD_PAGE_ALL & ~OD_PAGE_EDIT,
+                nullptr, 0, &edited.doc.GetModel(), &edited.controller) {}
+    CZylCompPropSheet sheet;
+};
+
+// Makes the page current as the user's click on its tab does.
+void showPage(CPropertySheet& sheet, CPropertyPage* page) { ASSERT_TRUE(sheet.SetActivePage(page)); }
+
+void chooseItem(HWND page, int combo, int index) {
+    SendDlgItemMessage(page, combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessage(page, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), LPARAM(GetDlgItem(page, combo)));
+}
+
+}  // namespace
+
+// Two rectangles of different line colours and equal widths: the colour is
+// not common, the width is. One width change by OK is one command of the
+// history, and one undo gives both rectangles their widths back.
+TEST(ComponentSheet, CommonValuesAndOneUndoableChange) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CODRectComponent* red = addBox(model, CRect(100, 100, 300, 200), RGB(255, 0, 0), 3);
+    CODRectComponent* blue = addBox(model, CRect(400, 100, 600, 200), RGB(0, 0, 255), 3);
+    edited.controller.Select(red, FALSE);
+    edited.controller.Select(blue, TRUE);
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    const INT_PTR answer = runModal(sheet, [&](HWND) {
+        const CODLineRecord* record = sheet.GetLineRecord();
+        EXPECT_NE(record, nullptr);
+        if (!record) return int(IDCANCEL);
+        EXPECT_FALSE(record->colourSame);
+        EXPECT_TRUE(record->widthSame);
+        EXPECT_EQ(record->width, 3);
+        showPage(sheet, sheet.GetLinePage());
+        SetDlgItemText(sheet.GetLinePage()->m_hWnd, kOdLineWidth, "12");
+        return int(IDOK);
+    });
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(red->GetLineProperties().m_width, 12);
+    EXPECT_EQ(blue->GetLineProperties().m_width, 12);
+    EXPECT_EQ(red->GetLineProperties().m_color, RGB(255, 0, 0)) << "colours not touched";
+    ASSERT_TRUE(dynamic_cast<CODMacroCommand*>(model.GetLastCommand()));
+    ASSERT_TRUE(model.Undo());
+    EXPECT_FALSE(model.CanUndo()) << "one command";
+    EXPECT_EQ(red->GetLineProperties().m_width, 3);
+    EXPECT_EQ(blue->GetLineProperties().m_width, 3);
+}
+
+// The arrow pickers: report lines show their styles and a chosen style is
+// an undoable change; with a rectangle among them the pickers are
+// disabled at style 0.
+TEST(ComponentSheet, ArrowPickersOfReportLines) {
+    struct Case {
+        const char* name;
+        bool withBox;
+        bool enabled;
+        int shownEnd;
+    };
+    for (const Case& c : {Case{"lines", false, true, 2}, Case{"line and rectangle", true, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        EditedDocument edited;
+        CZylReportModel& model = edited.doc.GetModel();
+        CZylReportLineComponent* a = addLine(model, {100, 100}, {400, 100}, 1, 2);
+        CZylReportLineComponent* b = addLine(model, {100, 300}, {400, 300}, 1, 2);
+        edited.controller.Select(a, FALSE);
+        edited.controller.Select(c.withBox ? static_cast<CODComponent*>(addBox(model, CRect(0, 0, 50, 50), 0, 1)) : b,
+                                 TRUE);
+        SheetOnPage open(edited);
+        CZylCompPropSheet& sheet = open.sheet;
+        runModal(sheet, [&](HWND) {
+            showPage(sheet, sheet.GetLinePage());
+            const HWND page = sheet.GetLinePage()->m_hWnd;
+            const HWND endPicker = GetDlgItem(page, kArrowEndPicker);
+            EXPECT_EQ(!!IsWindowEnabled(GetDlgItem(page, kArrowStartPicker)), c.enabled);
+            EXPECT_EQ(!!IsWindowEnabled(endPicker), c.enabled);
+            EXPECT_EQ(SendMessage(endPicker, CB_GETCOUNT, 0, 0), kArrowStyleCount);
+            EXPECT_EQ(int(SendMessage(endPicker, CB_GETCURSEL, 0, 0)), c.shownEnd);
+            EXPECT_EQ(sheet.GetLineRecord()->arrowsApply, c.enabled);
+            if (c.enabled) chooseItem(page, kArrowEndPicker, 5);
+            return int(IDOK);
+        });
+        EXPECT_EQ(a->GetEndArrow(), c.enabled ? 5 : 2);
+        EXPECT_EQ(a->GetStartArrow(), 1);
+        EXPECT_EQ(model.CanUndo(), c.enabled) << "only a chosen style is a change";
+        if (!c.enabled) continue;
+        EXPECT_EQ(b->GetEndArrow(), 5);
+        ASSERT_TRUE(model.Undo());
+        EXPECT_EQ(a->GetEndArrow(), 2);
+        EXPECT_EQ(b->GetEndArrow(), 2);
+    }
+}
+
+// Components of different types show the kit's text for mixed types.
+TEST(ComponentSheet, DifferentTypesShowTheMixedText) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    edited.controller.Select(addBox(model, CRect(0, 0, 100, 100), 0, 1), FALSE);
+    edited.controller.Select(addLine(model, {0, 200}, {100, 200}, 0, 0), TRUE);
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    runModal(sheet, [&](HWND) {
+        showPage(sheet, sheet.GetGeneralPage());
+        char type[64] = "";
+        GetDlgItemText(sheet.GetGeneralPage()->m_hWnd, kOdTypeText, type, sizeof type);
+        EXPECT_STREQ(type, odLoadString(kOdStrMixedTypes).GetString());
+        EXPECT_FALSE(sheet.GetGeneralRecord()->typeSame);
+        return int(IDCANCEL);
+    });
+}
+
+// The next sheet on a rectangle opens on the page that was shown when a
+// sheet on a rectangle closed with OK; closing with Cancel remembers
+// nothing.
+TEST(ComponentSheet, PageRememberedAfterOkOnly) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    edited.controller.Select(addBox(model, CRect(0, 0, 100, 100), 0, 1), FALSE);
+    auto closeOn = [&](int page, int button) {
+        SheetOnPage open(edited);
+        int opened = -1;
+        runModal(open.sheet, [&](HWND) {
+            opened = open.sheet.GetActiveIndex();
+            open.sheet.SetActivePage(page);
+            return button;
+        });
+        return opened;
+    };
+    closeOn(2, IDOK);
+    EXPECT_EQ(closeOn(1, IDCANCEL), 2);
+    EXPECT_EQ(closeOn(0, IDOK), 2) << "Cancel remembered nothing";
+    EXPECT_EQ(closeOn(0, IDCANCEL), 0);
+}
+
+// Apply with nothing changed leaves no command; Apply with a change leaves
+// one, which Cancel afterwards keeps.
+TEST(ComponentSheet, ApplyWithoutChangeLeavesNoCommand) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CODRectComponent* box = addBox(model, CRect(0, 0, 100, 100), 0, 1);
+    edited.controller.Select(box, FALSE);
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    runModal(sheet, [&](HWND) {
+        showPage(sheet, sheet.GetFillPage());
+        sheet.PressButton(PSBTN_APPLYNOW);
+        EXPECT_FALSE(model.CanUndo());
+        EXPECT_TRUE(sheet.WasApplied());
+        CheckDlgButton(sheet.GetFillPage()->m_hWnd, kOdFillTransparent, BST_CHECKED);
+        sheet.PressButton(PSBTN_APPLYNOW);
+        EXPECT_TRUE(model.CanUndo());
+        return int(IDCANCEL);
+    });
+    EXPECT_FALSE(box->GetFillProperties().m_filled);
+    ASSERT_TRUE(model.Undo());
+    EXPECT_FALSE(model.CanUndo());
+    EXPECT_TRUE(box->GetFillProperties().m_filled);
+}
+
+// Locked components take no part: with only locked ones there is no page
+// of the kit's.
+TEST(ComponentSheet, LockedComponentsContributeNothing) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CODRectComponent* locked = addBox(model, CRect(0, 0, 100, 100), RGB(255, 0, 0), 1);
+    auto* edit = new CODEditProperties;
+    edit->SetReadOnly(TRUE);
+    locked->AddProperty(edit);
+    CODRectComponent* free = addBox(model, CRect(200, 0, 300, 100), RGB(0, 0, 255), 1);
+    edited.controller.Select(locked, FALSE);
+    edited.controller.Select(free, TRUE);
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    runModal(sheet, [&](HWND) {
+        EXPECT_TRUE(sheet.GetLineRecord()->colourSame) << "only the free box counts";
+        EXPECT_EQ(sheet.GetExcluded().GetSize(), 1);
+        showPage(sheet, sheet.GetLinePage());
+        SetDlgItemText(sheet.GetLinePage()->m_hWnd, kOdLineWidth, "7");
+        return int(IDOK);
+    });
+    EXPECT_EQ(free->GetLineProperties().m_width, 7);
+    EXPECT_EQ(locked->GetLineProperties().m_width, 1);
+}
+
+// The image file of the general page lies outside the report's folder
+// unless it is inside the folder of the report file.
+TEST(ComponentSheet, ImageOutsideTheReportFolder) {
+    struct Case {
+        const char* report;
+        const char* image;
+        BOOL outside;
+    };
+    const Case cases[] = {
+        {"C:\\Reports\\a.zrd", "C:\\Reports\\a.zrd_files\\Images\\R-1.jpg", FALSE},
+        {"C:\\Reports\\a.zrd", "c:\\reports\\x.jpg", FALSE},
+        {"C:\\Reports\\a.zrd", "C:\\Other\\x.jpg", TRUE},
+        {"C:\\Rep\\a.zrd", "C:\\Reports\\x.jpg", TRUE},
+        {"/home/u/a.zrd", "/home/u/a_files/x.jpg", FALSE},
+        {"a.zrd", "C:\\x.jpg", TRUE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(repImageOutsideReportFolder(c.report, c.image), c.outside) << c.report << " " << c.image;
+}
