@@ -81,21 +81,23 @@ BOOL CZylLineCompPP::OnInitDialog() {
 void CZylLineCompPP::AddArrowControls() {
     if (!m_arrows)
         m_arrows = LoadBitmap(repGetModule().GetResourceHandle(), MAKEINTRESOURCE(kArrowBitmap));
+    // A row of labels and a row of pickers below the line's controls, the
+    // start under the colour and the end under the width, as wide as they.
     const RECT r70 = clientRectOf(*this, kOdLineColour), r71 = clientRectOf(*this, kOdLineWidthLabel),
-               r72 = clientRectOf(*this, kOdLineWidth), r74 = clientRectOf(*this, kOdLineStyle);
-    const int dy = r72.top - r70.bottom, dx = r74.left - r72.left;
-    const int labelWidth = r71.right - r71.left + 2, labelHeight = r70.bottom - r70.top + 2;
-    const int labelY = r71.bottom + dy;
+               r72 = clientRectOf(*this, kOdLineWidth);
+    const int rowStep = r72.top - r71.top;
+    const int labelWidth = r70.right - r70.left + 2, labelHeight = r71.bottom - r71.top + 2;
+    const int labelY = r72.bottom + rowStep, dx = r72.left - r70.left;
     HFONT font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
     auto label = [&](int id, UINT text, int x) {
         HWND window = CreateWindowEx(0, "Static", repLoadString(text), WS_CHILD | WS_VISIBLE, x, labelY, labelWidth,
                                      labelHeight, m_hWnd, HMENU(INT_PTR(id)), nullptr, nullptr);
         ::SendMessage(window, WM_SETFONT, WPARAM(font), FALSE);
     };
-    label(kArrowStartLabel, kStrStartArrow, r71.left);
-    label(kArrowEndLabel, kStrEndArrow, r74.left);
+    label(kArrowStartLabel, kStrStartArrow, r70.left);
+    label(kArrowEndLabel, kStrEndArrow, r70.left + dx);
 
-    const int pickerY = labelY + (r70.bottom - r70.top) + 2;
+    const int pickerY = labelY + rowStep;
     const CODLineRecord* record = GetRecord();
     auto picker = [&](CZylArrowPicker& box, int id, int x, int style) {
         HWND window = CreateWindowEx(WS_EX_CLIENTEDGE, "ComboBox", "",
@@ -111,8 +113,8 @@ void CZylLineCompPP::AddArrowControls() {
         box.SetCurSel(style);
         box.EnableWindow(record && record->arrowsApply);
     };
-    picker(m_startPicker, kArrowStartPicker, r71.left - 1, record ? record->startArrow : 0);
-    picker(m_endPicker, kArrowEndPicker, r71.left - 1 + dx, record ? record->endArrow : 0);
+    picker(m_startPicker, kArrowStartPicker, r70.left - 1, record ? record->startArrow : 0);
+    picker(m_endPicker, kArrowEndPicker, r70.left - 1 + dx, record ? record->endArrow : 0);
 }
 
 void CZylLineCompPP::DrawArrow(HDC dc, int style, bool atEnd, POINT topLeft) const {

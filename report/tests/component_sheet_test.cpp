@@ -3,6 +3,7 @@
 // made by OK as one undoable command, the arrow pickers of report lines,
 // the mixed type, the page remembered after OK only, and Apply without a
 // change leaving nothing to undo.
+#include "canvas_png.h"
 #include "component_sheet.h"
 #include "edited_document.h"
 #include "line_comp_page.h"
@@ -11,6 +12,9 @@
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 using namespace reptest;
 
@@ -241,4 +245,43 @@ TEST(ComponentSheet, ImageOutsideTheReportFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(repImageOutsideReportFolder(c.report, c.image), c.outside) << c.report << " " << c.image;
+}
+
+// The pickers' cells drawn from the arrow bitmap in the line's colour: the
+// figure red, the ground left white, each style and end a figure of its own.
+TEST(ComponentSheet, ArrowCellsInTheLineColour) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CZylReportLineComponent* line = addLine(model, {100, 100}, {400, 100}, 0, 0);
+    auto* red = new CODLineProperties;
+    red->m_color = RGB(255, 0, 0);
+    line->AddProperty(red);
+    edited.controller.Select(line, FALSE);
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    orvtest::DibCanvas canvas(28 * 2 * kArrowStyleCount, 19);
+    runModal(sheet, [&](HWND) {
+        showPage(sheet, sheet.GetLinePage());
+        auto* page = static_cast<CZylLineCompPP*>(sheet.GetLinePage());
+        for (int style = 0; style < kArrowStyleCount; ++style)
+            for (bool atEnd : {false, true})
+                page->DrawArrow(canvas.dc, style, atEnd, POINT{28 * (2 * style + atEnd), 0});
+        return int(IDCANCEL);
+    });
+    EXPECT_TRUE(saveCanvasPng(canvas, "arrow_cells.png"));
+    std::set<std::vector<bool>> figures;
+    for (int cell = 0; cell < 2 * kArrowStyleCount; ++cell) {
+        std::vector<bool> figure;
+        int inked = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 28; ++x) {
+                const COLORREF c = canvas.at(28 * cell + x, y);
+                EXPECT_TRUE(c == RGB(255, 0, 0) || c == RGB(255, 255, 255)) << cell << " " << x << "," << y;
+                figure.push_back(c == RGB(255, 0, 0));
+                inked += c == RGB(255, 0, 0);
+            }
+        EXPECT_GT(inked, 10) << "cell " << cell;
+        figures.insert(figure);
+    }
+    EXPECT_EQ(figures.size(), size_t(2 * kArrowStyleCount)) << "every cell its own figure";
 }
