@@ -14,15 +14,6 @@ constexpr int kCellWidth = 28, kCellHeight = 19;
 constexpr int kPickerHeight = 23, kItemHeight = kCellHeight + 2;
 const COLORREF kFigure = RGB(128, 0, 128);
 
-RECT clientRectOf(CWnd& page, int id) {
-    RECT r{0, 0, 0, 0};
-    if (CWnd* control = page.GetDlgItem(id)) {
-        control->GetWindowRect(&r);
-        page.ScreenToClient(&r);
-    }
-    return r;
-}
-
 }  // namespace
 
 // ---- picker ----
@@ -83,8 +74,8 @@ void CZylLineCompPP::AddArrowControls() {
         m_arrows = LoadBitmap(repGetModule().GetResourceHandle(), MAKEINTRESOURCE(kArrowBitmap));
     // A row of labels and a row of pickers below the line's controls, the
     // start under the colour and the end under the width, as wide as they.
-    const RECT r70 = clientRectOf(*this, kOdLineColour), r71 = clientRectOf(*this, kOdLineWidthLabel),
-               r72 = clientRectOf(*this, kOdLineWidth);
+    const RECT r70 = odControlRect(*this, kOdLineColour), r71 = odControlRect(*this, kOdLineWidthLabel),
+               r72 = odControlRect(*this, kOdLineWidth);
     const int rowStep = r72.top - r71.top;
     const int labelWidth = r70.right - r70.left + 2, labelHeight = r71.bottom - r71.top + 2;
     const int labelY = r72.bottom + rowStep, dx = r72.left - r70.left;

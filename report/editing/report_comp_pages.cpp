@@ -9,15 +9,6 @@ namespace {
 
 constexpr UINT kStrImageFile = 2992, kStrOutsideFolder = 2993, kStrFileExists = 2994;
 
-RECT clientRectOf(CWnd& page, int id) {
-    RECT r{0, 0, 0, 0};
-    if (CWnd* control = page.GetDlgItem(id)) {
-        control->GetWindowRect(&r);
-        page.ScreenToClient(&r);
-    }
-    return r;
-}
-
 int lastSeparator(const CString& path) {
     return std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
 }
@@ -43,8 +34,8 @@ BOOL CZylGeneralCompPP::OnInitDialog() {
 void CZylGeneralCompPP::AddImageFileControls() {
     const CODGeneralRecord& record = *GetRecord();
     // Below the image colours' row, a row apart: the label, the path, the boxes.
-    const RECT r62 = clientRectOf(*this, kOdNameField), r63 = clientRectOf(*this, kOdTypeText),
-               r68 = clientRectOf(*this, kOdImageColourLabel);
+    const RECT r62 = odControlRect(*this, kOdNameField), r63 = odControlRect(*this, kOdTypeText),
+               r68 = odControlRect(*this, kOdImageColourLabel);
     const int a = r68.bottom - r63.bottom, h = r62.bottom - r62.top + 2;
     const int labelWidth = r68.right - r68.left + 2;
     const int labelY = r68.top + a, fieldY = labelY + h, boxY = fieldY + h + 2;

@@ -29,6 +29,15 @@ BOOL readNumber(CWnd* page, int id, int& value) {
 
 }  // namespace
 
+RECT odControlRect(CWnd& dialog, int id) {
+    RECT r{0, 0, 0, 0};
+    if (CWnd* control = dialog.GetDlgItem(id)) {
+        control->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+    }
+    return r;
+}
+
 // ---- records ----
 
 CODLineRecord::CODLineRecord(const CODLineProperties& first, BOOL editableModel)

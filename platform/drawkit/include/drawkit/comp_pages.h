@@ -24,6 +24,10 @@ inline constexpr int kOdFillColour = 1080, kOdFillTransparent = 1081;
 // Type text of symbols; type text of a selection of several types.
 inline constexpr UINT kOdStrSymbolType = 22131, kOdStrMixedTypes = 22132;
 
+// The rectangle of a dialog's control in the dialog's client coordinates
+// (empty when there is no such control); pages place added controls by it.
+RECT odControlRect(CWnd& dialog, int id);
+
 struct CODGeneralRecord {
     BOOL editable = TRUE;
     CString name;
