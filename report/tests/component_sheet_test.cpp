@@ -6,14 +6,22 @@
 #include "canvas_png.h"
 #include "component_sheet.h"
 #include "edited_document.h"
+#include "font_page.h"
 #include "line_comp_page.h"
 #include "line_component.h"
 #include "report_comp_pages.h"
 #include "report_fixture.h"
+#include "report_shell.h"
+#include "shell_command.h"
+#include "text_attributes.h"
+#include "text_component.h"
 
 #include <gtest/gtest.h>
+#include <win/modal_answers.h>
 
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace reptest;
@@ -178,7 +186,8 @@ TEST(ComponentSheet, PageRememberedAfterOkOnly) {
 }
 
 // Apply with nothing changed leaves no command; Apply with a change leaves
-// one, which Cancel afterwards keeps.
+// one, which Cancel afterwards keeps. The fill colour is offered only while
+// there is a fill.
 TEST(ComponentSheet, ApplyWithoutChangeLeavesNoCommand) {
     EditedDocument edited;
     CZylReportModel& model = edited.doc.GetModel();
@@ -191,7 +200,11 @@ TEST(ComponentSheet, ApplyWithoutChangeLeavesNoCommand) {
         sheet.PressButton(PSBTN_APPLYNOW);
         EXPECT_FALSE(model.CanUndo());
         EXPECT_TRUE(sheet.WasApplied());
-        CheckDlgButton(sheet.GetFillPage()->m_hWnd, kOdFillTransparent, BST_CHECKED);
+        const HWND fill = sheet.GetFillPage()->m_hWnd;
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(fill, kOdFillColour)));
+        SendDlgItemMessage(fill, kOdFillTransparent, BM_CLICK, 0, 0);
+        EXPECT_EQ(IsDlgButtonChecked(fill, kOdFillTransparent), UINT(BST_CHECKED));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(fill, kOdFillColour))) << "no colour without a fill";
         sheet.PressButton(PSBTN_APPLYNOW);
         EXPECT_TRUE(model.CanUndo());
         return int(IDCANCEL);
@@ -284,4 +297,78 @@ TEST(ComponentSheet, ArrowCellsInTheLineColour) {
         figures.insert(figure);
     }
     EXPECT_EQ(figures.size(), size_t(2 * kArrowStyleCount)) << "every cell its own figure";
+}
+
+// Properties (1571): offered with a selection on a writable page; carried
+// out, the sheet shows the position and size page first, then the kit's
+// pages of a rectangle.
+TEST(ComponentSheet, PropertiesCommandOpensTheSheetOfTheSelection) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    model.ResetProperties();
+    EXPECT_EQ(runShellCommand(&repCmdComponentProperties, 1571, true), HOSASTATE_DISABLED) << "nothing selected";
+    CODRectComponent* box = addBox(model, CRect(0, 0, 100, 100), RGB(0, 0, 255), 2);
+    edited.controller.Select(box, FALSE);
+    EXPECT_EQ(runShellCommand(&repCmdComponentProperties, 1571, true), HOSASTATE_ENABLED);
+
+    std::vector<std::string> tabs;
+    std::string caption;
+    std::pair<std::string*, std::vector<std::string>*> seen{&caption, &tabs};
+    winSetModalDialogHandler(
+        [](HWND sheet, void* context) {
+            auto& seen = *static_cast<std::pair<std::string*, std::vector<std::string>*>*>(context);
+            char text[128] = "";
+            GetWindowText(sheet, text, sizeof text);
+            *seen.first = text;
+            const HWND tab = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+            for (int i = 0; i < int(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessage(tab, TCM_GETITEM, WPARAM(i), LPARAM(&item));
+                seen.second->emplace_back(text);
+            }
+            return int(IDCANCEL);
+        },
+        &seen);
+    EXPECT_EQ(runShellCommand(&repCmdComponentProperties, 1571, false), 1);
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_EQ(caption, "Component Properties");
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Position and Size", "General", "Line", "Fill"}));
+    EXPECT_FALSE(model.CanUndo());
+}
+
+// A size chosen on the font page reaches every selected text as one
+// command with the sheet's other changes; one undo takes it back.
+TEST(ComponentSheet, FontSizeOfTheSelectedTexts) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    std::vector<CZylReportTextComponent*> texts;
+    for (int top : {100, 400}) {
+        auto* text = new CZylReportTextComponent;
+        text->SetRect(CRect(100, top, 1500, top + 200));
+        text->SetText("Sample");
+        repSetTextFace(*text, "DejaVu Sans");
+        repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 9);
+        model.InsertComponent(text);
+        edited.controller.Select(text, !texts.empty());
+        texts.push_back(text);
+    }
+    SheetOnPage open(edited);
+    CZylCompPropSheet& sheet = open.sheet;
+    runModal(sheet, [&](HWND) {
+        EXPECT_TRUE(sheet.GetFontRecord() && sheet.GetFontRecord()->sizeSet);
+        showPage(sheet, sheet.GetFontPage());
+        const HWND page = sheet.GetFontPage()->m_hWnd;
+        const LRESULT twelve = SendDlgItemMessage(page, kFontSizes, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("12"));
+        EXPECT_GE(twelve, 0);
+        chooseItem(page, kFontSizes, int(twelve));
+        return int(IDOK);
+    });
+    for (const CZylReportTextComponent* text : texts) EXPECT_EQ(text->GetFontProperties().m_pointSize, 12);
+    EXPECT_EQ(texts[0]->GetFontProperties().m_faceName, "DejaVu Sans");
+    ASSERT_TRUE(model.Undo());
+    EXPECT_FALSE(model.CanUndo());
+    for (const CZylReportTextComponent* text : texts) EXPECT_EQ(text->GetFontProperties().m_pointSize, 9);
 }
