@@ -228,21 +228,6 @@ void CZylCompPropSheet::rememberPage() const {
 
 // ---- the buttons ----
 
-BOOL CZylCompPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
-        switch (LOWORD(wParam)) {
-            case IDOK:
-                OnSheetOK();
-                return CPropertySheet::OnCommand(wParam, lParam);
-            case ID_APPLY_NOW:
-                OnSheetApply();
-                return CPropertySheet::OnCommand(wParam, lParam);
-            default: break;
-        }
-    }
-    return CODCompPropSheet::OnCommand(wParam, lParam);
-}
-
 void CZylCompPropSheet::OnSheetOK() {
     try {
         rememberPage();

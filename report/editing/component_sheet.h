@@ -35,7 +35,6 @@ public:
 
     INT_PTR DoModal() override;
     void InitPagesFromSelection(DWORD pageMask) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSheetOK() override;
     void OnSheetApply() override;
 

@@ -372,3 +372,38 @@ TEST(ComponentSheet, FontSizeOfTheSelectedTexts) {
     EXPECT_FALSE(model.CanUndo());
     for (const CZylReportTextComponent* text : texts) EXPECT_EQ(text->GetFontProperties().m_pointSize, 9);
 }
+
+// "No line" turns the line's controls off and, confirmed, takes the pen
+// away; the sheet opens again where it was moved to.
+TEST(ComponentSheet, NoLineAndTheSheetsPlace) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CODRectComponent* box = addBox(model, CRect(0, 0, 100, 100), RGB(0, 0, 255), 2);
+    edited.controller.Select(box, FALSE);
+    {
+        SheetOnPage open(edited);
+        CZylCompPropSheet& sheet = open.sheet;
+        runModal(sheet, [&](HWND window) {
+            showPage(sheet, sheet.GetLinePage());
+            const HWND page = sheet.GetLinePage()->m_hWnd;
+            SendDlgItemMessage(page, kOdLineOff, BM_CLICK, 0, 0);
+            for (int id : {kOdLineColour, kOdLineWidth, kOdLineStyle})
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, id))) << id;
+            SetWindowPos(window, nullptr, 37, 53, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return int(IDOK);
+        });
+    }
+    EXPECT_EQ(box->GetLineProperties().m_style, PS_NULL);
+    EXPECT_EQ(box->GetLineProperties().m_color, RGB(0, 0, 255));
+    SheetOnPage again(edited);
+    runModal(again.sheet, [&](HWND window) {
+        RECT at{};
+        GetWindowRect(window, &at);
+        EXPECT_EQ(at.left, 37);
+        EXPECT_EQ(at.top, 53);
+        showPage(again.sheet, again.sheet.GetLinePage());
+        EXPECT_EQ(IsDlgButtonChecked(again.sheet.GetLinePage()->m_hWnd, kOdLineOff), UINT(BST_CHECKED))
+            << "the line page shows the line off";
+        return int(IDCANCEL);
+    });
+}
