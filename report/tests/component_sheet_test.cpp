@@ -407,3 +407,31 @@ TEST(ComponentSheet, NoLineAndTheSheetsPlace) {
         return int(IDCANCEL);
     });
 }
+
+// For an image frame the general page shows the stored image's path, and
+// whether it lies outside the report's folder and exists, in boxes the
+// user cannot change.
+TEST(ComponentSheet, GeneralPageShowsTheImageFile) {
+    CODGeneralRecord record;
+    record.name = "Micrograph";
+    record.type = "Image";
+    record.hasImageFile = TRUE;
+    record.imageFile = "C:\\Elsewhere\\cells.tif";
+    record.outsideReportFolder = TRUE;
+    record.fileExists = FALSE;
+    CPropertySheet sheet("Properties");
+    CZylGeneralCompPP page(&record);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create());
+    char text[128] = "";
+    GetDlgItemText(page.m_hWnd, kImageFileField, text, sizeof text);
+    EXPECT_STREQ(text, "C:\\Elsewhere\\cells.tif");
+    EXPECT_EQ(IsDlgButtonChecked(page.m_hWnd, kImageOutsideBox), UINT(BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(page.m_hWnd, kImageExistsBox), UINT(BST_UNCHECKED));
+    for (int box : {kImageOutsideBox, kImageExistsBox}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page.m_hWnd, box)));
+    RECT field{}, boxes{};
+    GetWindowRect(GetDlgItem(page.m_hWnd, kImageFileField), &field);
+    GetWindowRect(GetDlgItem(page.m_hWnd, kImageOutsideBox), &boxes);
+    EXPECT_GT(boxes.top, field.top) << "the boxes below the path";
+    sheet.DestroyWindow();
+}
