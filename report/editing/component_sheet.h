@@ -31,7 +31,6 @@ public:
     void AddCommand(CODCommand* command);
     void InsertCommand(int position, CODCommand* command);
     void AddPageCommand(CODCommand* command) override { AddCommand(command); }
-    int GetCommandCount() const { return int(m_commands.size()); }
 
     INT_PTR DoModal() override;
     void InitPagesFromSelection(DWORD pageMask) override;

@@ -99,16 +99,16 @@ BOOL CFormatPropertyPage::OnInitDialog() {
         }
         m_component = m_selection->GetAt(0);
         bool lockedPosition = false, lockedSize = false;
-        m_line = true;
+        bool lines = true;
         m_anchor = anchorOf(*m_component);
         for (int i = 0; i < count; ++i) {
             const CODComponent& c = *m_selection->GetAt(i);
-            m_line = m_line && dynamic_cast<const CODLineComponent*>(&c) != nullptr;
+            lines = lines && dynamic_cast<const CODLineComponent*>(&c) != nullptr;
             lockedPosition = lockedPosition || positionLocked(c);
             lockedSize = lockedSize || sizeLocked(c);
             if (anchorOf(c) != m_anchor) m_anchor = kAnchorMixed;
         }
-        const double minimum = m_line ? 0.0 : kStep;
+        const double minimum = lines ? 0.0 : kStep;
         if (m_anchor >= kAnchorPaper) m_anchorBox.SetCurSel(m_anchor - 1);
         else if (count == 1) m_anchorBox.SetCurSel(0);
         else m_anchorBox.EnableWindow(m_anchor == kAnchorMixed);
@@ -118,7 +118,7 @@ BOOL CFormatPropertyPage::OnInitDialog() {
         options().GetPaperSize(paperWidth, paperHeight);
         const double paperW = paperWidth * 0.1, paperH = paperHeight * 0.1;  // millimetres
         ShowBounds(std::max(m_anchor, kAnchorPaper));
-        const bool zeroWidth = m_line && m_width == 0, zeroHeight = m_line && m_height == 0;
+        const bool zeroWidth = lines && m_width == 0, zeroHeight = lines && m_height == 0;
         m_xOpened = m_x, m_yOpened = m_y, m_widthOpened = m_width, m_heightOpened = m_height;
 
         const CZylReportOptions& o = options();

@@ -17,13 +17,6 @@ class CFormatPropertyPage : public CPropertyPage {
 public:
     CFormatPropertyPage();
 
-    double GetX() const { return m_x; }
-    double GetY() const { return m_y; }
-    double GetWidth() const { return m_width; }
-    double GetHeight() const { return m_height; }
-    // The anchor mode chosen: 1 paper, 2 margins, 0 mixed, -1 not known.
-    int GetAnchor() const { return m_anchor; }
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -44,10 +37,10 @@ private:
     double m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     CODComponent* m_component = nullptr;
     int m_anchorOpened = -1;
+    // The anchor mode chosen: 1 paper, 2 margins, 0 mixed, -1 not known.
     double m_xOpened = 0, m_yOpened = 0, m_widthOpened = 0, m_heightOpened = 0;
     int m_anchor = -1;
     CODComponentSet* m_selection = nullptr;
     WORD m_unit = 4;
-    bool m_line = false;
     CComboBox m_anchorBox;
 };
