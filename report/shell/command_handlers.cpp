@@ -13,6 +13,7 @@
 #include "insert_diagram_dialog.h"
 #include "insert_graph_dialog.h"
 #include "choose_picture_commands.h"
+#include "component_properties_command.h"
 #include "move_selection_command.h"
 #include "tool_commands.h"
 #include "arrange_commands.h"
@@ -403,6 +404,11 @@ LRESULT CALLBACK repCmdFitFrame(tagHOSACMD* command) {
 LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repClearContentsState(); },
                   [](UINT, bool&) { return repClearSelectedContents(); });
+}
+
+LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repComponentPropertiesState(); },
+                  [](UINT, bool&) { return repShowComponentProperties(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

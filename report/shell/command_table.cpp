@@ -69,7 +69,7 @@ const tagHOSAFUNC kCommands[] = {
     {1616, 44125, 0x1000, 10520, kTag, &repCmdClearContents},
     {1618, 44136, 0x1000, 10525, kTag, &repCmdNotYet},
     {1570, 44072, 0x1000, 10350, kTag, &repCmdTool},
-    {1571, 44073, 0x1000, 10355, kTag, nullptr},
+    {1571, 44073, 0x1000, 10355, kTag, &repCmdComponentProperties},
     {1511, 44007, 0x1000, 10025, kTag, &repCmdNotYet},
     {1576, 44079, 0x1000, 10380, kTag, &repCmdNotYet},
     {1572, 44074, 0x1000, 10360, kTag, &repCmdUndoRedo},

@@ -111,5 +111,7 @@ LRESULT CALLBACK repCmdOrder(tagHOSACMD* command);
 LRESULT CALLBACK repCmdGroup(tagHOSACMD* command);
 LRESULT CALLBACK repCmdFitFrame(tagHOSACMD* command);
 LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command);
+// The component properties (1571).
+LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -9,6 +9,7 @@
 #include "drawkit/measure.h"
 #include "drawkit/model.h"
 #include "drawkit/picture.h"
+#include "drawkit/property_command.h"
 #include "drawkit/symbol.h"
 #include "drawkit/text.h"
 #include "drawkit/viewport.h"

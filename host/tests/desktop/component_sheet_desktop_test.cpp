@@ -1,0 +1,103 @@
+// The component property sheet on a real X server, as a person uses it: a
+// report with one rectangle of a colour of its own (made with the page
+// model) opened through File > Open; the rectangle double-clicked, the
+// sheet found by its title, the line page reached by Ctrl+Tab, a wider
+// line typed into its width field and Enter pressed: the window shows the
+// thicker outline.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "framed_report.h"
+
+namespace component_sheet_desktop {
+
+namespace fs = std::filesystem;
+
+// A colour nothing else on the screen has.
+constexpr int kRed = 200, kGreen = 30, kBlue = 200;
+
+// The rectangle's outline pixels in the area: their count and bounds
+// (count 0 when none shows).
+std::vector<int> outline(const std::string& name, const desktop::Geometry& area) {
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "png, x0, y0, w, h, r, g, b = sys.argv[1], *map(int, sys.argv[2:9])\n"
+        "px = Image.open(png).convert('RGB').load()\n"
+        "pts = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)\n"
+        "       if all(abs(c - v) < 30 for c, v in zip(px[x, y], (r, g, b)))]\n"
+        "print(len(pts), *(min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts),\n"
+        "                  max(p[1] for p in pts)) if pts else (-1, -1, -1, -1))\n";
+    const orvtest::ToolResult r = orvtest::runTool(
+        orvtest::kPython, {"-c", script, desktop::screenshot(name).string(), std::to_string(area.x),
+                           std::to_string(area.y), std::to_string(area.width), std::to_string(area.height),
+                           std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
+    std::istringstream out(r.out);
+    std::vector<int> values;
+    for (int v; out >> v;) values.push_back(v);
+    return values;
+}
+
+std::string makeReport(const fs::path& dir) {
+    return reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir,
+                               "outlined", [](CZylReportModel& model) {
+                                   auto* box = new CODRectComponent;
+                                   box->SetRect(CRect(300, 600, 1100, 1000));
+                                   auto* line = new CODLineProperties;
+                                   line->m_color = RGB(kRed, kGreen, kBlue);
+                                   line->m_width = 1;
+                                   box->AddProperty(line);
+                                   return model.InsertComponent(box) != 0;
+                               });
+}
+
+class ComponentSheetOnDesktop : public desktop::DesktopTest {};
+
+TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
+    ASSERT_FALSE(makeReport(dir).empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
+                                                        << "\nSnapToGrid=0\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "outlined.zrd"), "") << app->errors();
+    const desktop::Geometry window = desktop::windowGeometry(main);
+    std::vector<int> thin;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        thin = outline("sheet-thin", window);
+        return thin.size() == 5 && thin[0] > 0;
+    })) << app->errors();
+
+    // A double click inside the rectangle opens its properties.
+    const int cx = (thin[1] + thin[3]) / 2, cy = (thin[2] + thin[4]) / 2;
+    desktop::xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
+    desktop::xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    const std::string sheet = desktop::waitForWindow("^Component Properties$");
+    ASSERT_FALSE(sheet.empty()) << app->errors();
+
+    // Position and Size, General, then Line; the width field by its
+    // mnemonic, the old width taken away and the new one typed.
+    desktop::focus(sheet);
+    desktop::keys({"ctrl+Tab", "ctrl+Tab", "alt+w", "End", "BackSpace", "BackSpace", "BackSpace"});
+    desktop::typeText("25");
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^Component Properties$")) << app->errors();
+
+    std::vector<int> thick;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        thick = outline("sheet-thick", window);
+        return thick.size() == 5 && thick[0] > 3 * thin[0];
+    })) << "outline pixels " << (thick.empty() ? -1 : thick[0]) << " before " << thin[0] << " " << app->errors();
+    EXPECT_NEAR((thick[1] + thick[3]) / 2, cx, 4) << "in the same place";
+}
+
+}  // namespace component_sheet_desktop

@@ -1,0 +1,216 @@
+#include "drawkit/comp_pages.h"
+
+#include "drawkit/property_command.h"
+
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CODGeneralCompPP, CODPropertyPage)
+IMPLEMENT_DYNAMIC(CODLineCompPP, CODPropertyPage)
+IMPLEMENT_DYNAMIC(CODFillCompPP, CODPropertyPage)
+
+namespace {
+
+// The pen styles the style list offers, in list order; a line off is PS_NULL.
+const char* const kStyleNames[] = {"Solid", "Dash", "Dot", "Dash dot", "Dash dot dot"};
+constexpr int kStyleCount = int(sizeof kStyleNames / sizeof kStyleNames[0]);
+
+// The whole number in the field; FALSE when it holds none (blank or text).
+BOOL readNumber(CWnd* page, int id, int& value) {
+    CString text;
+    page->GetDlgItemText(id, text);
+    text.Trim();
+    if (text.IsEmpty()) return FALSE;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (!end || *end != '\0') return FALSE;
+    value = int(number);
+    return TRUE;
+}
+
+}  // namespace
+
+RECT odControlRect(CWnd& dialog, int id) {
+    RECT r{0, 0, 0, 0};
+    if (CWnd* control = dialog.GetDlgItem(id)) {
+        control->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+    }
+    return r;
+}
+
+// ---- records ----
+
+CODLineRecord::CODLineRecord(const CODLineProperties& first, BOOL editableModel)
+    : editable(editableModel), colour(first.m_color), width(first.m_width), style(first.m_style) {}
+
+void CODLineRecord::Compare(const CODLineProperties& other) {
+    if (other.m_color != colour) colourSame = FALSE;
+    if (other.m_width != width) widthSame = FALSE;
+    if (other.m_style != style) styleSame = FALSE;
+}
+
+CODFillRecord::CODFillRecord(const CODFillProperties& first, BOOL editableModel)
+    : editable(editableModel), colour(first.m_color), filled(first.m_filled) {}
+
+void CODFillRecord::Compare(const CODFillProperties& other) {
+    if (other.m_color != colour) colourSame = FALSE;
+    if (!other.m_filled != !filled) filledSame = FALSE;
+}
+
+// ---- general ----
+
+CODGeneralCompPP::CODGeneralCompPP(CODGeneralRecord* record)
+    : CODPropertyPage(kOdGeneralPageTemplate, odGetResourceHandle()), m_record(record) {}
+
+BOOL CODGeneralCompPP::OnInitDialog() {
+    CODPropertyPage::OnInitDialog();
+    if (!m_record) return TRUE;
+    SetDlgItemText(kOdNameField, m_record->nameSame ? m_record->name : CString());
+    SetDlgItemText(kOdTypeText, m_record->type);
+    const int show = m_record->hasImageColours ? SW_SHOW : SW_HIDE;
+    for (int id : {kOdImageColourLabel, kOdImageColour1, kOdImageColour2})
+        if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show);
+    return TRUE;
+}
+
+// ---- line ----
+
+BEGIN_MESSAGE_MAP(CODLineCompPP, CODPropertyPage)
+    ON_MESSAGE(OD_WM_COLOR_CHANGED, &CODLineCompPP::OnColourChanged)
+    ON_BN_CLICKED(kOdLineOff, &CODLineCompPP::OnLineOffClicked)
+    ON_EN_CHANGE(kOdLineWidth, &CODLineCompPP::OnValueChanged)
+    ON_CBN_SELCHANGE(kOdLineStyle, &CODLineCompPP::OnValueChanged)
+END_MESSAGE_MAP()
+
+CODLineCompPP::CODLineCompPP(CODLineRecord* record)
+    : CODPropertyPage(kOdLinePageTemplate, odGetResourceHandle()), m_record(record) {
+    m_lineOff = record && record->styleSame && record->style == PS_NULL;
+}
+
+BOOL CODLineCompPP::OnInitDialog() {
+    CODPropertyPage::OnInitDialog();
+    m_colour.SubclassDlgItem(kOdLineColour, this);
+    for (const char* name : kStyleNames) SendDlgItemMessage(kOdLineStyle, CB_ADDSTRING, 0, LPARAM(name));
+    if (m_record) {
+        m_colour.SetColor(m_record->colour);
+        if (m_record->widthSame) SetDlgItemInt(kOdLineWidth, UINT(m_record->width), TRUE);
+        const bool shownStyle = m_record->styleSame && m_record->style >= 0 && m_record->style < kStyleCount;
+        SendDlgItemMessage(kOdLineStyle, CB_SETCURSEL, shownStyle ? WPARAM(m_record->style) : WPARAM(-1), 0);
+    }
+    ShowLineOff();
+    SetModified(FALSE);
+    return TRUE;
+}
+
+BOOL CODLineCompPP::OnSetActive() {
+    const BOOL active = CODPropertyPage::OnSetActive();
+    ShowLineOff();
+    return active;
+}
+
+void CODLineCompPP::ShowLineOff() {
+    CheckDlgButton(kOdLineOff, m_lineOff ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {kOdLineColourLabel, kOdLineColour, kOdLineWidthLabel, kOdLineWidth, kOdLineStyleLabel, kOdLineStyle})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(!m_lineOff);
+}
+
+LRESULT CODLineCompPP::OnColourChanged(WPARAM, LPARAM) {
+    m_colourChanged = TRUE;
+    SetModified(TRUE);
+    return 0;
+}
+
+void CODLineCompPP::OnLineOffClicked() {
+    m_lineOff = IsDlgButtonChecked(kOdLineOff) == BST_CHECKED;
+    ShowLineOff();
+    SetModified(TRUE);
+}
+
+void CODLineCompPP::OnValueChanged() { SetModified(TRUE); }
+
+CODCommand* CODLineCompPP::CreatePropertyCommand(CODModel* model, const CODComponentSet& targets) {
+    if (!m_hWnd || !m_record || targets.GetSize() == 0) return nullptr;
+    CODLineRecord& r = *m_record;
+    const bool colour = m_colourChanged && !m_lineOff;
+    int width = r.width;
+    const bool widthChanged = !m_lineOff && readNumber(this, kOdLineWidth, width) && width >= 0 &&
+                              (!r.widthSame || width != r.width);
+    int style = PS_NULL;
+    if (!m_lineOff) {
+        style = int(SendDlgItemMessage(kOdLineStyle, CB_GETCURSEL, 0, 0));
+        // A line switched back on without a style chosen is solid.
+        if (style < 0 && r.styleSame && r.style == PS_NULL) style = PS_SOLID;
+    }
+    const bool styleChanged = style >= 0 && (!r.styleSame || style != r.style);
+    if (!colour && !widthChanged && !styleChanged) return nullptr;
+
+    const COLORREF newColour = m_colour.GetColor();
+    auto change = [colour, newColour, widthChanged, width, styleChanged, style](CODProperty& record) {
+        auto& line = static_cast<CODLineProperties&>(record);
+        if (colour) line.m_color = newColour;
+        if (widthChanged) line.m_width = width;
+        if (styleChanged) line.m_style = style;
+    };
+    auto* command = new CODPropertyCommand(model, std::make_unique<CODLineProperties>(), change);
+    command->GetComponents() = targets;
+    // What is now set is the same on every target.
+    if (colour) r.colour = newColour, r.colourSame = TRUE;
+    if (widthChanged) r.width = width, r.widthSame = TRUE;
+    if (styleChanged) r.style = style, r.styleSame = TRUE;
+    m_colourChanged = FALSE;
+    return command;
+}
+
+// ---- fill ----
+
+BEGIN_MESSAGE_MAP(CODFillCompPP, CODPropertyPage)
+    ON_MESSAGE(OD_WM_COLOR_CHANGED, &CODFillCompPP::OnColourChanged)
+    ON_BN_CLICKED(kOdFillTransparent, &CODFillCompPP::OnTransparentClicked)
+END_MESSAGE_MAP()
+
+CODFillCompPP::CODFillCompPP(CODFillRecord* record)
+    : CODPropertyPage(kOdFillPageTemplate, odGetResourceHandle()), m_record(record) {}
+
+BOOL CODFillCompPP::OnInitDialog() {
+    CODPropertyPage::OnInitDialog();
+    m_colour.SubclassDlgItem(kOdFillColour, this);
+    if (m_record) {
+        m_colour.SetColor(m_record->colour);
+        const UINT state = !m_record->filledSame ? BST_INDETERMINATE : m_record->filled ? BST_UNCHECKED : BST_CHECKED;
+        CheckDlgButton(kOdFillTransparent, state);
+    }
+    SetModified(FALSE);
+    return TRUE;
+}
+
+BOOL CODFillCompPP::IsTransparent() const { return IsDlgButtonChecked(kOdFillTransparent) == BST_CHECKED; }
+
+LRESULT CODFillCompPP::OnColourChanged(WPARAM, LPARAM) {
+    m_colourChanged = TRUE;
+    SetModified(TRUE);
+    return 0;
+}
+
+void CODFillCompPP::OnTransparentClicked() { SetModified(TRUE); }
+
+CODCommand* CODFillCompPP::CreatePropertyCommand(CODModel* model, const CODComponentSet& targets) {
+    if (!m_hWnd || !m_record || targets.GetSize() == 0) return nullptr;
+    CODFillRecord& r = *m_record;
+    const UINT state = IsDlgButtonChecked(kOdFillTransparent);
+    const BOOL filled = state == BST_UNCHECKED;
+    const bool filledChanged = state != BST_INDETERMINATE && (!r.filledSame || !filled != !r.filled);
+    const bool colour = m_colourChanged;
+    if (!colour && !filledChanged) return nullptr;
+    const COLORREF newColour = m_colour.GetColor();
+    auto change = [colour, newColour, filledChanged, filled](CODProperty& record) {
+        auto& fill = static_cast<CODFillProperties&>(record);
+        if (colour) fill.m_color = newColour;
+        if (filledChanged) fill.m_filled = filled;
+    };
+    auto* command = new CODPropertyCommand(model, std::make_unique<CODFillProperties>(), change);
+    command->GetComponents() = targets;
+    if (colour) r.colour = newColour, r.colourSame = TRUE;
+    if (filledChanged) r.filled = filled, r.filledSame = TRUE;
+    m_colourChanged = FALSE;
+    return command;
+}

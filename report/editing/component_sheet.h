@@ -1,0 +1,65 @@
+#pragma once
+// The component property sheet of a report page: the kit's sheet with the
+// report's own pages (general with the image file, line with arrow heads,
+// fill, font) and the pages its creator adds. OK and Apply run the
+// changes of all pages as one undoable command; OK remembers the page
+// shown for the class of the first component, and the sheet comes back
+// where it was last closed.
+#include "report_text_command.h"
+
+#include <drawkit/comp_prop_sheet.h>
+#include <drawkit/macro_command.h>
+
+#include <memory>
+#include <vector>
+
+struct tagREPFONTSETTINGS;
+class CZylReportModel;
+class CZylReportController;
+
+class CZylCompPropSheet : public CODCompPropSheet, public CZylComponentSheetCommands {
+    DECLARE_DYNAMIC(CZylCompPropSheet)
+public:
+    // `controller` (may be null) ends in-place text editing first.
+    CZylCompPropSheet(CODComponentSet* selection, CODViewport* viewport, LPCSTR caption, DWORD pageMask,
+                      CWnd* parent = nullptr, UINT firstPage = 0, CZylReportModel* model = nullptr,
+                      CZylReportController* controller = nullptr);
+    ~CZylCompPropSheet() override;
+
+    // The command list: what the pages contribute, run with the kit pages'
+    // changes when the sheet applies (the sheet owns them until then).
+    void AddCommand(CODCommand* command);
+    void InsertCommand(int position, CODCommand* command);
+    void AddPageCommand(CODCommand* command) override { AddCommand(command); }
+
+    INT_PTR DoModal() override;
+    void InitPagesFromSelection(DWORD pageMask) override;
+    void OnSheetOK() override;
+    void OnSheetApply() override;
+
+    tagREPFONTSETTINGS* GetFontRecord() const { return m_fontRecord.get(); }
+
+protected:
+    void CreatePages() override;
+    // The page remembered for the first component's class (a record's
+    // index follows the change of the page count); -1 when none.
+    int ChooseStartPage() override;
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Gathers every page's changes and runs them as one command; FALSE
+    // when nothing changed.
+    BOOL applyPages();
+    void addFontValues(const CODComponent& component);
+    void addImageFile(CODComponent* component);
+    // The font page's changes as property changes at the front of the list.
+    void applyFont();
+    void rememberPage() const;
+    void storeVariableText() const;
+
+    CZylReportController* m_controller;
+    std::unique_ptr<tagREPFONTSETTINGS> m_fontRecord;
+    std::vector<std::unique_ptr<CODCommand>> m_commands;
+};

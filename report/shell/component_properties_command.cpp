@@ -1,0 +1,73 @@
+#include "component_properties_command.h"
+
+#include "auto_text.h"
+#include "auto_text_page.h"
+#include "component_sheet.h"
+#include "edit_rights.h"
+#include "format_property_page.h"
+#include "report_accessors.h"
+#include "report_controller.h"
+#include "report_model.h"
+#include "report_module.h"
+#include "report_shell.h"
+#include "report_viewport.h"
+#include "selection_status.h"
+
+#include <afx/module_state.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr LRESULT kEnabled = HOSASTATE_ENABLED, kDisabled = HOSASTATE_DISABLED;
+constexpr LRESULT kDone = 1, kNotDone = 0;
+constexpr UINT kStrSheetCaption = 2995;
+
+// Every page but the edit page and the kit's position page (the format
+// page stands for it); no text page for several components among which
+// is a group or a symbol.
+DWORD pageMaskFor(const CODComponentSet& selection) {
+    DWORD mask = OD_PAGE_ALL & ~(OD_PAGE_EDIT | OD_PAGE_POSITION);
+    if (selection.GetSize() < 2) return mask;
+    const CString symbol = odLoadString(kOdStrSymbolType);
+    for (int i = 0; i < selection.GetSize(); ++i) {
+        const CODComponent* c = selection.GetAt(i);
+        if (c->GetChildCount() > 0 || c->GetType() == symbol) return mask & ~OD_PAGE_TEXT;
+    }
+    return mask;
+}
+
+}  // namespace
+
+LRESULT repComponentPropertiesState() {
+    if (!repGetCurrentDoc(TRUE)) return kDisabled;
+    const CODComponentSet* selection = repGetCurrentSelection(TRUE);
+    if (!selection || selection->GetSize() == 0 || !repGetEditProperties(TRUE) || !repGetCurrentModel(TRUE))
+        return kDisabled;
+    return repIsExecutingPrintCommand() || repIsReadOnly() ? kDisabled : kEnabled;
+}
+
+LRESULT repShowComponentProperties() {
+    CZylReportModel* model = repGetCurrentModel(TRUE);
+    CZylReportController* controller = repGetCurrentController(TRUE);
+    if (!model || !controller) return kNotDone;
+    // A locked page shows the page format instead, which is not offered yet.
+    if (!model->GetEditFlag() && repPageLocked(*model)) return kNotDone;
+    CODComponentSet& selection = controller->GetSelection();
+    if (selection.GetSize() == 0) return kNotDone;
+
+    CAfxResourceScope resources(repGetResourceHandle());
+    CZylCompPropSheet sheet(&selection, repGetCurrentViewport(TRUE), repLoadString(kStrSheetCaption),
+                            pageMaskFor(selection), nullptr, 0, model, controller);
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    const bool one = selection.GetSize() == 1;
+    if (one && dynamic_cast<CZylReportAutoText*>(selection.GetAt(0)))
+        pages.push_back(std::make_unique<CAutoTextPropertyPage>());
+    if (one) pages.push_back(std::make_unique<CFormatPropertyPage>());
+    for (auto& page : pages) sheet.AddPage(page.get());
+    sheet.DoModal();
+    if (CZylReportViewport* viewport = repGetCurrentViewport(TRUE)) viewport->Redraw();
+    repUpdateSelectionStatus(repGetCurrentDoc(TRUE));
+    return kDone;
+}
