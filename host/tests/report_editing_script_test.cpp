@@ -23,7 +23,6 @@ constexpr const char* kPictures = "host/tests/report_edit_pictures.py";
 constexpr double kPaperWidth = 210, kPaperHeight = 297;  // A4, in mm
 constexpr int kImageWidth = 64, kImageHeight = 48;
 const std::vector<std::string> kRed{"200", "30", "30"};  // the image's cells
-const std::vector<std::string> kBlack{"0", "0", "0"};
 // Every step that changes the page below is one undoable command: the
 // frame, the text, its typing, its new text, the line, two moves, the turn,
 // the group, the ungroup and the deletion.
@@ -79,10 +78,12 @@ protected:
 
     std::string pictures(const std::vector<std::string>& args) const { return python(args, kPictures); }
     std::string png(const std::string& step) const { return (dir / (step + ".png")).string(); }
-    // The pixels of the page that differ between two steps' pictures.
-    std::string diff(const std::string& a, const std::string& b) const {
-        return pictures({"diff", png(a), png(b), std::to_string(page.left), std::to_string(page.top),
-                         std::to_string(page.right), std::to_string(page.bottom)});
+    // The pixels of the page (or of a part of it) that differ between two
+    // steps' pictures.
+    std::string diff(const std::string& a, const std::string& b) const { return diff(a, b, page); }
+    std::string diff(const std::string& a, const std::string& b, const Box& area) const {
+        return pictures({"diff", png(a), png(b), std::to_string(area.left), std::to_string(area.top),
+                         std::to_string(area.right), std::to_string(area.bottom)});
     }
     // Pixels of the colour on the page: how many inside the box, how many
     // outside it, and the box around all of them.
@@ -183,8 +184,8 @@ TEST_F(ReportEditingScript, APageEditedWithTheToolsIsUndoneAndRedoneAndSaved) {
         EXPECT_NE(r.out.find(std::string("command ") + id + ": carried out (result 1)"), std::string::npos) << r.out;
     // Text and line are gone; the turned frame stays.
     for (const Box& area : {textArea, line.grown(5)}) {
-        EXPECT_GT(colour("set", kBlack, area).inside + colour("line", kBlack, area).inside, 0) << area.args();
-        EXPECT_EQ(colour("deleted", kBlack, area).inside, 0) << area.args();
+        EXPECT_NE(diff("empty", "line", area), "diff 0\n") << area.args();
+        EXPECT_EQ(diff("empty", "deleted", area), "diff 0\n") << area.args();
     }
     EXPECT_EQ(colour("deleted", kRed, frame).all.args(), turned.args());
 

@@ -35,6 +35,9 @@ CODComponentSet turnedComponents(const CODComponentSet& set) {
 // out for it.
 void relayOut(CZylReportImage* frame) {
     frame->NormaliseRotation(frame->GetStoredRotation());
+    // The picture's pixels turn first: the layout fits the picture as the
+    // page now shows it, taller than wide after a quarter turn of a wide one.
+    if (CZylReportImageComponent* picture = frame->GetPicture()) picture->TurnToTransform();
     // Without legend colours there is no Z scale to draw turned.
     if (frame->GetZColorTable()) frame->CreateZScaleMetafile();
     frame->RecalcLayout(0);

@@ -225,24 +225,19 @@ TEST(EditCommands, RotatingAZoomAloneLeavesIt) {
     EXPECT_EQ(pageOf(page.model), before);
 }
 
-// A frame turns with its zooms; where the zooms' areas no longer lie on
-// the turned picture, the turn is taken back and the error passed on.
-TEST(EditCommands, AFrameWhoseZoomsCannotFollowStaysAsItWas) {
+// A wide frame turns with its zooms: its picture is laid out taller than
+// wide, the zoom's area stays on it, and one undo gives both back.
+TEST(EditCommands, AFrameTurnsWithItsZoomsOnItsPicture) {
     CommandPage page;
     const CRect frame = page.source->GetBounds(), zoom = page.first->GetBounds();
-    auto* turn = with(new CZylReportRotateCommand(&page.model, 900, 400.f, 300.f), {page.source});
-    try {
-        page.model.ExecuteCommand(turn);
-        ADD_FAILURE() << "the turn went through";
-    } catch (CException* e) {
-        EXPECT_EQ(repErrorNumber(e), 1001);
-        e->Delete();
-        delete turn;
-    }
+    ASSERT_TRUE(page.model.ExecuteCommand(with(new CZylReportRotateCommand(&page.model, 900, 400.f, 300.f), {page.source})));
+    const CRect picture = page.source->GetPicture()->GetBounds(), turnedZoom = page.first->GetBounds();
+    EXPECT_GT(picture.Height(), picture.Width());
+    EXPECT_TRUE(CRect().IntersectRect(picture, turnedZoom)) << "the zoom's area left the picture";
+    ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(page.source->GetBounds(), frame);
     EXPECT_EQ(page.first->GetBounds(), zoom);
     EXPECT_EQ(page.source->GetRotation(), 0);
-    EXPECT_FALSE(page.model.CanUndo());
 }
 
 // Every turned frame takes its turn at once, not the first alone.

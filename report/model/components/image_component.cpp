@@ -328,12 +328,16 @@ int CZylReportImageComponent::TransformAngle(const CODTransform& transform) {
     return sx < 0 ? 1800 : 0;
 }
 
-void CZylReportImageComponent::syncRotation() {
+void CZylReportImageComponent::TurnToTransform() {
     const int angle = TransformAngle(GetTransform());
     if (angle == m_rotation) return;
+    turnBy(angle - m_rotation);
+    m_rotation = angle;
+}
+
+void CZylReportImageComponent::syncRotation() {
     try {
-        turnBy(angle - m_rotation);
-        m_rotation = angle;
+        TurnToTransform();
     } catch (CException* e) {
         repReportException(e);
     }

@@ -116,6 +116,9 @@ public:
     static int TransformAngle(const CODTransform& transform);
     // Follows the transformation's angle, also along the zoom sources.
     void ApplyRotation();
+    // As ApplyRotation for this picture alone, and a picture that cannot
+    // take the turn raises the error to the caller.
+    void TurnToTransform();
 
     // ---- export ----
     // A new block of the picture part under the logical rectangle (kept
