@@ -20,6 +20,9 @@ ON_WM_RBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_WM_MOUSEMOVE()
+ON_COMMAND(CZylReportController::kPanCommand, &CZylReportController::OnPanTool)
+ON_COMMAND(CZylReportController::kPasteCommand, &CZylReportController::OnEditPaste)
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,6 +49,7 @@ void CZylReportController::OnLButtonDown(UINT flags, CPoint point) {
         }
         CODController::OnLButtonDown(flags, point);
         // The insert tools take their pressed states here.
+        if (GetState() == kStatePanArmed) PanButtonDown(flags, point);
         showSelectionStatus();
     } catch (CException* e) {
         repReportException(e);
@@ -54,12 +58,15 @@ void CZylReportController::OnLButtonDown(UINT flags, CPoint point) {
 
 void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
     try {
+        // The kit's release ends its tracking and with it the state.
+        const int state = GetState();
         CODController::OnLButtonUp(flags, point);
         if (m_confined) ReleasePointer();
         // A drag is no click on the text.
         if (std::abs(point.x - m_clickPoint.x) > kHitPixels || std::abs(point.y - m_clickPoint.y) > kHitPixels)
             killClickTimer();
         // The insert tools finish their clicks and drags here.
+        if (state == kStatePanPressed || state == kStatePanDragging) PanButtonUp(flags, point);
         // Only an edit made by this press and release is looked at: a
         // plain click never undoes an older change.
         const CZylReportModel* model = GetModel();
@@ -68,6 +75,13 @@ void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
     } catch (CException* e) {
         repReportException(e);
     }
+}
+
+void CZylReportController::OnMouseMove(UINT flags, CPoint point) {
+    CODController::OnMouseMove(flags, point);
+    const int state = GetState();
+    if (state == kStatePanArmed) UpdatePointer(flags, point);
+    if (state == kStatePanPressed || state == kStatePanDragging) PanMouseMove(flags, point);
 }
 
 void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
