@@ -162,6 +162,9 @@ public:
     // Paste (57637): the kit's paste, then the pasted detail zooms store
     // the identifiers their frames have on this page.
     void OnEditPaste();
+    // Paste is offered while the clipboard holds components and the page
+    // takes them.
+    void OnUpdateEditPaste(CCmdUI* ui);
     // Received components: frames whose image the report no longer holds
     // are cleared; detail zooms are bound to the received frames and
     // connectors by the identifiers they came with.

@@ -23,6 +23,7 @@ ON_WM_KEYDOWN()
 ON_WM_MOUSEMOVE()
 ON_COMMAND(CZylReportController::kPanCommand, &CZylReportController::OnPanTool)
 ON_COMMAND(CZylReportController::kPasteCommand, &CZylReportController::OnEditPaste)
+ON_UPDATE_COMMAND_UI(CZylReportController::kPasteCommand, &CZylReportController::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 namespace {

@@ -67,6 +67,12 @@ void CZylReportController::InsertReceivedComponents(CODComponentSet& received) {
     }
 }
 
+void CZylReportController::OnUpdateEditPaste(CCmdUI* ui) {
+    const CZylReportModel* model = GetModel();
+    ui->Enable(model && (model->GetEditFlag() || !model->IsLocked()) &&
+               ::IsClipboardFormatAvailable(GetClipboardFormat()));
+}
+
 void CZylReportController::OnEditPaste() {
     try {
         if (!PasteComponents()) return;

@@ -4,7 +4,8 @@
 // File > Open; the frame clicked (selected: its handles appear and the
 // status panes change), dragged 10 mm to the right (the window shows the
 // frame there), the move undone and redone from the Report menu, then the
-// context menu opened by the right button and closed by Escape.
+// context menu opened by the right button and closed by Escape. The
+// frame sized by its handle and copied through the clipboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -216,6 +217,41 @@ TEST_F(ReportControllerOnDesktop, APersonMovesAFrameByArrowKeysAndEditsATextWith
                          {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
         return glyphs.size() == 3 && glyphs[1] > glyphs[0] + int(50 * scale);
     })) << "the text is wider with the typed letters " << app->errors();
+
+    leaveSaving();
+}
+
+// The frame's south-east handle dragged 10 mm right and down sizes it (its
+// handles then surround a larger frame); Ctrl+C and Ctrl+V put a copy
+// beside it, which is selected alone.
+TEST_F(ReportControllerOnDesktop, APersonSizesAFrameByItsHandleAndPastesACopy) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    const std::vector<int> selected = selectFrame("sizing-selected");
+    ASSERT_TRUE(selected.size() == 4 && selected[0] >= 0);
+    const int distance = int(100 * scale + 0.5);
+    // The handle's square is centred 3 pixels inside the handles' bounds.
+    desktop::drag(selected[2] - 3, selected[3] - 3, selected[2] - 3 + distance, selected[3] - 3 + distance);
+    std::vector<int> sized;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        sized = measure("sizing-sized", "handles", around);
+        return sized.size() == 4 && std::abs(sized[2] - (selected[2] + distance)) <= 3;
+    })) << "handles end at " << (sized.empty() ? -1 : sized[2]) << ", expected " << selected[2] + distance << " "
+        << app->errors();
+    EXPECT_NEAR(sized[3], selected[3] + distance, 3) << "grown downwards too";
+    EXPECT_NEAR(sized[0], selected[0], 1) << "the opposite corner stays";
+    EXPECT_NEAR(sized[1], selected[1], 1);
+
+    desktop::focus(main);
+    desktop::keys({"ctrl+c", "ctrl+v"});
+    const int aside = int(50 * scale + 0.5);
+    std::vector<int> pasted;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        pasted = measure("sizing-pasted", "handles", around);
+        return pasted.size() == 4 && std::abs(pasted[0] - (sized[0] + aside)) <= 2;
+    })) << "handles from " << (pasted.empty() ? -1 : pasted[0]) << ", expected " << sized[0] + aside << " "
+        << app->errors();
+    EXPECT_NEAR(pasted[1], sized[1] + aside, 2) << "the copy lies 5 mm right and down";
+    EXPECT_NEAR(pasted[2] - pasted[0], sized[2] - sized[0], 2) << "as large as the sized frame";
 
     leaveSaving();
 }

@@ -20,6 +20,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_COMMAND(ID_EDIT_COPY, &CODController::OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CODController::OnUpdateEditCopy)
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
 AFX_WM_ENTRY(WM_CTLCOLOREDIT,
              return reinterpret_cast<LRESULT>(self->OnCtlColorEdit(reinterpret_cast<HDC>(call.wParam),
@@ -150,6 +151,8 @@ void CODController::UpdateSelectionDisplay(const CODComponentSet&) {
 }
 
 void CODController::OnEditCopy() { CopySelection(); }
+
+void CODController::OnUpdateEditCopy(CCmdUI* ui) { ui->Enable(m_selection.GetSize() > 0); }
 
 // ---- commands ----
 

@@ -252,26 +252,41 @@ TEST(Controller, RubberLineAndBandAreDrawnInvertedAndErasedAgain) {
     ReleaseDC(page.window.m_hWnd, dc);
 }
 
+// The page drawn unbuffered into a bitmap of its window's size.
+struct PageBitmap {
+    explicit PageBitmap(Page& page) : page(page) {
+        page.viewport.SetBuffered(FALSE);
+        page.viewport.SetClientSize({400, 300});
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 400, 300);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+    }
+    ~PageBitmap() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    bool blackAt(int x, int y) {
+        page.viewport.Draw(dc);
+        return GetPixel(dc, x, y) == RGB(0, 0, 0);
+    }
+    Page& page;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
 TEST(Controller, TheViewportDrawsHandlesAroundTheSelection) {
     Page page;
-    page.viewport.SetBuffered(FALSE);
-    page.viewport.SetClientSize({400, 300});
+    PageBitmap drawn(page);
     page.click({70, 70});
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    page.viewport.Draw(dc);
-    EXPECT_EQ(GetPixel(dc, 102, 92), RGB(0, 0, 0)) << "SE handle";
-    EXPECT_EQ(GetPixel(dc, 75, 48), RGB(0, 0, 0)) << "N handle";
-    EXPECT_NE(GetPixel(dc, 75, 70), RGB(0, 0, 0)) << "inside stays";
+    EXPECT_TRUE(drawn.blackAt(102, 92)) << "SE handle";
+    EXPECT_TRUE(drawn.blackAt(75, 48)) << "N handle";
+    EXPECT_FALSE(drawn.blackAt(75, 70)) << "inside stays";
     page.controller.ClearSelection();
-    page.viewport.Draw(dc);
-    EXPECT_NE(GetPixel(dc, 102, 92), RGB(0, 0, 0)) << "no handle without a selection";
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    EXPECT_FALSE(drawn.blackAt(102, 92)) << "no handle without a selection";
 }
 
 // ---- the points of lines and the clipboard ----
@@ -298,7 +313,11 @@ TEST(ControllerPoints, ASelectedLinesHandlesAreItsPointsAndADragMovesOneAsOneUnd
     CODComponent* hit = nullptr;
     EXPECT_EQ(page.controller.HitTestHandle({150, 101}, &hit), 2);
     EXPECT_EQ(hit, polyline);
-    EXPECT_EQ(page.controller.HitTestHandle({50, 50}), -1);  // no bounds corners for a line
+    EXPECT_EQ(page.controller.HitTestHandle({50, 100}), -1);  // no bounds corners for a line
+    // The viewport draws the handles on the points.
+    PageBitmap drawn(page);
+    EXPECT_TRUE(drawn.blackAt(152, 102)) << "on the last point";
+    EXPECT_FALSE(drawn.blackAt(52, 102)) << "not on the bounds' corner";
     page.drag({150, 100}, {180, 60});
     EXPECT_EQ(polyline->GetPoints(), points({{50, 200}, {150, 200}, {180, 60}}));
     EXPECT_EQ(page.controller.GetState(), OD_STATE_IDLE);

@@ -230,6 +230,7 @@ protected:
     afx_msg void OnCancelMode();
     // The edit command Copy: the selection goes to the clipboard.
     afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* ui);
     // The ground of the edit window of the text edited in place.
     HBRUSH OnCtlColorEdit(HDC dc, HWND edit);
 
