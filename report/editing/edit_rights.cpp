@@ -24,6 +24,13 @@ BOOL repRightAllowed(const CZylReportModel& model, const CODComponent& component
     return page && page->Get(right) && !repPageLocked(model) && gives(switchesOf(component), right);
 }
 
+BOOL repSelectAllowed(const CZylReportModel& model, const CODComponent& component) {
+    if (model.GetEditFlag() && component.GetParent() == &model) return TRUE;
+    const CODEditProperties* page = model.GetEditProperties();
+    const CODEditProperties* own = switchesOf(component);
+    return page && page->Get(CODEditProperties::CanSelect) && (!own || own->Get(CODEditProperties::CanSelect));
+}
+
 BOOL repIsFixed(const CODComponent& component) {
     int fixed = 0;
     return component.GetValue(REP_PROP_TEMPLATE_FIXED, fixed) && fixed != 0;

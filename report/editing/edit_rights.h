@@ -17,6 +17,10 @@ BOOL repPageLocked(const CZylReportModel& model);
 // The right for the component: the edit flag, or both switches give it and
 // neither the page nor the component is locked.
 BOOL repRightAllowed(const CZylReportModel& model, const CODComponent& component, CODEditProperties::Switch right);
+// Selecting asks only the page's and the component's select switches (a
+// locked page can still be selected on); with the edit flag any component
+// lying directly on the page can be selected.
+BOOL repSelectAllowed(const CZylReportModel& model, const CODComponent& component);
 // As repRightAllowed, and the component is not fixed to the page template
 // unless the report is one.
 BOOL repRightAllowedUnfixed(const CZylReportModel& model, const CODComponent& component,

@@ -14,6 +14,7 @@ class CZylReportModel;
 class CZylReportRecord;
 class CZylReportTextComponent;
 class CZylReportViewport;
+class CZylReportZoomComponent;
 struct RepInsertTool;
 
 class CZylReportController : public CODController {
@@ -192,4 +193,69 @@ public:
 private:
     // After an undo or redo: what the step changed on the page is selected.
     void selectChanged(const CODCommand& command);
+
+public:
+    // ---- editing rules: pointer shapes, presses, points, pan, paste ----
+    // Cursors of the report's editing.
+    static constexpr UINT kCursorInsertPoint = 1011, kCursorPanning = 1012, kCursorPanArmed = 1013,
+                          kCursorRotate = 1014, kCursorComponent = 1023, kCursorPoint = 1024,
+                          kCursorPointOperation = 1025, kCursorOutline = 1027;
+    static constexpr UINT kPanCommand = 1611;
+    static constexpr UINT kPasteCommand = 57637;
+    static constexpr int kStatePanArmed = 67, kStatePanPressed = 68, kStatePanDragging = 69;
+
+    // The pointer over the page, a selection handle and a line's outline,
+    // by the state, the keys and the rights of what lies under it. Over a
+    // selected frame whose picture shows part of its image, while panning
+    // is offered, the pan tool arms itself.
+    BOOL SetCursorForPoint(UINT flags, POINT device) override;
+    BOOL SetHandleCursor(UINT flags, POINT device) override;
+    BOOL SetPointCursor(UINT flags, POINT device) override;
+    // A press on a handle moves a point of a line (Ctrl: the line's point
+    // operation) or sizes the selection; a detail zoom being sized keeps
+    // the pointer on its source picture.
+    BOOL StartHandleDrag(UINT flags, POINT device, int press) override;
+    // Ctrl and Shift on a line's segment add a point there.
+    BOOL InsertPointOnSegment(UINT flags, POINT device, int press) override;
+    // The selection rules of a press on a component, then moving (a detail
+    // zoom kept on its source picture), each as the rights allow.
+    BOOL SelectAtPoint(UINT flags, POINT device, int press) override;
+    // The selection read-out is shown before the window is drawn again.
+    void UpdateSelectionDisplay(const CODComponentSet& changed) override;
+    // The pointer kept where the tracked zoom stays on its source picture:
+    // while it is moved (`moving`) the whole zoom, else the pointer alone.
+    void ClipCursorToZoomSource(POINT device, BOOL moving);
+    CZylReportZoomComponent* GetTrackedZoom() const { return m_trackedZoom; }
+
+    // The pan tool: armed by command 1611; a drag moves the image inside
+    // its frame's picture, recorded as one undoable step.
+    void OnPanTool();
+    void PanButtonDown(UINT flags, CPoint point);
+    void PanMouseMove(UINT flags, CPoint point);
+    void PanButtonUp(UINT flags, CPoint point);
+    CODCommand* ExecutePan(CZylReportImage* frame, int oldX, int oldY);
+
+    // Paste (57637): the kit's paste, then the pasted detail zooms store
+    // the identifiers their frames have on this page.
+    void OnEditPaste();
+    // Paste is offered while the clipboard holds components and the page
+    // takes them.
+    void OnUpdateEditPaste(CCmdUI* ui);
+    // Received components: frames whose image the report no longer holds
+    // are cleared; detail zooms are bound to the received frames and
+    // connectors by the identifiers they came with.
+    void InsertReceivedComponents(CODComponentSet& received) override;
+
+private:
+    BOOL moveAllowedForSelection(const CODComponent& component) const;
+    BOOL pointsEditable(const CODComponent& component, BOOL fixedRule) const;
+    void trackZoom(CODComponent* component, BOOL moving, POINT device);
+    // Keeps the pointer in the screen rectangle, clipped to the visible
+    // client area; snapping is off until the pointer is released.
+    void confineToScreen(RECT screen);
+    CZylReportZoomComponent* m_trackedZoom = nullptr;
+    BOOL m_trackedZoomMoving = FALSE;
+    RECT m_zoomGrip{0, 0, 0, 0};  // device distances from the press to the zoom's edges
+    CPoint m_panStart;
+    CZylReportImage* m_panFrame = nullptr;
 };

@@ -31,11 +31,18 @@ RECT CZylReportController::ConfinePointer(const RECT& logical) {
     if (!viewport || !window) return RECT{0, 0, 0, 0};
     RECT frame{};
     ::GetWindowRect(window, &frame);
-    const RECT visible = visibleClientArea(window, *viewport);
     const POINT a = viewport->LogicalToDevice({logical.left, logical.top});
     const POINT b = viewport->LogicalToDevice({logical.right, logical.bottom});
-    RECT r{std::min(a.x, b.x) + frame.left, std::min(a.y, b.y) + frame.top, std::max(a.x, b.x) + frame.left,
-           std::max(a.y, b.y) + frame.top};
+    confineToScreen(RECT{std::min(a.x, b.x) + frame.left, std::min(a.y, b.y) + frame.top,
+                         std::max(a.x, b.x) + frame.left, std::max(a.y, b.y) + frame.top});
+    return m_confinement;
+}
+
+void CZylReportController::confineToScreen(RECT r) {
+    CODViewport* viewport = GetViewport();
+    HWND window = GetWindow();
+    if (!viewport || !window) return;
+    const RECT visible = visibleClientArea(window, *viewport);
     r.left = std::max(r.left, visible.left);
     r.top = std::max(r.top, visible.top);
     r.right = std::min(r.right, visible.right);
@@ -50,7 +57,6 @@ RECT CZylReportController::ConfinePointer(const RECT& logical) {
         m_savedSnap = viewport->IsSnapToGrid();
         viewport->SetSnapToGrid(FALSE);
     }
-    return r;
 }
 
 void CZylReportController::ReleasePointer() {
@@ -58,4 +64,6 @@ void CZylReportController::ReleasePointer() {
     if (m_confined && GetViewport()) GetViewport()->SetSnapToGrid(m_savedSnap);
     m_confinement = RECT{0, 0, 0, 0};
     m_confined = FALSE;
+    m_trackedZoom = nullptr;
+    m_zoomGrip = RECT{0, 0, 0, 0};
 }

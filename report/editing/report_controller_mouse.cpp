@@ -26,6 +26,9 @@ ON_COMMAND_RANGE(1602, 1610, &CZylReportController::OnInsertTool)
 ON_COMMAND_RANGE(1617, 1617, &CZylReportController::OnInsertTool)
 ON_UPDATE_COMMAND_UI_RANGE(1602, 1610, &CZylReportController::OnUpdateInsertTool)
 ON_UPDATE_COMMAND_UI_RANGE(1617, 1617, &CZylReportController::OnUpdateInsertTool)
+ON_COMMAND(CZylReportController::kPanCommand, &CZylReportController::OnPanTool)
+ON_COMMAND(CZylReportController::kPasteCommand, &CZylReportController::OnEditPaste)
+ON_UPDATE_COMMAND_UI(CZylReportController::kPasteCommand, &CZylReportController::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 namespace {
@@ -52,15 +55,11 @@ void CZylReportController::OnLButtonDown(UINT flags, CPoint point) {
         }
         CODController::OnLButtonDown(flags, point);
         pressInsertTool(point);
+        if (GetState() == kStatePanArmed) PanButtonDown(flags, point);
         showSelectionStatus();
     } catch (CException* e) {
         repReportException(e);
     }
-}
-
-void CZylReportController::OnMouseMove(UINT flags, CPoint point) {
-    CODController::OnMouseMove(flags, point);
-    moveInsertTool(flags, point);
 }
 
 void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
@@ -73,6 +72,7 @@ void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
         // A drag is no click on the text.
         if (std::abs(point.x - m_clickPoint.x) > kHitPixels || std::abs(point.y - m_clickPoint.y) > kHitPixels)
             killClickTimer();
+        if (state == kStatePanPressed || state == kStatePanDragging) PanButtonUp(flags, point);
         // Only an edit made by this press and release is looked at: a
         // plain click never undoes an older change.
         const CZylReportModel* model = GetModel();
@@ -81,6 +81,14 @@ void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
     } catch (CException* e) {
         repReportException(e);
     }
+}
+
+void CZylReportController::OnMouseMove(UINT flags, CPoint point) {
+    CODController::OnMouseMove(flags, point);
+    moveInsertTool(flags, point);
+    const int state = GetState();
+    if (state == kStatePanArmed) UpdatePointer(flags, point);
+    if (state == kStatePanPressed || state == kStatePanDragging) PanMouseMove(flags, point);
 }
 
 void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {

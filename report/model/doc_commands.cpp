@@ -91,6 +91,7 @@ BEGIN_MESSAGE_MAP(CZylReportDoc, CDocument)
     ON_UPDATE_COMMAND_UI(kDeleteCommand, &CZylReportDoc::OnUpdateEditDelete)
     ON_UPDATE_COMMAND_UI(kCutCommand, &CZylReportDoc::OnUpdateEditCut)
     ON_UPDATE_COMMAND_UI(kCopyCommand, &CZylReportDoc::OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(kPasteCommand, &CZylReportDoc::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 void CZylReportDoc::OnFileOpen() {
@@ -164,4 +165,12 @@ void CZylReportDoc::OnUpdateEditDelete(CCmdUI* ui) {
 void CZylReportDoc::OnUpdateEditCopy(CCmdUI* ui) {
     const CODComponentSet* selection = repGetCurrentSelection(TRUE);
     ui->Enable(selection && selection->GetSize() > 0);
+}
+
+// Components to paste are on the clipboard, and the page takes them.
+void CZylReportDoc::OnUpdateEditPaste(CCmdUI* ui) {
+    if (CZylReportController* controller = repGetCurrentController(TRUE))
+        controller->OnUpdateEditPaste(ui);
+    else
+        ui->Enable(FALSE);
 }

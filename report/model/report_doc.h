@@ -71,6 +71,7 @@ public:
     afx_msg void OnUpdateEditDelete(CCmdUI* ui);
     afx_msg void OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditDelete(ui); }
     afx_msg void OnUpdateEditCopy(CCmdUI* ui);
+    afx_msg void OnUpdateEditPaste(CCmdUI* ui);
 
 private:
     double m_shownStatus[4] = {-1, -1, -1, -1};

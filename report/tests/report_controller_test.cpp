@@ -6,6 +6,18 @@
 #include "controller_page.h"
 #include "detail_zoom.h"
 #include "image_frame.h"
+#include "picture_support.h"
+#include "report_controller.h"
+#include "report_fixture.h"
+#include "report_property_ids.h"
+#include "served_document.h"
+#include "text_component.h"
+#include "zoom_page.h"
+
+#include <kpx/buffers.h>
+
+// The kit's test window, which hands its messages to the controller first.
+#include "../../platform/drawkit/tests/controller_window.h"
 
 #include <chrono>
 #include <functional>
@@ -240,3 +252,324 @@ TEST(ReportController, F2EditsTheOneSelectedTextInPlace) {
         EXPECT_EQ(page.text->IsEditing(), c.edits) << c.what;
     }
 }
+
+// ---- the editing rules: selection, rights, points, zoom sizing, pan, paste ----
+namespace {
+
+// A press by the report's selection rules, the state left idle after it.
+BOOL pressAt(ControllerPage& page, POINT at, UINT flags, int press = 1) {
+    const BOOL taken = page.controller->SelectAtPoint(flags, at, press);
+    page.controller->SetState(OD_STATE_IDLE);
+    return taken;
+}
+
+CODEditProperties* ownSwitches(CODComponent* component) {
+    auto* edit = new CODEditProperties;
+    component->AddProperty(edit);
+    return edit;
+}
+
+TEST(ReportEditingRules, APressSelectsByTheKeysTheSwitchesAndThePressNumber) {
+    struct Case {
+        const char* what;
+        std::function<void(ControllerPage&)> before;
+        POINT at;
+        UINT flags;
+        int press;
+        BOOL taken;
+        std::vector<int> selected;  // 0 the text, 1 the box, in selection order
+    };
+    const auto selectBoth = [](ControllerPage& p) {
+        p.controller->Select(p.text, FALSE);
+        p.controller->Select(p.box, TRUE);
+    };
+    const Case cases[] = {
+        {"Shift on the only selected empties the selection",
+         [](ControllerPage& p) { p.controller->Select(p.box, FALSE); }, {450, 150}, MK_SHIFT, 1, TRUE, {}},
+        {"Ctrl on a selected one that is not the last makes it the primary one", selectBoth, {150, 120}, MK_CONTROL,
+         1, TRUE, {1, 0}},
+        {"a second press on a selected one changes nothing", selectBoth, {150, 120}, 0, 2, TRUE, {0, 1}},
+        {"a plain press on another keeps only that one",
+         [](ControllerPage& p) { p.controller->Select(p.text, FALSE); }, {450, 150}, 0, 1, TRUE, {1}},
+        {"a plain press on a selected one keeps the selection", selectBoth, {450, 150}, 0, 1, TRUE, {0, 1}},
+        {"Shift on another adds it",
+         [](ControllerPage& p) { p.controller->Select(p.text, FALSE); }, {450, 150}, MK_SHIFT, 1, TRUE, {0, 1}},
+        {"a component whose switch forbids selecting is not selected",
+         [](ControllerPage& p) { ownSwitches(p.box)->Set(CODEditProperties::CanSelect, FALSE); }, {450, 150}, 0, 2,
+         FALSE, {}},
+        {"the page's switch forbids selecting",
+         [](ControllerPage& p) { p.model.GetEditProperties()->Set(CODEditProperties::CanSelect, FALSE); },
+         {450, 150}, 0, 2, FALSE, {}},
+        {"the edit flag lifts the page's switch",
+         [](ControllerPage& p) {
+             p.model.GetEditProperties()->Set(CODEditProperties::CanSelect, FALSE);
+             p.model.SetEditFlag(TRUE);
+         },
+         {450, 150}, 0, 2, TRUE, {1}},
+        {"a locked page still selects",
+         [](ControllerPage& p) { p.model.GetEditProperties()->SetReadOnly(TRUE); }, {450, 150}, 0, 2, TRUE, {1}},
+    };
+    for (const Case& c : cases) {
+        ControllerPage page;
+        c.before(page);
+        EXPECT_EQ(pressAt(page, c.at, c.flags, c.press), c.taken) << c.what;
+        const CODComponentSet& selection = page.controller->GetSelection();
+        std::vector<int> selected;
+        for (int i = 0; i < selection.GetSize(); ++i) selected.push_back(selection.GetAt(i) == page.text ? 0 : 1);
+        EXPECT_EQ(selected, c.selected) << c.what;
+    }
+}
+
+TEST(ReportEditingRules, ALockedOrFixedComponentNeitherMovesNorSizesOutsideATemplate) {
+    struct Case {
+        const char* what;
+        std::function<void(ControllerPage&)> before;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"free", [](ControllerPage&) {}, true},
+        {"locked", [](ControllerPage& p) { ownSwitches(p.box)->SetReadOnly(TRUE); }, false},
+        {"fixed to the template", [](ControllerPage& p) { p.box->SetValue(REP_PROP_TEMPLATE_FIXED, 1); }, false},
+        {"fixed, in a template",
+         [](ControllerPage& p) {
+             p.box->SetValue(REP_PROP_TEMPLATE_FIXED, 1);
+             p.model.SetReportType("Template");
+         },
+         true},
+        {"locked, with the edit flag",
+         [](ControllerPage& p) {
+             ownSwitches(p.box)->SetReadOnly(TRUE);
+             p.model.SetEditFlag(TRUE);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ControllerPage page;
+        c.before(page);
+        const auto drag = [&](POINT from, POINT to) {
+            page.send(WM_LBUTTONDOWN, MK_LBUTTON, from);
+            page.send(WM_MOUSEMOVE, MK_LBUTTON, to);
+            page.send(WM_LBUTTONUP, 0, to);
+        };
+        drag({450, 150}, {470, 180});  // on the box: selects and moves it
+        EXPECT_EQ(page.box->GetBounds() != CRect(400, 100, 500, 200), c.changes) << c.what << ": move";
+        ASSERT_EQ(page.controller->GetSelection().GetSize(), 1) << c.what;
+        const CRect before = page.box->GetBounds();
+        drag(before.BottomRight(), {before.right + 40, before.bottom + 40});  // the south-east handle
+        EXPECT_EQ(page.box->GetBounds() != before, c.changes) << c.what << ": size";
+    }
+}
+
+TEST(ReportEditingRules, DraggingAPolylinePointMovesItAsOneUndoableStep) {
+    ControllerPage page;
+    auto* line = new CODLineComponent({{100, 300}, {200, 300}, {200, 380}});
+    page.model.InsertComponent(line);
+    page.click({150, 300});
+    ASSERT_EQ(page.controller->GetSelection().GetSize(), 1);
+    page.window.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 300));
+    EXPECT_EQ(page.controller->GetCursorId(), CZylReportController::kCursorPoint);
+    EXPECT_FALSE(page.model.CanUndo());
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON, {200, 300});
+    EXPECT_EQ(page.controller->GetState(), OD_STATE_MOVE_POINT);
+    page.send(WM_MOUSEMOVE, MK_LBUTTON, {240, 330});
+    page.send(WM_LBUTTONUP, 0, {240, 330});
+    EXPECT_EQ(line->GetPoint(1), CPoint(240, 330));
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(line->GetPoint(1), CPoint(200, 300));
+    EXPECT_FALSE(page.model.CanUndo());
+    // A locked line shows no point handles' pointer and keeps its points.
+    ownSwitches(line)->SetReadOnly(TRUE);
+    page.window.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 300));
+    EXPECT_NE(page.controller->GetCursorId(), CZylReportController::kCursorPoint);
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON, {200, 300});
+    page.send(WM_MOUSEMOVE, MK_LBUTTON, {240, 330});
+    page.send(WM_LBUTTONUP, 0, {240, 330});
+    EXPECT_EQ(line->GetPoint(1), CPoint(200, 300));
+}
+
+TEST(ReportEditingRules, CtrlShiftOnASegmentAddsThePointAtTheFootOfThePerpendicular) {
+    ControllerPage page;
+    auto* outline = new CODPolygonComponent({{100, 250}, {300, 250}, {300, 350}, {100, 350}});
+    page.model.InsertComponent(outline);
+    // The closing segment runs from the last point (100, 350) to the first.
+    page.window.SendMessage(WM_MOUSEMOVE, MK_CONTROL | MK_SHIFT, MAKELPARAM(101, 300));
+    EXPECT_EQ(page.controller->GetCursorId(), CZylReportController::kCursorInsertPoint);
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL | MK_SHIFT, {101, 300});
+    page.send(WM_LBUTTONUP, MK_CONTROL | MK_SHIFT, {101, 300});
+    ASSERT_EQ(outline->GetPointCount(), 5);
+    EXPECT_EQ(outline->GetPoint(4), CPoint(100, 300)) << "after the last point";
+    // On the first segment it goes between the first two.
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL | MK_SHIFT, {200, 252});
+    page.send(WM_LBUTTONUP, MK_CONTROL | MK_SHIFT, {200, 252});
+    ASSERT_EQ(outline->GetPointCount(), 6);
+    EXPECT_EQ(outline->GetPoint(1), CPoint(200, 250));
+    // Ctrl alone over the outline: the outline pointer, no new point.
+    page.window.SendMessage(WM_MOUSEMOVE, MK_CONTROL, MAKELPARAM(300, 300));
+    EXPECT_EQ(page.controller->GetCursorId(), CZylReportController::kCursorOutline);
+}
+
+TEST(ReportEditingRules, SizingADetailZoomKeepsThePointerOnItsSourcePictureAndSnapsAgainAfter) {
+    ControllerPage page;
+    ZoomPageSetting setting(page.model);
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(50, 220, 350, 390);
+    page.model.InsertComponent(static_cast<CODComponent*>(frame));
+    auto* zoom = new CZylReportZoomComponent;
+    const CRect picture = frame->GetPicture()->GetBounds();
+    zoom->SetRect(CRect(picture.left + 20, picture.top + 20, picture.left + 60, picture.top + 60));
+    zoom->SetSource(frame);
+    page.model.InsertComponent(zoom);
+    page.viewport().SetSnapToGrid(TRUE);
+    page.controller->Select(zoom, FALSE);
+    const CRect z = zoom->GetBounds();
+    page.send(WM_LBUTTONDOWN, MK_LBUTTON, z.BottomRight());
+    EXPECT_EQ(page.controller->GetState(), OD_STATE_SIZE);
+    EXPECT_EQ(page.controller->GetTrackedZoom(), zoom);
+    RECT clip{};
+    ASSERT_TRUE(GetClipCursor(&clip));
+    // The window's top left on the screen is (20, 30); one unit a pixel.
+    EXPECT_EQ(clip.left, picture.left + 20 + 2);
+    EXPECT_EQ(clip.top, picture.top + 30 + 2);
+    EXPECT_EQ(clip.right, picture.right + 20 + 4);
+    EXPECT_EQ(clip.bottom, picture.bottom + 30 + 4);
+    EXPECT_FALSE(page.viewport().IsSnapToGrid());
+    page.send(WM_MOUSEMOVE, MK_LBUTTON, {z.right + 10, z.bottom + 10});
+    page.send(WM_LBUTTONUP, 0, {z.right + 10, z.bottom + 10});
+    EXPECT_TRUE(page.viewport().IsSnapToGrid());
+    EXPECT_FALSE(page.controller->IsPointerConfined());
+    EXPECT_EQ(page.controller->GetTrackedZoom(), nullptr);
+}
+
+// A frame whose picture is given a virtual size: `larger` makes it twice
+// the picture part, else it fits.
+CZylReportImage* frameWithImage(ControllerPage& page, bool larger) {
+    auto* frame = new CZylReportImage;
+    frame->CreateParts(50, 220, 350, 390);
+    page.model.InsertComponent(static_cast<CODComponent*>(frame));
+    CZylReportImageComponent* picture = frame->GetPicture();
+    const CRect part = picture->GetBounds();
+    picture->SetPictureSize(part.Width() * (larger ? 2 : 1), part.Height() * (larger ? 2 : 1), FALSE);
+    return frame;
+}
+
+TEST(ReportEditingRules, APartlyShownImageArmsThePanToolAndADragPansItAsOneUndoableStep) {
+    for (bool larger : {false, true}) {
+        ControllerPage page;
+        ZoomPageSetting setting(page.model);
+        CZylReportImage* frame = frameWithImage(page, larger);
+        CZylReportImageComponent* picture = frame->GetPicture();
+        const CPoint centre = picture->GetBounds().CenterPoint();
+        page.controller->Select(frame, FALSE);
+        page.controller->SetPanOffer(TRUE);
+        page.window.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        if (!larger) {
+            EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE) << "an image that fits";
+            EXPECT_EQ(page.controller->GetCursorId(), CZylReportController::kCursorComponent);
+            continue;
+        }
+        ASSERT_EQ(page.controller->GetState(), CZylReportController::kStatePanArmed);
+        EXPECT_EQ(page.controller->GetCursorId(), CZylReportController::kCursorPanArmed);
+        page.send(WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        EXPECT_EQ(page.controller->GetState(), CZylReportController::kStatePanPressed);
+        page.send(WM_MOUSEMOVE, MK_LBUTTON, {centre.x - 30, centre.y + 20});
+        EXPECT_EQ(picture->GetPanX(), 30);
+        EXPECT_EQ(picture->GetPanY(), -20);
+        page.send(WM_LBUTTONUP, 0, {centre.x - 30, centre.y + 20});
+        EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE);
+        EXPECT_EQ(frame->GetBounds().TopLeft(), CPoint(50, 220)) << "the frame stays";
+        ASSERT_TRUE(page.model.Undo());
+        EXPECT_EQ(picture->GetPanX(), 0);
+        EXPECT_EQ(picture->GetPanY(), 0);
+        ASSERT_TRUE(page.model.Redo());
+        EXPECT_EQ(picture->GetPanX(), 30);
+        // Without the offer the tool stays unarmed.
+        page.controller->SetPanOffer(FALSE);
+        page.window.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE);
+    }
+}
+
+TEST(ReportEditingRules, APastedDetailZoomIsBoundToThePastedFramesAndConnectors) {
+    ControllerPage page;
+    ZoomPageSetting setting(page.model);
+    auto* source = new CZylReportImage;
+    source->CreateParts(50, 220, 650, 700);
+    page.model.CODModel::InsertComponent(static_cast<CODComponent*>(source));
+    auto* zoom = new CZylReportZoomComponent;
+    const CRect p = source->GetPicture()->GetBounds();
+    CODComponentSet created;
+    ASSERT_EQ(zoom->CreateFromImage(source, CRect(p.left + 20, p.top + 20, p.left + 80, p.top + 70), created), 1);
+    zoom->Create();
+    page.model.CODModel::InsertComponent(zoom);
+    for (int i = 0; i < created.GetSize(); ++i) page.model.CODModel::InsertComponent(created.GetAt(i));
+    zoom->LinkFrames();
+    page.controller->Select(source, FALSE);
+    page.controller->Select(zoom, TRUE);
+    for (int i = 0; i < created.GetSize(); ++i) page.controller->Select(created.GetAt(i), TRUE);
+    const int before = page.model.GetComponentCount();
+    const int copied = page.controller->GetSelection().GetSize();
+    ASSERT_EQ(copied, 5);
+    ASSERT_TRUE(page.controller->CopySelection());
+    page.controller->OnEditPaste();
+    ASSERT_EQ(page.model.GetComponentCount(), before + copied);
+    CZylReportZoomComponent* pasted = nullptr;
+    for (int i = before; i < page.model.GetComponentCount(); ++i)
+        if (auto* z = dynamic_cast<CZylReportZoomComponent*>(page.model.GetComponent(i))) pasted = z;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted->GetSource(), nullptr);
+    ASSERT_NE(pasted->GetTarget(), nullptr);
+    EXPECT_NE(pasted->GetSource(), source);
+    EXPECT_NE(pasted->GetTarget(), zoom->GetTarget());
+    EXPECT_GE(page.model.IndexOfChild(pasted->GetSource()), before);
+    EXPECT_EQ(pasted->GetSourceId(), pasted->GetSource()->GetId());
+    EXPECT_EQ(pasted->GetTargetId(), pasted->GetTarget()->GetId());
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NE(pasted->GetConnector(k), nullptr);
+        EXPECT_NE(pasted->GetConnector(k), zoom->GetConnector(k));
+        EXPECT_EQ(pasted->GetConnectorId(k), pasted->GetConnector(k)->GetId());
+        int named = 0;
+        EXPECT_TRUE(pasted->GetConnector(k)->GetValue(REP_PROP_CONNECTOR_ZOOM, named));
+        EXPECT_EQ(DWORD(named), pasted->GetId()) << "the connector names the pasted zoom";
+    }
+    // The originals keep theirs.
+    EXPECT_EQ(zoom->GetSource(), source);
+    EXPECT_EQ(zoom->GetSourceId(), source->GetId());
+}
+
+// A frame pasted into a report that holds its image keeps it; pasted into
+// one whose image rows do not hold it, it is cleared, so that it never
+// shows another image that happens to carry its id later.
+TEST(ReportEditingRules, APastedFrameWhoseImageRowIsGoneIsCleared) {
+    constexpr LONG kNone = CZylReportImageComponent::kNoImage;
+    LONG imageId = kNone;
+    {
+        ControllerPage page;
+        ZoomPageSetting setting(page.model);
+        openNewDocument(page.model, "paste-with-image");
+        auto* frame = new CZylReportImage;
+        frame->CreateParts(50, 220, 350, 390);
+        page.model.InsertComponent(static_cast<CODComponent*>(frame));
+        const WORD buffer = imgAlloc(40, 30, 3);
+        ASSERT_EQ(frame->GetPicture()->SetFrameBuffer(buffer), 1);
+        imgFree(buffer);
+        imageId = frame->GetPicture()->GetImage(FALSE);
+        ASSERT_NE(imageId, kNone);
+        page.controller->Select(frame, FALSE);
+        ASSERT_TRUE(page.controller->CopySelection());
+        page.controller->OnEditPaste();
+        auto* kept = dynamic_cast<CZylReportImage*>(page.model.GetComponent(page.model.GetComponentCount() - 1));
+        ASSERT_TRUE(kept && kept != frame);
+        EXPECT_EQ(kept->GetPicture()->GetImage(FALSE), imageId) << "the report holds the image";
+        page.model.CloseDatabase();
+    }
+    ControllerPage page;
+    ZoomPageSetting setting(page.model);
+    openNewDocument(page.model, "paste-without-image");
+    page.controller->OnEditPaste();
+    auto* cleared = dynamic_cast<CZylReportImage*>(page.model.GetComponent(page.model.GetComponentCount() - 1));
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->GetPicture()->GetImage(FALSE), kNone);
+    page.model.CloseDatabase();
+}
+
+}  // namespace

@@ -6,7 +6,8 @@
 // frame there), the move undone and redone from the Report menu, then the
 // context menu opened by the right button and closed by Escape. The frame
 // and a text grouped, turned and deleted from the Report menu and the
-// keyboard, each step undone.
+// keyboard, each step undone. The frame sized by its handle and copied
+// through the clipboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -251,10 +252,10 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     })) << "the handles go round the frame and the text " << app->errors();
     const std::vector<int> selected = shot("arrange-selected");
 
-    // Report > Arrange (after Append Page, which shares its letter) > Group;
+    // Report > Arrange > Group;
     // a click on the text then selects the whole group.
     desktop::focus(main);
-    desktop::keys({"alt+r", "a", "a", "g"});
+    desktop::keys({"alt+r", "g", "g"});
     desktop::clickAt(tx, ty);
     std::vector<int> grouped;
     ASSERT_TRUE(desktop::waitFor([&] {
@@ -263,7 +264,7 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     })) << "one click selects the frame and the text together " << app->errors();
 
     desktop::focus(main);
-    desktop::keys({"alt+r", "a", "a", "r"});
+    desktop::keys({"alt+r", "g", "r"});
     std::vector<int> turned;
     ASSERT_TRUE(desktop::waitFor([&] {
         const std::vector<int> h = handles("arrange-turned-handles");
@@ -297,6 +298,41 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
         EXPECT_TRUE(desktop::waitFor([&, name = name, before = before] { return shot(name) == *before; }))
             << name << " " << app->errors();
     }
+
+    leaveSaving();
+}
+
+// The frame's south-east handle dragged 10 mm right and down sizes it (its
+// handles then surround a larger frame); Ctrl+C and Ctrl+V put a copy
+// beside it, which is selected alone.
+TEST_F(ReportControllerOnDesktop, APersonSizesAFrameByItsHandleAndPastesACopy) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    const std::vector<int> selected = selectFrame("sizing-selected");
+    ASSERT_TRUE(selected.size() == 4 && selected[0] >= 0);
+    const int distance = int(100 * scale + 0.5);
+    // The handle's square is centred 3 pixels inside the handles' bounds.
+    desktop::drag(selected[2] - 3, selected[3] - 3, selected[2] - 3 + distance, selected[3] - 3 + distance);
+    std::vector<int> sized;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        sized = measure("sizing-sized", "handles", around);
+        return sized.size() == 4 && std::abs(sized[2] - (selected[2] + distance)) <= 3;
+    })) << "handles end at " << (sized.empty() ? -1 : sized[2]) << ", expected " << selected[2] + distance << " "
+        << app->errors();
+    EXPECT_NEAR(sized[3], selected[3] + distance, 3) << "grown downwards too";
+    EXPECT_NEAR(sized[0], selected[0], 1) << "the opposite corner stays";
+    EXPECT_NEAR(sized[1], selected[1], 1);
+
+    desktop::focus(main);
+    desktop::keys({"ctrl+c", "ctrl+v"});
+    const int aside = int(50 * scale + 0.5);
+    std::vector<int> pasted;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        pasted = measure("sizing-pasted", "handles", around);
+        return pasted.size() == 4 && std::abs(pasted[0] - (sized[0] + aside)) <= 2;
+    })) << "handles from " << (pasted.empty() ? -1 : pasted[0]) << ", expected " << sized[0] + aside << " "
+        << app->errors();
+    EXPECT_NEAR(pasted[1], sized[1] + aside, 2) << "the copy lies 5 mm right and down";
+    EXPECT_NEAR(pasted[2] - pasted[0], sized[2] - sized[0], 2) << "as large as the sized frame";
 
     leaveSaving();
 }

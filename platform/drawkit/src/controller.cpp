@@ -5,6 +5,7 @@
 #include "drawkit/text.h"
 #include "drawkit/viewport.h"
 
+#include <afx/frame.h>
 #include <afx/module_state.h>
 #include <afx/wnd.h>
 
@@ -18,6 +19,8 @@ ON_WM_RBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_COMMAND(ID_EDIT_COPY, &CODController::OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CODController::OnUpdateEditCopy)
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
 AFX_WM_ENTRY(WM_CTLCOLOREDIT,
              return reinterpret_cast<LRESULT>(self->OnCtlColorEdit(reinterpret_cast<HDC>(call.wParam),
@@ -55,6 +58,7 @@ HWND CODController::GetWindow() const { return m_viewport ? m_viewport->GetWindo
 
 BOOL CODController::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     observe();
+    // Commands from menus, keys and the controller itself (no control).
     if (message == WM_COMMAND && lParam == 0 && handleCommand(LOWORD(wParam))) {
         if (result) *result = 0;
         return TRUE;
@@ -150,9 +154,15 @@ void CODController::PruneSelection() {
         m_editedText = nullptr;
 }
 
-void CODController::OnSelectionChange(const CODComponentSet&) {
+void CODController::OnSelectionChange(const CODComponentSet& changed) { UpdateSelectionDisplay(changed); }
+
+void CODController::UpdateSelectionDisplay(const CODComponentSet&) {
     if (m_viewport) m_viewport->Redraw();
 }
+
+void CODController::OnEditCopy() { CopySelection(); }
+
+void CODController::OnUpdateEditCopy(CCmdUI* ui) { ui->Enable(m_selection.GetSize() > 0); }
 
 // ---- commands ----
 
@@ -192,8 +202,9 @@ CODCommand* CODController::ScaleComponents(CODComponentSet& set, float sx, float
 // ---- cursor and slots ----
 
 void CODController::SetCursorById(UINT id) {
-    HCURSOR cursor = id == kArrowCursor ? ::LoadCursor(nullptr, IDC_ARROW)
-                                        : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    // The system's own cursors have ids of their own range.
+    const bool system = id >= 32512 && id <= 32651;
+    HCURSOR cursor = ::LoadCursor(system ? nullptr : AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     if (cursor) ::SetCursor(cursor);
     m_cursorId = id;
 }

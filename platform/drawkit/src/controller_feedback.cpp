@@ -36,6 +36,9 @@ void CODController::DrawFeedback(POINT device) {
             break;
         }
         case OD_STATE_RUBBER_BAND: DrawRubberBand(device); return;
+        // A line from where the point was to where it goes.
+        case OD_STATE_MOVE_POINT:
+        case OD_STATE_MOVE_LINK_END: DrawRubberLine(device); return;
         default: return;
     }
     POINT a = logical.TopLeft(), b = logical.BottomRight();

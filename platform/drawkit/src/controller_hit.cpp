@@ -28,17 +28,6 @@ void CODController::GetHandlePoints(const RECT& r, POINT points[8]) {
     std::copy(all, all + 8, points);
 }
 
-int CODController::HitTestHandle(POINT device) const {
-    if (!m_viewport || m_selection.GetSize() == 0) return -1;
-    POINT points[8];
-    GetHandlePoints(GetSelectionBounds(), points);
-    for (int i = 0; i < 8; ++i) {
-        const POINT at = m_viewport->LogicalToDevice(points[i]);
-        if (std::abs(at.x - device.x) <= kHandlePixels + 1 && std::abs(at.y - device.y) <= kHandlePixels + 1) return i;
-    }
-    return -1;
-}
-
 // The hit distance in logical units: kHitPixels on the screen, at least one unit.
 static double hitDistance(const CODViewport* viewport) {
     if (!viewport) return 1;

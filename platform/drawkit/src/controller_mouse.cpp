@@ -2,6 +2,7 @@
 // the rubber band, with the feedback drawn while the button is held.
 #include "drawkit/controller.h"
 
+#include "drawkit/link.h"
 #include "drawkit/model.h"
 #include "drawkit/viewport.h"
 
@@ -16,25 +17,52 @@ void CODController::OnLButtonDown(UINT flags, CPoint point) {
     DPtoLP(&m_anchorLogical);
     m_lastPoint = point;
     if (m_state != OD_STATE_IDLE) return;
-    m_handle = HitTestHandle(point);
-    if (m_handle >= 0) {
-        m_startBounds = GetSelectionBounds();
-        m_state = OD_STATE_SIZE;
-        BeginTracking();
+    m_pressedOnSelection = nullptr;
+    if (StartHandleDrag(flags, point, 1) || InsertPointOnSegment(flags, point, 1) || SelectAtPoint(flags, point, 1)) {
+        beginDrag();
         return;
     }
-    if (SelectAtPoint(flags, point)) return;
     if (!(flags & (kODShift | kODControl))) ClearSelection();
     m_state = OD_STATE_RUBBER_BAND;
     BeginTracking();
 }
 
-BOOL CODController::SelectAtPoint(UINT flags, POINT device) {
+// The steps of a press choose a state; the drags among them start here.
+void CODController::beginDrag() {
+    const bool drag = m_state == OD_STATE_MOVE || m_state == OD_STATE_SIZE || m_state == OD_STATE_MOVE_POINT ||
+                      m_state == OD_STATE_MOVE_LINK_END;
+    if (!drag || m_tracking) return;
+    m_startBounds = GetSelectionBounds();
+    BeginTracking();
+}
+
+BOOL CODController::StartHandleDrag(UINT flags, POINT device, int press) {
+    if (press != 1 || m_state != OD_STATE_IDLE) return FALSE;
+    CODComponent* component = nullptr;
+    m_handle = HitTestHandle(device, &component);
+    if (m_handle < 0) return FALSE;
+    if (!CanEditPoints(component) || m_selection.GetSize() != 1) {
+        m_state = OD_STATE_SIZE;
+        return TRUE;
+    }
+    if ((flags & kODControl) && OffersPointOperation(component)) {
+        RunPointOperation(component, m_handle);
+        return TRUE;
+    }
+    // A link's ends are where it meets the components it joins.
+    const auto* link = dynamic_cast<const CODLinkComponent*>(component);
+    const int last = link ? link->GetPointCount() - 1 : -1;
+    m_state = link && (m_handle == 0 || m_handle == last) ? OD_STATE_MOVE_LINK_END : OD_STATE_MOVE_POINT;
+    return TRUE;
+}
+
+BOOL CODController::InsertPointOnSegment(UINT, POINT, int) { return FALSE; }
+
+BOOL CODController::SelectAtPoint(UINT flags, POINT device, int press) {
     POINT logical = device;
     DPtoLP(&logical);
     CODComponent* component = HitTestComponent(logical);
     if (!component) return FALSE;
-    m_pressedOnSelection = nullptr;
     const bool adding = (flags & (kODShift | kODControl)) != 0;
     if (!IsSelected(component)) {
         Select(component, adding);
@@ -43,7 +71,6 @@ BOOL CODController::SelectAtPoint(UINT flags, POINT device) {
         Deselect(component);
         return TRUE;
     } else if (!(flags & kODControl)) {
-        // A click that does not move keeps this one alone (see finishMove).
         m_pressedOnSelection = component;
     } else {
         // Ctrl on a selected component makes it the primary (last) one.
@@ -53,14 +80,15 @@ BOOL CODController::SelectAtPoint(UINT flags, POINT device) {
         changed.Add(component);
         OnSelectionChange(changed);
     }
-    m_startBounds = GetSelectionBounds();
-    m_state = OD_STATE_MOVE;
-    BeginTracking();
+    if (press == 1) m_state = OD_STATE_MOVE;
     return TRUE;
 }
 
 void CODController::OnMouseMove(UINT flags, CPoint point) {
-    if (!m_tracking) return;
+    if (!m_tracking) {
+        if (m_state == OD_STATE_IDLE) UpdatePointer(flags, point);
+        return;
+    }
     if (AutoScroll(point, flags)) {
         // The window was drawn anew: the feedback drawn before is gone.
         if (HWND window = GetWindow()) ::UpdateWindow(window);
@@ -79,6 +107,8 @@ void CODController::OnLButtonUp(UINT flags, CPoint point) {
         case OD_STATE_MOVE: finishMove(flags, point); break;
         case OD_STATE_SIZE: finishSize(flags, point); break;
         case OD_STATE_RUBBER_BAND: finishRubberBand(point); break;
+        case OD_STATE_MOVE_POINT:
+        case OD_STATE_MOVE_LINK_END: finishPoint(flags, point); break;
         default: break;
     }
 }
@@ -160,6 +190,8 @@ void CODController::finishMove(UINT flags, POINT device) {
 }
 
 void CODController::finishSize(UINT, POINT device) {
+    // The points of a line are no sizing handles.
+    if (m_handle > 7) return;
     POINT logical = device;
     DPtoLP(&logical);
     logical = SnapPoint(logical);

@@ -77,6 +77,20 @@ bool CODTransform::IsFinite() const {
     return true;
 }
 
+bool CODTransform::Invert(CODTransform* inverse) const {
+    const double det = double(m_a) * m_d - double(m_b) * m_c;
+    if (det == 0 || !std::isfinite(det) || !IsFinite()) return false;
+    CODTransform t;
+    t.m_a = float(m_d / det);
+    t.m_b = float(-m_b / det);
+    t.m_c = float(-m_c / det);
+    t.m_d = float(m_a / det);
+    t.m_tx = float((double(m_c) * m_ty - double(m_d) * m_tx) / det);
+    t.m_ty = float((double(m_b) * m_tx - double(m_a) * m_ty) / det);
+    *inverse = t;
+    return true;
+}
+
 // The matrix is scale(sx, sy), then rotation by the angle: its first
 // column is sx (cos, -sin). A mirror (negative determinant) is given to x.
 int CODTransform::GetAngle() const {

@@ -292,10 +292,8 @@ void CODViewport::DrawSelectionHandles(HDC dc) {
     const int saved = ::SaveDC(dc);
     const RECT area = drawingArea();
     if (m_client.cx > 0 && m_client.cy > 0) ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-    POINT points[8];
-    CODController::GetHandlePoints(CODController::GetSetBounds(*m_selection), points);
     const int n = CODController::kHandlePixels;
-    for (const POINT& point : points) {
+    for (const POINT& point : CODController::GetHandlePoints(*m_selection)) {
         const POINT at = LogicalToDevice(point);
         const RECT square{at.x - n, at.y - n, at.x + n + 1, at.y + n + 1};
         ::FillRect(dc, &square, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));

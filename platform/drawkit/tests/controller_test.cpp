@@ -252,26 +252,145 @@ TEST(Controller, RubberLineAndBandAreDrawnInvertedAndErasedAgain) {
     ReleaseDC(page.window.m_hWnd, dc);
 }
 
+// The page drawn unbuffered into a bitmap of its window's size.
+struct PageBitmap {
+    explicit PageBitmap(Page& page) : page(page) {
+        page.viewport.SetBuffered(FALSE);
+        page.viewport.SetClientSize({400, 300});
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 400, 300);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+    }
+    ~PageBitmap() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    bool blackAt(int x, int y) {
+        page.viewport.Draw(dc);
+        return GetPixel(dc, x, y) == RGB(0, 0, 0);
+    }
+    Page& page;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
 TEST(Controller, TheViewportDrawsHandlesAroundTheSelection) {
     Page page;
-    page.viewport.SetBuffered(FALSE);
-    page.viewport.SetClientSize({400, 300});
+    PageBitmap drawn(page);
     page.click({70, 70});
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    page.viewport.Draw(dc);
-    EXPECT_EQ(GetPixel(dc, 102, 92), RGB(0, 0, 0)) << "SE handle";
-    EXPECT_EQ(GetPixel(dc, 75, 48), RGB(0, 0, 0)) << "N handle";
-    EXPECT_NE(GetPixel(dc, 75, 70), RGB(0, 0, 0)) << "inside stays";
+    EXPECT_TRUE(drawn.blackAt(102, 92)) << "SE handle";
+    EXPECT_TRUE(drawn.blackAt(75, 48)) << "N handle";
+    EXPECT_FALSE(drawn.blackAt(75, 70)) << "inside stays";
     page.controller.ClearSelection();
-    page.viewport.Draw(dc);
-    EXPECT_NE(GetPixel(dc, 102, 92), RGB(0, 0, 0)) << "no handle without a selection";
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    EXPECT_FALSE(drawn.blackAt(102, 92)) << "no handle without a selection";
+}
+
+// ---- the points of lines and the clipboard ----
+// A selected line's handles are its points, a drag moves one (one undo
+// takes it back), Ctrl on a point takes it away while the line keeps
+// enough, and copied components come back from the clipboard as one
+// undoable insert, moved aside when they would cover their originals.
+
+// The page's line made a polyline of three points; its last point lies
+// clear of the rectangles.
+CODLineComponent* addPolyline(Page& page) {
+    auto* polyline = static_cast<CODLineComponent*>(page.line);
+    polyline->SetPoints({{50, 200}, {150, 200}, {150, 100}});
+    return polyline;
+}
+
+std::vector<CPoint> points(std::initializer_list<CPoint> list) { return std::vector<CPoint>(list); }
+
+TEST(ControllerPoints, ASelectedLinesHandlesAreItsPointsAndADragMovesOneAsOneUndoableStep) {
+    Page page;
+    CODLineComponent* polyline = addPolyline(page);
+    page.click({100, 200});  // on the first segment
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 1);
+    CODComponent* hit = nullptr;
+    EXPECT_EQ(page.controller.HitTestHandle({150, 101}, &hit), 2);
+    EXPECT_EQ(hit, polyline);
+    EXPECT_EQ(page.controller.HitTestHandle({50, 100}), -1);  // no bounds corners for a line
+    // The viewport draws the handles on the points.
+    PageBitmap drawn(page);
+    EXPECT_TRUE(drawn.blackAt(152, 102)) << "on the last point";
+    EXPECT_FALSE(drawn.blackAt(52, 102)) << "not on the bounds' corner";
+    page.drag({150, 100}, {180, 60});
+    EXPECT_EQ(polyline->GetPoints(), points({{50, 200}, {150, 200}, {180, 60}}));
+    EXPECT_EQ(page.controller.GetState(), OD_STATE_IDLE);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(polyline->GetPoints(), points({{50, 200}, {150, 200}, {150, 100}}));
+    EXPECT_FALSE(page.model.CanUndo());
+}
+
+TEST(ControllerPoints, CtrlOnAPointTakesItAwayWhileTheLineKeepsTwo) {
+    Page page;
+    CODLineComponent* polyline = addPolyline(page);
+    page.click({100, 200});
+    EXPECT_TRUE(CODController::OffersPointOperation(polyline));
+    page.click({150, 200}, MK_CONTROL);
+    EXPECT_EQ(polyline->GetPoints(), points({{50, 200}, {150, 100}}));
+    EXPECT_FALSE(CODController::OffersPointOperation(polyline));
+    // A polygon keeps three.
+    CODPolygonComponent triangle({{0, 0}, {10, 0}, {0, 10}});
+    EXPECT_FALSE(CODController::OffersPointOperation(&triangle));
+    CODCurveComponent curve({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    EXPECT_FALSE(CODController::AcceptsNewPoints(&curve));
+}
+
+TEST(ControllerPoints, APointIsMovedAndInsertedInTheLinesOwnCoordinates) {
+    Page page;
+    CODLineComponent* polyline = addPolyline(page);
+    polyline->Translate(10, 20);
+    page.controller.InsertPoint(polyline, 1, {110, 220});
+    EXPECT_EQ(polyline->GetPoints(), points({{50, 200}, {100, 200}, {150, 200}, {150, 100}}));
+    page.controller.MovePoint(polyline, 0, {10, 20});
+    EXPECT_EQ(polyline->GetPoint(0), CPoint(0, 0));
+    // Out of range: nothing runs, nothing is recorded.
+    EXPECT_EQ(page.controller.MovePoint(polyline, 9, {0, 0}), nullptr);
+    EXPECT_EQ(page.controller.InsertPoint(page.left, 0, {0, 0}), nullptr);
+}
+
+TEST(ControllerPoints, CopiedComponentsArePastedAsOneInsertBesideTheirOriginals) {
+    Page page;
+    CODLineComponent* polyline = addPolyline(page);
+    page.click({70, 70});
+    ASSERT_TRUE(page.controller.CopySelection());
+    CODCommand* paste = page.controller.PasteComponents();
+    ASSERT_NE(paste, nullptr);
+    ASSERT_EQ(page.model.GetComponentCount(), 4);
+    CODComponent* copy = page.model.GetComponent(3);
+    EXPECT_NE(copy, page.left);
+    EXPECT_NE(copy->GetId(), page.left->GetId());
+    EXPECT_EQ(copy->GetBounds(), CRect(100, 100, 150, 140));  // moved aside by 5 mm
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 1);
+    EXPECT_EQ(page.controller.GetSelection().GetAt(0), copy);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.model.GetComponentCount(), 3);
+}
+
+TEST(ControllerPoints, BytesThatHoldNoComponentsAreRefusedWithNothingRead) {
+    CODComponentSet read;
+    const std::vector<BYTE> cases[] = {{}, {5, 0}, {1, 0, 0xFF, 0xFF, 1, 0, 3, 'A', 'b', 'c'}};
+    for (const std::vector<BYTE>& bytes : cases) {
+        try {
+            CODController::ReadComponents(bytes, read);
+            ADD_FAILURE() << "read " << bytes.size() << " bytes";
+        } catch (CException* e) {
+            e->Delete();
+        }
+        EXPECT_EQ(read.GetSize(), 0);
+    }
+    CODRectComponent box(CRect(1, 2, 3, 4));
+    CODComponentSet one;
+    one.Add(&box);
+    CODController::ReadComponents(CODController::StoreComponents(one), read);
+    ASSERT_EQ(read.GetSize(), 1);
+    EXPECT_EQ(read.GetAt(0)->GetBounds(), CRect(1, 2, 3, 4));
+    delete read.GetAt(0);
 }
 
 }  // namespace

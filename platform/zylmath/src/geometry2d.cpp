@@ -137,3 +137,9 @@ extern "C" int32_t matComputeArrow(const VEC4* from, const VEC4* tip, double hal
     corner2->y = tip->y + length * (-s * back.x + c * back.y);
     return 1;
 }
+
+extern "C" void polyMakeInt(const VEC4* point, int32_t* x, int32_t* y)
+{
+    *x = matRoundD(point->x);
+    *y = matRoundD(point->y);
+}

@@ -16,6 +16,27 @@ VEC4 point(double x, double y)
     return VEC4{x, y, 0.0, 1.0};
 }
 
+TEST(PolyMakeInt, RoundsHalvesAwayFromZeroAndClampsTheRange)
+{
+    struct Case {
+        double x, y;
+        int32_t rx, ry;
+    };
+    const Case cases[] = {
+        {2.5, -2.5, 3, -3},
+        {2.49, -2.51, 2, -3},
+        {1e12, -1e12, INT32_MAX, INT32_MIN},
+        {std::nan(""), 0.4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const VEC4 p = point(c.x, c.y);
+        int32_t x = 7, y = 7;
+        polyMakeInt(&p, &x, &y);
+        EXPECT_EQ(x, c.rx) << c.x;
+        EXPECT_EQ(y, c.ry) << c.y;
+    }
+}
+
 TEST(MatNormalizeAngle, WithinOneTurn)
 {
     struct Case {

@@ -15,6 +15,8 @@
 #include <afx/cmdtarget.h>
 #include <afx/geometry.h>
 
+#include <vector>
+
 class CODComponent;
 class CODTextComponent;
 class CODViewport;
@@ -25,6 +27,8 @@ enum : int {
     OD_STATE_RUBBER_BAND = 5,  // selecting by a rectangle
     OD_STATE_MOVE = 6,
     OD_STATE_SIZE = 8,
+    OD_STATE_MOVE_POINT = 35,     // dragging one point of a line
+    OD_STATE_MOVE_LINK_END = 46,  // dragging the first or last point of a link
 };
 
 // Key flags of the mouse messages.
@@ -73,14 +77,22 @@ public:
     // The topmost visible top-level component at the point: a line by its
     // segments, anything else by its bounds; null when none.
     virtual CODComponent* HitTestComponent(POINT logical) const;
-    // The handle (0 NW, 1 N, 2 NE, 3 E, 4 SE, 5 S, 6 SW, 7 W) of the
-    // selection's bounds at the device point; -1 when none.
-    int HitTestHandle(POINT device) const;
+    // The handle at the device point, -1 when none. A set of one line
+    // whose points can be edited has a handle on each point (its number is
+    // the point's); any other selection has the eight of its bounds (0 NW,
+    // 1 N, 2 NE, 3 E, 4 SE, 5 S, 6 SW, 7 W). `component` receives the line,
+    // or the primary (last) selected component.
+    int HitTestHandle(POINT device, CODComponent** component = nullptr) const;
     // The index of the first point of the line's segment nearest to the
     // logical point within the hit distance; -1 when none.
     int HitTestSegment(const CODComponent* component, POINT logical) const;
+    // The topmost visible line with a segment at the logical point; its
+    // segment's first point in `segment`. Null when none.
+    CODComponent* HitTestLineSegment(POINT logical, int* segment) const;
     // The handle points of a rectangle, in handle order.
     static void GetHandlePoints(const RECT& bounds, POINT points[8]);
+    // The handle points of a selection on the page (see HitTestHandle).
+    static std::vector<POINT> GetHandlePoints(const CODComponentSet& selection);
 
     // ---- selection ----
     CODComponentSet& GetSelection() { return m_selection; }
@@ -96,8 +108,10 @@ public:
     // one that left may be gone already).
     void PruneSelection();
     void OnModelUpdate(CODModel* model, int hint, CODComponent* component) override;
-    // After the selection changed: the window is drawn again.
+    // After the selection changed: its display is brought up to date.
     virtual void OnSelectionChange(const CODComponentSet& changed);
+    // The window is drawn again with the new selection's handles.
+    virtual void UpdateSelectionDisplay(const CODComponentSet& changed);
 
     // ---- points ----
     // The point moved onto the horizontal, vertical or diagonal line
@@ -153,6 +167,68 @@ public:
     void DrawRubberLine(POINT device);
     void EraseFeedback();
 
+    // ---- presses ----
+    // The steps of a press, asked in this order; each TRUE when it took
+    // the press. `press` counts the clicks (1, or 2 for a double click).
+    // A step that leaves the state at sizing, moving or moving a point
+    // starts the drag. On a handle: sizing the selection, or moving the
+    // point of a line.
+    virtual BOOL StartHandleDrag(UINT flags, POINT device, int press);
+    // On a line's segment: nothing in the kit.
+    virtual BOOL InsertPointOnSegment(UINT flags, POINT device, int press);
+    // On a component: selection by the key flags, then the move state.
+    virtual BOOL SelectAtPoint(UINT flags, POINT device, int press);
+    // A press on the selection without keys: a click that does not move
+    // keeps this one alone.
+    void SetPressedOnSelection(CODComponent* component) { m_pressedOnSelection = component; }
+    int GetHandle() const { return m_handle; }
+    void SetHandle(int handle) { m_handle = handle; }
+
+    // ---- points of lines ----
+    // A line whose points can be moved one by one (its handles are its points).
+    static BOOL CanEditPoints(const CODComponent* component);
+    // A line that takes a new point on a segment (not a curve, whose
+    // segments are made of control points).
+    static BOOL AcceptsNewPoints(const CODComponent* component);
+    // The point operation a line offers with Ctrl on a point handle: taking
+    // the point away, as long as the line keeps its shape's least points.
+    static BOOL OffersPointOperation(const CODComponent* component);
+    // Undoable changes of a line's points; the logical point is on the page.
+    CODCommand* MovePoint(CODComponent* line, int index, POINT logical);
+    CODCommand* InsertPoint(CODComponent* line, int index, POINT logical);
+    CODCommand* RunPointOperation(CODComponent* line, int index);
+
+    // ---- copy and paste ----
+    // The clipboard format under which the kit passes components.
+    static UINT GetClipboardFormat();
+    // The components in the kit's stored form, and read back from it (the
+    // caller owns what was read; CODException or CArchiveException for
+    // bytes that hold no such form, with nothing read).
+    static std::vector<BYTE> StoreComponents(const CODComponentSet& components);
+    static void ReadComponents(const std::vector<BYTE>& bytes, CODComponentSet& components);
+    // The selected components go to the clipboard in the kit's stored form.
+    BOOL CopySelection();
+    // The clipboard's components are put onto the page as one undoable
+    // insert and selected: first InsertReceivedComponents, then the insert.
+    // A copy pasted onto its original is moved aside. The insert command,
+    // or null when nothing came.
+    CODCommand* PasteComponents();
+    // Components that arrived by a paste, before they go onto the page;
+    // they still carry the identifiers they had where they came from. The
+    // kit binds the links among them.
+    virtual void InsertReceivedComponents(CODComponentSet& received);
+
+    // ---- pointer feedback (the mouse moves while no button is held) ----
+    // Each returns TRUE when it chose the pointer; the kit asks them in
+    // this order: over a selection handle, over a line's outline, over a
+    // point of the page.
+    virtual BOOL SetHandleCursor(UINT flags, POINT device);
+    virtual BOOL SetPointCursor(UINT flags, POINT device);
+    virtual BOOL SetCursorForPoint(UINT flags, POINT device);
+    void UpdatePointer(UINT flags, POINT device);
+    // The system sizing arrow of a bounds handle (0-7); 0 for others.
+    static UINT GetSizingCursor(int handle);
+
     // ---- cursor ----
     // A cursor of the resource instance by id; kArrowCursor is the system arrow.
     void SetCursorById(UINT id);
@@ -176,12 +252,12 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnCancelMode();
+    // The edit command Copy: the selection goes to the clipboard.
+    afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* ui);
     // The ground of the edit window of the text edited in place.
     HBRUSH OnCtlColorEdit(HDC dc, HWND edit);
 
-    // The steps of a press on a component: selection by the key flags,
-    // then the move state. TRUE when the press was taken.
-    virtual BOOL SelectAtPoint(UINT flags, POINT device);
     // Tracking: the window captures the mouse; the feedback drawn last is
     // erased when it ends.
     void BeginTracking();
@@ -199,6 +275,8 @@ private:
     void finishMove(UINT flags, POINT device);
     void finishSize(UINT flags, POINT device);
     void finishRubberBand(POINT device);
+    void finishPoint(UINT flags, POINT device);
+    void beginDrag();
     CPoint movedDelta(UINT flags, POINT device) const;
     void scaleFactors(POINT logical, float* sx, float* sy) const;
     void observe();

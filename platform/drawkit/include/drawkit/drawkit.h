@@ -1,6 +1,7 @@
 #pragma once
 // The whole kit.
 #include "drawkit/command.h"
+#include "drawkit/command_points.h"
 #include "drawkit/command_transform.h"
 #include "drawkit/controller.h"
 #include "drawkit/exception.h"

@@ -64,6 +64,7 @@ public:
     explicit CODLineComponent(std::vector<CPoint> points) : m_points(std::move(points)) {}
     int GetPointCount() const { return int(m_points.size()); }
     CPoint GetPoint(int index) const;  // own coordinates; (0, 0) outside the list
+    const std::vector<CPoint>& GetPoints() const { return m_points; }
     void SetPoint(int index, CPoint point);
     void SetPoints(std::vector<CPoint> points) { m_points = std::move(points); }
     // Index -1: at the end.

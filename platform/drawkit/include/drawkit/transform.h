@@ -21,6 +21,9 @@ struct CODTransform {
     POINT Apply(POINT p) const;  // rounded
     bool IsIdentity() const;
     bool IsFinite() const;
+    // The transformation that takes points back; false when it flattens
+    // the plane (no way back).
+    bool Invert(CODTransform* inverse) const;
 
     // Read back: the angle of the x axis and the scale factors. A mirrored
     // transformation gives a negative x factor; rebuilding from the three

@@ -57,6 +57,10 @@ double matCalcDistanceToSegment2D(const VEC4* p0, const VEC4* p1, const VEC4* q,
 // matCalcDistanceToLine2D without the sign and the parameter.
 double matCalcDistanceToLine(const VEC4* p0, const VEC4* p1, const VEC4* q, VEC4* foot);
 
+// The point's x and y rounded to whole numbers (halves away from zero, as
+// matRoundD, clamped to the 32-bit range, NaN to 0).
+void polyMakeInt(const VEC4* point, int32_t* x, int32_t* y);
+
 // The two back corners of an arrow head whose tip is `tip` and whose shaft
 // comes from `from`: each lies `length` away from the tip, on the shaft
 // turned about the tip by `halfAngle`, corner1 counter-clockwise and
