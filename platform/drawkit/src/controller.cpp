@@ -18,6 +18,7 @@ ON_WM_RBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_COMMAND_RANGE(ID_OD_DRAW_FIRST, ID_OD_DRAW_LAST, &CODController::OnDrawTool)
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
 AFX_WM_ENTRY(WM_CTLCOLOREDIT,
              return reinterpret_cast<LRESULT>(self->OnCtlColorEdit(reinterpret_cast<HDC>(call.wParam),
@@ -174,7 +175,7 @@ CODCommand* CODController::ScaleComponents(CODComponentSet& set, float sx, float
 // ---- cursor and slots ----
 
 void CODController::SetCursorById(UINT id) {
-    HCURSOR cursor = id == kArrowCursor ? ::LoadCursor(nullptr, IDC_ARROW)
+    HCURSOR cursor = id >= kArrowCursor ? ::LoadCursor(nullptr, MAKEINTRESOURCE(id))
                                         : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     if (cursor) ::SetCursor(cursor);
     m_cursorId = id;
