@@ -112,4 +112,15 @@ public:
     // through its history; FALSE for any other command.
     BOOL Undo(CODCommand* command);
     BOOL Redo(CODCommand* command);
+
+    // ---- the kit's drawing tools ----
+    // The rectangle tool's release: while the grid is shown, a zero width
+    // (height) becomes one grid step of the report options; the kit's
+    // rectangle is inserted with flag 1 and selected.
+    void EndRectangleTool(UINT flags, POINT device) override;
+    // The polyline ended by the right button becomes a report line of the
+    // collected points; with fewer than two the double click's step runs.
+    void OnPolylineRightButtonUp(UINT flags, POINT device) override;
+    // The kit's other shapes go onto the page as the report's insertion.
+    CODCommand* InsertNewComponent(CODComponent* component) override;
 };

@@ -88,8 +88,9 @@ void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
 void CZylReportController::OnLButtonDblClk(UINT flags, CPoint point) {
     try {
         killClickTimer();
+        const int state = GetState();  // a drawing tool's double click ends it: no properties then
         CODController::OnLButtonDblClk(flags, point);
-        if (GetEditedText() || !idleLike(GetState())) return;
+        if (GetEditedText() || !idleLike(state)) return;
         if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd())
             main->SendMessage(WM_COMMAND, kPropertiesCommand, 0);
     } catch (CException* e) {
