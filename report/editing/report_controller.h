@@ -8,9 +8,13 @@
 // without any extent, and the selection read-out of the report window.
 #include <drawkit/drawkit.h>
 
+class CZylReportGroupComponent;
+class CZylReportImage;
 class CZylReportModel;
+class CZylReportRecord;
 class CZylReportTextComponent;
 class CZylReportViewport;
+struct RepInsertTool;
 
 class CZylReportController : public CODController {
 public:
@@ -113,14 +117,67 @@ public:
     BOOL Undo(CODCommand* command);
     BOOL Redo(CODCommand* command);
 
+    // ---- insert tools ----
+    // While on, pointing at the picture of a selected image frame that does
+    // not show its whole image offers the pan tool.
+    void SetPanOffer(BOOL on) { m_panOffer = on; }
+    BOOL IsPanOffered() const { return m_panOffer; }
+    // Each component gets a name of its own on the page; the set goes onto
+    // the page as one undoable command. The command, or null when the page
+    // refused it (the components are then gone).
+    CODCommand* InsertComponents(CODComponentSet& set);
+    CODCommand* InsertComponent(CODComponent* component);
+    // Moves a new component inside the page less the print margins (its
+    // right and bottom edges win when it is larger); one that fits is
+    // snapped to the grid while the grid snaps.
+    void KeepInsidePage(CODComponent* component);
+    // A tool ends without inserting: idle state and the arrow; the insert
+    // tools' variant also deletes the waiting prototype, the detail zoom's
+    // frees the pointer and forgets the zoom sources.
+    void EndTool();
+    void EndInsertTool();
+    void CancelZoomTool();
+    CZylReportImage* GetZoomSourceFrame() const { return m_zoomSourceFrame; }
+
     // ---- the kit's drawing tools ----
     // The rectangle tool's release: while the grid is shown, a zero width
     // (height) becomes one grid step of the report options; the kit's
-    // rectangle is inserted with flag 1 and selected.
+    // rectangle goes onto the page even when empty (the check after the
+    // release takes one without any extent back).
     void EndRectangleTool(UINT flags, POINT device) override;
     // The polyline ended by the right button becomes a report line of the
     // collected points; with fewer than two the double click's step runs.
     void OnPolylineRightButtonUp(UINT flags, POINT device) override;
     // The kit's other shapes go onto the page as the report's insertion.
     CODCommand* InsertNewComponent(CODComponent* component) override;
+
+protected:
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnInsertTool(UINT id);
+    afx_msg void OnUpdateInsertTool(CCmdUI* ui);
+
+private:
+    // The steps of the tools behind the mouse messages.
+    void pressInsertTool(CPoint point);
+    void moveInsertTool(UINT flags, CPoint point);
+    void releaseInsertTool(int state, UINT flags, CPoint point);
+    void endTool(const RepInsertTool& tool);
+    void BeginInsertRect(int draggingState);
+    void TrackInsertRect(UINT flags, CPoint point);
+    CRect dragRectangle(UINT flags, CPoint point);
+    void placeInRectangle(const RepInsertTool& tool, const CRect& rectangle);
+    void placeText(const CRect& rectangle);
+    void placeLine(UINT flags, CPoint point);
+    // The record tool's prototype at the point, laid out by the report's
+    // record template (the one there is, or the one chosen), else by the
+    // default layout.
+    void placeGroup(CPoint point);
+    void LoadComponentTemplate(CZylReportGroupComponent* group);
+    BOOL armDetailZoom();
+    void OnZoomToolDown(CPoint point);
+    void placeZoom(const CRect& rectangle);
+
+    BOOL m_panOffer = FALSE;
+    CZylReportImage* m_zoomSourceFrame = nullptr;
+    CZylReportRecord* m_zoomSourceRecord = nullptr;
 };

@@ -4,27 +4,11 @@
 #include "report_controller.h"
 
 #include "line_component.h"
-#include "report_kit_commands.h"
-#include "report_model.h"
 #include "report_module.h"
 
 namespace {
 
 constexpr double kLogicalPerMillimetre = 10;
-
-// The new component with a name of its own on the page, inserted by the
-// report's insert command; the command, or null when it did not run.
-CODCommand* insertOnPage(CZylReportController& controller, CODComponent* component) {
-    CZylReportModel* model = controller.GetModel();
-    if (!model) {
-        delete component;
-        return nullptr;
-    }
-    model->MakeUniqueName(component, FALSE);
-    auto* command = new CZylReportKitCommand14(model);
-    command->GetComponents().Add(component);
-    return controller.ExecuteCommand(command);
-}
 
 }  // namespace
 
@@ -40,10 +24,7 @@ void CZylReportController::EndRectangleTool(UINT flags, POINT device) {
         if (rect.Width() == 0) rect.right = rect.left + step(options.GridDistanceX);
         if (rect.Height() == 0) rect.bottom = rect.top + step(options.GridDistanceY);
     }
-    auto* shape = new CODRectComponent(rect);
-    EndDrawingTool();
-    PrepareNewComponent(shape);
-    if (insertOnPage(*this, shape)) Select(shape, FALSE);
+    PlaceDrawnComponent(new CODRectComponent(rect));
 }
 
 void CZylReportController::OnPolylineRightButtonUp(UINT flags, POINT device) {
@@ -56,6 +37,4 @@ void CZylReportController::OnPolylineRightButtonUp(UINT flags, POINT device) {
     PlaceDrawnComponent(line);
 }
 
-CODCommand* CZylReportController::InsertNewComponent(CODComponent* component) {
-    return insertOnPage(*this, component);
-}
+CODCommand* CZylReportController::InsertNewComponent(CODComponent* component) { return InsertComponent(component); }

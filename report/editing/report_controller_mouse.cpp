@@ -2,6 +2,7 @@
 // moving and sizing first, then what the report adds to each.
 #include "report_controller.h"
 
+#include "insert_tools.h"
 #include "report_accessors.h"
 #include "report_errors.h"
 #include "report_model.h"
@@ -20,6 +21,11 @@ ON_WM_RBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_WM_MOUSEMOVE()
+ON_COMMAND_RANGE(1602, 1610, &CZylReportController::OnInsertTool)
+ON_COMMAND_RANGE(1617, 1617, &CZylReportController::OnInsertTool)
+ON_UPDATE_COMMAND_UI_RANGE(1602, 1610, &CZylReportController::OnUpdateInsertTool)
+ON_UPDATE_COMMAND_UI_RANGE(1617, 1617, &CZylReportController::OnUpdateInsertTool)
 END_MESSAGE_MAP()
 
 namespace {
@@ -45,21 +51,28 @@ void CZylReportController::OnLButtonDown(UINT flags, CPoint point) {
             if (HitTestComponent(logical) == selection.GetAt(0)) startClickTimer(flags, point);
         }
         CODController::OnLButtonDown(flags, point);
-        // The insert tools take their pressed states here.
+        pressInsertTool(point);
         showSelectionStatus();
     } catch (CException* e) {
         repReportException(e);
     }
 }
 
+void CZylReportController::OnMouseMove(UINT flags, CPoint point) {
+    CODController::OnMouseMove(flags, point);
+    moveInsertTool(flags, point);
+}
+
 void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
     try {
+        // The kit's release ends its tracking, and with it a tool's drag.
+        const int state = GetState();
         CODController::OnLButtonUp(flags, point);
         if (m_confined) ReleasePointer();
+        releaseInsertTool(state, flags, point);
         // A drag is no click on the text.
         if (std::abs(point.x - m_clickPoint.x) > kHitPixels || std::abs(point.y - m_clickPoint.y) > kHitPixels)
             killClickTimer();
-        // The insert tools finish their clicks and drags here.
         // Only an edit made by this press and release is looked at: a
         // plain click never undoes an older change.
         const CZylReportModel* model = GetModel();
@@ -72,8 +85,12 @@ void CZylReportController::OnLButtonUp(UINT flags, CPoint point) {
 
 void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
     try {
+        if (const RepInsertTool* tool = repInsertToolOfState(GetState()); tool && GetState() == tool->armed) {
+            // Leaving an armed tool inserts nothing.
+            endTool(*tool);
+            return;
+        }
         if (!idleLike(GetState())) {
-            // The insert tools leave their armed states here.
             CODController::OnRButtonUp(flags, point);
             return;
         }

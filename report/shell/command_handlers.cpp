@@ -14,6 +14,7 @@
 #include "insert_graph_dialog.h"
 #include "choose_picture_commands.h"
 #include "move_selection_command.h"
+#include "tool_commands.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -367,6 +368,14 @@ LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command) {
 LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repRefreshAutoTextState(); },
                   [](UINT, bool&) { return repRefreshAutoTextTime(); });
+}
+
+LRESULT CALLBACK repCmdSelectTool(tagHOSACMD* command) {
+    return handle(command, &repSelectToolState, [](UINT id, bool&) { return repSelectTool(id); });
+}
+
+LRESULT CALLBACK repCmdTool(tagHOSACMD* command) {
+    return handle(command, &repToolState, [](UINT id, bool&) { return repSwitchTool(id); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

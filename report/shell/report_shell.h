@@ -100,5 +100,8 @@ LRESULT CALLBACK repCmdChooseDiagram(tagHOSACMD* command);
 LRESULT CALLBACK repCmdChooseGraph(tagHOSACMD* command);
 LRESULT CALLBACK repCmdMoveSelection(tagHOSACMD* command);
 LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command);
+// The select tool (1536) and the insert tools (1562 to 1570, 1597, 1598, 1600).
+LRESULT CALLBACK repCmdSelectTool(tagHOSACMD* command);
+LRESULT CALLBACK repCmdTool(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -56,11 +56,26 @@ HWND CODController::GetWindow() const { return m_viewport ? m_viewport->GetWindo
 
 BOOL CODController::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     observe();
+    if (message == WM_COMMAND && lParam == 0 && handleCommand(LOWORD(wParam))) {
+        if (result) *result = 0;
+        return TRUE;
+    }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
     if (!entry) return FALSE;
     AfxMsgCall call{message, wParam, lParam, 0, 0, nullptr};
     const LRESULT answer = entry->pfn(this, call);
     if (result) *result = answer;
+    return TRUE;
+}
+
+// A menu or accelerator command with a handler of the controller's own; as
+// from a menu, a command its update handler disables is not carried out.
+BOOL CODController::handleCommand(UINT id) {
+    if (!FindCommandEntry(WM_COMMAND, CN_COMMAND, id)) return FALSE;
+    CTestCmdUI state;
+    state.m_nID = id;
+    OnCmdMsg(id, int(CN_UPDATE_COMMAND_UI), &state, nullptr);
+    if (state.m_bEnabled) OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
     return TRUE;
 }
 
@@ -184,4 +199,10 @@ void CODController::SetCursorById(UINT id) {
 void CODController::SetPrototype(CODComponent* prototype) {
     if (prototype != m_prototype) delete m_prototype;
     m_prototype = prototype;
+}
+
+CODComponent* CODController::ReleasePrototype() {
+    CODComponent* prototype = m_prototype;
+    m_prototype = nullptr;
+    return prototype;
 }

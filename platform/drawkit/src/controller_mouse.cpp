@@ -141,6 +141,12 @@ void CODController::EndTracking() {
     if (GetWindow() && ::GetCapture() == GetWindow()) ::ReleaseCapture();
 }
 
+void CODController::SetAnchorLogical(POINT logical) {
+    m_anchorLogical = logical;
+    m_anchorDevice = logical;
+    LPtoDP(&m_anchorDevice);
+}
+
 CPoint CODController::movedDelta(UINT flags, POINT device) const {
     POINT logical = device;
     DPtoLP(&logical);

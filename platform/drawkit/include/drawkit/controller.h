@@ -93,7 +93,8 @@ public:
     HWND GetWindow() const;
 
     // Offers a message of the viewport's window to the message map; TRUE
-    // when a handler took it (its answer in *result).
+    // when a handler took it (its answer in *result). A menu command goes
+    // to the controller's command handlers when it has one.
     BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // ---- state ----
@@ -180,6 +181,8 @@ public:
     // The component a tool places next (owned by the controller).
     CODComponent* GetPrototype() const { return m_prototype; }
     void SetPrototype(CODComponent* prototype);
+    // Hands the waiting component to the caller; the slot is then empty.
+    CODComponent* ReleasePrototype();
     // The text component edited in place, or null.
     CODTextComponent* GetEditedText() const { return m_editedText; }
 
@@ -226,6 +229,8 @@ protected:
     void BeginTracking();
     void EndTracking();
     BOOL IsTracking() const { return m_tracking; }
+    // Moves the drag's anchor (a tool that snaps where the button went down).
+    void SetAnchorLogical(POINT logical);
     // The outline of the moved or sized selection, or the rubber band, for
     // the pointer at the device point.
     void DrawFeedback(POINT device);
@@ -251,6 +256,7 @@ protected:
     void PlaceDrawnComponent(CODComponent* component);
 
 private:
+    BOOL handleCommand(UINT id);
     void finishMove(UINT flags, POINT device);
     void finishSize(UINT flags, POINT device);
     void finishRubberBand(POINT device);
