@@ -5,35 +5,15 @@
 // and undo of what was drawn.
 #include <gtest/gtest.h>
 
-#include "controller_window.h"
-#include "kit_fixtures.h"
+#include "viewport_page.h"
 
 #include <vector>
 
 namespace {
 
-// An empty page at 100 % where one logical unit is one pixel, with a grid
-// of 20 units.
-struct DrawingPage {
-    DrawingPage() {
-        EXPECT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
-        viewport.Attach(window.m_hWnd);
-        viewport.SetModel(&model);
-        viewport.SetExtentX(100, 100);
-        viewport.SetExtentY(100, 100);
-        viewport.SetGridSpacing(CODMeasure(2, OD_MILLIMETER), CODMeasure(2, OD_MILLIMETER));
-        window.controller = &controller;
-    }
-    ~DrawingPage() {
-        window.controller = nullptr;
-        window.DestroyWindow();
-    }
+// The empty page, with the commands and the other buttons.
+struct DrawingPage : kittest::ViewportPage {
     void command(UINT id) { window.SendMessage(WM_COMMAND, id, 0); }
-    void send(UINT message, UINT flags, POINT at) { window.SendMessage(message, flags, MAKELPARAM(at.x, at.y)); }
-    void click(POINT at, UINT flags = 0) {
-        send(WM_LBUTTONDOWN, MK_LBUTTON | flags, at);
-        send(WM_LBUTTONUP, flags, at);
-    }
     // The second click of a double click: the system sends the double
     // click in place of the press.
     void doubleClick(POINT at) {
@@ -45,18 +25,7 @@ struct DrawingPage {
         send(WM_RBUTTONDOWN, MK_RBUTTON, at);
         send(WM_RBUTTONUP, 0, at);
     }
-    void drag(POINT from, POINT to, UINT flags = 0) {
-        send(WM_LBUTTONDOWN, MK_LBUTTON | flags, from);
-        send(WM_MOUSEMOVE, MK_LBUTTON | flags, {(from.x + to.x) / 2, (from.y + to.y) / 2});
-        send(WM_MOUSEMOVE, MK_LBUTTON | flags, to);
-        send(WM_LBUTTONUP, flags, to);
-    }
     CODComponent* only() const { return model.GetComponentCount() == 1 ? model.GetComponent(0) : nullptr; }
-
-    CODModel model;
-    CODViewport viewport;
-    CODController controller{&viewport};
-    kittest::ControllerWindow window;
 };
 
 std::vector<CPoint> pointsOf(const CODLineComponent& line) {
