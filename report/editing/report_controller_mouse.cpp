@@ -92,6 +92,7 @@ void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
         }
         if (!idleLike(GetState())) {
             CODController::OnRButtonUp(flags, point);
+            showSelectionStatus();  // a drawing ended here selects its shape
             return;
         }
         POINT screen = point;
