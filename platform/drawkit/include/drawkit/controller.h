@@ -192,7 +192,8 @@ public:
     void OnDrawTool(UINT id);
     // The armed state of the command's tool; idle for the others.
     static int GetArmedState(UINT id);
-    // TRUE in any state of a drawing tool; in its armed state.
+    // TRUE in any of a drawing tool's states (IsDrawingState), in its
+    // armed state only (IsArmedState).
     static BOOL IsDrawingState(int state);
     static BOOL IsArmedState(int state);
     // TRUE in the states of a tool that collects points by clicks.
@@ -252,7 +253,8 @@ protected:
     // release point is Shift-constrained and grid-snapped, and the logical
     // rectangle of it and the anchor comes back normalised.
     CRect EndDraggedRect(UINT flags, POINT device);
-    // Inserts the prepared shape, selects it alone and ends the tool.
+    // Ends the tool, then prepares the new shape, inserts it and selects
+    // it alone.
     void PlaceDrawnComponent(CODComponent* component);
 
 private:
