@@ -113,7 +113,8 @@ private:
 
 public:
     // The model's next command to undo (redo) taken back (made again)
-    // through its history; FALSE for any other command.
+    // through its history; FALSE for any other command. The components
+    // it changed that are on the page become the selection.
     BOOL Undo(CODCommand* command);
     BOOL Redo(CODCommand* command);
 
@@ -180,4 +181,27 @@ private:
     BOOL m_panOffer = FALSE;
     CZylReportImage* m_zoomSourceFrame = nullptr;
     CZylReportRecord* m_zoomSourceRecord = nullptr;
+
+public:
+    // ---- arranging: delete, ungroup, align, order, rotate, fit ----
+    // The set goes with its detail zooms' chains and connectors, and a
+    // connector line takes its zoom along: error 1001 when the line names
+    // no zoom of the page (5140061) or something else (5140062).
+    CODCommand* DeleteComponents(CODComponentSet& set) override;
+    // The Delete key deletes what the page lets go (delete right, fixed rule).
+    BOOL CanDeleteComponents(const CODComponentSet& set) const override;
+    CODCommand* UngroupComponents(CODComponentSet& set) override;
+    // A detail zoom moves with its source frame when both are in the set.
+    CODCommand* AlignComponents(CODComponentSet& set, int mode) override;
+    // The stacking order keeps frames with their zooms (modes as the kit's).
+    CODCommand* ExecuteOrderCommand(CODComponentSet& set, int mode) override;
+    // Turns the set clockwise by tenths of a degree (on the screen) about
+    // the middle of its bounds.
+    CODCommand* ExecuteRotate(CODComponentSet& set, int angle);
+    // Fits the frame's outline to its parts.
+    CODCommand* ExecuteFitFrame(CZylReportImage* frame);
+
+private:
+    // After an undo or redo: what the step changed on the page is selected.
+    void selectChanged(const CODCommand& command);
 };

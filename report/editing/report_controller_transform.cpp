@@ -1,4 +1,4 @@
-// Moving and sizing components on the report page.
+// Moving, lining up and sizing components on the report page.
 #include "report_controller.h"
 
 #include "detail_zoom.h"
@@ -22,6 +22,14 @@ CODComponentSet withoutFollowingZooms(const CODComponentSet& set) {
 CODCommand* CZylReportController::MoveComponents(CODComponentSet& set, int dx, int dy) {
     CODComponentSet moved = withoutFollowingZooms(set);
     return CODController::MoveComponents(moved, dx, dy);
+}
+
+CODCommand* CZylReportController::AlignComponents(CODComponentSet& set, int mode) {
+    // The primary component, the last one, lines the others up; a zoom
+    // that follows it lines up nothing.
+    CODComponentSet aligned = withoutFollowingZooms(set);
+    if (set.GetSize() > 0 && aligned.Find(set.GetAt(set.GetSize() - 1)) < 0) return nullptr;
+    return CODController::AlignComponents(aligned, mode);
 }
 
 CODCommand* CZylReportController::ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) {

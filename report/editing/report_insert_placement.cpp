@@ -44,6 +44,17 @@ bool contentsWanted(const CZylReportModel& model) {
            !repHasQueuedRecords();
 }
 
+// A diagram or graph in the rectangle; its picture is chosen when wanted.
+template <class Chart>
+void placeChart(CZylReportController& controller, const CRect& r, BOOL (Chart::*choose)(BOOL)) {
+    auto chart = std::make_unique<Chart>();
+    chart->Create(r);
+    repInitPictureComponent(chart.get());
+    controller.KeepInsidePage(chart.get());
+    Chart* placed = chart.get();
+    if (controller.InsertComponent(chart.release()) && contentsWanted(*controller.GetModel())) (placed->*choose)(FALSE);
+}
+
 }  // namespace
 
 void CZylReportController::pressInsertTool(CPoint point) {
@@ -159,24 +170,8 @@ void CZylReportController::placeInRectangle(const RepInsertTool& tool, const CRe
             if (InsertComponent(table.release()) && contentsWanted(*GetModel())) placed->ChooseSheet(FALSE);
             break;
         }
-        case RepTool::Diagram: {
-            auto diagram = std::make_unique<CZylReportDiagramComponent>();
-            diagram->Create(r);
-            repInitPictureComponent(diagram.get());
-            KeepInsidePage(diagram.get());
-            CZylReportDiagramComponent* placed = diagram.get();
-            if (InsertComponent(diagram.release()) && contentsWanted(*GetModel())) placed->ChooseDiagram(FALSE);
-            break;
-        }
-        case RepTool::Graph: {
-            auto graph = std::make_unique<CZylReportSpectraComponent>();
-            graph->Create(r);
-            repInitPictureComponent(graph.get());
-            KeepInsidePage(graph.get());
-            CZylReportSpectraComponent* placed = graph.get();
-            if (InsertComponent(graph.release()) && contentsWanted(*GetModel())) placed->ChooseGraph(FALSE);
-            break;
-        }
+        case RepTool::Diagram: placeChart(*this, r, &CZylReportDiagramComponent::ChooseDiagram); break;
+        case RepTool::Graph: placeChart(*this, r, &CZylReportSpectraComponent::ChooseGraph); break;
         default: break;
     }
 }

@@ -22,6 +22,16 @@ BOOL CZylReportKitCommand14::Unexecute() {
 
 // ---- delete ----
 
+BOOL CZylReportKitCommand15::Execute() {
+    // The undo put each zoom back into its source's list; a source that
+    // stays on the page must not keep naming a zoom that leaves it.
+    // (The first time the creator detached them already: nothing happens.)
+    const int count = m_components.GetSize();
+    for (int i = 0; i < count; ++i)
+        if (auto* zoom = dynamic_cast<CZylReportZoomComponent*>(m_components.GetAt(i))) zoom->CollectZoomLinks(m_components);
+    return CODDeleteCommand::Execute();
+}
+
 BOOL CZylReportKitCommand15::Unexecute() {
     if (!CODDeleteCommand::Unexecute()) return FALSE;
     // Grouping every frame with its chain binds the restored zooms to their
@@ -65,7 +75,9 @@ BOOL CZylReportUngroupCommand::Unexecute() {
     if (!m_done) return FALSE;
     // Last dissolved first: each group finds its members where it left them.
     for (auto d = m_dissolved.rbegin(); d != m_dissolved.rend(); ++d) {
-        m_model->GroupComponents(d->members, d->group);
+        // The kit's grouping: the group comes back as it was, without the
+        // marks the page gives a group the user makes.
+        m_model->CODModel::GroupComponents(d->members, d->group);
         // The parts keep their own visibility: a frame hides the marks
         // that do not fit, and regrouping must not show them.
         m_model->MoveComponentTo(d->group, d->position < 0 ? m_model->GetComponentCount() - 1 : d->position);

@@ -21,6 +21,8 @@ class CZylReportKitCommand15 : public CODDeleteCommand {
     DECLARE_DYNAMIC(CZylReportKitCommand15)
 public:
     using CODDeleteCommand::CODDeleteCommand;
+    // Made again after an undo, the zooms leave their sources once more.
+    BOOL Execute() override;
     BOOL Unexecute() override;
 };
 

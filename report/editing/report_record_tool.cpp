@@ -61,7 +61,7 @@ void CZylReportController::placeGroup(CPoint point) {
     // again through the insert command, so that one undo takes it away.
     ReleasePrototype();
     std::unique_ptr<CODComponent> owned(record);
-    if (record->GetParent()) GetModel()->RemoveComponent(record);
+    if (record->GetParent()) GetModel()->CODModel::RemoveComponent(record);
     record->MoveTo(CPoint(at));
     KeepInsidePage(record);
     InsertComponent(owned.release());

@@ -23,6 +23,7 @@ constexpr LONG kNoGroup = 5120141;
 constexpr LONG kBadPictureMode = 5120281;
 constexpr LONG kNoStaticGroup = 5120061;
 constexpr UINT kEmptyTemplateName = 547;
+constexpr UINT kGroupNameString = 858;  // the base of a group's name
 constexpr COLORREF kTemplateGrey = RGB(0xE6, 0xE6, 0xE6);
 constexpr COLORREF kPageWhite = RGB(0xFF, 0xFF, 0xFF);
 
@@ -104,6 +105,7 @@ void CZylReportModel::MakeUniqueName(CODComponent* component, BOOL noRecursion) 
     CString base = component->GetType();
     if (row && row->fixedText) base = row->fixedText;
     else if (row && row->stringId) base = repLoadString(row->stringId);
+    else if (counter == REP_COUNT_GROUP) base = repLoadString(kGroupNameString);
     const int number = counter < 0 ? 1 : m_counters[counter]++;
     CString name;
     name.Format("%s %d", static_cast<LPCSTR>(base), number);

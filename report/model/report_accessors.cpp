@@ -1,5 +1,6 @@
 #include "report_accessors.h"
 
+#include "image_frame.h"
 #include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -100,3 +101,11 @@ CRect repGetSelectionBounds(const CODComponentSet* selection) {
 CString repComponentType(const CODComponent* component) { return component ? component->GetType() : CString(); }
 
 CString repComponentName(const CODComponent* component) { return component ? component->GetName() : CString(); }
+
+void repFitSelectedFrames() {
+    CZylReportController* controller = repGetCurrentController(FALSE);
+    // Each fit leaves the selection as it is; a copy keeps the walk safe.
+    const CODComponentSet selection = controller->GetSelection();
+    for (int i = 0; i < selection.GetSize(); ++i)
+        if (auto* frame = dynamic_cast<CZylReportImage*>(selection.GetAt(i))) controller->ExecuteFitFrame(frame);
+}

@@ -28,5 +28,8 @@ int repIsReadOnly();
 CODPageSettings repGetPageSettings();
 // The union of the bounds of the selection; (0, 0, 0, 0) without one.
 CRect repGetSelectionBounds(const CODComponentSet* selection);
+// Fits every selected image frame's outline to its parts, each as an
+// undoable command of the current controller.
+void repFitSelectedFrames();
 CString repComponentType(const CODComponent* component);
 CString repComponentName(const CODComponent* component);

@@ -15,6 +15,8 @@
 #include "choose_picture_commands.h"
 #include "move_selection_command.h"
 #include "tool_commands.h"
+#include "arrange_commands.h"
+#include "group_commands.h"
 #include "new_page_dialog.h"
 #include "open_command.h"
 #include "page_record.h"
@@ -376,6 +378,31 @@ LRESULT CALLBACK repCmdSelectTool(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdTool(tagHOSACMD* command) {
     return handle(command, &repToolState, [](UINT id, bool&) { return repSwitchTool(id); });
+}
+
+LRESULT CALLBACK repCmdRotate(tagHOSACMD* command) {
+    return handle(command, &repRotateState, [](UINT id, bool&) { return repRotateSelection(id); });
+}
+
+LRESULT CALLBACK repCmdAlign(tagHOSACMD* command) {
+    return handle(command, &repAlignState, [](UINT id, bool&) { return repAlignSelection(id); });
+}
+
+LRESULT CALLBACK repCmdOrder(tagHOSACMD* command) {
+    return handle(command, &repOrderState, [](UINT id, bool&) { return repOrderSelection(id); });
+}
+
+LRESULT CALLBACK repCmdGroup(tagHOSACMD* command) {
+    return handle(command, &repGroupState, [](UINT id, bool&) { return repGroupSelection(id); });
+}
+
+LRESULT CALLBACK repCmdFitFrame(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repFitFrameState(); }, [](UINT, bool&) { return repFitSelectedFrame(); });
+}
+
+LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repClearContentsState(); },
+                  [](UINT, bool&) { return repClearSelectedContents(); });
 }
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {

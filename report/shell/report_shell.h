@@ -103,5 +103,13 @@ LRESULT CALLBACK repCmdRefreshAutoText(tagHOSACMD* command);
 // The select tool (1536) and the insert tools (1562 to 1570, 1597, 1598, 1600).
 LRESULT CALLBACK repCmdSelectTool(tagHOSACMD* command);
 LRESULT CALLBACK repCmdTool(tagHOSACMD* command);
+// Rotating (1541-1545), lining up (1546-1551), stacking (1552-1555),
+// grouping (1556, 1557), fitting a frame (1615) and clearing (1616).
+LRESULT CALLBACK repCmdRotate(tagHOSACMD* command);
+LRESULT CALLBACK repCmdAlign(tagHOSACMD* command);
+LRESULT CALLBACK repCmdOrder(tagHOSACMD* command);
+LRESULT CALLBACK repCmdGroup(tagHOSACMD* command);
+LRESULT CALLBACK repCmdFitFrame(tagHOSACMD* command);
+LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);

@@ -17,7 +17,8 @@ namespace reptest {
 // the connectors of Zn are Ana and Anb. In page order: under S middle Z1
 // T1 A1a A1b Z2 T2 A2a A2b top.
 struct ChainPage {
-    CZylReportModel model;
+    CZylReportModel ownModel;
+    CZylReportModel& model;  // its own, or the page given (a document's)
     ZoomPageSetting setting{model};
     CODRectComponent* under = named(new CODRectComponent(CRect(0, 0, 50, 50)), "under");
     CODRectComponent* middle = named(new CODRectComponent(CRect(0, 0, 50, 50)), "middle");
@@ -28,7 +29,8 @@ struct ChainPage {
     CZylReportImage* target = nullptr;
     CZylReportImage* secondTarget = nullptr;
 
-    ChainPage() {
+    ChainPage() : ChainPage(ownModel) {}
+    explicit ChainPage(CZylReportModel& page) : model(page) {
         source->CreateParts(100, 100, 700, 500);
         source->GetPicture()->SetDIB(pictest::makePicture(600, 400, 24));
         source->RecalcLayout(0);

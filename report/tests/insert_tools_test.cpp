@@ -3,11 +3,16 @@
 // they may reach, the page's printable area, leaving an armed tool with the
 // right button, one undo per insert, and when the tools are offered.
 #include "controller_page.h"
+#include "detail_zoom.h"
+#include "diagram_component.h"
+#include "graph_component.h"
 #include "image_frame.h"
 #include "line_component.h"
 #include "record_component.h"
 #include "table_component.h"
 #include "report_module.h"
+
+#include <win/modal_answers.h>
 
 #include <functional>
 #include <typeinfo>
@@ -76,6 +81,12 @@ TEST(InsertTools, AClickOrADragPlacesOneComponentThatOneUndoTakesAway) {
         // no open sheet fills it.
         {"table click", kTableTool, [](ToolPage& p) { p.click({300, 300}); },
          &typeid(CZylReportTableComponent), CRect(0, 0, 800, 1000)},
+        // 80 x 60 mm, kept at 0 and more; no open diagram fills it.
+        {"diagram click near the corner", 1608, [](ToolPage& p) { p.click({10, 10}); },
+         &typeid(CZylReportDiagramComponent), CRect(0, 0, 800, 600)},
+        // 50 x 50 mm that may reach beyond 0; no graph fills it.
+        {"graph click near the corner", 1609, [](ToolPage& p) { p.click({10, 10}); },
+         &typeid(CZylReportSpectraComponent), CRect(-240, -240, 260, 260)},
         {"line click", kLineTool, [](ToolPage& p) { p.click({200, 200}); }, nullptr, CRect()},
         {"line drag back to its start", kLineTool, [](ToolPage& p) { p.drag({200, 200}, {200, 200}); },
          &typeid(CZylReportLineComponent), CRect(200, 200, 200, 200)},
@@ -207,4 +218,139 @@ TEST(InsertTools, OnALockedPageTheCommandArmsNoTool) {
     page.model.GetEditProperties()->SetReadOnly(TRUE);
     page.command(kImageFrameTool);
     EXPECT_EQ(page.controller->GetState(), 0);
+}
+
+// The detail-zoom tool on a selected frame: the pointer is kept to the
+// picture while the area is dragged; the zoom goes onto the page with its
+// new frame and connectors, and the pointer is free again.
+TEST(InsertTools, TheDetailZoomToolMarksADraggedAreaOfTheSelectedFramesPicture) {
+    ToolPage page;
+    auto* source = new CZylReportImage;
+    source->CreateParts(50, 20, 450, 380);
+    source->RecalcLayout(0);
+    page.model.CODModel::InsertComponent(static_cast<CODComponent*>(source));
+    page.controller->Select(source, FALSE);
+    page.components = page.model.GetComponentCount();
+    page.command(1610);
+    ASSERT_EQ(page.controller->GetState(), 58);
+    EXPECT_EQ(page.controller->GetZoomSourceFrame(), source);
+    EXPECT_TRUE(page.controller->IsPointerConfined());
+    const CRect picture = source->GetPicture()->GetBounds();
+    const CPoint from(picture.left + 40, picture.top + 40), to(picture.left + 120, picture.top + 100);
+    page.drag(from, to);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.controller->IsPointerConfined());
+    EXPECT_EQ(page.controller->GetZoomSourceFrame(), nullptr);
+    CZylReportZoomComponent* zoom = nullptr;
+    std::function<void(const CODComponent&)> find = [&](const CODComponent& c) {
+        for (int i = 0; i < c.GetChildCount(); ++i) {
+            if (auto* z = dynamic_cast<CZylReportZoomComponent*>(c.GetChild(i))) zoom = z;
+            find(*c.GetChild(i));
+        }
+    };
+    find(page.model);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetSource(), source);
+    EXPECT_NE(zoom->GetTarget(), nullptr);
+    EXPECT_EQ(zoom->GetBounds(), CRect(from, to));
+}
+
+// Without a frame or record selected the tool is not armed.
+TEST(InsertTools, TheDetailZoomToolNeedsASelectedFrameOrRecord) {
+    ToolPage page;
+    page.controller->Select(page.box, FALSE);
+    page.command(1610);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.controller->IsPointerConfined());
+}
+
+// Cancelling the choice of what a new auto text shows places nothing.
+TEST(InsertTools, ACancelledAutoTextChoicePlacesNothing) {
+    ToolPage page;
+    int asked = 0;
+    winSetModalDialogHandler(
+        [](HWND, void* count) {
+            ++*static_cast<int*>(count);
+            return IDCANCEL;
+        },
+        &asked);
+    page.command(1605);
+    page.click({200, 200});
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(page.added(), nullptr);
+    EXPECT_EQ(page.controller->GetState(), 0);
+    EXPECT_FALSE(page.model.CanUndo());
+}
+
+// While the grid snaps, the dragged rectangle's corners lie on it.
+TEST(InsertTools, ADragSnapsItsCornersToTheGrid) {
+    ToolPage page;
+    page.viewport().SetGridSpacing(CODMeasure(5, OD_MILLIMETER), CODMeasure(5, OD_MILLIMETER));
+    page.viewport().SetSnapToGrid(TRUE);
+    page.command(kTextTool);
+    page.drag({112, 33}, {488, 371});
+    page.controller->EndTextEdit(0, 0, 0);
+    ASSERT_NE(page.added(), nullptr);
+    EXPECT_EQ(page.added()->GetBounds(), CRect(100, 50, 500, 350));
+}
+
+// On a selected record the zoom tool takes the record's frame that the
+// press hits; a press beside every frame of the record ends the tool and
+// frees the pointer.
+TEST(InsertTools, TheDetailZoomToolOnARecordTakesTheFrameUnderThePress) {
+    for (const bool onFrame : {true, false}) {
+        ToolPage page;
+        auto* record = new CZylReportRecord;
+        record->CreateDefault();
+        record->MoveTo(CPoint(20, 20));
+        page.model.CODModel::InsertComponent(static_cast<CODComponent*>(record));
+        page.controller->Select(record, FALSE);
+        page.command(1610);
+        ASSERT_EQ(page.controller->GetState(), 58);
+        EXPECT_TRUE(page.controller->IsPointerConfined());
+        const CRect frame = record->GetFramePart()->GetPicture()->GetBounds();
+        const CRect whole = record->GetBounds();
+        const POINT at = onFrame ? frame.CenterPoint() : CPoint(whole.right - 5, whole.bottom - 5);
+        page.send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_EQ(page.controller->GetState(), onFrame ? 59 : 0) << onFrame;
+        EXPECT_EQ(page.controller->GetZoomSourceFrame(), onFrame ? record->GetFramePart() : nullptr) << onFrame;
+        EXPECT_EQ(page.controller->IsPointerConfined(), onFrame ? TRUE : FALSE) << onFrame;
+        page.send(WM_RBUTTONUP, 0, at);
+        page.send(WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(page.controller->IsPointerConfined()) << onFrame;
+    }
+}
+
+// With the report's one record template the record tool places it without
+// asking, as one undoable insert.
+TEST(InsertTools, TheRecordToolPlacesTheReportsOneRecordTemplate) {
+    ToolPage page;
+    const std::string path = openNewDocument(page.model, "record_tool");
+    auto* sample = new CZylReportRecord;
+    sample->CreateDefault();
+    sample->SetDefaultFields();
+    page.model.CODModel::InsertComponent(static_cast<CODComponent*>(sample));
+    ASSERT_EQ(sample->SaveAsTemplate("Sample"), 0);
+    page.model.RemoveComponent(sample);
+    delete sample;
+    // The report knows its templates from when it opened.
+    page.model.CloseDatabase();
+    page.model.GetDatabase().Open(path.c_str(), 1);
+    page.model.OpenReport(FALSE);
+    ASSERT_EQ(page.model.GetComponentTemplateNames(1).size(), 1u);
+    page.model.SetLogOrigin(CPoint(-1000, -1000));
+    page.model.SetPageExtent(CSize(4000, 4000));
+    page.components = page.model.GetComponentCount();
+    page.command(kRecordTool);
+    page.click({300, 200});
+    auto* record = dynamic_cast<CZylReportRecord*>(page.added());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetChildCount(), 5);
+    EXPECT_EQ(record->GetBounds(), CRect(300, 200, 1900, 1000));
+    EXPECT_EQ(page.controller->GetPrototype(), nullptr);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.added(), nullptr);
+    EXPECT_FALSE(page.model.CanUndo());
+    page.model.CloseDatabase();
 }

@@ -175,3 +175,18 @@ TEST(ToolCommands, CarryingOutSwitchesTheControllersTool) {
     EXPECT_FALSE(page.controller->IsPanOffered());
     EXPECT_EQ(runShellCommand(&repCmdTool, 1599, false), 0) << "no tool of that id";
 }
+
+// A report opened read-only offers no tool.
+TEST(ToolCommands, AReadOnlyReportOffersNoTool) {
+    CommandPage page;
+    const std::string path = openNewDocument(page.model, "read_only_tools");
+    EXPECT_EQ(runShellCommand(&repCmdTool, 1570, true), 9);
+    page.model.CloseDatabase();
+    repGetModule().m_readOnlyRequest = 1;
+    page.model.GetDatabase().Open(path.c_str(), 1);
+    repGetModule().m_readOnlyRequest = -1;
+    ASSERT_TRUE(page.model.GetDatabase().IsReadOnly());
+    for (const UINT id : {1562u, 1569u, 1570u, 1597u, 1598u, 1600u})
+        EXPECT_EQ(runShellCommand(&repCmdTool, id, true), 2) << id;
+    page.model.CloseDatabase();
+}

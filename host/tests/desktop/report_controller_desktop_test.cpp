@@ -4,8 +4,9 @@
 // File > Open; the frame clicked (selected: its handles appear and the
 // status panes change), dragged 10 mm to the right (the window shows the
 // frame there), the move undone and redone from the Report menu, then the
-// context menu opened by the right button and closed by Escape; shapes
-// drawn with the drawing bar's tools.
+// context menu opened by the right button and closed by Escape. The frame
+// and a text grouped, turned and deleted from the Report menu and the
+// keyboard, each step undone. Shapes drawn with the drawing bar's tools.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,85 @@ TEST_F(ReportControllerOnDesktop, APersonMovesAFrameByArrowKeysAndEditsATextWith
                          {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
         return glyphs.size() == 3 && glyphs[1] > glyphs[0] + int(50 * scale);
     })) << "the text is wider with the typed letters " << app->errors();
+
+    leaveSaving();
+}
+
+// A person selects the frame and the left text (click, Shift+click),
+// groups them by Report > Arrange > Group, turns the group by Report >
+// Arrange > Rotate Right and deletes it by the Delete key; three times
+// Report > Undo give back, pixel for pixel, the window as it was before
+// each step.
+TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachStep) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    // The page from its top left corner to below and right of where the
+    // turned group reaches.
+    const auto [pageLeft, pageTop] = at(0, 0);
+    const auto [pageRight, pageBottom] = at(1500, 1250);
+    const desktop::Geometry page{pageLeft, pageTop, pageRight - pageLeft, pageBottom - pageTop};
+    const auto shot = [&](const std::string& name) {
+        return std::vector<int>{measure(name, "digest", page)[0], measure(name + "-status", "digest", status)[0]};
+    };
+    const auto handles = [&](const std::string& name) { return measure(name, "handles", page); };
+
+    const std::vector<int> frameOnly = selectFrame("arrange-frame");
+    ASSERT_TRUE(frameOnly.size() == 4 && frameOnly[0] >= 0);
+    const auto [tx, ty] = at(350, 250);
+    desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click", "1",
+                      "keyup", "shift"});
+    std::vector<int> both;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        both = handles("arrange-both");
+        return both.size() == 4 && both[0] < frameOnly[0] - 100 * scale && both[1] < frameOnly[1] - 100 * scale;
+    })) << "the handles go round the frame and the text " << app->errors();
+    const std::vector<int> selected = shot("arrange-selected");
+
+    // Report > Arrange (after Append Page, which shares its letter) > Group;
+    // a click on the text then selects the whole group.
+    desktop::focus(main);
+    desktop::keys({"alt+r", "a", "a", "g"});
+    desktop::clickAt(tx, ty);
+    std::vector<int> grouped;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        grouped = shot("arrange-grouped");
+        return handles("arrange-grouped-handles") == both;
+    })) << "one click selects the frame and the text together " << app->errors();
+
+    desktop::focus(main);
+    desktop::keys({"alt+r", "a", "a", "r"});
+    std::vector<int> turned;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        const std::vector<int> h = handles("arrange-turned-handles");
+        turned = shot("arrange-turned");
+        // 100 mm wide and 90 mm high before, 90 mm wide and 100 mm high now.
+        return h.size() == 4 && h[0] >= 0 && h[2] - h[0] < both[2] - both[0] - 5 * scale &&
+               h[3] - h[1] > both[3] - both[1] + 5 * scale;
+    })) << app->errors();
+    // Turned right: the text, left of the group's middle, is right of it now.
+    const std::vector<int> text = measure("arrange-turned-text", "glyphs", page,
+                                          {std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_GT(text[0], at(600, 0).first) << "the text turned clockwise to the right";
+
+    // The key goes to the page: a click on the selected group gives it the
+    // focus and leaves the selection as it is.
+    const auto [gx, gy] = at(600, 550);
+    desktop::clickAt(gx, gy);
+    desktop::keys({"Delete"});
+    std::vector<int> deleted;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        deleted = shot("arrange-deleted");
+        return handles("arrange-deleted-handles")[0] == -1 && deleted != turned;
+    })) << "the group is gone " << app->errors();
+
+    const std::pair<const char*, const std::vector<int>*> undone[] = {
+        {"arrange-undo-delete", &turned}, {"arrange-undo-rotate", &grouped}, {"arrange-undo-group", &selected}};
+    for (const auto& [name, before] : undone) {
+        desktop::focus(main);
+        desktop::keys({"alt+r", "u"});
+        EXPECT_TRUE(desktop::waitFor([&, name = name, before = before] { return shot(name) == *before; }))
+            << name << " " << app->errors();
+    }
 
     leaveSaving();
 }

@@ -10,6 +10,9 @@ handles       the bounding box of the selection handles: dark pixels whose
 digest        a checksum of the area's pixels
 entry         the pixels of a list's highlight band (deep blue) and the light
               pixels of the text within its rows and columns
+window        left, top, right and bottom of the active document window: its
+              title bar is the widest deep blue band, its foot the dark line
+              above the grey workspace (-1 -1 -1 -1 when none is seen)
 """
 import sys
 import zlib
@@ -45,6 +48,21 @@ def main():
                   max(p[1] for p in found))
     elif mode == 'digest':
         print(zlib.crc32(im.crop((x0, y0, x0 + w, y0 + h)).tobytes()) & 0x7fffffff)
+    elif mode == 'window':
+        def navy(x, y):
+            r, g, b = px[x, y]
+            return b > 90 and r < 40 and g < 60
+        rows = [(y, [x for x in range(x0, x0 + w) if navy(x, y)]) for y in range(y0, y0 + h)]
+        title = [(y, xs) for y, xs in rows if len(xs) > 200]
+        if not title:
+            print(-1, -1, -1, -1)
+            return
+        left, right, top = min(title[0][1]), max(title[0][1]), title[0][0]
+        column = left + 8
+        bottom = next((y for y in range(top, y0 + h - 6)
+                       if px[column, y] == (64, 64, 64) and all(px[column, y + i] == (128, 128, 128)
+                                                                for i in range(1, 6))), -1)
+        print(left, top, right, bottom)
     elif mode == 'entry':
         band = [(x, y) for x, y in area if px[x, y][2] > 100 and max(px[x, y][:2]) < 60]
         if not band:

@@ -179,10 +179,13 @@ CODCommand* CODController::MoveComponents(CODComponentSet& set, int dx, int dy) 
 }
 
 CODCommand* CODController::ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) {
+    const CRect bounds = GetSetBounds(set);
     POINT points[8];
-    GetHandlePoints(GetSetBounds(set), points);
+    GetHandlePoints(bounds, points);
     const POINT anchor = points[(std::clamp(handle, 0, 7) + 4) % 8];
-    auto* command = new CODScaleCommand(GetKitModel(), sx, sy, float(anchor.x), float(anchor.y));
+    const float anchorX = handle == kCentreHandle ? (bounds.left + bounds.right) / 2.f : float(anchor.x);
+    const float anchorY = handle == kCentreHandle ? (bounds.top + bounds.bottom) / 2.f : float(anchor.y);
+    auto* command = new CODScaleCommand(GetKitModel(), sx, sy, anchorX, anchorY);
     command->GetComponents() = set;
     return ExecuteCommand(command);
 }

@@ -154,9 +154,30 @@ public:
     // ---- commands ----
     // Moves (scales) the set by an undoable command of the model; the
     // command, or null when it did not run. Scaling keeps the handle
-    // opposite to `handle` in place.
+    // opposite to `handle` in place, or the middle for kCentreHandle.
+    static constexpr int kCentreHandle = 8;
     virtual CODCommand* MoveComponents(CODComponentSet& set, int dx, int dy);
     virtual CODCommand* ScaleComponents(CODComponentSet& set, float sx, float sy, int handle);
+    // Takes the set off the page as one undoable command; the Delete key
+    // hands it the selection when CanDeleteComponents allows it.
+    virtual CODCommand* DeleteComponents(CODComponentSet& set);
+    // Deletion by the key: every component and the page give their delete
+    // switch and none is read-only.
+    virtual BOOL CanDeleteComponents(const CODComponentSet& set) const;
+    // Dissolves every group of the set (a component with children) as one
+    // undoable command; the members become the selection.
+    virtual CODCommand* UngroupComponents(CODComponentSet& set);
+    // Groups the set's top-level components into one new group, which
+    // becomes the selection.
+    CODCommand* GroupComponents(CODComponentSet& set);
+    // Edges or middles lined up with those of the set's last component
+    // (the primary one, selected last), as one undoable command of moves.
+    enum AlignMode { AlignLeft = 0, AlignCentre = 1, AlignRight = 2, AlignTop = 3, AlignMiddle = 4, AlignBottom = 5 };
+    virtual CODCommand* AlignComponents(CODComponentSet& set, int mode);
+    // The stacking order: mode 0 to the front, 1 to the back, 2 one place
+    // forward, 3 one place backward.
+    virtual CODCommand* ExecuteOrderCommand(CODComponentSet& set, int mode);
+    static CODOrderCommand::Mode OrderCommandMode(int mode);
     // Runs the command through the model; it is deleted when it did not run.
     CODCommand* ExecuteCommand(CODCommand* command);
     // After a command ran: the selection forgets what left the page and the

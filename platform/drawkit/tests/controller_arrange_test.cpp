@@ -1,0 +1,127 @@
+// The controller's arranging: lining up on the primary component, the
+// stacking order's four modes, grouping and ungrouping, mirroring about
+// the middle and the Delete key, each one undoable step.
+#include <gtest/gtest.h>
+
+#include <drawkit/drawkit.h>
+
+namespace {
+
+struct ArrangedKitPage {
+    ArrangedKitPage() {
+        for (CODComponent* c : {first, second, primary}) model.InsertComponent(c);
+    }
+    void select(std::initializer_list<CODComponent*> components) {
+        controller.ClearSelection();
+        for (CODComponent* c : components) controller.Select(c, TRUE);
+    }
+    CODModel model;
+    CODController controller{nullptr, &model};
+    CODComponent* first = new CODRectComponent(CRect(10, 10, 30, 20));
+    CODComponent* second = new CODRectComponent(CRect(100, 50, 160, 90));
+    CODComponent* primary = new CODRectComponent(CRect(200, 100, 300, 140));
+};
+
+TEST(ControllerArrange, LinesUpOnTheComponentSelectedLast) {
+    struct Case {
+        int mode;
+        CRect first, second;
+    };
+    const Case cases[] = {
+        {CODController::AlignLeft, CRect(200, 10, 220, 20), CRect(200, 50, 260, 90)},
+        {CODController::AlignCentre, CRect(240, 10, 260, 20), CRect(220, 50, 280, 90)},
+        {CODController::AlignRight, CRect(280, 10, 300, 20), CRect(240, 50, 300, 90)},
+        {CODController::AlignTop, CRect(10, 100, 30, 110), CRect(100, 100, 160, 140)},
+        {CODController::AlignMiddle, CRect(10, 115, 30, 125), CRect(100, 100, 160, 140)},
+        {CODController::AlignBottom, CRect(10, 130, 30, 140), CRect(100, 100, 160, 140)},
+    };
+    for (const Case& c : cases) {
+        ArrangedKitPage page;
+        page.select({page.first, page.second, page.primary});
+        ASSERT_TRUE(page.controller.AlignComponents(page.controller.GetSelection(), c.mode)) << c.mode;
+        EXPECT_EQ(page.first->GetBounds(), c.first) << c.mode;
+        EXPECT_EQ(page.second->GetBounds(), c.second) << c.mode;
+        EXPECT_EQ(page.primary->GetBounds(), CRect(200, 100, 300, 140)) << c.mode;
+        ASSERT_TRUE(page.model.Undo());
+        EXPECT_EQ(page.first->GetBounds(), CRect(10, 10, 30, 20));
+        EXPECT_EQ(page.second->GetBounds(), CRect(100, 50, 160, 90));
+        EXPECT_FALSE(page.model.CanUndo()) << "one step";
+    }
+    // Lined up already, or one alone: nothing to do and no step recorded.
+    ArrangedKitPage page;
+    page.select({page.primary});
+    EXPECT_FALSE(page.controller.AlignComponents(page.controller.GetSelection(), CODController::AlignLeft));
+    page.select({page.first, page.primary});
+    page.controller.AlignComponents(page.controller.GetSelection(), CODController::AlignTop);
+    EXPECT_FALSE(page.controller.AlignComponents(page.controller.GetSelection(), CODController::AlignTop));
+    EXPECT_TRUE(page.model.Undo());
+    EXPECT_FALSE(page.model.CanUndo());
+}
+
+TEST(ControllerArrange, StackingModesFrontBackForwardBackward) {
+    struct Case {
+        int mode;
+        int index;  // where `second` ends up (it starts at 1 of 3)
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 0}, Case{2, 2}, Case{3, 0}}) {
+        ArrangedKitPage page;
+        CODComponentSet set;
+        set.Add(page.second);
+        ASSERT_TRUE(page.controller.ExecuteOrderCommand(set, c.mode)) << c.mode;
+        EXPECT_EQ(page.model.IndexOfChild(page.second), c.index) << c.mode;
+        ASSERT_TRUE(page.model.Undo());
+        EXPECT_EQ(page.model.IndexOfChild(page.second), 1);
+    }
+}
+
+TEST(ControllerArrange, GroupsIntoOneSelectedGroupAndUngroupsIntoItsMembers) {
+    ArrangedKitPage page;
+    page.select({page.first, page.second});
+    CODCommand* grouped = page.controller.GroupComponents(page.controller.GetSelection());
+    ASSERT_TRUE(grouped);
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 1);
+    CODComponent* group = page.controller.GetSelection().GetAt(0);
+    EXPECT_EQ(group->GetChildCount(), 2);
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+    ASSERT_TRUE(page.controller.UngroupComponents(page.controller.GetSelection()));
+    EXPECT_EQ(page.model.GetComponentCount(), 3);
+    ASSERT_EQ(page.controller.GetSelection().GetSize(), 2);
+    EXPECT_TRUE(page.controller.IsSelected(page.first));
+    EXPECT_TRUE(page.controller.IsSelected(page.second));
+    // Nothing to ungroup: no step.
+    EXPECT_FALSE(page.controller.UngroupComponents(page.controller.GetSelection()));
+}
+
+TEST(ControllerArrange, MirrorsAboutTheMiddleOfTheSet) {
+    ArrangedKitPage page;
+    page.select({page.first, page.primary});  // bounds 10..300
+    ASSERT_TRUE(page.controller.ScaleComponents(page.controller.GetSelection(), -1.f, 1.f,
+                                                CODController::kCentreHandle));
+    EXPECT_EQ(page.first->GetBounds(), CRect(280, 10, 300, 20));
+    EXPECT_EQ(page.primary->GetBounds(), CRect(10, 100, 110, 140));
+}
+
+TEST(ControllerArrange, TheDeleteKeyDeletesWhatThePageLetsGo) {
+    ArrangedKitPage page;
+    page.select({page.first, page.second});
+    LRESULT answer = 0;
+    page.controller.HandleMessage(WM_KEYDOWN, VK_DELETE, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 1);
+    EXPECT_EQ(page.controller.GetSelection().GetSize(), 0);
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.model.GetComponentCount(), 3);
+    // A component that forbids deleting keeps the whole selection.
+    auto* edit = new CODEditProperties;
+    edit->Set(CODEditProperties::CanDelete, FALSE);
+    page.second->AddProperty(edit);
+    page.select({page.first, page.second});
+    page.controller.HandleMessage(WM_KEYDOWN, VK_DELETE, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 3);
+    // So does a locked page.
+    page.select({page.first});
+    page.model.GetEditProperties()->SetReadOnly(TRUE);
+    page.controller.HandleMessage(WM_KEYDOWN, VK_DELETE, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 3);
+}
+
+}  // namespace
