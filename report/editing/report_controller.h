@@ -141,6 +141,18 @@ public:
     void CancelZoomTool();
     CZylReportImage* GetZoomSourceFrame() const { return m_zoomSourceFrame; }
 
+    // ---- the kit's drawing tools ----
+    // The rectangle tool's release: while the grid is shown, a zero width
+    // (height) becomes one grid step of the report options; the kit's
+    // rectangle goes onto the page even when empty (the check after the
+    // release takes one without any extent back).
+    void EndRectangleTool(UINT flags, POINT device) override;
+    // The polyline ended by the right button becomes a report line of the
+    // collected points; with fewer than two the double click's step runs.
+    void OnPolylineRightButtonUp(UINT flags, POINT device) override;
+    // The kit's other shapes go onto the page as the report's insertion.
+    CODCommand* InsertNewComponent(CODComponent* component) override;
+
 protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnInsertTool(UINT id);

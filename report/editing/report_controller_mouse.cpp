@@ -100,6 +100,7 @@ void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
         }
         if (!idleLike(GetState())) {
             CODController::OnRButtonUp(flags, point);
+            showSelectionStatus();  // a drawing ended here selects its shape
             return;
         }
         POINT screen = point;
@@ -113,8 +114,9 @@ void CZylReportController::OnRButtonUp(UINT flags, CPoint point) {
 void CZylReportController::OnLButtonDblClk(UINT flags, CPoint point) {
     try {
         killClickTimer();
+        const int state = GetState();  // a drawing tool's double click ends it: no properties then
         CODController::OnLButtonDblClk(flags, point);
-        if (GetEditedText() || !idleLike(GetState())) return;
+        if (GetEditedText() || !idleLike(state)) return;
         if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd())
             main->SendMessage(WM_COMMAND, kPropertiesCommand, 0);
     } catch (CException* e) {

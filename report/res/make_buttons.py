@@ -66,26 +66,28 @@ def order(pen, index):
 
 
 def shape(pen, index):
-    """Drawing tools 46 to 53: text, rectangle, ellipse, line, polyline, polygon, curve, picture."""
+    """Drawing tools 46 to 53: line, polyline, polygon, rectangle, curve,
+    closed curve, ellipse, text."""
     k = index - 46
     if k == 0:
+        pen.line([(3, 13), (14, 2)], fill=INK)
+    elif k == 1:
+        pen.line([(2, 12), (6, 4), (10, 11), (15, 3)], fill=INK)
+    elif k == 2:
+        pen.polygon([(3, 12), (6, 3), (14, 5), (12, 13)], outline=INK)
+    elif k == 3:
+        pen.rectangle([3, 3, 14, 12], outline=INK)
+    elif k == 4:  # a wave
+        pen.arc([2, 4, 9, 12], 180, 360, fill=INK)
+        pen.arc([8, 4, 15, 12], 0, 180, fill=INK)
+    elif k == 5:  # a bean
+        blob = [(4, 4), (8, 3), (12, 3), (15, 6), (14, 10), (11, 11), (8, 13), (4, 12), (2, 8), (4, 4)]
+        pen.line(blob, fill=INK, joint="curve")
+    elif k == 6:
+        pen.ellipse([3, 3, 14, 12], outline=INK)
+    else:
         pen.line([(5, 3), (12, 3)], fill=INK, width=2)
         pen.line([(8, 3), (8, 13)], fill=INK, width=2)
-    elif k == 1:
-        pen.rectangle([3, 3, 14, 12], outline=INK)
-    elif k == 2:
-        pen.ellipse([3, 3, 14, 12], outline=INK)
-    elif k == 3:
-        pen.line([(3, 13), (14, 2)], fill=INK)
-    elif k == 4:
-        pen.line([(2, 12), (6, 4), (10, 11), (15, 3)], fill=INK)
-    elif k == 5:
-        pen.polygon([(3, 12), (6, 3), (14, 5), (12, 13)], outline=INK)
-    elif k == 6:
-        pen.arc([2, 2, 15, 18], 200, 340, fill=INK)
-    else:
-        pen.rectangle([3, 3, 14, 12], fill=WHITE, outline=INK)
-        pen.polygon([(4, 11), (8, 6), (13, 11)], fill=BLUE)
 
 
 def glyph(index):

@@ -2,7 +2,8 @@
 // delayed click that starts editing a selected text (on its own timer
 // only), presses that cancel it, the pointer confined with snapping off
 // until the button is released, and the undo of an edit that leaves the
-// one selected component without extent.
+// one selected component without extent; the kit's rectangle and
+// polyline tools on a report page.
 #include "controller_page.h"
 #include "detail_zoom.h"
 #include "image_frame.h"
@@ -18,10 +19,14 @@
 
 // The kit's test window, which hands its messages to the controller first.
 #include "../../platform/drawkit/tests/controller_window.h"
+#include "line_component.h"
+#include "report_kit_commands.h"
+#include "report_module.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace reptest;
 
@@ -570,6 +575,82 @@ TEST(ReportEditingRules, APastedFrameWhoseImageRowIsGoneIsCleared) {
     ASSERT_NE(cleared, nullptr);
     EXPECT_EQ(cleared->GetPicture()->GetImage(FALSE), kNone);
     page.model.CloseDatabase();
+}
+
+}  // namespace
+
+namespace {
+
+// A click with the rectangle tool while the grid is shown places one grid
+// cell (5 by 3 mm here); with the grid hidden the empty rectangle is taken
+// back at once and nothing stays on the page.
+TEST(ReportController, ARectangleClickIsOneGridStepWhileTheGridIsShown) {
+    for (const BOOL shown : {TRUE, FALSE}) {
+        SavedOptions saved;
+        CZylReportOptions& options = repGetModule().m_options;
+        options.GridUnit = OD_MILLIMETER;
+        options.GridDistanceX = 5;
+        options.GridDistanceY = 3;
+        ControllerPage page;
+        page.viewport().SetSnapToGrid(FALSE);
+        page.viewport().SetGridVisible(shown);
+        page.window.SendMessage(WM_COMMAND, ID_OD_DRAW_RECT, 0);
+        page.click({60, 300});
+        EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE);
+        if (shown) {
+            ASSERT_EQ(page.model.GetComponentCount(), 3);
+            const auto* rect = dynamic_cast<const CODRectComponent*>(page.model.GetComponent(2));
+            ASSERT_TRUE(rect);
+            EXPECT_EQ(rect->GetRect(), CRect(60, 300, 110, 330));
+            EXPECT_FALSE(rect->GetName().IsEmpty()) << "a name of its own on the page";
+            EXPECT_TRUE(DYNAMIC_DOWNCAST(CZylReportKitCommand14, page.model.GetLastCommand()));
+        } else {
+            EXPECT_EQ(page.model.GetComponentCount(), 2);
+            ASSERT_TRUE(page.model.CanRedo());
+            const CODComponentSet& undone = page.model.GetNextRedoCommand()->GetComponents();
+            ASSERT_EQ(undone.GetSize(), 1);
+            EXPECT_TRUE(undone.GetAt(0)->GetBounds().IsRectEmpty());
+        }
+    }
+}
+
+// The polyline ended by the right button is a report line of the clicked
+// points, inserted as the report's undoable insertion.
+TEST(ReportController, APolylineEndedByTheRightButtonIsAReportLineOfItsPoints) {
+    ControllerPage page;
+    page.viewport().SetSnapToGrid(FALSE);
+    page.window.SendMessage(WM_COMMAND, ID_OD_DRAW_POLYLINE, 0);
+    const std::vector<CPoint> clicked = {{50, 250}, {250, 260}, {150, 350}};
+    for (CPoint at : clicked) page.click(at);
+    page.send(WM_RBUTTONUP, 0, {500, 350});
+    ASSERT_EQ(page.model.GetComponentCount(), 3);
+    const auto* line = dynamic_cast<const CZylReportLineComponent*>(page.model.GetComponent(2));
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->GetPointCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(line->GetPoint(i), clicked[size_t(i)]) << i;
+    EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE);
+    EXPECT_TRUE(DYNAMIC_DOWNCAST(CZylReportKitCommand14, page.model.GetLastCommand()));
+    ASSERT_TRUE(page.model.Undo());
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+}
+
+// With one point only, the right button's point ends the line as a
+// double click would; a right click on an armed tool inserts nothing.
+TEST(ReportController, TheRightButtonWithOnePointTakesItsOwnPointAndOnAnArmedToolEndsIt) {
+    ControllerPage page;
+    page.viewport().SetSnapToGrid(FALSE);
+    page.window.SendMessage(WM_COMMAND, ID_OD_DRAW_POLYLINE, 0);
+    page.send(WM_RBUTTONUP, 0, {50, 250});
+    EXPECT_EQ(page.controller->GetState(), OD_STATE_IDLE);
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+    page.window.SendMessage(WM_COMMAND, ID_OD_DRAW_POLYLINE, 0);
+    page.click({50, 250});
+    page.send(WM_RBUTTONUP, 0, {250, 250});
+    ASSERT_EQ(page.model.GetComponentCount(), 3);
+    const auto* line = dynamic_cast<const CODLineComponent*>(page.model.GetComponent(2));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetPointCount(), 2);
+    EXPECT_EQ(line->GetPoint(1), CPoint(250, 250));
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 // context menu opened by the right button and closed by Escape. The frame
 // and a text grouped, turned and deleted from the Report menu and the
 // keyboard, each step undone. The frame sized by its handle and copied
-// through the clipboard.
+// through the clipboard. Shapes drawn with the drawing bar's tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <orvtest/orvtest.h>
 
@@ -333,6 +337,128 @@ TEST_F(ReportControllerOnDesktop, APersonSizesAFrameByItsHandleAndPastesACopy) {
         << app->errors();
     EXPECT_NEAR(pasted[1], sized[1] + aside, 2) << "the copy lies 5 mm right and down";
     EXPECT_NEAR(pasted[2] - pasted[0], sized[2] - sized[0], 2) << "as large as the sized frame";
+
+    leaveSaving();
+}
+
+}  // namespace report_controller_desktop
+
+namespace report_controller_desktop {
+
+// The centre of a report bar's button image (index in the button strips)
+// in the main window; (-1, -1) while it is not shown.
+std::pair<int, int> findBarButton(const std::string& name, int image, const desktop::Geometry& frame) {
+    std::vector<std::string> args = desktop::screenshotArea(name, frame);
+    args.insert(args.begin(), (orvtest::sourceDir() / "host/tests/desktop/bar_button.py").string());
+    args.insert(args.begin() + 2, std::to_string(image));
+    std::istringstream out(orvtest::runTool(orvtest::kPython, args).out);
+    int x = -1, y = -1;
+    out >> x >> y;
+    return {x, y};
+}
+
+// The share of points along the segment (its ends left out) where the
+// screenshot is dark at the point or a pixel beside it (the page's points
+// fall on whole pixels either way; the grid's dots are single pixels).
+double darkShare(const fs::path& png, std::pair<int, int> from, std::pair<int, int> to) {
+    constexpr int kSamples = 20;
+    std::vector<std::pair<int, int>> points;
+    for (int i = 1; i <= kSamples; ++i) {
+        const double t = i / double(kSamples + 1);
+        const int x = int(from.first + t * (to.first - from.first) + 0.5);
+        const int y = int(from.second + t * (to.second - from.second) + 0.5);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) points.emplace_back(x + dx, y + dy);
+    }
+    const std::vector<unsigned> colours = desktop::pixels(png, points);
+    int dark = 0;
+    for (size_t i = 0; i < colours.size(); i += 9)
+        dark += std::any_of(colours.begin() + long(i), colours.begin() + long(i + 9), [](unsigned c) {
+            return ((c >> 16) & 0xff) < 96 && ((c >> 8) & 0xff) < 96 && (c & 0xff) < 96;
+        });
+    return dark / double(kSamples);
+}
+
+// The drawing bar shown from the Report menu; its Rectangle button and a
+// drag on the page: the rectangle's outline is on the page where it was
+// dragged, selected. Its Polyline button, three clicks and the right
+// button: a line through the three points, selected, and the status panes
+// tell of it.
+TEST_F(ReportControllerOnDesktop, APersonDrawsARectangleAndAPolylineWithTheDrawingBar) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    const desktop::Geometry frame = desktop::windowGeometry(main);
+    constexpr int kPolylineImage = 47, kRectangleImage = 49;
+    desktop::focus(main);
+    desktop::keys({"alt+r", "b", "d"});
+    std::pair<int, int> rectangle;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        rectangle = findBarButton("drawing-bar", kRectangleImage, frame);
+        return rectangle.first >= 0;
+    })) << "the drawing bar shows its Rectangle button " << app->errors();
+    const std::pair<int, int> polyline = findBarButton("drawing-bar-polyline", kPolylineImage, frame);
+    ASSERT_GE(polyline.first, 0);
+
+    // The page's points from the glyphs are good to a few pixels, and the
+    // grid may catch the pointer: the shapes are checked on their own
+    // handles, where the drag and the clicks put them.
+    constexpr int kNear = 20;
+    desktop::clickAt(rectangle.first, rectangle.second);
+    const auto [x1, y1] = at(700, 150);
+    const auto [x2, y2] = at(1400, 500);
+    desktop::drag(x1, y1, x2, y2);
+    const auto [areaLeft, areaTop] = at(600, 80);
+    const auto [areaRight, areaBottom] = at(1500, 570);
+    const desktop::Geometry drawn{areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop};
+    std::vector<int> handles;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        handles = measure("drawing-rectangle", "handles", drawn);
+        return handles.size() == 4 && handles[0] >= 0;
+    })) << "the new rectangle is selected " << app->errors();
+    EXPECT_NEAR(handles[0] + 3, x1, kNear);
+    EXPECT_NEAR(handles[1] + 3, y1, kNear);
+    EXPECT_NEAR(handles[2] - handles[0] - 6, 700 * scale, 3) << "70 mm wide";
+    EXPECT_NEAR(handles[3] - handles[1] - 6, 350 * scale, 3) << "35 mm high";
+    const int left = handles[0] + 3, right = handles[2] - 3, upper = handles[1] + 3, lower = handles[3] - 3;
+    const fs::path png = desktop::screenshot("drawing-rectangle-outline");
+    EXPECT_EQ(darkShare(png, {left, upper}, {right, upper}), 1.0) << "the top edge";
+    EXPECT_EQ(darkShare(png, {right, upper}, {right, lower}), 1.0) << "the right edge";
+    EXPECT_EQ(darkShare(png, {left, lower}, {right, lower}), 1.0) << "the bottom edge";
+    EXPECT_EQ(darkShare(png, {left, upper}, {left, lower}), 1.0) << "the left edge";
+    EXPECT_EQ(darkShare(png, {left + 20, upper + 20}, {right - 20, lower - 20}), 0.0)
+        << "the white inside covers the grid";
+
+    int statusRectangle = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        statusRectangle = measure("drawing-status-rectangle", "digest", status)[0];
+        return statusRectangle == measure("drawing-status-rectangle-again", "digest", status)[0];
+    })) << app->errors();
+
+    desktop::clickAt(polyline.first, polyline.second);
+    const std::vector<std::pair<int, int>> points = {at(200, 1100), at(700, 1250), at(1200, 1100)};
+    for (const auto& [x, y] : points) desktop::clickAt(x, y);
+    desktop::xdotool({"mousemove", "--sync", std::to_string(points[2].first + 20), std::to_string(points[2].second),
+                      "click", "3"});
+    const auto [lineLeft, lineTop] = at(120, 1030);
+    const auto [lineRight, lineBottom] = at(1280, 1320);
+    const desktop::Geometry line{lineLeft, lineTop, lineRight - lineLeft, lineBottom - lineTop};
+    ASSERT_TRUE(desktop::waitFor([&] {
+        handles = measure("drawing-polyline", "handles", line);
+        return handles.size() == 4 && handles[0] >= 0;
+    })) << "the new line is selected " << app->errors();
+    EXPECT_NEAR(handles[0] + 3, points[0].first, kNear);
+    EXPECT_NEAR(handles[1] + 3, points[0].second, kNear);
+    EXPECT_NEAR(handles[2] - handles[0] - 6, 1000 * scale, 3) << "100 mm from the first point to the last";
+    EXPECT_NEAR(handles[3] - handles[1] - 6, 150 * scale, 3) << "15 mm down to the middle point";
+    const std::pair<int, int> first{handles[0] + 3, handles[1] + 3}, middle{(handles[0] + handles[2]) / 2, handles[3] - 3},
+        last{handles[2] - 3, handles[1] + 3};
+    const fs::path linePng = desktop::screenshot("drawing-polyline-segments");
+    EXPECT_EQ(darkShare(linePng, first, middle), 1.0) << "the first segment";
+    EXPECT_EQ(darkShare(linePng, middle, last), 1.0) << "the second segment";
+    EXPECT_LT(darkShare(linePng, {first.first + 20, first.second}, {last.first - 20, last.second}), 0.5)
+        << "no segment closes the line";
+    EXPECT_TRUE(desktop::waitFor([&] {
+        return measure("drawing-status-polyline", "digest", status)[0] != statusRectangle;
+    })) << "the status panes show the new line " << app->errors();
 
     leaveSaving();
 }

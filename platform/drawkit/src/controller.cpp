@@ -21,6 +21,7 @@ ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_COMMAND(ID_EDIT_COPY, &CODController::OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CODController::OnUpdateEditCopy)
+ON_COMMAND_RANGE(ID_OD_DRAW_FIRST, ID_OD_DRAW_LAST, &CODController::OnDrawTool)
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
 AFX_WM_ENTRY(WM_CTLCOLOREDIT,
              return reinterpret_cast<LRESULT>(self->OnCtlColorEdit(reinterpret_cast<HDC>(call.wParam),

@@ -63,6 +63,17 @@ void CODController::showFeedback(const CRect& device, bool line) {
     EraseFeedback();
     m_feedback = device;
     m_feedbackLine = line;
+    m_feedbackPath.clear();
+    drawNewFeedback();
+}
+
+void CODController::showPath(std::vector<POINT> device) {
+    EraseFeedback();
+    m_feedbackPath = std::move(device);
+    drawNewFeedback();
+}
+
+void CODController::drawNewFeedback() {
     HWND window = GetWindow();
     if (!window) return;
     HDC dc = ::GetDC(window);
@@ -83,7 +94,9 @@ void CODController::EraseFeedback() {
 // Inverting twice gives the picture back.
 void CODController::drawInverted(HDC dc) const {
     const int oldMode = ::SetROP2(dc, R2_NOT);
-    if (m_feedbackLine) {
+    if (!m_feedbackPath.empty()) {
+        ::Polyline(dc, m_feedbackPath.data(), int(m_feedbackPath.size()));
+    } else if (m_feedbackLine) {
         ::MoveToEx(dc, m_feedback.left, m_feedback.top, nullptr);
         ::LineTo(dc, m_feedback.right, m_feedback.bottom);
     } else {

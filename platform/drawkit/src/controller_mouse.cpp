@@ -16,6 +16,10 @@ void CODController::OnLButtonDown(UINT flags, CPoint point) {
     m_anchorLogical = point;
     DPtoLP(&m_anchorLogical);
     m_lastPoint = point;
+    if (IsDrawingState(m_state)) {
+        pressDrawingTool(flags);
+        return;
+    }
     if (m_state != OD_STATE_IDLE) return;
     m_pressedOnSelection = nullptr;
     if (StartHandleDrag(flags, point, 1) || InsertPointOnSegment(flags, point, 1) || SelectAtPoint(flags, point, 1)) {
@@ -89,16 +93,25 @@ void CODController::OnMouseMove(UINT flags, CPoint point) {
         if (m_state == OD_STATE_IDLE) UpdatePointer(flags, point);
         return;
     }
-    if (AutoScroll(point, flags)) {
+    // Between the clicks of a point-collecting tool no button is held:
+    // passing the edge does not scroll.
+    if (!IsCollectingState(m_state) && AutoScroll(point, flags)) {
         // The window was drawn anew: the feedback drawn before is gone.
         if (HWND window = GetWindow()) ::UpdateWindow(window);
         m_feedbackShown = false;
     }
     m_lastPoint = point;
-    DrawFeedback(point);
+    if (IsDrawingState(m_state))
+        moveDrawingTool(flags, point);
+    else
+        DrawFeedback(point);
 }
 
 void CODController::OnLButtonUp(UINT flags, CPoint point) {
+    if (IsDrawingState(m_state)) {
+        releaseDrawingTool(flags, point);
+        return;
+    }
     if (!m_tracking) return;
     EndTracking();
     const int state = m_state;
@@ -113,14 +126,25 @@ void CODController::OnLButtonUp(UINT flags, CPoint point) {
     }
 }
 
-// The kit itself does nothing more on these; programs add their steps.
-void CODController::OnRButtonUp(UINT, CPoint) {}
-void CODController::OnLButtonDblClk(UINT, CPoint) {}
+// The right button ends a tool that collects points with the shape of
+// them; an armed tool ends without inserting anything.
+void CODController::OnRButtonUp(UINT flags, CPoint point) {
+    if (IsCollectingState(m_state))
+        OnDrawingRightButtonUp(flags, point);
+    else if (IsArmedState(m_state))
+        EndDrawingTool();
+}
+
+void CODController::OnLButtonDblClk(UINT flags, CPoint point) {
+    if (IsCollectingState(m_state)) OnDrawingDoubleClick(flags, point);
+}
+
+// The kit itself does nothing more on the timer; programs add their steps.
 void CODController::OnTimer(UINT_PTR) {}
 
-// Escape gives up a drag: nothing changes.
+// Escape gives up a drag or a drawing: nothing changes.
 void CODController::OnKeyDown(UINT key, UINT, UINT) {
-    if (key == VK_ESCAPE && m_tracking) OnCancelMode();
+    if (key == VK_ESCAPE && (m_tracking || IsDrawingState(m_state))) OnCancelMode();
     // Delete takes the selection off the page, not while a drag or an
     // in-place edit is under way.
     if (key == VK_DELETE && !m_tracking && !m_editedText && CanDeleteComponents(m_selection)) {
@@ -130,6 +154,10 @@ void CODController::OnKeyDown(UINT key, UINT, UINT) {
 }
 
 void CODController::OnCancelMode() {
+    if (IsDrawingState(m_state)) {
+        EndDrawingTool();
+        return;
+    }
     if (!m_tracking) return;
     EndTracking();
     m_state = OD_STATE_IDLE;

@@ -3,51 +3,18 @@
 // by a handle, undo through the model's history and the Shift constraint.
 #include <gtest/gtest.h>
 
-#include "controller_window.h"
-#include "kit_fixtures.h"
+#include "viewport_page.h"
 
 namespace {
 
-// A page at 100 % where one logical unit is one pixel, with two
-// rectangles and a line.
-struct Page {
+// The page with two rectangles and a line.
+struct Page : kittest::ViewportPage {
     Page() {
-        EXPECT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
-        viewport.Attach(window.m_hWnd);
-        viewport.SetModel(&model);
-        viewport.SetExtentX(100, 100);
-        viewport.SetExtentY(100, 100);
-        viewport.SetGridSpacing(CODMeasure(2, OD_MILLIMETER), CODMeasure(2, OD_MILLIMETER));  // 20 units
-        left = new CODRectComponent(CRect(50, 50, 100, 90));
-        right = new CODRectComponent(CRect(200, 50, 260, 120));
-        line = new CODLineComponent({{50, 200}, {150, 200}});
         for (CODComponent* c : {left, right, line}) model.InsertComponent(c);
-        window.controller = &controller;
     }
-    ~Page() {
-        window.controller = nullptr;
-        window.DestroyWindow();
-    }
-    void send(UINT message, UINT flags, POINT at) {
-        window.SendMessage(message, flags, MAKELPARAM(at.x, at.y));
-    }
-    void click(POINT at, UINT flags = 0) {
-        send(WM_LBUTTONDOWN, MK_LBUTTON | flags, at);
-        send(WM_LBUTTONUP, flags, at);
-    }
-    void drag(POINT from, POINT to, UINT flags = 0) {
-        send(WM_LBUTTONDOWN, MK_LBUTTON | flags, from);
-        send(WM_MOUSEMOVE, MK_LBUTTON | flags, {(from.x + to.x) / 2, (from.y + to.y) / 2});
-        send(WM_MOUSEMOVE, MK_LBUTTON | flags, to);
-        send(WM_LBUTTONUP, flags, to);
-    }
-    CODModel model;
-    CODViewport viewport;
-    CODController controller{&viewport};
-    kittest::ControllerWindow window;
-    CODComponent* left;
-    CODComponent* right;
-    CODComponent* line;
+    CODComponent* left = new CODRectComponent(CRect(50, 50, 100, 90));
+    CODComponent* right = new CODRectComponent(CRect(200, 50, 260, 120));
+    CODComponent* line = new CODLineComponent({{50, 200}, {150, 200}});
 };
 
 TEST(Controller, ClickSelectsShiftClickAddsAndRemovesAndEmptyPageClears) {

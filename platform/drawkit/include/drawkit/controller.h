@@ -29,6 +29,41 @@ enum : int {
     OD_STATE_SIZE = 8,
     OD_STATE_MOVE_POINT = 35,     // dragging one point of a line
     OD_STATE_MOVE_LINK_END = 46,  // dragging the first or last point of a link
+    // The drawing tools: armed, pressed (first point) and dragging
+    // (collecting points) for each shape.
+    OD_STATE_RECT_ARMED = 0x0A,
+    OD_STATE_RECT_PRESSED = 0x0B,
+    OD_STATE_RECT_DRAGGING = 0x0C,
+    OD_STATE_POLYLINE_ARMED = 0x10,
+    OD_STATE_POLYLINE_PRESSED = 0x11,
+    OD_STATE_POLYLINE_COLLECTING = 0x12,
+    OD_STATE_POLYGON_ARMED = 0x13,
+    OD_STATE_POLYGON_PRESSED = 0x14,
+    OD_STATE_POLYGON_COLLECTING = 0x15,
+    OD_STATE_CURVE_ARMED = 0x16,
+    OD_STATE_CURVE_PRESSED = 0x17,
+    OD_STATE_CURVE_COLLECTING = 0x18,
+    OD_STATE_CLOSED_CURVE_ARMED = 0x19,
+    OD_STATE_CLOSED_CURVE_PRESSED = 0x1A,
+    OD_STATE_CLOSED_CURVE_COLLECTING = 0x1B,
+    OD_STATE_ELLIPSE_ARMED = 0x1C,
+    OD_STATE_ELLIPSE_PRESSED = 0x1D,
+    OD_STATE_ELLIPSE_DRAGGING = 0x1E,
+};
+
+// The controller's standard commands (WM_COMMAND ids): each arms a drawing
+// tool or goes back to selecting. The ids of the range that name no tool
+// select as the select command does.
+enum : UINT {
+    ID_OD_DRAW_FIRST = 44512,
+    ID_OD_DRAW_CLOSED_CURVE = 44514,
+    ID_OD_DRAW_ELLIPSE = 44516,
+    ID_OD_DRAW_CURVE = 44520,
+    ID_OD_DRAW_POLYGON = 44521,
+    ID_OD_DRAW_POLYLINE = 44522,
+    ID_OD_DRAW_RECT = 44524,
+    ID_OD_DRAW_SELECT = 44525,
+    ID_OD_DRAW_LAST = 44527,
 };
 
 // Key flags of the mouse messages.
@@ -46,6 +81,8 @@ public:
     static constexpr int kScrollMargin = 8;
     // The system arrow's resource id.
     static constexpr UINT kArrowCursor = 32512;
+    // The system crosshair, shown while a drawing tool is armed.
+    static constexpr UINT kCrossCursor = 32515;
 
     // The model is the viewport's unless one is given.
     explicit CODController(CODViewport* viewport, CODModel* model = nullptr);
@@ -230,7 +267,8 @@ public:
     static UINT GetSizingCursor(int handle);
 
     // ---- cursor ----
-    // A cursor of the resource instance by id; kArrowCursor is the system arrow.
+    // A cursor of the resource instance by id; from kArrowCursor on, the
+    // system's cursors (the arrow, the crosshair).
     void SetCursorById(UINT id);
     UINT GetCursorId() const { return m_cursorId; }
 
@@ -242,6 +280,30 @@ public:
     CODComponent* ReleasePrototype();
     // The text component edited in place, or null.
     CODTextComponent* GetEditedText() const { return m_editedText; }
+
+    // ---- drawing tools ----
+    // Arms the tool of a standard command (state, crosshair pointer);
+    // the select command and the ids that name no tool end any tool.
+    void OnDrawTool(UINT id);
+    // The armed state of the command's tool; idle for the others.
+    static int GetArmedState(UINT id);
+    // TRUE in any of a drawing tool's states (IsDrawingState), in its
+    // armed state only (IsArmedState).
+    static BOOL IsDrawingState(int state);
+    static BOOL IsArmedState(int state);
+    // TRUE in the states of a tool that collects points by clicks.
+    static BOOL IsCollectingState(int state);
+    // Ends a drawing tool without inserting: tracking and points are
+    // given up, state idle and the arrow.
+    void EndDrawingTool();
+    // The logical points collected so far by a point-collecting tool.
+    const std::vector<CPoint>& GetDrawnPoints() const { return m_drawnPoints; }
+    // Gives a new shape the kit's own records (line and fill) before it
+    // is inserted.
+    virtual void PrepareNewComponent(CODComponent* component);
+    // Inserts a new shape as one undoable command of the model; the
+    // command, or null when it did not run (the shape is then deleted).
+    virtual CODCommand* InsertNewComponent(CODComponent* component);
 
 protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -270,6 +332,26 @@ protected:
     void DrawFeedback(POINT device);
     void setEditedText(CODTextComponent* text) { m_editedText = text; }
 
+    // ---- steps of the drawing tools ----
+    // The release of the rectangle tool: a rectangle of the dragged
+    // bounds (nothing for an empty one).
+    virtual void EndRectangleTool(UINT flags, POINT device);
+    // The right button while a tool collects points (states 18, 21, 24,
+    // 27): the shape of the points collected; the polyline's has a step
+    // of its own.
+    virtual void OnDrawingRightButtonUp(UINT flags, POINT device);
+    virtual void OnPolylineRightButtonUp(UINT flags, POINT device);
+    // A double click while a tool collects points: its point ends the
+    // shape.
+    virtual void OnDrawingDoubleClick(UINT flags, POINT device);
+    // Ends the drag of the rectangle or ellipse tool: tracking ends, the
+    // release point is Shift-constrained and grid-snapped, and the logical
+    // rectangle of it and the anchor comes back normalised.
+    CRect EndDraggedRect(UINT flags, POINT device);
+    // Ends the tool, then prepares the new shape, inserts it and selects
+    // it alone.
+    void PlaceDrawnComponent(CODComponent* component);
+
 private:
     BOOL handleCommand(UINT id);
     void finishMove(UINT flags, POINT device);
@@ -282,6 +364,16 @@ private:
     void observe();
     void showFeedback(const CRect& device, bool line);
     void drawInverted(HDC dc) const;
+    void showPath(std::vector<POINT> device);
+    void drawNewFeedback();  // draws the feedback just set, inverted
+    // Drawing tools (controller_draw.cpp).
+    void pressDrawingTool(UINT flags);
+    void moveDrawingTool(UINT flags, POINT device);
+    void releaseDrawingTool(UINT flags, POINT device);
+    POINT drawnPoint(UINT flags, POINT device) const;
+    void addDrawnPoint(POINT logical);
+    void finishPoints();
+    void drawPointsFeedback(POINT logical);
 
     CODViewport* m_viewport;
     CODModel* m_model;
@@ -296,6 +388,8 @@ private:
     bool m_feedbackShown = false;
     CRect m_feedback;  // device rectangle (or line's ends) drawn last
     bool m_feedbackLine = false;
+    std::vector<POINT> m_feedbackPath;  // device polyline drawn last, when not empty
+    std::vector<CPoint> m_drawnPoints;  // logical points of the tool collecting them
     CODComponent* m_prototype = nullptr;
     CODTextComponent* m_editedText = nullptr;
     UINT m_cursorId = kArrowCursor;
