@@ -268,17 +268,8 @@ public:
     // or generated columns.
     bool describeAllColumns() {
         if (selectList != "*" || !hasTable(core->db, place.schema, place.table)) return false;
-        std::vector<CdbField> columns;
-        // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in cid
-        // order. The type is empty for a column declared without one.
-        Statement s(core->db, pragmaOn(place.schema, "table_xinfo", place.table));
-        while (s.step()) {
-            if (s.integer(6) != 0) return false;
-            const std::string declared = s.text(2);
-            CdbField f = fieldFromDeclaredType(s.text(1), declared.c_str());
-            if (declared.empty()) f.Type = dbDouble;
-            columns.push_back(std::move(f));
-        }
+        std::vector<CdbField> columns = core->everyColumn(place.schema, place.table);
+        if (columns.empty()) return false;
         for (CdbField& f : columns) {
             origins.push_back(f.Name);
             fields.push_back(std::move(f));
