@@ -51,7 +51,21 @@ namespace orv_win_detail {
 
 ProfileLocation profileLocation(const char* fileName) {
     std::string name = fileName && *fileName ? fileName : "win.ini";
-    if (name.find_first_of("/\\") == std::string::npos) return {fs::path(winConfigFolder()) / name, true};
+    if (name.find_first_of("/\\") == std::string::npos) {
+        // The path of the last name in the configuration folder, made again
+        // when either changes: a lookup of a setting asks for it, and an
+        // open looks up dozens.
+        thread_local const char* lastFolder = nullptr;
+        thread_local std::string lastName;
+        thread_local fs::path lastPath;
+        const char* folder = winConfigFolder();
+        if (folder != lastFolder || name != lastName) {
+            lastPath = fs::path(folder) / name;
+            lastFolder = folder;
+            lastName = std::move(name);
+        }
+        return {lastPath, true};
+    }
     std::replace(name.begin(), name.end(), '\\', '/');
     return {fs::path(name), false};
 }
