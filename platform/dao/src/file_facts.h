@@ -15,6 +15,7 @@
 // file it began with).
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,7 +26,7 @@
 
 namespace dao::file_facts {
 
-using Fact = std::variant<bool, std::vector<CdbField>>;
+using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>>;
 
 // Whether the connection sees its files as they are now: outside a
 // transaction, with no statement under way.

@@ -75,13 +75,24 @@ void KeySet::start(const Query& query) {
         reader_ = core_.takeReader(query.keys);
         if (reader_.db) return readOnReader(query, now, 0);
     }
+    const std::string sharedKeys = "keys\n" + query.keys;
+    if (mayRead && query.sharable) {
+        if (const std::optional<file_facts::Fact> known = file_facts::find(core_.db, query.schema, now, sharedKeys)) {
+            for (int64_t key : std::get<std::vector<int64_t>>(*known)) add(key);
+            publish();
+            return;
+        }
+    }
     Statement all(core_.db, query.keys);
     bool more = false;
     while (!more && all.step()) {
         more = mayRead && loaded() == kReadAtOnce;
         if (!more) push(all.integer(0));
     }
-    if (!more) return;
+    if (!more) {
+        if (mayRead && query.sharable) file_facts::keep(core_.db, query.schema, now, sharedKeys, keys_);
+        return;
+    }
     // A query that sorted has every key at hand: it is not sorted again.
     if (sqlite3_stmt_status(all.handle(), SQLITE_STMTSTATUS_SORT, 0) == 0) reader_ = core_.takeReader(query.keys);
     if (!reader_.db) {

@@ -78,6 +78,10 @@ public:
         bool captures = false; // `rows` captures its rows through captureRowsCall() as its condition
         std::string count;     // counts the rows (empty: count them by reading them)
         bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
+        // The keys depend on the file alone (no condition, no computed
+        // order): read at once, they serve every connection of the file
+        // while it is unchanged (see file_facts.h).
+        bool sharable = false;
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
         std::string file;      // of the schema

@@ -341,6 +341,7 @@ public:
         query.keys = "SELECT rowid" + fromTable() + order;
         query.count = keyCount;
         query.countIsCheap = keyCountIsCheap;
+        query.sharable = keyCountIsCheap && order.find('(') == std::string::npos;
         query.schema = place.schema;
         query.ordered = keyOrdered || !indexField.empty();
         query.file = place.file;

@@ -975,3 +975,37 @@ TEST(Engine, AFileReplacedAtItsPathShowsItsOwnFields) {
     std::filesystem::rename(other, path);
     EXPECT_EQ(size(), 20);
 }
+
+// The keys of a small table read through one connection serve another
+// connection of the file while the file is unchanged; rows that the sqlite3
+// shell adds and deletes in another process are met by both, and a query
+// with a condition reads its own keys.
+TEST(Engine, SmallTableKeysSharedBetweenConnectionsFollowOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    auto other = o.workspace->OpenDatabase(path, false, true, "");
+    const auto keys = [](CdbDatabase& database, const std::string& source) {
+        std::vector<int64_t> out;
+        for (auto rs = database.OpenRecordset(source, dao::dbOpenDynaset, 0); !rs->IsEOF(); rs->MoveNext())
+            out.push_back(rs->GetBookmark());
+        return out;
+    };
+    EXPECT_EQ(keys(*o.database, "t"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(keys(*other, "SELECT * FROM t ORDER BY ID DESC"), (std::vector<int64_t>{3, 2, 1}));
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "INSERT INTO t (ID) VALUES (10); DELETE FROM t WHERE rowid = 2"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(keys(*o.database, "t"), (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(keys(*o.database, "SELECT * FROM t ORDER BY ID DESC"), (std::vector<int64_t>{4, 3, 1}));
+    EXPECT_EQ(keys(*other, "SELECT * FROM t WHERE ID > 1"), (std::vector<int64_t>{3, 4}));
+    {
+        auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(9));
+        writer->Update();
+    }
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 3, 4, 5}));
+}
