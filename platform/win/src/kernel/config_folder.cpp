@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "win/profile.h"
 
@@ -52,19 +54,25 @@ namespace orv_win_detail {
 ProfileLocation profileLocation(const char* fileName) {
     std::string name = fileName && *fileName ? fileName : "win.ini";
     if (name.find_first_of("/\\") == std::string::npos) {
-        // The path of the last name in the configuration folder, made again
-        // when either changes: a lookup of a setting asks for it, and an
-        // open looks up dozens.
-        thread_local const char* lastFolder = nullptr;
-        thread_local std::string lastName;
-        thread_local fs::path lastPath;
+        // The paths of the names looked up in the configuration folder,
+        // made again once the folder changes: a lookup of a setting asks for
+        // one (a user's setting for two), and an open looks up dozens.
+        // Kept as the folders are (see winConfigFolder).
+        static std::mutex lock;
+        static const char* knownFolder = nullptr;
+        static auto& known = *new std::vector<std::pair<std::string, fs::path>>;
         const char* folder = winConfigFolder();
-        if (folder != lastFolder || name != lastName) {
-            lastPath = fs::path(folder) / name;
-            lastFolder = folder;
-            lastName = std::move(name);
+        std::lock_guard<std::mutex> guard(lock);
+        if (folder != knownFolder) {
+            known.clear();
+            knownFolder = folder;
         }
-        return {lastPath, true};
+        for (const auto& [knownName, path] : known)
+            if (knownName == name) return {path, true};
+        constexpr size_t kMostNames = 16;
+        if (known.size() == kMostNames) known.clear();
+        known.emplace_back(name, fs::path(folder) / name);
+        return {known.back().second, true};
     }
     std::replace(name.begin(), name.end(), '\\', '/');
     return {fs::path(name), false};
