@@ -1,6 +1,7 @@
 #pragma once
 // What the engine has learnt of a database file's tables (their fields,
-// whether they have indexes, how SQLite plans a query over them), shared by
+// whether they have indexes, how SQLite plans a query over them, the keys
+// and rows of small ones), shared by
 // every connection of the process while the file stays unchanged: an open
 // looks at the same tables through several connections, and an archive
 // opened again looks at them all once more.
@@ -23,10 +24,17 @@
 
 #include "content_stamp.h"
 #include "dao/dao.h"
+#include "dao/value.h"
 
 namespace dao::file_facts {
 
-using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>>;
+// Rows of a block read by key: whether each was there, and their values.
+struct Rows {
+    std::vector<char> present;
+    std::vector<Value> values;
+};
+
+using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>, Rows>;
 
 // Whether the connection sees its files as they are now: outside a
 // transaction, with no statement under way.

@@ -114,6 +114,8 @@ public:
     // Every key read; their number.
     long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
+    // Whether every key is read.
+    bool whole() const { return !query_; }
     int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
     const int64_t* data() const { return keys_.data(); }
     void erase(long position);

@@ -23,6 +23,7 @@
 #include "database_core.h"
 #include "external_database.h"
 #include "field_types.h"
+#include "file_facts.h"
 #include "key_set.h"
 #include "row_capture.h"
 #include "row_window.h"
@@ -441,7 +442,30 @@ public:
             }
         }
         if (!blocks) blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
+        const std::string shared = sharedRowsName(first, n, now);
+        if (!shared.empty()) {
+            if (const std::optional<file_facts::Fact> known = file_facts::find(core->db, place.schema, now, shared)) {
+                window.fill(first, std::get<file_facts::Rows>(*known), now);
+                return;
+            }
+        }
         blocks->read(window, first, keys.data() + first, n, now);
+        if (!shared.empty()) file_facts::keep(core->db, place.schema, now, shared, window.rows());
+    }
+
+    // The rows of a small set of keys read whole depend on the file alone
+    // where the fields are columns: they serve every connection of the file
+    // while it is unchanged (see file_facts.h), under the name this gives
+    // them (empty where they are not shared).
+    static constexpr long kMostSharedRows = 256;
+    std::string sharedRowsName(long first, size_t n, const ContentStamp& now) const {
+        if (!now.valid() || !keys.whole() || keys.loaded() > kMostSharedRows || selectList.find('(') != std::string::npos)
+            return {};
+        std::string name = "rows\n" + selectList + fromTable() + "\n";
+        for (const CdbField& f : fields) name += std::to_string(f.Type) + ",";
+        name += "\n";
+        for (size_t i = 0; i < n; ++i) name += std::to_string(keys[first + static_cast<long>(i)]) + ",";
+        return name;
     }
 
     // The values of the record being added or edited, or else of the

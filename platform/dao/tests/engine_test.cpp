@@ -1009,3 +1009,33 @@ TEST(Engine, SmallTableKeysSharedBetweenConnectionsFollowOtherProcesses) {
     }
     EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 3, 4, 5}));
 }
+
+// The rows of a small table read through one connection serve another
+// connection of the file while the file is unchanged: values that the
+// sqlite3 shell changes in another process are read anew by both, and
+// changes of a transaction not yet committed are seen by its connection
+// alone.
+TEST(Engine, SmallTableRowsSharedBetweenConnectionsFollowOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    auto other = o.workspace->OpenDatabase(path, false, true, "");
+    const auto ids = [](CdbDatabase& database) {
+        std::vector<int64_t> out;
+        for (auto rs = database.OpenRecordset("t", dao::dbOpenDynaset, 0); !rs->IsEOF(); rs->MoveNext())
+            out.push_back(rs->GetField("ID").integer);
+        return out;
+    };
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 2, 3}));
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "UPDATE t SET ID = ID + 100 WHERE rowid = 2"}).exitCode, 0);
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 102, 3}));
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 102, 3}));
+
+    o.workspace->BeginTrans();
+    o.database->Execute("UPDATE [t] SET [ID] = 7 WHERE [ID] = 1");
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{7, 102, 3}));
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 102, 3}));
+    o.workspace->Rollback();
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 102, 3}));
+}
