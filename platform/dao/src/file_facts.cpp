@@ -44,9 +44,11 @@ struct FileEntry {
     std::map<std::string, Fact, std::less<>> facts;
 };
 
-// Files looked at in a session are few; should they become many, all are
-// forgotten rather than kept without bound.
+// Files looked at in a session are few, and so are the facts of each (the
+// blocks of rows of its small tables among them); should they become many,
+// they are forgotten rather than kept without bound.
 constexpr size_t kMostFiles = 64;
+constexpr size_t kMostFactsOfAFile = 512;
 
 std::mutex g_lock;
 using Files = std::map<std::string, FileEntry, std::less<>>;
@@ -101,7 +103,7 @@ void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const
     std::lock_guard guard(g_lock);
     if (files().size() >= kMostFiles && !files().contains(file->path)) files().clear();
     FileEntry& entry = files().try_emplace(file->path).first->second;
-    if (!(entry.state == file->state)) entry = {file->state, {}};
+    if (!(entry.state == file->state) || entry.facts.size() >= kMostFactsOfAFile) entry = {file->state, {}};
     entry.facts.insert_or_assign(what, std::move(fact));
 }
 

@@ -932,8 +932,8 @@ TEST(Engine, TableFactsSharedBetweenConnectionsFollowChangesOfOtherProcesses) {
     EXPECT_EQ(second.tableFields("main", "t").size(), 4u);
 }
 
-// A query plan learnt for a file holds only while the file is unchanged:
-// a commit of another process, or a file without a log, keeps nothing.
+// A fact learnt for a file holds only while the file is unchanged: a
+// commit of another process, or a file without a log, keeps nothing.
 TEST(Engine, FileFactsHoldWhileTheFileIsUnchanged) {
     Opened o;
     o.addRows(3);
@@ -946,6 +946,12 @@ TEST(Engine, FileFactsHoldWhileTheFileIsUnchanged) {
     dao::file_facts::keep(core.db, "main", before, "one order", true);
     ASSERT_TRUE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "one order"));
     EXPECT_FALSE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "another"));
+    // The facts of a file are bounded: once there are many, they are all
+    // forgotten and learnt anew.
+    for (int i = 0; i < 600; ++i) dao::file_facts::keep(core.db, "main", before, "fact " + std::to_string(i), true);
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", before, "fact 0"));
+    EXPECT_TRUE(dao::file_facts::find(core.db, "main", before, "fact 599"));
+    dao::file_facts::keep(core.db, "main", before, "one order", true);
     ASSERT_EQ(orvtest::runTool("sqlite3", {path, "INSERT INTO t (\"when\") VALUES (5)"}).exitCode, 0);
     EXPECT_FALSE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "one order"));
     EXPECT_FALSE(dao::file_facts::find(core.db, "main", dao::ContentStamp{}, "one order"));
