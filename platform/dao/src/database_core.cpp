@@ -11,6 +11,7 @@
 
 #include "dao/errors.h"
 #include "field_types.h"
+#include "file_facts.h"
 #include "jet_functions.h"
 #include "key_set.h"
 #include "password_hash.h"
@@ -59,25 +60,43 @@ void DatabaseCore::close() {
 
 DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTables_[{schema, table}];
-    // Inside a transaction the stamp does not see changes not committed.
+    // Inside a transaction the stamp does not see changes not committed;
+    // a statement under way sees the file as it was when it began.
     const ContentStamp now = stamp(schema, known.file);
-    const bool keep = now.valid() && sqlite3_get_autocommit(db);
+    const bool keep = now.valid() && file_facts::seesFilesAsTheyAre(db);
     if (!keep || !(known.stamp == now)) {
         known.stamp = keep ? now : ContentStamp{};
         known.fields.reset();
         known.hasIndexes.reset();
+        known.everyColumn.reset();
     }
     return known;
 }
 
+namespace {
+
+// A fact of the schema's file as another connection learnt it while the
+// file was as it is now (see file_facts.h), or else learnt here.
+template <class T, class Learn>
+T sharedFact(sqlite3* db, const std::string& schema, const ContentStamp& stamp, const std::string& what, Learn learn) {
+    if (std::optional<file_facts::Fact> fact = file_facts::find(db, schema, stamp, what)) return std::get<T>(*fact);
+    T learnt = learn();
+    file_facts::keep(db, schema, stamp, what, learnt);
+    return learnt;
+}
+
+}  // namespace
+
 std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.fields) {
-        std::vector<CdbField> fields;
-        // Columns: cid, name, type, notnull, dflt_value, pk; in cid order.
-        Statement s(db, pragmaOn(schema, "table_info", table));
-        while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(1), s.text(2).c_str()));
-        known.fields = std::move(fields);
+        known.fields = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "fields\n" + table, [&] {
+            std::vector<CdbField> fields;
+            // Columns: cid, name, type, notnull, dflt_value, pk; in cid order.
+            Statement s(db, pragmaOn(schema, "table_info", table));
+            while (s.step()) fields.push_back(fieldFromDeclaredType(s.text(1), s.text(2).c_str()));
+            return fields;
+        });
     }
     return *known.fields;
 }
@@ -85,10 +104,33 @@ std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const
 bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.hasIndexes) {
-        Statement s(db, pragmaOn(schema, "index_list", table));
-        known.hasIndexes = s.step();
+        known.hasIndexes = sharedFact<bool>(db, schema, known.stamp, "indexes\n" + table, [&] {
+            Statement s(db, pragmaOn(schema, "index_list", table));
+            return s.step();
+        });
     }
     return *known.hasIndexes;
+}
+
+std::vector<CdbField> DatabaseCore::everyColumn(const std::string& schema, const std::string& table) {
+    KnownTable& known = knownTable(schema, table);
+    if (!known.everyColumn) {
+        known.everyColumn = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "columns\n" + table, [&] {
+            std::vector<CdbField> columns;
+            // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in
+            // cid order. The type is empty for a column declared without one.
+            Statement s(db, pragmaOn(schema, "table_xinfo", table));
+            while (s.step()) {
+                if (s.integer(6) != 0) return std::vector<CdbField>{};
+                const std::string declared = s.text(2);
+                CdbField f = fieldFromDeclaredType(s.text(1), declared.c_str());
+                if (declared.empty()) f.Type = dbDouble;
+                columns.push_back(std::move(f));
+            }
+            return columns;
+        });
+    }
+    return *known.everyColumn;
 }
 
 // A reader attaches only the linked files its query names: opening one

@@ -87,6 +87,10 @@ struct DatabaseCore {
     // by every recordset opened on them.
     std::vector<CdbField> tableFields(const std::string& schema, const std::string& table);
     bool tableHasIndexes(const std::string& schema, const std::string& table);
+    // Every column of the table, its hidden and generated ones too, as
+    // fields (a column declared without a type is a number); empty when it
+    // has hidden or generated columns.
+    std::vector<CdbField> everyColumn(const std::string& schema, const std::string& table);
 
     void requireOpen() const {
         if (!db) throw CdbException(errObjectInvalid);
@@ -131,6 +135,7 @@ private:
         ContentStamp stamp;
         std::optional<std::vector<CdbField>> fields;
         std::optional<bool> hasIndexes;
+        std::optional<std::vector<CdbField>> everyColumn;
     };
     // The table's entry, emptied when the file changed since it was filled.
     KnownTable& knownTable(const std::string& schema, const std::string& table);

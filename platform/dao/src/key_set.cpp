@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "database_core.h"
+#include "file_facts.h"
 #include "row_capture.h"
 #include "spare_connections.h"
 
@@ -74,13 +75,24 @@ void KeySet::start(const Query& query) {
         reader_ = core_.takeReader(query.keys);
         if (reader_.db) return readOnReader(query, now, 0);
     }
+    const std::string sharedKeys = "keys\n" + query.keys;
+    if (mayRead && query.sharable) {
+        if (const std::optional<file_facts::Fact> known = file_facts::find(core_.db, query.schema, now, sharedKeys)) {
+            for (int64_t key : std::get<std::vector<int64_t>>(*known)) add(key);
+            publish();
+            return;
+        }
+    }
     Statement all(core_.db, query.keys);
     bool more = false;
     while (!more && all.step()) {
         more = mayRead && loaded() == kReadAtOnce;
         if (!more) push(all.integer(0));
     }
-    if (!more) return;
+    if (!more) {
+        if (mayRead && query.sharable) file_facts::keep(core_.db, query.schema, now, sharedKeys, keys_);
+        return;
+    }
     // A query that sorted has every key at hand: it is not sorted again.
     if (sqlite3_stmt_status(all.handle(), SQLITE_STMTSTATUS_SORT, 0) == 0) reader_ = core_.takeReader(query.keys);
     if (!reader_.db) {
@@ -119,10 +131,17 @@ std::vector<std::string> scanSteps(sqlite3* db, const std::string& sql) {
 }
 
 // Whether SQLite reads the rows of both queries in one order: it walks the
-// same tables and indexes for both, without sorting.
-bool readInOneOrder(sqlite3* db, const std::string& a, const std::string& b) {
+// same tables and indexes for both, without sorting. Their plans stay while
+// the file of the schema they read is unchanged (see file_facts.h).
+bool readInOneOrder(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& a,
+                    const std::string& b) {
+    const std::string what = "one order\n" + a + "\n" + b;
+    if (const std::optional<file_facts::Fact> known = file_facts::find(db, schema, now, what))
+        return std::get<bool>(*known);
     const std::vector<std::string> first = scanSteps(db, a);
-    return !first.empty() && first == scanSteps(db, b);
+    const bool oneOrder = !first.empty() && first == scanSteps(db, b);
+    file_facts::keep(db, schema, now, what, oneOrder);
+    return oneOrder;
 }
 
 }  // namespace
@@ -134,7 +153,8 @@ void KeySet::readOnReader(Query query, const ContentStamp& now, long position) {
     try {
         if (query.describeRows) query.describeRows(query);
         carries = !query.rows.empty();
-        if (carries && query.rowsOrderToCheck) carries = readInOneOrder(reader_.db, query.keys, query.rows);
+        if (carries && query.rowsOrderToCheck)
+            carries = readInOneOrder(reader_.db, query.schema, now, query.keys, query.rows);
         if (query.captures && carries) *reader_.capturedRows = &captured_;
         query_ = std::make_unique<Statement>(reader_.db, carries ? query.rows : query.keys);
     } catch (...) {

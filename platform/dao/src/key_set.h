@@ -78,6 +78,10 @@ public:
         bool captures = false; // `rows` captures its rows through captureRowsCall() as its condition
         std::string count;     // counts the rows (empty: count them by reading them)
         bool countIsCheap = false;  // the count reads the table's pages alone, without a condition
+        // The keys depend on the file alone (no condition, no computed
+        // order): read at once, they serve every connection of the file
+        // while it is unchanged (see file_facts.h).
+        bool sharable = false;
         std::string schema;
         bool ordered = false;  // with an ORDER BY, which may sort
         std::string file;      // of the schema
@@ -110,6 +114,8 @@ public:
     // Every key read; their number.
     long readAll();
     long loaded() const { return static_cast<long>(keys_.size()); }
+    // Whether every key is read.
+    bool whole() const { return !query_; }
     int64_t operator[](long position) const { return keys_[static_cast<size_t>(position)]; }
     const int64_t* data() const { return keys_.data(); }
     void erase(long position);

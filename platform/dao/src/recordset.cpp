@@ -23,6 +23,7 @@
 #include "database_core.h"
 #include "external_database.h"
 #include "field_types.h"
+#include "file_facts.h"
 #include "key_set.h"
 #include "row_capture.h"
 #include "row_window.h"
@@ -268,17 +269,8 @@ public:
     // or generated columns.
     bool describeAllColumns() {
         if (selectList != "*" || !hasTable(core->db, place.schema, place.table)) return false;
-        std::vector<CdbField> columns;
-        // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in cid
-        // order. The type is empty for a column declared without one.
-        Statement s(core->db, pragmaOn(place.schema, "table_xinfo", place.table));
-        while (s.step()) {
-            if (s.integer(6) != 0) return false;
-            const std::string declared = s.text(2);
-            CdbField f = fieldFromDeclaredType(s.text(1), declared.c_str());
-            if (declared.empty()) f.Type = dbDouble;
-            columns.push_back(std::move(f));
-        }
+        std::vector<CdbField> columns = core->everyColumn(place.schema, place.table);
+        if (columns.empty()) return false;
         for (CdbField& f : columns) {
             origins.push_back(f.Name);
             fields.push_back(std::move(f));
@@ -350,6 +342,7 @@ public:
         query.keys = "SELECT rowid" + fromTable() + order;
         query.count = keyCount;
         query.countIsCheap = keyCountIsCheap;
+        query.sharable = keyCountIsCheap && order.find('(') == std::string::npos;
         query.schema = place.schema;
         query.ordered = keyOrdered || !indexField.empty();
         query.file = place.file;
@@ -449,7 +442,30 @@ public:
             }
         }
         if (!blocks) blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
+        const std::string shared = sharedRowsName(first, n, now);
+        if (!shared.empty()) {
+            if (const std::optional<file_facts::Fact> known = file_facts::find(core->db, place.schema, now, shared)) {
+                window.fill(first, std::get<file_facts::Rows>(*known), now);
+                return;
+            }
+        }
         blocks->read(window, first, keys.data() + first, n, now);
+        if (!shared.empty()) file_facts::keep(core->db, place.schema, now, shared, window.rows());
+    }
+
+    // The rows of a small set of keys read whole depend on the file alone
+    // where the fields are columns: they serve every connection of the file
+    // while it is unchanged (see file_facts.h), under the name this gives
+    // them (empty where they are not shared).
+    static constexpr long kMostSharedRows = 256;
+    std::string sharedRowsName(long first, size_t n, const ContentStamp& now) const {
+        if (!now.valid() || !keys.whole() || keys.loaded() > kMostSharedRows || selectList.find('(') != std::string::npos)
+            return {};
+        std::string name = "rows\n" + selectList + fromTable() + "\n";
+        for (const CdbField& f : fields) name += std::to_string(f.Type) + ",";
+        name += "\n";
+        for (size_t i = 0; i < n; ++i) name += std::to_string(keys[first + static_cast<long>(i)]) + ",";
+        return name;
     }
 
     // The values of the record being added or edited, or else of the

@@ -33,6 +33,16 @@ void RowWindow::store(size_t index, sqlite3_stmt* stmt, int firstColumn) {
     present_[index] = 1;
 }
 
+file_facts::Rows RowWindow::rows() const {
+    return {present_, std::vector<Value>(values_.begin(), values_.begin() + static_cast<long>(count_ * fields_.size()))};
+}
+
+void RowWindow::fill(long first, const file_facts::Rows& rows, const ContentStamp& stamp) {
+    begin(first, rows.present.size(), stamp);
+    std::copy(rows.values.begin(), rows.values.end(), values_.begin());
+    present_ = rows.present;
+}
+
 const Value* RowWindow::row(long position) const {
     const size_t index = static_cast<size_t>(position - first_);
     return present_[index] ? values_.data() + index * fields_.size() : nullptr;

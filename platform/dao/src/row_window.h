@@ -12,6 +12,7 @@
 
 #include "content_stamp.h"
 #include "dao/dao.h"
+#include "file_facts.h"
 #include "sqlite_util.h"
 
 namespace dao {
@@ -27,6 +28,10 @@ public:
     // starting at column `firstColumn`.
     void store(size_t index, sqlite3_stmt* stmt, int firstColumn);
     void clear() { count_ = 0; }
+    // The rows held, for another window of the same fields; and the same
+    // put in place of the rows from `first` on, as of `stamp`.
+    file_facts::Rows rows() const;
+    void fill(long first, const file_facts::Rows& rows, const ContentStamp& stamp);
 
     bool holds(long position) const { return position >= first_ && position < first_ + static_cast<long>(count_); }
     // Whether the rows are current by the file's stamp now.

@@ -5,6 +5,7 @@
 #include "dao/dao.h"
 #include "database_core.h"
 #include "field_types.h"
+#include "file_facts.h"
 #include "orvtest/orvtest.h"
 #include "password_hash.h"
 #include "spare_connections.h"
@@ -867,4 +868,180 @@ TEST(Engine, AFileOpenedForWritingKeepsAWriteAheadLog) {
         database->Close();
         EXPECT_EQ(mode(), "wal");
     }
+}
+
+// What one connection learnt of a table (its fields, every column, whether
+// it has indexes) serves the other connections of its file while the file
+// is unchanged; a change that the sqlite3 shell commits in another process
+// is seen by all of them, and a connection inside a transaction or on a
+// statement under way sees the file as its own view shows it.
+TEST(Engine, TableFactsSharedBetweenConnectionsFollowChangesOfOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    dao::DatabaseCore first, second;
+    first.db = dao::openConnection(path, false);
+    second.db = dao::openConnection(path, true);
+    const auto names = [](const std::vector<CdbField>& fields) {
+        std::vector<std::string> out;
+        for (const CdbField& f : fields) out.push_back(f.Name);
+        return out;
+    };
+    const std::vector<std::string> before{"ID", "when"}, after{"ID", "when", "extra"};
+    EXPECT_EQ(names(first.tableFields("main", "t")), before);
+    EXPECT_EQ(names(first.everyColumn("main", "t")), before);
+    EXPECT_FALSE(first.tableHasIndexes("main", "t"));
+    EXPECT_EQ(names(second.tableFields("main", "t")), before);
+    EXPECT_EQ(names(second.everyColumn("main", "t")), before);
+
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "ALTER TABLE t ADD COLUMN extra TEXT; CREATE INDEX byWhen ON t (\"when\")"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(names(second.tableFields("main", "t")), after);
+    EXPECT_TRUE(second.tableHasIndexes("main", "t"));
+    EXPECT_EQ(names(first.tableFields("main", "t")), after);
+    EXPECT_EQ(names(first.everyColumn("main", "t")), after);
+    EXPECT_TRUE(first.tableHasIndexes("main", "t"));
+    auto third = o.workspace->OpenDatabase(path, false, true, "");
+    EXPECT_EQ(third->OpenRecordset("SELECT * FROM t", dao::dbOpenDynaset, 0)->Fields().size(), 3u);
+    third->Close();
+
+    // A generated column is no field of the table, and a query of every
+    // column is described otherwise.
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "ALTER TABLE t ADD COLUMN twice INTEGER AS (ID * 2)"}).exitCode, 0);
+    EXPECT_TRUE(second.everyColumn("main", "t").empty());
+    EXPECT_TRUE(first.everyColumn("main", "t").empty());
+    EXPECT_EQ(names(first.tableFields("main", "t")), after);
+
+    // Changes not committed are the transaction's own.
+    dao::exec(first.db, "BEGIN");
+    dao::exec(first.db, "ALTER TABLE t ADD COLUMN later INTEGER");
+    EXPECT_EQ(first.tableFields("main", "t").size(), 4u);
+    EXPECT_EQ(second.tableFields("main", "t").size(), 3u);
+    dao::exec(first.db, "ROLLBACK");
+    EXPECT_EQ(first.tableFields("main", "t").size(), 3u);
+
+    // A statement under way keeps the view of the file it began with, also
+    // once another connection learnt the file as changed since.
+    dao::Statement underWay(second.db, "SELECT rowid FROM t");
+    ASSERT_TRUE(underWay.step());
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "ALTER TABLE t ADD COLUMN last TEXT"}).exitCode, 0);
+    EXPECT_EQ(first.tableFields("main", "t").size(), 4u);
+    EXPECT_EQ(second.tableFields("main", "t").size(), 3u);
+    underWay.reset();
+    EXPECT_EQ(second.tableFields("main", "t").size(), 4u);
+}
+
+// A fact learnt for a file holds only while the file is unchanged: a
+// commit of another process, or a file without a log, keeps nothing.
+TEST(Engine, FileFactsHoldWhileTheFileIsUnchanged) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    dao::DatabaseCore core;
+    core.db = dao::openConnection(path, true);
+    dao::ChangeWatch::File file;
+    const dao::ContentStamp before = core.stamp("main", file);
+    ASSERT_TRUE(before.valid());
+    dao::file_facts::keep(core.db, "main", before, "one order", true);
+    ASSERT_TRUE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "one order"));
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "another"));
+    // The facts of a file are bounded: once there are many, they are all
+    // forgotten and learnt anew.
+    for (int i = 0; i < 600; ++i) dao::file_facts::keep(core.db, "main", before, "fact " + std::to_string(i), true);
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", before, "fact 0"));
+    EXPECT_TRUE(dao::file_facts::find(core.db, "main", before, "fact 599"));
+    dao::file_facts::keep(core.db, "main", before, "one order", true);
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "INSERT INTO t (\"when\") VALUES (5)"}).exitCode, 0);
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "one order"));
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", dao::ContentStamp{}, "one order"));
+}
+
+// A file put in the place of another, made by the same steps but with other
+// fields, shows its own fields: what was learnt of the file before is not
+// taken for it.
+TEST(Engine, AFileReplacedAtItsPathShowsItsOwnFields) {
+    const std::string path = (orvtest::tempDir() / "replaced.zdb").string();
+    const auto make = [](const std::string& file, const char* type) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        const std::string sql = std::string("PRAGMA journal_mode = WAL; CREATE TABLE t (a ") + type + ")";
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    const auto size = [&] {
+        dao::DatabaseCore core;
+        core.db = dao::openConnection(path, true);
+        return core.tableFields("main", "t").at(0).Size;
+    };
+    make(path, "TEXT(10)");
+    EXPECT_EQ(size(), 10);
+    const std::string other = path + ".new";
+    make(other, "TEXT(20)");
+    std::filesystem::rename(other, path);
+    EXPECT_EQ(size(), 20);
+}
+
+// The keys of a small table read through one connection serve another
+// connection of the file while the file is unchanged; rows that the sqlite3
+// shell adds and deletes in another process are met by both, and a query
+// with a condition reads its own keys.
+TEST(Engine, SmallTableKeysSharedBetweenConnectionsFollowOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    auto other = o.workspace->OpenDatabase(path, false, true, "");
+    const auto keys = [](CdbDatabase& database, const std::string& source) {
+        std::vector<int64_t> out;
+        for (auto rs = database.OpenRecordset(source, dao::dbOpenDynaset, 0); !rs->IsEOF(); rs->MoveNext())
+            out.push_back(rs->GetBookmark());
+        return out;
+    };
+    EXPECT_EQ(keys(*o.database, "t"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(keys(*other, "SELECT * FROM t ORDER BY ID DESC"), (std::vector<int64_t>{3, 2, 1}));
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "INSERT INTO t (ID) VALUES (10); DELETE FROM t WHERE rowid = 2"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(keys(*o.database, "t"), (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(keys(*o.database, "SELECT * FROM t ORDER BY ID DESC"), (std::vector<int64_t>{4, 3, 1}));
+    EXPECT_EQ(keys(*other, "SELECT * FROM t WHERE ID > 1"), (std::vector<int64_t>{3, 4}));
+    {
+        auto writer = o.database->OpenRecordset("t", dao::dbOpenDynaset, 0);
+        writer->AddNew();
+        writer->SetField("when", dao::Value::date(9));
+        writer->Update();
+    }
+    EXPECT_EQ(keys(*other, "t"), (std::vector<int64_t>{1, 3, 4, 5}));
+}
+
+// The rows of a small table read through one connection serve another
+// connection of the file while the file is unchanged: values that the
+// sqlite3 shell changes in another process are read anew by both, and
+// changes of a transaction not yet committed are seen by its connection
+// alone.
+TEST(Engine, SmallTableRowsSharedBetweenConnectionsFollowOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    auto other = o.workspace->OpenDatabase(path, false, true, "");
+    const auto ids = [](CdbDatabase& database) {
+        std::vector<int64_t> out;
+        for (auto rs = database.OpenRecordset("t", dao::dbOpenDynaset, 0); !rs->IsEOF(); rs->MoveNext())
+            out.push_back(rs->GetField("ID").integer);
+        return out;
+    };
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 2, 3}));
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "UPDATE t SET ID = ID + 100 WHERE rowid = 2"}).exitCode, 0);
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 102, 3}));
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 102, 3}));
+
+    o.workspace->BeginTrans();
+    o.database->Execute("UPDATE [t] SET [ID] = 7 WHERE [ID] = 1");
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{7, 102, 3}));
+    EXPECT_EQ(ids(*other), (std::vector<int64_t>{1, 102, 3}));
+    o.workspace->Rollback();
+    EXPECT_EQ(ids(*o.database), (std::vector<int64_t>{1, 102, 3}));
 }

@@ -296,3 +296,22 @@ TEST(Profile, ConfigurationFolderFollowsTheEnvironment) {
     if (savedXdg) setenv("XDG_CONFIG_HOME", xdgCopy.c_str(), 1);
     setenv("ORVANTIX_HOME", orvtest::homeDir().c_str(), 1);
 }
+
+// A profile named without a folder is read from the configuration folder of
+// the moment, however often the folder changes between lookups.
+TEST(Profile, LookupsFollowTheConfigurationFolderBackAndForth) {
+    const fs::path first = orvtest::tempDir() / "first", second = orvtest::tempDir() / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    orvtest::writeFile(first / "win.ini", "[S]\nk=one\n");
+    orvtest::writeFile(second / "win.ini", "[S]\nk=two\n");
+    orvtest::writeFile(second / "other.ini", "[S]\nk=three\n");
+    for (int round = 0; round < 2; ++round) {
+        setenv("ORVANTIX_HOME", first.c_str(), 1);
+        EXPECT_EQ(readValue("S", "k", "win.ini"), "one");
+        setenv("ORVANTIX_HOME", second.c_str(), 1);
+        EXPECT_EQ(readValue("S", "k", "win.ini"), "two");
+        EXPECT_EQ(readValue("S", "k", "other.ini"), "three");
+    }
+    setenv("ORVANTIX_HOME", orvtest::homeDir().c_str(), 1);
+}

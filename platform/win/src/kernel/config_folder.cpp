@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "win/profile.h"
 
@@ -51,7 +53,27 @@ namespace orv_win_detail {
 
 ProfileLocation profileLocation(const char* fileName) {
     std::string name = fileName && *fileName ? fileName : "win.ini";
-    if (name.find_first_of("/\\") == std::string::npos) return {fs::path(winConfigFolder()) / name, true};
+    if (name.find_first_of("/\\") == std::string::npos) {
+        // The paths of the names looked up in the configuration folder,
+        // made again once the folder changes: a lookup of a setting asks for
+        // one (a user's setting for two), and an open looks up dozens.
+        // Kept as the folders are (see winConfigFolder).
+        static std::mutex lock;
+        static const char* knownFolder = nullptr;
+        static auto& known = *new std::vector<std::pair<std::string, fs::path>>;
+        const char* folder = winConfigFolder();
+        std::lock_guard<std::mutex> guard(lock);
+        if (folder != knownFolder) {
+            known.clear();
+            knownFolder = folder;
+        }
+        for (const auto& [knownName, path] : known)
+            if (knownName == name) return {path, true};
+        constexpr size_t kMostNames = 16;
+        if (known.size() == kMostNames) known.clear();
+        known.emplace_back(name, fs::path(folder) / name);
+        return {known.back().second, true};
+    }
     std::replace(name.begin(), name.end(), '\\', '/');
     return {fs::path(name), false};
 }

@@ -1,0 +1,110 @@
+#include "file_facts.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+
+namespace dao::file_facts {
+namespace {
+
+// The state of a file's content as every connection of it sees it: the
+// part of a stamp that is not a connection's own, the file itself as the
+// system tells it, and its schema cookie. The log index starts anew once
+// the last connection of the file (in any process) closed it, its header as
+// it began before: the file then holds every change since, written after
+// the fact was learnt, and another file made at the same path is another
+// file or was written later. The cookie tells schemas apart where the
+// system's times are coarser than the writes. (A log begun anew takes
+// fresh random salts at its first commit.)
+struct FileState {
+    uint32_t commits = 0, lastFrame = 0, salt = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    uint32_t schemaCookie = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// The cookie as bytes 40 to 43 of the file's header hold it (see "The
+// Database File Format" of SQLite's documents), read through the
+// connection's own file, which costs no statement.
+std::optional<uint32_t> schemaCookie(sqlite3* db, const char* schema) {
+    sqlite3_file* file = nullptr;
+    unsigned char header[44] = {};
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+        return std::nullopt;
+    return uint32_t(header[40]) << 24 | uint32_t(header[41]) << 16 | uint32_t(header[42]) << 8 | header[43];
+}
+
+struct FileEntry {
+    FileState state;
+    std::map<std::string, Fact, std::less<>> facts;
+};
+
+// Files looked at in a session are few, and so are the facts of each (the
+// blocks of rows of its small tables among them); should they become many,
+// they are forgotten rather than kept without bound.
+constexpr size_t kMostFiles = 64;
+constexpr size_t kMostFactsOfAFile = 512;
+
+std::mutex g_lock;
+using Files = std::map<std::string, FileEntry, std::less<>>;
+Files& files() {
+    static auto* all = new Files;  // outlives the libraries' exit code
+    return *all;
+}
+
+// The file of the schema and its state, when the connection sees it as it
+// is now.
+struct SharedFile {
+    const char* path = nullptr;
+    FileState state;
+};
+
+std::optional<SharedFile> sharedFile(sqlite3* db, const std::string& schema, const ContentStamp& now) {
+    if (!now.valid() || !seesFilesAsTheyAre(db)) return std::nullopt;
+    const char* path = sqlite3_db_filename(db, schema.c_str());
+    if (!path || !*path) return std::nullopt;
+    struct stat st {};
+    if (::stat(path, &st) != 0) return std::nullopt;
+    const std::optional<uint32_t> cookie = schemaCookie(db, schema.c_str());
+    if (!cookie) return std::nullopt;
+    return SharedFile{path,
+                      {now.commits, now.lastFrame, now.salt, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
+                       st.st_mtim.tv_nsec, *cookie}};
+}
+
+}  // namespace
+
+bool seesFilesAsTheyAre(sqlite3* db) {
+    if (!sqlite3_get_autocommit(db)) return false;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) return false;
+    return true;
+}
+
+std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what) {
+    const std::optional<SharedFile> file = sharedFile(db, schema, now);
+    if (!file) return std::nullopt;
+    std::lock_guard guard(g_lock);
+    const auto entry = files().find(file->path);
+    if (entry == files().end() || !(entry->second.state == file->state)) return std::nullopt;
+    const auto fact = entry->second.facts.find(what);
+    if (fact == entry->second.facts.end()) return std::nullopt;
+    return fact->second;
+}
+
+void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact) {
+    const std::optional<SharedFile> file = sharedFile(db, schema, now);
+    if (!file) return;
+    std::lock_guard guard(g_lock);
+    if (files().size() >= kMostFiles && !files().contains(file->path)) files().clear();
+    FileEntry& entry = files().try_emplace(file->path).first->second;
+    if (!(entry.state == file->state) || entry.facts.size() >= kMostFactsOfAFile) entry = {file->state, {}};
+    entry.facts.insert_or_assign(what, std::move(fact));
+}
+
+}  // namespace dao::file_facts

@@ -1,0 +1,51 @@
+#pragma once
+// What the engine has learnt of a database file's tables (their fields,
+// whether they have indexes, how SQLite plans a query over them, the keys
+// and rows of small ones), shared by
+// every connection of the process while the file stays unchanged: an open
+// looks at the same tables through several connections, and an archive
+// opened again looks at them all once more.
+//
+// A fact holds while the file's stamp (see content_stamp.h) is the one it
+// was learnt under: any commit to the file, by any connection of any
+// process, rewrites the log index header the stamp copies. Files without a
+// stamp (no write-ahead log) keep no facts. Facts are learnt and looked up
+// only by a connection that sees the file as it is now: outside a
+// transaction (whose changes the stamp does not see until they are
+// committed) and with no statement under way (which holds the view of the
+// file it began with).
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "content_stamp.h"
+#include "dao/dao.h"
+#include "dao/value.h"
+
+namespace dao::file_facts {
+
+// Rows of a block read by key: whether each was there, and their values.
+struct Rows {
+    std::vector<char> present;
+    std::vector<Value> values;
+};
+
+using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>, Rows>;
+
+// Whether the connection sees its files as they are now: outside a
+// transaction, with no statement under way.
+bool seesFilesAsTheyAre(sqlite3* db);
+
+// The fact kept under `what` for the file of the connection's schema while
+// its content is the one stamped `now`; nothing when none is, or when the
+// connection may not share facts now.
+std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what);
+// Keeps a fact that the connection learnt after the file's stamp `now` was
+// taken.
+void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact);
+
+}  // namespace dao::file_facts
