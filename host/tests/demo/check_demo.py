@@ -331,6 +331,43 @@ report_window = window_of(pictures["12-report.png"], "(type 13, report)") if "12
 check(12, "the report window is shown after opening the report again", report_window is not None,
       f"{pictures.get('12-report.png')}")
 
+# 13. The stained section in a frame drawn on the first page: its image row
+# and the page's link to it (sqlite3), a thumbnail that decodes as JPEG
+# (OpenCV), the frame's block in the first page's file carrying the
+# section's width and height (struct), and the section's pink where the
+# frame was dragged on the window's picture (numpy).
+images = run("sqlite3", "-readonly", "-separator", "|", str(report),
+             "select ImageID, ThumbnailPath, Deleted from Images").stdout.split()
+check(13, "the report holds one image row (sqlite3)", len(images) == 1 and images[0].endswith("|0"), f"{images}")
+linked = run("sqlite3", "-readonly", str(report),
+             "select count(*) from PageImage join Pages using (PageID) where PageNumber = 1").stdout.strip()
+check(13, "the first page is linked to the image (sqlite3)", linked == "1", linked)
+thumbnail = cv2.imread(images[0].split("|")[1]) if len(images) == 1 else None
+check(13, "the image's thumbnail decodes as a picture (OpenCV)", thumbnail is not None and thumbnail.size > 0,
+      f"{images}")
+section_height, section_width = tifffile.imread(folder / "tissue.tif").shape[:2]
+first_page = (folder / "lab-report_zrd_files" / "Pages" / page_files[0]).read_bytes() if page_files else b""
+
+
+def frame_blocks(data):
+    at = data.find(struct.pack("<I", 0x47110815))
+    while at >= 0:
+        schema, = struct.unpack_from("<I", data, at + 4)
+        if schema == 3:
+            yield struct.unpack_from("<2H", data, at + 12)
+        at = data.find(struct.pack("<I", 0x47110815), at + 12)
+
+
+check(13, "the frame's block in the first page's file carries the section's width and height (struct)",
+      (section_width, section_height) in frame_blocks(first_page), f"{list(frame_blocks(first_page))}")
+if "13-report-page.png" in pictures:
+    before = cv2.imread(str(folder / "12-report.png"))[314:465, 408:615]
+    after = cv2.imread(str(folder / "13-report-page.png"))[314:465, 408:615]
+    changed = np.any(before != after, axis=2).mean()
+    check(13, "the section shows where the frame was dragged (numpy)", changed > 0.8, f"{changed:.2f} of it changed")
+else:
+    check(13, "the window was pictured after the section went into the report", False, "no 13-report-page.png")
+
 failed = results.count(False)
 print(f"{len(results)} checks, {failed} failed")
 sys.exit(1 if failed else 0)
