@@ -430,3 +430,24 @@ TEST(ArrangeCommands, UndoAndRedoSelectWhatTheyChanged) {
     ASSERT_EQ(page.selection().GetSize(), 1);
     EXPECT_EQ(page.selection().GetAt(0), group);
 }
+
+// Clearing empties the one selected frame or graph; fitting and clearing
+// answer 0 once carried out, as the host expects of them.
+TEST(ArrangeCommands, ClearContentsEmptiesTheFrameOrTheGraph) {
+    ArrangedPage page;
+    page.select({page.chain.source});
+    ASSERT_FALSE(page.chain.source->IsEmpty());
+    EXPECT_EQ(runShellCommand(&repCmdClearContents, 1616, false), 0);
+    EXPECT_TRUE(page.chain.source->IsEmpty());
+    EXPECT_EQ(runShellCommand(&repCmdFitFrame, 1615, false), 0);
+
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(dc, 0, 0, 40, 30);
+    HENHMETAFILE picture = CloseEnhMetaFile(dc);
+    ASSERT_TRUE(page.graph->SetMetafile(picture));
+    DeleteEnhMetaFile(picture);
+    ASSERT_TRUE(page.graph->HasPicture());
+    page.select({page.graph});
+    EXPECT_EQ(runShellCommand(&repCmdClearContents, 1616, false), 0);
+    EXPECT_FALSE(page.graph->HasPicture());
+}
