@@ -251,10 +251,19 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     })) << "the handles go round the frame and the text " << app->errors();
     const std::vector<int> selected = shot("arrange-selected");
 
-    // Report > Arrange (after Append Page, which shares its letter) > Group;
-    // a click on the text then selects the whole group.
-    desktop::focus(main);
-    desktop::keys({"alt+r", "a", "a", "g"});
+    // Report > Arrange > the item of the key, each menu waited for; Arrange
+    // shares its letter with Append Page, which comes first.
+    const auto arrange = [&](const std::string& key) {
+        desktop::focus(main);
+        const std::vector<std::string> before = desktop::visibleWindows("");
+        ASSERT_FALSE(desktop::openMenuWithKeys({"alt+r"}).empty()) << app->errors();
+        ASSERT_FALSE(desktop::openMenuWithKeys({"a", "a"}).empty()) << app->errors();
+        desktop::keys({key});
+        ASSERT_TRUE(desktop::waitFor([&] { return desktop::newWindows(before).empty(); })) << app->errors();
+    };
+
+    // Group; a click on the text then selects the whole group.
+    ASSERT_NO_FATAL_FAILURE(arrange("g"));
     desktop::clickAt(tx, ty);
     std::vector<int> grouped;
     ASSERT_TRUE(desktop::waitFor([&] {
@@ -262,8 +271,7 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
         return handles("arrange-grouped-handles") == both;
     })) << "one click selects the frame and the text together " << app->errors();
 
-    desktop::focus(main);
-    desktop::keys({"alt+r", "a", "a", "r"});
+    ASSERT_NO_FATAL_FAILURE(arrange("r"));  // Rotate Right
     std::vector<int> turned;
     ASSERT_TRUE(desktop::waitFor([&] {
         const std::vector<int> h = handles("arrange-turned-handles");

@@ -31,7 +31,9 @@ protected:
     // The new-page dialog, confirmed as it comes (append is its default).
     static bool appendPage(const std::string& main) {
         desktop::focus(main);
-        const std::string dialog = desktop::keysFor({"alt+r", "a"}, "^New Page$");
+        // Append Page shares its letter with Arrange: the letter marks it,
+        // Return chooses it.
+        const std::string dialog = desktop::keysFor({"alt+r", "a", "Return"}, "^New Page$");
         if (dialog.empty()) return false;
         desktop::focus(dialog);
         desktop::keys({"Return"});
