@@ -251,15 +251,27 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     })) << "the handles go round the frame and the text " << app->errors();
     const std::vector<int> selected = shot("arrange-selected");
 
-    // Report > Arrange > the item of the key, each menu waited for; Arrange
-    // shares its letter with Append Page, which comes first.
+    // Report > Arrange > the item of the key, each menu waited for until it
+    // is drawn (and takes the keys); Arrange shares its letter with Append
+    // Page, which comes first. A key that a loaded machine let reach the
+    // wrong menu leaves the menus open: they are closed and opened again.
     const auto arrange = [&](const std::string& key) {
         desktop::focus(main);
         const std::vector<std::string> before = desktop::visibleWindows("");
-        ASSERT_FALSE(desktop::openMenuWithKeys({"alt+r"}).empty()) << app->errors();
-        ASSERT_FALSE(desktop::openMenuWithKeys({"a", "a"}).empty()) << app->errors();
-        desktop::keys({key});
-        ASSERT_TRUE(desktop::waitFor([&] { return desktop::newWindows(before).empty(); })) << app->errors();
+        const auto closed = [&](int timeoutMs) {
+            return desktop::waitFor([&] { return desktop::newWindows(before).empty(); }, timeoutMs);
+        };
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_FALSE(desktop::openMenuWithKeys({"alt+r"}).empty()) << app->errors();
+            const std::string menu = desktop::openMenuWithKeys({"a", "a"});
+            ASSERT_FALSE(menu.empty()) << app->errors();
+            desktop::settledDarkPixels(menu, "arrange-menu");
+            desktop::keys({key});
+            if (closed(10000)) return;
+            desktop::keys({"Escape", "Escape", "Escape"});
+            ASSERT_TRUE(closed(20000)) << app->errors();
+        }
+        FAIL() << "Report > Arrange did not take the key " << key << " " << app->errors();
     };
 
     // Group; a click on the text then selects the whole group.
