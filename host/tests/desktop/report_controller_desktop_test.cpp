@@ -242,19 +242,30 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     const std::vector<int> frameOnly = selectFrame("arrange-frame");
     ASSERT_TRUE(frameOnly.size() == 4 && frameOnly[0] >= 0);
     const auto [tx, ty] = at(350, 250);
-    desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click", "1",
-                      "keyup", "shift"});
+    // Shift+click on the text; the handles then go round the frame and the
+    // text. A click whose Shift a loaded machine lost selects the text
+    // alone: the frame is clicked and the text Shift+clicked once more.
     std::vector<int> both;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        both = handles("arrange-both");
-        return both.size() == 4 && both[0] < frameOnly[0] - 100 * scale && both[1] < frameOnly[1] - 100 * scale;
-    })) << "the handles go round the frame and the text " << app->errors();
+    const auto bothSelected = [&] {
+        desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click",
+                          "1", "keyup", "shift"});
+        return desktop::waitFor([&] {
+            both = handles("arrange-both");
+            return both.size() == 4 && both[0] < frameOnly[0] - 100 * scale && both[1] < frameOnly[1] - 100 * scale &&
+                   std::abs(both[2] - frameOnly[2]) <= 2 && std::abs(both[3] - frameOnly[3]) <= 2;
+        }, 10000);
+    };
+    if (!bothSelected()) {
+        ASSERT_EQ(selectFrame("arrange-frame-again"), frameOnly) << app->errors();
+        ASSERT_TRUE(bothSelected()) << "the handles go round the frame and the text " << app->errors();
+    }
     const std::vector<int> selected = shot("arrange-selected");
 
     // Report > Arrange > the item of the key, each menu waited for until it
-    // is drawn (and takes the keys); Arrange shares its letter with Append
-    // Page, which comes first. A key that a loaded machine let reach the
-    // wrong menu leaves the menus open: they are closed and opened again.
+    // is drawn (and takes the keys). Arrange, which shares its letter with
+    // Append Page, is the item above the last (Bars). A key that a loaded
+    // machine let reach the wrong menu leaves the menus open: they are
+    // closed and opened again.
     const auto arrange = [&](const std::string& key) {
         desktop::focus(main);
         const std::vector<std::string> before = desktop::visibleWindows("");
@@ -262,8 +273,11 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
             return desktop::waitFor([&] { return desktop::newWindows(before).empty(); }, timeoutMs);
         };
         for (int attempt = 0; attempt < 2; ++attempt) {
-            ASSERT_FALSE(desktop::openMenuWithKeys({"alt+r"}).empty()) << app->errors();
-            const std::string menu = desktop::openMenuWithKeys({"a", "a"});
+            const std::string report = desktop::openMenuWithKeys({"alt+r"});
+            ASSERT_FALSE(report.empty()) << app->errors();
+            desktop::settledDarkPixels(report, "arrange-report-menu");
+            desktop::keys({"Up", "Up"});
+            const std::string menu = desktop::openMenuWithKeys({"Right"});
             ASSERT_FALSE(menu.empty()) << app->errors();
             desktop::settledDarkPixels(menu, "arrange-menu");
             desktop::keys({key});
