@@ -69,6 +69,17 @@ bool writableAndIdle() { return repGetCurrentDoc(TRUE) && !repIsReadOnly() && !r
 
 void showSelectionStatus() { repUpdateSelectionStatus(repGetCurrentDoc(TRUE)); }
 
+// The step on a copy of the current selection (the step may change the
+// selection itself), then the selection's status; done.
+template <class Step>
+LRESULT withSelection(Step step) {
+    CZylReportController* controller = repGetCurrentController(FALSE);
+    CODComponentSet selection = controller->GetSelection();
+    step(*controller, selection);
+    showSelectionStatus();
+    return kDone;
+}
+
 }  // namespace
 
 LRESULT repRotateState(UINT id) {
@@ -117,11 +128,8 @@ LRESULT repAlignState(UINT) {
 }
 
 LRESULT repAlignSelection(UINT id) {
-    CZylReportController* controller = repGetCurrentController(FALSE);
-    CODComponentSet selection = controller->GetSelection();
-    controller->AlignComponents(selection, int(id - kAlignFirst));
-    showSelectionStatus();
-    return kDone;
+    return withSelection(
+        [id](CZylReportController& c, CODComponentSet& s) { c.AlignComponents(s, int(id - kAlignFirst)); });
 }
 
 LRESULT repOrderState(UINT) {
@@ -131,11 +139,8 @@ LRESULT repOrderState(UINT) {
 }
 
 LRESULT repOrderSelection(UINT id) {
-    CZylReportController* controller = repGetCurrentController(FALSE);
-    CODComponentSet selection = controller->GetSelection();
-    controller->ExecuteOrderCommand(selection, int(id - kOrderFirst));
-    showSelectionStatus();
-    return kDone;
+    return withSelection(
+        [id](CZylReportController& c, CODComponentSet& s) { c.ExecuteOrderCommand(s, int(id - kOrderFirst)); });
 }
 
 LRESULT repFitFrameState() {

@@ -11,10 +11,8 @@
 #include "report_shell.h"
 #include "shell_command.h"
 
-#include <afx/file.h>
 #include <zylutil/messages.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,20 +26,6 @@ namespace {
 
 constexpr LRESULT kOn = HOSASTATE_ENABLED, kOff = HOSASTATE_DISABLED;
 
-// The page as the report stores it.
-std::string storedBytes(CZylReportModel& model) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        model.WritePageArchive(ar);
-        ar.Close();
-    }
-    const size_t length = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::string bytes(reinterpret_cast<const char*>(data), length);
-    std::free(data);
-    return bytes;
-}
 
 // A report being edited whose page holds the chain of detail zooms, two
 // boxes, a kit group of two rectangles and a graph.
@@ -236,17 +220,17 @@ TEST(ArrangeCommands, ChangesUndoneAndMadeAgainStoreTheSamePage) {
         ArrangedPage page;
         c.select(page);
         ASSERT_EQ(runShellCommand(c.proc, c.id, true), kOn);
-        const std::string before = storedBytes(page.model);
+        const std::vector<BYTE> before = storedPage(page.model);
         runShellCommand(c.proc, c.id, false);
-        const std::string after = storedBytes(page.model);
+        const std::vector<BYTE> after = storedPage(page.model);
         EXPECT_NE(after, before);
         ASSERT_TRUE(page.model.Undo());
-        EXPECT_EQ(storedBytes(page.model), before);
+        EXPECT_EQ(storedPage(page.model), before);
         EXPECT_FALSE(page.model.CanUndo()) << "one command";
         ASSERT_TRUE(page.model.Redo());
-        EXPECT_EQ(storedBytes(page.model), after);
+        EXPECT_EQ(storedPage(page.model), after);
         ASSERT_TRUE(page.model.Undo());
-        EXPECT_EQ(storedBytes(page.model), before);
+        EXPECT_EQ(storedPage(page.model), before);
     }
 }
 
@@ -283,7 +267,7 @@ TEST(ArrangeCommands, DeletingAConnectorDeletesItsZoom) {
     ArrangedPage page;
     ChainPage& chain = page.chain;
     page.select({chain.byName("A1a")});
-    const std::string before = storedBytes(page.model);
+    const std::vector<BYTE> before = storedPage(page.model);
     const int count = page.model.GetComponentCount();
     LRESULT answer = 0;
     page.edited.controller.HandleMessage(WM_KEYDOWN, VK_DELETE, 0, &answer);
@@ -293,7 +277,7 @@ TEST(ArrangeCommands, DeletingAConnectorDeletesItsZoom) {
     EXPECT_EQ(chain.source->GetDetailZoomCount(), 0);
     EXPECT_EQ(page.selection().GetSize(), 0);
     ASSERT_TRUE(page.model.Undo());
-    EXPECT_EQ(storedBytes(page.model), before);
+    EXPECT_EQ(storedPage(page.model), before);
     EXPECT_EQ(chain.first->GetSource(), chain.source);
     EXPECT_EQ(chain.source->GetDetailZoomCount(), 1);
     EXPECT_EQ(chain.target->GetZoomLink(), chain.first);
@@ -301,7 +285,7 @@ TEST(ArrangeCommands, DeletingAConnectorDeletesItsZoom) {
     ASSERT_TRUE(page.model.Redo());
     EXPECT_EQ(chain.source->GetDetailZoomCount(), 0) << "the source names no zoom off the page";
     ASSERT_TRUE(page.model.Undo());
-    EXPECT_EQ(storedBytes(page.model), before);
+    EXPECT_EQ(storedPage(page.model), before);
     EXPECT_EQ(chain.source->GetDetailZoomCount(), 1);
 }
 
@@ -337,13 +321,13 @@ TEST(ArrangeCommands, ABrokenConnectorIsAnErrorAndDeletesNothing) {
         line->Create({CPoint(100, 2600), CPoint(800, 2600)});
         page.add(line, "loose");
         line->SetValue(REP_PROP_CONNECTOR_ZOOM, c.named ? int(page.a->GetId()) : 987654);
-        const std::string before = storedBytes(page.model);
+        const std::vector<BYTE> before = storedPage(page.model);
         CODComponentSet set;
         set.Add(line);
         const Raised raised = raisedBy([&] { page.edited.controller.DeleteComponents(set); });
         EXPECT_EQ(raised.error, 1001);
         EXPECT_EQ(raised.location, c.location);
-        EXPECT_EQ(storedBytes(page.model), before);
+        EXPECT_EQ(storedPage(page.model), before);
     }
 }
 
@@ -384,12 +368,12 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     (void)page.chain.mark(square, zoom, "s");
     page.select({square});
     const CRect zoomBefore = zoom->GetBounds();
-    const std::string before = storedBytes(page.model);
+    const std::vector<BYTE> before = storedPage(page.model);
     EXPECT_EQ(runShellCommand(&repCmdRotate, 1543, false), 1);
     EXPECT_EQ(square->GetRotation(), 900) << "a quarter clockwise, as the frame counts";
     EXPECT_NE(zoom->GetBounds(), zoomBefore) << "the zoom turns with its frame";
     ASSERT_TRUE(page.model.Undo());
-    EXPECT_EQ(storedBytes(page.model), before);
+    EXPECT_EQ(storedPage(page.model), before);
 
     // Rotate Right turns clockwise on the page, whose y axis points down:
     // a, left of and above the middle of a and b, comes to lie right of
@@ -403,7 +387,7 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     // above the page.
     auto* wide = page.add(new CODRectComponent(CRect(50, 50, 2050, 150)), "wide");
     page.select({wide});
-    const std::string unturned = storedBytes(page.model);
+    const std::vector<BYTE> unturned = storedPage(page.model);
     struct Shown {
         std::string text;
         UINT type = 0;
@@ -420,7 +404,7 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     utlEnableWarnings(FALSE);
     EXPECT_EQ(shown.text, std::string(repLoadString(430)));
     EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
-    EXPECT_EQ(storedBytes(page.model), unturned);
+    EXPECT_EQ(storedPage(page.model), unturned);
     EXPECT_FALSE(page.model.CanUndo());
 }
 
@@ -445,4 +429,25 @@ TEST(ArrangeCommands, UndoAndRedoSelectWhatTheyChanged) {
     runShellCommand(&repCmdUndoRedo, 1572, false);
     ASSERT_EQ(page.selection().GetSize(), 1);
     EXPECT_EQ(page.selection().GetAt(0), group);
+}
+
+// Clearing empties the one selected frame or graph; fitting and clearing
+// answer 0 once carried out, as the host expects of them.
+TEST(ArrangeCommands, ClearContentsEmptiesTheFrameOrTheGraph) {
+    ArrangedPage page;
+    page.select({page.chain.source});
+    ASSERT_FALSE(page.chain.source->IsEmpty());
+    EXPECT_EQ(runShellCommand(&repCmdClearContents, 1616, false), 0);
+    EXPECT_TRUE(page.chain.source->IsEmpty());
+    EXPECT_EQ(runShellCommand(&repCmdFitFrame, 1615, false), 0);
+
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(dc, 0, 0, 40, 30);
+    HENHMETAFILE picture = CloseEnhMetaFile(dc);
+    ASSERT_TRUE(page.graph->SetMetafile(picture));
+    DeleteEnhMetaFile(picture);
+    ASSERT_TRUE(page.graph->HasPicture());
+    page.select({page.graph});
+    EXPECT_EQ(runShellCommand(&repCmdClearContents, 1616, false), 0);
+    EXPECT_FALSE(page.graph->HasPicture());
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -147,6 +148,21 @@ inline uint64_t loadObject(CObject& object, const std::string& path) {
     object.Serialize(ar);
     ar.Flush();
     return file.GetPosition();
+}
+
+// The bytes of the page as the page model stores it.
+inline std::vector<BYTE> storedPage(CZylReportModel& page) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        page.WritePageArchive(ar);
+        ar.Close();
+    }
+    const auto length = size_t(file.GetLength());
+    BYTE* bytes = file.Detach();
+    std::vector<BYTE> out(bytes, bytes + length);
+    free(bytes);
+    return out;
 }
 
 // Writes the page as the page model stores it into a new file.

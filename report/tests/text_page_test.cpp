@@ -16,20 +16,6 @@ using namespace reptest;
 
 namespace {
 
-std::vector<BYTE> storedPage(CZylReportModel& model) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        model.WritePageArchive(ar);
-        ar.Close();
-    }
-    const auto length = size_t(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<BYTE> out(bytes, bytes + length);
-    free(bytes);
-    return out;
-}
-
 // FALSE: the page was refused with a report or kit error.
 bool readPage(CZylReportModel& model, std::vector<BYTE> bytes) {
     CMemFile file(bytes.data(), UINT(bytes.size()));

@@ -247,19 +247,53 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     const std::vector<int> frameOnly = selectFrame("arrange-frame");
     ASSERT_TRUE(frameOnly.size() == 4 && frameOnly[0] >= 0);
     const auto [tx, ty] = at(350, 250);
-    desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click", "1",
-                      "keyup", "shift"});
+    // Shift+click on the text; the handles then go round the frame and the
+    // text. A click whose Shift a loaded machine lost selects the text
+    // alone: the frame is clicked and the text Shift+clicked once more.
     std::vector<int> both;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        both = handles("arrange-both");
-        return both.size() == 4 && both[0] < frameOnly[0] - 100 * scale && both[1] < frameOnly[1] - 100 * scale;
-    })) << "the handles go round the frame and the text " << app->errors();
+    const auto bothSelected = [&] {
+        desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click",
+                          "1", "keyup", "shift"});
+        return desktop::waitFor([&] {
+            both = handles("arrange-both");
+            return both.size() == 4 && both[0] < frameOnly[0] - 100 * scale && both[1] < frameOnly[1] - 100 * scale &&
+                   std::abs(both[2] - frameOnly[2]) <= 2 && std::abs(both[3] - frameOnly[3]) <= 2;
+        }, 10000);
+    };
+    if (!bothSelected()) {
+        ASSERT_EQ(selectFrame("arrange-frame-again"), frameOnly) << app->errors();
+        ASSERT_TRUE(bothSelected()) << "the handles go round the frame and the text " << app->errors();
+    }
     const std::vector<int> selected = shot("arrange-selected");
 
-    // Report > Arrange > Group;
-    // a click on the text then selects the whole group.
-    desktop::focus(main);
-    desktop::keys({"alt+r", "g", "g"});
+    // Report > Arrange > the item of the key, each menu waited for until it
+    // is drawn (and takes the keys). Arrange is the item above the last
+    // (Bars). A key that a loaded machine let reach the wrong menu leaves
+    // the menus open: they are closed and opened again.
+    const auto arrange = [&](const std::string& key) {
+        desktop::focus(main);
+        const std::vector<std::string> before = desktop::visibleWindows("");
+        const auto closed = [&](int timeoutMs) {
+            return desktop::waitFor([&] { return desktop::newWindows(before).empty(); }, timeoutMs);
+        };
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::string report = desktop::openMenuWithKeys({"alt+r"});
+            ASSERT_FALSE(report.empty()) << app->errors();
+            desktop::settledDarkPixels(report, "arrange-report-menu");
+            desktop::keys({"Up", "Up"});
+            const std::string menu = desktop::openMenuWithKeys({"Right"});
+            ASSERT_FALSE(menu.empty()) << app->errors();
+            desktop::settledDarkPixels(menu, "arrange-menu");
+            desktop::keys({key});
+            if (closed(10000)) return;
+            desktop::keys({"Escape", "Escape", "Escape"});
+            ASSERT_TRUE(closed(20000)) << app->errors();
+        }
+        FAIL() << "Report > Arrange did not take the key " << key << " " << app->errors();
+    };
+
+    // Group; a click on the text then selects the whole group.
+    ASSERT_NO_FATAL_FAILURE(arrange("g"));
     desktop::clickAt(tx, ty);
     std::vector<int> grouped;
     ASSERT_TRUE(desktop::waitFor([&] {
@@ -267,8 +301,7 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
         return handles("arrange-grouped-handles") == both;
     })) << "one click selects the frame and the text together " << app->errors();
 
-    desktop::focus(main);
-    desktop::keys({"alt+r", "g", "r"});
+    ASSERT_NO_FATAL_FAILURE(arrange("r"));  // Rotate Right
     std::vector<int> turned;
     ASSERT_TRUE(desktop::waitFor([&] {
         const std::vector<int> h = handles("arrange-turned-handles");
