@@ -278,16 +278,8 @@ TEST(ChartPicture, APageOfADiagramAndAGraphStoredAgainByteIdenticalAndKeptAsFuzz
     graph->Translate(500, 0);
     model.CODModel::InsertComponent(diagram.release());
     model.CODModel::InsertComponent(graph.release());
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        model.WritePageArchive(ar);
-        ar.Close();
-    }
-    const auto length = size_t(out.GetLength());
-    BYTE* bytes = out.Detach();
-    const std::string page(reinterpret_cast<char*>(bytes), length);
-    free(bytes);
+    const std::vector<BYTE> stored = storedPage(model);
+    const std::string page(stored.begin(), stored.end());
     writeFile(scratchPath("page-pictures.bin"), page);
     CZylReportModel loaded;
     ASSERT_EQ(loadPage(loaded, scratchPath("page-pictures.bin")).error, 0);

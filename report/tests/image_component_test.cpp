@@ -302,17 +302,8 @@ TEST(ImageComponent, DrawsTheVisiblePartOfThePicture) {
 }
 
 std::string storedBytes(CObject& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = size_t(file.GetLength());
-    BYTE* data = file.Detach();
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::free(data);
-    return bytes;
+    const std::vector<BYTE> bytes = reptest::archivedBytes([&](CArchive& ar) { object.Serialize(ar); });
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void loadBytes(CObject& object, std::string bytes) {

@@ -150,12 +150,12 @@ inline uint64_t loadObject(CObject& object, const std::string& path) {
     return file.GetPosition();
 }
 
-// The bytes of the page as the page model stores it.
-inline std::vector<BYTE> storedPage(CZylReportModel& page) {
+// The bytes an archive stores through `write`.
+inline std::vector<BYTE> archivedBytes(const std::function<void(CArchive&)>& write) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        page.WritePageArchive(ar);
+        write(ar);
         ar.Close();
     }
     const auto length = size_t(file.GetLength());
@@ -163,6 +163,11 @@ inline std::vector<BYTE> storedPage(CZylReportModel& page) {
     std::vector<BYTE> out(bytes, bytes + length);
     free(bytes);
     return out;
+}
+
+// The bytes of the page as the page model stores it.
+inline std::vector<BYTE> storedPage(CZylReportModel& page) {
+    return archivedBytes([&](CArchive& ar) { page.WritePageArchive(ar); });
 }
 
 // Writes the page as the page model stores it into a new file.

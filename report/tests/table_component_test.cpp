@@ -109,22 +109,8 @@ int attribute(const Cell& cell, DWORD id) {
     return value;
 }
 
-std::vector<BYTE> written(const std::function<void(CArchive&)>& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const auto length = size_t(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<BYTE> out(bytes, bytes + length);
-    free(bytes);
-    return out;
-}
-
 std::vector<BYTE> stored(CObject& object) {
-    return written([&](CArchive& ar) { object.Serialize(ar); });
+    return archivedBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 void load(CObject& object, std::vector<BYTE> bytes) {
@@ -484,7 +470,7 @@ TEST_F(Tables, APageWithATableLoadsAgainAndItsSeedOfThePageFuzzTargetToo) {
     t->m_filePattern = "*.zst";
     t->m_rowCount = 3;
     const auto pageBytes = [](CZylReportModel& m) {
-        const std::vector<BYTE> bytes = written([&](CArchive& ar) { m.WritePageArchive(ar); });
+        const std::vector<BYTE> bytes = archivedBytes([&](CArchive& ar) { m.WritePageArchive(ar); });
         return std::string(bytes.begin(), bytes.end());
     };
     const auto tableOf = [](const std::string& page) -> std::unique_ptr<CZylReportModel> {
