@@ -21,6 +21,8 @@ ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_COMMAND(ID_EDIT_COPY, &CODController::OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CODController::OnUpdateEditCopy)
+ON_COMMAND(ID_EDIT_CUT, &CODController::OnEditCut)
+ON_COMMAND(ID_EDIT_CLEAR, &CODController::OnEditClear)
 ON_COMMAND_RANGE(ID_OD_DRAW_FIRST, ID_OD_DRAW_LAST, &CODController::OnDrawTool)
 AFX_WM_ENTRY(WM_CANCELMODE, self->OnCancelMode(); return 0)
 AFX_WM_ENTRY(WM_CTLCOLOREDIT,
@@ -164,6 +166,19 @@ void CODController::UpdateSelectionDisplay(const CODComponentSet&) {
 void CODController::OnEditCopy() { CopySelection(); }
 
 void CODController::OnUpdateEditCopy(CCmdUI* ui) { ui->Enable(m_selection.GetSize() > 0); }
+
+void CODController::OnEditCut() {
+    if (m_tracking || m_editedText || !CanDeleteComponents(m_selection)) return;
+    if (CopySelection()) DeleteSelection();
+}
+
+void CODController::OnEditClear() { DeleteSelection(); }
+
+BOOL CODController::DeleteSelection() {
+    if (m_tracking || m_editedText || !CanDeleteComponents(m_selection)) return FALSE;
+    CODComponentSet deleted = m_selection;
+    return DeleteComponents(deleted) != nullptr;
+}
 
 // ---- commands ----
 

@@ -145,12 +145,7 @@ void CODController::OnTimer(UINT_PTR) {}
 // Escape gives up a drag or a drawing: nothing changes.
 void CODController::OnKeyDown(UINT key, UINT, UINT) {
     if (key == VK_ESCAPE && (m_tracking || IsDrawingState(m_state))) OnCancelMode();
-    // Delete takes the selection off the page, not while a drag or an
-    // in-place edit is under way.
-    if (key == VK_DELETE && !m_tracking && !m_editedText && CanDeleteComponents(m_selection)) {
-        CODComponentSet deleted = m_selection;
-        DeleteComponents(deleted);
-    }
+    if (key == VK_DELETE) DeleteSelection();
 }
 
 void CODController::OnCancelMode() {

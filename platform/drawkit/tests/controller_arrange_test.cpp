@@ -1,8 +1,10 @@
 // The controller's arranging: lining up on the primary component, the
 // stacking order's four modes, grouping and ungrouping, mirroring about
-// the middle and the Delete key, each one undoable step.
+// the middle, the Delete key and the edit commands Delete and Cut, each
+// one undoable step.
 #include <gtest/gtest.h>
 
+#include <afx/frame.h>
 #include <drawkit/drawkit.h>
 
 namespace {
@@ -122,6 +124,30 @@ TEST(ControllerArrange, TheDeleteKeyDeletesWhatThePageLetsGo) {
     page.model.GetEditProperties()->SetReadOnly(TRUE);
     page.controller.HandleMessage(WM_KEYDOWN, VK_DELETE, 0, &answer);
     EXPECT_EQ(page.model.GetComponentCount(), 3);
+}
+
+// The edit commands Delete and Cut take the selection off the page as the
+// Delete key does; Cut leaves it on the clipboard, from where it pastes.
+TEST(ControllerArrange, EditDeleteAndCutTakeTheSelectionOff) {
+    ArrangedKitPage page;
+    LRESULT answer = 0;
+    page.select({page.first});
+    page.controller.HandleMessage(WM_COMMAND, ID_EDIT_CLEAR, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+    page.select({page.second});
+    page.controller.HandleMessage(WM_COMMAND, ID_EDIT_CUT, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 1);
+    ASSERT_TRUE(page.controller.PasteComponents());
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+    // Nothing is cut from a locked page, nor put on the clipboard.
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    page.select({page.primary});
+    page.model.GetEditProperties()->SetReadOnly(TRUE);
+    page.controller.HandleMessage(WM_COMMAND, ID_EDIT_CUT, 0, &answer);
+    EXPECT_EQ(page.model.GetComponentCount(), 2);
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CODController::GetClipboardFormat()));
 }
 
 }  // namespace

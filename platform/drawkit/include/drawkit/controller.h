@@ -245,6 +245,10 @@ public:
     static void ReadComponents(const std::vector<BYTE>& bytes, CODComponentSet& components);
     // The selected components go to the clipboard in the kit's stored form.
     BOOL CopySelection();
+    // The selection leaves the page when the page lets it go, not while a
+    // drag or an in-place edit is under way (the Delete key, the edit
+    // commands Delete and Cut). TRUE when it went.
+    BOOL DeleteSelection();
     // The clipboard's components are put onto the page as one undoable
     // insert and selected: first InsertReceivedComponents, then the insert.
     // A copy pasted onto its original is moved aside. The insert command,
@@ -314,9 +318,12 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnCancelMode();
-    // The edit command Copy: the selection goes to the clipboard.
+    // The edit command Copy: the selection goes to the clipboard; Cut:
+    // there and off the page; Delete (clear): off the page.
     afx_msg void OnEditCopy();
     afx_msg void OnUpdateEditCopy(CCmdUI* ui);
+    afx_msg void OnEditCut();
+    afx_msg void OnEditClear();
     // The ground of the edit window of the text edited in place.
     HBRUSH OnCtlColorEdit(HDC dc, HWND edit);
 
