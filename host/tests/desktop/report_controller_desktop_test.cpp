@@ -249,7 +249,7 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
     const auto [tx, ty] = at(350, 250);
     // Shift+click on the text; the handles then go round the frame and the
     // text. A click whose Shift a loaded machine lost selects the text
-    // alone: the frame is clicked and the text Shift+clicked once more.
+    // alone: the frame is clicked and the text Shift+clicked again.
     std::vector<int> both;
     const auto bothSelected = [&] {
         desktop::xdotool({"mousemove", "--sync", std::to_string(tx), std::to_string(ty), "keydown", "shift", "click",
@@ -260,9 +260,9 @@ TEST_F(ReportControllerOnDesktop, APersonGroupsRotatesAndDeletesAndUndoesEachSte
                    std::abs(both[2] - frameOnly[2]) <= 2 && std::abs(both[3] - frameOnly[3]) <= 2;
         }, 10000);
     };
-    if (!bothSelected()) {
+    for (int attempt = 0; !bothSelected(); ++attempt) {
+        ASSERT_LT(attempt, 3) << "the handles go round the frame and the text " << app->errors();
         ASSERT_EQ(selectFrame("arrange-frame-again"), frameOnly) << app->errors();
-        ASSERT_TRUE(bothSelected()) << "the handles go round the frame and the text " << app->errors();
     }
     const std::vector<int> selected = shot("arrange-selected");
 
