@@ -122,11 +122,15 @@ TEST_F(ArchiveDocumentsOnDesktop, TwoOpenImagesOfOneTitleAreAttachedWithTheirInd
     desktop::focus(chooser);
     desktop::keys({"alt+n", "Return"});
     ASSERT_TRUE(desktop::gone("^Attach Open Documents$")) << app->errors();
+    // A file still being written lies beside its place under a hidden
+    // name until it is complete: only complete files count.
     const auto attachedNames = [&] {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error))
-            if (entry.path().parent_path().filename() == "Documents 1") names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "images", error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().parent_path().filename() == "Documents 1" && name[0] != '.') names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     };
