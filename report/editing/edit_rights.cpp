@@ -16,12 +16,16 @@ BOOL gives(const CODEditProperties* edit, CODEditProperties::Switch right) {
 
 }  // namespace
 
+BOOL repOwnSwitchesAllow(const CODComponent& component, CODEditProperties::Switch right) {
+    return gives(switchesOf(component), right);
+}
+
 BOOL repPageLocked(const CZylReportModel& model) { return model.IsLocked(); }
 
 BOOL repRightAllowed(const CZylReportModel& model, const CODComponent& component, CODEditProperties::Switch right) {
     if (model.GetEditFlag()) return TRUE;
     const CODEditProperties* page = model.GetEditProperties();
-    return page && page->Get(right) && !repPageLocked(model) && gives(switchesOf(component), right);
+    return page && page->Get(right) && !repPageLocked(model) && repOwnSwitchesAllow(component, right);
 }
 
 BOOL repSelectAllowed(const CZylReportModel& model, const CODComponent& component) {

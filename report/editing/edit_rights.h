@@ -12,6 +12,9 @@ class CZylReportModel;
 // reshaping a line is sizing it point by point.
 inline constexpr CODEditProperties::Switch kRightEditPoints = CODEditProperties::CanResize;
 
+// The component's own switches give the right and do not lock it (a
+// component without its own record holds nothing back).
+BOOL repOwnSwitchesAllow(const CODComponent& component, CODEditProperties::Switch right);
 // The page's lock: its read-only switch or a read-only report database.
 BOOL repPageLocked(const CZylReportModel& model);
 // The right for the component: the edit flag, or both switches give it and

@@ -1,5 +1,6 @@
 #include "format_property_page.h"
 
+#include "edit_rights.h"
 #include "report_accessors.h"
 #include "report_controller.h"
 #include "report_errors.h"
@@ -33,22 +34,15 @@ int anchorOf(const CODComponent& component) {
     return component.GetValue(REP_PROP_ANCHOR_MODE, mode) ? mode : int(options().DefaultAnchorMode);
 }
 
-const CODEditProperties* editOf(const CODComponent& component) {
-    return dynamic_cast<const CODEditProperties*>(component.GetProperty(OD_PROP_EDIT));
-}
-
 bool sizeLocked(const CODComponent& component) {
-    const CODEditProperties* edit = editOf(component);
-    return edit && (edit->IsReadOnly() || !edit->Get(CODEditProperties::CanResize));
+    return !repOwnSwitchesAllow(component, CODEditProperties::CanResize);
 }
 
 bool positionLocked(const CODComponent& component) {
-    int value = 0;
-    if (component.GetValue(REP_PROP_TEMPLATE_FIXED, value) && value) return true;
+    if (repIsFixed(component)) return true;
     if (dynamic_cast<const CODLineComponent*>(&component) && component.GetProperty(REP_PROP_OTHER_CONNECTOR))
         return true;
-    const CODEditProperties* edit = editOf(component);
-    return edit && (edit->IsReadOnly() || !edit->Get(CODEditProperties::CanMove));
+    return !repOwnSwitchesAllow(component, CODEditProperties::CanMove);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "move_selection_command.h"
 
 #include "auto_text.h"
+#include "edit_rights.h"
 #include "report_accessors.h"
 #include "report_controller.h"
 #include "report_model.h"
@@ -14,15 +15,10 @@ constexpr LRESULT kEnabled = HOSASTATE_ENABLED, kDisabled = HOSASTATE_DISABLED;
 constexpr LRESULT kDone = 1;
 constexpr int kStep = 1, kShiftStep = 5;
 
-BOOL allows(const CODEditProperties* edit, CODEditProperties::Switch which) { return !edit || edit->Get(which); }
-
 // A component on the page itself may be moved when its own switches let
 // it and it is not fixed to the page template (which a template may move).
 bool movable(const CODComponent& component, bool templateReport) {
-    const auto* edit = dynamic_cast<const CODEditProperties*>(component.GetProperty(OD_PROP_EDIT));
-    if (!allows(edit, CODEditProperties::CanMove) || (edit && edit->IsReadOnly())) return false;
-    int fixed = 0;
-    return templateReport || !component.GetValue(REP_PROP_TEMPLATE_FIXED, fixed) || fixed == 0;
+    return repOwnSwitchesAllow(component, CODEditProperties::CanMove) && (templateReport || !repIsFixed(component));
 }
 
 CSize stepFor(UINT id) {
