@@ -577,9 +577,7 @@ TEST(ReportEditingRules, APastedFrameWhoseImageRowIsGoneIsCleared) {
     page.model.CloseDatabase();
 }
 
-}  // namespace
-
-namespace {
+// ---- the drawing kit's tools on a report page ----
 
 // A click with the rectangle tool while the grid is shown places one grid
 // cell (5 by 3 mm here); with the grid hidden the empty rectangle is taken

@@ -374,10 +374,6 @@ TEST_F(ReportControllerOnDesktop, APersonSizesAFrameByItsHandleAndPastesACopy) {
     leaveSaving();
 }
 
-}  // namespace report_controller_desktop
-
-namespace report_controller_desktop {
-
 // The centre of a report bar's button image (index in the button strips)
 // in the main window; (-1, -1) while it is not shown.
 std::pair<int, int> findBarButton(const std::string& name, int image, const desktop::Geometry& frame) {
