@@ -189,26 +189,3 @@ HRESULT COleDropTarget::Interface::Drop(IDataObject* data, DWORD keys, POINTL po
     owner->m_data.Attach(nullptr);
     return S_OK;
 }
-
-// ---- shared memory file ----
-
-HGLOBAL CSharedFile::Detach() {
-    const SIZE_T size = static_cast<SIZE_T>(GetLength());
-    HGLOBAL block = ::GlobalAlloc(m_allocFlags, size ? size : 1);
-    if (!block) return nullptr;
-    void* to = ::GlobalLock(block);
-    SeekToBegin();
-    if (size) Read(to, static_cast<UINT>(size));
-    ::GlobalUnlock(block);
-    Close();
-    return block;
-}
-
-void CSharedFile::SetHandle(HGLOBAL block) {
-    Close();
-    const SIZE_T size = ::GlobalSize(block);
-    const void* from = ::GlobalLock(block);
-    if (from && size) Write(from, static_cast<UINT>(size));
-    ::GlobalUnlock(block);
-    SeekToBegin();
-}

@@ -1,12 +1,10 @@
 #pragma once
 // The framework's side of drag and drop: a data source that holds the
 // dragged data in its formats and runs the drag, the drop source that ends
-// it on the button's release or Escape, the receiver's view of the data, a
-// drop target a window registers, and a memory file whose bytes become a
-// global block to hand over.
+// it on the button's release or Escape, the receiver's view of the data and
+// a drop target a window registers.
 #include "com/ole_dragdrop.h"
 
-#include <afx/file.h>
 #include <afx/geometry.h>
 #include <afx/wnd.h>
 
@@ -125,19 +123,4 @@ private:
     } m_interface;
     CWnd* m_window = nullptr;
     COleDataObject m_data;  // the data of the drag over the window
-};
-
-// A memory file whose contents are handed over as a global block.
-class CSharedFile : public CMemFile {
-public:
-    explicit CSharedFile(UINT allocFlags = GMEM_MOVEABLE | GMEM_SHARE, UINT growBytes = 4096)
-        : CMemFile(growBytes), m_allocFlags(allocFlags) {}
-    // The file's bytes as a new global block (the caller owns it); the file
-    // is empty afterwards. Null when the block could not be made.
-    HGLOBAL Detach();
-    // Reads the block's bytes (the block stays the caller's).
-    void SetHandle(HGLOBAL block);
-
-private:
-    UINT m_allocFlags;
 };
