@@ -50,10 +50,11 @@ LRESULT CALLBACK arcOnSendHook(LPARAM request);
 // buffer of their paths sized for them. The number of files, or -1 when
 // the folder cannot be had or the walk failed before any file.
 int arcPrepareSendFiles(CArcDoc* doc, tagHOSASENDREQ* request);
-// Joins / leaves the send event; leaving also removes this user's private
-// send folder.
+// Joins / leaves the send event; leaving also removes this process's
+// private send folder.
 void arcJoinSendHook();
 void arcLeaveSendHook();
-// This user's private folder of files prepared for sending (mode 0700),
-// created when missing; empty when it cannot be made safely.
+// This process's private folder of files prepared for sending (mode 0700,
+// in this user's private folder), created when missing; empty when it
+// cannot be made safely.
 std::string arcSendFolder();

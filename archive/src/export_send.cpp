@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include <afx/winapp.h>
 
@@ -220,7 +221,9 @@ void listArchives(tagHOSASENDREQ* request) {
 std::string arcSendFolder() {
     const std::string root = CArcUtil::PrivateTempDirectory();
     if (root.empty()) return {};
-    const std::string folder = CArcUtil::JoinPath(root, "send");
+    // One folder per running workbench: another one ending, or starting a
+    // send of its own, must not remove the files this one handed on.
+    const std::string folder = CArcUtil::JoinPath(root, ("send-" + std::to_string(::getpid())).c_str());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return {};

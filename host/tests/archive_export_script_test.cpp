@@ -79,7 +79,7 @@ TEST_F(ArchiveExport, SendFilesHandsTheSelectedRecordsToTheMailProgram) {
         EXPECT_EQ(words[i], "--attach");
         // Prepared in the private send folder, which is gone once the
         // workbench has ended.
-        EXPECT_EQ(fs::path(words[i + 1]).parent_path().filename(), "send") << words[i + 1];
+        EXPECT_EQ(fs::path(words[i + 1]).parent_path().filename().string().rfind("send-", 0), 0u) << words[i + 1];
         EXPECT_FALSE(fs::exists(words[i + 1])) << words[i + 1];
     }
 }
