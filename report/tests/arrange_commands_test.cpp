@@ -179,13 +179,17 @@ TEST(ArrangeCommands, StatesFollowTheReportAndTheSelection) {
     }
 }
 
-// 1541 and the mirror commands answer as the turns do.
+// 1541 and the mirror commands answer as the turns do; 1541 arms the
+// rotate mode and changes nothing itself.
 TEST(ArrangeCommands, EveryRotationCommandAnswersAlike) {
     ArrangedPage page;
     page.select({page.a});
     for (UINT id : {1541u, 1542u, 1543u, 1544u, 1545u})
         EXPECT_EQ(runShellCommand(&repCmdRotate, id, true), kOn) << id;
     EXPECT_EQ(runShellCommand(&repCmdRotate, 1546, true), kOff);
+    EXPECT_EQ(runShellCommand(&repCmdRotate, 1541, false), 1);
+    EXPECT_TRUE(page.edited.controller.IsRotateMode());
+    EXPECT_FALSE(page.model.CanUndo());
 }
 
 // Each change by a handler, undone and made again, stores the same page
@@ -203,7 +207,6 @@ TEST(ArrangeCommands, ChangesUndoneAndMadeAgainStoreTheSamePage) {
          [](ArrangedPage& p) { p.select({p.chain.source, p.a}); }},
         {"ungroup", &repCmdGroup, 1556, [](ArrangedPage& p) { p.select({p.pair}); }},
         {"rotate left", &repCmdRotate, 1542, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
-        {"rotate by the menu", &repCmdRotate, 1541, [](ArrangedPage& p) { p.select({p.b}); }},
         {"mirror", &repCmdRotate, 1544, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
         {"align right", &repCmdAlign, 1548, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
         {"align middle", &repCmdAlign, 1550, [](ArrangedPage& p) { p.select({p.a, p.pair, p.b}); }},
