@@ -285,6 +285,10 @@ public:
     // nothing. The rotate right with the fixed rule over the selection is
     // asked when the press starts the turn.
     CODCommand* RotateComponents(CODComponentSet& set, int angle) override;
+    // Image frames turn by quarters only (their pictures know no other
+    // turn): a selection holding one, also inside a group or record, turns
+    // in steps of 90 degrees.
+    int GetDragAngleStep() const override;
 
 private:
     BOOL rotateAllowedForSelection(const CODComponent& component) const;

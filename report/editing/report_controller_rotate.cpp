@@ -4,6 +4,7 @@
 #include "report_controller.h"
 
 #include "edit_rights.h"
+#include "image_frame.h"
 #include "page_turn.h"
 #include "report_accessors.h"
 #include "report_model.h"
@@ -11,7 +12,22 @@
 
 namespace {
 constexpr WORD kStrOffThePage = 430;
+constexpr int kQuarterTurn = 900;  // tenths of a degree
+
+bool holdsFrame(const CODComponent& component) {
+    if (dynamic_cast<const CZylReportImage*>(&component)) return true;
+    for (int i = 0; i < component.GetChildCount(); ++i)
+        if (holdsFrame(*component.GetChild(i))) return true;
+    return false;
+}
 }  // namespace
+
+int CZylReportController::GetDragAngleStep() const {
+    const CODComponentSet& selection = GetSelection();
+    for (int i = 0; i < selection.GetSize(); ++i)
+        if (holdsFrame(*selection.GetAt(i))) return kQuarterTurn;
+    return CODController::GetDragAngleStep();
+}
 
 BOOL CZylReportController::rotateAllowedForSelection(const CODComponent& component) const {
     const CZylReportModel* model = GetModel();

@@ -10,6 +10,7 @@
 #include "report_property_ids.h"
 #include "report_shell.h"
 #include "shell_command.h"
+#include "shown_message.h"
 
 #include <zylutil/messages.h>
 
@@ -391,22 +392,12 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     auto* wide = page.add(new CODRectComponent(CRect(50, 50, 2050, 150)), "wide");
     page.select({wide});
     const std::vector<BYTE> unturned = storedPage(page.model);
-    struct Shown {
-        std::string text;
-        UINT type = 0;
-    } shown;
-    utlEnableWarnings(TRUE);
-    winSetMessageBoxHandler(
-        [](HWND, LPCSTR text, LPCSTR, UINT type, void* context) {
-            *static_cast<Shown*>(context) = {text, type};
-            return int(IDOK);
-        },
-        &shown);
-    EXPECT_EQ(runShellCommand(&repCmdRotate, 1542, false), 0);
-    winSetMessageBoxHandler(nullptr, nullptr);
-    utlEnableWarnings(FALSE);
-    EXPECT_EQ(shown.text, std::string(repLoadString(430)));
-    EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    {
+        ShownMessage shown;
+        EXPECT_EQ(runShellCommand(&repCmdRotate, 1542, false), 0);
+        EXPECT_EQ(shown.text, std::string(repLoadString(430)));
+        EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    }
     EXPECT_EQ(storedPage(page.model), unturned);
     EXPECT_FALSE(page.model.CanUndo());
 }

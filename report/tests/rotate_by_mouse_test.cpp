@@ -4,10 +4,10 @@
 // (one undo), and a turn that would carry it off the page shows message
 // 430 and changes nothing.
 #include "controller_page.h"
+#include "image_frame.h"
 #include "report_module.h"
 #include "report_rotate_command.h"
-
-#include <zylutil/messages.h>
+#include "shown_message.h"
 
 #include <string>
 
@@ -61,23 +61,38 @@ TEST(RotateByMouse, ADragTurnsTheSelectionByTheDraggedAngleAsOneUndoableStep) {
     }
 }
 
+// An image frame turns by quarters only: the dragged angle goes to the
+// nearest quarter.
+TEST(RotateByMouse, AnImageFrameTurnsByTheNearestQuarter) {
+    struct Case {
+        const char* what;
+        POINT to;  // around the frame's middle (200, 280)
+        int rotation;
+    };
+    const Case cases[] = {
+        {"60 degrees clockwise", {240, 349}, 900},
+        {"30 degrees clockwise", {269, 320}, 0},
+    };
+    for (const Case& c : cases) {
+        ControllerPage page;
+        auto* frame = new CZylReportImage;
+        frame->CreateParts(100, 230, 300, 330);
+        frame->RecalcLayout(0);
+        page.model.CODModel::InsertComponent(static_cast<CODComponent*>(frame));
+        page.window.SendMessage(WM_COMMAND, CODController::kRotateCommand, 0);
+        page.send(WM_LBUTTONDOWN, MK_LBUTTON, {280, 280});
+        page.send(WM_MOUSEMOVE, MK_LBUTTON, c.to);
+        page.send(WM_LBUTTONUP, 0, c.to);
+        EXPECT_EQ(frame->GetRotation(), c.rotation) << c.what;
+        EXPECT_EQ(page.model.CanUndo(), c.rotation != 0) << c.what;
+    }
+}
+
 TEST(RotateByMouse, ATurnOffThePageShowsMessage430AndChangesNothing) {
     // 200 wide near the top: a quarter turn would reach 60 above the page.
     TurnPage page(CRect(100, 10, 300, 70));
-    struct Shown {
-        std::string text;
-        UINT type = 0;
-    } shown;
-    utlEnableWarnings(TRUE);
-    winSetMessageBoxHandler(
-        [](HWND, LPCSTR text, LPCSTR, UINT type, void* context) {
-            *static_cast<Shown*>(context) = {text, type};
-            return int(IDOK);
-        },
-        &shown);
+    ShownMessage shown;
     page.turnTo({200, 120});
-    winSetMessageBoxHandler(nullptr, nullptr);
-    utlEnableWarnings(FALSE);
     EXPECT_EQ(shown.text, std::string(repLoadString(430)));
     EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(page.bar->GetBounds(), CRect(100, 10, 300, 70));

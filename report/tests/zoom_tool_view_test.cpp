@@ -17,22 +17,8 @@ namespace zoom_tool_view {
 
 constexpr UINT kZoomTool = 1610;
 
-// A window that scrolls as the report view does: the thumb's position
-// becomes the viewport's.
-struct ScrollingWindow : kittest::ControllerWindow {
-    CODViewport* viewport = nullptr;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if ((message == WM_HSCROLL || message == WM_VSCROLL) && LOWORD(wParam) == SB_THUMBPOSITION && viewport) {
-            POINT at = viewport->GetScrollPosition();
-            (message == WM_HSCROLL ? at.x : at.y) = short(HIWORD(wParam));
-            viewport->SetScrollPosition(at);
-            return 0;
-        }
-        return kittest::ControllerWindow::WindowProc(message, wParam, lParam);
-    }
-};
-
-struct ZoomPage : PageInWindow<ScrollingWindow> {
+// The report view scrolls its page as this window does.
+struct ZoomPage : PageInWindow<kittest::ScrollingWindow> {
     ZoomPage() {
         window.viewport = &viewport();
         viewport().SetSnapToGrid(FALSE);

@@ -37,11 +37,12 @@ int CODController::GetDragAngle(POINT device) const {
     // The window's y axis points down: a growing angle turns clockwise.
     const double from = std::atan2(double(m_anchorDevice.y - centre.y), double(m_anchorDevice.x - centre.x));
     const double to = std::atan2(double(device.y - centre.y), double(device.x - centre.x));
-    int angle = wrapAngle(int(std::lround((to - from) * 1800.0 / kPi)));
-    if (m_viewport && m_viewport->IsAngleSnap())
-        angle = wrapAngle(int(std::lround(angle / double(kAngleSnapStep))) * kAngleSnapStep);
-    return angle;
+    const int angle = wrapAngle(int(std::lround((to - from) * 1800.0 / kPi)));
+    const int step = GetDragAngleStep();
+    return step > 1 ? wrapAngle(int(std::lround(angle / double(step))) * step) : angle;
 }
+
+int CODController::GetDragAngleStep() const { return m_viewport && m_viewport->IsAngleSnap() ? kAngleSnapStep : 1; }
 
 // The outline of the selection's bounds turned about their middle.
 void CODController::drawRotateFeedback(POINT device) {

@@ -111,21 +111,6 @@ TEST(Controller, AnInsertFlaggedSoSelectsWhatItInsertedAlone) {
     }
 }
 
-// A window that scrolls as a scroll view does: the thumb's position
-// becomes the viewport's.
-struct ScrollingWindow : kittest::ControllerWindow {
-    CODViewport* viewport = nullptr;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if ((message == WM_HSCROLL || message == WM_VSCROLL) && LOWORD(wParam) == SB_THUMBPOSITION) {
-            POINT at = viewport->GetScrollPosition();
-            (message == WM_HSCROLL ? at.x : at.y) = short(HIWORD(wParam));
-            viewport->SetScrollPosition(at);
-            return 0;
-        }
-        return kittest::ControllerWindow::WindowProc(message, wParam, lParam);
-    }
-};
-
 TEST(Viewport, ScrollingToComponentsMovesByTheLeastThatShowsThem) {
     struct Case {
         const char* what;
@@ -140,7 +125,7 @@ TEST(Viewport, ScrollingToComponentsMovesByTheLeastThatShowsThem) {
         {"larger than the window", CRect(600, 500, 1200, 1000), {600, 500}},
     };
     for (const Case& c : cases) {
-        ScrollingWindow window;
+        kittest::ScrollingWindow window;
         CODModel model;
         CODViewport viewport;
         ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));

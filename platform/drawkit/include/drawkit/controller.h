@@ -418,9 +418,11 @@ public:
     BOOL IsRotateMode() const { return m_rotateMode; }
     // The turn from the drag's anchor to the device point about the middle
     // of the selection's bounds when the drag began: tenths of a degree
-    // clockwise on the screen, in (-1800, 1800], snapped while the
-    // viewport's angle snap is on.
+    // clockwise on the screen, in (-1800, 1800], in whole steps.
     int GetDragAngle(POINT device) const;
+    // The step of a turn by the mouse: kAngleSnapStep while the viewport's
+    // angle snap is on, else a tenth of a degree.
+    virtual int GetDragAngleStep() const;
     // Turns the set clockwise on the screen about the middle of its bounds
     // as one undoable command; the command, or null when it did not run.
     virtual CODCommand* RotateComponents(CODComponentSet& set, int angle);
