@@ -3,7 +3,9 @@
 // its page guard at the release.
 #include "report_controller.h"
 
+#include "diagram_component.h"
 #include "edit_rights.h"
+#include "graph_component.h"
 #include "image_frame.h"
 #include "page_turn.h"
 #include "report_accessors.h"
@@ -29,11 +31,17 @@ int CZylReportController::GetDragAngleStep() const {
     return CODController::GetDragAngleStep();
 }
 
+// As the Rotate commands of the menus: graphs and diagrams do not turn.
 BOOL CZylReportController::rotateAllowedForSelection(const CODComponent& component) const {
     const CZylReportModel* model = GetModel();
     if (!model) return FALSE;
     if (model->GetEditFlag()) return TRUE;
-    return repRightAllowed(*model, component, CODEditProperties::CanRotate) && repSetUnfixed(*model, GetSelection());
+    const CODComponentSet& selection = GetSelection();
+    for (int i = 0; i < selection.GetSize(); ++i)
+        if (dynamic_cast<const CZylReportSpectraComponent*>(selection.GetAt(i)) ||
+            dynamic_cast<const CZylReportDiagramComponent*>(selection.GetAt(i)))
+            return FALSE;
+    return repRightAllowed(*model, component, CODEditProperties::CanRotate) && repSetUnfixed(*model, selection);
 }
 
 CODCommand* CZylReportController::RotateComponents(CODComponentSet& set, int angle) {

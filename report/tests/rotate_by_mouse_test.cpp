@@ -4,11 +4,14 @@
 // (one undo), and a turn that would carry it off the page shows message
 // 430 and changes nothing.
 #include "controller_page.h"
+#include "diagram_component.h"
+#include "graph_component.h"
 #include "image_frame.h"
 #include "report_module.h"
 #include "report_rotate_command.h"
 #include "shown_message.h"
 
+#include <functional>
 #include <string>
 
 using namespace reptest;
@@ -85,6 +88,28 @@ TEST(RotateByMouse, AnImageFrameTurnsByTheNearestQuarter) {
         page.send(WM_LBUTTONUP, 0, c.to);
         EXPECT_EQ(frame->GetRotation(), c.rotation) << c.what;
         EXPECT_EQ(page.model.CanUndo(), c.rotation != 0) << c.what;
+    }
+}
+
+// As the menus' Rotate commands, a drag turns no graph and no diagram;
+// the press selects it and moves nothing either.
+TEST(RotateByMouse, AGraphOrADiagramIsNotTurned) {
+    const std::function<CODRectComponent*()> charts[] = {
+        [] { return static_cast<CODRectComponent*>(new CZylReportSpectraComponent); },
+        [] { return static_cast<CODRectComponent*>(new CZylReportDiagramComponent); },
+    };
+    for (const auto& make : charts) {
+        ControllerPage page;
+        CODRectComponent* chart = make();
+        chart->SetRect(CRect(100, 250, 300, 310));
+        page.model.InsertComponent(chart);
+        page.window.SendMessage(WM_COMMAND, CODController::kRotateCommand, 0);
+        page.send(WM_LBUTTONDOWN, MK_LBUTTON, {280, 280});
+        page.send(WM_MOUSEMOVE, MK_LBUTTON, {200, 360});
+        page.send(WM_LBUTTONUP, 0, {200, 360});
+        EXPECT_TRUE(page.controller->IsSelected(chart)) << chart->GetType();
+        EXPECT_EQ(chart->GetBounds(), CRect(100, 250, 300, 310)) << chart->GetType();
+        EXPECT_FALSE(page.model.CanUndo()) << chart->GetType();
     }
 }
 
