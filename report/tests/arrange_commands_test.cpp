@@ -12,8 +12,6 @@
 #include "shell_command.h"
 #include "shown_message.h"
 
-#include <zylutil/messages.h>
-
 #include <functional>
 #include <memory>
 #include <string>
