@@ -63,8 +63,10 @@ public:
     // ---- pointer confinement ----
     // Keeps the pointer inside the part of the logical rectangle that the
     // window shows (less its scroll bars and rulers); grid snapping is off
-    // until the confinement ends. The screen rectangle given to the system.
-    RECT ConfinePointer(const RECT& logical);
+    // until the confinement ends. When the window shows none of it, the
+    // component `shown` (if given) is scrolled into view first. The screen
+    // rectangle given to the system.
+    RECT ConfinePointer(const RECT& logical, CODComponent* shown = nullptr);
     // Frees the pointer and gives snapping back its former setting.
     void ReleasePointer();
     BOOL IsPointerConfined() const { return m_confined; }
@@ -75,7 +77,8 @@ public:
     // set is taken out of it before the kit moves (scales) the rest.
     CODCommand* MoveComponents(CODComponentSet& set, int dx, int dy) override;
     CODCommand* ScaleComponents(CODComponentSet& set, float sx, float sy, int handle) override;
-    // Nothing scrolls while the pointer is confined.
+    // While the pointer is confined, the window scrolls only with the
+    // pointer on the source picture, which then keeps it anew.
     BOOL AutoScroll(POINT device, UINT flags) override;
 
     // ---- after a release ----
@@ -125,10 +128,12 @@ public:
     void SetPanOffer(BOOL on) { m_panOffer = on; }
     BOOL IsPanOffered() const { return m_panOffer; }
     // Each component gets a name of its own on the page; the set goes onto
-    // the page as one undoable command. The command, or null when the page
-    // refused it (the components are then gone).
-    CODCommand* InsertComponents(CODComponentSet& set);
-    CODCommand* InsertComponent(CODComponent* component);
+    // the page as one undoable command, with the insert command's flag
+    // (CODInsertCommand::kSelectInserted: what it inserted becomes the
+    // selection). The command, or null when the page refused it (the
+    // components are then gone).
+    CODCommand* InsertComponents(CODComponentSet& set, int flag = CODInsertCommand::kKeepSelection);
+    CODCommand* InsertComponent(CODComponent* component, int flag = CODInsertCommand::kKeepSelection);
     // Moves a new component inside the page less the print margins (its
     // right and bottom edges win when it is larger); one that fits is
     // snapped to the grid while the grid snaps.
@@ -270,4 +275,21 @@ private:
     RECT m_zoomGrip{0, 0, 0, 0};  // device distances from the press to the zoom's edges
     CPoint m_panStart;
     CZylReportImage* m_panFrame = nullptr;
+
+    // ---- turning by the mouse; the detail-zoom tool's pointer ----
+public:
+    static constexpr int kStateZoomArmed = 58;
+    // The turn goes through the report's rotate command, which keeps image
+    // frames with their detail zooms; a turn that would carry the
+    // selection's bounds off the page shows message 430 and changes
+    // nothing. The rotate right with the fixed rule over the selection is
+    // asked when the press starts the turn.
+    CODCommand* RotateComponents(CODComponentSet& set, int angle) override;
+    // Image frames turn by quarters only (their pictures know no other
+    // turn): a selection holding one, also inside a group or record, turns
+    // in steps of 90 degrees.
+    int GetDragAngleStep() const override;
+
+private:
+    BOOL rotateAllowedForSelection(const CODComponent& component) const;
 };

@@ -25,16 +25,27 @@ RECT visibleClientArea(HWND window, CODViewport& viewport) {
 
 }  // namespace
 
-RECT CZylReportController::ConfinePointer(const RECT& logical) {
+RECT CZylReportController::ConfinePointer(const RECT& logical, CODComponent* shown) {
     CODViewport* viewport = GetViewport();
     HWND window = GetWindow();
     if (!viewport || !window) return RECT{0, 0, 0, 0};
-    RECT frame{};
-    ::GetWindowRect(window, &frame);
-    const POINT a = viewport->LogicalToDevice({logical.left, logical.top});
-    const POINT b = viewport->LogicalToDevice({logical.right, logical.bottom});
-    confineToScreen(RECT{std::min(a.x, b.x) + frame.left, std::min(a.y, b.y) + frame.top,
-                         std::max(a.x, b.x) + frame.left, std::max(a.y, b.y) + frame.top});
+    const auto onScreen = [&] {
+        RECT frame{};
+        ::GetWindowRect(window, &frame);
+        const POINT a = viewport->LogicalToDevice({logical.left, logical.top});
+        const POINT b = viewport->LogicalToDevice({logical.right, logical.bottom});
+        return RECT{std::min(a.x, b.x) + frame.left, std::min(a.y, b.y) + frame.top,
+                    std::max(a.x, b.x) + frame.left, std::max(a.y, b.y) + frame.top};
+    };
+    RECT screen = onScreen();
+    const RECT visible = visibleClientArea(window, *viewport);
+    RECT common{};
+    if (shown && !::IntersectRect(&common, &screen, &visible)) {
+        CODComponentSet set;
+        set.Add(shown);
+        if (viewport->ScrollToComponents(set)) screen = onScreen();
+    }
+    confineToScreen(screen);
     return m_confinement;
 }
 
@@ -64,6 +75,8 @@ void CZylReportController::ReleasePointer() {
     if (m_confined && GetViewport()) GetViewport()->SetSnapToGrid(m_savedSnap);
     m_confinement = RECT{0, 0, 0, 0};
     m_confined = FALSE;
+    // A source taken from a tracked zoom is not kept beyond its drag.
+    if (m_trackedZoom) m_zoomSourceFrame = nullptr;
     m_trackedZoom = nullptr;
     m_zoomGrip = RECT{0, 0, 0, 0};
 }

@@ -4,6 +4,7 @@
 
 #include "edit_rights.h"
 #include "image_frame.h"
+#include "insert_tools.h"
 #include "record_component.h"
 #include "report_model.h"
 
@@ -39,12 +40,20 @@ BOOL CZylReportController::SetCursorForPoint(UINT, POINT device) {
     POINT logical = device;
     DPtoLP(&logical);
     CODComponent* hit = HitTestComponent(logical);
+    const int state = GetState();
+    // The zoom tool on a record stays armed wherever the pointer goes.
+    const bool zoomOnRecord = state == kStateZoomArmed && m_zoomSourceRecord;
     if (!model || !hit) {
-        SetState(OD_STATE_IDLE);
+        if (!zoomOnRecord) SetState(OD_STATE_IDLE);
         SetCursorById(kArrowCursor);
         return FALSE;
     }
-    const int state = GetState();
+    if (zoomOnRecord) {
+        const CZylReportImage* frame = m_zoomSourceRecord->HitTestImage(logical.x, logical.y);
+        const CZylReportImageComponent* picture = frame ? frame->GetPicture() : nullptr;
+        SetCursorById(picture && picture->GetBounds().PtInRect(logical) ? kRepPlaceCursor : kArrowCursor);
+        return TRUE;
+    }
     if (state != OD_STATE_IDLE && state != kStatePanArmed) {
         if (!repRightAllowedUnfixed(*model, *hit, CODEditProperties::CanRotate)) return FALSE;
         SetCursorById(kCursorRotate);

@@ -24,7 +24,11 @@ void CZylReportController::EndRectangleTool(UINT flags, POINT device) {
         if (rect.Width() == 0) rect.right = rect.left + step(options.GridDistanceX);
         if (rect.Height() == 0) rect.bottom = rect.top + step(options.GridDistanceY);
     }
-    PlaceDrawnComponent(new CODRectComponent(rect));
+    // The kit's rectangle is selected once it is on the page.
+    EndDrawingTool();
+    auto* rectangle = new CODRectComponent(rect);
+    PrepareNewComponent(rectangle);
+    InsertComponent(rectangle, CODInsertCommand::kSelectInserted);
 }
 
 void CZylReportController::OnPolylineRightButtonUp(UINT flags, POINT device) {

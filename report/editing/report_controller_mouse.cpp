@@ -87,7 +87,7 @@ void CZylReportController::OnMouseMove(UINT flags, CPoint point) {
     CODController::OnMouseMove(flags, point);
     moveInsertTool(flags, point);
     const int state = GetState();
-    if (state == kStatePanArmed) UpdatePointer(flags, point);
+    if (state == kStatePanArmed || (state == kStateZoomArmed && m_zoomSourceRecord)) UpdatePointer(flags, point);
     if (state == kStatePanPressed || state == kStatePanDragging) PanMouseMove(flags, point);
 }
 

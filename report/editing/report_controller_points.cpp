@@ -61,9 +61,16 @@ BOOL CZylReportController::InsertPointOnSegment(UINT flags, POINT device, int pr
 }
 
 void CZylReportController::ClipCursorToZoomSource(POINT device, BOOL moving) {
-    if (!m_trackedZoom) repThrowError(1001, moving ? 5140043 : 5140042);
-    CZylReportImage* source = m_trackedZoom->GetSource();
-    if (!source) repThrowError(1001, 5140041);
+    // A tracked zoom's source becomes the zoom source; without one the
+    // zoom tool's source frame keeps the pointer.
+    if (m_trackedZoom) {
+        m_zoomSourceFrame = m_trackedZoom->GetSource();
+        if (!m_zoomSourceFrame) repThrowError(1001, 5140041);
+    } else if (!m_zoomSourceFrame) {
+        repThrowError(1001, 5140042);
+    }
+    if (moving && !m_trackedZoom) repThrowError(1001, 5140043);
+    CZylReportImage* source = m_zoomSourceFrame;
     CZylReportImageComponent* picture = source->GetPicture();
     HWND window = GetWindow();
     if (!picture || !window) return;

@@ -74,11 +74,14 @@ BOOL CZylReportController::SelectAtPoint(UINT flags, POINT device, int press) {
         if (HWND edit = GetEditWindow())
             ::RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
-    // Presses in other states (the kit's rotation) never come here: the kit
-    // asks only while idle.
     if (press == 1 && GetState() == OD_STATE_IDLE && moveAllowedForSelection(*component)) {
         trackZoom(component, TRUE, device);
         SetState(OD_STATE_MOVE);
+        return TRUE;
+    }
+    // In the kit's rotate mode the press turns the selection.
+    if (press == 1 && GetState() != OD_STATE_IDLE && rotateAllowedForSelection(*component)) {
+        SetState(kStateRotate);
         return TRUE;
     }
     return changed.GetSize() > 0 || handled;

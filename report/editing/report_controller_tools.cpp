@@ -32,6 +32,7 @@ void CZylReportController::OnInsertTool(UINT id) {
                 break;
             default: break;
         }
+        SetRotateMode(FALSE);
         SetState(tool->armed);
         SetCursorById(tool->cursor);
     } catch (CException* e) {
@@ -59,7 +60,8 @@ BOOL CZylReportController::armDetailZoom() {
     m_zoomSourceFrame = frame;
     m_zoomSourceRecord = record;
     if (frame && !frame->GetPicture()) return FALSE;
-    ConfinePointer(frame ? frame->GetPicture()->GetBounds() : record->GetBounds());
+    if (frame) ConfinePointer(frame->GetPicture()->GetBounds(), frame);
+    else ConfinePointer(record->GetBounds(), record);
     return TRUE;
 }
 
@@ -82,9 +84,10 @@ void CZylReportController::CancelZoomTool() {
     ReleasePointer();
 }
 
-CODCommand* CZylReportController::InsertComponents(CODComponentSet& set) {
+CODCommand* CZylReportController::InsertComponents(CODComponentSet& set, int flag) {
     CZylReportModel* model = GetModel();
     auto* command = new CZylReportKitCommand14(model);
+    command->SetFlag(flag);
     command->GetComponents() = set;
     if (!model) {
         delete command;
@@ -94,10 +97,10 @@ CODCommand* CZylReportController::InsertComponents(CODComponentSet& set) {
     return ExecuteCommand(command);
 }
 
-CODCommand* CZylReportController::InsertComponent(CODComponent* component) {
+CODCommand* CZylReportController::InsertComponent(CODComponent* component, int flag) {
     CODComponentSet set;
     set.Add(component);
-    return InsertComponents(set);
+    return InsertComponents(set, flag);
 }
 
 // The left and top margins are kept first; a component wider (higher)

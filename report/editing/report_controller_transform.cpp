@@ -38,7 +38,16 @@ CODCommand* CZylReportController::ScaleComponents(CODComponentSet& set, float sx
 }
 
 BOOL CZylReportController::AutoScroll(POINT device, UINT flags) {
-    // The detail-zoom tool scrolls within its picture here.
-    if (m_confined) return FALSE;
-    return CODController::AutoScroll(device, flags);
+    if (!m_confined) return CODController::AutoScroll(device, flags);
+    // While the pointer is kept on a source picture the window scrolls only
+    // with the pointer on that picture, and the pointer is kept anew on
+    // the picture's new place.
+    const CZylReportImage* frame = m_trackedZoom ? m_trackedZoom->GetSource() : m_zoomSourceFrame;
+    const CZylReportImageComponent* picture = frame ? frame->GetPicture() : nullptr;
+    POINT logical = device;
+    DPtoLP(&logical);
+    if (!picture || !picture->GetBounds().PtInRect(logical)) return FALSE;
+    const BOOL scrolled = CODController::AutoScroll(device, flags);
+    ClipCursorToZoomSource(device, m_trackedZoom ? m_trackedZoomMoving : FALSE);
+    return scrolled;
 }

@@ -71,10 +71,13 @@ void CZylReportController::moveInsertTool(UINT flags, CPoint point) {
     TrackInsertRect(flags, point);
 }
 
-// The band starts where the button went down, on the grid while it snaps.
+// The band starts where the button went down, on the grid while it snaps
+// and on the page's edge when the press was beside the page.
 void CZylReportController::BeginInsertRect(int draggingState) {
     BeginTracking();
-    SetAnchorLogical(SnapPoint(GetAnchorLogical()));
+    POINT anchor = SnapPoint(GetAnchorLogical());
+    if (const CODModel* model = GetKitModel()) model->AdjustTwoPoints(&anchor, &anchor, CODModel::kKeepOnPage);
+    SetAnchorLogical(anchor);
     SetState(draggingState);
 }
 
@@ -89,16 +92,20 @@ void CZylReportController::TrackInsertRect(UINT flags, CPoint point) {
     else DrawRubberBand(at);
 }
 
-// The end of the drag in logical units: constrained with Shift, on the grid
-// while it snaps.
-static POINT dragEnd(const CODController& controller, UINT flags, POINT device) {
+// The two ends of the drag in logical units: the end constrained with
+// Shift and on the grid while it snaps; both kept on the page.
+static void dragEnds(const CODController& controller, UINT flags, POINT device, POINT* start, POINT* end) {
     if (flags & kODShift) device = CODController::ConstrainPoint(controller.GetAnchorDevice(), device);
     controller.DPtoLP(&device);
-    return controller.SnapPoint(device);
+    *start = controller.GetAnchorLogical();
+    *end = controller.SnapPoint(device);
+    if (const CODModel* model = controller.GetKitModel()) model->AdjustTwoPoints(start, end, CODModel::kKeepOnPage);
 }
 
 CRect CZylReportController::dragRectangle(UINT flags, CPoint point) {
-    CRect r(GetAnchorLogical(), dragEnd(*this, flags, point));
+    POINT start{}, end{};
+    dragEnds(*this, flags, point, &start, &end);
+    CRect r(start, end);
     r.NormalizeRect();
     return r;
 }
@@ -189,7 +196,8 @@ void CZylReportController::placeText(const CRect& r) {
 
 // Also a line whose ends meet is placed.
 void CZylReportController::placeLine(UINT flags, CPoint point) {
-    const POINT ends[2] = {GetAnchorLogical(), dragEnd(*this, flags, point)};
+    POINT ends[2]{};
+    dragEnds(*this, flags, point, &ends[0], &ends[1]);
     auto line = std::make_unique<CZylReportLineComponent>();
     line->Create(ends, 2);
     KeepInsidePage(line.get());

@@ -55,6 +55,12 @@ void CZylReportController::placeZoom(const CRect& area) {
     made.kept = true;
     CZylReportZoomComponent* const placed = zoom.release();
     if (!InsertComponents(set)) return;
+    // The lines selected with the frame are drawn again with the new zoom.
+    const CODComponentSet& selection = GetSelection();
+    for (int i = 0; i < selection.GetSize(); ++i)
+        if (dynamic_cast<CODLineComponent*>(selection.GetAt(i)) && set.Find(selection.GetAt(i)) < 0)
+            set.Add(selection.GetAt(i));
+    UpdateSelectionDisplay(set);
     placed->LinkFrames();
     source->GroupWithZooms();
     placed->Update(1, 0);

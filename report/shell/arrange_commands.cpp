@@ -5,6 +5,7 @@
 #include "field_component.h"
 #include "graph_component.h"
 #include "image_frame.h"
+#include "page_turn.h"
 #include "record_component.h"
 #include "rep_util.h"
 #include "report_accessors.h"
@@ -37,14 +38,6 @@ CZylReportModel* arrangeableModel() {
 bool isChart(const CODComponent* component) {
     return dynamic_cast<const CZylReportSpectraComponent*>(component) ||
            dynamic_cast<const CZylReportDiagramComponent*>(component);
-}
-
-// The rectangle turned by a quarter about its middle lies on the page
-// (its limits in logical units, the paper's 0.01 mm divided by 10).
-bool turnStaysOnPage(const CRect& bounds, const CODPageSettings& page) {
-    const LONG cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-    const LONG hw = bounds.Width() / 2, hh = bounds.Height() / 2;
-    return cy - hw >= 0 && cx - hh >= 0 && cy + hw <= page.m_paperHeight / 10 && cx + hh <= page.m_paperWidth / 10;
 }
 
 CODComponent* onlySelected() {
@@ -99,11 +92,16 @@ LRESULT repRotateState(UINT id) {
 
 LRESULT repRotateSelection(UINT id) {
     if (id < kRotateMenu || id > kMirrorY) return kNotDone;
-    CRepWaitCursor wait;
     CZylReportController* controller = repGetCurrentController(FALSE);
+    // Rotate arms the mode in which a drag on a component turns the selection.
+    if (id == kRotateMenu) {
+        controller->OnDrawTool(CODController::kRotateCommand);
+        return kDone;
+    }
+    CRepWaitCursor wait;
     CODComponentSet selection = controller->GetSelection();
     const CZylReportModel* model = repGetCurrentModel(FALSE);
-    if (!turnStaysOnPage(repGetSelectionBounds(&selection), model->GetPageSettings())) {
+    if (!repTurnStaysOnPage(repGetSelectionBounds(&selection), kQuarterTurn, model->GetPageSettings())) {
         repMessageBox(kStrOffThePage, nullptr, MB_OK | MB_ICONEXCLAMATION, IDOK);
         return kNotDone;
     }
@@ -111,7 +109,7 @@ LRESULT repRotateSelection(UINT id) {
         case kRotateLeft: controller->ExecuteRotate(selection, -kQuarterTurn); break;
         case kMirrorX: controller->ScaleComponents(selection, -1.f, 1.f, CODController::kCentreHandle); break;
         case kMirrorY: controller->ScaleComponents(selection, 1.f, -1.f, CODController::kCentreHandle); break;
-        default: controller->ExecuteRotate(selection, kQuarterTurn); break;  // 1541 and 1543
+        default: controller->ExecuteRotate(selection, kQuarterTurn); break;
     }
     return kDone;
 }

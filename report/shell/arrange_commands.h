@@ -5,7 +5,8 @@
 #include <windows.h>
 
 // 1542 left (-90 degrees), 1543 right (+90 degrees, clockwise); 1541, the
-// Rotate command of the menu, answers and turns as 1543. 1544 and 1545
+// Rotate command of the menu, answers as they do and arms the rotate mode,
+// in which a drag on a component turns the selection. 1544 and 1545
 // mirror left to right and top to bottom for a host that sends them.
 LRESULT repRotateState(UINT id);
 // 1 after turning or mirroring; 0 when the turned selection would leave

@@ -10,8 +10,7 @@
 #include "report_property_ids.h"
 #include "report_shell.h"
 #include "shell_command.h"
-
-#include <zylutil/messages.h>
+#include "shown_message.h"
 
 #include <functional>
 #include <memory>
@@ -179,13 +178,17 @@ TEST(ArrangeCommands, StatesFollowTheReportAndTheSelection) {
     }
 }
 
-// 1541 and the mirror commands answer as the turns do.
+// 1541 and the mirror commands answer as the turns do; 1541 arms the
+// rotate mode and changes nothing itself.
 TEST(ArrangeCommands, EveryRotationCommandAnswersAlike) {
     ArrangedPage page;
     page.select({page.a});
     for (UINT id : {1541u, 1542u, 1543u, 1544u, 1545u})
         EXPECT_EQ(runShellCommand(&repCmdRotate, id, true), kOn) << id;
     EXPECT_EQ(runShellCommand(&repCmdRotate, 1546, true), kOff);
+    EXPECT_EQ(runShellCommand(&repCmdRotate, 1541, false), 1);
+    EXPECT_TRUE(page.edited.controller.IsRotateMode());
+    EXPECT_FALSE(page.model.CanUndo());
 }
 
 // Each change by a handler, undone and made again, stores the same page
@@ -203,7 +206,6 @@ TEST(ArrangeCommands, ChangesUndoneAndMadeAgainStoreTheSamePage) {
          [](ArrangedPage& p) { p.select({p.chain.source, p.a}); }},
         {"ungroup", &repCmdGroup, 1556, [](ArrangedPage& p) { p.select({p.pair}); }},
         {"rotate left", &repCmdRotate, 1542, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
-        {"rotate by the menu", &repCmdRotate, 1541, [](ArrangedPage& p) { p.select({p.b}); }},
         {"mirror", &repCmdRotate, 1544, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
         {"align right", &repCmdAlign, 1548, [](ArrangedPage& p) { p.select({p.a, p.b}); }},
         {"align middle", &repCmdAlign, 1550, [](ArrangedPage& p) { p.select({p.a, p.pair, p.b}); }},
@@ -388,22 +390,12 @@ TEST(ArrangeCommands, RotationTurnsZoomsAlongAndStaysOnThePage) {
     auto* wide = page.add(new CODRectComponent(CRect(50, 50, 2050, 150)), "wide");
     page.select({wide});
     const std::vector<BYTE> unturned = storedPage(page.model);
-    struct Shown {
-        std::string text;
-        UINT type = 0;
-    } shown;
-    utlEnableWarnings(TRUE);
-    winSetMessageBoxHandler(
-        [](HWND, LPCSTR text, LPCSTR, UINT type, void* context) {
-            *static_cast<Shown*>(context) = {text, type};
-            return int(IDOK);
-        },
-        &shown);
-    EXPECT_EQ(runShellCommand(&repCmdRotate, 1542, false), 0);
-    winSetMessageBoxHandler(nullptr, nullptr);
-    utlEnableWarnings(FALSE);
-    EXPECT_EQ(shown.text, std::string(repLoadString(430)));
-    EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    {
+        ShownMessage shown;
+        EXPECT_EQ(runShellCommand(&repCmdRotate, 1542, false), 0);
+        EXPECT_EQ(shown.text, std::string(repLoadString(430)));
+        EXPECT_EQ(shown.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    }
     EXPECT_EQ(storedPage(page.model), unturned);
     EXPECT_FALSE(page.model.CanUndo());
 }

@@ -74,6 +74,14 @@ TEST(InsertTools, AClickOrADragPlacesOneComponentThatOneUndoTakesAway) {
          &typeid(CZylReportImage), CRect(100, 20, 500, 380)},
         {"frame drag backwards", kImageFrameTool, [](ToolPage& p) { p.drag({500, 380}, {100, 20}); },
          &typeid(CZylReportImage), CRect(100, 20, 500, 380)},
+        // The ends of a drag are kept on the page.
+        {"frame drag beyond the page", kImageFrameTool,
+         [](ToolPage& p) {
+             p.model.SetLogOrigin(CPoint(150, 50));
+             p.model.SetPageExtent(CSize(250, 250));
+             p.drag({100, 20}, {500, 380});
+         },
+         &typeid(CZylReportImage), CRect(150, 50, 400, 300)},
         // A drag without height places the default size at the release.
         {"text drag without height", kTextTool, [](ToolPage& p) { p.drag({100, 200}, {500, 200}); },
          &typeid(CZylReportTextComponent), CRect(75, 0, 925, 400)},

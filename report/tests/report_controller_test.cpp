@@ -601,7 +601,10 @@ TEST(ReportController, ARectangleClickIsOneGridStepWhileTheGridIsShown) {
             ASSERT_TRUE(rect);
             EXPECT_EQ(rect->GetRect(), CRect(60, 300, 110, 330));
             EXPECT_FALSE(rect->GetName().IsEmpty()) << "a name of its own on the page";
-            EXPECT_TRUE(DYNAMIC_DOWNCAST(CZylReportKitCommand14, page.model.GetLastCommand()));
+            const auto* insert = DYNAMIC_DOWNCAST(CZylReportKitCommand14, page.model.GetLastCommand());
+            ASSERT_TRUE(insert);
+            EXPECT_EQ(insert->GetFlag(), CODInsertCommand::kSelectInserted);
+            EXPECT_TRUE(page.controller->IsSelected(rect)) << "the flag selects it";
         } else {
             EXPECT_EQ(page.model.GetComponentCount(), 2);
             ASSERT_TRUE(page.model.CanRedo());

@@ -7,7 +7,8 @@
 // context menu opened by the right button and closed by Escape. The frame
 // and a text grouped, turned and deleted from the Report menu and the
 // keyboard, each step undone. The frame sized by its handle and copied
-// through the clipboard. Shapes drawn with the drawing bar's tools.
+// through the clipboard. Shapes drawn with the drawing bar's tools. The
+// frame turned by the mouse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -488,6 +489,47 @@ TEST_F(ReportControllerOnDesktop, APersonDrawsARectangleAndAPolylineWithTheDrawi
     EXPECT_TRUE(desktop::waitFor([&] {
         return measure("drawing-status-polyline", "digest", status)[0] != statusRectangle;
     })) << "the status panes show the new line " << app->errors();
+
+    leaveSaving();
+}
+
+// Report > Component > Rotate, then a drag on the frame from 30 mm right
+// of its middle to 30 mm below it turns it a quarter clockwise (a frame
+// turns by quarters only, so a pointer a little off still gives one): its
+// handles go round a frame 40 mm wide and 80 mm high about the same
+// middle. Report > Undo gives the frame back as it was.
+TEST_F(ReportControllerOnDesktop, APersonTurnsAFrameAQuarterByTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(openReport());
+    const auto [pageLeft, pageTop] = at(0, 0);
+    const auto [pageRight, pageBottom] = at(1500, 1250);
+    const desktop::Geometry page{pageLeft, pageTop, pageRight - pageLeft, pageBottom - pageTop};
+    const std::vector<int> selected = selectFrame("turn-selected");
+    ASSERT_TRUE(selected.size() == 4 && selected[0] >= 0);
+    desktop::focus(main);
+    const std::vector<std::string> before = desktop::visibleWindows("");
+    ASSERT_FALSE(desktop::openMenuWithKeys({"alt+r"}).empty()) << app->errors();
+    ASSERT_FALSE(desktop::openMenuWithKeys({"m"}).empty()) << app->errors();
+    desktop::keys({"a"});  // Rot&ate
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::newWindows(before).empty(); })) << app->errors();
+
+    // From the middle of the handles, 30 mm to the right, then below.
+    const int middleX = (selected[0] + selected[2]) / 2, middleY = (selected[1] + selected[3]) / 2;
+    const int reach = int(300 * scale + 0.5);
+    desktop::drag(middleX + reach, middleY, middleX, middleY + reach);
+    std::vector<int> turned;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        turned = measure("turn-turned", "handles", page);
+        return turned.size() == 4 && turned[0] >= 0 && turned[2] - turned[0] < turned[3] - turned[1];
+    })) << app->errors();
+    EXPECT_NEAR(turned[2] - turned[0], 400 * scale + 6, 4) << "40 mm wide now";
+    EXPECT_NEAR(turned[3] - turned[1], 800 * scale + 6, 4) << "and 80 mm high";
+    EXPECT_NEAR(turned[0] + turned[2], selected[0] + selected[2], 4) << "about the same middle";
+    EXPECT_NEAR(turned[1] + turned[3], selected[1] + selected[3], 4);
+
+    desktop::focus(main);
+    desktop::keys({"alt+r", "u"});
+    EXPECT_TRUE(desktop::waitFor([&] { return measure("turn-undone", "handles", page) == selected; }))
+        << app->errors();
 
     leaveSaving();
 }

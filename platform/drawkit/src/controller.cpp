@@ -192,8 +192,16 @@ CODCommand* CODController::ExecuteCommand(CODCommand* command) {
     return command;
 }
 
-void CODController::OnCommandExecuted(CODCommand*) {
+void CODController::OnCommandExecuted(CODCommand* command) {
     PruneSelection();
+    const auto* insert = dynamic_cast<const CODInsertCommand*>(command);
+    if (insert && insert->GetFlag() == CODInsertCommand::kSelectInserted) {
+        CODComponentSet changed = m_selection;
+        m_selection = insert->GetComponents();
+        for (int i = 0; i < m_selection.GetSize(); ++i)
+            if (changed.Find(m_selection.GetAt(i)) < 0) changed.Add(m_selection.GetAt(i));
+        OnSelectionChange(changed);
+    }
     if (m_viewport) m_viewport->Redraw();
 }
 

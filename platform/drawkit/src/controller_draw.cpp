@@ -77,6 +77,7 @@ void CODController::OnDrawTool(UINT id) {
     if (m_tracking) EndTracking();
     m_drawnPoints.clear();
     m_state = GetArmedState(id);
+    m_rotateMode = id == kRotateCommand;
     SetCursorById(m_state == OD_STATE_IDLE ? kArrowCursor : kCrossCursor);
 }
 

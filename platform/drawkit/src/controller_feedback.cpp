@@ -39,6 +39,7 @@ void CODController::DrawFeedback(POINT device) {
         // A line from where the point was to where it goes.
         case OD_STATE_MOVE_POINT:
         case OD_STATE_MOVE_LINK_END: DrawRubberLine(device); return;
+        case kStateRotate: drawRotateFeedback(device); return;
         default: return;
     }
     POINT a = logical.TopLeft(), b = logical.BottomRight();

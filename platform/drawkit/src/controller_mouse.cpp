@@ -20,7 +20,8 @@ void CODController::OnLButtonDown(UINT flags, CPoint point) {
         pressDrawingTool(flags);
         return;
     }
-    if (m_state != OD_STATE_IDLE) return;
+    followRotateMode(point);
+    if (m_state != OD_STATE_IDLE && m_state != kStateRotateReady) return;
     m_pressedOnSelection = nullptr;
     if (StartHandleDrag(flags, point, 1) || InsertPointOnSegment(flags, point, 1) || SelectAtPoint(flags, point, 1)) {
         beginDrag();
@@ -34,14 +35,14 @@ void CODController::OnLButtonDown(UINT flags, CPoint point) {
 // The steps of a press choose a state; the drags among them start here.
 void CODController::beginDrag() {
     const bool drag = m_state == OD_STATE_MOVE || m_state == OD_STATE_SIZE || m_state == OD_STATE_MOVE_POINT ||
-                      m_state == OD_STATE_MOVE_LINK_END;
+                      m_state == OD_STATE_MOVE_LINK_END || m_state == kStateRotate;
     if (!drag || m_tracking) return;
     m_startBounds = GetSelectionBounds();
     BeginTracking();
 }
 
 BOOL CODController::StartHandleDrag(UINT flags, POINT device, int press) {
-    if (press != 1 || m_state != OD_STATE_IDLE) return FALSE;
+    if (press != 1 || (m_state != OD_STATE_IDLE && m_state != kStateRotateReady)) return FALSE;
     CODComponent* component = nullptr;
     m_handle = HitTestHandle(device, &component);
     if (m_handle < 0) return FALSE;
@@ -84,13 +85,13 @@ BOOL CODController::SelectAtPoint(UINT flags, POINT device, int press) {
         changed.Add(component);
         OnSelectionChange(changed);
     }
-    if (press == 1) m_state = OD_STATE_MOVE;
+    if (press == 1) m_state = m_state == kStateRotateReady ? kStateRotate : OD_STATE_MOVE;
     return TRUE;
 }
 
 void CODController::OnMouseMove(UINT flags, CPoint point) {
     if (!m_tracking) {
-        if (m_state == OD_STATE_IDLE) UpdatePointer(flags, point);
+        if (m_state == OD_STATE_IDLE || m_state == kStateRotateReady) UpdatePointer(flags, point);
         return;
     }
     // Between the clicks of a point-collecting tool no button is held:
@@ -122,6 +123,7 @@ void CODController::OnLButtonUp(UINT flags, CPoint point) {
         case OD_STATE_RUBBER_BAND: finishRubberBand(point); break;
         case OD_STATE_MOVE_POINT:
         case OD_STATE_MOVE_LINK_END: finishPoint(flags, point); break;
+        case kStateRotate: finishRotate(point); break;
         default: break;
     }
 }

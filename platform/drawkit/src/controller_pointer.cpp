@@ -4,6 +4,7 @@
 #include "drawkit/controller.h"
 
 void CODController::UpdatePointer(UINT flags, POINT device) {
+    followRotateMode(device);
     if (SetHandleCursor(flags, device) || SetPointCursor(flags, device) || SetCursorForPoint(flags, device)) return;
     SetCursorById(kArrowCursor);
 }

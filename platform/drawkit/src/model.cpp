@@ -106,6 +106,19 @@ CRect CODModel::GetBounds() const {
                  std::max(page.right, content.right), std::max(page.bottom, content.bottom));
 }
 
+BOOL CODModel::AdjustTwoPoints(POINT* first, POINT* second, int mode) const {
+    if (mode != kKeepOnPage) return FALSE;
+    const CRect page(m_origin.x, m_origin.y, m_origin.x + m_extent.cx, m_origin.y + m_extent.cy);
+    BOOL moved = FALSE;
+    for (POINT* point : {first, second}) {
+        if (!point) continue;
+        const POINT kept{std::clamp(point->x, page.left, page.right), std::clamp(point->y, page.top, page.bottom)};
+        moved |= kept.x != point->x || kept.y != point->y;
+        *point = kept;
+    }
+    return moved;
+}
+
 // ---- state ----
 
 CODEditProperties* CODModel::GetEditProperties() const {

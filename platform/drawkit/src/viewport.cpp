@@ -366,3 +366,32 @@ void CODViewport::DrawRulers(HDC dc) {
     ::SelectObject(dc, oldPen);
     ::DeleteObject(pen);
 }
+
+// ---- scrolling into view ----
+
+namespace {
+
+// The least move of a span [low, high) that brings it inside [from, to),
+// its low end first when it does not fit.
+LONG shiftIntoView(LONG low, LONG high, LONG from, LONG to) {
+    if (low < from) return low - from;
+    if (high > to) return std::min(high - to, low - from);
+    return 0;
+}
+
+}  // namespace
+
+BOOL CODViewport::ScrollToComponents(const CODComponentSet& set) {
+    if (!m_window || set.GetSize() == 0) return FALSE;
+    const CRect bounds = CODController::GetSetBounds(set);
+    const POINT a = LogicalToDevice(bounds.TopLeft()), b = LogicalToDevice(bounds.BottomRight());
+    const RECT area = drawingArea();
+    const LONG dx = shiftIntoView(std::min(a.x, b.x), std::max(a.x, b.x), area.left, area.right);
+    const LONG dy = shiftIntoView(std::min(a.y, b.y), std::max(a.y, b.y), area.top, area.bottom);
+    const POINT before = m_scroll;
+    if (dx != 0)
+        ::SendMessage(m_window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, std::max<LONG>(before.x + dx, 0)), 0);
+    if (dy != 0)
+        ::SendMessage(m_window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, std::max<LONG>(before.y + dy, 0)), 0);
+    return m_scroll.x != before.x || m_scroll.y != before.y;
+}

@@ -45,6 +45,14 @@ public:
     ~CODInsertCommand() override;
     BOOL Execute() override;
     BOOL Unexecute() override;
+    // Flag kSelectInserted: the controller that ran the command selects
+    // what it inserted, alone.
+    static constexpr int kKeepSelection = 0, kSelectInserted = 1;
+    void SetFlag(int flag) { m_flag = flag; }
+    int GetFlag() const { return m_flag; }
+
+private:
+    int m_flag = kKeepSelection;
 };
 
 // Takes top-level components out of the model; owns them while done.

@@ -287,7 +287,8 @@ public:
 
     // ---- drawing tools ----
     // Arms the tool of a standard command (state, crosshair pointer);
-    // the select command and the ids that name no tool end any tool.
+    // the select command and the ids that name no tool end any tool, the
+    // rotate command arms the rotate mode.
     void OnDrawTool(UINT id);
     // The armed state of the command's tool; idle for the others.
     static int GetArmedState(UINT id);
@@ -402,4 +403,34 @@ private:
     UINT m_cursorId = kArrowCursor;
 
     DECLARE_MESSAGE_MAP()
+
+    // ---- turning by the mouse ----
+public:
+    // The rotate mode, armed by its command and ended by any other tool
+    // command: while the pointer is over a component the state is
+    // kStateRotateReady, and a press there turns the selection about the
+    // middle of its bounds while the button is held (kStateRotate).
+    static constexpr UINT kRotateCommand = 44526;
+    static constexpr int kStateRotateReady = 3, kStateRotate = 4;
+    // The angle's step while the viewport's angle snap is on.
+    static constexpr int kAngleSnapStep = 150;  // tenths of a degree
+    void SetRotateMode(BOOL on);
+    BOOL IsRotateMode() const { return m_rotateMode; }
+    // The turn from the drag's anchor to the device point about the middle
+    // of the selection's bounds when the drag began: tenths of a degree
+    // clockwise on the screen, in (-1800, 1800], in whole steps.
+    int GetDragAngle(POINT device) const;
+    // The step of a turn by the mouse: kAngleSnapStep while the viewport's
+    // angle snap is on, else a tenth of a degree.
+    virtual int GetDragAngleStep() const;
+    // Turns the set clockwise on the screen about the middle of its bounds
+    // as one undoable command; the command, or null when it did not run.
+    virtual CODCommand* RotateComponents(CODComponentSet& set, int angle);
+
+private:
+    // In the rotate mode the state follows what lies under the pointer.
+    void followRotateMode(POINT device);
+    void finishRotate(POINT device);
+    void drawRotateFeedback(POINT device);
+    bool m_rotateMode = false;
 };

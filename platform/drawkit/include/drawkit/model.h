@@ -73,6 +73,11 @@ public:
     void SetLogOrigin(CPoint origin) { m_origin = origin; }
     // The page extent from the origin, grown to hold every component.
     CRect GetBounds() const override;
+    // The two ends of a drawn rectangle or line adjusted to the page:
+    // `kKeepOnPage` moves each onto the page's edge where it lies beyond
+    // it; `kAsGiven` leaves them. TRUE when a point moved.
+    enum TwoPointMode { kAsGiven = 0, kKeepOnPage = 1 };
+    BOOL AdjustTwoPoints(POINT* first, POINT* second, int mode) const;
 
     // ---- state ----
     BOOL IsModified() const { return m_modified; }

@@ -160,6 +160,13 @@ public:
 
     static BOOL IsPrinterDC(HDC dc);
 
+    // ---- scrolling into view ----
+    // Scrolls the window by the least that shows the set's bounds (their
+    // top left corner when they are larger than the window), through the
+    // window's scroll messages as its scroll bars would; TRUE when the
+    // scroll position changed.
+    virtual BOOL ScrollToComponents(const CODComponentSet& set);
+
 protected:
     // The kit's grid step: nothing of its own.
     virtual void DrawGrid(HDC dc, const RECT& logical);
