@@ -70,11 +70,16 @@ TEST_F(ClipboardImages, PngOfferedElsewhereArrivesAsDib) {
                                                     "im.save(sys.argv[1])\n",
                                                     png.string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    desktop::Child xclip("xclip", {"-i", "-selection", "clipboard", "-t", "image/png", "-quiet", png.string()});
+    // The offering xclip is started again should it end before the
+    // clipboard is seen as its (it once did on a busy machine).
+    std::unique_ptr<desktop::Child> xclip;
     ASSERT_TRUE(desktop::waitFor([&] {
+        if (!xclip || !xclip->running())
+            xclip = std::make_unique<desktop::Child>(
+                "xclip", std::vector<std::string>{"-i", "-selection", "clipboard", "-t", "image/png", "-quiet", png.string()});
         return orvtest::runTool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).out.find("image/png") !=
                std::string::npos;
-    }));
+    })) << xclip->errors();
     auto taking = peer("take");
     ASSERT_EQ(taking->wait(30000), 0) << taking->output() << taking->errors();
     std::istringstream lines(taking->output());
@@ -88,7 +93,7 @@ TEST_F(ClipboardImages, PngOfferedElsewhereArrivesAsDib) {
             lines >> hex;
             EXPECT_EQ(std::stoul(hex, nullptr, 16), clipboardPatternColour(x, y)) << "at " << x << "," << y;
         }
-    xclip.stop();
+    xclip->stop();
 }
 
 }  // namespace
