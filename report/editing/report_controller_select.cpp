@@ -77,8 +77,14 @@ BOOL CZylReportController::SelectAtPoint(UINT flags, POINT device, int press) {
     // Presses in other states (the kit's rotation) never come here: the kit
     // asks only while idle.
     if (press == 1 && GetState() == OD_STATE_IDLE && moveAllowedForSelection(*component)) {
-        trackZoom(component, TRUE, device);
-        SetState(OD_STATE_MOVE);
+        // A detail zoom moves inside its source picture, the pointer kept there.
+        if (dynamic_cast<CZylReportZoomComponent*>(component) || !CanDragDrop()) {
+            trackZoom(component, TRUE, device);
+            SetState(OD_STATE_MOVE);
+            return TRUE;
+        }
+        StartDragDrop();
+        if (m_confined) ReleasePointer();
         return TRUE;
     }
     return changed.GetSize() > 0 || handled;
