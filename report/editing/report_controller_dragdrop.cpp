@@ -2,8 +2,8 @@
 // point on the page (two 32-bit logical coordinates) and the drag set in
 // the kit's stored form, under the kit's component format, with the set's
 // picture beside it. A move that did not land on this page takes the
-// components away here; a detail zoom among them forbids a copy, which
-// would leave it bound to the original frame.
+// components away here. A selection that takes a detail zoom along only
+// moves.
 #include "report_controller.h"
 
 #include "detail_zoom.h"

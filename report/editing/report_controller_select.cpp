@@ -84,7 +84,6 @@ BOOL CZylReportController::SelectAtPoint(UINT flags, POINT device, int press) {
             return TRUE;
         }
         StartDragDrop();
-        if (m_confined) ReleasePointer();
         return TRUE;
     }
     return changed.GetSize() > 0 || handled;

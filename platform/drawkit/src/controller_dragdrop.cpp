@@ -53,7 +53,10 @@ CRect CODController::GetDragStartRect(POINT device) const {
     return CRect(screen.x - cx, screen.y - cy, screen.x + cx + 1, screen.y + cy + 1);
 }
 
-void CODController::EndDrag(DROPEFFECT) { EraseFeedback(); }
+void CODController::EndDrag(DROPEFFECT effect) {
+    EraseFeedback();
+    if (effect != DROPEFFECT_NONE) m_pressedOnSelection = nullptr;
+}
 
 void CODController::CancelDrag() {
     CODComponent* const pressed = m_pressedOnSelection;

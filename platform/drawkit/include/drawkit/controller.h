@@ -342,7 +342,8 @@ public:
     // A new drop source for the drag (the caller owns it): it notes whether
     // the pointer left the start rectangle.
     COleDropSource* CreateDropSource();
-    // After the drag loop: what the drag drew is gone.
+    // After the drag loop: what the drag drew is gone, and a drag that
+    // dropped forgets the component pressed (it may have left the page).
     void EndDrag(DROPEFFECT effect);
     // A drag that dropped nothing: when it never left the start rectangle
     // it was a click, which keeps the pressed component alone selected.
