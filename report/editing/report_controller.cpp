@@ -10,7 +10,11 @@
 #include <vector>
 
 CZylReportController::CZylReportController(CZylReportViewport* viewport)
-    : CODController(viewport), m_reportViewport(viewport) {}
+    : CODController(viewport), m_reportViewport(viewport) {
+    // Components are moved, and passed between pages, by drag and drop.
+    EnableDragDrop(TRUE);
+    SetDragPicture(TRUE);
+}
 
 CZylReportController::CZylReportController(CZylReportModel* model) : CODController(nullptr, model) {}
 

@@ -292,4 +292,16 @@ public:
 
 private:
     BOOL rotateAllowedForSelection(const CODComponent& component) const;
+
+public:
+    // ---- drag and drop ----
+    // A press on the selection (not on a detail zoom, which moves inside
+    // its source picture) drags it through the drag loop: dropped on this
+    // page it moves (Ctrl: copies), on another page it goes there (a copy
+    // stays with Ctrl). A selection with a detail zoom only moves. A
+    // release before the pointer left the drag rectangle is a click.
+    void StartDragDrop();
+    // Pasted or dropped detail zooms store the identifiers their frames and
+    // connectors have on this page.
+    CODCommand* PlaceReceivedComponents(CODInsertCommand* command) override;
 };

@@ -75,23 +75,29 @@ void CZylReportController::OnUpdateEditPaste(CCmdUI* ui) {
 
 void CZylReportController::OnEditPaste() {
     try {
-        if (!PasteComponents()) return;
-        CODComponentSet pasted = GetSelection();
-        CRepUtil::AddLinkedComponents(pasted);
-        for (int i = 0; i < pasted.GetSize(); ++i) {
-            auto* zoom = dynamic_cast<CZylReportZoomComponent*>(pasted.GetAt(i));
-            if (!zoom) continue;
-            zoom->RefreshLinkIds();
-            // The connectors took new identifiers on this page too: neither
-            // the stored page nor a delete may reach the original's parts.
-            for (int k = 0; k < 2; ++k) {
-                CODLineComponent* line = zoom->GetConnector(k);
-                if (!line) continue;
-                zoom->SetConnector(k, line);
-                line->SetValue(REP_PROP_CONNECTOR_ZOOM, int(zoom->GetId()));
-            }
-        }
+        PasteComponents();
     } catch (CException* e) {
         repReportException(e);
     }
+}
+
+CODCommand* CZylReportController::PlaceReceivedComponents(CODInsertCommand* command) {
+    CODCommand* done = CODController::PlaceReceivedComponents(command);
+    if (!done) return nullptr;
+    CODComponentSet placed = GetSelection();
+    CRepUtil::AddLinkedComponents(placed);
+    for (int i = 0; i < placed.GetSize(); ++i) {
+        auto* zoom = dynamic_cast<CZylReportZoomComponent*>(placed.GetAt(i));
+        if (!zoom) continue;
+        zoom->RefreshLinkIds();
+        // The connectors took new identifiers on this page too: neither
+        // the stored page nor a delete may reach the original's parts.
+        for (int k = 0; k < 2; ++k) {
+            CODLineComponent* line = zoom->GetConnector(k);
+            if (!line) continue;
+            zoom->SetConnector(k, line);
+            line->SetValue(REP_PROP_CONNECTOR_ZOOM, int(zoom->GetId()));
+        }
+    }
+    return done;
 }

@@ -75,8 +75,13 @@ BOOL CZylReportController::SelectAtPoint(UINT flags, POINT device, int press) {
             ::RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     if (press == 1 && GetState() == OD_STATE_IDLE && moveAllowedForSelection(*component)) {
-        trackZoom(component, TRUE, device);
-        SetState(OD_STATE_MOVE);
+        // A detail zoom moves inside its source picture, the pointer kept there.
+        if (dynamic_cast<CZylReportZoomComponent*>(component) || !CanDragDrop()) {
+            trackZoom(component, TRUE, device);
+            SetState(OD_STATE_MOVE);
+            return TRUE;
+        }
+        StartDragDrop();
         return TRUE;
     }
     // In the kit's rotate mode the press turns the selection.

@@ -10,6 +10,7 @@
 #include "../../platform/drawkit/tests/controller_window.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 
 namespace reptest {
@@ -48,10 +49,21 @@ struct PageInWindow {
     }
     CZylReportViewport& viewport() { return served.view.GetViewport(); }
     void send(UINT message, UINT flags, POINT at) { window.SendMessage(message, flags, MAKELPARAM(at.x, at.y)); }
-    void click(POINT at) {
-        send(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        send(WM_LBUTTONUP, 0, at);
+    void post(UINT message, UINT flags, POINT at) { window.PostMessage(message, flags, MAKELPARAM(at.x, at.y)); }
+    // A press, the moves with the button held and the release: the moves
+    // and the release wait in the queue, as the hand's do, so that a drag
+    // loop begun by the press reads them; what no loop took reaches the
+    // window after the press.
+    void press(POINT at, std::initializer_list<POINT> moves, POINT up, UINT keys = 0) {
+        for (const POINT& to : moves) post(WM_MOUSEMOVE, keys | MK_LBUTTON, to);
+        post(WM_LBUTTONUP, keys, up);
+        winSetKeyDown(VK_LBUTTON, true);
+        send(WM_LBUTTONDOWN, keys | MK_LBUTTON, at);
+        winSetKeyDown(VK_LBUTTON, false);
+        MSG msg;
+        while (PeekMessage(&msg, window.m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessage(&msg);
     }
+    void click(POINT at) { press(at, {}, at); }
     // Runs the window's messages until `done` holds or the time is up.
     template <class Done>
     bool pumpUntil(Done done, int milliseconds = 5000) {

@@ -61,11 +61,7 @@ TEST(ReportController, APressOnAnotherComponentADragOrADoubleClickCancelsTheDela
     const Case cases[] = {
         {"press on another component", [](ControllerPage& p) { p.click({450, 150}); }},
         {"double click", [](ControllerPage& p) { p.send(WM_LBUTTONDBLCLK, MK_LBUTTON, {150, 120}); }},
-        {"drag", [](ControllerPage& p) {
-             p.send(WM_LBUTTONDOWN, MK_LBUTTON, {150, 120});
-             p.send(WM_MOUSEMOVE, MK_LBUTTON, {180, 150});
-             p.send(WM_LBUTTONUP, 0, {180, 150});
-         }},
+        {"drag", [](ControllerPage& p) { p.press({150, 120}, {{180, 150}}, {180, 150}); }},
     };
     for (const Case& c : cases) {
         ControllerPage page;
@@ -155,9 +151,7 @@ TEST(ReportController, APlainClickNeverUndoesAnOlderEdit) {
 
 TEST(ReportController, DraggingMovesTheSelectionAsAnUndoableCommand) {
     ControllerPage page;
-    page.send(WM_LBUTTONDOWN, MK_LBUTTON, {450, 150});
-    page.send(WM_MOUSEMOVE, MK_LBUTTON, {470, 190});
-    page.send(WM_LBUTTONUP, 0, {470, 190});
+    page.press({450, 150}, {{470, 190}}, {470, 190});
     EXPECT_EQ(page.box->GetBounds(), CRect(420, 140, 520, 240));
     ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(page.box->GetBounds(), CRect(400, 100, 500, 200));
@@ -262,8 +256,16 @@ TEST(ReportController, F2EditsTheOneSelectedTextInPlace) {
 namespace {
 
 // A press by the report's selection rules, the state left idle after it.
+// The drag the press may begin is given up past the drag rectangle
+// (Escape), so that the selection the press made stays as it was made.
 BOOL pressAt(ControllerPage& page, POINT at, UINT flags, int press = 1) {
+    page.post(WM_MOUSEMOVE, flags | MK_LBUTTON, {at.x + 20, at.y + 20});
+    page.window.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    winSetKeyDown(VK_LBUTTON, true);
     const BOOL taken = page.controller->SelectAtPoint(flags, at, press);
+    winSetKeyDown(VK_LBUTTON, false);
+    MSG msg;
+    while (PeekMessage(&msg, page.window.m_hWnd, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     page.controller->SetState(OD_STATE_IDLE);
     return taken;
 }
@@ -351,11 +353,7 @@ TEST(ReportEditingRules, ALockedOrFixedComponentNeitherMovesNorSizesOutsideATemp
     for (const Case& c : cases) {
         ControllerPage page;
         c.before(page);
-        const auto drag = [&](POINT from, POINT to) {
-            page.send(WM_LBUTTONDOWN, MK_LBUTTON, from);
-            page.send(WM_MOUSEMOVE, MK_LBUTTON, to);
-            page.send(WM_LBUTTONUP, 0, to);
-        };
+        const auto drag = [&](POINT from, POINT to) { page.press(from, {to}, to); };
         drag({450, 150}, {470, 180});  // on the box: selects and moves it
         EXPECT_EQ(page.box->GetBounds() != CRect(400, 100, 500, 200), c.changes) << c.what << ": move";
         ASSERT_EQ(page.controller->GetSelection().GetSize(), 1) << c.what;

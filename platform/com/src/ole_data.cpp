@@ -32,6 +32,29 @@ HRESULT COleDropSource::Interface::QueryInterface(REFIID iid, void** object) {
     return answer(static_cast<IDropSource*>(this), iid, IID_IDropSource, object);
 }
 
+BOOL COleDropSource::OnBeginDrag(const RECT& start) {
+    for (;;) {
+        MSG msg;
+        if (::GetMessage(&msg, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return FALSE;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            // A move without a button held: the release went elsewhere.
+            if (!(msg.wParam & (MK_LBUTTON | MK_RBUTTON))) return FALSE;
+            POINT p{static_cast<SHORT>(LOWORD(msg.lParam)), static_cast<SHORT>(HIWORD(msg.lParam))};
+            if (msg.hwnd) ::ClientToScreen(msg.hwnd, &p);
+            if (!::PtInRect(&start, p)) return TRUE;
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) return FALSE;
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return FALSE;
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 HRESULT COleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
     if (escapePressed) return DRAGDROP_S_CANCEL;
     return keyState & (MK_LBUTTON | MK_RBUTTON) ? S_OK : DRAGDROP_S_DROP;
@@ -94,9 +117,19 @@ HRESULT COleDataSource::getData(FORMATETC* format, STGMEDIUM* medium) {
     return medium->hGlobal ? S_OK : E_OUTOFMEMORY;
 }
 
-DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, COleDropSource* dropSource) {
+DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT startRect, COleDropSource* dropSource) {
     COleDropSource standard;
     COleDropSource* source = dropSource ? dropSource : &standard;
+    RECT start{};
+    if (startRect) {
+        start = *startRect;
+    } else {
+        POINT at{};
+        ::GetCursorPos(&at);
+        const int cx = ::GetSystemMetrics(SM_CXDRAG), cy = ::GetSystemMetrics(SM_CYDRAG);
+        start = RECT{at.x - cx, at.y - cy, at.x + cx + 1, at.y + cy + 1};
+    }
+    if (!source->OnBeginDrag(start)) return DROPEFFECT_NONE;
     DWORD effect = DROPEFFECT_NONE;
     if (::DoDragDrop(GetInterface(), source->GetInterface(), effects, &effect) != DRAGDROP_S_DROP) return DROPEFFECT_NONE;
     return effect;
@@ -137,13 +170,17 @@ BOOL COleDropTarget::Register(CWnd* window) {
     if (!window || m_window) return FALSE;
     if (FAILED(::RegisterDragDrop(window->GetSafeHwnd(), &m_interface))) return FALSE;
     m_window = window;
+    m_hwnd = window->GetSafeHwnd();
     return TRUE;
 }
 
+// By the handle registered: the window may be gone already, and no drag
+// may reach this target after it.
 void COleDropTarget::Revoke() {
     if (!m_window) return;
-    ::RevokeDragDrop(m_window->GetSafeHwnd());
+    ::RevokeDragDrop(m_hwnd);
     m_window = nullptr;
+    m_hwnd = nullptr;
 }
 
 CPoint COleDropTarget::clientPoint(POINTL screen) const {
@@ -188,4 +225,27 @@ HRESULT COleDropTarget::Interface::Drop(IDataObject* data, DWORD keys, POINTL po
     *effect = chosen && owner->OnDrop(owner->m_window, &owner->m_data, chosen, at) ? chosen : DROPEFFECT_NONE;
     owner->m_data.Attach(nullptr);
     return S_OK;
+}
+
+// ---- shared memory file ----
+
+HGLOBAL CSharedFile::Detach() {
+    const SIZE_T size = static_cast<SIZE_T>(GetLength());
+    HGLOBAL block = ::GlobalAlloc(m_allocFlags, size ? size : 1);
+    if (!block) return nullptr;
+    void* to = ::GlobalLock(block);
+    SeekToBegin();
+    if (size) Read(to, static_cast<UINT>(size));
+    ::GlobalUnlock(block);
+    Close();
+    return block;
+}
+
+void CSharedFile::SetHandle(HGLOBAL block) {
+    Close();
+    const SIZE_T size = ::GlobalSize(block);
+    const void* from = ::GlobalLock(block);
+    if (from && size) Write(from, static_cast<UINT>(size));
+    ::GlobalUnlock(block);
+    SeekToBegin();
 }

@@ -166,3 +166,57 @@ TEST_F(DragDrop, RegistrationsAreOnePerWindow) {
     EXPECT_EQ(DRAGDROP_E_NOTREGISTERED, ::RevokeDragDrop(source.GetSafeHwnd()));
     EXPECT_EQ(E_INVALIDARG, ::DoDragDrop(nullptr, nullptr, DROPEFFECT_MOVE, nullptr));
 }
+
+// The drag begins only once the pointer leaves the start rectangle: a
+// release inside it is a click (no target hears of it), Escape inside it
+// ends it too, and a move past its edge drags.
+TEST_F(DragDrop, TheDragBeginsOnlyOutsideTheStartRectangle) {
+    struct Case {
+        const char* what;
+        int moveX;  // in the source window, whose top left is (0, 0)
+        bool escape;
+        DROPEFFECT result;
+        size_t steps;
+    } cases[] = {
+        {"release inside", 54, false, DROPEFFECT_NONE, 0},
+        {"escape inside", 52, true, DROPEFFECT_NONE, 0},
+        {"past the edge", 55, false, DROPEFFECT_MOVE, 2},
+    };
+    const RECT start{46, 46, 55, 55};  // 4 pixels each way around (50, 50)
+    for (const Case& c : cases) {
+        receiver.steps.clear();
+        COleDataSource data;
+        fill(data);
+        post(source, WM_MOUSEMOVE, MK_LBUTTON, c.moveX, 50);
+        if (c.escape) ::PostMessage(source.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+        if (c.result == DROPEFFECT_NONE) {
+            post(source, WM_LBUTTONUP, 0, c.moveX, 50);
+        } else {
+            post(target, WM_MOUSEMOVE, MK_LBUTTON, 10, 10);
+            post(target, WM_LBUTTONUP, 0, 10, 10);
+        }
+        winSetKeyDown(VK_LBUTTON, true);
+        EXPECT_EQ(c.result, data.DoDragDrop(DROPEFFECT_MOVE, &start)) << c.what;
+        EXPECT_EQ(c.steps, receiver.steps.size()) << c.what;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    }
+}
+
+// The shared memory file hands its bytes over as a global block and reads
+// one back.
+TEST(SharedFile, HandsItsBytesOverAsAGlobalBlockAndReadsOneBack) {
+    CSharedFile file;
+    const char text[] = "anchor and components";
+    file.Write(text, sizeof text);
+    HGLOBAL block = file.Detach();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(::GlobalSize(block), sizeof text);
+    EXPECT_EQ(file.GetLength(), 0u);
+    CSharedFile back;
+    back.SetHandle(block);
+    char read[sizeof text] = {};
+    EXPECT_EQ(back.Read(read, sizeof read), sizeof text);
+    EXPECT_STREQ(read, text);
+    ::GlobalFree(block);
+}

@@ -4,6 +4,7 @@
 #include "drawkit/model.h"
 #include "drawkit/text.h"
 #include "drawkit/viewport.h"
+#include "drop_target.h"
 
 #include <afx/frame.h>
 #include <afx/module_state.h>
@@ -36,6 +37,7 @@ CODController::CODController(CODViewport* viewport, CODModel* model) : m_viewpor
 }
 
 CODController::~CODController() {
+    if (m_dropTarget) m_dropTarget->Revoke();
     if (m_observed) m_observed->RemoveView(this);
     if (m_viewport && m_viewport->GetSelection() == &m_selection) m_viewport->SetSelection(nullptr);
     delete m_prototype;

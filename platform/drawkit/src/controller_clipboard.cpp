@@ -50,12 +50,16 @@ UINT CODController::GetClipboardFormat() {
     return format;
 }
 
+void CODController::StoreComponents(CArchive& ar, const CODComponentSet& components) {
+    ar.WriteCount(DWORD_PTR(components.GetSize()));
+    for (int i = 0; i < components.GetSize(); ++i) drawkit::writeComponent(ar, components.GetAt(i));
+}
+
 std::vector<BYTE> CODController::StoreComponents(const CODComponentSet& components) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        ar.WriteCount(DWORD_PTR(components.GetSize()));
-        for (int i = 0; i < components.GetSize(); ++i) drawkit::writeComponent(ar, components.GetAt(i));
+        StoreComponents(ar, components);
     }
     const UINT length = UINT(file.GetLength());
     std::vector<BYTE> bytes(length);
@@ -68,6 +72,10 @@ void CODController::ReadComponents(const std::vector<BYTE>& bytes, CODComponentS
     std::vector<BYTE> copy = bytes;
     CMemFile file(copy.data(), UINT(copy.size()));
     CArchive ar(&file, CArchive::load);
+    ReadComponents(ar, components);
+}
+
+void CODController::ReadComponents(CArchive& ar, CODComponentSet& components) {
     std::vector<std::unique_ptr<CODComponent>> read;
     // Each component takes at least its class tag.
     const DWORD count = drawkit::readCount(ar, 2);
@@ -111,9 +119,14 @@ CODCommand* CODController::PasteComponents() {
     if (received.GetSize() == 0) return nullptr;
     if (coversOriginal(*model, *received.GetAt(0)))
         for (int i = 0; i < received.GetSize(); ++i) received.GetAt(i)->Translate(kPasteOffset, kPasteOffset);
+    return PlaceReceivedComponents(command.release());
+}
+
+CODCommand* CODController::PlaceReceivedComponents(CODInsertCommand* command) {
+    CODComponentSet& received = command->GetComponents();
     InsertReceivedComponents(received);
     const CODComponentSet pasted = received;
-    CODCommand* done = ExecuteCommand(command.release());
+    CODCommand* done = ExecuteCommand(command);
     if (!done) return nullptr;
     ClearSelection();
     for (int i = 0; i < pasted.GetSize(); ++i) m_selection.Add(pasted.GetAt(i));

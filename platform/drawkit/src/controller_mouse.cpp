@@ -181,14 +181,20 @@ void CODController::SetAnchorLogical(POINT logical) {
 }
 
 CPoint CODController::movedDelta(UINT flags, POINT device) const {
+    return snappedDelta(m_anchorLogical, m_startBounds, flags, device);
+}
+
+// How far components of the bounds move when the pointer went from the
+// logical anchor to the device point (Shift: along a straight line).
+CPoint CODController::snappedDelta(POINT anchor, const CRect& bounds, UINT flags, POINT device) const {
     POINT logical = device;
     DPtoLP(&logical);
-    if (flags & kODShift) logical = ConstrainPoint(m_anchorLogical, logical);
-    const CPoint raw(logical.x - m_anchorLogical.x, logical.y - m_anchorLogical.y);
-    // With the grid on, the selection's corner lands on a grid crossing.
-    const POINT corner{m_startBounds.left + raw.x, m_startBounds.top + raw.y};
+    if (flags & kODShift) logical = ConstrainPoint(anchor, logical);
+    const CPoint raw(logical.x - anchor.x, logical.y - anchor.y);
+    // With the grid on, the corner lands on a grid crossing.
+    const POINT corner{bounds.left + raw.x, bounds.top + raw.y};
     const POINT snapped = SnapPoint(corner);
-    return CPoint(snapped.x - m_startBounds.left, snapped.y - m_startBounds.top);
+    return CPoint(snapped.x - bounds.left, snapped.y - bounds.top);
 }
 
 void CODController::scaleFactors(POINT logical, float* sx, float* sy) const {

@@ -291,6 +291,7 @@ void CODModel::Serialize(CArchive& ar) {
     m_background.reset();
     m_ids.clear();
     m_nextId = 1;
+    m_dragSourceMark = m_samePageMark = 0;
     CODComponent::Serialize(ar);
     m_page.Serialize(ar);
     LONG cx, cy, x, y;

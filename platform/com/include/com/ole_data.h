@@ -1,10 +1,12 @@
 #pragma once
 // The framework's side of drag and drop: a data source that holds the
 // dragged data in its formats and runs the drag, the drop source that ends
-// it on the button's release or Escape, the receiver's view of the data and
-// a drop target a window registers.
+// it on the button's release or Escape, the receiver's view of the data, a
+// drop target a window registers, and a memory file whose bytes become a
+// global block to hand over.
 #include "com/ole_dragdrop.h"
 
+#include <afx/file.h>
 #include <afx/geometry.h>
 #include <afx/wnd.h>
 
@@ -17,6 +19,11 @@ public:
     COleDropSource(const COleDropSource&) = delete;
     COleDropSource& operator=(const COleDropSource&) = delete;
 
+    // Before the drag: waits until the pointer, with the button held,
+    // leaves the start rectangle (screen coordinates, right and bottom
+    // outside): TRUE. A release inside it (a click), Escape or the end of
+    // the program: FALSE, and no drag begins.
+    virtual BOOL OnBeginDrag(const RECT& start);
     // Escape cancels; the release of the buttons drops.
     virtual HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState);
     virtual HRESULT GiveFeedback(DROPEFFECT effect);
@@ -47,7 +54,10 @@ public:
     void CacheGlobalData(CLIPFORMAT format, HGLOBAL block);
     void CacheData(CLIPFORMAT format, STGMEDIUM* medium);
     void Empty();
-    // Runs the drag with the allowed effects; the effect the drop took.
+    // Runs the drag with the allowed effects once the pointer has left the
+    // start rectangle (screen coordinates; by default the system's drag
+    // rectangle around the pointer); the effect the drop took, none for a
+    // release inside the rectangle.
     DROPEFFECT DoDragDrop(DWORD effects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
                           LPCRECT startRect = nullptr, COleDropSource* dropSource = nullptr);
 
@@ -122,5 +132,21 @@ private:
         COleDropTarget* owner;
     } m_interface;
     CWnd* m_window = nullptr;
+    HWND m_hwnd = nullptr;  // the window's handle as registered
     COleDataObject m_data;  // the data of the drag over the window
+};
+
+// A memory file whose contents are handed over as a global block.
+class CSharedFile : public CMemFile {
+public:
+    explicit CSharedFile(UINT allocFlags = GMEM_MOVEABLE | GMEM_SHARE, UINT growBytes = 4096)
+        : CMemFile(growBytes), m_allocFlags(allocFlags) {}
+    // The file's bytes as a new global block (the caller owns it); the file
+    // is empty afterwards. Null when the block could not be made.
+    HGLOBAL Detach();
+    // Reads the block's bytes (the block stays the caller's).
+    void SetHandle(HGLOBAL block);
+
+private:
+    UINT m_allocFlags;
 };

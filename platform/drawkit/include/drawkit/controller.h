@@ -14,10 +14,14 @@
 
 #include <afx/cmdtarget.h>
 #include <afx/geometry.h>
+#include <com/ole_data.h>
 
+#include <memory>
 #include <vector>
 
 class CODComponent;
+class CODDropTarget;
+class CODInsertCommand;
 class CODTextComponent;
 class CODViewport;
 
@@ -26,6 +30,7 @@ enum : int {
     OD_STATE_IDLE = 0,
     OD_STATE_RUBBER_BAND = 5,  // selecting by a rectangle
     OD_STATE_MOVE = 6,
+    OD_STATE_DRAG_DROP = 7,  // the selection is dragged through the drag loop
     OD_STATE_SIZE = 8,
     OD_STATE_MOVE_POINT = 35,     // dragging one point of a line
     OD_STATE_MOVE_LINK_END = 46,  // dragging the first or last point of a link
@@ -243,6 +248,8 @@ public:
     // bytes that hold no such form, with nothing read).
     static std::vector<BYTE> StoreComponents(const CODComponentSet& components);
     static void ReadComponents(const std::vector<BYTE>& bytes, CODComponentSet& components);
+    static void StoreComponents(CArchive& ar, const CODComponentSet& components);
+    static void ReadComponents(CArchive& ar, CODComponentSet& components);
     // The selected components go to the clipboard in the kit's stored form.
     BOOL CopySelection();
     // The selection leaves the page when the page lets it go, not while a
@@ -254,7 +261,12 @@ public:
     // A copy pasted onto its original is moved aside. The insert command,
     // or null when nothing came.
     CODCommand* PasteComponents();
-    // Components that arrived by a paste, before they go onto the page;
+    // The components of the insert command (read from the clipboard or a
+    // drop) go onto the page as one undoable insert and are selected:
+    // first InsertReceivedComponents, then the insert. The command, or null
+    // when it did not run (it is then deleted with the components).
+    virtual CODCommand* PlaceReceivedComponents(CODInsertCommand* command);
+    // Components that arrived by a paste or a drop, before they go onto the page;
     // they still carry the identifiers they had where they came from. The
     // kit binds the links among them.
     virtual void InsertReceivedComponents(CODComponentSet& received);
@@ -309,6 +321,47 @@ public:
     // Inserts a new shape as one undoable command of the model; the
     // command, or null when it did not run (the shape is then deleted).
     virtual CODCommand* InsertNewComponent(CODComponent* component);
+
+    // ---- drag and drop ----
+    // The switch: while on, the view's window takes drops of components
+    // (outlined at the pointer while over it) and a program may drag its
+    // selection through the drag loop. Off in the kit.
+    void EnableDragDrop(BOOL on);
+    BOOL IsDragDropEnabled() const { return m_dragDropEnabled; }
+    // Whether a press on the selection drags it through the drag loop.
+    virtual BOOL CanDragDrop() const { return m_dragDropEnabled; }
+    // The picture switch: while on, a drag offers the set's picture too.
+    void SetDragPicture(BOOL on) { m_dragPicture = on != 0; }
+    BOOL IsDragPicture() const { return m_dragPicture; }
+    // The drag set: the selection in page order.
+    void BuildDragSet();
+    CODComponentSet& GetDragSet() { return m_dragSet; }
+    void ClearDragSet() { m_dragSet.RemoveAll(); }
+    // The set drawn into an enhanced metafile (the caller owns it); null
+    // when the set is empty.
+    static HENHMETAFILE DrawSetPicture(const CODComponentSet& set);
+    // A new drop source for the drag (the caller owns it): it notes whether
+    // the pointer left the start rectangle.
+    COleDropSource* CreateDropSource();
+    // After the drag loop: what the drag drew is gone, and a drag that
+    // dropped forgets the component pressed (it may have left the page).
+    void EndDrag(DROPEFFECT effect);
+    // A drag that dropped nothing: when it never left the start rectangle
+    // it was a click, which keeps the pressed component alone selected.
+    void CancelDrag();
+    // The system's drag rectangle around the device point, on the screen.
+    CRect GetDragStartRect(POINT device) const;
+
+    // The steps of a drag over the view's window (client points): the
+    // components offered, outlined where they would land; the effect the
+    // page takes (Ctrl: copy, else move; none while the page is locked).
+    // A drop puts them there: this page's own drag, moved, moves the
+    // components themselves as one undoable move (the page model's
+    // same-page mark tells the source); otherwise they are inserted.
+    DROPEFFECT OnDragEnterPage(COleDataObject* data, DWORD keys, CPoint client);
+    DROPEFFECT OnDragOverPage(DWORD keys, CPoint client);
+    void OnDragLeavePage();
+    BOOL OnDropOnPage(COleDataObject* data, DROPEFFECT effect, CPoint client);
 
 protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -401,6 +454,20 @@ private:
     CODComponent* m_prototype = nullptr;
     CODTextComponent* m_editedText = nullptr;
     UINT m_cursorId = kArrowCursor;
+    // Drag and drop (controller_dragdrop.cpp, controller_drop.cpp).
+    friend class CODDropSource;
+    CPoint snappedDelta(POINT anchor, const CRect& bounds, UINT flags, POINT device) const;
+    bool readOffer(COleDataObject* data);
+    DROPEFFECT dropEffect(DWORD keys) const;
+    bool m_dragDropEnabled = false;
+    bool m_dragPicture = false;
+    bool m_dragLeftStart = false;  // the last drag left its start rectangle
+    CODComponentSet m_dragSet;
+    std::unique_ptr<CODDropTarget> m_dropTarget;
+    std::vector<BYTE> m_offer;  // the components offered by the drag over the window
+    CPoint m_offerAnchor;       // the press that began that drag, logical
+    CRect m_offerBounds;        // the bounds of the offered components
+    DWORD m_offerKeys = 0;      // the keys of its last step
 
     DECLARE_MESSAGE_MAP()
 

@@ -129,6 +129,15 @@ public:
     CODCommand* GetNextRedoCommand() const { return m_redo.empty() ? nullptr : m_redo.back().get(); }
     void ClearHistory();
 
+    // ---- drag and drop ----
+    // The drag-source mark: a drag of this page's components is under way.
+    // The same-page mark: that drag was dropped on this page. Both are
+    // cleared when the page is read anew.
+    int GetDragSourceMark() const { return m_dragSourceMark; }
+    void SetDragSourceMark(int on) { m_dragSourceMark = on; }
+    int GetSamePageMark() const { return m_samePageMark; }
+    void SetSamePageMark(int on) { m_samePageMark = on; }
+
     // ---- drawing and stored form ----
     // The page fill (record 50), the background component, the components.
     void DrawPage(HDC dc) const;
@@ -148,6 +157,8 @@ private:
     std::vector<CODModelView*> m_views;
     std::map<DWORD, CODComponent*> m_ids;
     DWORD m_nextId = 1;
+    int m_dragSourceMark = 0;
+    int m_samePageMark = 0;
     std::vector<std::unique_ptr<CODCommand>> m_undo;
     std::vector<std::unique_ptr<CODCommand>> m_redo;
 };
