@@ -3,7 +3,8 @@
 // model) opened through File > Open; the rectangle double-clicked, the
 // sheet found by its title, the line page reached by Ctrl+Tab, a wider
 // line typed into its width field and Enter pressed: the window shows the
-// thicker outline.
+// thicker outline. A text double-clicked opens its sheet; its text page reached by Ctrl+Tab, a longer text typed and OK: the window
+// shows the longer text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 #include "desktop_session.h"
 #include "framed_report.h"
+#include "text_attributes.h"
+#include "text_component.h"
 
 namespace component_sheet_desktop {
 
@@ -60,6 +63,19 @@ std::string makeReport(const fs::path& dir) {
                                });
 }
 
+std::string makeTextReport(const fs::path& dir) {
+    return reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir,
+                               "texted", [](CZylReportModel& model) {
+                                   auto* text = new CZylReportTextComponent;
+                                   text->SetRect(CRect(300, 600, 1800, 900));
+                                   text->SetText("II");
+                                   repSetTextFace(*text, "DejaVu Sans");
+                                   repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 24);
+                                   repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
+                                   return model.InsertComponent(text) != 0;
+                               });
+}
+
 class ComponentSheetOnDesktop : public desktop::DesktopTest {};
 
 TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
@@ -98,6 +114,45 @@ TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
         return thick.size() == 5 && thick[0] > 3 * thin[0];
     })) << "outline pixels " << (thick.empty() ? -1 : thick[0]) << " before " << thin[0] << " " << app->errors();
     EXPECT_NEAR((thick[1] + thick[3]) / 2, cx, 4) << "in the same place";
+}
+
+TEST_F(ComponentSheetOnDesktop, APersonRewritesATextOnItsTextPage) {
+    ASSERT_FALSE(makeTextReport(dir).empty());
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
+                                                        << "\nSnapToGrid=0\n";
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+    ASSERT_EQ(desktop::openFileByKeys(main, "texted.zrd"), "") << app->errors();
+    const desktop::Geometry window = desktop::windowGeometry(main);
+    std::vector<int> before;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        before = outline("text-before", window);
+        return before.size() == 5 && before[0] > 0;
+    })) << app->errors();
+
+    // A double click on the text opens its properties.
+    const int cx = (before[1] + before[3]) / 2, cy = (before[2] + before[4]) / 2;
+    desktop::xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
+    desktop::xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    const std::string sheet = desktop::waitForWindow("^Component Properties$");
+    ASSERT_FALSE(sheet.empty()) << app->errors();
+
+    // Position and Size, General, then Text; the text field by its
+    // mnemonic, the old text taken away, the new one typed; Tab leaves the
+    // field (Enter there starts a new line) and Enter is OK.
+    desktop::focus(sheet);
+    desktop::keys({"ctrl+Tab", "ctrl+Tab", "alt+x", "End", "BackSpace", "BackSpace"});
+    desktop::typeText("MMMMMMMM");
+    desktop::keys({"Tab", "Return"});
+    ASSERT_TRUE(desktop::gone("^Component Properties$")) << app->errors();
+
+    std::vector<int> after;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        after = outline("text-after", window);
+        return after.size() == 5 && after[0] > 3 * before[0];
+    })) << "text pixels " << (after.empty() ? -1 : after[0]) << " before " << before[0] << " " << app->errors();
+    EXPECT_NEAR(after[1], before[1], 6) << "the text begins where it began";
 }
 
 }  // namespace component_sheet_desktop

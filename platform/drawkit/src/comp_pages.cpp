@@ -2,7 +2,6 @@
 
 #include "drawkit/property_command.h"
 
-#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CODGeneralCompPP, CODPropertyPage)
 IMPLEMENT_DYNAMIC(CODLineCompPP, CODPropertyPage)
@@ -13,19 +12,6 @@ namespace {
 // The pen styles the style list offers, in list order; a line off is PS_NULL.
 const char* const kStyleNames[] = {"Solid", "Dash", "Dot", "Dash dot", "Dash dot dot"};
 constexpr int kStyleCount = int(sizeof kStyleNames / sizeof kStyleNames[0]);
-
-// The whole number in the field; FALSE when it holds none (blank or text).
-BOOL readNumber(CWnd* page, int id, int& value) {
-    CString text;
-    page->GetDlgItemText(id, text);
-    text.Trim();
-    if (text.IsEmpty()) return FALSE;
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (!end || *end != '\0') return FALSE;
-    value = int(number);
-    return TRUE;
-}
 
 }  // namespace
 
@@ -133,7 +119,7 @@ CODCommand* CODLineCompPP::CreatePropertyCommand(CODModel* model, const CODCompo
     CODLineRecord& r = *m_record;
     const bool colour = m_colourChanged && !m_lineOff;
     int width = r.width;
-    const bool widthChanged = !m_lineOff && readNumber(this, kOdLineWidth, width) && width >= 0 &&
+    const bool widthChanged = !m_lineOff && odReadNumber(*this, kOdLineWidth, width) && width >= 0 &&
                               (!r.widthSame || width != r.width);
     int style = PS_NULL;
     if (!m_lineOff) {
@@ -176,8 +162,7 @@ BOOL CODFillCompPP::OnInitDialog() {
     m_colour.SubclassDlgItem(kOdFillColour, this);
     if (m_record) {
         m_colour.SetColor(m_record->colour);
-        const UINT state = !m_record->filledSame ? BST_INDETERMINATE : m_record->filled ? BST_UNCHECKED : BST_CHECKED;
-        CheckDlgButton(kOdFillTransparent, state);
+        odShowSwitch(*this, kOdFillTransparent, m_record->filledSame, !m_record->filled);
     }
     SetModified(FALSE);
     return TRUE;
