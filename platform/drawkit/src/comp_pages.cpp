@@ -1,6 +1,7 @@
 #include "drawkit/comp_pages.h"
 
 #include "drawkit/property_command.h"
+#include "drawkit/property_container.h"
 
 
 IMPLEMENT_DYNAMIC(CODGeneralCompPP, CODPropertyPage)
@@ -35,11 +36,34 @@ void CODLineRecord::Compare(const CODLineProperties& other) {
     if (other.m_style != style) styleSame = FALSE;
 }
 
-CODFillRecord::CODFillRecord(const CODFillProperties& first, BOOL editableModel)
-    : editable(editableModel), colour(first.m_color), filled(first.m_filled) {}
+namespace {
 
-void CODFillRecord::Compare(const CODFillProperties& other) {
+int hatchOf(const CODPropertyContainer& values) {
+    int style = BS_SOLID, hatch = 0;
+    values.GetValue(kOdFillStyleValue, style);
+    values.GetValue(kOdFillHatchValue, hatch);
+    return style == BS_HATCHED ? hatch : kOdNotHatched;
+}
+
+COLORREF backColourOf(const CODPropertyContainer& values) {
+    COLORREF colour = RGB(255, 255, 255);
+    values.GetColor(kOdFillBackColourValue, colour);
+    return colour;
+}
+
+}  // namespace
+
+CODFillRecord::CODFillRecord(const CODFillProperties& first, const CODPropertyContainer& values, BOOL editableModel)
+    : editable(editableModel),
+      colour(first.m_color),
+      colour2(backColourOf(values)),
+      hatch(hatchOf(values)),
+      filled(first.m_filled) {}
+
+void CODFillRecord::Compare(const CODFillProperties& other, const CODPropertyContainer& values) {
     if (other.m_color != colour) colourSame = FALSE;
+    if (backColourOf(values) != colour2) colour2Same = FALSE;
+    if (hatchOf(values) != hatch) hatchSame = FALSE;
     if (!other.m_filled != !filled) filledSame = FALSE;
 }
 

@@ -93,8 +93,9 @@ void CODCompPropSheet::AddLineValues(const CODComponent& component) {
 
 void CODCompPropSheet::AddFillValues(const CODComponent& component) {
     const CODFillProperties fill = component.GetFillProperties();
-    if (!m_fillRecord) m_fillRecord = std::make_unique<CODFillRecord>(fill, IsModelEditable());
-    else m_fillRecord->Compare(fill);
+    if (!m_fillRecord)
+        m_fillRecord = std::make_unique<CODFillRecord>(fill, component.GetProperties(), IsModelEditable());
+    else m_fillRecord->Compare(fill, component.GetProperties());
 }
 
 BOOL CODCompPropSheet::HasEdit(const CODComponent& component) {
@@ -162,7 +163,7 @@ void CODCompPropSheet::InitPagesFromProperties(const CODPropertyContainer& prope
         }
     if (pageMask & OD_PAGE_FILL)
         if (const auto* fill = dynamic_cast<const CODFillProperties*>(properties.GetProperty(OD_PROP_FILL)))
-            m_fillRecord = std::make_unique<CODFillRecord>(*fill, editable);
+            m_fillRecord = std::make_unique<CODFillRecord>(*fill, properties, editable);
     if (pageMask & OD_PAGE_EDIT)
         if (const auto* edit = dynamic_cast<const CODEditProperties*>(properties.GetProperty(OD_PROP_EDIT)))
             m_editRecord = std::make_unique<CODEditRecord>(*edit, editable);

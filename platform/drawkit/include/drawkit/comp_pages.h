@@ -13,6 +13,7 @@
 class CODCommand;
 class CODComponentSet;
 class CODModel;
+class CODPropertyContainer;
 
 // Templates and control ids of the kit's pages.
 inline constexpr UINT kOdGeneralPageTemplate = 22001, kOdLinePageTemplate = 22002, kOdFillPageTemplate = 22003;
@@ -60,15 +61,26 @@ struct CODLineRecord {
     void Compare(const CODLineProperties& other);
 };
 
+// Besides the fill record a component may hold, as values of their own
+// ids, its fill style (23), hatch (24) and second colour (26, the colour
+// behind a hatch).
+inline constexpr DWORD kOdFillStyleValue = 23, kOdFillHatchValue = 24, kOdFillBackColourValue = 26;
+inline constexpr int kOdNotHatched = 255;
+
 struct CODFillRecord {
     BOOL editable = TRUE;
     COLORREF colour = RGB(255, 255, 255);
+    COLORREF colour2 = RGB(255, 255, 255);
+    int hatch = kOdNotHatched;  // the hatch style while the fill is hatched
     BOOL filled = TRUE;
     BOOL colourSame = TRUE;
+    BOOL colour2Same = TRUE;
+    BOOL hatchSame = TRUE;
     BOOL filledSame = TRUE;
 
-    explicit CODFillRecord(const CODFillProperties& first, BOOL editableModel);
-    void Compare(const CODFillProperties& other);
+    // `values`: the records of the component (or set) the fill belongs to.
+    CODFillRecord(const CODFillProperties& first, const CODPropertyContainer& values, BOOL editableModel);
+    void Compare(const CODFillProperties& other, const CODPropertyContainer& values);
 };
 
 // Name and type of the selection; with image colours, two colour buttons.
