@@ -268,7 +268,7 @@ TEST(ComponentPages, HelpTopicOfTheActivePage) {
     edited.controller.Select(text, FALSE);
     SheetOnPage open(edited, OD_PAGE_ALL & ~OD_PAGE_POSITION);
     CZylCompPropSheet& sheet = open.sheet;
-    std::string logged;
+    std::string logged, pressed;
     runModal(sheet, [&](HWND window) {
         const struct {
             CPropertyPage* page;
@@ -286,9 +286,19 @@ TEST(ComponentPages, HelpTopicOfTheActivePage) {
         testing::internal::CaptureStderr();
         SendMessage(window, WM_COMMAND, ID_HELP, 0);
         logged = testing::internal::GetCapturedStderr();
+        // F1 on a box of the edit page, and in the text field of the text
+        // page, asks for that page's topic.
+        EXPECT_TRUE(sheet.SetActivePage(sheet.GetEditPage()));
+        testing::internal::CaptureStderr();
+        SendDlgItemMessage(sheet.GetEditPage()->m_hWnd, kOdEditFirstBox, WM_KEYDOWN, VK_F1, 0);
+        EXPECT_TRUE(sheet.SetActivePage(sheet.GetTextPage()));
+        SendDlgItemMessage(sheet.GetTextPage()->m_hWnd, kOdTextField, WM_KEYDOWN, VK_F1, 0);
+        pressed = testing::internal::GetCapturedStderr();
         return int(IDCANCEL);
     });
     EXPECT_NE(logged.find("command 0x1, data 44128"), std::string::npos) << logged;
+    EXPECT_NE(pressed.find("command 0x1, data 44127"), std::string::npos) << pressed;
+    EXPECT_NE(pressed.find("command 0x1, data 44128"), std::string::npos) << pressed;
 }
 
 // A connector line brings its partner into the edited set; a partner that
@@ -381,4 +391,62 @@ TEST(ComponentPages, NewPagesDrawn) {
             return int(IDCANCEL);
         });
     }
+}
+
+// The fill record carries the hatch (255 when the fill is not hatched) and
+// the colour behind it, from the values beside the fill record.
+TEST(ComponentPages, FillRecordHatchAndSecondColour) {
+    struct Case {
+        const char* name;
+        bool hatchFirst, hatchSecond;
+        int hatch;
+        BOOL hatchSame, colour2Same;
+    };
+    const Case cases[] = {{"plain", false, false, kOdNotHatched, TRUE, TRUE},
+                          {"hatched", true, true, HS_CROSS, TRUE, TRUE},
+                          {"mixed", true, false, HS_CROSS, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        EditedDocument edited;
+        CZylReportModel& model = edited.doc.GetModel();
+        std::vector<CODComponent*> boxes;
+        for (const bool hatched : {c.hatchFirst, c.hatchSecond}) {
+            CODRectComponent* box = addBox(model, CRect(0, 0, 100, 100));
+            box->AddProperty(new CODFillProperties);
+            if (hatched) {
+                box->GetProperties().SetValue(kOdFillStyleValue, BS_HATCHED);
+                box->GetProperties().SetValue(kOdFillHatchValue, HS_CROSS);
+                box->GetProperties().SetColor(kOdFillBackColourValue, RGB(200, 0, 0));
+            }
+            boxes.push_back(box);
+        }
+        selectAll(edited, boxes);
+        SheetOnPage open(edited, OD_PAGE_FILL);
+        runModal(open.sheet, [](HWND) { return int(IDCANCEL); });
+        const CODFillRecord* r = open.sheet.GetFillRecord();
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->hatch, c.hatch) << c.name;
+        EXPECT_EQ(r->hatchSame, c.hatchSame) << c.name;
+        EXPECT_EQ(r->colour2Same, c.colour2Same) << c.name;
+        EXPECT_EQ(r->colour2, c.hatchFirst ? RGB(200, 0, 0) : RGB(255, 255, 255)) << c.name;
+    }
+}
+
+// A switch every edited component has alike turns over with one click
+// (a ticked three-state box would turn undetermined and change nothing).
+TEST(ComponentPages, OneClickTurnsACommonSwitchOver) {
+    EditedDocument edited;
+    CODRectComponent* box = addBox(edited.doc.GetModel(), CRect(0, 0, 100, 100));
+    auto* fill = new CODFillProperties;
+    fill->m_filled = FALSE;
+    box->AddProperty(fill);
+    edited.controller.Select(box, FALSE);
+    SheetOnPage open(edited, OD_PAGE_FILL);
+    runModal(open.sheet, [&](HWND) {
+        const HWND page = open.sheet.GetFillPage()->m_hWnd;
+        EXPECT_EQ(IsDlgButtonChecked(page, kOdFillTransparent), UINT(BST_CHECKED));
+        click(page, kOdFillTransparent);
+        EXPECT_EQ(IsDlgButtonChecked(page, kOdFillTransparent), UINT(BST_UNCHECKED));
+        return int(IDOK);
+    });
+    EXPECT_TRUE(box->GetFillProperties().m_filled);
 }
