@@ -1,6 +1,7 @@
 #include "drawkit/properties.h"
 
 #include "drawkit/exception.h"
+#include "stored_form.h"
 
 #include <afx/archive.h>
 
@@ -178,11 +179,7 @@ BOOL CODValueListProperty::IsEqual(const CODProperty& other) const {
 
 void CODValueListProperty::Serialize(CArchive& ar) {
     CODProperty::Serialize(ar);
-    int count = GetCount();
-    serializeInt(ar, count);
-    if (!ar.IsStoring()) {
-        if (count < 0 || count > 64) AfxThrowArchiveException(CArchiveException::badIndex);
-        m_values.assign(size_t(count), 0);
-    }
+    if (ar.IsStoring()) ar.WriteCount(m_values.size());
+    else m_values.assign(drawkit::readCount(ar, sizeof(LONG)), 0);
     for (int& value : m_values) serializeInt(ar, value);
 }
