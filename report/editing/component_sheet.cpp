@@ -145,6 +145,7 @@ void CZylCompPropSheet::InitPagesFromSelection(DWORD pageMask) {
         for (int k = 0; k < tree.GetSize(); ++k) {
             const CODComponent& t = *tree.GetAt(k);
             AddTextAndOrientation(t, pageMask);
+            if (pageMask & OD_PAGE_IMAGE_COLOURS) AddImageColours(t);
             if ((pageMask & OD_PAGE_FONT) && carriesFont(t)) addFontValues(t.GetFontProperties());
             if ((pageMask & OD_PAGE_LINE) && HasLine(t)) {
                 AddLineValues(t);

@@ -450,3 +450,36 @@ TEST(ComponentPages, OneClickTurnsACommonSwitchOver) {
     });
     EXPECT_TRUE(box->GetFillProperties().m_filled);
 }
+
+// Image colours: a differing figure colour is not common; a ground colour
+// chosen on the general page reaches both images as one command.
+TEST(ComponentPages, ImageColoursOfTwoImages) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    std::vector<CODComponent*> images;
+    for (COLORREF figure : {RGB(10, 0, 0), RGB(0, 0, 10)}) {
+        CODRectComponent* image = addBox(model, CRect(0, 0, 100, 100));
+        image->GetProperties().SetColor(kOdImageColourIds[0], figure);
+        images.push_back(image);
+    }
+    selectAll(edited, images);
+    SheetOnPage open(edited, OD_PAGE_GENERAL | OD_PAGE_IMAGE_COLOURS);
+    CZylCompPropSheet& sheet = open.sheet;
+    runModal(sheet, [&](HWND) {
+        const CODGeneralRecord* r = sheet.GetGeneralRecord();
+        EXPECT_TRUE(r && r->hasImageColours && !r->colourSame[0] && r->colourSame[1]);
+        const HWND page = sheet.GetGeneralPage()->m_hWnd;
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kOdImageColour2)));
+        auto* ground = dynamic_cast<CODColorCtrl*>(CWnd::FromHandlePermanent(GetDlgItem(page, kOdImageColour2)));
+        EXPECT_TRUE(ground);
+        if (!ground) return int(IDCANCEL);
+        ground->SetColor(RGB(0, 200, 0));
+        SendMessage(page, OD_WM_COLOR_CHANGED, kOdImageColour2, LPARAM(RGB(0, 200, 0)));
+        return int(IDOK);
+    });
+    for (CODComponent* image : images) EXPECT_EQ(odImageColour(*image, 1), RGB(0, 200, 0));
+    EXPECT_EQ(odImageColour(*images[0], 0), RGB(10, 0, 0)) << "the figure colours stay";
+    ASSERT_TRUE(model.Undo());
+    EXPECT_FALSE(model.CanUndo());
+    for (CODComponent* image : images) EXPECT_FALSE(image->GetProperty(kOdImageColourIds[1]));
+}

@@ -1,7 +1,11 @@
 #include "drawkit/comp_pages.h"
 
+#include "drawkit/component.h"
+#include "drawkit/macro_command.h"
 #include "drawkit/property_command.h"
 #include "drawkit/property_container.h"
+
+#include <vector>
 
 
 IMPLEMENT_DYNAMIC(CODGeneralCompPP, CODPropertyPage)
@@ -69,6 +73,20 @@ void CODFillRecord::Compare(const CODFillProperties& other, const CODPropertyCon
 
 // ---- general ----
 
+BOOL odHasImageColours(const CODComponent& component) {
+    return component.GetProperty(kOdImageColourIds[0]) || component.GetProperty(kOdImageColourIds[1]);
+}
+
+COLORREF odImageColour(const CODComponent& component, int index) {
+    COLORREF colour = index == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    if (index == 0 || index == 1) component.GetProperties().GetColor(kOdImageColourIds[index], colour);
+    return colour;
+}
+
+BEGIN_MESSAGE_MAP(CODGeneralCompPP, CODPropertyPage)
+    ON_MESSAGE(OD_WM_COLOR_CHANGED, &CODGeneralCompPP::OnColourChanged)
+END_MESSAGE_MAP()
+
 CODGeneralCompPP::CODGeneralCompPP(CODGeneralRecord* record)
     : CODPropertyPage(kOdGeneralPageTemplate, odGetResourceHandle()), m_record(record) {}
 
@@ -80,7 +98,46 @@ BOOL CODGeneralCompPP::OnInitDialog() {
     const int show = m_record->hasImageColours ? SW_SHOW : SW_HIDE;
     for (int id : {kOdImageColourLabel, kOdImageColour1, kOdImageColour2})
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show);
+    if (m_record->hasImageColours) {
+        const int ids[2] = {kOdImageColour1, kOdImageColour2};
+        for (int i = 0; i < 2; ++i) {
+            m_colours[i].SubclassDlgItem(ids[i], this);
+            m_colours[i].SetColor(m_record->imageColours[i]);
+        }
+    }
     return TRUE;
+}
+
+LRESULT CODGeneralCompPP::OnColourChanged(WPARAM id, LPARAM) {
+    if (int(id) == kOdImageColour1 || int(id) == kOdImageColour2) {
+        m_colourChanged[int(id) == kOdImageColour1 ? 0 : 1] = TRUE;
+        SetModified(TRUE);
+    }
+    return 0;
+}
+
+CODCommand* CODGeneralCompPP::CreatePropertyCommand(CODModel* model, const CODComponentSet& targets) {
+    if (!m_hWnd || !m_record || !m_record->hasImageColours || targets.GetSize() == 0) return nullptr;
+    std::vector<CODCommand*> changes;
+    for (int i = 0; i < 2; ++i) {
+        if (!m_colourChanged[i]) continue;
+        const COLORREF colour = m_colours[i].GetColor();
+        auto set = [colour](CODProperty& record) {
+            if (auto* value = dynamic_cast<CODValueProperty*>(&record)) value->SetInt(int(colour));
+        };
+        auto* change =
+            new CODPropertyCommand(model, std::make_unique<CODColorProperty>(kOdImageColourIds[i], colour), set);
+        change->GetComponents() = targets;
+        changes.push_back(change);
+        m_record->imageColours[i] = colour;
+        m_record->colourSame[i] = TRUE;
+        m_colourChanged[i] = FALSE;
+    }
+    if (changes.empty()) return nullptr;
+    if (changes.size() == 1) return changes.front();
+    auto* both = new CODMacroCommand(model);
+    for (CODCommand* change : changes) both->AddCommand(change);
+    return both;
 }
 
 // ---- line ----

@@ -113,6 +113,17 @@ void CODCompPropSheet::AddEditValues(const CODComponent& component) {
     else m_editRecord->Compare(*edit);
 }
 
+void CODCompPropSheet::AddImageColours(const CODComponent& component) {
+    if (!m_generalRecord || !odHasImageColours(component)) return;
+    CODGeneralRecord& r = *m_generalRecord;
+    for (int i = 0; i < 2; ++i) {
+        const COLORREF colour = odImageColour(component, i);
+        if (!r.hasImageColours) r.imageColours[i] = colour, r.colourSame[i] = TRUE;
+        else if (colour != r.imageColours[i]) r.colourSame[i] = FALSE;
+    }
+    r.hasImageColours = TRUE;
+}
+
 void CODCompPropSheet::AddTextAndOrientation(const CODComponent& component, DWORD pageMask) {
     if ((pageMask & OD_PAGE_TEXT) && IsText(component)) {
         const auto& text = static_cast<const CODTextComponent&>(component);
@@ -147,6 +158,7 @@ void CODCompPropSheet::InitPagesFromSelection(DWORD pageMask) {
         for (int k = 0; k < tree.GetSize(); ++k) {
             const CODComponent& part = *tree.GetAt(k);
             AddTextAndOrientation(part, pageMask);
+            if (pageMask & OD_PAGE_IMAGE_COLOURS) AddImageColours(part);
             if ((pageMask & OD_PAGE_LINE) && HasLine(part)) AddLineValues(part);
             if ((pageMask & OD_PAGE_FILL) && HasFill(part)) AddFillValues(part);
         }
@@ -214,6 +226,7 @@ void CODCompPropSheet::GatherKitChanges() {
     for (int i = 0; i < edited.GetSize(); ++i)
         if (HasEdit(*edited.GetAt(i))) withEdit.Add(edited.GetAt(i));
     CODCommand* changes[] = {
+        m_generalPage ? m_generalPage->CreatePropertyCommand(m_model, TreeComponents(&odHasImageColours)) : nullptr,
         m_editPage ? m_editPage->CreatePropertyCommand(m_model, withEdit) : nullptr,
         m_textPage ? m_textPage->CreatePropertyCommand(m_model, TreeComponents(&IsText)) : nullptr,
         m_orientationPage ? m_orientationPage->CreatePropertyCommand(m_model, TreeComponents(&odHasOrientation))

@@ -119,6 +119,8 @@ protected:
     // A component of a tree: its text values when it is a text, its
     // orientation values when it has them, as the mask asks.
     void AddTextAndOrientation(const CODComponent& component, DWORD pageMask);
+    // A component of a tree with image colours, into the general record.
+    void AddImageColours(const CODComponent& component);
     static BOOL HasEdit(const CODComponent& component);
     static BOOL IsText(const CODComponent& component);
     // The components of the edited components' trees that carry a record
