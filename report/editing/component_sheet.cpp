@@ -252,6 +252,8 @@ int CZylCompPropSheet::ChooseStartPage() {
         if (GetPageCount() > memory().recordPageCount) ++index;
         else if (GetPageCount() < memory().recordPageCount) --index;
     }
+    // A text opens on its text page until a page is remembered for texts.
+    if (index < 0 && slot == kKitText && m_textPage) memory().pages[slot] = index = GetPageIndex(m_textPage.get());
     return index >= 0 && index < GetPageCount() ? index : -1;
 }
 
