@@ -483,3 +483,44 @@ TEST(ComponentPages, ImageColoursOfTwoImages) {
     EXPECT_FALSE(model.CanUndo());
     for (CODComponent* image : images) EXPECT_FALSE(image->GetProperty(kOdImageColourIds[1]));
 }
+
+namespace {
+
+// A page whose input is refused until the test accepts it.
+class CheckedPage : public CODPropertyPage, public CZylValidatingPage {
+public:
+    CheckedPage() : CODPropertyPage(kOdGeneralPageTemplate, odGetResourceHandle()) {}
+    BOOL ValidateInput(BOOL) override {
+        ++asked;
+        return accept;
+    }
+    BOOL accept = FALSE;
+    int asked = 0;
+};
+
+}  // namespace
+
+// OK and Apply go ahead only when the page that checks its input accepts
+// it; refused, the sheet stays open and nothing changes.
+TEST(ComponentPages, RefusedInputKeepsTheSheetOpen) {
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    CODRectComponent* box = addBox(model, CRect(0, 0, 100, 100));
+    edited.controller.Select(box, FALSE);
+    SheetOnPage open(edited, OD_PAGE_EDIT);
+    CheckedPage checked;
+    open.sheet.AddPage(&checked);
+    const INT_PTR answer = runModal(open.sheet, [&](HWND window) {
+        EXPECT_TRUE(open.sheet.SetActivePage(open.sheet.GetEditPage()));
+        click(open.sheet.GetEditPage()->m_hWnd, kOdEditFirstBox + 6);
+        for (UINT button : {UINT(ID_APPLY_NOW), UINT(IDOK)})
+            SendMessage(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        EXPECT_TRUE(IsWindowVisible(window)) << "still open";
+        EXPECT_EQ(checked.asked, 2);
+        EXPECT_FALSE(model.CanUndo()) << "nothing applied";
+        checked.accept = TRUE;
+        return int(IDOK);
+    });
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_FALSE(static_cast<CODEditProperties*>(box->GetProperty(OD_PROP_EDIT))->Get(CODEditProperties::CanDelete));
+}
