@@ -21,8 +21,8 @@
 #include "table_component.h"
 #include "text_component.h"
 
-#include <drawkit/property_command.h>
 #include <afx/frame.h>
+#include <drawkit/property_command.h>
 #include <zylutil/dialog_store.h>
 #include <zylutil/property_sheets.h>
 #include <zylutil/system.h>
@@ -294,7 +294,7 @@ void CZylCompPropSheet::OnSheetApply() {
     m_applied = TRUE;
     try {
         applyPages();
-        if (m_model) m_model->UpdateComponents(GetEditedComponents());
+        if (m_model && !m_propertySet) m_model->UpdateComponents(GetEditedComponents());
     } catch (CException* e) {
         repReportException(e);
     }
@@ -315,6 +315,10 @@ BOOL CZylCompPropSheet::applyPages() {
     if (!macro) macro = std::make_unique<CODMacroCommand>(m_model);
     for (std::unique_ptr<CODCommand>& command : m_commands) macro->AddCommand(command.release());
     m_commands.clear();
+    if (m_propertySet) {
+        ApplyToPropertySet(macro.release());
+        return TRUE;
+    }
     CODCommand* run = macro.release();
     const BOOL ran = m_controller ? m_controller->ExecuteCommand(run) != nullptr : m_model->ExecuteCommand(run);
     if (!ran && !m_controller) delete run;

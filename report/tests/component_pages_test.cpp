@@ -219,6 +219,7 @@ TEST(ComponentPages, PageMaskGivesItsPages) {
 
 // A sheet on a set of property records: the general record takes the
 // sheet's own name, type and image colours; the others the set's records.
+// OK writes the changes into the set.
 TEST(ComponentPages, PagesFromPropertySet) {
     EditedDocument edited;
     CODPropertyContainer set;
@@ -242,9 +243,18 @@ TEST(ComponentPages, PagesFromPropertySet) {
     std::vector<std::string> tabs;
     runModal(sheet, [&](HWND window) {
         tabs = tabTexts(window);
-        return int(IDCANCEL);
+        EXPECT_TRUE(sheet.SetActivePage(sheet.GetEditPage()));
+        click(sheet.GetEditPage()->m_hWnd, kOdEditFirstBox + 2);  // move: on again
+        EXPECT_TRUE(sheet.SetActivePage(sheet.GetOrientationPage()));
+        SetDlgItemText(sheet.GetOrientationPage()->m_hWnd, kOdAngleField, "450");
+        return int(IDOK);
     });
     EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Edit", "Orientation", "Line", "Font"}));
+    // OK changed the set itself, and nothing of the model.
+    EXPECT_TRUE(static_cast<CODEditProperties*>(set.GetProperty(OD_PROP_EDIT))->Get(CODEditProperties::CanMove));
+    EXPECT_EQ(static_cast<CODOrientationProperties*>(set.GetProperty(OD_PROP_ORIENTATION))->m_angle, 450);
+    EXPECT_EQ(static_cast<CODLineProperties*>(set.GetProperty(OD_PROP_LINE))->m_color, RGB(10, 20, 30));
+    EXPECT_FALSE(edited.doc.GetModel().CanUndo());
     ASSERT_TRUE(sheet.GetGeneralRecord());
     const CODGeneralRecord& general = *sheet.GetGeneralRecord();
     EXPECT_EQ(general.name, "Template");
@@ -253,8 +263,8 @@ TEST(ComponentPages, PagesFromPropertySet) {
     EXPECT_EQ(general.imageColours[1], RGB(4, 5, 6));
     EXPECT_EQ(sheet.GetLineRecord()->colour, RGB(10, 20, 30));
     EXPECT_FALSE(sheet.GetLineRecord()->arrowsApply);
-    EXPECT_EQ(sheet.GetEditRecord()->switches, edit->GetSwitches());
-    EXPECT_EQ(sheet.GetOrientationRecord()->angle, 900);
+    EXPECT_EQ(sheet.GetEditRecord()->switches, CODEditProperties::kDefaults) << "as changed";
+    EXPECT_EQ(sheet.GetOrientationRecord()->angle, 450);
     EXPECT_EQ(sheet.GetFontRecord()->face, "DejaVu Serif");
     EXPECT_FALSE(sheet.GetFillRecord()) << "the set has no fill record";
 }

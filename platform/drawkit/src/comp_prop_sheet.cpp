@@ -28,8 +28,25 @@ CODCompPropSheet::~CODCompPropSheet() {
     m_fontPage.reset();
 }
 
+void CODCompPropSheet::SetPropertySet(CODPropertyContainer* properties) {
+    m_propertySet = properties;
+    m_setHolder.reset();
+    if (!properties) return;
+    m_setHolder = std::make_unique<CODRectComponent>();
+    m_setHolder->GetProperties() = *properties;
+}
+
+void CODCompPropSheet::ApplyToPropertySet(CODCommand* changes) {
+    std::unique_ptr<CODCommand> spent(changes);
+    if (m_propertySet && m_setHolder && spent->Execute()) *m_propertySet = m_setHolder->GetProperties();
+}
+
 CODComponentSet CODCompPropSheet::GetEditedComponents() const {
     CODComponentSet edited;
+    if (m_setHolder) {
+        edited.Add(m_setHolder.get());
+        return edited;
+    }
     if (!m_selection) return edited;
     for (int i = 0; i < m_selection->GetSize(); ++i)
         if (m_excluded.Find(m_selection->GetAt(i)) < 0) edited.Add(m_selection->GetAt(i));
@@ -243,6 +260,7 @@ void CODCompPropSheet::GatherKitChanges() {
 
 void CODCompPropSheet::OnSheetOK() {
     GatherKitChanges();
+    if (m_pending && m_propertySet) ApplyToPropertySet(m_pending.release());
     if (m_pending && m_model && m_model->ExecuteCommand(m_pending.get())) m_pending.release();
     m_pending.reset();
 }

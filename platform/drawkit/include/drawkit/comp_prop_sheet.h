@@ -69,8 +69,9 @@ public:
     int GetKitPageSlot(const CPropertyPage* page) const;
 
     // The sheet shows a set of property records instead of the selection's
-    // components (not owned; null: the selection).
-    void SetPropertySet(const CODPropertyContainer* properties) { m_propertySet = properties; }
+    // components (not owned; null: the selection). OK and Apply change the
+    // set itself; nothing goes to the model's history.
+    void SetPropertySet(CODPropertyContainer* properties);
 
     // Builds the records and pages by the selection (or the property set),
     // then adds the pages after those added before, in the order general,
@@ -132,6 +133,9 @@ protected:
     virtual int ChooseStartPage() { return -1; }
     // The kit pages' changes gathered in the pending command.
     void GatherKitChanges();
+    // Runs the changes on the property set (the sheet shows one); the
+    // command is spent.
+    void ApplyToPropertySet(CODCommand* changes);
 
     CODComponentSet* m_selection;
     CODViewport* m_viewport;
@@ -147,7 +151,10 @@ protected:
     std::unique_ptr<CODEditRecord> m_editRecord;
     std::unique_ptr<CODTextRecord> m_textRecord;
     std::unique_ptr<CODOrientationRecord> m_orientationRecord;
-    const CODPropertyContainer* m_propertySet = nullptr;
+    CODPropertyContainer* m_propertySet = nullptr;
+    // A component holding a copy of the property set: the pages change it
+    // as they change the components of a selection.
+    std::unique_ptr<CODComponent> m_setHolder;
     std::unique_ptr<CODGeneralCompPP> m_generalPage;
     std::unique_ptr<CODLineCompPP> m_linePage;
     std::unique_ptr<CODFillCompPP> m_fillPage;
