@@ -21,8 +21,10 @@
 #include "table_component.h"
 #include "text_component.h"
 
+#include <afx/frame.h>
 #include <drawkit/property_command.h>
 #include <zylutil/dialog_store.h>
+#include <zylutil/property_sheets.h>
 #include <zylutil/system.h>
 
 #include <algorithm>
@@ -77,6 +79,10 @@ int slotOf(const CODComponent* c) {
     return -1;
 }
 
+// Help topics of the kit's page kinds, in the order of GetKitPageSlot.
+constexpr DWORD kFirstPageHelpTopic = 44126;
+constexpr int kHelpKind = 1;
+
 BOOL carriesFont(const CODComponent& c) {
     return c.GetProperty(OD_PROP_FONT) || dynamic_cast<const CODTextComponent*>(&c);
 }
@@ -93,6 +99,8 @@ int styleCode(const CODFontProperties& font) {
 BEGIN_MESSAGE_MAP(CZylCompPropSheet, CODCompPropSheet)
     ON_WM_SHOWWINDOW()
     ON_WM_DESTROY()
+    ON_WM_HELPINFO()
+    ON_COMMAND(ID_HELP, &CZylCompPropSheet::OnHelp)
 END_MESSAGE_MAP()
 
 CZylCompPropSheet::CZylCompPropSheet(CODComponentSet* selection, CODViewport* viewport, LPCSTR caption,
@@ -131,11 +139,14 @@ void CZylCompPropSheet::InitPagesFromSelection(DWORD pageMask) {
             AddGeneralValues(repComponentName(c), repComponentType(c));
             if (first) addImageFile(c);
         }
+        if (pageMask & OD_PAGE_EDIT) AddEditValues(*c);
         CODComponentSet tree;
         CollectTree(c, tree);
         for (int k = 0; k < tree.GetSize(); ++k) {
             const CODComponent& t = *tree.GetAt(k);
-            if ((pageMask & OD_PAGE_FONT) && carriesFont(t)) addFontValues(t);
+            AddTextAndOrientation(t, pageMask);
+            if (pageMask & OD_PAGE_IMAGE_COLOURS) AddImageColours(t);
+            if ((pageMask & OD_PAGE_FONT) && carriesFont(t)) addFontValues(t.GetFontProperties());
             if ((pageMask & OD_PAGE_LINE) && HasLine(t)) {
                 AddLineValues(t);
                 CODLineRecord& line = *m_lineRecord;
@@ -154,16 +165,41 @@ void CZylCompPropSheet::InitPagesFromSelection(DWORD pageMask) {
     CreatePages();
 }
 
+void CZylCompPropSheet::SetGeneralValues(const CString& name, const CString& type, COLORREF colour1,
+                                         COLORREF colour2) {
+    m_name = name;
+    m_type = type;
+    m_imageColours[0] = colour1;
+    m_imageColours[1] = colour2;
+}
+
+void CZylCompPropSheet::InitPagesFromProperties(const CODPropertyContainer& properties, DWORD pageMask) {
+    if (pageMask & OD_PAGE_GENERAL) {
+        AddGeneralValues(m_name, m_type);
+        if (pageMask & OD_PAGE_IMAGE_COLOURS) {
+            CODGeneralRecord& r = *m_generalRecord;
+            r.imageColours[0] = m_imageColours[0];
+            r.imageColours[1] = m_imageColours[1];
+            r.hasImageColours = TRUE;
+            r.colourSame[0] = r.colourSame[1] = TRUE;
+        }
+    }
+    if (pageMask & OD_PAGE_FONT)
+        if (const auto* font = dynamic_cast<const CODFontProperties*>(properties.GetProperty(OD_PROP_FONT)))
+            addFontValues(*font);
+    CODCompPropSheet::InitPagesFromProperties(properties, pageMask);
+}
+
 void CZylCompPropSheet::CreatePages() {
     if (m_generalRecord && !m_generalPage) m_generalPage = std::make_unique<CZylGeneralCompPP>(m_generalRecord.get());
     if (m_lineRecord && !m_linePage) m_linePage = std::make_unique<CZylLineCompPP>(m_lineRecord.get());
     if (m_fillRecord && !m_fillPage) m_fillPage = std::make_unique<CZylFillCompPP>(m_fillRecord.get());
     if (m_fontRecord && !m_fontPage)
         m_fontPage = std::make_unique<CZylReportFontCompPP>(TRUETYPE_FONTTYPE, m_fontRecord.get());
+    CODCompPropSheet::CreatePages();  // the kit's own pages for the rest
 }
 
-void CZylCompPropSheet::addFontValues(const CODComponent& component) {
-    const CODFontProperties font = component.GetFontProperties();
+void CZylCompPropSheet::addFontValues(const CODFontProperties& font) {
     const int style = styleCode(font);
     if (!m_fontRecord) {
         m_fontRecord = std::make_unique<tagREPFONTSETTINGS>();
@@ -216,6 +252,8 @@ int CZylCompPropSheet::ChooseStartPage() {
         if (GetPageCount() > memory().recordPageCount) ++index;
         else if (GetPageCount() < memory().recordPageCount) --index;
     }
+    // A text opens on its text page until a page is remembered for texts.
+    if (index < 0 && slot == kKitText && m_textPage) memory().pages[slot] = index = GetPageIndex(m_textPage.get());
     return index >= 0 && index < GetPageCount() ? index : -1;
 }
 
@@ -227,6 +265,20 @@ void CZylCompPropSheet::rememberPage() const {
 }
 
 // ---- the buttons ----
+
+BOOL CZylCompPropSheet::ValidatePages() {
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<CZylValidatingPage*>(GetPage(i))) return page->ValidateInput(TRUE);
+    return TRUE;
+}
+
+BOOL CZylCompPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const bool button = HIWORD(wParam) == BN_CLICKED || lParam == 0;
+    // Input a page refuses keeps the sheet open on that page's message.
+    if (button && (id == IDOK || id == ID_APPLY_NOW) && !ValidatePages()) return TRUE;
+    return CODCompPropSheet::OnCommand(wParam, lParam);
+}
 
 void CZylCompPropSheet::OnSheetOK() {
     try {
@@ -242,7 +294,7 @@ void CZylCompPropSheet::OnSheetApply() {
     m_applied = TRUE;
     try {
         applyPages();
-        if (m_model) m_model->UpdateComponents(GetEditedComponents());
+        if (m_model && !m_propertySet) m_model->UpdateComponents(GetEditedComponents());
     } catch (CException* e) {
         repReportException(e);
     }
@@ -263,6 +315,10 @@ BOOL CZylCompPropSheet::applyPages() {
     if (!macro) macro = std::make_unique<CODMacroCommand>(m_model);
     for (std::unique_ptr<CODCommand>& command : m_commands) macro->AddCommand(command.release());
     m_commands.clear();
+    if (m_propertySet) {
+        ApplyToPropertySet(macro.release());
+        return TRUE;
+    }
     CODCommand* run = macro.release();
     const BOOL ran = m_controller ? m_controller->ExecuteCommand(run) != nullptr : m_model->ExecuteCommand(run);
     if (!ran && !m_controller) delete run;
@@ -303,6 +359,20 @@ void CZylCompPropSheet::storeVariableText() const {
 void CZylCompPropSheet::OnShowWindow(BOOL show, UINT status) {
     if (show) dlgRestorePos(m_hWnd, &memory().position);
     CODCompPropSheet::OnShowWindow(show, status);
+}
+
+DWORD CZylCompPropSheet::GetHelpTopic() const {
+    const int slot = GetKitPageSlot(GetActivePage());
+    return slot < 0 ? 0 : kFirstPageHelpTopic + DWORD(slot);
+}
+
+void CZylCompPropSheet::OnHelp() {
+    if (const DWORD topic = GetHelpTopic()) ShowHelp(kHelpKind, topic);
+}
+
+BOOL CZylCompPropSheet::OnHelpInfo(HELPINFO*) {
+    OnHelp();
+    return TRUE;
 }
 
 void CZylCompPropSheet::OnDestroy() {

@@ -17,6 +17,14 @@ struct tagREPFONTSETTINGS;
 class CZylReportModel;
 class CZylReportController;
 
+// A page that checks what the user typed before the sheet applies it.
+class CZylValidatingPage {
+public:
+    virtual ~CZylValidatingPage() = default;
+    // TRUE when the input may be applied; with `tell`, a refusal shows why.
+    virtual BOOL ValidateInput(BOOL tell) = 0;
+};
+
 class CZylCompPropSheet : public CODCompPropSheet, public CZylComponentSheetCommands {
     DECLARE_DYNAMIC(CZylCompPropSheet)
 public:
@@ -34,6 +42,18 @@ public:
 
     INT_PTR DoModal() override;
     void InitPagesFromSelection(DWORD pageMask) override;
+    // The records from a set of property records: the general record with
+    // the sheet's own name, type and image colours, then the font, line,
+    // fill, edit and orientation records of the set.
+    void InitPagesFromProperties(const CODPropertyContainer& properties, DWORD pageMask) override;
+    // The name, type and image colours a sheet on a property set shows.
+    void SetGeneralValues(const CString& name, const CString& type, COLORREF colour1, COLORREF colour2);
+    // OK and Apply go ahead: the first page that checks its input accepts it
+    // (TRUE without such a page).
+    BOOL ValidatePages();
+    // The help topic of the active page; 0 for pages without help.
+    DWORD GetHelpTopic() const;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSheetOK() override;
     void OnSheetApply() override;
 
@@ -46,13 +66,16 @@ protected:
     int ChooseStartPage() override;
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnDestroy();
+    // Help on the active page (the framework's help command, or F1).
+    afx_msg void OnHelp();
+    afx_msg BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
 private:
     // Gathers every page's changes and runs them as one command; FALSE
     // when nothing changed.
     BOOL applyPages();
-    void addFontValues(const CODComponent& component);
+    void addFontValues(const CODFontProperties& font);
     void addImageFile(CODComponent* component);
     // The font page's changes as property changes at the front of the list.
     void applyFont();
@@ -61,5 +84,7 @@ private:
 
     CZylReportController* m_controller;
     std::unique_ptr<tagREPFONTSETTINGS> m_fontRecord;
+    CString m_name, m_type;
+    COLORREF m_imageColours[2] = {RGB(0, 0, 0), RGB(255, 255, 255)};
     std::vector<std::unique_ptr<CODCommand>> m_commands;
 };

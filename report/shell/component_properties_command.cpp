@@ -7,8 +7,10 @@
 #include "format_property_page.h"
 #include "report_accessors.h"
 #include "report_controller.h"
+#include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "report_property_ids.h"
 #include "report_shell.h"
 #include "report_viewport.h"
 #include "selection_status.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr LRESULT kEnabled = HOSASTATE_ENABLED, kDisabled = HOSASTATE_DISABLED;
 constexpr LRESULT kDone = 1, kNotDone = 0;
 constexpr UINT kStrSheetCaption = 2995;
+constexpr int kErrorBadPartner = 1001;
+constexpr LONG kPartnerMissing = 5160081, kPartnerNoLine = 5160082;
 
 // Every page but the edit page and the kit's position page (the format
 // page stands for it); no text page for several components among which
@@ -40,6 +44,17 @@ DWORD pageMaskFor(const CODComponentSet& selection) {
 
 }  // namespace
 
+void repAddLinkedLine(const CODComponent& component, const CODModel& model, CODComponentSet& set) {
+    int partnerId = 0;
+    if (!dynamic_cast<const CODLineComponent*>(&component) ||
+        !component.GetProperties().GetValue(REP_PROP_OTHER_CONNECTOR, partnerId))
+        return;
+    CODComponent* partner = model.FindById(DWORD(partnerId));
+    if (!partner) repThrowError(kErrorBadPartner, kPartnerMissing);
+    if (!dynamic_cast<CODLineComponent*>(partner)) repThrowError(kErrorBadPartner, kPartnerNoLine);
+    if (set.Find(partner) < 0) set.Add(partner);
+}
+
 LRESULT repComponentPropertiesState() {
     if (!repGetCurrentDoc(TRUE)) return kDisabled;
     const CODComponentSet* selection = repGetCurrentSelection(TRUE);
@@ -56,9 +71,12 @@ LRESULT repShowComponentProperties() {
     if (!model->GetEditFlag() && repPageLocked(*model)) return kNotDone;
     CODComponentSet& selection = controller->GetSelection();
     if (selection.GetSize() == 0) return kNotDone;
+    // Connector lines are edited with their partners.
+    CODComponentSet edited = selection;
+    for (int i = 0; i < selection.GetSize(); ++i) repAddLinkedLine(*selection.GetAt(i), *model, edited);
 
     CAfxResourceScope resources(repGetResourceHandle());
-    CZylCompPropSheet sheet(&selection, repGetCurrentViewport(TRUE), repLoadString(kStrSheetCaption),
+    CZylCompPropSheet sheet(&edited, repGetCurrentViewport(TRUE), repLoadString(kStrSheetCaption),
                             pageMaskFor(selection), nullptr, 0, model, controller);
     std::vector<std::unique_ptr<CPropertyPage>> pages;
     const bool one = selection.GetSize() == 1;

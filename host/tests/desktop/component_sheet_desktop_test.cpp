@@ -3,7 +3,8 @@
 // model) opened through File > Open; the rectangle double-clicked, the
 // sheet found by its title, the line page reached by Ctrl+Tab, a wider
 // line typed into its width field and Enter pressed: the window shows the
-// thicker outline.
+// thicker outline. A text double-clicked opens its sheet on its text
+// page; a longer text typed there and OK: the window shows the longer text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 #include "desktop_session.h"
 #include "framed_report.h"
+#include "text_attributes.h"
+#include "text_component.h"
 
 namespace component_sheet_desktop {
 
@@ -60,29 +63,56 @@ std::string makeReport(const fs::path& dir) {
                                });
 }
 
-class ComponentSheetOnDesktop : public desktop::DesktopTest {};
+std::string makeTextReport(const fs::path& dir) {
+    return reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir,
+                               "texted", [](CZylReportModel& model) {
+                                   auto* text = new CZylReportTextComponent;
+                                   text->SetRect(CRect(300, 600, 1800, 900));
+                                   text->SetText("II");
+                                   repSetTextFace(*text, "DejaVu Sans");
+                                   repSetTextAttribute(*text, REP_TEXT_POINT_SIZE, 24);
+                                   repSetTextAttribute(*text, REP_TEXT_FONT_COLOR, int(RGB(kRed, kGreen, kBlue)));
+                                   return model.InsertComponent(text) != 0;
+                               });
+}
+
+class ComponentSheetOnDesktop : public desktop::DesktopTest {
+protected:
+    // Opens the report `file` of the folder, waits for its coloured
+    // component (`shown`: its pixel count and bounds, pictured as `shot`)
+    // and double-clicks it: the sheet that opens.
+    std::string openSheetOn(const std::string& file, const std::string& shot, std::vector<int>& shown) {
+        fs::create_directories(orvtest::homeDir());
+        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
+                                                            << "\nSnapToGrid=0\n";
+        const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
+        EXPECT_FALSE(main.empty()) << app->errors();
+        if (main.empty()) return std::string();
+        EXPECT_EQ(desktop::openFileByKeys(main, file), "") << app->errors();
+        window = desktop::windowGeometry(main);
+        const bool drawn = desktop::waitFor([&] {
+            shown = outline(shot, window);
+            return shown.size() == 5 && shown[0] > 0;
+        });
+        EXPECT_TRUE(drawn) << app->errors();
+        if (!drawn) return std::string();
+        centre = {(shown[1] + shown[3]) / 2, (shown[2] + shown[4]) / 2};
+        desktop::xdotool({"mousemove", std::to_string(centre.first), std::to_string(centre.second)});
+        desktop::xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+        const std::string sheet = desktop::waitForWindow("^Component Properties$");
+        EXPECT_FALSE(sheet.empty()) << app->errors();
+        return sheet;
+    }
+
+    desktop::Geometry window{};
+    std::pair<int, int> centre;
+};
 
 TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
     ASSERT_FALSE(makeReport(dir).empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
-                                                        << "\nSnapToGrid=0\n";
-    const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
-    ASSERT_FALSE(main.empty()) << app->errors();
-    ASSERT_EQ(desktop::openFileByKeys(main, "outlined.zrd"), "") << app->errors();
-    const desktop::Geometry window = desktop::windowGeometry(main);
     std::vector<int> thin;
-    ASSERT_TRUE(desktop::waitFor([&] {
-        thin = outline("sheet-thin", window);
-        return thin.size() == 5 && thin[0] > 0;
-    })) << app->errors();
-
-    // A double click inside the rectangle opens its properties.
-    const int cx = (thin[1] + thin[3]) / 2, cy = (thin[2] + thin[4]) / 2;
-    desktop::xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
-    desktop::xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
-    const std::string sheet = desktop::waitForWindow("^Component Properties$");
-    ASSERT_FALSE(sheet.empty()) << app->errors();
+    const std::string sheet = openSheetOn("outlined.zrd", "sheet-thin", thin);
+    ASSERT_FALSE(sheet.empty());
 
     // Position and Size, General, then Line; the width field by its
     // mnemonic, the old width taken away and the new one typed.
@@ -97,7 +127,31 @@ TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
         thick = outline("sheet-thick", window);
         return thick.size() == 5 && thick[0] > 3 * thin[0];
     })) << "outline pixels " << (thick.empty() ? -1 : thick[0]) << " before " << thin[0] << " " << app->errors();
-    EXPECT_NEAR((thick[1] + thick[3]) / 2, cx, 4) << "in the same place";
+    EXPECT_NEAR((thick[1] + thick[3]) / 2, centre.first, 4) << "in the same place";
+}
+
+TEST_F(ComponentSheetOnDesktop, APersonRewritesATextOnItsTextPage) {
+    ASSERT_FALSE(makeTextReport(dir).empty());
+    std::vector<int> before;
+    const std::string sheet = openSheetOn("texted.zrd", "text-before", before);
+    ASSERT_FALSE(sheet.empty());
+
+    // A text's sheet opens on its text page. The person looks at the next
+    // page and comes back by keys; the text field by its mnemonic, the old
+    // text taken away, the new one typed; Tab leaves the field (Enter there
+    // starts a new line) and Enter is OK.
+    desktop::focus(sheet);
+    desktop::keys({"ctrl+Tab", "ctrl+shift+Tab", "alt+x", "End", "BackSpace", "BackSpace"});
+    desktop::typeText("MMMMMMMM");
+    desktop::keys({"Tab", "Return"});
+    ASSERT_TRUE(desktop::gone("^Component Properties$")) << app->errors();
+
+    std::vector<int> after;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        after = outline("text-after", window);
+        return after.size() == 5 && after[0] > 3 * before[0];
+    })) << "text pixels " << (after.empty() ? -1 : after[0]) << " before " << before[0] << " " << app->errors();
+    EXPECT_NEAR(after[1], before[1], 6) << "the text begins where it began";
 }
 
 }  // namespace component_sheet_desktop

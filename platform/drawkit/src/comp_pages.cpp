@@ -1,8 +1,12 @@
 #include "drawkit/comp_pages.h"
 
+#include "drawkit/component.h"
+#include "drawkit/macro_command.h"
 #include "drawkit/property_command.h"
+#include "drawkit/property_container.h"
 
-#include <cstdlib>
+#include <vector>
+
 
 IMPLEMENT_DYNAMIC(CODGeneralCompPP, CODPropertyPage)
 IMPLEMENT_DYNAMIC(CODLineCompPP, CODPropertyPage)
@@ -13,19 +17,6 @@ namespace {
 // The pen styles the style list offers, in list order; a line off is PS_NULL.
 const char* const kStyleNames[] = {"Solid", "Dash", "Dot", "Dash dot", "Dash dot dot"};
 constexpr int kStyleCount = int(sizeof kStyleNames / sizeof kStyleNames[0]);
-
-// The whole number in the field; FALSE when it holds none (blank or text).
-BOOL readNumber(CWnd* page, int id, int& value) {
-    CString text;
-    page->GetDlgItemText(id, text);
-    text.Trim();
-    if (text.IsEmpty()) return FALSE;
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (!end || *end != '\0') return FALSE;
-    value = int(number);
-    return TRUE;
-}
 
 }  // namespace
 
@@ -49,15 +40,52 @@ void CODLineRecord::Compare(const CODLineProperties& other) {
     if (other.m_style != style) styleSame = FALSE;
 }
 
-CODFillRecord::CODFillRecord(const CODFillProperties& first, BOOL editableModel)
-    : editable(editableModel), colour(first.m_color), filled(first.m_filled) {}
+namespace {
 
-void CODFillRecord::Compare(const CODFillProperties& other) {
+int hatchOf(const CODPropertyContainer& values) {
+    int style = BS_SOLID, hatch = 0;
+    values.GetValue(kOdFillStyleValue, style);
+    values.GetValue(kOdFillHatchValue, hatch);
+    return style == BS_HATCHED ? hatch : kOdNotHatched;
+}
+
+COLORREF backColourOf(const CODPropertyContainer& values) {
+    COLORREF colour = RGB(255, 255, 255);
+    values.GetColor(kOdFillBackColourValue, colour);
+    return colour;
+}
+
+}  // namespace
+
+CODFillRecord::CODFillRecord(const CODFillProperties& first, const CODPropertyContainer& values, BOOL editableModel)
+    : editable(editableModel),
+      colour(first.m_color),
+      colour2(backColourOf(values)),
+      hatch(hatchOf(values)),
+      filled(first.m_filled) {}
+
+void CODFillRecord::Compare(const CODFillProperties& other, const CODPropertyContainer& values) {
     if (other.m_color != colour) colourSame = FALSE;
+    if (backColourOf(values) != colour2) colour2Same = FALSE;
+    if (hatchOf(values) != hatch) hatchSame = FALSE;
     if (!other.m_filled != !filled) filledSame = FALSE;
 }
 
 // ---- general ----
+
+BOOL odHasImageColours(const CODComponent& component) {
+    return component.GetProperty(kOdImageColourIds[0]) || component.GetProperty(kOdImageColourIds[1]);
+}
+
+COLORREF odImageColour(const CODComponent& component, int index) {
+    COLORREF colour = index == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    if (index == 0 || index == 1) component.GetProperties().GetColor(kOdImageColourIds[index], colour);
+    return colour;
+}
+
+BEGIN_MESSAGE_MAP(CODGeneralCompPP, CODPropertyPage)
+    ON_MESSAGE(OD_WM_COLOR_CHANGED, &CODGeneralCompPP::OnColourChanged)
+END_MESSAGE_MAP()
 
 CODGeneralCompPP::CODGeneralCompPP(CODGeneralRecord* record)
     : CODPropertyPage(kOdGeneralPageTemplate, odGetResourceHandle()), m_record(record) {}
@@ -70,7 +98,46 @@ BOOL CODGeneralCompPP::OnInitDialog() {
     const int show = m_record->hasImageColours ? SW_SHOW : SW_HIDE;
     for (int id : {kOdImageColourLabel, kOdImageColour1, kOdImageColour2})
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show);
+    if (m_record->hasImageColours) {
+        const int ids[2] = {kOdImageColour1, kOdImageColour2};
+        for (int i = 0; i < 2; ++i) {
+            m_colours[i].SubclassDlgItem(ids[i], this);
+            m_colours[i].SetColor(m_record->imageColours[i]);
+        }
+    }
     return TRUE;
+}
+
+LRESULT CODGeneralCompPP::OnColourChanged(WPARAM id, LPARAM) {
+    if (int(id) == kOdImageColour1 || int(id) == kOdImageColour2) {
+        m_colourChanged[int(id) == kOdImageColour1 ? 0 : 1] = TRUE;
+        SetModified(TRUE);
+    }
+    return 0;
+}
+
+CODCommand* CODGeneralCompPP::CreatePropertyCommand(CODModel* model, const CODComponentSet& targets) {
+    if (!m_hWnd || !m_record || !m_record->hasImageColours || targets.GetSize() == 0) return nullptr;
+    std::vector<CODCommand*> changes;
+    for (int i = 0; i < 2; ++i) {
+        if (!m_colourChanged[i]) continue;
+        const COLORREF colour = m_colours[i].GetColor();
+        auto set = [colour](CODProperty& record) {
+            if (auto* value = dynamic_cast<CODValueProperty*>(&record)) value->SetInt(int(colour));
+        };
+        auto* change =
+            new CODPropertyCommand(model, std::make_unique<CODColorProperty>(kOdImageColourIds[i], colour), set);
+        change->GetComponents() = targets;
+        changes.push_back(change);
+        m_record->imageColours[i] = colour;
+        m_record->colourSame[i] = TRUE;
+        m_colourChanged[i] = FALSE;
+    }
+    if (changes.empty()) return nullptr;
+    if (changes.size() == 1) return changes.front();
+    auto* both = new CODMacroCommand(model);
+    for (CODCommand* change : changes) both->AddCommand(change);
+    return both;
 }
 
 // ---- line ----
@@ -133,7 +200,7 @@ CODCommand* CODLineCompPP::CreatePropertyCommand(CODModel* model, const CODCompo
     CODLineRecord& r = *m_record;
     const bool colour = m_colourChanged && !m_lineOff;
     int width = r.width;
-    const bool widthChanged = !m_lineOff && readNumber(this, kOdLineWidth, width) && width >= 0 &&
+    const bool widthChanged = !m_lineOff && odReadNumber(*this, kOdLineWidth, width) && width >= 0 &&
                               (!r.widthSame || width != r.width);
     int style = PS_NULL;
     if (!m_lineOff) {
@@ -176,8 +243,7 @@ BOOL CODFillCompPP::OnInitDialog() {
     m_colour.SubclassDlgItem(kOdFillColour, this);
     if (m_record) {
         m_colour.SetColor(m_record->colour);
-        const UINT state = !m_record->filledSame ? BST_INDETERMINATE : m_record->filled ? BST_UNCHECKED : BST_CHECKED;
-        CheckDlgButton(kOdFillTransparent, state);
+        odShowSwitch(*this, kOdFillTransparent, m_record->filledSame, !m_record->filled);
     }
     SetModified(FALSE);
     return TRUE;

@@ -1,6 +1,7 @@
 #include "drawkit/properties.h"
 
 #include "drawkit/exception.h"
+#include "stored_form.h"
 
 #include <afx/archive.h>
 
@@ -15,6 +16,7 @@ IMPLEMENT_SERIAL(CODFontProperties, CODProperty, 1)
 IMPLEMENT_SERIAL(CODLineProperties, CODProperty, 1)
 IMPLEMENT_SERIAL(CODFillProperties, CODProperty, 1)
 IMPLEMENT_SERIAL(CODOrientationProperties, CODProperty, 1)
+IMPLEMENT_SERIAL(CODValueListProperty, CODProperty, 1)
 
 namespace {
 
@@ -162,4 +164,22 @@ BOOL CODOrientationProperties::IsEqual(const CODProperty& other) const {
 void CODOrientationProperties::Serialize(CArchive& ar) {
     CODProperty::Serialize(ar);
     serializeInt(ar, m_angle);
+}
+
+void CODValueListProperty::SetAt(int index, int value) {
+    if (index < 0) return;
+    if (index >= GetCount()) m_values.resize(size_t(index) + 1, 0);
+    m_values[size_t(index)] = value;
+}
+
+BOOL CODValueListProperty::IsEqual(const CODProperty& other) const {
+    const auto* o = sameClass<CODValueListProperty>(*this, other);
+    return o && o->m_values == m_values;
+}
+
+void CODValueListProperty::Serialize(CArchive& ar) {
+    CODProperty::Serialize(ar);
+    if (ar.IsStoring()) ar.WriteCount(m_values.size());
+    else m_values.assign(drawkit::readCount(ar, sizeof(LONG)), 0);
+    for (int& value : m_values) serializeInt(ar, value);
 }

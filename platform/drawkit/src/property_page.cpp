@@ -3,6 +3,8 @@
 #include <afx/commdlg.h>
 #include <afx/gdi.h>
 
+#include <cstdlib>
+
 IMPLEMENT_DYNAMIC(CODPropertyPage, CPropertyPage)
 
 namespace {
@@ -15,6 +17,23 @@ CString odLoadString(UINT id) {
     char text[256] = "";
     LoadString(odGetResourceHandle(), id, text, sizeof text);
     return CString(text);
+}
+
+BOOL odReadNumber(CWnd& page, int id, int& value) {
+    CString text;
+    page.GetDlgItemText(id, text);
+    text.Trim();
+    if (text.IsEmpty()) return FALSE;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (!end || *end != '\0') return FALSE;
+    value = int(number);
+    return TRUE;
+}
+
+void odShowSwitch(CWnd& page, int id, BOOL same, BOOL on) {
+    if (same) page.SendDlgItemMessage(id, BM_SETSTYLE, BS_AUTOCHECKBOX, TRUE);
+    page.CheckDlgButton(id, !same ? BST_INDETERMINATE : on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // ---- sizes ----

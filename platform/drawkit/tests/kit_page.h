@@ -83,6 +83,9 @@ inline void addRecords(CODComponent& c) {
     c.AddProperty(new CODFontProperties);
     c.AddProperty(new CODEditProperties);
     c.AddProperty(new CODOrientationProperties);
+    auto* centre = new CODValueListProperty(OD_PROP_ROTATION_CENTRE, 3);
+    centre->SetAt(2, -5);
+    c.AddProperty(centre);
 }
 
 // Every class on one page, turned and mirrored, with a link and a background.

@@ -150,6 +150,13 @@ TEST(KitStoredForm, ForgedFilesAreRefused) {
              ar << DWORD(0x10001) << LONG(2);
              pageTail(ar);
          }},
+        {"a value list of a billion values", [](CArchive& ar) {
+             component(ar, 1, 0);
+             ar.WriteClass(RUNTIME_CLASS(CODValueListProperty));
+             ar << DWORD(60);
+             ar.WriteCount(1000000000);
+             pageTail(ar);
+         }},
         {"a line of two billion points", [](CArchive& ar) {
              component(ar, 0, 1);
              ar.WriteClass(RUNTIME_CLASS(CODLineComponent));

@@ -11,8 +11,10 @@
 #include <memory>
 
 class CODCommand;
+class CODComponent;
 class CODComponentSet;
 class CODModel;
+class CODPropertyContainer;
 
 // Templates and control ids of the kit's pages.
 inline constexpr UINT kOdGeneralPageTemplate = 22001, kOdLinePageTemplate = 22002, kOdFillPageTemplate = 22003;
@@ -21,6 +23,13 @@ inline constexpr int kOdNameField = 1062, kOdTypeText = 1063, kOdImageColourLabe
 inline constexpr int kOdLineColourLabel = 1069, kOdLineColour = 1070, kOdLineWidthLabel = 1071, kOdLineWidth = 1072,
                      kOdLineStyleLabel = 1073, kOdLineStyle = 1074, kOdLineOff = 1128;
 inline constexpr int kOdFillColour = 1080, kOdFillTransparent = 1081;
+// The two colours of an image (its figure and its ground) are values 310
+// and 320 of the component; components that hold either show them.
+inline constexpr DWORD kOdImageColourIds[2] = {310, 320};
+BOOL odHasImageColours(const CODComponent& component);
+// The component's image colour `index` (0 or 1); black and white without one.
+COLORREF odImageColour(const CODComponent& component, int index);
+
 // Type text of symbols; type text of a selection of several types.
 inline constexpr UINT kOdStrSymbolType = 22131, kOdStrMixedTypes = 22132;
 
@@ -60,15 +69,26 @@ struct CODLineRecord {
     void Compare(const CODLineProperties& other);
 };
 
+// Besides the fill record a component may hold, as values of their own
+// ids, its fill style (23), hatch (24) and second colour (26, the colour
+// behind a hatch).
+inline constexpr DWORD kOdFillStyleValue = 23, kOdFillHatchValue = 24, kOdFillBackColourValue = 26;
+inline constexpr int kOdNotHatched = 255;
+
 struct CODFillRecord {
     BOOL editable = TRUE;
     COLORREF colour = RGB(255, 255, 255);
+    COLORREF colour2 = RGB(255, 255, 255);
+    int hatch = kOdNotHatched;  // the hatch style while the fill is hatched
     BOOL filled = TRUE;
     BOOL colourSame = TRUE;
+    BOOL colour2Same = TRUE;
+    BOOL hatchSame = TRUE;
     BOOL filledSame = TRUE;
 
-    explicit CODFillRecord(const CODFillProperties& first, BOOL editableModel);
-    void Compare(const CODFillProperties& other);
+    // `values`: the records of the component (or set) the fill belongs to.
+    CODFillRecord(const CODFillProperties& first, const CODPropertyContainer& values, BOOL editableModel);
+    void Compare(const CODFillProperties& other, const CODPropertyContainer& values);
 };
 
 // Name and type of the selection; with image colours, two colour buttons.
@@ -77,10 +97,18 @@ class CODGeneralCompPP : public CODPropertyPage {
 public:
     explicit CODGeneralCompPP(CODGeneralRecord* record);
     CODGeneralRecord* GetRecord() const { return m_record; }
+    // The image colours the user chose, on `targets` (components with
+    // image colours), as one undoable change; null when none was chosen.
+    CODCommand* CreatePropertyCommand(CODModel* model, const CODComponentSet& targets);
 
 protected:
     BOOL OnInitDialog() override;
+    afx_msg LRESULT OnColourChanged(WPARAM id, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
     CODGeneralRecord* m_record;
+    CODColorCtrl m_colours[2];
+    BOOL m_colourChanged[2] = {FALSE, FALSE};
 };
 
 // Colour, width and style of lines and outlines, and a "no line" box.

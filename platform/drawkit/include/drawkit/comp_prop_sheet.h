@@ -4,12 +4,16 @@
 // turn the pages' changes into one undoable command of the model.
 #include "drawkit/comp_pages.h"
 #include "drawkit/component_set.h"
+#include "drawkit/edit_comp_page.h"
+#include "drawkit/orientation_comp_page.h"
+#include "drawkit/text_comp_page.h"
 
 #include <afx/propsheet.h>
 
 #include <memory>
 
 class CODMacroCommand;
+class CODPropertyContainer;
 class CODViewport;
 
 // Page mask bits: which pages the sheet may build.
@@ -47,19 +51,38 @@ public:
     BOOL IsModelEditable() const;
 
     CODGeneralCompPP* GetGeneralPage() const { return m_generalPage.get(); }
+    CODEditCompPP* GetEditPage() const { return m_editPage.get(); }
+    CODTextCompPP* GetTextPage() const { return m_textPage.get(); }
+    CODOrientationCompPP* GetOrientationPage() const { return m_orientationPage.get(); }
     CODLineCompPP* GetLinePage() const { return m_linePage.get(); }
     CODFillCompPP* GetFillPage() const { return m_fillPage.get(); }
     CODPropertyPage* GetFontPage() const { return m_fontPage.get(); }
     CODGeneralRecord* GetGeneralRecord() const { return m_generalRecord.get(); }
     CODLineRecord* GetLineRecord() const { return m_lineRecord.get(); }
     CODFillRecord* GetFillRecord() const { return m_fillRecord.get(); }
+    CODEditRecord* GetEditRecord() const { return m_editRecord.get(); }
+    CODTextRecord* GetTextRecord() const { return m_textRecord.get(); }
+    CODOrientationRecord* GetOrientationRecord() const { return m_orientationRecord.get(); }
+    // The place of a kit page among the eight kinds in the order general,
+    // edit, text, orientation, line, fill, font, position; -1 for pages
+    // that are not the kit's.
+    int GetKitPageSlot(const CPropertyPage* page) const;
 
-    // Builds the records and pages by the selection, then adds the pages
-    // after those added before, in the order general, line, fill, font.
+    // The sheet shows a set of property records instead of the selection's
+    // components (not owned; null: the selection). OK and Apply change the
+    // set itself; nothing goes to the model's history.
+    void SetPropertySet(CODPropertyContainer* properties);
+
+    // Builds the records and pages by the selection (or the property set),
+    // then adds the pages after those added before, in the order general,
+    // edit, text, orientation, line, fill, font.
     INT_PTR DoModal() override;
     // The records and pages from the selection's unlocked components.
     virtual void InitPagesFromSelection(DWORD pageMask);
-    // Adds the built pages (general, line, fill, font) to the sheet.
+    // The line, fill, edit and orientation records and pages from a set of
+    // property records.
+    virtual void InitPagesFromProperties(const CODPropertyContainer& properties, DWORD pageMask);
+    // Adds the built pages to the sheet, in the order of the page kinds.
     void AddBuiltPages();
 
     // The kit's steps of the sheet's buttons. OK and Apply gather the kit
@@ -92,6 +115,15 @@ protected:
     static BOOL HasFill(const CODComponent& component);
     void AddLineValues(const CODComponent& component);
     void AddFillValues(const CODComponent& component);
+    // A component's edit switches, when it has edit properties.
+    void AddEditValues(const CODComponent& component);
+    // A component of a tree: its text values when it is a text, its
+    // orientation values when it has them, as the mask asks.
+    void AddTextAndOrientation(const CODComponent& component, DWORD pageMask);
+    // A component of a tree with image colours, into the general record.
+    void AddImageColours(const CODComponent& component);
+    static BOOL HasEdit(const CODComponent& component);
+    static BOOL IsText(const CODComponent& component);
     // The components of the edited components' trees that carry a record
     // (HasLine, HasFill, ...).
     CODComponentSet TreeComponents(BOOL (*carries)(const CODComponent&)) const;
@@ -101,6 +133,9 @@ protected:
     virtual int ChooseStartPage() { return -1; }
     // The kit pages' changes gathered in the pending command.
     void GatherKitChanges();
+    // Runs the changes on the property set (the sheet shows one); the
+    // command is spent.
+    void ApplyToPropertySet(CODCommand* changes);
 
     CODComponentSet* m_selection;
     CODViewport* m_viewport;
@@ -113,8 +148,18 @@ protected:
     std::unique_ptr<CODGeneralRecord> m_generalRecord;
     std::unique_ptr<CODLineRecord> m_lineRecord;
     std::unique_ptr<CODFillRecord> m_fillRecord;
+    std::unique_ptr<CODEditRecord> m_editRecord;
+    std::unique_ptr<CODTextRecord> m_textRecord;
+    std::unique_ptr<CODOrientationRecord> m_orientationRecord;
+    CODPropertyContainer* m_propertySet = nullptr;
+    // A component holding a copy of the property set: the pages change it
+    // as they change the components of a selection.
+    std::unique_ptr<CODComponent> m_setHolder;
     std::unique_ptr<CODGeneralCompPP> m_generalPage;
     std::unique_ptr<CODLineCompPP> m_linePage;
     std::unique_ptr<CODFillCompPP> m_fillPage;
+    std::unique_ptr<CODEditCompPP> m_editPage;
+    std::unique_ptr<CODTextCompPP> m_textPage;
+    std::unique_ptr<CODOrientationCompPP> m_orientationPage;
     std::unique_ptr<CODPropertyPage> m_fontPage;
 };

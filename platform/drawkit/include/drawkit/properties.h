@@ -4,12 +4,16 @@
 #include <afx/object.h>
 #include <afx/string.h>
 
+#include <vector>
+
 enum : DWORD {
     OD_PROP_LINE = 10,
     OD_PROP_FILL = 20,
     OD_PROP_FONT = 30,
     OD_PROP_EDIT = 40,
     OD_PROP_PAGE = 50,  // the model's page: its background fill
+    OD_PROP_ROTATION_CENTRE = 60,  // CODValueListProperty: mode (0 middle, 1 point), x, y
+    OD_PROP_TEXT_DIRECTION = 260,  // CODValueListProperty: vertical switch, character angle
     OD_PROP_ORIENTATION = 270,
     OD_PROP_USER = 0x10000,  // the first id of a program's own records
 };
@@ -108,6 +112,23 @@ public:
 
 private:
     CString m_value;
+};
+
+// A short list of whole numbers under one id; a record without a value
+// reads 0 for it.
+class CODValueListProperty : public CODProperty {
+    DECLARE_SERIAL(CODValueListProperty)
+public:
+    explicit CODValueListProperty(DWORD id = 0, int count = 0) : CODProperty(id), m_values(size_t(count), 0) {}
+    int GetCount() const { return int(m_values.size()); }
+    int GetAt(int index) const { return index >= 0 && index < GetCount() ? m_values[size_t(index)] : 0; }
+    void SetAt(int index, int value);  // grows the list to hold `index`
+    CODProperty* Clone() const override { return new CODValueListProperty(*this); }
+    BOOL IsEqual(const CODProperty& other) const override;
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::vector<int> m_values;
 };
 
 // Record 40: what may be done to a component or a page. Nine switches;

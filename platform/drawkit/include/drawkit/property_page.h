@@ -13,6 +13,15 @@ HINSTANCE odGetResourceHandle();
 // A text of the kit's resources ("" when missing).
 CString odLoadString(UINT id);
 
+// The whole number in a page's field; FALSE when it holds none (blank or
+// text).
+BOOL odReadNumber(CWnd& page, int id, int& value);
+
+// Shows a switch of the edited components in a three-state box: ticked or
+// not when all have it alike (a plain box then, so a click turns it over),
+// undetermined when they differ.
+void odShowSwitch(CWnd& page, int id, BOOL same, BOOL on);
+
 // Template and texts of the kit's font page.
 inline constexpr UINT kOdFontPageTemplate = 22000;
 inline constexpr UINT kOdStrBold = 22068, kOdStrBoldItalic = 22069, kOdStrFontSample = 22081, kOdStrItalic = 22090,

@@ -220,6 +220,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN:
+            if (wParam == VK_F1) return DefWindowProc(hwnd, msg, wParam, lParam);  // help on the dialog
             if (wParam == VK_SPACE && k != BS_GROUPBOX) {
                 s->pushed = true;
                 InvalidateRect(hwnd, nullptr, TRUE);

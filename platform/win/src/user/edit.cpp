@@ -424,6 +424,7 @@ LRESULT keyDown(HWND hwnd, EditState* s, WPARAM vk) {
         case 'Z':
             if (ctrl) SendMessage(hwnd, EM_UNDO, 0, 0);
             return 0;
+        case VK_F1: return DefWindowProc(hwnd, WM_KEYDOWN, vk, 0);  // help on the dialog
         default: return 0;
     }
     moveCaret(s, to, shift || vk == 'A');
