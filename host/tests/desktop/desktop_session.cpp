@@ -210,6 +210,20 @@ int quitWorkbench(Child& app, const std::string& main) {
     return exitCode;
 }
 
+int quitSavingChanges(Child& app, const std::string& main) {
+    const std::vector<std::string> before = visibleWindows("");
+    std::string question;
+    for (int attempt = 0; attempt < 4 && question.empty(); ++attempt) {
+        focus(main);
+        keys({"alt+F4"});
+        question = waitForNewWindow(before, 5000);
+    }
+    if (question.empty()) return -2;
+    focus(question);
+    keys({"Return"});
+    return app.wait(30000);
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& between) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

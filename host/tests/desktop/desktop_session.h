@@ -73,6 +73,11 @@ std::string startWorkbench(std::unique_ptr<Child>& app, const std::filesystem::p
 // it neither ended nor asked anything); its exit code, -1 when it did not
 // end in time.
 int quitWorkbench(Child& app, const std::string& main);
+// Ends the workbench by keyboard with a changed document: Alt+F4 on its
+// main window (again while no question came), Enter on the question to
+// save. The exit code; -1 when it did not end in time, -2 when no question
+// came.
+int quitSavingChanges(Child& app, const std::string& main);
 
 // Polls `done` until it holds or `timeoutMs` passed; `between` runs between
 // polls (pumping a message loop, for one).

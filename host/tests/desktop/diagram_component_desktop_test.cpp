@@ -99,19 +99,7 @@ TEST_F(DiagramComponentOnDesktop, APersonPutsADiagramFileIntoTheReportsDiagramCo
     EXPECT_TRUE(desktop::visibleWindows("sample").empty());
 
     // Leaving the workbench asks about the changed report; Enter saves it.
-    // Alt+F4 is pressed again while the keyboard has not reached the
-    // main window yet.
-    const std::vector<std::string> before = desktop::visibleWindows("");
-    std::string question;
-    for (int attempt = 0; attempt < 4 && question.empty(); ++attempt) {
-        desktop::focus(main);
-        desktop::keys({"alt+F4"});
-        question = desktop::waitForNewWindow(before, 5000);
-    }
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"Return"});
-    EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    EXPECT_EQ(desktop::quitSavingChanges(*app, main), 0) << app->errors();
     // The saved page holds the component with its picture.
     bool kept = false;
     for (const auto& entry : fs::recursive_directory_iterator(dir / "charted_zrd_files")) {

@@ -77,14 +77,7 @@ TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePa
     })) << withOne << " " << withTwo << " " << app->errors();
 
     // Leaving the workbench asks about the changed report; Enter saves it.
-    const std::vector<std::string> before = desktop::visibleWindows("");
-    desktop::focus(main);
-    desktop::keys({"alt+F4"});
-    const std::string question = desktop::waitForNewWindow(before);
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"Return"});
-    ASSERT_EQ(app->wait(30000), 0) << app->errors();
+    ASSERT_EQ(desktop::quitSavingChanges(*app, main), 0) << app->errors();
     const auto rows = orvtest::runTool(
         "sqlite3", {"-readonly", report, "SELECT TemplateName, TemplateType FROM CompTemplates WHERE Deleted = 0;"});
     EXPECT_EQ(rows.out, "Sample|1\n") << rows.err;

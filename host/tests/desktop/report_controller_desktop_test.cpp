@@ -96,16 +96,7 @@ protected:
         return selected;
     }
     // Alt+F4 asks about the changed report; Enter saves it.
-    void leaveSaving() {
-        const std::vector<std::string> open = desktop::visibleWindows("");
-        desktop::focus(main);
-        desktop::keys({"alt+F4"});
-        const std::string question = desktop::waitForNewWindow(open);
-        ASSERT_FALSE(question.empty()) << app->errors();
-        desktop::focus(question);
-        desktop::keys({"Return"});
-        ASSERT_EQ(app->wait(30000), 0) << app->errors();
-    }
+    void leaveSaving() { ASSERT_EQ(desktop::quitSavingChanges(*app, main), 0) << app->errors(); }
 
     std::string main;
     desktop::Geometry window{}, around{}, status{};

@@ -134,15 +134,7 @@ TEST_F(ReportDragOnDesktop, APersonCopiesARectangleWithCtrlThenMovesTheCopyAndUn
         seen = patches("drag-undo-copy", window, kRed, kGreen, kBlue);
         return seen.size() == 1;
     })) << seen.size() << " patches " << app->errors();
-    // Alt+F4 asks about the changed report; Enter saves it.
-    const std::vector<std::string> open = desktop::visibleWindows("");
-    desktop::focus(main);
-    desktop::keys({"alt+F4"});
-    const std::string question = desktop::waitForNewWindow(open);
-    ASSERT_FALSE(question.empty()) << app->errors();
-    desktop::focus(question);
-    desktop::keys({"Return"});
-    EXPECT_EQ(app->wait(30000), 0) << app->errors();
+    EXPECT_EQ(desktop::quitSavingChanges(*app, main), 0) << app->errors();
 }
 
 }  // namespace report_drag_desktop
