@@ -10,13 +10,30 @@
 
 namespace orv_user {
 
+namespace {
+
+// Whether the display reports the key held now, left or right for Shift
+// and Ctrl.
+bool heldOnDisplay(int virtualKey) {
+    const BYTE* keys = state().asyncKeys;
+    BYTE k = keys[virtualKey];
+    if (virtualKey == VK_SHIFT) k |= keys[VK_LSHIFT] | keys[VK_RSHIFT];
+    if (virtualKey == VK_CONTROL) k |= keys[VK_LCONTROL] | keys[VK_RCONTROL];
+    return (k & 0x80) != 0;
+}
+
+}  // namespace
+
+// The keys and buttons held when the pointer event happened, as the display
+// gave them in order with it: a key message still waiting in the queue
+// (a busy program) counts already, and one let go before the event does not.
 WPARAM keyFlagsForMouse() {
     WPARAM f = 0;
-    if (GetKeyState(VK_LBUTTON) & 0x8000) f |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) & 0x8000) f |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) & 0x8000) f |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) & 0x8000) f |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) & 0x8000) f |= MK_CONTROL;
+    if (heldOnDisplay(VK_LBUTTON)) f |= MK_LBUTTON;
+    if (heldOnDisplay(VK_RBUTTON)) f |= MK_RBUTTON;
+    if (heldOnDisplay(VK_MBUTTON)) f |= MK_MBUTTON;
+    if (heldOnDisplay(VK_SHIFT)) f |= MK_SHIFT;
+    if (heldOnDisplay(VK_CONTROL)) f |= MK_CONTROL;
     return f;
 }
 
