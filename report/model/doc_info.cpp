@@ -2,6 +2,7 @@
 // saving and printing fill it.
 #include "document_info.h"
 
+#include "rep_util.h"
 #include "report_accessors.h"
 #include "report_doc.h"
 #include "report_model.h"
@@ -83,9 +84,12 @@ void repSetLastSavedBy(LPCSTR text) { setText(REP_PROP_LAST_SAVED_BY, text); }
 void repSetLastPrintedBy(LPCSTR text) { setText(REP_PROP_LAST_PRINTED_BY, text); }
 void repSetReportTitle(LPCSTR text) { setText(REP_PROP_TITLE, text); }
 
-// Reports come from containers once containers can be opened; until then
-// the title is the document's.
-void repFormatContainerTitle(CString& out) { out.Format("%s", static_cast<LPCSTR>(repGetCurrentDoc(FALSE)->GetTitle())); }
+// The report file's name; a report never saved has only its title.
+void repFormatContainerTitle(CString& out) {
+    const CZylReportDoc* document = repGetCurrentDoc(FALSE);
+    if (document->IsUntitled() || document->GetPathName().IsEmpty()) out.Format("%s", static_cast<LPCSTR>(document->GetTitle()));
+    else out.Format("%s", repFileName(static_cast<LPCSTR>(document->GetPathName())).c_str());
+}
 
 int repGetPageCount() {
     const CZylPageRecord& page = repGetCurrentModel(FALSE)->GetCurrentPage();

@@ -1,5 +1,6 @@
 #include "report_doc.h"
 
+#include "exports_containers.h"
 #include "rep_util.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -42,6 +43,8 @@ void CZylReportDoc::Serialize(CArchive& ar) { m_model.Serialize(ar); }
 
 void CZylReportDoc::SetPathName(LPCSTR pathName, BOOL addToMRU) {
     const std::string path = pathName ? pathName : "";
+    // A report from a container keeps working on its unpacked file.
+    if (repIsContainerPath(path) && !GetPathName().IsEmpty()) return;
     CString title = repFileStem(path).c_str();
     if (title.GetLength() > 2 && title.Left(2) == "~$") {
         // A working file never joins the recent files.
@@ -80,15 +83,36 @@ void CZylReportDoc::readImageLists() {
     m_listsRead = TRUE;
 }
 
+// The report file of the container, unpacked into the module's temporary
+// folder; the document works on it from now on.
+std::string CZylReportDoc::unpackContainer(const std::string& container) {
+    char unpacked[1024] = "";
+    repUnpackContainer(container.c_str(), "", unpacked, sizeof unpacked);
+    const std::string path = unpacked;
+    SetContainer(container, path);
+    if (path.empty() || path.back() == '/') repThrowError(1078, 5170103);
+    SetPathName(path.c_str(), FALSE);
+    return path;
+}
+
+// A failed open leaves nothing of an unpacked container behind.
+void CZylReportDoc::forgetUnpackedReport() {
+    if (m_containerPath.empty()) return;
+    SetContainer(std::string(), std::string());
+    m_strPathName.Empty();
+    CRepUtil::RemoveTempFolder();
+}
+
 BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
-    const std::string path = pathName ? pathName : "";
+    const std::string requested = pathName ? pathName : "";
+    std::string path = requested;
     CZylReportViewport* viewport = GetReportView() ? &GetReportView()->GetViewport() : nullptr;
     BOOL backedUp = FALSE;
     std::string madeFolder;  // a companion folder this open made, removed again when it fails
     try {
         if (path.empty()) repThrowError(1001, 5170101);
         if (!sysExistsFile(path.c_str(), 1)) return FALSE;
-        if (repIsContainerPath(path)) repThrowError(1078, 5170102);
+        if (repIsContainerPath(path)) path = unpackContainer(path);
         // A file that is no report gets no backup folder beside it.
         CRepUtil::CheckJetDatabaseFile(path.c_str());
         decideReadOnly();
@@ -108,7 +132,7 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         return TRUE;
     } catch (CException* e) {
         char text[600];
-        std::snprintf(text, sizeof text, repLoadString(kStrOpenFailed), path.c_str());
+        std::snprintf(text, sizeof text, repLoadString(kStrOpenFailed), requested.c_str());
         repMessageBox(0, text, MB_OK | MB_ICONSTOP, IDOK);
         repReportException(e);
         if (viewport) viewport->EnableDrawing(TRUE);
@@ -120,6 +144,7 @@ BOOL CZylReportDoc::OnOpenDocument(LPCSTR pathName) {
         }
         if (backedUp) DeleteBackup(path.c_str());
         if (!madeFolder.empty()) CRepUtil::DeleteFolderTree(madeFolder, false, false);
+        forgetUnpackedReport();
         return FALSE;
     }
 }

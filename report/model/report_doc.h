@@ -91,12 +91,16 @@ public:
     void DeleteContents() override;
     // Decides read-only (Shift inverts the profile's default), backs the
     // report up in "Temp" of its companion folder when it opens writable,
-    // opens the database and loads the report. A container is refused
-    // (error 1078) until containers can be unpacked.
+    // opens the database and loads the report. A container is unpacked into
+    // the module's temporary folder first and the document works on the
+    // report file taken out of it.
     BOOL OnOpenDocument(LPCSTR pathName) override;
     // Purges what was deleted (unless the changes are thrown away, which
     // restores the backup), removes the backup and, for a new report that
-    // was never saved, its working file with its companion folder.
+    // was never saved, its working file with its companion folder. A report
+    // from a container is packed back into it (unless the changes are
+    // thrown away) and its unpacked copy removed; when packing fails, the
+    // copy stays and the user is told where.
     void OnCloseDocument() override;
     BOOL CanCloseFrame(CFrameWnd* frame) override;
     // No: the changes are thrown away at close. Without warnings the
@@ -138,6 +142,19 @@ public:
     int RestoreBackup(LPCSTR file, BOOL closing);
     int DeleteBackup(LPCSTR file);
     BOOL HasBackup() const { return m_backupComplete; }
+    // Packs the report file into the container (the open report as a copy
+    // that the document then works on for the container); on success the
+    // container joins the recent files, names the title and the save is
+    // stamped. 1 when packed.
+    int RepackContainer(LPCSTR reportFile, LPCSTR container);
+    // The container the report belongs to (empty when it was opened
+    // directly) and the report file unpacked from it.
+    const std::string& GetContainerPath() const { return m_containerPath; }
+    const std::string& GetUnpackedPath() const { return m_unpackedPath; }
+    void SetContainer(const std::string& container, const std::string& unpacked) {
+        m_containerPath = container;
+        m_unpackedPath = unpacked;
+    }
     BOOL IsUntitled() const { return m_untitled; }
     // A new report in its working file: untitled until first saved.
     void SetUntitled(BOOL untitled) { m_untitled = untitled; }
@@ -148,7 +165,12 @@ private:
     void refreshBackup();
     void moveReportTo(const std::string& oldPath, const std::string& newName, BOOL isNew, bool& copyStarted);
     void returnToOldFile(const std::string& oldPath, const std::string& newPath);
+    std::string unpackContainer(const std::string& container);
+    void closeContainer(const std::string& path, const std::string& container);
+    void forgetUnpackedReport();
     BOOL m_untitled = FALSE;
+    std::string m_containerPath;
+    std::string m_unpackedPath;
     BOOL m_backupComplete = FALSE;
     BOOL m_listsRead = FALSE;
     std::vector<std::string> m_imagePaths;

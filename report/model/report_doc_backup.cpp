@@ -212,11 +212,39 @@ void CZylReportDoc::OnCloseDocument() {
         if (!path.empty()) repGetModule().DeleteReport(path.c_str(), FALSE);
         return;
     }
+    const std::string container = m_containerPath;
     if (!path.empty()) {
-        menuAddToRecentFileList(path.c_str(), 0);
+        menuAddToRecentFileList(container.empty() ? path.c_str() : container.c_str(), 0);
         if (m_discardChanges) RestoreBackup(path.c_str(), TRUE);
         DeleteBackup(path.c_str());
     }
+    if (!container.empty()) closeContainer(path, container);
     CRepUtil::RemoveTempFolder();
     CDocument::OnCloseDocument();
+}
+
+// The report goes back into its container unless its changes are thrown
+// away; the unpacked copy is removed then. One that could not be packed
+// back stays where it is, and the user is told where.
+void CZylReportDoc::closeContainer(const std::string& path, const std::string& container) {
+    bool packed = false;
+    if (!m_discardChanges) {
+        try {
+            packed = RepackContainer(path.c_str(), container.c_str()) == 1;
+        } catch (CException* e) {
+            repReportException(e);
+        }
+        if (!packed) {
+            CString text;
+            text.Format(repLoadString(kStrNotPackedBack), container.c_str(), path.c_str());
+            repMessageBox(0, text, MB_OK | MB_ICONSTOP, IDOK);
+            CRepUtil::LeaveTempFolder();
+            return;
+        }
+    }
+    try {
+        repGetModule().DeleteReport(path.c_str(), FALSE);
+    } catch (CException* e) {
+        repReportException(e);
+    }
 }

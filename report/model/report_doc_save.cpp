@@ -3,6 +3,7 @@
 // file it was opened from keeps the state it was opened in.
 #include "rep_util.h"
 #include "report_doc.h"
+#include "exports_containers.h"
 #include "open_command.h"
 #include "report_errors.h"
 #include "report_module.h"
@@ -179,7 +180,13 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
     bool copyStarted = false;
     try {
         GetReportFolder(templateReport);  // error 1001 without a folder for the kind
-        std::string start = proposed && *proposed ? std::string(proposed) : oldPath;
+        // A report from a container is offered under the container's name
+        // as a report file.
+        std::string containerName;
+        if (!m_containerPath.empty())
+            containerName = m_containerPath.substr(0, m_containerPath.size() - 4) + (templateReport ? ".zrt" : ".zrd");
+        std::string start = proposed && *proposed ? std::string(proposed)
+                                                  : (containerName.empty() ? oldPath : containerName);
         if (start.find(kWorkingMarker) != std::string::npos) {
             start = withoutMarker(start);
             isNew = TRUE;
@@ -202,8 +209,16 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
                 return;
             }
         }
-        // Containers come with the container code.
-        if (repIsContainerPath(name)) repThrowError(1078, 5170063);
+        if (repIsContainerPath(name)) {
+            // Packed; the document then works on its report file for the container.
+            if (!RepackContainer(oldPath.c_str(), name.c_str())) {
+                warn(kStrNotPacked, name);
+                return;
+            }
+            SetModifiedFlag(FALSE);
+            if (status) *status = kSaved;
+            return;
+        }
         if (samePath(name, oldPath)) {
             CZylReportDatabase& database = m_model.GetDatabase();
             if (database.IsReadOnly()) {
@@ -219,7 +234,9 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
         } else {
             moveReportTo(oldPath, name, isNew, copyStarted);
         }
-        if (!isNew) menuAddToRecentFileList(oldPath.c_str(), 0);
+        const std::string container = m_containerPath;
+        SetContainer(std::string(), std::string());
+        if (!isNew) menuAddToRecentFileList(container.empty() ? oldPath.c_str() : container.c_str(), 0);
         if (ask) menuAddToRecentFileList(GetPathName(), 0);
         if (status) *status = kSaved;
     } catch (CException* e) {
@@ -274,6 +291,14 @@ void CZylReportDoc::returnToOldFile(const std::string& oldPath, const std::strin
     } catch (CException* e) {
         repReportException(e);
     }
+}
+
+int CZylReportDoc::RepackContainer(LPCSTR reportFile, LPCSTR container) {
+    if (!repSaveAsContainer(reportFile, container, 0)) return 0;
+    menuAddToRecentFileList(container, 0);
+    SetTitle(repFileStem(container).c_str());
+    StampSaved();
+    return 1;
 }
 
 CString CZylReportDoc::ProposeFileName(CZylReportDoc* document, BOOL templateReport, BOOL container) {

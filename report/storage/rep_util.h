@@ -62,6 +62,9 @@ public:
     static std::string CreateTempFolder();
     // Removes the temporary folder and what the module put into it.
     static int RemoveTempFolder();
+    // Leaves the temporary folder where it is with what it holds (a report
+    // that could not be packed back); a later need makes a new one.
+    static void LeaveTempFolder();
     static double RoundSignificant(double value, int digits);
     // The value given in unit `from` expressed in unit `to` (measure-unit
     // codes: 0 inch, 4 millimetre, 8 point).

@@ -1,5 +1,6 @@
 // Report files: new reports copied from a template under a working name,
 // reports copied with their companion folder, the reports of a folder tree.
+#include "exports_containers.h"
 #include "other_report.h"
 #include "rep_util.h"
 #include "report_database.h"
@@ -83,6 +84,17 @@ bool splitName(const std::string& path, std::string& name, std::string& extensio
     return !name.empty();
 }
 
+// The report file of a template: a template container is unpacked into
+// the module's temporary folder first.
+std::string templateReportFile(const std::string& templateFile) {
+    if (!repHasExtension(templateFile, ".ztc")) return templateFile;
+    char unpacked[1024] = "";
+    repUnpackContainer(templateFile.c_str(), "", unpacked, sizeof unpacked);
+    const std::string path = unpacked;
+    if (path.empty() || path.back() == '/') repThrowError(1078, 5000387);
+    return path;
+}
+
 }  // namespace
 
 std::string CZylReportDatabase::MakeWorkingFileName(const std::string& folder, UINT templateReport) {
@@ -103,13 +115,13 @@ int CZylReportDatabase::CreateDocumentFile(const std::string& reportId, LPCSTR t
         source = static_cast<const char*>(fromOptions);
     }
     if (source.empty()) GetDefaultTemplateFile(source);
-    return CreateReportFile(reportId, source, folder, 0);
+    return CreateReportFile(reportId, templateReportFile(source), folder, 0);
 }
 
 int CZylReportDatabase::CreateTemplateFile(const std::string& reportId, LPCSTR templateFile, const std::string& folder) {
     std::string source = templateFile ? templateFile : "";
     if (source.empty()) GetDefaultTemplateFile(source);
-    return CreateReportFile(reportId, source, folder, 1);
+    return CreateReportFile(reportId, templateReportFile(source), folder, 1);
 }
 
 // The companion folder of a template, found beside it or where it says it

@@ -28,5 +28,7 @@ constexpr unsigned kStrNotDeleted = 2517;           // the file could not be del
 constexpr unsigned kStrTargetReadOnly = 2531;       // the target file is write-protected (%s)
 constexpr unsigned kStrWrongExtension = 2542;       // the name does not fit the report kind (%s)
 constexpr unsigned kStrOpenFailed = 2543;           // the report could not be opened (%s)
+constexpr unsigned kStrNotPacked = 2544;            // the report could not be packed into the container (%s)
+constexpr unsigned kStrNotPackedBack = 2545;        // not packed back into the container (%s); it stays (%s)
 constexpr unsigned kStrBackupIncomplete = 2598;     // no complete backup: changes cannot be discarded (%s)
 constexpr unsigned kStrFileProtected = 2701;        // write-protected file in the purge (%s)

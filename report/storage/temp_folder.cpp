@@ -40,6 +40,8 @@ std::string CRepUtil::GetTempFolderPath() {
 
 std::string CRepUtil::CreateTempFolder() { return GetTempFolderPath(); }
 
+void CRepUtil::LeaveTempFolder() { tempFolder().clear(); }
+
 int CRepUtil::RemoveTempFolder() {
     if (!isOwnPrivateFolder(tempFolder())) return 0;
     const int failures = DeleteFolderTree(tempFolder(), false, true);
