@@ -269,12 +269,11 @@ TEST_F(ReportDocuments, SavingAnUntitledReportOffersItsNameWithoutTheMarkerAndCa
     EXPECT_EQ(std::string(doc().GetPathName()), (docs / "Chosen.zrd").string());
     EXPECT_FALSE(fs::exists(docs / "~$Report1.zrd"));
 
-    // Containers come later: a container name is refused and the report
-    // stays on its file.
-    answerWhenEmpty = IDOK;
-    EXPECT_FALSE(repSaveDocument((docs / "Packed.ZRC").string().c_str()));
-    EXPECT_FALSE(fs::exists(docs / "Packed.ZRC"));
-    EXPECT_EQ(std::string(doc().GetPathName()), (docs / "Chosen.zrd").string());
+    // A container name, in capitals too, packs the report; its file stays.
+    EXPECT_TRUE(repSaveDocument((docs / "Packed.ZRC").string().c_str()));
+    EXPECT_TRUE(fs::exists(docs / "Packed.ZRC"));
+    EXPECT_EQ(doc().GetContainerPath(), (docs / "Packed.ZRC").string());
+    EXPECT_TRUE(fs::exists(docs / "Chosen.zrd"));
 }
 
 TEST_F(ReportDocuments, ANewReportReplacesTheOpenOneOnlyWhenThatOneCloses) {
@@ -354,13 +353,14 @@ TEST_F(ReportDocuments, TheWindowKindFollowsTheExtensionOfTheOpenedFile) {
         EXPECT_EQ(model().IsTemplateReport(), c.templateReport) << c.path;
         EXPECT_TRUE(repCloseDocument());
     }
-    // Containers are refused until they can be unpacked.
+    // A report file named as a container is no container and is refused.
     const std::string container = (docs / "Packed.zrc").string();
     fs::copy_file(report, container);
     answerWhenEmpty = IDOK;
     EXPECT_FALSE(repOpenDocument(container.c_str()));
     EXPECT_EQ(module().m_openingKind, CZylReportModule::kOpeningReport);
     EXPECT_EQ(boxes.front(), "The report " + container + " could not be opened.");
+    EXPECT_EQ(boxes.back(), "The report container could not be opened or unpacked.");
 }
 
 TEST_F(ReportDocuments, TheGlobalsOfASavedReportAreReadByPython) {
