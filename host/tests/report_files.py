@@ -9,6 +9,9 @@
       picture, for paper of PAPER_W x PAPER_H mm with grid dots every GRID mm
       and margin lines MARGIN mm in: its size, and how many of the dots and
       margin points where the options put them are drawn.
+  report_files.py container ZRC
+      A report container read with olefile: its root entries, and for each
+      report stream the number of pages that are not deleted.
 """
 import struct
 import sys
@@ -77,8 +80,26 @@ def page(png, x, y, w, h, paper_w, paper_h, grid, margin):
     print("margins", sum(near(point, GREY) for point in lines), "of", len(lines))
 
 
+def container(path):
+    import olefile
+    import sqlite3
+    import tempfile
+    ole = olefile.OleFileIO(path)
+    for entry in sorted(e[0] for e in ole.listdir(streams=True, storages=True) if len(e) == 1):
+        print("entry", entry)
+        if entry.lower().endswith((".zrd", ".zrt")):
+            with tempfile.TemporaryDirectory() as folder:
+                report = Path(folder) / entry
+                report.write_bytes(ole.openstream(entry).read())
+                with sqlite3.connect(report) as db:
+                    pages, = db.execute("SELECT COUNT(*) FROM Pages WHERE Deleted = 0").fetchone()
+                print("pages", pages)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "files":
         files(Path(sys.argv[2]))
+    elif sys.argv[1] == "container":
+        container(sys.argv[2])
     else:
         page(sys.argv[2], *(int(a) for a in sys.argv[3:11]))

@@ -224,7 +224,7 @@ TEST_F(ReportScript, FilesThatAreNoReportsAreRefusedWithoutAWindow) {
         {"empty.zrd", "", nullptr},
         {"truncated.zrd", whole.substr(0, whole.size() / 3), nullptr},
         {"header.zrd", whole.substr(0, 100), nullptr},
-        {"box.zrc", whole, "Report containers cannot be opened or written yet."},
+        {"box.zrc", whole, "The report container could not be opened or unpacked."},
     };
     for (const auto& c : cases) {
         orvtest::writeFile(dir / c.name, c.bytes);
@@ -239,6 +239,41 @@ TEST_F(ReportScript, FilesThatAreNoReportsAreRefusedWithoutAWindow) {
         EXPECT_FALSE(fs::exists(dir / (name.stem().string() + "_" + name.extension().string().substr(1) + "_files")))
             << c.name;
     }
+}
+
+// A report packed into a container by the export, opened from the
+// container, changed and closed: the container holds the change, the
+// report file it was packed from stays as it was saved, and no unpacked
+// copy stays in the module's temporary folder.
+TEST_F(ReportScript, AReportPackedIntoAContainerOpensFromItAndIsPackedBackAtClose) {
+    const fs::path report = dir / "packed" / "lab.zrd";
+    fs::create_directories(report.parent_path());
+    makeReport(report, 2);
+    const auto before = contents(report.parent_path());
+    const fs::path container = dir / "packed" / "lab.zrc";
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    const char* previousTmp = std::getenv("TMPDIR");
+    const std::string restoredTmp = previousTmp ? previousTmp : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    const auto r = run("open " + report.string() + "\ncall Report repNewPage 1 null\n" +
+                       "call Report repSaveAsContainer \"" + report.string() + "\" \"" + container.string() + "\" 0\n" +
+                       "close\nopen " + container.string() + "\ncall Report repNewPage 1 null\nanswer yes\nclose\nquit\n");
+    if (previousTmp)
+        setenv("TMPDIR", restoredTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("call repSaveAsContainer = 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("opened \"lab\" (type 13, report)"), std::string::npos) << r.out;
+    EXPECT_EQ(python({"container", container.string()}),
+              "entry \005DocumentSummaryInformation\nentry \005SummaryInformation\nentry lab.zrd\npages 4\n"
+              "entry lab_zrd_files\n");
+    auto after = contents(report.parent_path(), true);
+    after.erase("lab.zrc");
+    EXPECT_EQ(names(after), names(before));
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 TEST_F(ReportScript, AnExportThatRaisesIsPrintedAndTheScriptGoesOn) {

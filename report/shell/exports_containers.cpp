@@ -237,7 +237,8 @@ BOOL repUnpackContainer(LPCSTR containerFile, LPCSTR targetFolder, LPSTR buffer,
     if (folder.empty()) {
         // What an earlier unpacking left there goes first.
         folder = CRepUtil::CreateTempFolder();
-        if (!folder.empty()) CRepUtil::DeleteFolderTree(folder, true, true);
+        if (folder.empty()) repThrowError(kContainerError, kNotOpened);
+        CRepUtil::DeleteFolderTree(folder, true, true);
     }
     ContainerHandle container(ctrOpen(containerFile ? containerFile : ""));
     if (!container.get()) repThrowError(kContainerError, kNotOpened);
@@ -258,7 +259,7 @@ BOOL repUnpackContainer(LPCSTR containerFile, LPCSTR targetFolder, LPSTR buffer,
         if (!result) repThrowError(kContainerError, kNotExtracted);
     } while (ctrGetNext(container.get(), &entry));
     container.close();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (folder.back() != '/') folder += '/';
     const std::string path = folder + reportName;
     if (buffer && size > 0 && path.size() < size_t(size)) std::memcpy(buffer, path.c_str(), path.size() + 1);
     return result;

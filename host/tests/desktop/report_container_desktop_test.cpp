@@ -1,0 +1,92 @@
+// A report saved as a container and opened from it on a real X server, by
+// keyboard as a user does it: Report > New Report, File > Save As with a
+// ".zrc" name typed, the window closed, File > Open of the container, and
+// the report's window with its page shown again. The container is read
+// with Python's olefile (host/tests/report_files.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <orvtest/orvtest.h>
+
+#include "desktop_session.h"
+#include "report_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportContainerOnDesktop : public desktop::DesktopTest {
+protected:
+    // Whether the workbench shows a report window, as its screenshot does.
+    bool showsReportWindow(const std::string& main, const std::string& name) {
+        const std::vector<int> found = desktop::measureReportScreen(name, "window", desktop::windowGeometry(main));
+        return found.size() == 4 && found[0] >= 0 && found[3] > found[1];
+    }
+};
+
+TEST_F(ReportContainerOnDesktop, AReportSavedAsAContainerOpensFromItWithItsPage) {
+    fs::create_directories(orvtest::homeDir());
+    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    // The module's temporary folder, where a container is unpacked, goes
+    // below the test's folder, to be seen.
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    const std::string main = desktop::startWorkbench(app, dir, {}, {{"TMPDIR", temporary.string()}});
+    ASSERT_FALSE(main.empty()) << app->errors();
+
+    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
+    ASSERT_FALSE(newDialog.empty()) << app->errors();
+    desktop::focus(newDialog);
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("^New Report$"));
+
+    // File > Save As, the container's name typed over the one proposed.
+    const fs::path container = dir / "Box.zrc";
+    desktop::focus(main);
+    const std::string saveDialog = desktop::keysFor({"alt+f", "a"}, "Save Report As");
+    ASSERT_FALSE(saveDialog.empty()) << app->errors();
+    desktop::focus(saveDialog);
+    desktop::keys({"ctrl+a"});
+    desktop::typeText(container.string());
+    desktop::keys({"Return"});
+    ASSERT_TRUE(desktop::gone("Save Report As"));
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(container); })) << app->errors();
+    desktop::screenshot("report-container-saved");
+
+    // Closing the window packs the report back into its container.
+    desktop::focus(main);
+    desktop::keys({"ctrl+F4"});
+    ASSERT_TRUE(desktop::waitFor([&] { return !showsReportWindow(main, "report-container-closing"); }))
+        << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return fs::is_empty(temporary); })) << app->errors();
+
+    const std::string opened = desktop::openFileByKeys(main, container.string());
+    ASSERT_EQ(opened, "") << app->errors();
+    // The report's window with its page, the report unpacked and backed up
+    // in the temporary folder.
+    EXPECT_TRUE(desktop::waitFor([&] { return showsReportWindow(main, "report-container-opened"); }))
+        << app->errors();
+    bool unpacked = false;
+    for (const auto& entry : fs::directory_iterator(temporary))
+        unpacked = unpacked || fs::is_directory(entry.path() / "Report1_zrd_files" / "Temp");
+    EXPECT_TRUE(unpacked) << app->errors();
+
+    const orvtest::ToolResult read = orvtest::runTool(
+        orvtest::kPython, {(orvtest::sourceDir() / "host/tests/report_files.py").string(), "container", container.string()});
+    EXPECT_EQ(read.out,
+              "entry \005DocumentSummaryInformation\nentry \005SummaryInformation\nentry Report1.zrd\npages 1\n"
+              "entry Report1_zrd_files\n")
+        << read.err;
+    const int quit = desktop::quitWorkbench(*app, main);
+    if (quit != 0) desktop::screenshot("report-container-not-quit");
+    EXPECT_EQ(quit, 0) << app->errors();
+    // Nothing unpacked stays behind.
+    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_FALSE(fs::exists(dir / "Report1.zrd"));
+}
+
+}  // namespace
