@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <orvtest/orvtest.h>
 
@@ -21,10 +22,19 @@ namespace fs = std::filesystem;
 
 class ReportContainerOnDesktop : public desktop::DesktopTest {
 protected:
-    // Whether the workbench shows a report window, as its screenshot does.
-    bool showsReportWindow(const std::string& main, const std::string& name) {
+    // The report module's temporary folders (other programs keep theirs
+    // beside them).
+    static std::vector<fs::path> unpackedFolders(const fs::path& temporary) {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(temporary))
+            if (entry.path().filename().string().starts_with("Zyl_Temp_Report")) found.push_back(entry.path());
+        return found;
+    }
+    // The bounds of the active document window inside the workbench, as
+    // its screenshot shows them; empty when none is seen.
+    static std::vector<int> activeWindow(const std::string& main, const std::string& name) {
         const std::vector<int> found = desktop::measureReportScreen(name, "window", desktop::windowGeometry(main));
-        return found.size() == 4 && found[0] >= 0 && found[3] > found[1];
+        return found.size() == 4 && found[0] >= 0 && found[3] > found[1] ? found : std::vector<int>();
     }
 };
 
@@ -55,25 +65,31 @@ TEST_F(ReportContainerOnDesktop, AReportSavedAsAContainerOpensFromItWithItsPage)
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("Save Report As"));
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(container); })) << app->errors();
-    desktop::screenshot("report-container-saved");
 
-    // Closing the window packs the report back into its container.
+    // Closing the window packs the report back into its container; another
+    // of the workbench's windows is the active one then.
+    const std::vector<int> reportWindow = activeWindow(main, "report-container-saved");
+    ASSERT_FALSE(reportWindow.empty());
     desktop::focus(main);
     desktop::keys({"ctrl+F4"});
-    ASSERT_TRUE(desktop::waitFor([&] { return !showsReportWindow(main, "report-container-closing"); }))
-        << app->errors();
-    ASSERT_TRUE(desktop::waitFor([&] { return fs::is_empty(temporary); })) << app->errors();
+    std::vector<int> otherWindow;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        otherWindow = activeWindow(main, "report-container-closed");
+        return otherWindow != reportWindow;
+    })) << app->errors();
+    ASSERT_TRUE(desktop::waitFor([&] { return unpackedFolders(temporary).empty(); })) << app->errors();
 
     const std::string opened = desktop::openFileByKeys(main, container.string());
     ASSERT_EQ(opened, "") << app->errors();
     // The report's window with its page, the report unpacked and backed up
     // in the temporary folder.
-    EXPECT_TRUE(desktop::waitFor([&] { return showsReportWindow(main, "report-container-opened"); }))
-        << app->errors();
-    bool unpacked = false;
-    for (const auto& entry : fs::directory_iterator(temporary))
-        unpacked = unpacked || fs::is_directory(entry.path() / "Report1_zrd_files" / "Temp");
-    EXPECT_TRUE(unpacked) << app->errors();
+    EXPECT_TRUE(desktop::waitFor([&] {
+        const std::vector<int> shown = activeWindow(main, "report-container-opened");
+        return !shown.empty() && shown != otherWindow;
+    })) << app->errors();
+    const std::vector<fs::path> unpacked = unpackedFolders(temporary);
+    ASSERT_EQ(unpacked.size(), 1u) << app->errors();
+    EXPECT_TRUE(fs::is_directory(unpacked[0] / "Report1_zrd_files" / "Temp"));
 
     const orvtest::ToolResult read = orvtest::runTool(
         orvtest::kPython, {(orvtest::sourceDir() / "host/tests/report_files.py").string(), "container", container.string()});
@@ -85,7 +101,7 @@ TEST_F(ReportContainerOnDesktop, AReportSavedAsAContainerOpensFromItWithItsPage)
     if (quit != 0) desktop::screenshot("report-container-not-quit");
     EXPECT_EQ(quit, 0) << app->errors();
     // Nothing unpacked stays behind.
-    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_EQ(unpackedFolders(temporary), std::vector<fs::path>());
     EXPECT_FALSE(fs::exists(dir / "Report1.zrd"));
 }
 
