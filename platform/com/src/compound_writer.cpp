@@ -58,6 +58,7 @@ struct Writer::State {
     int fd = -1;
     bool failed = false;
     std::vector<uint8_t> output;  // bytes not yet written
+    std::vector<uint8_t> copyBuffer;  // a file's next chunk, kept from file to file
     uint32_t sectors = 0;         // sectors after the header, written or buffered
     std::vector<uint32_t> fat;
     // The mini stream: its allocation table, its last sector in the file,
@@ -325,7 +326,8 @@ bool Writer::AddFile(int parent, const std::string& name, const std::string& fil
         return false;
     }
     // The first bytes tell a small stream from a large one.
-    std::vector<uint8_t> buffer(kCopyChunk);
+    std::vector<uint8_t>& buffer = s.copyBuffer;
+    buffer.resize(kCopyChunk);
     size_t filled = 0;
     bool readFailed = false, end = false;
     const auto fill = [&](size_t want) {
