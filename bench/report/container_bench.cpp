@@ -10,6 +10,7 @@
 // CONTAINER_BENCH_FILES overrides the file count, BENCH_RUNS the number of
 // runs.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -71,20 +72,29 @@ void makeFiles() {
     }
 }
 
+// Runs the program to its end, its standard output (gsf names every file
+// it adds) discarded.
 void run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     int status = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bool started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("failed: " + args[0] + " " + args[1]);
 }
 
 // olefile reading every stream of the container: the byte count read.
+// gsf keeps a storage's entries as a chain, one deep below the other,
+// which olefile walks recursively: 2,000 of them need a deeper limit.
 const char* kOlefileRead = R"(
 import sys, olefile
+sys.setrecursionlimit(100000)
 ole = olefile.OleFileIO(sys.argv[1])
 total = sum(len(ole.openstream(e).read()) for e in ole.listdir())
 if total != int(sys.argv[2]): sys.exit('read %d bytes' % total)

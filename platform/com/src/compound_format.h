@@ -14,6 +14,8 @@ constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniStreamCutoff = 4096;
 constexpr size_t kEntrySize = 128;
 constexpr size_t kHeaderDifatCount = 109;
+// Version 3 keeps a stream's size in 32 bits, of which readers take 31.
+constexpr uint64_t kMaxStreamSize = 0x80000000;
 
 // Sector numbers with a meaning of their own.
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;

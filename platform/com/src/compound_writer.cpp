@@ -137,6 +137,7 @@ struct Writer::State {
     // Bytes of a large stream that continue its chain of consecutive
     // sectors (started at `start` when it is kEndOfChain).
     bool WriteLarge(const uint8_t* data, size_t size, uint64_t written, uint32_t& start) {
+        if (written + size > kMaxStreamSize) return Fail();
         const uint32_t before = SectorsFor(written, kSectorSize), after = SectorsFor(written + size, kSectorSize);
         for (uint32_t k = before; k < after; ++k) {
             uint32_t sector;

@@ -52,7 +52,7 @@ public:
     bool AddStream(int parent, const std::string& name, const void* data, size_t size);
     // Adds a stream holding the file's bytes, copied in chunks. False when
     // the file cannot be read whole, the name is not allowed or taken, or
-    // writing fails.
+    // writing fails. Streams hold at most 2 GB (the format's version 3).
     bool AddFile(int parent, const std::string& name, const std::string& file);
     // Writes the tables and the directory and renames the output over the
     // target. False on any failure (the target then is as it was).
