@@ -200,8 +200,9 @@ struct Writer::State {
         for (Node& storage : nodes) {
             if (storage.type == kStream) continue;
             std::vector<int> sorted = storage.children;
-            std::sort(sorted.begin(), sorted.end(),
-                      [&](int a, int b) { return CompareUtf16Names(nodes[size_t(a)].name, nodes[size_t(b)].name) < 0; });
+            std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+                return CompareUtf16Names(nodes[size_t(a)].name, nodes[size_t(b)].name) < 0;
+            });
             int deepest = 0;
             while ((size_t(2) << deepest) - 1 < sorted.size()) ++deepest;
             storage.child = BuildTree(sorted, 0, sorted.size(), 0, deepest);
@@ -253,8 +254,9 @@ struct Writer::State {
         std::vector<uint8_t> difat(size_t(difatSectors) * kSectorSize, 0);
         for (size_t i = 0; i < difat.size() / 4; ++i) Put32(&difat[i * 4], kFreeSector);
         for (uint32_t k = 0; k < fatSectors; ++k) {
+            const uint32_t beyond = k - uint32_t(kHeaderDifatCount);
             if (k < kHeaderDifatCount) headerDifat[k] = base + k;
-            else Put32(&difat[((k - kHeaderDifatCount) / 127) * kSectorSize + ((k - kHeaderDifatCount) % 127) * 4], base + k);
+            else Put32(&difat[(beyond / 127) * kSectorSize + (beyond % 127) * 4], base + k);
         }
         for (uint32_t d = 0; d < difatSectors; ++d)
             Put32(&difat[d * kSectorSize + 127 * 4], d + 1 < difatSectors ? base + fatSectors + d + 1 : kEndOfChain);

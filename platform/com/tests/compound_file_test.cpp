@@ -35,7 +35,8 @@ fs::path makeFolder(const std::vector<size_t>& sizes) {
     fs::create_directories(folder / "Sub" / "Deep");
     fs::create_directories(folder / "Empty");
     uint32_t seed = 1;
-    for (const size_t size : sizes) orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), patternBytes(size, seed++));
+    for (const size_t size : sizes)
+        orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), patternBytes(size, seed++));
     orvtest::writeFile(folder / "Sub" / "inner.txt", patternBytes(700, seed++));
     orvtest::writeFile(folder / "Sub" / "Deep" / "big.dat", patternBytes(9000, seed++));
     return folder;

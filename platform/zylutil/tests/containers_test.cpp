@@ -40,9 +40,10 @@ std::vector<std::string> treeOf(const fs::path& folder) {
 
 bool sameTree(const fs::path& a, const fs::path& b) {
     if (treeOf(a) != treeOf(b)) return false;
-    for (const auto& entry : fs::recursive_directory_iterator(a))
-        if (entry.is_regular_file() && orvtest::readFile(entry.path()) != orvtest::readFile(b / fs::relative(entry.path(), a)))
-            return false;
+    for (const auto& entry : fs::recursive_directory_iterator(a)) {
+        const fs::path other = b / fs::relative(entry.path(), a);
+        if (entry.is_regular_file() && orvtest::readFile(entry.path()) != orvtest::readFile(other)) return false;
+    }
     return true;
 }
 
