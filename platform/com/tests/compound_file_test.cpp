@@ -1,4 +1,4 @@
-// The structured storage writer and reader: our files read by olefile,
+// The structured storage writer and reader: our files read by olefile and gsf,
 // gsf's files read by us, the DIFAT beyond 109 allocation sectors, streams
 // around the mini stream cutoff, damaged files refused, and a failed or
 // abandoned write leaving an earlier file as it was.
@@ -128,6 +128,11 @@ TEST(CompoundFile, OlefileReadsOurFilesAndSoDoWe) {
     EXPECT_EQ(reader.Find(compound::kRoot, "SUB"), reader.Find(compound::kRoot, "sub"));
     EXPECT_GE(reader.Find(compound::kRoot, "sub"), 0);
     EXPECT_EQ(reader.EntryAt(reader.Children(compound::kRoot).front()).name, "Sub");
+    // gsf lists the same entries with their sizes.
+    const auto listed = orvtest::runTool("gsf", {"list", out.string()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    for (const char* line : {" 9000 Sub/Deep/big.dat\n", " 100000 f100000.bin\n", " 4095 f4095.bin\n", " 0 f0.bin\n"})
+        EXPECT_NE(listed.out.find(line), std::string::npos) << line << listed.out;
 }
 
 TEST(CompoundFile, ReadsWhatGsfWrites) {
