@@ -321,7 +321,9 @@ bool Writer::AddStream(int parent, const std::string& name, const void* data, si
 bool Writer::AddFile(int parent, const std::string& name, const std::string& file) {
     State& s = *m_state;
     if (s.failed || s.fd < 0) return false;
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when the name is a pipe's: only regular
+    // files are taken.
+    const int in = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return false;
     struct stat facts {};
     if (::fstat(in, &facts) != 0 || !S_ISREG(facts.st_mode)) {

@@ -4,6 +4,7 @@
 // target folder; a failed close leaving the earlier file and no temporary
 // file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -173,6 +174,10 @@ TEST(Containers, RefusesWhatCannotBeAddedOrEntered) {
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(ctrAddTree(c, (orvtest::tempDir() / "missing").string().c_str()));
     EXPECT_FALSE(ctrAddFile(c, (orvtest::tempDir() / "missing.bin").string().c_str(), 0));
+    // A pipe is no file: it is not waited for.
+    ASSERT_EQ(::mkfifo((orvtest::tempDir() / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ctrAddFile(c, (orvtest::tempDir() / "pipe").string().c_str(), 0));
+    EXPECT_EQ(ctrOpen((orvtest::tempDir() / "pipe").string().c_str()), nullptr);
     EXPECT_FALSE(ctrCD(c, "missing"));
     orvtest::writeFile(orvtest::tempDir() / "s.bin", "s");
     EXPECT_TRUE(ctrAddFile(c, (orvtest::tempDir() / "s.bin").string().c_str(), 0));
@@ -257,9 +262,12 @@ TEST(Containers, ExtractionFollowsNoLinkOutOfTheTarget) {
     HCONTAINER r = ctrOpen(container.string().c_str());
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(ctrExtractTree(r, target.string().c_str(), "S"));
-    EXPECT_FALSE(ctrExtractFile(r, target.string().c_str(), "f"));
+    // The link to a file is replaced by the stream's file.
+    EXPECT_TRUE(ctrExtractFile(r, target.string().c_str(), "f"));
     EXPECT_TRUE(ctrClose(r));
     EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::is_symlink(target / "f"));
+    EXPECT_EQ(orvtest::readFile(target / "f"), "stream");
 }
 
 TEST(Containers, AFailedCloseLeavesTheEarlierFileAndNoTemporaryFile) {
