@@ -72,15 +72,16 @@ void makeFiles() {
     }
 }
 
-// Runs the program to its end, its standard output (gsf names every file
-// it adds) discarded.
-void run(const std::vector<std::string>& args) {
+// Runs the program to its end; a quiet one's output (gsf names every file
+// it adds) is discarded, its exit status tells success.
+void run(const std::vector<std::string>& args, bool quiet = false) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     int status = 0;
     const bool started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
@@ -112,7 +113,7 @@ void BM_Container(benchmark::State& state) {
                 !ctrClose(c))
                 fail("our packing failed");
         });
-        measure("peer", "1 pack", [&] { run({"gsf", "createole", theirs, sourceFolder().string()}); });
+        measure("peer", "1 pack", [&] { run({"gsf", "createole", theirs, sourceFolder().string()}, true); });
         fs::create_directories(unpacked);
         measure("ours", "2 unpack", [&] {
             HCONTAINER c = ctrOpen(ours.c_str());
