@@ -14,6 +14,8 @@ constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniStreamCutoff = 4096;
 constexpr size_t kEntrySize = 128;
 constexpr size_t kHeaderDifatCount = 109;
+// Version 3 keeps a stream's size in 32 bits, of which readers take 31.
+constexpr uint64_t kMaxStreamSize = 0x80000000;
 
 // Sector numbers with a meaning of their own.
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;
@@ -40,7 +42,9 @@ enum EntryType : uint8_t { kEmpty = 0, kStorage = 1, kStream = 2, kRootEntry = 5
 enum Colour : uint8_t { kRed = 0, kBlack = 1 };
 
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+inline uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 inline uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
 inline void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 inline void Put32(uint8_t* p, uint32_t v) {

@@ -68,13 +68,6 @@ int CompareUtf16Names(const std::u16string& a, const std::u16string& b) {
     return 0;
 }
 
-int CompareNames(const std::string& a, const std::string& b) {
-    const auto x = ToUtf16(a), y = ToUtf16(b);
-    if (x && y) return CompareUtf16Names(*x, *y);
-    if (x || y) return x ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
-}
-
 bool IsValidName(const std::string& name) {
     const std::u16string forbidden{u'/', u'\\', u':', u'!', u'\0'};
     const auto units = ToUtf16(name);

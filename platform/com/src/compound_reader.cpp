@@ -258,7 +258,9 @@ Reader::~Reader() = default;
 
 bool Reader::Open(const std::string& path) {
     auto state = std::make_unique<State>();
-    state->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when the name is a pipe's: Load takes only
+    // regular files.
+    state->fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (state->fd < 0 || !state->Load()) return false;
     m_state = std::move(state);
     return true;

@@ -58,6 +58,7 @@ struct Writer::State {
     int fd = -1;
     bool failed = false;
     std::vector<uint8_t> output;  // bytes not yet written
+    std::vector<uint8_t> copyBuffer;  // a file's next chunk, kept from file to file
     uint32_t sectors = 0;         // sectors after the header, written or buffered
     std::vector<uint32_t> fat;
     // The mini stream: its allocation table, its last sector in the file,
@@ -136,6 +137,7 @@ struct Writer::State {
     // Bytes of a large stream that continue its chain of consecutive
     // sectors (started at `start` when it is kEndOfChain).
     bool WriteLarge(const uint8_t* data, size_t size, uint64_t written, uint32_t& start) {
+        if (written + size > kMaxStreamSize) return Fail();
         const uint32_t before = SectorsFor(written, kSectorSize), after = SectorsFor(written + size, kSectorSize);
         for (uint32_t k = before; k < after; ++k) {
             uint32_t sector;
@@ -198,8 +200,9 @@ struct Writer::State {
         for (Node& storage : nodes) {
             if (storage.type == kStream) continue;
             std::vector<int> sorted = storage.children;
-            std::sort(sorted.begin(), sorted.end(),
-                      [&](int a, int b) { return CompareUtf16Names(nodes[size_t(a)].name, nodes[size_t(b)].name) < 0; });
+            std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+                return CompareUtf16Names(nodes[size_t(a)].name, nodes[size_t(b)].name) < 0;
+            });
             int deepest = 0;
             while ((size_t(2) << deepest) - 1 < sorted.size()) ++deepest;
             storage.child = BuildTree(sorted, 0, sorted.size(), 0, deepest);
@@ -251,8 +254,9 @@ struct Writer::State {
         std::vector<uint8_t> difat(size_t(difatSectors) * kSectorSize, 0);
         for (size_t i = 0; i < difat.size() / 4; ++i) Put32(&difat[i * 4], kFreeSector);
         for (uint32_t k = 0; k < fatSectors; ++k) {
+            const uint32_t beyond = k - uint32_t(kHeaderDifatCount);
             if (k < kHeaderDifatCount) headerDifat[k] = base + k;
-            else Put32(&difat[((k - kHeaderDifatCount) / 127) * kSectorSize + ((k - kHeaderDifatCount) % 127) * 4], base + k);
+            else Put32(&difat[(beyond / 127) * kSectorSize + (beyond % 127) * 4], base + k);
         }
         for (uint32_t d = 0; d < difatSectors; ++d)
             Put32(&difat[d * kSectorSize + 127 * 4], d + 1 < difatSectors ? base + fatSectors + d + 1 : kEndOfChain);
@@ -317,7 +321,9 @@ bool Writer::AddStream(int parent, const std::string& name, const void* data, si
 bool Writer::AddFile(int parent, const std::string& name, const std::string& file) {
     State& s = *m_state;
     if (s.failed || s.fd < 0) return false;
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when the name is a pipe's: only regular
+    // files are taken.
+    const int in = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return false;
     struct stat facts {};
     if (::fstat(in, &facts) != 0 || !S_ISREG(facts.st_mode)) {
@@ -325,7 +331,8 @@ bool Writer::AddFile(int parent, const std::string& name, const std::string& fil
         return false;
     }
     // The first bytes tell a small stream from a large one.
-    std::vector<uint8_t> buffer(kCopyChunk);
+    std::vector<uint8_t>& buffer = s.copyBuffer;
+    buffer.resize(kCopyChunk);
     size_t filled = 0;
     bool readFailed = false, end = false;
     const auto fill = [&](size_t want) {

@@ -1,7 +1,7 @@
-// The structured storage writer and reader: our files read by olefile,
+// The structured storage writer and reader: our files read by olefile and gsf,
 // gsf's files read by us, the DIFAT beyond 109 allocation sectors, streams
-// around the mini stream cutoff, damaged files refused, and a failed or
-// abandoned write leaving an earlier file as it was.
+// around the mini stream cutoff, version 4 files, damaged files refused,
+// and a failed or abandoned write leaving an earlier file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +35,8 @@ fs::path makeFolder(const std::vector<size_t>& sizes) {
     fs::create_directories(folder / "Sub" / "Deep");
     fs::create_directories(folder / "Empty");
     uint32_t seed = 1;
-    for (const size_t size : sizes) orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), patternBytes(size, seed++));
+    for (const size_t size : sizes)
+        orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), patternBytes(size, seed++));
     orvtest::writeFile(folder / "Sub" / "inner.txt", patternBytes(700, seed++));
     orvtest::writeFile(folder / "Sub" / "Deep" / "big.dat", patternBytes(9000, seed++));
     return folder;
@@ -127,6 +128,11 @@ TEST(CompoundFile, OlefileReadsOurFilesAndSoDoWe) {
     EXPECT_EQ(reader.Find(compound::kRoot, "SUB"), reader.Find(compound::kRoot, "sub"));
     EXPECT_GE(reader.Find(compound::kRoot, "sub"), 0);
     EXPECT_EQ(reader.EntryAt(reader.Children(compound::kRoot).front()).name, "Sub");
+    // gsf lists the same entries with their sizes.
+    const auto listed = orvtest::runTool("gsf", {"list", out.string()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    for (const char* line : {" 9000 Sub/Deep/big.dat\n", " 100000 f100000.bin\n", " 4095 f4095.bin\n", " 0 f0.bin\n"})
+        EXPECT_NE(listed.out.find(line), std::string::npos) << line << listed.out;
 }
 
 TEST(CompoundFile, ReadsWhatGsfWrites) {
@@ -157,6 +163,44 @@ TEST(CompoundFile, ListsAllocationSectorsBeyondTheHeaderInDifatSectors) {
     compound::Reader reader;
     ASSERT_TRUE(reader.Open(out.string()));
     EXPECT_EQ(readerCompares(reader, compound::kRoot, folder), "");
+}
+
+TEST(CompoundFile, ReadsVersion4Files) {
+    // A version 4 file (4096-byte sectors) put together by hand and checked
+    // by olefile: a stream of 5000 bytes in two sectors and one of 100 bytes
+    // in the mini stream.
+    const char* script = R"(
+import struct, sys, olefile
+S, END, FREE = 4096, 0xFFFFFFFE, 0xFFFFFFFF
+big, small = bytes(i % 251 for i in range(5000)), bytes(range(100))
+def sector(data): return data + bytes(S - len(data))
+def entry(name, kind, left, right, child, start, size):
+    units = name.encode('utf-16-le') + b'\0\0'
+    return (units + bytes(64 - len(units)) + struct.pack('<HBB3I', len(units), kind, 1, left, right, child)
+            + bytes(36) + struct.pack('<IQ', start, size))
+header = (bytes.fromhex('D0CF11E0A1B11AE1') + bytes(16) + struct.pack('<5H6x', 0x3E, 4, 0xFFFE, 12, 6)
+          + struct.pack('<9I', 1, 1, 1, 0, 4096, 2, 1, END, 0) + struct.pack('<109I', 0, *[FREE] * 108))
+fat = struct.pack('<6I', 0xFFFFFFFD, END, END, END, 5, END) + b'\xff' * (S - 24)
+directory = (entry('Root Entry', 5, FREE, FREE, 1, 3, 128) + entry('big', 2, FREE, 2, FREE, 4, 5000)
+             + entry('small', 2, FREE, FREE, FREE, 0, 100))
+minifat = struct.pack('<2I', 1, END) + b'\xff' * (S - 8)
+data = sector(header) + fat + sector(directory) + minifat + sector(small) + big + bytes(2 * S - 5000)
+open(sys.argv[1], 'wb').write(data)
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+assert ole.openstream('big').read() == big and ole.openstream('small').read() == small
+)";
+    const fs::path file = orvtest::tempDir() / "v4.cfb";
+    const auto made = orvtest::runTool(orvtest::kPython, {"-c", script, file.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    compound::Reader reader;
+    ASSERT_TRUE(reader.Open(file.string()));
+    std::vector<uint8_t> big, small;
+    ASSERT_TRUE(reader.ReadStream(reader.Find(compound::kRoot, "BIG"), big));
+    ASSERT_TRUE(reader.ReadStream(reader.Find(compound::kRoot, "small"), small));
+    ASSERT_EQ(big.size(), 5000u);
+    ASSERT_EQ(small.size(), 100u);
+    for (size_t i = 0; i < big.size(); ++i) ASSERT_EQ(big[i], i % 251) << i;
+    for (size_t i = 0; i < small.size(); ++i) ASSERT_EQ(small[i], i) << i;
 }
 
 uint32_t get32(const std::string& f, size_t at) {

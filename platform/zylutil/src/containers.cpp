@@ -95,10 +95,13 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// The stream as the file of its name in the opened folder.
+// The stream as the file of its name in the opened folder. A file or link
+// of that name is replaced, never written through: the new file is made
+// afresh.
 bool ExtractStream(const compound::Reader& reader, int stream, int folder) {
     const std::string& name = reader.EntryAt(stream).name;
-    Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) return false;
+    Descriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() < 0) return false;
     const bool ok = reader.ReadStream(stream, [&](const uint8_t* data, size_t size) {
         return WriteAll(file.get(), data, size);

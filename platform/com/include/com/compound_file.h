@@ -1,8 +1,9 @@
 #pragma once
 // Structured storage (compound) files of our own: a writer that makes one
-// and a reader that walks and extracts one, after the published compound
-// file binary format (version 3: 512-byte sectors, streams under 4096 bytes
-// in the mini stream of 64-byte mini sectors).
+// and a reader that checks and reads one, after the published compound
+// file binary format. The writer makes version 3 (512-byte sectors, streams
+// under 4096 bytes in the mini stream of 64-byte mini sectors); the reader
+// also takes version 4 (4096-byte sectors).
 //
 // Entry names are UTF-8 here and UTF-16 in the file, at most 31 UTF-16
 // units; they compare without regard to (ASCII) case, shorter names first,
@@ -15,10 +16,6 @@
 
 namespace compound {
 
-// The format's order of names: fewer UTF-16 units first, then by units
-// upper-cased (ASCII). Negative, zero or positive. Names that are not valid
-// UTF-8 compare by their bytes after the valid ones.
-int CompareNames(const std::string& a, const std::string& b);
 // Whether the name can be an entry's name: valid UTF-8, 1 to 31 UTF-16
 // units, none of the characters the format forbids ("/", "\", ":", "!")
 // and no character 0.
@@ -52,7 +49,7 @@ public:
     bool AddStream(int parent, const std::string& name, const void* data, size_t size);
     // Adds a stream holding the file's bytes, copied in chunks. False when
     // the file cannot be read whole, the name is not allowed or taken, or
-    // writing fails.
+    // writing fails. Streams hold at most 2 GB (the format's version 3).
     bool AddFile(int parent, const std::string& name, const std::string& file);
     // Writes the tables and the directory and renames the output over the
     // target. False on any failure (the target then is as it was).
@@ -82,6 +79,7 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     // False when the file is missing, unreadable or no valid compound file.
+    // The functions below take the ids of an opened file's entries.
     bool Open(const std::string& path);
     const Entry& EntryAt(int id) const;
     // The entries of a storage in the file's order (the root is kRoot).

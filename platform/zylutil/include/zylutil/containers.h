@@ -4,6 +4,9 @@
 // property sets of its root. A handle lives from ctrOpenCreate or ctrOpen to
 // ctrClose; it has a current storage (the root at first) that ctrMD, ctrCD
 // and ctrCDUP move through. Entry names are compared without regard to case.
+// A container made by ctrOpenCreate is written to (the add, storage and
+// property functions); one opened by ctrOpen is read (the walk and the
+// extraction functions); the other functions give FALSE on it.
 //
 // A container read from outside is outside input: entry names that are no
 // plain file names (separators, "..", ".", control characters, empty) are
