@@ -73,19 +73,40 @@ std::string extensionWithoutDot(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-// A new empty file beside the container, private to the user; empty when
-// none can be made.
-std::string makeScratchFile(const std::string& container) {
-    const fs::path target(container);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + "-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int file = ::mkstemp(name.data());
-    if (file < 0) return {};
-    ::close(file);
-    return name.data();
-}
+// A new empty file beside the container, private to the user, that the
+// container is written into; removed unless it became the container.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& container) : m_container(container) {
+        const fs::path target(container);
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        const std::string pattern = (folder / ("." + target.filename().string() + "-XXXXXX")).string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int file = ::mkstemp(name.data());
+        if (file < 0) return;
+        ::close(file);
+        m_path = name.data();
+    }
+    ~ScratchFile() {
+        if (!m_path.empty()) std::remove(m_path.c_str());
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    // Whether the file could be made.
+    bool made() const { return !m_path.empty(); }
+    const std::string& path() const { return m_path; }
+    // Puts the written file in the container's place.
+    bool replaceContainer() {
+        if (std::rename(m_path.c_str(), m_container.c_str()) != 0) return false;
+        m_path.clear();
+        return true;
+    }
+
+private:
+    std::string m_container;
+    std::string m_path;
+};
 
 void writeText(HCONTAINER container, const FMTID& format, PROPID id, const CString& text) {
     PROPVARIANT value{};
@@ -164,24 +185,13 @@ bool writeContainer(const std::string& scratch, const std::string& reportFile, b
     return container.close();
 }
 
-// Packs the file at `reportFile` into the container; `openReport` when it
-// is the open report's file.
-BOOL packReport(const std::string& reportFile, const std::string& containerFile, bool openReport) {
-    const std::string scratch = makeScratchFile(containerFile);
-    if (scratch.empty()) return FALSE;
+// Packs the file at `reportFile` into the scratch file and puts that in the
+// container's place; `openReport` when it is the open report's file.
+BOOL packReport(ScratchFile& scratch, const std::string& reportFile, bool openReport) {
     CZylReportDatabase* database = openReport ? repGetCurrentDatabase(TRUE) : nullptr;
-    bool written = false;
-    try {
-        written = writeContainer(scratch, reportFile, openReport, database && database->IsOpen() ? database : nullptr);
-    } catch (...) {
-        std::remove(scratch.c_str());
-        throw;
-    }
-    if (!written || std::rename(scratch.c_str(), containerFile.c_str()) != 0) {
-        std::remove(scratch.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    const bool written =
+        writeContainer(scratch.path(), reportFile, openReport, database && database->IsOpen() ? database : nullptr);
+    return written && scratch.replaceContainer();
 }
 
 // The open report is saved as a copy in the module's temporary folder,
@@ -212,14 +222,21 @@ BOOL repSaveAsContainer(LPCSTR reportFile, LPCSTR containerFile, int copy) {
     CZylReportDoc* document = repGetCurrentDoc(TRUE);
     const bool openReport = document && !document->GetPathName().IsEmpty() &&
                             samePath(static_cast<LPCSTR>(document->GetPathName()), report);
-    if (!openReport) return packReport(report, container, false);
+    // A container that cannot be written beside is known before the open
+    // report is moved to its copy.
+    ScratchFile scratch(container);
+    if (!scratch.made()) return FALSE;
+    if (!openReport) return packReport(scratch, report, false);
     std::string packed = static_cast<LPCSTR>(document->GetPathName());
-    if (copy == 0 && document->GetModel().GetDatabase().IsOpen()) {
+    const bool moved = copy == 0 && document->GetModel().GetDatabase().IsOpen();
+    if (moved) {
         packed = saveOpenReportAsCopy(*document);
         if (packed.empty()) return FALSE;
     }
-    const BOOL written = packReport(packed, container, true);
-    if (written && copy == 0) document->SetContainer(container, packed);
+    const BOOL written = packReport(scratch, packed, true);
+    // The copy belongs to the container also when this packing failed: the
+    // close packs it again, or tells the user where it stays.
+    if (moved || (written && copy == 0)) document->SetContainer(container, packed);
     return written;
 }
 

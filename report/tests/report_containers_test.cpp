@@ -294,3 +294,33 @@ TEST_F(ReportDocuments, ANewReportFromATemplateContainerStartsFromItsUnpackedTem
     EXPECT_TRUE(repCloseDocument());
     EXPECT_EQ(namesIn(orvtest::tempDir() / "templates"), std::vector<std::string>{"Form.ztc"});
 }
+
+TEST_F(ReportDocuments, AContainerThatCannotBeWrittenLeavesTheReportWhereTheUserIsTold) {
+    const std::string path = savedReport("Kept.zrd");
+    const fs::path away = orvtest::tempDir() / "away";
+    fs::create_directories(away);
+    const std::string container = (away / "Kept.zrc").string();
+    ASSERT_TRUE(repSaveAsContainer(path.c_str(), container.c_str(), 1));
+    answerWhenEmpty = IDOK;
+
+    // Save As into a folder that is not there: the report stays on its file.
+    ASSERT_TRUE(repOpenDocument(path.c_str()));
+    const std::string nowhere = (orvtest::tempDir() / "missing" / "Kept.zrc").string();
+    EXPECT_FALSE(repSaveDocument(nowhere.c_str()));
+    EXPECT_EQ(boxes.back(), "The report could not be packed into the container " + nowhere + ".");
+    EXPECT_EQ(std::string(doc().GetPathName()), path);
+    EXPECT_EQ(doc().GetContainerPath(), "");
+    EXPECT_TRUE(repCloseDocument());
+
+    // The container's folder gone while it is open: the unpacked report
+    // stays, and the user is told where.
+    ASSERT_TRUE(repOpenDocument(container.c_str()));
+    const std::string unpacked = static_cast<const char*>(doc().GetPathName());
+    fs::rename(away, orvtest::tempDir() / "moved");
+    EXPECT_TRUE(repCloseDocument());
+    EXPECT_EQ(boxes.back(), "The report could not be packed back into the container " + container + ". It stays in " +
+                                unpacked + ".");
+    EXPECT_TRUE(fs::exists(unpacked));
+    EXPECT_TRUE(fs::exists(companionOf(unpacked) + "/globals.bin"));
+    fs::remove_all(CRepUtil::GetFolderPart(unpacked.c_str()));
+}
