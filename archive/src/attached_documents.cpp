@@ -43,15 +43,17 @@ int writeCount(CArcDoc* doc, int field, int value) {
 }
 
 // Writes an open document to target; the document keeps its own path and
-// modified state. Reports become containers while the report module is
-// there; everything else is saved as it is.
+// modified state. A report becomes a container while the report module is
+// there; when that fails, and for everything else, the document is saved
+// as it is.
 bool writeDocument(const ArcChosenDocument& document, const std::string& target) {
     constexpr int kReport = 13;
     const DWORD sub = static_cast<DWORD>(document.subDocument);
     char path[MAX_PATH] = {};
     docGetPathName(document.window, path, sizeof path, sub);
-    if (document.type == kReport && arcBindReportModule() && path[0])
-        return arcReportCopyToContainer()(path, target.c_str()) == 0;
+    if (document.type == kReport && arcBindReportModule() && path[0] &&
+        arcReportCopyToContainer()(path, target.c_str()) != 0)
+        return true;
     const BOOL modified = docIsModified(document.window, sub);
     docSetPathName(document.window, target.c_str(), sub);
     docSetModifiedFlag(document.window, TRUE, sub);

@@ -28,7 +28,7 @@ const ArcSpectraModule& arcSpectra();
 bool arcBindSpectraModule();
 
 // The report module's entry point that stores a report as a container
-// file: 0 on success.
+// file: nonzero when the container was written.
 using ArcRepCopyToContainer = int (*)(const char* report, const char* target);
 // The bound entry point (null until bound).
 ArcRepCopyToContainer arcReportCopyToContainer();

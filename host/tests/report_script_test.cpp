@@ -16,6 +16,7 @@
 
 #include "orvtest/orvtest.h"
 #include "report_script.h"
+#include "two_record_archive.h"
 
 namespace {
 
@@ -275,6 +276,28 @@ TEST_F(ReportScript, AReportPackedIntoAContainerOpensFromItAndIsPackedBackAtClos
     EXPECT_TRUE(after == before);
     for (const auto& entry : fs::directory_iterator(temporary))
         EXPECT_EQ(entry.path().filename().string().find("Report"), std::string::npos) << entry.path();
+}
+
+// The open report attached to an image database record through Attach
+// Open Documents: the record's documents folder receives it as a
+// container, which olefile reads with the report inside.
+TEST_F(ReportScript, AnOpenReportAttachedToARecordIsStoredAsAContainer) {
+    hosttest::makeTwoRecordArchive(dir);
+    // The archive's own settings (its volumes among them) stay.
+    writeProfile(orvtest::readFile(orvtest::homeDir() / "orvantix.ini"));
+    const fs::path report = dir / "reports" / "day.zrd";
+    makeReport(report, 2);
+    const auto r = run("open " + report.string() + "\nopen " + (dir / "lab.oar").string() +
+                       "\ncommand 3466\npress 1006\npress 1\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    fs::path attached;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "images"))
+        if (entry.path().filename() == "day.zrc") attached = entry.path();
+    ASSERT_FALSE(attached.empty()) << r.out;
+    EXPECT_EQ(attached.parent_path().filename(), "Documents 1");
+    EXPECT_EQ(python({"container", attached.string()}),
+              "entry \005DocumentSummaryInformation\nentry \005SummaryInformation\nentry day.zrd\npages 2\n"
+              "entry day_zrd_files\n");
 }
 
 TEST_F(ReportScript, AnExportThatRaisesIsPrintedAndTheScriptGoesOn) {
