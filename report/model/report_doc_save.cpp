@@ -211,6 +211,10 @@ void CZylReportDoc::SaveReportAs(BOOL isNew, BOOL ask, LPCSTR proposed, int* sta
         }
         if (repIsContainerPath(name)) {
             // Packed; the document then works on its report file for the container.
+            if (!repNameFitsContainer(oldPath)) {
+                warn(kStrNameTooLongForContainer, static_cast<LPCSTR>(GetTitle()));
+                return;
+            }
             if (!RepackContainer(oldPath.c_str(), name.c_str())) {
                 warn(kStrNotPacked, name);
                 return;

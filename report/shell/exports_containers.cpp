@@ -150,13 +150,17 @@ void writeFileProperties(HCONTAINER container, const std::string& reportFile) {
     writeText(container, FMTID_SummaryInformation, PIDSI_APPNAME, appGetName());
 }
 
+std::string companionStorageName(const std::string& reportFile) {
+    return repFileStem(reportFile) + "_" + extensionWithoutDot(reportFile) + "_files";
+}
+
 // The companion folder as storage <name>_<ext>_files: "globals.bin" and
 // the four sub-folders. A sub-folder that is missing gives an empty
 // storage; one that is there must go in whole.
 bool addCompanionFolder(HCONTAINER container, const std::string& reportFile) {
     std::string folder;
     CZylReportDatabase::MakeFilesFolderPath(folder, reportFile);
-    const std::string storage = repFileStem(reportFile) + "_" + extensionWithoutDot(reportFile) + "_files";
+    const std::string storage = companionStorageName(reportFile);
     if (!ctrMD(container, storage.c_str()) || !ctrCD(container, storage.c_str())) return false;
     if (!ctrAddFile(container, CRepUtil::JoinPath(folder, "globals.bin").c_str(), 0)) return false;
     for (const char* name : kSubFolders) {
@@ -211,6 +215,12 @@ std::string saveOpenReportAsCopy(CZylReportDoc& document) {
 bool containsIgnoringCase(const char* text, const char* part) { return strcasestr(text, part) != nullptr; }
 
 }  // namespace
+
+bool repNameFitsContainer(const std::string& reportFile) {
+    constexpr size_t kMostNameBytes = 31;  // UTF-16 units, at least as many as the UTF-8 bytes
+    const std::string packed = withoutMarkers(reportFile);
+    return repFileName(packed).size() <= kMostNameBytes && companionStorageName(packed).size() <= kMostNameBytes;
+}
 
 extern "C" {
 

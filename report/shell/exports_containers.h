@@ -4,6 +4,13 @@
 // unpack a container again.
 #include <windows.h>
 
+#include <string>
+
+// Whether the report file's name and its companion folder's storage name
+// (<name>_<ext>_files) fit into a container, whose entry names hold up to
+// 31 characters.
+bool repNameFitsContainer(const std::string& reportFile);
+
 extern "C" {
 
 // Packs the report file with its companion folder and the summary

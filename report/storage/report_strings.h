@@ -30,5 +30,6 @@ constexpr unsigned kStrWrongExtension = 2542;       // the name does not fit the
 constexpr unsigned kStrOpenFailed = 2543;           // the report could not be opened (%s)
 constexpr unsigned kStrNotPacked = 2544;            // the report could not be packed into the container (%s)
 constexpr unsigned kStrNotPackedBack = 2545;        // not packed back into the container (%s); it stays (%s)
+constexpr unsigned kStrNameTooLongForContainer = 2547;  // the report's name does not fit into a container (%s)
 constexpr unsigned kStrBackupIncomplete = 2598;     // no complete backup: changes cannot be discarded (%s)
 constexpr unsigned kStrFileProtected = 2701;        // write-protected file in the purge (%s)

@@ -312,6 +312,21 @@ TEST_F(ReportDocuments, AContainerThatCannotBeWrittenLeavesTheReportWhereTheUser
     EXPECT_EQ(doc().GetContainerPath(), "");
     EXPECT_TRUE(repCloseDocument());
 
+    // A report whose companion storage name would pass the 31 characters a
+    // container holds: the user is told why, and nothing is written.
+    const std::string longName = savedReport("Measurements_2024_January.zrd");
+    ASSERT_TRUE(repOpenDocument(longName.c_str()));
+    const std::string tooLong = (away / "m.zrc").string();
+    EXPECT_FALSE(repSaveDocument(tooLong.c_str()));
+    EXPECT_EQ(boxes.back(), "The name of the report Measurements_2024_January is too long for a report container, "
+                            "which holds names of up to 31 characters. Save the report under a name of up to 21 "
+                            "characters first.");
+    EXPECT_FALSE(fs::exists(tooLong));
+    EXPECT_FALSE(repSaveAsContainer(longName.c_str(), tooLong.c_str(), 1));
+    EXPECT_TRUE(repCloseDocument());
+    EXPECT_TRUE(repNameFitsContainer("/r/ABCDEFGHIJKLMNOPQRSTU.zrd"));
+    EXPECT_FALSE(repNameFitsContainer("/r/ABCDEFGHIJKLMNOPQRSTUV.zrd"));
+
     // The container's folder gone while it is open: the unpacked report
     // stays, and the user is told where.
     ASSERT_TRUE(repOpenDocument(container.c_str()));
