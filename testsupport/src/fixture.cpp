@@ -91,4 +91,14 @@ void writeFile(const fs::path& p, const std::string& content) {
     out << content;
 }
 
+std::string patternBytes(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    return bytes;
+}
+
 }  // namespace orvtest

@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bytes that differ from file to file and from place to place.
-std::string patternBytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = char(x);
-    }
-    return bytes;
-}
-
 // A folder with files of the sizes around the cutoff and a nested folder.
 fs::path makeFolder(const std::vector<size_t>& sizes) {
     const fs::path folder = orvtest::tempDir() / "source";
@@ -36,9 +25,9 @@ fs::path makeFolder(const std::vector<size_t>& sizes) {
     fs::create_directories(folder / "Empty");
     uint32_t seed = 1;
     for (const size_t size : sizes)
-        orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), patternBytes(size, seed++));
-    orvtest::writeFile(folder / "Sub" / "inner.txt", patternBytes(700, seed++));
-    orvtest::writeFile(folder / "Sub" / "Deep" / "big.dat", patternBytes(9000, seed++));
+        orvtest::writeFile(folder / ("f" + std::to_string(size) + ".bin"), orvtest::patternBytes(size, seed++));
+    orvtest::writeFile(folder / "Sub" / "inner.txt", orvtest::patternBytes(700, seed++));
+    orvtest::writeFile(folder / "Sub" / "Deep" / "big.dat", orvtest::patternBytes(9000, seed++));
     return folder;
 }
 
@@ -153,8 +142,8 @@ TEST(CompoundFile, ListsAllocationSectorsBeyondTheHeaderInDifatSectors) {
     // 7 MB): 8 MB need DIFAT sectors.
     const fs::path folder = orvtest::tempDir() / "large";
     fs::create_directories(folder);
-    orvtest::writeFile(folder / "large.bin", patternBytes(8 << 20, 7));
-    orvtest::writeFile(folder / "small.bin", patternBytes(3000, 8));
+    orvtest::writeFile(folder / "large.bin", orvtest::patternBytes(8 << 20, 7));
+    orvtest::writeFile(folder / "small.bin", orvtest::patternBytes(3000, 8));
     const fs::path out = writeContainer(folder, "large.cfb");
     const std::string file = orvtest::readFile(out);
     ASSERT_GE(file.size(), 0x50u);
@@ -234,9 +223,9 @@ struct Layout {
 TEST(CompoundFile, RefusesDamagedFiles) {
     const fs::path folder = orvtest::tempDir() / "small";
     fs::create_directories(folder / "S");
-    orvtest::writeFile(folder / "A", patternBytes(5000, 1));
-    orvtest::writeFile(folder / "B", patternBytes(100, 2));
-    orvtest::writeFile(folder / "S" / "C", patternBytes(200, 3));
+    orvtest::writeFile(folder / "A", orvtest::patternBytes(5000, 1));
+    orvtest::writeFile(folder / "B", orvtest::patternBytes(100, 2));
+    orvtest::writeFile(folder / "S" / "C", orvtest::patternBytes(200, 3));
     const fs::path good = writeContainer(folder, "good.cfb");
     Layout layout{orvtest::readFile(good)};
     compound::Reader check;

@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string patternBytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = char(x);
-    }
-    return bytes;
-}
-
 // The names in the folder, sub-folders with "/" after them, recursively.
 std::vector<std::string> treeOf(const fs::path& folder) {
     std::vector<std::string> names;
@@ -53,11 +43,11 @@ fs::path makeReport() {
     const fs::path folder = orvtest::tempDir() / "R";
     const fs::path files = folder / "A_zrd_files";
     for (const char* sub : {"CompTpts", "Images/Scans", "Pages", "Thumbnails"}) fs::create_directories(files / sub);
-    orvtest::writeFile(folder / "A.zrd", patternBytes(20000, 1));
-    orvtest::writeFile(files / "globals.bin", patternBytes(300, 2));
-    orvtest::writeFile(files / "Images" / "one.png", patternBytes(5000, 3));
-    orvtest::writeFile(files / "Images" / "Scans" / "two.tif", patternBytes(4096, 4));
-    orvtest::writeFile(files / "Pages" / "page1.bin", patternBytes(4095, 5));
+    orvtest::writeFile(folder / "A.zrd", orvtest::patternBytes(20000, 1));
+    orvtest::writeFile(files / "globals.bin", orvtest::patternBytes(300, 2));
+    orvtest::writeFile(files / "Images" / "one.png", orvtest::patternBytes(5000, 3));
+    orvtest::writeFile(files / "Images" / "Scans" / "two.tif", orvtest::patternBytes(4096, 4));
+    orvtest::writeFile(files / "Pages" / "page1.bin", orvtest::patternBytes(4095, 5));
     return folder;
 }
 

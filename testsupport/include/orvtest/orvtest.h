@@ -6,6 +6,7 @@
 // Outside tools are run through runTool(), which fails the test with a clear
 // message when the tool is not installed instead of skipping it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,5 +45,8 @@ bool haveTool(const std::string& program);
 // Reads and writes whole files.
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& content);
+// `size` bytes that differ from seed to seed and from place to place (a
+// xorshift sequence): file contents that compress badly and compare exactly.
+std::string patternBytes(size_t size, uint32_t seed);
 
 }  // namespace orvtest
