@@ -84,7 +84,7 @@ void CZylReportController::StartDragDrop() {
     std::unique_ptr<COleDropSource> source(CreateDropSource());
     DROPEFFECT effect = DROPEFFECT_NONE;
     if (source) {
-        const DWORD allowed = DROPEFFECT_MOVE | DROPEFFECT_SCROLL | (moveOnly ? 0 : DROPEFFECT_COPY);
+        const DWORD allowed = DROPEFFECT_MOVE | DROPEFFECT_SCROLL | (moveOnly ? DWORD(0) : DWORD(DROPEFFECT_COPY));
         const CRect start = GetDragStartRect(GetAnchorDevice());
         effect = data.DoDragDrop(allowed, &start, source.get());
         if (effect != DROPEFFECT_NONE) killClickTimer();
