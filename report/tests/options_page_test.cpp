@@ -179,6 +179,8 @@ TEST(OptionsPage, OkWritesTheOptions) {
         EXPECT_EQ(page.IsDlgButtonChecked(kOptCopyImage), UINT(BST_CHECKED));
         EXPECT_EQ(page.IsDlgButtonChecked(kOptDirectDrop), UINT(BST_UNCHECKED));
         EXPECT_EQ(page.IsDlgButtonChecked(kOptTemplateEdit), UINT(BST_CHECKED));
+        // The picture of the sheet, to be looked at.
+        EXPECT_TRUE(winRenderWindowToImage(::GetParent(page.m_hWnd), scratchPath("options_page.png").c_str()));
         SetDlgItemText(page.m_hWnd, kOptDocumentFolder, other.string().c_str());
         page.CheckDlgButton(kOptCopyImage, BST_UNCHECKED);
         page.CheckDlgButton(kOptDirectDrop, BST_CHECKED);

@@ -6,6 +6,8 @@
 #include "report_fixture.h"
 #include "report_property_ids.h"
 
+#include <win/user.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +95,8 @@ TEST(PageFormatDialog, SwitchingTheUnitKeepsTheValues) {
         for (size_t i = 0; i < std::size(fields); ++i)
             EXPECT_NEAR(shown(dialog, fields[i]), millimetres[i] / 25.4, 1e-5) << fields[i];
         for (int label : {174, 175, 197, 198, 199, 200}) EXPECT_EQ(textOf(dialog, label), "Inch") << label;
+        // The picture of the dialog, to be looked at.
+        EXPECT_TRUE(winRenderWindowToImage(dialog, scratchPath("page_format.png").c_str()));
         choose(dialog, kPfUnit, kMillimetre);
         for (size_t i = 0; i < std::size(fields); ++i)
             EXPECT_NEAR(shown(dialog, fields[i]), millimetres[i], 1e-4) << fields[i];
