@@ -1,6 +1,7 @@
 // The page format dialog, driven while it runs on an open report: a change
 // of unit converts the values shown, changed left and top margins move the
 // components anchored to the margins, and OK writes the options.
+#include "component_properties_command.h"
 #include "edited_document.h"
 #include "page_format_dialog.h"
 #include "report_fixture.h"
@@ -166,4 +167,32 @@ TEST(PageFormatDialog, OkWritesTheOptions) {
     EXPECT_EQ(o.ShowVRuler, 1u);
     EXPECT_EQ(o.ShowBorder, 0u);
     EXPECT_FALSE(edited.view.GetViewport().IsGridVisible());
+}
+
+// Properties on a locked page show the page format: 1 after OK, 0 after
+// Cancel.
+TEST(PageFormatDialog, PropertiesOnALockedPageShowThePageFormat) {
+    PageOptions options;
+    EditedDocument edited;
+    CZylReportModel& model = edited.doc.GetModel();
+    edited.controller.Select(addBox(model, CRect(300, 400, 800, 700), 1), FALSE);
+    model.GetEditProperties()->SetReadOnly(TRUE);
+    for (const int button : {IDOK, IDCANCEL}) {
+        struct Seen {
+            int button;
+            bool pageFormat = false;
+        } seen{button};
+        winSetModalDialogHandler(
+            [](HWND dialog, void* context) {
+                auto* s = static_cast<Seen*>(context);
+                s->pageFormat = GetDlgItem(dialog, kPfUnit) != nullptr;
+                return s->button;
+            },
+            &seen);
+        const LRESULT result = repShowComponentProperties();
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(result, button == IDOK ? 1 : 0);
+        EXPECT_TRUE(seen.pageFormat) << button;
+    }
+    model.GetEditProperties()->SetReadOnly(FALSE);
 }
