@@ -9,7 +9,6 @@
 #include "report_viewport.h"
 
 #include <wem_paths.h>
-#include <afx/winapp.h>
 #include <zylutil/directory_dialog.h>
 #include <zylutil/system.h>
 

@@ -13,7 +13,6 @@
 #include <afx/winapp.h>
 #include <zylutil/numeric_fields.h>
 
-#include <algorithm>
 
 namespace {
 
