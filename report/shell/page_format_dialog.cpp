@@ -112,10 +112,11 @@ BOOL CRepPageFormatDlg::OnInitDialog() {
             m_unitBox.SetCurSel(m_unitBox.FindStringExact(-1, unitName(m_unit)));
         }
         if (m_paperBox.m_hWnd) {
-            for (int row = 0; row < repPaperSizeCount; ++row)
-                if (repPaperSizes[row].listed)
-                    m_paperBox.SetItemData(m_paperBox.AddString(repLoadString(kStrPaperNames + repPaperSizes[row].code)),
-                                           DWORD_PTR(row));
+            for (int row = 0; row < repPaperSizeCount; ++row) {
+                if (!repPaperSizes[row].listed) continue;
+                const CString name = repLoadString(kStrPaperNames + repPaperSizes[row].code);
+                m_paperBox.SetItemData(m_paperBox.AddString(name), DWORD_PTR(row));
+            }
             m_paperBox.SetCurSel(m_paperBox.FindStringExact(-1, repLoadString(kStrPaperNames + o.PageSize)));
         }
         if (m_orientationBox.m_hWnd) {
@@ -141,7 +142,8 @@ BOOL CRepPageFormatDlg::OnInitDialog() {
 
         m_firstPage = int(o.FirstPageNumber);
         m_firstAutoNumber = int(o.FirstAutoNumber);
-        for (const auto& [id, value] : {std::pair{kPfFirstPage, &m_firstPage}, std::pair{kPfFirstAutoNumber, &m_firstAutoNumber}}) {
+        for (const auto& [id, value] :
+             {std::pair{kPfFirstPage, &m_firstPage}, std::pair{kPfFirstAutoNumber, &m_firstAutoNumber}}) {
             if (!GetDlgItem(id)) continue;
             nedInit(GetDlgItem(id)->m_hWnd, value, kNumberMinimum, kNumberMaximum);
             nedUpdate(GetDlgItem(id)->m_hWnd, FALSE);

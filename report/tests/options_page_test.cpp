@@ -97,7 +97,8 @@ TEST(OptionsPage, AMissingFolderIsOfferedAndMadeOnYes) {
     KeptOptions kept;
     const fs::path user = folder("user"), workgroup = folder("workgroup");
     for (const int answer : {IDNO, IDYES}) {
-        const fs::path missing = orvtest::tempDir() / "options" / (answer == IDYES ? "yes" : "no") / "deeper" / "reports";
+        const fs::path missing =
+            orvtest::tempDir() / "options" / (answer == IDYES ? "yes" : "no") / "deeper" / "reports";
         AnsweredMessages messages(answer);
         runOptionsPage([&](CRepDlgOptions& page) {
             showFolders(page.m_hWnd, missing.string(), user.string(), workgroup.string());
