@@ -220,13 +220,16 @@ void CZylReportModel::FollowMargins() {
 
 void CZylReportModel::UpdatePageProperties(int) {
     CZylReportOptions& options = repGetModule().m_options;
-    // No report frame is active while the page model works alone: the
-    // page's values become the options'.
+    // While a report window is active its options go into the page; a page
+    // model working alone gives the options the page's values.
+    const bool reportActive = repGetActiveReportFrame() != nullptr;
     const std::pair<repPropertyId, int*> pairs[] = {{REP_PROP_SCALE_DECIMALS, &options.ScaleDecimals},
                                                     {REP_PROP_Z_SCALE_DECIMALS, &options.ZScaleDecimals}};
     for (const auto& [id, option] : pairs) {
         int value = 0;
-        if (GetValue(id, value)) {
+        if (reportActive) {
+            SetValue(id, *option);
+        } else if (GetValue(id, value)) {
             *option = value;
         } else {
             SetValue(id, -1);

@@ -5,6 +5,7 @@
 #include "component_sheet.h"
 #include "edit_rights.h"
 #include "format_property_page.h"
+#include "page_format_dialog.h"
 #include "report_accessors.h"
 #include "report_controller.h"
 #include "report_errors.h"
@@ -16,6 +17,7 @@
 #include "selection_status.h"
 
 #include <afx/module_state.h>
+#include <afx/winapp.h>
 
 #include <memory>
 #include <vector>
@@ -67,8 +69,12 @@ LRESULT repShowComponentProperties() {
     CZylReportModel* model = repGetCurrentModel(TRUE);
     CZylReportController* controller = repGetCurrentController(TRUE);
     if (!model || !controller) return kNotDone;
-    // A locked page shows the page format instead, which is not offered yet.
-    if (!model->GetEditFlag() && repPageLocked(*model)) return kNotDone;
+    // A locked page shows the page format instead.
+    if (!model->GetEditFlag() && repPageLocked(*model)) {
+        CAfxResourceScope resources(repGetResourceHandle());
+        CRepPageFormatDlg dialog(AfxGetMainWnd());
+        return dialog.DoModal() == IDOK ? kDone : kNotDone;
+    }
     CODComponentSet& selection = controller->GetSelection();
     if (selection.GetSize() == 0) return kNotDone;
     // Connector lines are edited with their partners.

@@ -3,6 +3,7 @@
 // commands not offered, the option sheets and the document templates; the
 // module record the host merges and the texts the host asks for.
 #include "command_table.h"
+#include "options_page.h"
 #include "report_shell.h"
 
 #include "report_accessors.h"
@@ -41,9 +42,9 @@ std::array<CPropertyPage*, 2> g_pages{};
 
 CPropertyPage*& pageOf(DWORD kind) { return g_pages[kind == kSendSheet ? 1 : 0]; }
 
-// The report options page and the report format page of the send sheet
-// come with the work that builds them; until then no page is added.
-CPropertyPage* createPage(DWORD) { return nullptr; }
+// The report options page in the host's options sheet; the send sheet's
+// report format page comes with the work that builds it.
+CPropertyPage* createPage(DWORD kind) { return kind == kOptionsSheet ? new CRepDlgOptions : nullptr; }
 REPOPTIONPAGEMAKER g_pageMaker = &createPage;
 
 void leave(HHOSAHOOK& hook) {

@@ -12,6 +12,9 @@ constexpr unsigned kStrPaperNames = 600;            // 600 + paper code
 constexpr unsigned kStrNoFilesFolder = 2507;        // companion folder found nowhere
 constexpr unsigned kStrCreateFolder = 2800;         // folder missing: create it? (%s)
 constexpr unsigned kStrFolderNotCreated = 2801;     // folder could not be made (%s)
+constexpr unsigned kStrFolderNotWritable = 2802;    // no file can be made in the folder (%s)
+constexpr unsigned kStrNotAFolder = 2803;           // the path names no folder (%s)
+constexpr unsigned kStrFolderPathUnusable = 2804;   // the folder path is not absolute (%s)
 
 // The report document's life: opening, saving, backup, purge, deleting.
 constexpr unsigned kStrSaveReportTitle = 327;       // title of saving a report under a name

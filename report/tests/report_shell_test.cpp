@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "command_table.h"
+#include "options_page.h"
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "report_accessors.h"
@@ -362,6 +363,8 @@ TEST_F(ReportShell, TheRichTextLibraryIsLoadedWhileTheModuleRuns) {
     EXPECT_EQ(GetModuleHandle("RICHED32.DLL"), nullptr);
 }
 
+// The host's options sheet (kind 2) holds the report options page while
+// it is open; the other sheets get no page yet.
 TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
     start();
     EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, 0), 0);
@@ -374,7 +377,9 @@ TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
         for (DWORD phase : {1u, 2u}) {
             record.nPhase = phase;
             EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&record)), 1) << kind << phase;
-            EXPECT_EQ(sheet.GetPageCount(), 0) << kind << phase;
+            const bool reportPage = kind == 2 && phase == 1;
+            ASSERT_EQ(sheet.GetPageCount(), reportPage ? 1 : 0) << kind << phase;
+            if (reportPage) EXPECT_TRUE(sheet.GetPage(0)->IsKindOf(RUNTIME_CLASS(CRepDlgOptions)));
         }
     }
 }
