@@ -4,6 +4,7 @@
 // applying the page writes the options.
 #include "options_page.h"
 #include "report_fixture.h"
+#include "shown_message.h"
 
 #include <win/user.h>
 #include <zylutil/messages.h>
@@ -19,30 +20,6 @@ using namespace reptest;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Message boxes while it lives: each answered with `answer` and its text
-// and type kept.
-struct AnsweredMessages {
-    explicit AnsweredMessages(int answer) : answer(answer) {
-        utlEnableWarnings(TRUE);
-        winSetMessageBoxHandler(&keep, this);
-    }
-    ~AnsweredMessages() {
-        winSetMessageBoxHandler(nullptr, nullptr);
-        utlEnableWarnings(FALSE);
-    }
-    AnsweredMessages(const AnsweredMessages&) = delete;
-    AnsweredMessages& operator=(const AnsweredMessages&) = delete;
-    static int keep(HWND, LPCSTR text, LPCSTR, UINT type, void* self) {
-        auto* me = static_cast<AnsweredMessages*>(self);
-        me->texts.emplace_back(text);
-        me->types.push_back(type);
-        return me->answer;
-    }
-    int answer;
-    std::vector<std::string> texts;
-    std::vector<UINT> types;
-};
 
 // The module's options come back after the test.
 struct KeptOptions {
@@ -99,7 +76,7 @@ TEST(OptionsPage, AMissingFolderIsOfferedAndMadeOnYes) {
     for (const int answer : {IDNO, IDYES}) {
         const fs::path missing =
             orvtest::tempDir() / "options" / (answer == IDYES ? "yes" : "no") / "deeper" / "reports";
-        AnsweredMessages messages(answer);
+        ShownMessage messages(answer);
         runOptionsPage([&](CRepDlgOptions& page) {
             showFolders(page.m_hWnd, missing.string(), user.string(), workgroup.string());
             EXPECT_EQ(page.OnKillActive(), answer == IDYES) << answer;
@@ -144,7 +121,7 @@ TEST(OptionsPage, UnusableFoldersKeepThePage) {
         {file.string(), good.string(), good.string(), false, "is not a folder"},
     };
     for (const Case& c : cases) {
-        AnsweredMessages messages(IDOK);
+        ShownMessage messages(IDOK);
         runOptionsPage([&](CRepDlgOptions& page) {
             showFolders(page.m_hWnd, c.documents, c.user, c.workgroup);
             EXPECT_EQ(page.OnKillActive(), c.leaves) << c.documents << " " << c.user << " " << c.workgroup;
