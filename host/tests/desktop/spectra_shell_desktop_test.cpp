@@ -33,12 +33,12 @@ TEST_F(SpectraShellOnDesktop, OptionsPageWritesTheProfileAndTheViewMenuTogglesTh
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    // Edit > Options; the spectrum page is the sheet's third (after the
-    // diagrams' and the image database's). Alt+H unchecks the hatched
-    // background, Alt+C asks before copies; Return confirms.
+    // Edit > Options; the spectrum page is the sheet's fourth (after the
+    // diagrams', the image database's and the report's). Alt+H unchecks the
+    // hatched background, Alt+C asks before copies; Return confirms.
     const std::string sheet = desktop::keysFor({"alt+e", "o"}, "^Options$");
     ASSERT_FALSE(sheet.empty()) << app->errors();
-    desktop::keys({"ctrl+Tab", "ctrl+Tab"});
+    desktop::keys({"ctrl+Tab", "ctrl+Tab", "ctrl+Tab"});
     desktop::keys({"alt+h"});
     desktop::keys({"alt+c"});
     desktop::keys({"Return"});
