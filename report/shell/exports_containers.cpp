@@ -1,8 +1,8 @@
 // Report containers: the report file and its companion folder packed into
 // one structured-storage file that also carries the summary properties,
-// and unpacked again. A container is written under a fresh name beside its
-// target and renamed over it only when it is complete, so an earlier
-// container of that name stays as it was when packing fails.
+// and unpacked again. The container functions write beside the target and
+// rename over it only at a successful close; a container left unfinished
+// is abandoned, so an earlier container of that name stays as it was.
 #include "exports_containers.h"
 
 #include "document_info.h"
@@ -17,13 +17,10 @@
 #include <zylutil/system.h>
 
 #include <strings.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,12 +33,13 @@ constexpr LONG kNotExtracted = 5240023;
 constexpr const char* kSubFolders[] = {"CompTpts", "Images", "Pages", "Thumbnails"};
 constexpr char kPropertySetMark = 5;
 
-// The container handle of one call, closed also when an error leaves it.
+// The container handle of one call: closed when asked, abandoned when an
+// error or a failed step leaves it unfinished.
 class ContainerHandle {
 public:
     explicit ContainerHandle(HCONTAINER handle) : m_handle(handle) {}
     ~ContainerHandle() {
-        if (m_handle) ctrClose(m_handle);
+        if (m_handle) ctrAbandon(m_handle);
     }
     ContainerHandle(const ContainerHandle&) = delete;
     ContainerHandle& operator=(const ContainerHandle&) = delete;
@@ -72,41 +70,6 @@ std::string extensionWithoutDot(const std::string& path) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
-
-// A new empty file beside the container, private to the user, that the
-// container is written into; removed unless it became the container.
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& container) : m_container(container) {
-        const fs::path target(container);
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        const std::string pattern = (folder / ("." + target.filename().string() + "-XXXXXX")).string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int file = ::mkstemp(name.data());
-        if (file < 0) return;
-        ::close(file);
-        m_path = name.data();
-    }
-    ~ScratchFile() {
-        if (!m_path.empty()) std::remove(m_path.c_str());
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    // Whether the file could be made.
-    bool made() const { return !m_path.empty(); }
-    const std::string& path() const { return m_path; }
-    // Puts the written file in the container's place.
-    bool replaceContainer() {
-        if (std::rename(m_path.c_str(), m_container.c_str()) != 0) return false;
-        m_path.clear();
-        return true;
-    }
-
-private:
-    std::string m_container;
-    std::string m_path;
-};
 
 void writeText(HCONTAINER container, const FMTID& format, PROPID id, const CString& text) {
     PROPVARIANT value{};
@@ -172,30 +135,19 @@ bool addCompanionFolder(HCONTAINER container, const std::string& reportFile) {
     return true;
 }
 
-// Writes the container into the scratch file: the report file (with the
-// open report's database closed meanwhile, so that the file is whole),
-// its companion folder and the properties, those of the document when the
-// report is the open one.
-bool writeContainer(const std::string& scratch, const std::string& reportFile, bool openReport,
-                    CZylReportDatabase* openDatabase) {
-    ContainerHandle container(ctrOpenCreate(scratch.c_str(), 0));
-    if (!container.get()) return false;
-    if (openDatabase) openDatabase->Close();
+// Writes the container: the report file (with the open report's database
+// closed meanwhile, so that the file is whole), its companion folder and
+// the properties, those of the document when the report is the open one.
+BOOL packReport(ContainerHandle& container, const std::string& reportFile, bool openReport) {
+    CZylReportDatabase* database = openReport ? repGetCurrentDatabase(TRUE) : nullptr;
+    if (database && !database->IsOpen()) database = nullptr;
+    if (database) database->Close();
     const bool added = ctrAddFile(container.get(), reportFile.c_str(), 0);
-    if (openDatabase) openDatabase->Open(reportFile.c_str(), 0);
-    if (!added || !addCompanionFolder(container.get(), reportFile)) return false;
+    if (database) database->Open(reportFile.c_str(), 0);
+    if (!added || !addCompanionFolder(container.get(), reportFile)) return FALSE;
     if (openReport) writeDocumentProperties(container.get());
     else writeFileProperties(container.get(), reportFile);
     return container.close();
-}
-
-// Packs the file at `reportFile` into the scratch file and puts that in the
-// container's place; `openReport` when it is the open report's file.
-BOOL packReport(ScratchFile& scratch, const std::string& reportFile, bool openReport) {
-    CZylReportDatabase* database = openReport ? repGetCurrentDatabase(TRUE) : nullptr;
-    const bool written =
-        writeContainer(scratch.path(), reportFile, openReport, database && database->IsOpen() ? database : nullptr);
-    return written && scratch.replaceContainer();
 }
 
 // The open report is saved as a copy in the module's temporary folder,
@@ -234,16 +186,16 @@ BOOL repSaveAsContainer(LPCSTR reportFile, LPCSTR containerFile, int copy) {
                             samePath(static_cast<LPCSTR>(document->GetPathName()), report);
     // A container that cannot be written beside is known before the open
     // report is moved to its copy.
-    ScratchFile scratch(container);
-    if (!scratch.made()) return FALSE;
-    if (!openReport) return packReport(scratch, report, false);
+    ContainerHandle handle(ctrOpenCreate(container.c_str(), 0));
+    if (!handle.get()) return FALSE;
+    if (!openReport) return packReport(handle, report, false);
     std::string packed = static_cast<LPCSTR>(document->GetPathName());
     const bool moved = copy == 0 && document->GetModel().GetDatabase().IsOpen();
     if (moved) {
         packed = saveOpenReportAsCopy(*document);
         if (packed.empty()) return FALSE;
     }
-    const BOOL written = packReport(scratch, packed, true);
+    const BOOL written = packReport(handle, packed, true);
     // The copy belongs to the container also when this packing failed: the
     // close packs it again, or tells the user where it stays.
     if (moved || (written && copy == 0)) document->SetContainer(container, packed);

@@ -277,3 +277,5 @@ BOOL ctrClose(HCONTAINER container) {
     }
     return writer.Commit();
 }
+
+void ctrAbandon(HCONTAINER container) { delete container; }

@@ -274,6 +274,14 @@ TEST(Containers, AFailedCloseLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_EQ(treeOf(folder), std::vector<std::string>{"A.zrc"});
     EXPECT_EQ(orvtest::readFile(target), "earlier container");
 
+    // A container abandoned half written: nothing of it stays.
+    c = ctrOpenCreate(target.string().c_str(), 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(ctrMD(c, "Half"));
+    ctrAbandon(c);
+    EXPECT_EQ(treeOf(folder), std::vector<std::string>{"A.zrc"});
+    EXPECT_EQ(orvtest::readFile(target), "earlier container");
+
     // A folder that does not exist, a file where the folder should be.
     EXPECT_EQ(ctrOpenCreate((folder / "missing" / "A.zrc").string().c_str(), 0), nullptr);
     EXPECT_EQ(ctrOpenCreate((target / "A.zrc").string().c_str(), 0), nullptr);

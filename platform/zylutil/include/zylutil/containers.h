@@ -66,5 +66,8 @@ BOOL ctrExtractTree(HCONTAINER container, LPCSTR folder, LPCSTR name);
 // here: beside the target under a unique name, then renamed over it, so a
 // failure leaves an earlier file of that name as it was. TRUE on success.
 BOOL ctrClose(HCONTAINER container);
+// Drops a container without writing it: one made by ctrOpenCreate leaves
+// no file behind and an earlier file of its name as it was.
+void ctrAbandon(HCONTAINER container);
 
 }  // extern "C"
