@@ -64,6 +64,10 @@ BOOL CZylReportImagePropCommand::Execute() {
     if (!m_valuesSet || !frame) return FALSE;
     CRepWaitCursor wait;
     m_old = read(*frame);
+    CODComponentSet tree;
+    CRepUtil::CollectComponentTree(frame, &tree, TRUE);
+    m_oldTransforms.clear();
+    for (int i = 0; i < tree.GetSize(); ++i) m_oldTransforms.emplace_back(tree.GetAt(i), tree.GetAt(i)->GetTransform());
     apply(*frame, m_new, m_old, true);
     m_done = true;
     return TRUE;
@@ -74,6 +78,12 @@ BOOL CZylReportImagePropCommand::Unexecute() {
     if (!m_valuesSet || !frame || !m_done) return FALSE;
     CRepWaitCursor wait;
     apply(*frame, m_old, read(*frame), false);
+    // Only parts the frame still holds (Z labels come and go with the Z scale).
+    CODComponentSet tree;
+    CRepUtil::CollectComponentTree(frame, &tree, TRUE);
+    for (const auto& [component, transform] : m_oldTransforms)
+        if (tree.Find(component) >= 0) component->SetTransform(transform);
+    m_model->UpdateComponent(frame);
     m_done = false;
     return TRUE;
 }

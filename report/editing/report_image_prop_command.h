@@ -6,6 +6,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CZylReportImage;
 
@@ -38,4 +40,8 @@ private:
     BOOL m_valuesSet = FALSE;
     Settings m_new;
     Settings m_old;
+    // The kit transformations of the frame and its parts before Execute:
+    // laid out again, the picture comes back only to the nearest float, so
+    // undo puts them back as they were.
+    std::vector<std::pair<CODComponent*, CODTransform>> m_oldTransforms;
 };

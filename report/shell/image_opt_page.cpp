@@ -131,26 +131,30 @@ void CImageOptPage::fillMagnifications() {
     if (!(value > 0)) value = 1.0;
     const CString fallback = frame.FormatMagnification(value, FALSE, TRUE);
     value *= kListStart;
-    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(kImageMagnificationList));
-    for (double& entry : m_magnifications) {
+    const HWND list = ::GetDlgItem(m_hWnd, kImageMagnificationList);
+    for (int i = 0; i < kImageMagnificationCount; ++i) {
         value = utlGetNextLog(value, 1);
-        entry = value;
-        list->AddString(frame.FormatMagnification(value, FALSE, TRUE));
+        ::SendMessage(list, CB_ADDSTRING, 0, LPARAM(LPCSTR(frame.FormatMagnification(value, FALSE, TRUE))));
     }
     if (holdsImage) {
-        const int exact = list->FindStringExact(-1, frame.FormatMagnification(frame.GetFixedMagnification(), FALSE, FALSE));
-        list->SetCurSel(exact >= 0 ? exact : list->FindStringExact(-1, fallback));
+        const CString chosen = frame.FormatMagnification(frame.GetFixedMagnification(), FALSE, FALSE);
+        LRESULT index = ::SendMessage(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(LPCSTR(chosen)));
+        if (index < 0) index = ::SendMessage(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(LPCSTR(fallback)));
+        ::SendMessage(list, CB_SETCURSEL, WPARAM(index), 0);
     }
     m_chosen = m_chosenOpened = frame.GetFixedMagnification();
-    if (m_chosen != 0) list->SetWindowText(frame.FormatMagnification(m_chosen, FALSE, FALSE));
+    if (m_chosen != 0) ::SetWindowText(list, frame.FormatMagnification(m_chosen, FALSE, FALSE));
 }
 
 void CImageOptPage::fillScaleBars() {
-    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(kImageScaleBarList));
-    list->SendMessage(CB_SETITEMHEIGHT, WPARAM(-1), itemHeight());
-    list->SendMessage(CB_SETITEMHEIGHT, 0, itemHeight());
-    for (int style = 0; style < kScaleBarStyles; ++style) list->SetItemData(list->AddString(""), DWORD_PTR(style));
-    list->SetCurSel(m_opened.scaleBar);
+    const HWND list = ::GetDlgItem(m_hWnd, kImageScaleBarList);
+    ::SendMessage(list, CB_SETITEMHEIGHT, WPARAM(-1), itemHeight());
+    ::SendMessage(list, CB_SETITEMHEIGHT, 0, itemHeight());
+    for (int style = 0; style < kScaleBarStyles; ++style) {
+        const LRESULT index = ::SendMessage(list, CB_ADDSTRING, 0, LPARAM(""));
+        ::SendMessage(list, CB_SETITEMDATA, WPARAM(index), LPARAM(style));
+    }
+    ::SendMessage(list, CB_SETCURSEL, WPARAM(m_opened.scaleBar), 0);
 }
 
 // ---- the values ----

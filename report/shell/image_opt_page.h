@@ -8,7 +8,6 @@
 // two pages keep each other informed.
 #include "component_sheet.h"
 
-#include <afx/controls.h>
 #include <afx/propsheet.h>
 
 class CODCommand;
@@ -74,7 +73,6 @@ private:
 
     // Null while the page gives no command (not one frame selected).
     CZylReportImage* m_frame = nullptr;
-    double m_magnifications[kImageMagnificationCount] = {};
     double m_chosen = 0;
     double m_chosenOpened = 0;
     struct Opened {
