@@ -569,8 +569,9 @@ LRESULT saveTextDefaults(bool askState) { return runShellCommand(&repOnSaveTextD
 
 // Offered for a selected text on a page that may be edited; not for an
 // image frame, not on a locked page unless the edit flag is set, not
-// without a report.
+// without a report. Asking for the state stores nothing.
 TEST(SaveTextDefaults, OfferedForATextOnAnEditablePage) {
+    NoTextDefaults none;
     EXPECT_EQ(saveTextDefaults(true), LRESULT(HOSASTATE_DISABLED)) << "no report";
     EditedDocument edited;
     CZylReportModel& model = edited.doc.GetModel();
@@ -597,6 +598,7 @@ TEST(SaveTextDefaults, OfferedForATextOnAnEditablePage) {
     }
     model.GetEditProperties()->SetReadOnly(FALSE);
     model.SetEditFlag(FALSE);
+    EXPECT_EQ(profileValue("TextDefaultFontFaceName"), "<missing>") << "a state query carries nothing out";
     edited.controller.Select(frame, FALSE);
     EXPECT_EQ(saveTextDefaults(false), 1) << "nothing stored for a frame";
     EXPECT_EQ(profileValue("TextDefaultFontFaceName"), "<missing>");
