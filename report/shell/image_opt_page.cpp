@@ -68,9 +68,9 @@ BOOL CImageOptPage::checked(int id) const { return IsDlgButtonChecked(id) == BST
 // ---- reading the frame ----
 
 BOOL CImageOptPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
     try {
         repGetCurrentModel(FALSE);
-        CPropertyPage::OnInitDialog();
         if (!fill()) m_frame = nullptr;
     } catch (CException* e) {
         // The page shows what it read so far; it gives no command.
