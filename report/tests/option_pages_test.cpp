@@ -275,22 +275,32 @@ TEST(ImagePage, FrameLineFollowsTheLinePage) {
 
 // ---- the template page ----
 
+// A template component and a free one, selected; `fixed` gives their
+// fixed-in-place marks.
+struct MarkedBoxes {
+    MarkedBoxes(EditedDocument& edited, int memberFixed, int freeFixed) {
+        CZylReportModel& model = edited.doc.GetModel();
+        model.InsertComponent(member);
+        model.InsertComponent(free);
+        member->SetValue(REP_PROP_FIXED, 1);
+        free->SetValue(REP_PROP_FIXED, 0);
+        member->SetValue(REP_PROP_TEMPLATE_FIXED, memberFixed);
+        free->SetValue(REP_PROP_TEMPLATE_FIXED, freeFixed);
+        edited.controller.Select(member, FALSE);
+        edited.controller.Select(free, TRUE);
+    }
+    CODRectComponent* member = new CODRectComponent(CRect(0, 0, 100, 100));
+    CODRectComponent* free = new CODRectComponent(CRect(200, 0, 300, 100));
+};
+
 // A selection of a template component and a free one shows the template
-// box undetermined; fixing both in place leaves it so (2 to the command)
-// and changes only the fixed mark; one undo gives back what was.
-TEST(TemplatePage, MixedSelectionPassesTheUndeterminedState) {
+// box undetermined and keeps the fixed box from use; cleared, the box
+// lets the fixed box fix both in place. OK is one command; one undo gives
+// back the page's bytes.
+TEST(TemplatePage, MixedTemplateStateAndFixingInPlace) {
     EditedDocument edited;
     CZylReportModel& model = edited.doc.GetModel();
-    auto* member = new CODRectComponent(CRect(0, 0, 100, 100));
-    auto* free = new CODRectComponent(CRect(200, 0, 300, 100));
-    model.InsertComponent(member);
-    model.InsertComponent(free);
-    member->SetValue(REP_PROP_FIXED, 1);
-    free->SetValue(REP_PROP_FIXED, 0);
-    member->SetValue(REP_PROP_TEMPLATE_FIXED, 0);
-    free->SetValue(REP_PROP_TEMPLATE_FIXED, 0);
-    edited.controller.Select(member, FALSE);
-    edited.controller.Select(free, TRUE);
+    MarkedBoxes boxes(edited, 0, 0);
     const std::vector<BYTE> before = storedPage(model);
     CTemplateOptPage page;
     SheetWithPage open(edited, page);
@@ -299,57 +309,49 @@ TEST(TemplatePage, MixedSelectionPassesTheUndeterminedState) {
         EXPECT_EQ(state(p, kTemplateComponentBox), UINT(BST_INDETERMINATE));
         EXPECT_EQ(state(p, kFixedInPlaceBox), UINT(BST_UNCHECKED));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(p, kTemplateComponentBox)));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(p, kFixedInPlaceBox))) << "template state not \"none\"";
-        return int(IDCANCEL);
-    });
-    // Clear the template mark of both: the fixed box becomes free to use.
-    CTemplateOptPage again;
-    SheetWithPage reopened(edited, again);
-    runModal(reopened.sheet, [&](HWND) {
-        const HWND p = again.m_hWnd;
-        click(p, kTemplateComponentBox);  // undetermined -> clear? the box cycles
-        while (state(p, kTemplateComponentBox) != BST_UNCHECKED) click(p, kTemplateComponentBox);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(p, kFixedInPlaceBox)));
+        click(p, kTemplateComponentBox);
+        EXPECT_EQ(state(p, kTemplateComponentBox), UINT(BST_UNCHECKED));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(p, kFixedInPlaceBox)));
         click(p, kFixedInPlaceBox);
         return int(IDOK);
     });
-    EXPECT_EQ(valueOf(*member, REP_PROP_FIXED), 0);
-    EXPECT_EQ(valueOf(*free, REP_PROP_FIXED), 0);
-    EXPECT_EQ(valueOf(*member, REP_PROP_TEMPLATE_FIXED), 1);
-    EXPECT_EQ(valueOf(*free, REP_PROP_TEMPLATE_FIXED), 1);
+    for (CODRectComponent* c : {boxes.member, boxes.free}) {
+        EXPECT_EQ(valueOf(*c, REP_PROP_FIXED), 0);
+        EXPECT_EQ(valueOf(*c, REP_PROP_TEMPLATE_FIXED), 1);
+    }
     EXPECT_TRUE(ranOne<CZylReportStatFixPropCommand>(model));
     ASSERT_TRUE(model.Undo());
     EXPECT_FALSE(model.CanUndo());
     EXPECT_EQ(storedPage(model), before);
 }
 
-// Only the fixed box changed: the template box's undetermined state goes
-// to the command as 2 and leaves both marks as they were.
-TEST(TemplatePage, UndeterminedBoxLeavesTheMarks) {
+// On a document's own page the template box stays undetermined and
+// disabled; fixing both in place passes its state on (2), which leaves
+// the template marks as they were.
+TEST(TemplatePage, DocumentPagePassesTheUndeterminedState) {
     EditedDocument edited;
     CZylReportModel& model = edited.doc.GetModel();
-    auto* member = new CODRectComponent(CRect(0, 0, 100, 100));
-    auto* free = new CODRectComponent(CRect(200, 0, 300, 100));
-    model.InsertComponent(member);
-    model.InsertComponent(free);
-    member->SetValue(REP_PROP_FIXED, 1);
-    free->SetValue(REP_PROP_FIXED, 0);
-    member->SetValue(REP_PROP_TEMPLATE_FIXED, 1);
-    free->SetValue(REP_PROP_TEMPLATE_FIXED, 0);
-    edited.controller.Select(member, FALSE);
-    edited.controller.Select(free, TRUE);
+    model.SetReportType("Document");
+    MarkedBoxes boxes(edited, 1, 0);
     CTemplateOptPage page;
     SheetWithPage open(edited, page);
     runModal(open.sheet, [&](HWND) {
         const HWND p = page.m_hWnd;
+        EXPECT_EQ(state(p, kTemplateComponentBox), UINT(BST_INDETERMINATE));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(p, kTemplateComponentBox)));
         EXPECT_EQ(state(p, kFixedInPlaceBox), UINT(BST_INDETERMINATE));
-        EnableWindow(GetDlgItem(p, kFixedInPlaceBox), TRUE);
-        while (state(p, kFixedInPlaceBox) != BST_CHECKED) click(p, kFixedInPlaceBox);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(p, kFixedInPlaceBox)));
+        click(p, kFixedInPlaceBox);  // undetermined, clear, ticked
+        click(p, kFixedInPlaceBox);
+        EXPECT_EQ(state(p, kFixedInPlaceBox), UINT(BST_CHECKED));
         return int(IDOK);
     });
-    EXPECT_EQ(valueOf(*member, REP_PROP_FIXED), 1);
-    EXPECT_EQ(valueOf(*free, REP_PROP_FIXED), 0);
-    EXPECT_EQ(valueOf(*free, REP_PROP_TEMPLATE_FIXED), 1);
+    EXPECT_EQ(valueOf(*boxes.member, REP_PROP_FIXED), 1);
+    EXPECT_EQ(valueOf(*boxes.free, REP_PROP_FIXED), 0);
+    EXPECT_EQ(valueOf(*boxes.free, REP_PROP_TEMPLATE_FIXED), 1);
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(valueOf(*boxes.free, REP_PROP_TEMPLATE_FIXED), 0);
 }
 
 // ---- the field page ----
