@@ -8,6 +8,7 @@
 #include "graph_component.h"
 #include "image_component.h"
 #include "image_frame.h"
+#include "image_opt_page.h"
 #include "line_comp_page.h"
 #include "line_component.h"
 #include "record_component.h"
@@ -137,7 +138,7 @@ void CZylCompPropSheet::InitPagesFromSelection(DWORD pageMask) {
         if (pageMask & OD_PAGE_GENERAL) {
             const bool first = !m_generalRecord;
             AddGeneralValues(repComponentName(c), repComponentType(c));
-            if (first) addImageFile(c);
+            if (first) addImageFile(imageFrameOf(c));
         }
         if (pageMask & OD_PAGE_EDIT) AddEditValues(*c);
         CODComponentSet tree;
@@ -222,8 +223,14 @@ void CZylCompPropSheet::addFontValues(const CODFontProperties& font) {
     if (font.m_color != r.colour) r.colourSet = 0;
 }
 
-void CZylCompPropSheet::addImageFile(CODComponent* component) {
-    auto* frame = dynamic_cast<CZylReportImage*>(component);
+CZylReportImage* CZylCompPropSheet::imageFrameOf(CODComponent* component) const {
+    if (auto* frame = dynamic_cast<CZylReportImage*>(component)) return frame;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* imagePage = dynamic_cast<CImageOptPage*>(GetPage(i))) return imagePage->GetImageFrame();
+    return nullptr;
+}
+
+void CZylCompPropSheet::addImageFile(CZylReportImage* frame) {
     CZylReportImageComponent* picture = frame ? frame->GetPicture() : nullptr;
     auto* model = dynamic_cast<CZylReportModel*>(m_model);
     HGLOBAL block = nullptr;
@@ -306,7 +313,8 @@ BOOL CZylCompPropSheet::applyPages() {
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* page = GetPage(i);
         if (!page->m_hWnd) continue;
-        if (auto* autoText = dynamic_cast<CAutoTextPropertyPage*>(page)) autoText->ApplyToSelection();
+        if (auto* commandPage = dynamic_cast<CZylCommandPage*>(page)) AddCommand(commandPage->CreateCommand());
+        else if (auto* autoText = dynamic_cast<CAutoTextPropertyPage*>(page)) autoText->ApplyToSelection();
         else if (page == m_fontPage.get() && m_fontRecord) applyFont();
         else if (page == m_linePage.get() && m_lineRecord)
             AddCommand(static_cast<CZylLineCompPP*>(page)->CreateArrowCommand(m_model, GetEditedComponents()));

@@ -16,6 +16,7 @@
 struct tagREPFONTSETTINGS;
 class CZylReportModel;
 class CZylReportController;
+class CZylReportImage;
 
 // A page that checks what the user typed before the sheet applies it.
 class CZylValidatingPage {
@@ -23,6 +24,16 @@ public:
     virtual ~CZylValidatingPage() = default;
     // TRUE when the input may be applied; with `tell`, a refusal shows why.
     virtual BOOL ValidateInput(BOOL tell) = 0;
+};
+
+// A page whose changes the sheet runs as undoable commands together with
+// the other pages' changes.
+class CZylCommandPage {
+public:
+    virtual ~CZylCommandPage() = default;
+    // The command of the page's changes (the caller owns it); null when
+    // there are none or the page was never shown.
+    virtual CODCommand* CreateCommand() = 0;
 };
 
 class CZylCompPropSheet : public CODCompPropSheet, public CZylComponentSheetCommands {
@@ -76,7 +87,10 @@ private:
     // when nothing changed.
     BOOL applyPages();
     void addFontValues(const CODFontProperties& font);
-    void addImageFile(CODComponent* component);
+    // The general page shows the stored image of a frame: the component,
+    // or the frame the image page edits (a record's frame).
+    CZylReportImage* imageFrameOf(CODComponent* component) const;
+    void addImageFile(CZylReportImage* frame);
     // The font page's changes as property changes at the front of the list.
     void applyFont();
     void rememberPage() const;

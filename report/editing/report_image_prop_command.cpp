@@ -22,10 +22,10 @@ bool madeWhenMissing(DWORD id) { return id == REP_PROP_SHOW_Y_SCALE || id == REP
 }  // namespace
 
 void CZylReportImagePropCommand::SetValues(int outline, int magnification, int xScale, int yScale, int zScale,
-                                           int recorded, int fitted, int standard, int fixed, double optionValue,
+                                           int recorded, int fitted, int standard, int fixed, double fixedMagnification,
                                            int scaleBar) {
     m_new.switches = {outline, magnification, xScale, yScale, zScale, recorded, fitted, standard, fixed};
-    m_new.optionValue = optionValue;
+    m_new.fixedMagnification = fixedMagnification;
     m_new.scaleBar = scaleBar;
     m_valuesSet = TRUE;
 }
@@ -33,7 +33,7 @@ void CZylReportImagePropCommand::SetValues(int outline, int magnification, int x
 CZylReportImagePropCommand::Settings CZylReportImagePropCommand::read(const CZylReportImage& frame) {
     Settings settings;
     for (size_t i = 0; i < std::size(kSwitches); ++i) settings.switches[i] = repOptionalValue(frame, kSwitches[i]);
-    settings.optionValue = frame.GetOptionValue();
+    settings.fixedMagnification = frame.GetFixedMagnification();
     settings.scaleBar = repOptionalValue(frame, REP_PROP_SCALE_BAR_STYLE);
     return settings;
 }
@@ -47,7 +47,7 @@ void CZylReportImagePropCommand::apply(CZylReportImage& frame, const Settings& s
         else if (!create)
             frame.GetProperties().RemoveProperty(id);
     }
-    frame.SetOptionValue(settings.optionValue);
+    frame.SetFixedMagnification(settings.fixedMagnification);
     repRestoreValue(frame, REP_PROP_SCALE_BAR_STYLE, settings.scaleBar);
     // A new scale-bar kind lays the frame out and becomes the one new
     // frames get (absent counts as 0).
@@ -64,6 +64,10 @@ BOOL CZylReportImagePropCommand::Execute() {
     if (!m_valuesSet || !frame) return FALSE;
     CRepWaitCursor wait;
     m_old = read(*frame);
+    CODComponentSet tree;
+    CRepUtil::CollectComponentTree(frame, &tree, TRUE);
+    m_oldTransforms.clear();
+    for (int i = 0; i < tree.GetSize(); ++i) m_oldTransforms.emplace_back(tree.GetAt(i), tree.GetAt(i)->GetTransform());
     apply(*frame, m_new, m_old, true);
     m_done = true;
     return TRUE;
@@ -74,6 +78,12 @@ BOOL CZylReportImagePropCommand::Unexecute() {
     if (!m_valuesSet || !frame || !m_done) return FALSE;
     CRepWaitCursor wait;
     apply(*frame, m_old, read(*frame), false);
+    // Only parts the frame still holds (Z labels come and go with the Z scale).
+    CODComponentSet tree;
+    CRepUtil::CollectComponentTree(frame, &tree, TRUE);
+    for (const auto& [component, transform] : m_oldTransforms)
+        if (tree.Find(component) >= 0) component->SetTransform(transform);
+    m_model->UpdateComponent(frame);
     m_done = false;
     return TRUE;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The undoable change of an image frame's settings from the image options
 // page: which parts it shows, how the picture is fitted, the page's
-// floating-point setting and the scale-bar kind.
+// fixed magnification and the scale-bar kind.
 #include "report_command.h"
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CZylReportImage;
 
@@ -15,9 +17,9 @@ public:
     static constexpr UINT kTypeID = 1026;
     explicit CZylReportImagePropCommand(CODModel* model) : CZylReportCommand(model, "ImageProp Command", kTypeID) {}
     // The values of check boxes 208, 209, 210, 231, 232, 205, 206, 207 and
-    // 214, the floating-point setting and the scale-bar kind.
+    // 214, the fixed magnification and the scale-bar kind.
     void SetValues(int outline, int magnification, int xScale, int yScale, int zScale, int recorded, int fitted,
-                   int standard, int fixed, double optionValue, int scaleBar);
+                   int standard, int fixed, double fixedMagnification, int scaleBar);
     BOOL Execute() override;
     BOOL Unexecute() override;
 
@@ -27,7 +29,7 @@ private:
     using Switches = std::array<std::optional<int>, 9>;
     struct Settings {
         Switches switches;
-        double optionValue = 0;
+        double fixedMagnification = 0;
         std::optional<int> scaleBar;
     };
     static Settings read(const CZylReportImage& frame);
@@ -38,4 +40,8 @@ private:
     BOOL m_valuesSet = FALSE;
     Settings m_new;
     Settings m_old;
+    // The kit transformations of the frame and its parts before Execute:
+    // laid out again, the picture comes back only to the nearest float, so
+    // undo puts them back as they were.
+    std::vector<std::pair<CODComponent*, CODTransform>> m_oldTransforms;
 };

@@ -14,6 +14,7 @@
 #include "insert_graph_dialog.h"
 #include "choose_picture_commands.h"
 #include "component_properties_command.h"
+#include "text_defaults_command.h"
 #include "move_selection_command.h"
 #include "tool_commands.h"
 #include "arrange_commands.h"
@@ -413,4 +414,8 @@ LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
     return handle(command, [](UINT) { return kDisabled; }, [](UINT, bool&) { return kNotDone; });
+}
+
+LRESULT CALLBACK repOnSaveTextDefaults(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repSaveTextDefaultsState(); }, [](UINT, bool&) { return repSaveTextDefaults(); });
 }

@@ -3,6 +3,7 @@
 #include "command_table.h"
 
 #include "report_shell.h"
+#include "text_defaults_command.h"
 
 #include <iterator>
 
@@ -88,7 +89,7 @@ const tagHOSAFUNC kCommands[] = {
     {1582, 44087, 0x1008, 10410, kTag, &repCmdNotYet},
     {1590, 44095, 0x1000, 10450, kTag, &repCmdNotYet},
     {1596, 44096, 0x1000, 10480, kTag, &repCmdNotYet},
-    {1612, 44120, 0x1000, 10510, kTag, &repCmdNotYet},
+    {1612, 44120, 0x1000, 10510, kTag, &repOnSaveTextDefaults},
     {1613, 44121, 0x20200, 10035, kTag, nullptr},
     {1614, 44122, 0x28000, 10040, kTag, nullptr},
     {1621, 44139, 0x1000, 10540, kTag, &repCmdRefreshAutoText},

@@ -2,9 +2,16 @@
 
 #include "auto_text.h"
 #include "auto_text_page.h"
+#include "chart_picture.h"
 #include "component_sheet.h"
 #include "edit_rights.h"
+#include "field_component.h"
+#include "field_opt_page.h"
+#include "filename_opt_page.h"
 #include "format_property_page.h"
+#include "image_frame.h"
+#include "image_opt_page.h"
+#include "record_component.h"
 #include "page_format_dialog.h"
 #include "report_accessors.h"
 #include "report_controller.h"
@@ -15,6 +22,8 @@
 #include "report_shell.h"
 #include "report_viewport.h"
 #include "selection_status.h"
+#include "table_component.h"
+#include "template_opt_page.h"
 
 #include <afx/module_state.h>
 #include <afx/winapp.h>
@@ -42,6 +51,42 @@ DWORD pageMaskFor(const CODComponentSet& selection) {
         if (c->GetChildCount() > 0 || c->GetType() == symbol) return mask & ~OD_PAGE_TEXT;
     }
     return mask;
+}
+
+using Pages = std::vector<std::unique_ptr<CPropertyPage>>;
+
+// The image frame of a record that lies under the mouse; null when none does.
+CZylReportImage* frameUnderMouse(const CZylReportRecord& record, const CZylReportViewport* viewport) {
+    POINT at{};
+    if (!viewport || !GetCursorPos(&at) || !ScreenToClient(viewport->GetWindow(), &at)) return nullptr;
+    const POINT logical = viewport->DeviceToLogical(at);
+    return record.HitTestImage(logical.x, logical.y);
+}
+
+// The pages of the one selected component's kind, in their order: the
+// image page for a frame (or for a record's frame under the mouse), the
+// auto-text page, and while record groups wait the field page or the file
+// page.
+void addComponentPages(CODComponent* component, const CZylReportViewport* viewport, Pages& pages) {
+    auto* frame = dynamic_cast<CZylReportImage*>(component);
+    if (const auto* record = dynamic_cast<const CZylReportRecord*>(component))
+        frame = frameUnderMouse(*record, viewport);
+    if (frame) {
+        auto page = std::make_unique<CImageOptPage>();
+        page->SetImageFrame(frame);
+        pages.push_back(std::move(page));
+    }
+    if (dynamic_cast<CZylReportAutoText*>(component)) pages.push_back(std::make_unique<CAutoTextPropertyPage>());
+    if (!repHasQueuedRecords()) return;
+    if (auto* field = dynamic_cast<CZylReportField*>(component)) {
+        auto page = std::make_unique<CFieldOptPage>();
+        page->SetField(field);
+        pages.push_back(std::move(page));
+    } else if (dynamic_cast<CZylReportChartPicture*>(component) || dynamic_cast<CZylReportTableComponent*>(component)) {
+        auto page = std::make_unique<CFilenameOptPage>();
+        page->SetComponent(component);
+        pages.push_back(std::move(page));
+    }
 }
 
 }  // namespace
@@ -84,10 +129,10 @@ LRESULT repShowComponentProperties() {
     CAfxResourceScope resources(repGetResourceHandle());
     CZylCompPropSheet sheet(&edited, repGetCurrentViewport(TRUE), repLoadString(kStrSheetCaption),
                             pageMaskFor(selection), nullptr, 0, model, controller);
-    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    Pages pages;
     const bool one = selection.GetSize() == 1;
-    if (one && dynamic_cast<CZylReportAutoText*>(selection.GetAt(0)))
-        pages.push_back(std::make_unique<CAutoTextPropertyPage>());
+    if (one) addComponentPages(selection.GetAt(0), repGetCurrentViewport(TRUE), pages);
+    pages.push_back(std::make_unique<CTemplateOptPage>());
     if (one) pages.push_back(std::make_unique<CFormatPropertyPage>());
     for (auto& page : pages) sheet.AddPage(page.get());
     sheet.DoModal();

@@ -335,7 +335,7 @@ TEST(ComponentSheet, PropertiesCommandOpensTheSheetOfTheSelection) {
     EXPECT_EQ(runShellCommand(&repCmdComponentProperties, 1571, false), 1);
     winSetModalDialogHandler(nullptr, nullptr);
     EXPECT_EQ(caption, "Component Properties");
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Position and Size", "General", "Line", "Fill"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Template", "Position and Size", "General", "Line", "Fill"}));
     EXPECT_FALSE(model.CanUndo());
 }
 

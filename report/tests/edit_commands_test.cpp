@@ -496,12 +496,12 @@ TEST(EditCommands, ImageSettingsKeepTheDefaultScaleBarInStep) {
     int z = -1;
     EXPECT_TRUE(plain->GetValue(REP_PROP_SHOW_Z_SCALE, z));
     EXPECT_EQ(z, 1);
-    EXPECT_EQ(plain->GetOptionValue(), 0.75);
+    EXPECT_EQ(plain->GetFixedMagnification(), 0.75);
     ASSERT_TRUE(page.model.Undo());
     EXPECT_EQ(profile(), 1);
     EXPECT_EQ(repGetDefaultScaleBarStyle(), 1);
     EXPECT_FALSE(plain->GetProperty(REP_PROP_SHOW_Z_SCALE));
-    EXPECT_EQ(plain->GetOptionValue(), 0);
+    EXPECT_EQ(plain->GetFixedMagnification(), 0);
     repSetDefaultScaleBarStyle(kept);
 }
 

@@ -114,10 +114,10 @@ TEST_F(ComponentSheetOnDesktop, APersonWidensARectanglesOutline) {
     const std::string sheet = openSheetOn("outlined.zrd", "sheet-thin", thin);
     ASSERT_FALSE(sheet.empty());
 
-    // Position and Size, General, then Line; the width field by its
-    // mnemonic, the old width taken away and the new one typed.
+    // Template, Position and Size, General, then Line; the width field by
+    // its mnemonic, the old width taken away and the new one typed.
     desktop::focus(sheet);
-    desktop::keys({"ctrl+Tab", "ctrl+Tab", "alt+w", "End", "BackSpace", "BackSpace", "BackSpace"});
+    desktop::keys({"ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "alt+w", "End", "BackSpace", "BackSpace", "BackSpace"});
     desktop::typeText("25");
     desktop::keys({"Return"});
     ASSERT_TRUE(desktop::gone("^Component Properties$")) << app->errors();

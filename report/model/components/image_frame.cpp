@@ -246,6 +246,18 @@ CZylFrameScale CZylReportImage::scale() {
     return CZylFrameScale(m_calibration, GetRotation(), picture, converter);
 }
 
+double CZylReportImage::GetShownMagnification() {
+    if (!m_calibration.valid || IsEmpty()) return 0;
+    double magnification = 0;
+    return scale().GetMagnification(&magnification, nullptr, nullptr) ? magnification : 0;
+}
+
+CString CZylReportImage::FormatMagnification(double magnification, BOOL check, BOOL round) {
+    CString text;
+    scale().FormatMagnification(text, magnification, check, round);
+    return text;
+}
+
 POINT CZylReportImage::frameTopLeft() const {
     const CRect bounds = m_frameRect ? m_frameRect->GetBounds() : GetBounds();
     return POINT{bounds.left, bounds.top};

@@ -129,9 +129,16 @@ public:
     static int Millimetres(double mm);
     // The distance the layout keeps between the parts, in millimetres.
     int GetPartSpacing() const { return m_margin; }
-    // The setting the image options page edits as a floating-point value.
-    double GetOptionValue() const { return m_optionValue; }
-    void SetOptionValue(double value) { m_optionValue = value; }
+    // The magnification the user fixed for the frame; it applies while
+    // property 0x10019 is set.
+    double GetFixedMagnification() const { return m_calibration.fixedMagnification; }
+    void SetFixedMagnification(double value) { m_calibration.fixedMagnification = value; }
+    // The magnification the picture shows as laid out now; 0 without a
+    // calibrated picture.
+    double GetShownMagnification();
+    // The magnification as the frame writes it ("20 : 1", "1 : 4"); 0 is
+    // the picture's own (CZylFrameScale::FormatMagnification).
+    CString FormatMagnification(double magnification, BOOL check, BOOL round);
 
 private:
     void serializeBlock(CArchive& ar);
@@ -160,7 +167,6 @@ private:
     std::vector<CODTextComponent*> m_zLabels;
 
     int m_margin = 1;  // millimetres
-    double m_optionValue = 0;
     int m_visited = 0;
     std::vector<CODComponent*> m_detailZooms;
     CODComponent* m_zoomLink = nullptr;
