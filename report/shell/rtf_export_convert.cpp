@@ -24,6 +24,7 @@
 #include "text_attributes.h"
 #include "text_component.h"
 
+#include <win/codepage.h>
 #include <zylbase/status.h>
 #include <zylmath/zylmath.h>
 
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +130,17 @@ int arrowhead(int style) {
 int hatchPattern(int hatch) {
     static constexpr int kPatterns[] = {5, 6, 4, 1, 2, 3};
     return hatch >= 0 && hatch < int(std::size(kPatterns)) ? kPatterns[hatch] : 0;
+}
+
+// The program's narrow text as the document holds it: Windows-1252, lines
+// apart by CRLF.
+CString narrowText(const CString& text) {
+    std::string lines;
+    for (const char* p = text.GetString(); *p; ++p) {
+        if (*p == '\n' && (p == text.GetString() || p[-1] != '\r')) lines += '\r';
+        lines += *p;
+    }
+    return winCodePageFromUtf8(CP_ACP, lines).c_str();
 }
 
 }  // namespace
@@ -250,8 +263,10 @@ void CRtfExporter::SetShapeRect(CODComponent& component, CRtfShape& shape) {
     shape.SetRect(left, top, width, height, anchor);
 }
 
+// The table reads turns clockwise on the page; the kit counts its angles
+// counter-clockwise.
 int CRtfExporter::GetOrientation(const CODComponent& component) {
-    const int degrees = CRepUtil::GetTransformRotation(&component) / 10;
+    const int degrees = -CRepUtil::GetTransformRotation(&component) / 10;
     float scaleX = 1, scaleY = 1;
     CRepUtil::GetTransformScale(component.GetTransform(), scaleX, scaleY);
     switch (degrees) {
@@ -325,13 +340,13 @@ void CRtfExporter::ConvertText(CODTextComponent& component, CRtfShape& shape) {
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_UNDERLINE, value, FALSE) && value) style |= 4;
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_STRIKEOUT, value, FALSE) && value) style |= 8;
     box.SetFontStyle(style);
-    box.SetText(component.GetText().GetString());
+    box.SetText(narrowText(component.GetText()).GetString());
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_COLOR, value, FALSE)) box.SetTextColor(*this, COLORREF(value));
     CString face;
     if (rtfGetKitFace(component, face)) {
         int points = 0;
         rtfGetKitAttribute(component, REP_TEXT_POINT_SIZE, points, FALSE);
-        box.SetFont(*this, face.GetString(), 2 * points);
+        box.SetFont(*this, narrowText(face).GetString(), 2 * points);
     }
     applyTextInsets(component, shape, orientation);
 }
