@@ -237,7 +237,10 @@ void CRtfExporter::ConvertGroup(CODComponent& component, CRtfShape& shape) {
 }
 
 void CRtfExporter::SetShapeRect(CODComponent& component, CRtfShape& shape) {
-    const CRect bounds = component.GetBounds();
+    setShapeRect(component, shape, component.GetBounds());
+}
+
+void CRtfExporter::setShapeRect(CODComponent& component, CRtfShape& shape, const CRect& bounds) {
     int left = rtfLogicalToTwips(bounds.left), top = rtfLogicalToTwips(bounds.top);
     int width = rtfLogicalToTwips(bounds.right - bounds.left), height = rtfLogicalToTwips(bounds.bottom - bounds.top);
     if (dynamic_cast<CODTextComponent*>(&component) && dynamic_cast<CZylReportImage*>(component.GetParent())) {
@@ -353,10 +356,23 @@ void CRtfExporter::ConvertText(CODTextComponent& component, CRtfShape& shape) {
 
 void CRtfExporter::ConvertFreeform(CODComponent& component, CRtfShape& shape, int type) {
     auto& freeform = static_cast<CRtfFreeformShape&>(shape);
-    SetShapeRect(component, shape);
+    const std::vector<POINT> points = pagePoints(component);
+    if (dynamic_cast<CODLineComponent*>(&component) && !points.empty()) {
+        // A line's bounds hold its arrow heads; the path runs through its
+        // points alone.
+        CRect box(points[0].x, points[0].y, points[0].x, points[0].y);
+        for (const POINT& p : points) {
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+        setShapeRect(component, shape, box);
+    } else {
+        SetShapeRect(component, shape);
+    }
     applyFillAttributes(component, shape, TRUE);
     applyLineAttributes(component, shape, TRUE);
-    const std::vector<POINT> points = pagePoints(component);
     for (const POINT& p : points) freeform.AddPoint(rtfLogicalToTwips(p.x), rtfLogicalToTwips(p.y));
     if (points.size() == 2) {
         // The line shape runs from top left to bottom right unless flipped.

@@ -78,6 +78,7 @@ private:
     void convertComposite(CODComponent& component, CRtfGroupShape* parent, BOOL countsProgress);
     void convertLeaf(CODComponent& component, CRtfGroupShape* parent, BOOL countsProgress);
     void place(CRtfShape& shape, CRtfGroupShape* parent);
+    void setShapeRect(CODComponent& component, CRtfShape& shape, const CRect& bounds);
     void applyLineAttributes(CODComponent& component, CRtfShape& shape, BOOL defaultRecords);
     void applyFillAttributes(CODComponent& component, CRtfShape& shape, BOOL defaultRecords);
     void applyFlips(CODComponent& component, CRtfShape& shape);

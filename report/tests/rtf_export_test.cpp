@@ -174,6 +174,13 @@ TEST_F(RtfExport, LinesKeepTheirArrowsWhicheverWayTheyAreDrawn) {
         EXPECT_TRUE(holds(rtf, property("lineStartArrowhead", c.start) + "\r\n" + property("lineEndArrowhead", c.end)))
             << c.from.x << " " << rtf;
         EXPECT_EQ(holds(rtf, property("FFlipV", 1)), c.flipV) << rtf;
+        // The shape runs through the points, its heads not counted.
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(rtf, m, std::regex(R"(\\shpleft(-?\d+)\\shptop(-?\d+)\\shpright(-?\d+)\\shpbottom(-?\d+))")));
+        EXPECT_EQ(std::stoi(m[1]), rtfLogicalToTwips(std::min(c.from.x, c.to.x)));
+        EXPECT_EQ(std::stoi(m[3]), rtfLogicalToTwips(std::max(c.from.x, c.to.x)));
+        EXPECT_EQ(std::stoi(m[2]), rtfLogicalToTwips(std::min(c.from.y, c.to.y)));
+        EXPECT_EQ(std::stoi(m[4]), rtfLogicalToTwips(std::max(c.from.y, c.to.y)));
     }
 }
 
@@ -402,4 +409,18 @@ TEST_F(RtfExportReport, FailuresReachTheCallerAndLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(repExportRtf((folder + "/written.rtf").c_str(), 1, 0, 0, 75, 75), 1);
     EXPECT_TRUE(fs::is_regular_file(folder + "/written.rtf"));
+}
+
+TEST_F(RtfExportReport, TheSendPathWritesRtfUnlessTheNameIsAContainers) {
+    struct Case {
+        const char* name;
+        int written;
+    };
+    // Without a document window there is no report file to pack.
+    for (const Case& c : {Case{"send.rtf", 1}, Case{"send.RTF", 1}, Case{"send.zRc", 0}, Case{"send.ztc", 0}}) {
+        const std::string path = folder + "/" + c.name;
+        EXPECT_EQ(rtfExportToFile(nullptr, path.c_str()), c.written) << c.name;
+        EXPECT_EQ(fs::is_regular_file(path), c.written == 1) << c.name;
+        if (c.written) EXPECT_EQ(fileBytes(path).rfind("{\\rtf1\\ansi", 0), 0u) << c.name;
+    }
 }
