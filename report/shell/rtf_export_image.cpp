@@ -97,6 +97,9 @@ long CRtfExporter::GetConversionFlags(const CString& imageFile, int rotation) {
 }
 
 void CRtfExporter::ConvertImage(CZylReportImageComponent& component, CRtfPictureShape& shape) {
+    // Pictures are loaded when they are first drawn: one that the page has
+    // not shown yet in the export's picture mode is loaded now.
+    component.EnsurePicture();
     SetShapeRect(component, shape);
     applyFlips(component, shape);
     applyLineAttributes(component, shape, FALSE);
