@@ -424,3 +424,28 @@ TEST_F(RtfExportReport, TheSendPathWritesRtfUnlessTheNameIsAContainers) {
         if (c.written) EXPECT_EQ(fileBytes(path).rfind("{\\rtf1\\ansi", 0), 0u) << c.name;
     }
 }
+
+TEST(RtfExportProgress, AReportOfOnePageWithoutImagesCountsItsComponents) {
+    SavedOptions options;
+    ServedDocument served;
+    utlEnableWarnings(FALSE);
+    CZylReportModel& model = served.doc.GetModel();
+    openNewDocument(model, "single");
+    auto* first = new CODRectComponent(CRect(100, 100, 300, 300));
+    auto* second = new CODEllipseComponent(CRect(400, 100, 600, 300));
+    model.InsertComponent(first);
+    model.InsertComponent(second);
+    CODComponentSet members;
+    members.Add(first);
+    members.Add(second);
+    ASSERT_NE(model.GroupComponents(members), nullptr);
+    const std::string path = scratchPath("single.rtf");
+    CRtfExporter exporter;
+    ASSERT_EQ(exporter.Export(path.c_str()), CRtfExporter::kWritten);
+    utlEnableWarnings(TRUE);
+    EXPECT_TRUE(exporter.CountsComponents());
+    // 3 for the page and 2 for the end, and the group with its two members.
+    EXPECT_EQ(exporter.GetProgressTotal(), 5 + 3);
+    // Each leaf counts unless it is marked fixed (the kit's shapes are not).
+    EXPECT_EQ(exporter.GetProgressPosition(), 1 + 2 + 3 + 2);
+}
