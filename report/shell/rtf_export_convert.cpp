@@ -6,26 +6,25 @@
 // bounds and points.
 #include "rtf_exporter.h"
 
-#include "graph_component.h"
 #include "diagram_component.h"
+#include "graph_component.h"
 #include "image_component.h"
 #include "image_frame.h"
 #include "line_component.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_model.h"
-#include "report_viewport.h"
 #include "report_module.h"
 #include "report_property_ids.h"
+#include "report_viewport.h"
+#include "rtf_export_units.h"
 #include "rtf_kit_attributes.h"
 #include "rtf_pictures.h"
 #include "rtf_shapes.h"
-#include "rtf_export_units.h"
 #include "text_attributes.h"
 #include "text_component.h"
 
 #include <win/codepage.h>
-#include <zylbase/status.h>
 #include <zylmath/zylmath.h>
 
 #include <strings.h>

@@ -11,8 +11,8 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
-#include "rtf_pictures.h"
 #include "rtf_export_units.h"
+#include "rtf_pictures.h"
 
 #include <zylbase/multi_files.h>
 #include <zylbase/tiff_directories.h>
@@ -22,7 +22,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
