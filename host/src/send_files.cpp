@@ -86,7 +86,8 @@ std::vector<tagHOSASENDENTRY> candidates(const SendChoice& choice) {
     int row = 0;
     tagHOSASENDREQ request{};
     fillRequest(request, choice);
-    request.nFlags = HOSASEND_LIST | HOSASEND_ALLWINDOWS;
+    // Document windows too; the mail program takes RTF documents.
+    request.nFlags = HOSASEND_LIST | HOSASEND_ALLWINDOWS | HOSASEND_DOCUMENTS | HOSASEND_RTF;
     request.pEntries = &list;
     request.pRow = &row;
     menuCallFirstHook(MH_SENDFILES, reinterpret_cast<LPARAM>(&request));
@@ -100,7 +101,7 @@ std::vector<std::string> prepare(tagHOSASENDENTRY& entry, const SendChoice& choi
     UINT count = 0;
     tagHOSASENDREQ request{};
     fillRequest(request, choice);
-    request.nFlags = HOSASEND_PREPARE;
+    request.nFlags = HOSASEND_PREPARE | HOSASEND_RTF;
     request.pCurrent = &entry;
     request.pFileCount = &count;
     menuCallFirstHook(MH_SENDFILES, reinterpret_cast<LPARAM>(&request));

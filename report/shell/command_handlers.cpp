@@ -6,6 +6,7 @@
 
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
+#include "export_rtf_command.h"
 #include "frame_image_dialog.h"
 #include "record_template_dialogs.h"
 #include "table_dialog.h"
@@ -413,4 +414,8 @@ LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
     return handle(command, [](UINT) { return kDisabled; }, [](UINT, bool&) { return kNotDone; });
+}
+
+LRESULT CALLBACK repCmdExportRtf(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repExportRtfState(); }, [](UINT, bool&) { return repExportRtfByDialog(); });
 }
