@@ -17,6 +17,10 @@ namespace {
 
 constexpr UINT kStrSaveBeforeExport = 2714;
 
+REPRTFEXPORT g_export = nullptr;
+
+REPRTFEXPORT exporter() { return g_export ? g_export : repExportRtf; }
+
 // Makes the window that was active when it was made active again when it
 // goes, however the command ends.
 class ActiveWindowKeeper {
@@ -60,8 +64,15 @@ LRESULT repExportRtfByDialog() {
         result = dialog.DoModal();
     }
     if (result != IDOK) return IDCANCEL;
-    if (savedIfWanted() && repExportRtf)
-        repExportRtf(dialog.m_path, dialog.m_reducedPictures, dialog.m_useJpeg, dialog.m_resample, dialog.m_resolution,
-                     dialog.m_jpegQuality);
+    const REPRTFEXPORT run = exporter();
+    if (savedIfWanted() && run)
+        run(dialog.m_path, dialog.m_reducedPictures, dialog.m_useJpeg, dialog.m_resample, dialog.m_resolution,
+            dialog.m_jpegQuality);
     return IDOK;
+}
+
+REPRTFEXPORT repSetRtfExport(REPRTFEXPORT exporter) {
+    const REPRTFEXPORT previous = g_export;
+    g_export = exporter;
+    return previous;
 }

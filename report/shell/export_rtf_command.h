@@ -9,3 +9,9 @@
 LRESULT repExportRtfState();
 // The options dialog's result: 1 OK, 2 Cancel.
 LRESULT repExportRtfByDialog();
+
+// The export the command runs with the dialog's path and options.
+using REPRTFEXPORT = int (*)(LPCSTR path, int reducedPictures, int useJpeg, int resample, int resolution,
+                             int jpegQuality);
+// Replaces it (null: the module's RTF export); the previous one.
+REPRTFEXPORT repSetRtfExport(REPRTFEXPORT exporter);

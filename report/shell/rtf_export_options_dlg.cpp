@@ -6,7 +6,6 @@
 #include "report_errors.h"
 #include "report_module.h"
 
-#include <afx/controls.h>
 #include <afx/exception.h>
 #include <zylutil/profile.h>
 
@@ -92,9 +91,10 @@ BOOL CRtfExportOptionsDlg::OnInitDialog() {
 }
 
 void CRtfExportOptionsDlg::focusPath() {
-    auto* edit = static_cast<CEdit*>(GetDlgItem(kRtfPath));
+    CWnd* edit = GetDlgItem(kRtfPath);
     if (!edit) return;
-    edit->SetSel(0, -1);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SendMessage(EM_SCROLLCARET);
     GotoDlgCtrl(edit);
 }
 
