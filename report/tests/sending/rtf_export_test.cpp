@@ -4,6 +4,7 @@
 // options enabled by their boxes), the path kept in the profile, and the
 // command that asks to save a never-saved report and makes the window that
 // was active active again.
+#include "dialog_steps.h"
 #include "export_rtf_command.h"
 #include "report_app_fixture.h"
 #include "report_shell.h"
@@ -31,21 +32,6 @@ int recordingExport(LPCSTR path, int reduced, int useJpeg, int resample, int res
     g_exports->push_back({path, {reduced, useJpeg, resample, resolution, quality}});
     return 1;
 }
-
-std::string textOf(HWND dialog, int id) {
-    char text[MAX_PATH] = "";
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
-
-void press(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id))); }
-
-void click(HWND dialog, int id) {
-    CheckDlgButton(dialog, id, IsDlgButtonChecked(dialog, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
-    press(dialog, id);
-}
-
-bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
 
 class RtfExport : public ReportDocuments {
 protected:
