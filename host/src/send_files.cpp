@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_commands.h"
+#include "options_sheet.h"
 #include "hosa/hooks.h"
 #include "hosa/send.h"
 #include "resource.h"
@@ -56,6 +57,10 @@ INT_PTR CALLBACK sendChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 }
                 choice->documents = ::IsDlgButtonChecked(dialog, IDC_SEND_DOCUMENTS) == BST_CHECKED;
                 ::EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDC_SEND_OPTIONS) {
+                showSendOptionsSheet(dialog);
                 return TRUE;
             }
             if (LOWORD(wParam) == IDCANCEL) {

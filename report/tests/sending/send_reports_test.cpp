@@ -3,7 +3,6 @@
 // text, and a copy of the report (RTF or container, opened with olefile) in
 // a folder of the user's alone that the next send and the module's end
 // remove. A copy that failed reaches the host as no file.
-#include "exports_containers.h"
 #include "report_app_fixture.h"
 #include "send_reports.h"
 #include "send_settings.h"
@@ -40,12 +39,6 @@ LRESULT CALLBACK hostEnd(LPARAM) {
 int recordingExporter(HWND window, LPCSTR path) {
     g_calls->calls.emplace_back(window, path);
     return g_calls->write(path);
-}
-
-// The step the module takes for a container copy: the report packed as it
-// is on disk.
-int packingExporter(HWND, LPCSTR path) {
-    return repSaveAsContainer(repGetCurrentDoc(FALSE)->GetPathName(), path, 1);
 }
 
 class Sending : public ReportDocuments {
@@ -211,7 +204,8 @@ TEST_F(Sending, AnRtfCopyIsWrittenIntoAPrivateFolderThatTheNextSendRemoves) {
 
 TEST_F(Sending, AContainerCopyOpensInOlefile) {
     setFormat(1);
-    repSetSendExporter(&packingExporter);
+    // The module's own step: the report packed as it is on disk.
+    repSetSendExporter(nullptr);
     const tagHOSASENDENTRY entry = listedReport();
     const std::vector<std::string> files = prepare(entry, HOSASEND_RTF);
     ASSERT_EQ(files.size(), 1u);
