@@ -78,17 +78,21 @@ TEST_F(ReportSendOnDesktop, TheRtfDialogTakesAPathAndSendingMailsAContainer) {
     desktop::screenshot("report-send-offer");
     desktop::focus(offer);
     desktop::keys({"space"});
-    ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "arguments.txt"); })) << app->errors();
-
+    // The stand-in writes its arguments, then copies the attachments.
     fs::path container;
-    for (const auto& entry : fs::directory_iterator(mailed))
-        if (entry.path().extension() == ".zrc") container = entry.path();
-    ASSERT_FALSE(container.empty());
-    const orvtest::ToolResult read = orvtest::runTool(
-        orvtest::kPython, {"-c", "import olefile, sys\nole = olefile.OleFileIO(sys.argv[1])\n"
-                                 "print(any(e[0].endswith('.zrd') for e in ole.listdir()))\n",
-                           container.string()});
-    EXPECT_EQ(read.out, "True\n") << read.err;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        for (const auto& entry : fs::directory_iterator(mailed))
+            if (entry.path().extension() == ".zrc") container = entry.path();
+        return !container.empty();
+    })) << app->errors();
+    // Read once the copy is complete.
+    orvtest::ToolResult read;
+    EXPECT_TRUE(desktop::waitFor([&] {
+        read = orvtest::runTool(orvtest::kPython, {"-c", "import olefile, sys\nole = olefile.OleFileIO(sys.argv[1])\n"
+                                                         "print(any(e[0].endswith('.zrd') for e in ole.listdir()))\n",
+                                                   container.string()});
+        return read.out == "True\n";
+    })) << read.out << read.err;
     // The copy was made in a private folder below the temporary one.
     std::ifstream arguments(dir / "arguments.txt");
     std::string attach, copy;
