@@ -1,9 +1,9 @@
 // Exporting RTF and sending reports through the workbench's script: the
 // export command's options dialog and the send options sheet's report page
-// rendered (and looked at), the dialog's path kept in the profile, the
-// page's choice written to the send settings, and File > Send Files handing
-// a report container to the mail program (a stand-in that keeps what it
-// gets), read back with Python's olefile.
+// rendered (and looked at), the dialog's path kept in the profile and the
+// RTF file written there, the page's choice written to the send settings,
+// and File > Send Files handing a report container to the mail program (a
+// stand-in that keeps what it gets), read back with Python's olefile.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,8 +40,12 @@ TEST_F(ReportScript, TheRtfOptionsDialogTakesThePathAndKeepsIt) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("dialog \"Export as RTF\" ->"), std::string::npos) << "OK did not end the dialog:\n" << r.out;
     EXPECT_EQ(profileLine("RtfExportDirectory"), (dir / "out" / "Week 12.rtf").string()) << r.out;
-    // The missing folder was offered and made.
+    // The missing folder was offered and made, and the export wrote the file.
     EXPECT_TRUE(fs::is_directory(dir / "out")) << r.out;
+    std::ifstream rtf(dir / "out" / "Week 12.rtf");
+    std::string head(6, '\0');
+    rtf.read(head.data(), 6);
+    EXPECT_EQ(head, "{\\rtf1") << r.out;
     EXPECT_TRUE(fs::exists(dir / "rtf_options.png"));
 }
 

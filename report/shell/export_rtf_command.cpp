@@ -1,11 +1,11 @@
 #include "export_rtf_command.h"
 
-#include "report_accessors.h"
+#include "exports_rtf.h"
 #include "rep_doc_template.h"
+#include "report_accessors.h"
 #include "report_doc.h"
 #include "report_module.h"
 #include "report_shell.h"
-#include "rtf_export_entry.h"
 #include "rtf_export_options_dlg.h"
 
 #include <afx/doctemplate.h>
@@ -64,10 +64,9 @@ LRESULT repExportRtfByDialog() {
         result = dialog.DoModal();
     }
     if (result != IDOK) return IDCANCEL;
-    const REPRTFEXPORT run = exporter();
-    if (savedIfWanted() && run)
-        run(dialog.m_path, dialog.m_reducedPictures, dialog.m_useJpeg, dialog.m_resample, dialog.m_resolution,
-            dialog.m_jpegQuality);
+    if (!savedIfWanted()) return IDOK;
+    exporter()(dialog.m_path, dialog.m_reducedPictures, dialog.m_useJpeg, dialog.m_resample, dialog.m_resolution,
+               dialog.m_jpegQuality);
     return IDOK;
 }
 

@@ -5,12 +5,11 @@
 // copy that could not be written is not handed to the host.
 #include "send_reports.h"
 
-#include "exports_containers.h"
+#include "exports_rtf.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_model.h"
 #include "report_module.h"
-#include "rtf_export_entry.h"
 #include "send_settings.h"
 
 #include <hosa/hooks.h>
@@ -120,14 +119,11 @@ std::string fileNameOf(const char* title) {
     return name;
 }
 
-// A container copy is the report packed as it is on disk; an RTF copy is
-// written by the RTF export's send path with the send settings.
-int exportCopy(HWND window, const std::string& path, bool container) {
-    if (state().exporter) return state().exporter(window, path.c_str());
-    if (!container) return rtfExportToFile ? rtfExportToFile(window, path.c_str()) : 0;
-    char report[MAX_PATH] = "";
-    if (!docGetPathName(window, report, sizeof report, 0)) return 0;
-    return repSaveAsContainer(report, path.c_str(), 1);
+// The RTF export's send path writes the copy in the format its extension
+// names: a container of the report as it is on disk, or RTF with the send
+// settings.
+int exportCopy(HWND window, const std::string& path) {
+    return state().exporter ? state().exporter(window, path.c_str()) : rtfExportToFile(window, path.c_str());
 }
 
 // Writes the copy of the entry's report; the host gets its path only when
@@ -136,12 +132,11 @@ void writeCopy(tagHOSASENDREQ* request) {
     const tagHOSASENDENTRY& entry = *request->pCurrent;
     const std::string folder = sendFolder();
     if (folder.empty()) return;
-    const bool container = !sendsRtf(request->nFlags);
-    const char* extension = !container ? ".rtf" : openTemplateReport() ? ".ztc" : ".zrc";
+    const char* extension = sendsRtf(request->nFlags) ? ".rtf" : openTemplateReport() ? ".ztc" : ".zrc";
     const std::string path = CRepUtil::JoinPath(folder, (fileNameOf(entry.szTitle) + extension).c_str());
     if (path.size() >= MAX_PATH) return;
     std::error_code error;
-    if (!exportCopy(entry.hWindow, path, container) || !fs::is_regular_file(path, error)) {
+    if (!exportCopy(entry.hWindow, path) || !fs::is_regular_file(path, error)) {
         fs::remove(path, error);
         return;
     }

@@ -23,7 +23,6 @@ BOOL repJoinedSendHook();
 int repGetSendFormat();
 // The folder of the current send's copies, or "" when none was made.
 std::string repSendFolder();
-// Replaces the step that writes a copy (null: the module's own, a
-// container packed from the report on disk or the RTF export's send path);
-// the previous one.
+// Replaces the step that writes a copy (null: the RTF export's send
+// path); the previous one.
 REPSENDEXPORTER repSetSendExporter(REPSENDEXPORTER exporter);

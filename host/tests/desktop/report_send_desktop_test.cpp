@@ -1,10 +1,11 @@
 // A report exported as RTF and sent on a real X server, by keyboard as a
 // user does it: Report > Export as RTF shows the options dialog, a path
-// typed and Enter pressed end it with the path kept in the profile (the
-// question whether to save the never-saved report answered No); File >
-// Send Files offers the report window and, answered Yes, hands a report
-// container made in a private folder to the mail program (a stand-in that
-// keeps what it gets). The container is read with Python's olefile.
+// typed and Enter pressed end it with the path kept in the profile and the
+// RTF file written (the question whether to save the never-saved report
+// answered No); File > Send Files offers the report window and, answered
+// Yes, hands a report container made in a private folder to the mail
+// program (a stand-in that keeps what it gets). The container is read with
+// Python's olefile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +66,7 @@ TEST_F(ReportSendOnDesktop, TheRtfDialogTakesAPathAndSendingMailsAContainer) {
     desktop::keys({"Tab", "space"});
     ASSERT_TRUE(desktop::gone("^Report$")) << app->errors();
     EXPECT_EQ(profileLine("RtfExportDirectory"), (dir / "Week 12.rtf").string());
+    EXPECT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "Week 12.rtf"); })) << app->errors();
 
     // File > Send Files: the dialog's OK, then Yes for the report window.
     desktop::focus(main);

@@ -219,6 +219,16 @@ TEST_F(Sending, AContainerCopyOpensInOlefile) {
     EXPECT_FALSE(fs::exists(files[0]));
 }
 
+TEST_F(Sending, TheRtfExportWritesTheRtfCopy) {
+    setFormat(0);
+    repSetSendExporter(nullptr);
+    const tagHOSASENDENTRY entry = listedReport();
+    const std::vector<std::string> files = prepare(entry, HOSASEND_RTF);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::path(files[0]).filename(), "Week 12.rtf");
+    EXPECT_EQ(readFile(files[0]).rfind("{\\rtf1", 0), 0u);
+}
+
 TEST_F(Sending, AFailedCopyReachesTheHostAsNoFile) {
     setFormat(0);
     const tagHOSASENDENTRY entry = listedReport();
