@@ -184,8 +184,6 @@ void repLeaveSendHook() {
     removeSendFolder();
 }
 
-BOOL repJoinedSendHook() { return state().hook != nullptr; }
-
 int repGetSendFormat() { return repReadSendSettings().containers; }
 
 std::string repSendFolder() { return state().folder; }

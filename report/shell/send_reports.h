@@ -17,7 +17,6 @@ LRESULT CALLBACK repOnSendHook(LPARAM record);
 // Joins and leaves the send event; leaving removes the send copies.
 BOOL repJoinSendHook();
 void repLeaveSendHook();
-BOOL repJoinedSendHook();
 // The send format setting: nonzero sends reports as containers, 0 as RTF
 // documents.
 int repGetSendFormat();

@@ -219,6 +219,24 @@ TEST_F(Sending, AContainerCopyOpensInOlefile) {
     EXPECT_FALSE(fs::exists(files[0]));
 }
 
+TEST_F(Sending, APageTemplateReportGoesAsATemplateContainer) {
+    setFormat(1);
+    ASSERT_EQ(repNewDocument(1, nullptr), 0);
+    const std::string path = (docs / "Plates.zrt").string();
+    ASSERT_TRUE(repSaveDocument(path.c_str()));
+    int row = 0;
+    const char* format = nullptr;
+    const std::vector<tagHOSASENDENTRY> entries = list(kListing, &row, &format);
+    ASSERT_EQ(entries.size(), 1u);
+    tagHOSASENDREQ describe{};
+    describe.nFlags = HOSASEND_DESCRIBE | HOSASEND_DOCUMENTS | HOSASEND_RTF;
+    menuCallFirstHook(MH_SENDFILES, reinterpret_cast<LPARAM>(&describe));
+    EXPECT_STREQ(describe.pszFormat, "Template Container (*.ztc)");
+    const std::vector<std::string> files = prepare(entries[0], HOSASEND_RTF);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::path(files[0]).filename(), "Plates.ztc");
+}
+
 TEST_F(Sending, TheRtfExportWritesTheRtfCopy) {
     setFormat(0);
     repSetSendExporter(nullptr);
