@@ -59,7 +59,8 @@ void keepFormatText(tagHOSASENDREQ* request, UINT id) {
 BOOL describeOne(HWND, DWORD, LPARAM argument) {
     auto* request = reinterpret_cast<tagHOSASENDREQ*>(argument);
     if (sendsRtf(request->nFlags)) keepFormatText(request, kStrRtf);
-    else if (repGetCurrentDoc(TRUE)) keepFormatText(request, openTemplateReport() ? kStrTemplateContainer : kStrDocumentContainer);
+    else if (repGetCurrentDoc(TRUE))
+        keepFormatText(request, openTemplateReport() ? kStrTemplateContainer : kStrDocumentContainer);
     else request->pszFormat = state().formatText;
     return TRUE;
 }
@@ -100,7 +101,8 @@ void removeSendFolder() {
 std::string sendFolder() {
     std::string& folder = state().folder;
     struct stat st {};
-    if (!folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) return folder;
+    if (!folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        return folder;
     const char* base = std::getenv("TMPDIR");
     const std::string pattern = CRepUtil::JoinPath(base && *base ? base : "/tmp", "Zyl_Temp_Send-XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());

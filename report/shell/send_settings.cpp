@@ -15,9 +15,12 @@ struct Key {
     UINT name;
     int RepSendSettings::*value;
 };
-constexpr Key kKeys[] = {{kStrContainers, &RepSendSettings::containers},   {kStrReduced, &RepSendSettings::reducedPictures},
-                         {kStrResample, &RepSendSettings::resample},       {kStrResolution, &RepSendSettings::resolution},
-                         {kStrUseJpeg, &RepSendSettings::useJpeg},         {kStrQuality, &RepSendSettings::jpegQuality}};
+constexpr Key kKeys[] = {{kStrContainers, &RepSendSettings::containers},
+                         {kStrReduced, &RepSendSettings::reducedPictures},
+                         {kStrResample, &RepSendSettings::resample},
+                         {kStrResolution, &RepSendSettings::resolution},
+                         {kStrUseJpeg, &RepSendSettings::useJpeg},
+                         {kStrQuality, &RepSendSettings::jpegQuality}};
 
 }  // namespace
 
@@ -31,5 +34,6 @@ RepSendSettings repReadSendSettings() {
 
 void repWriteSendSettings(const RepSendSettings& settings) {
     const CString section = repLoadString(kStrSection);
-    for (const Key& key : kKeys) appWriteProfileInt(section, repLoadString(key.name), settings.*key.value, kProfileLocation);
+    for (const Key& key : kKeys)
+        appWriteProfileInt(section, repLoadString(key.name), settings.*key.value, kProfileLocation);
 }

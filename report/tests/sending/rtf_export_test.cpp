@@ -164,7 +164,8 @@ TEST_F(RtfExport, ThePictureOptionsAreEnabledByTheirBoxes) {
         for (const auto& step : steps) {
             if (step.click) click(shown, step.click);
             std::vector<bool> on;
-            for (int id : {kRtfResample, kRtfResolution, kRtfResolutionLabel, kRtfUseJpeg, kRtfQuality, kRtfQualityLabel})
+            for (int id :
+                 {kRtfResample, kRtfResolution, kRtfResolutionLabel, kRtfUseJpeg, kRtfQuality, kRtfQualityLabel})
                 on.push_back(enabled(shown, id));
             EXPECT_EQ(on, step.on) << "after " << step.click;
         }
@@ -184,7 +185,8 @@ TEST_F(RtfExport, TheCommandAsksToSaveANeverSavedReportAndReactivatesTheActiveWi
     const HWND report = docGetFirstWindow(DOCTYPE_REPORT);
     auto* frame = static_cast<CMDIFrameWnd*>(app->m_pMainWnd);
     auto* other = new CMDIChildWnd;
-    ASSERT_TRUE(other->Create(nullptr, "Other", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+    ASSERT_TRUE(
+        other->Create(nullptr, "Other", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
     other->MDIActivate();
     ASSERT_EQ(docGetActive(nullptr), other->m_hWnd);
     EXPECT_EQ(runShellCommand(&repCmdExportRtf, 1516, true), HOSASTATE_ENABLED);

@@ -211,9 +211,10 @@ TEST_F(Sending, AContainerCopyOpensInOlefile) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(fs::path(files[0]).filename(), "Week 12.zrc");
     EXPECT_TRUE(isPrivateFolder(fs::path(files[0]).parent_path()));
-    const std::string entries = runPython("import olefile\n"
-                                          "ole = olefile.OleFileIO(r'" + files[0] + "')\n"
-                                          "print(ole.exists('Week 12.zrd'), ole.exists('Week 12_zrd_files/globals.bin'))\n");
+    const std::string entries =
+        runPython("import olefile\n"
+                  "ole = olefile.OleFileIO(r'" + files[0] + "')\n"
+                  "print(ole.exists('Week 12.zrd'), ole.exists('Week 12_zrd_files/globals.bin'))\n");
     EXPECT_EQ(entries, "True True\n");
     repLeaveSendHook();
     EXPECT_FALSE(fs::exists(files[0]));
