@@ -6,25 +6,25 @@
 // bounds and points.
 #include "rtf_exporter.h"
 
-#include "graph_component.h"
 #include "diagram_component.h"
+#include "graph_component.h"
 #include "image_component.h"
 #include "image_frame.h"
 #include "line_component.h"
 #include "rep_util.h"
 #include "report_accessors.h"
 #include "report_model.h"
-#include "report_viewport.h"
 #include "report_module.h"
 #include "report_property_ids.h"
+#include "report_viewport.h"
+#include "rtf_export_units.h"
 #include "rtf_kit_attributes.h"
 #include "rtf_pictures.h"
 #include "rtf_shapes.h"
-#include "rtf_export_units.h"
 #include "text_attributes.h"
 #include "text_component.h"
 
-#include <zylbase/status.h>
+#include <win/codepage.h>
 #include <zylmath/zylmath.h>
 
 #include <strings.h>
@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,6 +131,17 @@ int hatchPattern(int hatch) {
     return hatch >= 0 && hatch < int(std::size(kPatterns)) ? kPatterns[hatch] : 0;
 }
 
+// The program's narrow text as the document holds it: Windows-1252, lines
+// apart by CRLF.
+CString narrowText(const CString& text) {
+    std::string lines;
+    for (const char* p = text.GetString(); *p; ++p) {
+        if (*p == '\n' && (p == text.GetString() || p[-1] != '\r')) lines += '\r';
+        lines += *p;
+    }
+    return winCodePageFromUtf8(CP_ACP, lines).c_str();
+}
+
 }  // namespace
 
 // ---- the walk ----
@@ -224,7 +236,10 @@ void CRtfExporter::ConvertGroup(CODComponent& component, CRtfShape& shape) {
 }
 
 void CRtfExporter::SetShapeRect(CODComponent& component, CRtfShape& shape) {
-    const CRect bounds = component.GetBounds();
+    setShapeRect(component, shape, component.GetBounds());
+}
+
+void CRtfExporter::setShapeRect(CODComponent& component, CRtfShape& shape, const CRect& bounds) {
     int left = rtfLogicalToTwips(bounds.left), top = rtfLogicalToTwips(bounds.top);
     int width = rtfLogicalToTwips(bounds.right - bounds.left), height = rtfLogicalToTwips(bounds.bottom - bounds.top);
     if (dynamic_cast<CODTextComponent*>(&component) && dynamic_cast<CZylReportImage*>(component.GetParent())) {
@@ -250,8 +265,10 @@ void CRtfExporter::SetShapeRect(CODComponent& component, CRtfShape& shape) {
     shape.SetRect(left, top, width, height, anchor);
 }
 
+// The table reads turns clockwise on the page; the kit counts its angles
+// counter-clockwise.
 int CRtfExporter::GetOrientation(const CODComponent& component) {
-    const int degrees = CRepUtil::GetTransformRotation(&component) / 10;
+    const int degrees = -CRepUtil::GetTransformRotation(&component) / 10;
     float scaleX = 1, scaleY = 1;
     CRepUtil::GetTransformScale(component.GetTransform(), scaleX, scaleY);
     switch (degrees) {
@@ -325,23 +342,36 @@ void CRtfExporter::ConvertText(CODTextComponent& component, CRtfShape& shape) {
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_UNDERLINE, value, FALSE) && value) style |= 4;
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_STRIKEOUT, value, FALSE) && value) style |= 8;
     box.SetFontStyle(style);
-    box.SetText(component.GetText().GetString());
+    box.SetText(narrowText(component.GetText()).GetString());
     if (rtfGetKitAttribute(component, REP_TEXT_FONT_COLOR, value, FALSE)) box.SetTextColor(*this, COLORREF(value));
     CString face;
     if (rtfGetKitFace(component, face)) {
         int points = 0;
         rtfGetKitAttribute(component, REP_TEXT_POINT_SIZE, points, FALSE);
-        box.SetFont(*this, face.GetString(), 2 * points);
+        box.SetFont(*this, narrowText(face).GetString(), 2 * points);
     }
     applyTextInsets(component, shape, orientation);
 }
 
 void CRtfExporter::ConvertFreeform(CODComponent& component, CRtfShape& shape, int type) {
     auto& freeform = static_cast<CRtfFreeformShape&>(shape);
-    SetShapeRect(component, shape);
+    const std::vector<POINT> points = pagePoints(component);
+    if (dynamic_cast<CODLineComponent*>(&component) && !points.empty()) {
+        // A line's bounds hold its arrow heads; the path runs through its
+        // points alone.
+        CRect box(points[0].x, points[0].y, points[0].x, points[0].y);
+        for (const POINT& p : points) {
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+        setShapeRect(component, shape, box);
+    } else {
+        SetShapeRect(component, shape);
+    }
     applyFillAttributes(component, shape, TRUE);
     applyLineAttributes(component, shape, TRUE);
-    const std::vector<POINT> points = pagePoints(component);
     for (const POINT& p : points) freeform.AddPoint(rtfLogicalToTwips(p.x), rtfLogicalToTwips(p.y));
     if (points.size() == 2) {
         // The line shape runs from top left to bottom right unless flipped.

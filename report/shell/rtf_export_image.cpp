@@ -11,8 +11,8 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
-#include "rtf_pictures.h"
 #include "rtf_export_units.h"
+#include "rtf_pictures.h"
 
 #include <zylbase/multi_files.h>
 #include <zylbase/tiff_directories.h>
@@ -22,7 +22,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +96,9 @@ long CRtfExporter::GetConversionFlags(const CString& imageFile, int rotation) {
 }
 
 void CRtfExporter::ConvertImage(CZylReportImageComponent& component, CRtfPictureShape& shape) {
+    // Pictures are loaded when they are first drawn: one that the page has
+    // not shown yet in the export's picture mode is loaded now.
+    component.EnsurePicture();
     SetShapeRect(component, shape);
     applyFlips(component, shape);
     applyLineAttributes(component, shape, FALSE);

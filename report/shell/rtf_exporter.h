@@ -59,8 +59,8 @@ public:
     void SetShapeRect(CODComponent& component, CRtfShape& shape);
 
     // Orientation 1-4 of a component's transformation: 1 upright, 2 a
-    // quarter turn counter-clockwise, 3 upside down, 4 a quarter turn
-    // clockwise (a mirrored axis taken into account).
+    // quarter turn clockwise, 3 upside down, 4 a quarter turn
+    // counter-clockwise (a mirrored axis taken into account).
     static int GetOrientation(const CODComponent& component);
     // The conversion flags of an image file shown turned by `rotation`.
     static long GetConversionFlags(const CString& imageFile, int rotation);
@@ -78,6 +78,7 @@ private:
     void convertComposite(CODComponent& component, CRtfGroupShape* parent, BOOL countsProgress);
     void convertLeaf(CODComponent& component, CRtfGroupShape* parent, BOOL countsProgress);
     void place(CRtfShape& shape, CRtfGroupShape* parent);
+    void setShapeRect(CODComponent& component, CRtfShape& shape, const CRect& bounds);
     void applyLineAttributes(CODComponent& component, CRtfShape& shape, BOOL defaultRecords);
     void applyFillAttributes(CODComponent& component, CRtfShape& shape, BOOL defaultRecords);
     void applyFlips(CODComponent& component, CRtfShape& shape);

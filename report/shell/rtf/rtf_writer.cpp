@@ -53,6 +53,8 @@ const CRtfPageGeometry& CRtfWriter::CurrentPageGeometry() { return currentGeomet
 
 void CRtfWriter::Open(LPCSTR path)
 {
+    // A document left unfinished goes first.
+    Abort();
     m_outputOpen = m_bodyOpen = m_pageOpen = m_pageWritten = FALSE;
     rtfResetShapeCounters();
     m_outputPath = path;
