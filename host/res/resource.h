@@ -262,3 +262,5 @@
 #define IDC_SEND_DIAGRAMS 1003
 #define IDC_SEND_SPECTRA 1004
 #define IDC_SEND_DOCUMENTS 1005
+// The send options sheet of the libraries (the formats they send in).
+#define IDC_SEND_OPTIONS 1006

@@ -7,5 +7,8 @@
 namespace host {
 
 void showOptionsSheet(HWND owner);
+// The send options sheet (kind 7): the libraries' pages of the formats
+// their documents are sent in.
+void showSendOptionsSheet(HWND owner);
 
 }  // namespace host

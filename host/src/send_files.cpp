@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_commands.h"
+#include "options_sheet.h"
 #include "hosa/hooks.h"
 #include "hosa/send.h"
 #include "resource.h"
@@ -58,6 +59,10 @@ INT_PTR CALLBACK sendChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 ::EndDialog(dialog, IDOK);
                 return TRUE;
             }
+            if (LOWORD(wParam) == IDC_SEND_OPTIONS) {
+                showSendOptionsSheet(dialog);
+                return TRUE;
+            }
             if (LOWORD(wParam) == IDCANCEL) {
                 ::EndDialog(dialog, IDCANCEL);
                 return TRUE;
@@ -86,7 +91,8 @@ std::vector<tagHOSASENDENTRY> candidates(const SendChoice& choice) {
     int row = 0;
     tagHOSASENDREQ request{};
     fillRequest(request, choice);
-    request.nFlags = HOSASEND_LIST | HOSASEND_ALLWINDOWS;
+    // Document windows too; the mail program takes RTF documents.
+    request.nFlags = HOSASEND_LIST | HOSASEND_ALLWINDOWS | HOSASEND_DOCUMENTS | HOSASEND_RTF;
     request.pEntries = &list;
     request.pRow = &row;
     menuCallFirstHook(MH_SENDFILES, reinterpret_cast<LPARAM>(&request));
@@ -100,7 +106,7 @@ std::vector<std::string> prepare(tagHOSASENDENTRY& entry, const SendChoice& choi
     UINT count = 0;
     tagHOSASENDREQ request{};
     fillRequest(request, choice);
-    request.nFlags = HOSASEND_PREPARE;
+    request.nFlags = HOSASEND_PREPARE | HOSASEND_RTF;
     request.pCurrent = &entry;
     request.pFileCount = &count;
     menuCallFirstHook(MH_SENDFILES, reinterpret_cast<LPARAM>(&request));

@@ -6,6 +6,7 @@
 
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
+#include "export_rtf_command.h"
 #include "frame_image_dialog.h"
 #include "record_template_dialogs.h"
 #include "table_dialog.h"
@@ -418,4 +419,8 @@ LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
 
 LRESULT CALLBACK repOnSaveTextDefaults(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repSaveTextDefaultsState(); }, [](UINT, bool&) { return repSaveTextDefaults(); });
+}
+
+LRESULT CALLBACK repCmdExportRtf(tagHOSACMD* command) {
+    return handle(command, [](UINT) { return repExportRtfState(); }, [](UINT, bool&) { return repExportRtfByDialog(); });
 }

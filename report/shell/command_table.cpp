@@ -23,7 +23,7 @@ const tagHOSAFUNC kCommands[] = {
     {1578, 44083, 0x9000, 10385, kTag, &repCmdBar},
     {1518, 44020, 0x28000, 10095, kTag, nullptr},
     {1577, 44082, 0x28000, 10390, kTag, nullptr},
-    {1516, 44018, 0x1008, 10090, kTag, &repCmdNotYet},
+    {1516, 44018, 0x1008, 10090, kTag, &repCmdExportRtf},
     {1531, 44033, 0x9000, 10155, kTag, &repCmdGotoPage},
     {1532, 44034, 0x9000, 10160, kTag, &repCmdGotoPage},
     {1533, 44035, 0x9000, 10165, kTag, &repCmdGotoPage},

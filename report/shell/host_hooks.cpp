@@ -4,6 +4,7 @@
 // module record the host merges and the texts the host asks for.
 #include "command_table.h"
 #include "options_page.h"
+#include "report_format_page.h"
 #include "report_shell.h"
 
 #include "report_accessors.h"
@@ -42,9 +43,12 @@ std::array<CPropertyPage*, 2> g_pages{};
 
 CPropertyPage*& pageOf(DWORD kind) { return g_pages[kind == kSendSheet ? 1 : 0]; }
 
-// The report options page in the host's options sheet; the send sheet's
-// report format page comes with the work that builds it.
-CPropertyPage* createPage(DWORD kind) { return kind == kOptionsSheet ? new CRepDlgOptions : nullptr; }
+// The report options page in the host's options sheet, the report format
+// page in its send sheet.
+CPropertyPage* createPage(DWORD kind) {
+    if (kind == kOptionsSheet) return new CRepDlgOptions;
+    return new CSdemReportFormatPage;
+}
 REPOPTIONPAGEMAKER g_pageMaker = &createPage;
 
 void leave(HHOSAHOOK& hook) {

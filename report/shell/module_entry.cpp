@@ -5,23 +5,20 @@
 #include "report_shell.h"
 
 #include "report_module.h"
+#include "send_reports.h"
 
 #include <afx/extension.h>
 #include <afx/module_state.h>
 #include <afx/winapp.h>
-#include <hosa/hooks.h>
 #include <hosa/hosa.h>
 
 namespace {
-
-constexpr UINT kSendEvent = 14056;
 
 struct ModuleState {
     HINSTANCE instance = nullptr;
     AFX_EXTENSION_MODULE extension{};
     bool extensionInitialised = false;
     CWinApp* hostApp = nullptr;
-    HHOSAHOOK sendHook = nullptr;
     UINT openMessage = 0;
     REPCHECKDLLVERSIONPROC checkDllVersion = nullptr;
 };
@@ -30,9 +27,6 @@ ModuleState& state() {
     static ModuleState s;
     return s;
 }
-
-// Sending reports comes with a later issue; the event is passed on.
-LRESULT CALLBACK onSendDocument(LPARAM argument) { return menuCallNextHook(state().sendHook, argument); }
 
 BOOL entry(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
@@ -76,7 +70,7 @@ BOOL repStartModule(HINSTANCE instance, REPCHECKDLLVERSIONPROC checkDllVersion) 
         if (checkDllVersion && checkDllVersion(0, 0, instance, 0, 260) && s.hostApp) {
             CAfxResourceScope resources(repGetResourceHandle());
             started = repGetModule().Init();
-            s.sendHook = menuSetHook(kSendEvent, &onSendDocument);
+            repJoinSendHook();
         }
     }
     if (!started) repEndModule();
@@ -89,8 +83,7 @@ void repEndModule() {
     s.hostApp = nullptr;
     if (s.extensionInitialised) AfxTermExtensionModule(s.extension);
     s.extensionInitialised = false;
-    if (s.sendHook) menuRemoveHook(s.sendHook);
-    s.sendHook = nullptr;
+    repLeaveSendHook();
     // The picture file library is bound on first use and goes with the module.
     repFreeFileToolbox();
     s.instance = nullptr;

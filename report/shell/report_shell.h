@@ -115,3 +115,5 @@ LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command);
 LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command);
 // The rows whose commands come with later work: disabled, and not done.
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);
+// Export as RTF (1516).
+LRESULT CALLBACK repCmdExportRtf(tagHOSACMD* command);

@@ -7,6 +7,7 @@
 
 #include "command_table.h"
 #include "options_page.h"
+#include "report_format_page.h"
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "report_accessors.h"
@@ -64,7 +65,7 @@ const Row kRows[] = {
     {1500, 44002, 0x1008, 10000, 'o'},  {1585, 44090, 0x9010, 10425, 'o'},  {1586, 44091, 0x1010, 10430, 'o'},
     {1536, 44038, 0x1000, 10180, 'o'},  {1601, 44106, 0x1000, 10505, 'n'},  {1512, 44014, 0x9000, 10060, 'o'},
     {1517, 44019, 0x1000, 10100, 'o'},  {1578, 44083, 0x9000, 10385, 'o'},  {1518, 44020, 0x28000, 10095, 'w'},
-    {1577, 44082, 0x28000, 10390, 'w'}, {1516, 44018, 0x1008, 10090, 'n'},  {1531, 44033, 0x9000, 10155, 'o'},
+    {1577, 44082, 0x28000, 10390, 'w'}, {1516, 44018, 0x1008, 10090, 'o'},  {1531, 44033, 0x9000, 10155, 'o'},
     {1532, 44034, 0x9000, 10160, 'o'},  {1533, 44035, 0x9000, 10165, 'o'},  {1534, 44036, 0x9000, 10170, 'o'},
     {1535, 44037, 0x1000, 10175, 'o'},  {1583, 44088, 0x1000, 10415, 'o'},  {1537, 44039, 0x1000, 10185, 'o'},
     {1538, 44040, 0x1000, 10190, 'o'},  {1539, 44041, 0x1000, 10195, 'o'},  {1540, 44042, 0x1000, 10200, 'o'},
@@ -364,7 +365,8 @@ TEST_F(ReportShell, TheRichTextLibraryIsLoadedWhileTheModuleRuns) {
 }
 
 // The host's options sheet (kind 2) holds the report options page while
-// it is open; the other sheets get no page yet.
+// it is open, the send sheet (kind 7) the report format page; the other
+// sheets get no page.
 TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
     start();
     EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, 0), 0);
@@ -377,9 +379,11 @@ TEST_F(ReportShell, OptionSheetsArePassedOnAndARecordWithoutSheetIsNot) {
         for (DWORD phase : {1u, 2u}) {
             record.nPhase = phase;
             EXPECT_EQ(menuCallFirstHook(MH_OPTIONSHEET, reinterpret_cast<LPARAM>(&record)), 1) << kind << phase;
-            const bool reportPage = kind == 2 && phase == 1;
+            const bool reportPage = kind != 6 && phase == 1;
             ASSERT_EQ(sheet.GetPageCount(), reportPage ? 1 : 0) << kind << phase;
-            if (reportPage) EXPECT_TRUE(sheet.GetPage(0)->IsKindOf(RUNTIME_CLASS(CRepDlgOptions)));
+            if (reportPage)
+                EXPECT_TRUE(sheet.GetPage(0)->IsKindOf(kind == 2 ? RUNTIME_CLASS(CRepDlgOptions)
+                                                                 : RUNTIME_CLASS(CSdemReportFormatPage)));
         }
     }
 }

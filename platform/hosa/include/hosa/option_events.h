@@ -10,6 +10,7 @@ class CPropertySheet;
 // Sheet kinds of MH_OPTIONSHEET.
 #define OPTIONSHEET_OPTIONS 2  // the host's Options sheet
 #define OPTIONSHEET_PROPERTIES 6
+#define OPTIONSHEET_SEND 7      // the send options sheet: the formats documents are sent in
 
 // Phases of MH_OPTIONSHEET.
 #define OPTIONSHEET_OPEN 1

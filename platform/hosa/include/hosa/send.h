@@ -12,9 +12,17 @@
 #define HOSASEND_LIST 0x1
 #define HOSASEND_PREPARE 0x2
 #define HOSASEND_ALLWINDOWS 0x4
+// Document windows are wanted (with listing and describing), the module is
+// asked to describe the format it sends its windows in (pszFormat), and the
+// host accepts RTF documents.
+#define HOSASEND_DOCUMENTS 0x8
+#define HOSASEND_DESCRIBE 0x10
+#define HOSASEND_RTF 0x20
 
 // Entry flags: the module prepares the entry's files itself.
 #define HOSASENDENTRY_BYMODULE 0x2
+// An entry of the report module.
+#define HOSASENDENTRY_REPORT 0x4
 
 // The number of file groups, by the document type their files open as (0
 // images, 1 texts, 2 tables, 3 diagrams, 4 spectra); texts have no target
@@ -53,6 +61,7 @@ struct tagHOSASENDREQ {
     WORD nOption101;              // image save option 101 (the JPEG quality)
     DWORD nOption102;             // image save option 102 (the JPEG compression mode)
     BOOL bTo8Bits;                // colour images converted to 8 bits
+    const char* pszFormat;        // describing: the module's text of the format it sends in
 };
 
 extern "C" {
