@@ -7,7 +7,6 @@
 #include "dlg_rep_file.h"
 #include "exports_documents.h"
 #include "frame_image_dialog.h"
-#include "record_template_dialogs.h"
 #include "table_dialog.h"
 #include "choose_sheet_command.h"
 #include "insert_diagram_dialog.h"
@@ -16,6 +15,12 @@
 #include "component_properties_command.h"
 #include "move_selection_command.h"
 #include "tool_commands.h"
+#include "insert_tool_commands.h"
+#include "layout_commands.h"
+#include "record_queue_commands.h"
+#include "template_commands.h"
+#include "component_template_dialogs.h"
+#include "exports_records.h"
 #include "arrange_commands.h"
 #include "group_commands.h"
 #include "new_page_dialog.h"
@@ -56,6 +61,7 @@ constexpr UINT kStrDeletePage = 541;
 constexpr int kDeclined = 1024;
 constexpr UINT kNewReportCommand = 1500;
 constexpr UINT kUndoCommandId = 1572;
+constexpr int kSilentError = 33792;
 
 // The handler frame: a state query answers the state (2 after an error);
 // carrying out answers the result (0 after an error) and ends with the
@@ -262,7 +268,10 @@ LRESULT appendPage() {
 
 BOOL repIsExecutingPrintCommand() { return repGetModule().m_printCommandRunning; }
 
-BOOL repHasQueuedRecords() { return repGetModule().m_queuedRecordGroups > 0; }
+BOOL repHasQueuedRecords() {
+    CZylReportModel* model = repGetCurrentModel(TRUE);
+    return model && model->GetRecordQueue().HasEntries();
+}
 
 LRESULT CALLBACK repCmdNewOrOpen(tagHOSACMD* command) {
     return handle(command, &idleState, [command](UINT id, bool& mark) {
@@ -317,12 +326,20 @@ LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
 }
 
-LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command) {
-    return handle(command, &pageChangeState, [](UINT, bool&) { return repSaveRecordAsTemplate(); });
-}
-
+// A record template the person chooses, put onto the page as a new record:
+// 1, or 2 when the choice was cancelled.
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
-    return handle(command, &pageChangeState, [](UINT, bool&) { return repLoadRecordTemplate(); });
+    return handle(command, &pageChangeState, [](UINT, bool&) -> LRESULT {
+        CString name;
+        try {
+            repChooseComponentTemplate(&name, 1);
+        } catch (CException* e) {
+            if (repErrorNumber(e) != kSilentError) throw;
+            e->Delete();
+            return kCancelled;
+        }
+        return repLoadRecord(name) == 0 ? kDone : kNotDone;
+    });
 }
 
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command) {
@@ -413,4 +430,20 @@ LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
 
 LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
     return handle(command, [](UINT) { return kDisabled; }, [](UINT, bool&) { return kNotDone; });
+}
+
+LRESULT CALLBACK repCmdInsertTool(tagHOSACMD* command) {
+    return handle(command, &repInsertToolState, [](UINT id, bool&) { return repSwitchInsertTool(id); });
+}
+
+LRESULT CALLBACK repCmdRecordTemplate(tagHOSACMD* command) {
+    return handle(command, &repRecordTemplateState, [](UINT id, bool&) { return repRunRecordTemplateCommand(id); });
+}
+
+LRESULT CALLBACK repCmdPageTemplate(tagHOSACMD* command) {
+    return handle(command, &repPageTemplateState, &repRunPageTemplateCommand);
+}
+
+LRESULT CALLBACK repCmdLayout(tagHOSACMD* command) {
+    return handle(command, &repLayoutState, [](UINT id, bool&) { return repLayoutSelection(id); });
 }
