@@ -57,8 +57,10 @@ void CZylReportModel::SetLastComponentTemplate(LONG kind, const CString& name) {
 
 void CZylReportModel::BeginTemplateEdit(const CString& name, BOOL blank) {
     const LONG shown = m_current.m_pageNumber;
+    const CString layer = m_current.m_templateName;
     ApplyPageTemplate(blank ? CString("empty") : name);
     m_returnPage = shown;
+    m_returnTemplate = layer;
     m_newPageTemplate = name;
     m_current.m_templateName = name;
     m_current.m_pageNumber = kTemplatePageNumber;
@@ -71,8 +73,12 @@ void CZylReportModel::EndTemplateEdit() {
     if (GetPageNumberRange() == 1 && back != kTemplatePageNumber && back != 0) {
         GotoPage(back, FALSE);
     } else {
+        // A page never stored: empty again, over the template layer it showed.
         ResetPage(TRUE);
         m_current.m_pageNumber = back;
+        m_current.m_templateName = m_returnTemplate;
+        if (!m_returnTemplate.IsEmpty() && !repIsEmptyTemplateName(m_returnTemplate))
+            readPageFile(CZylPageRecord(m_returnTemplate), REP_READ_TEMPLATE | REP_READ_BACKGROUND);
     }
     SetPageBackground(FALSE);
     UpdateAllViews(OD_UPDATE_ALL);

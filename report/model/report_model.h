@@ -252,6 +252,7 @@ private:
     std::vector<CString> m_componentTemplates[2];  // kinds 1 and 2
     CString m_lastComponentTemplates[2];
     LONG m_returnPage = 0;
+    CString m_returnTemplate;  // the template layer of that page
     CZylRecordQueue m_recordQueue;
     int m_templateReads = 0;
     BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
