@@ -279,3 +279,48 @@ TEST(TemplateCommands, CancelAtTheQuestionChangesNothing) {
     EXPECT_EQ(page.model.GetComponentCount(), 1);
     EXPECT_TRUE(page.model.IsModified());
 }
+
+// Ending the editing of a changed template: Yes asks a name; a cancelled
+// naming answers Cancel and keeps the template page, so that nothing counts
+// as saved.
+TEST(TemplateCommands, EndingTheEditingAsksAndACancelledNamingKeepsTheTemplatePage) {
+    TemplatePage page;
+    page.open("end_editing");
+    ASSERT_EQ(page.model.SavePageAsTemplate("Letter"), 0);
+    page.model.BeginTemplateEdit("Letter", FALSE);
+    page.add(new CODRectComponent(CRect(0, 0, 10, 10)), "drawn");
+    page.model.SetModified(TRUE);
+    struct Case {
+        const char* name;
+        int question, naming;
+        LRESULT result;
+        LONG pageAfter;
+    };
+    const Case cases[] = {
+        {"cancelled at the question", IDCANCEL, 0, IDCANCEL, kTemplatePageNumber},
+        {"naming cancelled", IDYES, IDCANCEL, IDCANCEL, kTemplatePageNumber},
+        {"saved", IDYES, IDOK, IDYES, 1},
+    };
+    for (const Case& c : cases) {
+        int namings = 0;
+        struct Naming {
+            int button;
+            int* shown;
+        } naming{c.naming, &namings};
+        winSetModalDialogHandler(
+            [](HWND, void* self) {
+                auto* n = static_cast<Naming*>(self);
+                ++*n->shown;
+                return n->button;
+            },
+            &naming);
+        {
+            ShownMessage question(c.question);
+            EXPECT_EQ(runShellCommand(&repCmdPageTemplate, 1620, false), c.result) << c.name;
+        }
+        winSetModalDialogHandler(nullptr, nullptr);
+        EXPECT_EQ(namings, c.naming ? 1 : 0) << c.name;
+        EXPECT_EQ(page.model.GetCurrentPage().m_pageNumber, c.pageAfter) << c.name;
+    }
+    EXPECT_EQ(page.model.GetPageTemplateNames(), std::vector<CString>{"Letter"});
+}
