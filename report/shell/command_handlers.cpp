@@ -61,7 +61,6 @@ constexpr UINT kStrDeletePage = 541;
 constexpr int kDeclined = 1024;
 constexpr UINT kNewReportCommand = 1500;
 constexpr UINT kUndoCommandId = 1572;
-constexpr int kSilentError = 33792;
 
 // The handler frame: a state query answers the state (2 after an error);
 // carrying out answers the result (0 after an error) and ends with the
@@ -334,7 +333,7 @@ LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
         try {
             repChooseComponentTemplate(&name, 1);
         } catch (CException* e) {
-            if (repErrorNumber(e) != kSilentError) throw;
+            if (repErrorNumber(e) != kReportErrorSilent) throw;
             e->Delete();
             return kCancelled;
         }

@@ -67,5 +67,5 @@ private:
 
 // Runs dialog 60 for the record (1) or field (2) templates of the current
 // model; the chosen name goes to `name` when given. 0; error 1017 for
-// another kind and the silent error 33792 when the person cancels.
+// another kind and the silent error when the person cancels.
 int repChooseComponentTemplate(CString* name, LONG type);

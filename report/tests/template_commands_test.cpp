@@ -2,6 +2,8 @@
 // the states of the insert tools over the page's lock and the queue,
 // saving a component as a template, spacing and sizing the selection,
 // and the page template commands on a report stored in its database.
+#include "archive_record_dialog.h"
+#include "component_template_dialogs.h"
 #include "edited_document.h"
 #include "field_component.h"
 #include "image_frame.h"
@@ -323,4 +325,45 @@ TEST(TemplateCommands, EndingTheEditingAsksAndACancelledNamingKeepsTheTemplatePa
         EXPECT_EQ(page.model.GetCurrentPage().m_pageNumber, c.pageAfter) << c.name;
     }
     EXPECT_EQ(page.model.GetPageTemplateNames(), std::vector<CString>{"Letter"});
+}
+
+// Of two fields with the same name, choosing that name gives the later one.
+TEST(ArchiveRecordDialog, OfTwoFieldsWithOneNameTheLaterIsChosen) {
+    struct Case {
+        const char* name;
+        int button;
+        INT_PTR answer;
+        int32_t number;
+    };
+    const Case cases[] = {{"chosen", IDOK, IDOK, 5}, {"cancelled", IDCANCEL, IDCANCEL, 0}};
+    for (const Case& c : cases) {
+        CDlgArchiveRecord dialog;
+        dialog.m_entries = {{1, 10, "Name", "", 0, 0}, {2, 4, "Width", "", 0, 0}, {5, 12, "Name", "", 0, 0}};
+        const INT_PTR answer = runModal(dialog, [&](HWND shown) {
+            EXPECT_EQ(SendDlgItemMessage(shown, kArchiveFieldList, LB_GETCOUNT, 0, 0), 3) << c.name;
+            SendDlgItemMessage(shown, kArchiveFieldList, LB_SETCURSEL, 2, 0);
+            return c.button;
+        });
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(dialog.m_chosen.m_fieldNumber, c.number) << c.name;
+        if (c.button == IDOK) EXPECT_EQ(dialog.m_chosen.m_fieldType, 12) << c.name;
+    }
+}
+
+// Load Record offers the record templates in the template chooser; a
+// cancelled choice answers 2 and puts nothing on the page.
+TEST(TemplateCommands, LoadRecordCancelledInTheChooserAnswersTwo) {
+    TemplatePage page;
+    int shown = 0;
+    winSetModalDialogHandler(
+        [](HWND dialog, void* seen) {
+            ++*static_cast<int*>(seen);
+            EXPECT_TRUE(GetDlgItem(dialog, kComponentTemplateList));
+            return int(IDCANCEL);
+        },
+        &shown);
+    EXPECT_EQ(runShellCommand(&repCmdLoadRecordTemplate, 1627, false), 2);
+    winSetModalDialogHandler(nullptr, nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(page.model.GetComponentCount(), 0);
 }
