@@ -3,7 +3,7 @@
 #include "report_controller.h"
 
 #include "record_component.h"
-#include "record_template_dialogs.h"
+#include "component_template_dialogs.h"
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_shell.h"
@@ -17,7 +17,7 @@
 namespace {
 constexpr LONG kTemplateKindRecord = 1;
 constexpr int kNoTemplate = 1022, kTemplateNotFound = 1016;
-constexpr LONG kNoGroup = 5140021, kOtherKind = 5140023, kEmptyList = 5140024, kChoiceCancelled = 5150022;
+constexpr LONG kNoGroup = 5140021, kOtherKind = 5140023, kEmptyList = 5140024;
 }  // namespace
 
 // One template is taken without asking; of several the person chooses one.
@@ -29,14 +29,7 @@ void CZylReportController::LoadComponentTemplate(CZylReportGroupComponent* group
     const std::vector<CString>& names = GetModel()->GetComponentTemplateNames(kind);
     if (names.empty()) repThrowError(kNoTemplate, kEmptyList);
     CString chosen = names.front();
-    if (names.size() > 1) {
-        std::vector<std::string> choices;
-        for (const CString& name : names) choices.emplace_back(static_cast<LPCSTR>(name));
-        CAfxResourceScope resources(repGetResourceHandle());
-        CRepLoadRecordDlg dialog(choices);
-        if (dialog.DoModal() != IDOK) repThrowSilent(kChoiceCancelled);
-        chosen = dialog.GetTemplateName().c_str();
-    }
+    if (names.size() > 1) repChooseComponentTemplate(&chosen, kind);
     group->LoadTemplate(chosen);
 }
 

@@ -308,6 +308,8 @@ int CZylReportModel::OpenReport(BOOL newReport) {
 }
 
 int CZylReportModel::SaveReport() {
+    // Waiting record groups give the page back before it is stored.
+    m_recordQueue.SaveAll(TRUE, FALSE);
     if (IsLocked()) {
         SetModified(FALSE);
         return 0;

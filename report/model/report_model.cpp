@@ -25,6 +25,7 @@ IMPLEMENT_SERIAL(CZylReportModel, CODModel, kModelSchema | VERSIONABLE_SCHEMA)
 CZylReportModel::CZylReportModel()
     : m_pictureMode(repGetModule().m_options.DisplayThumbnails ? kReducedPictures : kFullPictures) {
     std::fill(std::begin(m_counters), std::end(m_counters), 1);
+    m_recordQueue.SetModel(this);
 }
 
 CZylReportModel::~CZylReportModel() = default;

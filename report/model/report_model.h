@@ -7,6 +7,7 @@
 // whole report.
 #include "group_component.h"
 #include "page_record.h"
+#include "record_queue.h"
 #include "report_database.h"
 
 #include <drawkit/drawkit.h>
@@ -126,6 +127,25 @@ public:
     // Marks the component template of that name and kind (1 record, 2
     // field) deleted and takes the name from that kind's names.
     void DeleteComponentTemplate(const CString& name, LONG kind);
+    // Adds the name to that kind's names (1 record, 2 field) unless it is
+    // there; the last chosen name of the kind becomes `name`.
+    void AddComponentTemplateName(LONG kind, const CString& name);
+    void SetLastComponentTemplate(LONG kind, const CString& name);
+    CString GetLastRecordTemplate() const { return m_lastComponentTemplates[0]; }
+    CString GetLastFieldTemplate() const { return m_lastComponentTemplates[1]; }
+    // ---- editing page templates ----
+    // Shows the page template `name` (with `blank` an empty page that
+    // becomes the new template of that name) for editing as the template
+    // page, remembering the page to go back to; the name becomes the
+    // template for new pages.
+    void BeginTemplateEdit(const CString& name, BOOL blank);
+    // The page shown before the template editing began; 0 for none.
+    LONG GetReturnPage() const { return m_returnPage; }
+    // Goes back from the template page to the remembered page (a report
+    // without pages gets an empty page there).
+    void EndTemplateEdit();
+    // The record groups waiting to be saved as component templates.
+    CZylRecordQueue& GetRecordQueue() { return m_recordQueue; }
     // How often a template layer was read from its file.
     int GetTemplateLayerReads() const { return m_templateReads; }
 
@@ -230,6 +250,10 @@ private:
     CZylReportDoc* m_document = nullptr;
     std::vector<CString> m_pageTemplates;
     std::vector<CString> m_componentTemplates[2];  // kinds 1 and 2
+    CString m_lastComponentTemplates[2];
+    LONG m_returnPage = 0;
+    CString m_returnTemplate;  // the template layer of that page
+    CZylRecordQueue m_recordQueue;
     int m_templateReads = 0;
     BOOL m_loadFailed = FALSE;  // the last page change failed: the model holds no page
     std::vector<CODComponent*> m_frameGroups;

@@ -2,6 +2,7 @@
 
 #include "auto_text.h"
 #include "report_module.h"
+#include "report_shell.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void repFillAutoTextModes(CListBox& list) {
 
 void repFillAutoTextKinds(CListBox& list) {
     list.ResetContent();
-    const bool recordsQueued = repGetModule().m_queuedRecordGroups > 0;
+    const bool recordsQueued = repHasQueuedRecords() != FALSE;
     for (const Choice& kind : kKinds)
         if (kind.value != REP_AUTO_RUNNING_NUMBER || recordsQueued) add(list, kind);
 }

@@ -8,7 +8,6 @@
 #include "exports_documents.h"
 #include "export_rtf_command.h"
 #include "frame_image_dialog.h"
-#include "record_template_dialogs.h"
 #include "table_dialog.h"
 #include "choose_sheet_command.h"
 #include "insert_diagram_dialog.h"
@@ -18,6 +17,12 @@
 #include "text_defaults_command.h"
 #include "move_selection_command.h"
 #include "tool_commands.h"
+#include "insert_tool_commands.h"
+#include "layout_commands.h"
+#include "record_queue_commands.h"
+#include "template_commands.h"
+#include "component_template_dialogs.h"
+#include "exports_records.h"
 #include "arrange_commands.h"
 #include "group_commands.h"
 #include "new_page_dialog.h"
@@ -264,7 +269,10 @@ LRESULT appendPage() {
 
 BOOL repIsExecutingPrintCommand() { return repGetModule().m_printCommandRunning; }
 
-BOOL repHasQueuedRecords() { return repGetModule().m_queuedRecordGroups > 0; }
+BOOL repHasQueuedRecords() {
+    CZylReportModel* model = repGetCurrentModel(TRUE);
+    return model && model->GetRecordQueue().HasEntries();
+}
 
 LRESULT CALLBACK repCmdNewOrOpen(tagHOSACMD* command) {
     return handle(command, &idleState, [command](UINT id, bool& mark) {
@@ -319,12 +327,20 @@ LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command) {
     return handle(command, &pageChangeState, [](UINT, bool&) { return repInsertImageIntoFrame(); });
 }
 
-LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command) {
-    return handle(command, &pageChangeState, [](UINT, bool&) { return repSaveRecordAsTemplate(); });
-}
-
+// A record template the person chooses, put onto the page as a new record:
+// 1, or 2 when the choice was cancelled.
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command) {
-    return handle(command, &pageChangeState, [](UINT, bool&) { return repLoadRecordTemplate(); });
+    return handle(command, &pageChangeState, [](UINT, bool&) -> LRESULT {
+        CString name;
+        try {
+            repChooseComponentTemplate(&name, 1);
+        } catch (CException* e) {
+            if (repErrorNumber(e) != kReportErrorSilent) throw;
+            e->Delete();
+            return kCancelled;
+        }
+        return repLoadRecord(name) == 0 ? kDone : kNotDone;
+    });
 }
 
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command) {
@@ -413,14 +429,26 @@ LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command) {
                   [](UINT, bool&) { return repShowComponentProperties(); });
 }
 
-LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command) {
-    return handle(command, [](UINT) { return kDisabled; }, [](UINT, bool&) { return kNotDone; });
-}
-
 LRESULT CALLBACK repOnSaveTextDefaults(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repSaveTextDefaultsState(); }, [](UINT, bool&) { return repSaveTextDefaults(); });
 }
 
 LRESULT CALLBACK repCmdExportRtf(tagHOSACMD* command) {
     return handle(command, [](UINT) { return repExportRtfState(); }, [](UINT, bool&) { return repExportRtfByDialog(); });
+}
+
+LRESULT CALLBACK repCmdInsertTool(tagHOSACMD* command) {
+    return handle(command, &repInsertToolState, [](UINT id, bool&) { return repSwitchInsertTool(id); });
+}
+
+LRESULT CALLBACK repCmdRecordTemplate(tagHOSACMD* command) {
+    return handle(command, &repRecordTemplateState, [](UINT id, bool&) { return repRunRecordTemplateCommand(id); });
+}
+
+LRESULT CALLBACK repCmdPageTemplate(tagHOSACMD* command) {
+    return handle(command, &repPageTemplateState, &repRunPageTemplateCommand);
+}
+
+LRESULT CALLBACK repCmdLayout(tagHOSACMD* command) {
+    return handle(command, &repLayoutState, [](UINT id, bool&) { return repLayoutSelection(id); });
 }

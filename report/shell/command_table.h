@@ -15,8 +15,8 @@ constexpr UINT kToolTips = 19999;
 
 const tagHOSAFUNC* commandTable();
 // Commands that fill or make components by name (Insert Image into
-// Frame, record templates, Set Text, tables, diagrams, graphs), registered beside the table.
-constexpr UINT kComponentCommandCount = 8;
+// Frame, Load Record, Set Text, tables, diagrams, graphs), registered beside the table.
+constexpr UINT kComponentCommandCount = 7;
 const tagHOSAFUNC* componentCommands();
 // The report tool bars of the main window and the edit bars of the report windows.
 const tagHOSABAR* mainBars();

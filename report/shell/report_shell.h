@@ -83,7 +83,6 @@ LRESULT CALLBACK repCmdAppendPage(tagHOSACMD* command);
 LRESULT CALLBACK repCmdDeletePage(tagHOSACMD* command);
 // Insert Image into Frame: offered while a report is open.
 LRESULT CALLBACK repCmdInsertFrameImage(tagHOSACMD* command);
-LRESULT CALLBACK repCmdSaveRecordTemplate(tagHOSACMD* command);
 LRESULT CALLBACK repCmdLoadRecordTemplate(tagHOSACMD* command);
 // Set Text: offered while a report is open.
 LRESULT CALLBACK repCmdSetText(tagHOSACMD* command);
@@ -113,7 +112,13 @@ LRESULT CALLBACK repCmdFitFrame(tagHOSACMD* command);
 LRESULT CALLBACK repCmdClearContents(tagHOSACMD* command);
 // The component properties (1571).
 LRESULT CALLBACK repCmdComponentProperties(tagHOSACMD* command);
-// The rows whose commands come with later work: disabled, and not done.
-LRESULT CALLBACK repCmdNotYet(tagHOSACMD* command);
+// The insert tools of records, fields, auto texts and detail zooms and
+// the pan tool (1576, 1511, 1584, 1599, 1601); record queue and component
+// templates (1581, 1582, 1618); page templates (1579, 1580, 1590, 1596,
+// 1620); spacing and sizing the selection (1591-1595).
+LRESULT CALLBACK repCmdInsertTool(tagHOSACMD* command);
+LRESULT CALLBACK repCmdRecordTemplate(tagHOSACMD* command);
+LRESULT CALLBACK repCmdPageTemplate(tagHOSACMD* command);
+LRESULT CALLBACK repCmdLayout(tagHOSACMD* command);
 // Export as RTF (1516).
 LRESULT CALLBACK repCmdExportRtf(tagHOSACMD* command);

@@ -70,8 +70,6 @@ public:
     CString m_helpPath;
     // Set while a print command runs; the command handlers then refuse.
     BOOL m_printCommandRunning = FALSE;
-    // Record groups waiting to be saved in the record queue.
-    int m_queuedRecordGroups = 0;
 };
 
 CZylReportModule& repGetModule();

@@ -5,6 +5,7 @@
 #include "chain_page.h"
 #include "edited_document.h"
 #include "graph_component.h"
+#include "record_component.h"
 #include "line_component.h"
 #include "report_errors.h"
 #include "report_property_ids.h"
@@ -36,6 +37,7 @@ struct ArrangedPage {
     CODRectComponent* b = add(new CODRectComponent(CRect(1100, 1400, 1400, 1500)), "b");
     CODComponent* pair = nullptr;
     CZylReportSpectraComponent* graph = add(new CZylReportSpectraComponent, "graph");
+    CZylReportRecord waiting;  // a record group off the page, for the queue
 
     ArrangedPage() {
         model.SetReportType("Document");
@@ -48,7 +50,7 @@ struct ArrangedPage {
     }
     ~ArrangedPage() {
         repGetModule().m_printCommandRunning = FALSE;
-        repGetModule().m_queuedRecordGroups = 0;
+        model.GetRecordQueue().RemoveAll();
     }
     template <class Component>
     Component* add(Component* component, const char* name) {
@@ -159,7 +161,7 @@ TEST(ArrangeCommands, StatesFollowTheReportAndTheSelection) {
         {"records queued",
          [](ArrangedPage& p) {
              p.select({p.a, p.pair});
-             repGetModule().m_queuedRecordGroups = 1;
+             p.model.GetRecordQueue().AddEntry(&p.waiting);
          },
          {kOn, kOn, kOn, kOff, kOff, kOff, kOff}},
         {"a group", [](ArrangedPage& p) { p.select({p.pair}); }, {kOn, kOff, kOn, kOff, kOn, kOff, kOff}},

@@ -5,12 +5,14 @@
 #include "auto_text_dialog.h"
 #include "auto_text_page.h"
 #include "edited_document.h"
+#include "waiting_records.h"
 #include "report_fixture.h"
 #include "report_model.h"
 #include "report_property_ids.h"
 #include "report_text_command.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +47,6 @@ void choose(HWND dialog, int list, const char* text) {
 
 bool enabled(HWND dialog, int control) { return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE; }
 
-// Record groups waiting in the queue while it lives.
-struct QueuedRecords {
-    explicit QueuedRecords(int groups) { repGetModule().m_queuedRecordGroups = groups; }
-    ~QueuedRecords() { repGetModule().m_queuedRecordGroups = 0; }
-};
 
 const std::vector<std::string> kSixKinds = {"Page number", "Number of the last page", "Date", "Time", "User name",
                                             "Company name"};
@@ -78,7 +75,8 @@ TEST(AutoTextDialog, EachChoiceGivesTheNewTextItsKindModeAndName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        QueuedRecords queue(c.queued);
+        std::optional<WaitingRecords> queue;
+        if (c.queued) queue.emplace(c.queued);
         CZylReportAutoText text;
         struct Seen {
             const Case* c = nullptr;

@@ -2,6 +2,7 @@
 // each one made, undone and made again through the model's history gives
 // the same page each time; what each tells of itself; frames keep their
 // zooms and connectors through every change.
+#include "waiting_records.h"
 #include "chain_page.h"
 #include "line_component.h"
 #include "rep_util.h"
@@ -363,10 +364,7 @@ TEST(EditCommands, LineArrowsChangeOnlyLines) {
 // While a record group waits, what goes to the back stays in front of the
 // grey cover and the locked components, which keep the first places.
 TEST(EditCommands, WhileRecordsWaitTheBackIsBehindTheCoverNoMore) {
-    struct Queued {
-        Queued() { repGetModule().m_queuedRecordGroups = 1; }
-        ~Queued() { repGetModule().m_queuedRecordGroups = 0; }
-    } queued;
+    WaitingRecords queued;
     CommandPage page;
     auto* cover = page.byName("under");
     cover->SetValue(REP_PROP_QUEUE_COVER, 1);

@@ -8,6 +8,7 @@
 #include "command_table.h"
 #include "options_page.h"
 #include "report_format_page.h"
+#include "record_component.h"
 #include "rep_delete_file_dialog.h"
 #include "rep_doc_template.h"
 #include "report_accessors.h"
@@ -57,13 +58,13 @@ HINSTANCE reportModule() { return winModuleFromAddress(reinterpret_cast<const vo
 
 struct Row {
     UINT id, help, flags, text;
-    char handler;  // 'w' a window handles it, 'n' the shared handler of later work, else its own
+    char handler;  // 'w' a window handles it, else its own
 };
 
 // The command table in its order.
 const Row kRows[] = {
     {1500, 44002, 0x1008, 10000, 'o'},  {1585, 44090, 0x9010, 10425, 'o'},  {1586, 44091, 0x1010, 10430, 'o'},
-    {1536, 44038, 0x1000, 10180, 'o'},  {1601, 44106, 0x1000, 10505, 'n'},  {1512, 44014, 0x9000, 10060, 'o'},
+    {1536, 44038, 0x1000, 10180, 'o'},  {1601, 44106, 0x1000, 10505, 'o'},  {1512, 44014, 0x9000, 10060, 'o'},
     {1517, 44019, 0x1000, 10100, 'o'},  {1578, 44083, 0x9000, 10385, 'o'},  {1518, 44020, 0x28000, 10095, 'w'},
     {1577, 44082, 0x28000, 10390, 'w'}, {1516, 44018, 0x1008, 10090, 'o'},  {1531, 44033, 0x9000, 10155, 'o'},
     {1532, 44034, 0x9000, 10160, 'o'},  {1533, 44035, 0x9000, 10165, 'o'},  {1534, 44036, 0x9000, 10170, 'o'},
@@ -78,16 +79,16 @@ const Row kRows[] = {
     {1561, 44063, 0x1000, 10305, 'o'},  {1562, 44064, 0x1000, 10310, 'o'},  {1563, 44065, 0x1000, 10315, 'o'},
     {1564, 44066, 0x1000, 10320, 'o'},  {1565, 44067, 0x1000, 10325, 'o'},  {1566, 44068, 0x1000, 10330, 'o'},
     {1567, 44069, 0x1000, 10335, 'o'},  {1568, 44070, 0x1000, 10340, 'o'},  {1569, 44071, 0x1000, 10345, 'o'},
-    {1584, 44089, 0x1000, 10420, 'n'},  {1597, 44097, 0x1000, 10485, 'o'},  {1600, 44105, 0x1000, 10490, 'o'},
-    {1598, 44098, 0x1000, 10495, 'o'},  {1599, 44099, 0x1000, 10500, 'n'},  {1615, 44124, 0x1000, 10515, 'o'},
-    {1616, 44125, 0x1000, 10520, 'o'},  {1618, 44136, 0x1000, 10525, 'n'},  {1570, 44072, 0x1000, 10350, 'o'},
-    {1571, 44073, 0x1000, 10355, 'o'},  {1511, 44007, 0x1000, 10025, 'n'},  {1576, 44079, 0x1000, 10380, 'n'},
+    {1584, 44089, 0x1000, 10420, 'o'},  {1597, 44097, 0x1000, 10485, 'o'},  {1600, 44105, 0x1000, 10490, 'o'},
+    {1598, 44098, 0x1000, 10495, 'o'},  {1599, 44099, 0x1000, 10500, 'o'},  {1615, 44124, 0x1000, 10515, 'o'},
+    {1616, 44125, 0x1000, 10520, 'o'},  {1618, 44136, 0x1000, 10525, 'o'},  {1570, 44072, 0x1000, 10350, 'o'},
+    {1571, 44073, 0x1000, 10355, 'o'},  {1511, 44007, 0x1000, 10025, 'o'},  {1576, 44079, 0x1000, 10380, 'o'},
     {1572, 44074, 0x1000, 10360, 'o'},  {1573, 44075, 0x1000, 10365, 'o'},  {1574, 44076, 0x9000, 10370, 'o'},
-    {1575, 44077, 0x9000, 10375, 'o'},  {1591, 44100, 0x1000, 10455, 'n'},  {1592, 44101, 0x1000, 10460, 'n'},
-    {1593, 44102, 0x1000, 10465, 'n'},  {1594, 44103, 0x1000, 10470, 'n'},  {1595, 44104, 0x1000, 10475, 'n'},
-    {1579, 44084, 0x9008, 10395, 'n'},  {1580, 44085, 0x1008, 10400, 'n'},  {1620, 44138, 0x1008, 10535, 'n'},
-    {1581, 44086, 0x1000, 10405, 'n'},  {1582, 44087, 0x1008, 10410, 'n'},  {1590, 44095, 0x1000, 10450, 'n'},
-    {1596, 44096, 0x1000, 10480, 'n'},  {1612, 44120, 0x1000, 10510, 'o'},  {1613, 44121, 0x20200, 10035, 'w'},
+    {1575, 44077, 0x9000, 10375, 'o'},  {1591, 44100, 0x1000, 10455, 'o'},  {1592, 44101, 0x1000, 10460, 'o'},
+    {1593, 44102, 0x1000, 10465, 'o'},  {1594, 44103, 0x1000, 10470, 'o'},  {1595, 44104, 0x1000, 10475, 'o'},
+    {1579, 44084, 0x9008, 10395, 'o'},  {1580, 44085, 0x1008, 10400, 'o'},  {1620, 44138, 0x1008, 10535, 'o'},
+    {1581, 44086, 0x1000, 10405, 'o'},  {1582, 44087, 0x1008, 10410, 'o'},  {1590, 44095, 0x1000, 10450, 'o'},
+    {1596, 44096, 0x1000, 10480, 'o'},  {1612, 44120, 0x1000, 10510, 'o'},  {1613, 44121, 0x20200, 10035, 'w'},
     {1614, 44122, 0x28000, 10040, 'w'}, {1621, 44139, 0x1000, 10540, 'o'},  {1622, 44142, 0x1000, 10545, 'o'},
     {1623, 44143, 0x1000, 10550, 'o'},  {1624, 44146, 0x1080, 10555, 'o'},
 };
@@ -103,7 +104,6 @@ protected:
     void TearDown() override {
         if (started) repEndModule();
         repGetModule().m_printCommandRunning = FALSE;
-        repGetModule().m_queuedRecordGroups = 0;
         repGetModule().SetCurrentDoc(nullptr);
         delete app;
         CZylToolBar::UnRegisterAllBitmaps();
@@ -169,7 +169,6 @@ TEST_F(ReportShell, ModuleRecordHoldsTheCommandTableInOrder) {
         EXPECT_EQ(row.nStringID, want.text);
         EXPECT_EQ(row.nTag, reg::kTag);
         EXPECT_EQ(row.pfnHandler == nullptr, want.handler == 'w');
-        EXPECT_EQ(row.pfnHandler == &repCmdNotYet, want.handler == 'n');
     }
     const auto* merge = static_cast<const tagHOSAMENU*>(record.pMergeTable);
     ASSERT_EQ(record.nMergeRows, 3u);
@@ -211,8 +210,6 @@ TEST_F(ReportShell, RegistrationEventsRegisterCommandsKeyBitmapsBarsMenusAndLabe
     const OwnCommand componentCommands[] = {
         {1625, 10560, &repCmdInsertFrameImage,
          "Fills an image frame of the page with the active image or a database record."},
-        {1626, 2730, &repCmdSaveRecordTemplate,
-         "Saves the selected record, or a record of the page, as a record template of the report."},
         {1627, 2731, &repCmdLoadRecordTemplate,
          "Puts a new record made from a record template of the report onto the page."},
         {1628, 2766, &repCmdSetTableCell, "Sets the text of a cell of a named table of the page."},
@@ -505,10 +502,12 @@ protected:
         docTemplate->RemoveDocument(&document);
         repGetModule().m_docTemplate = nullptr;
         delete docTemplate;
+        document.GetModel().GetRecordQueue().RemoveAll();
         document.GetModel().CloseDatabase();
         ReportShell::TearDown();
     }
 
+    CZylReportRecord waiting;  // a record group off the page, for the queue
     CZylReportDoc document;
     CRepDocTemplate* docTemplate = nullptr;
 };
@@ -517,28 +516,27 @@ TEST_F(ServedReport, StatesOfTheHandlersFollowTheReport) {
     const struct {
         const char* situation;
         std::function<void(CZylReportDoc&)> prepare;
-        // 1500, 1586, 1531, 1532, 1533, 1534, 1535, 1574, 1583, 1601
+        // 1500, 1586, 1531, 1532, 1533, 1534, 1535, 1574, 1583
         std::vector<LRESULT> states;
     } cases[] = {
-        {"first page", [](CZylReportDoc&) {}, {1, 1, 2, 2, 1, 1, 1, 1, 1, 2}},
-        {"middle page", [](CZylReportDoc& d) { d.GotoPage(2, TRUE); }, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
-        {"last page", [](CZylReportDoc& d) { d.GotoPage(3, TRUE); }, {1, 1, 1, 1, 2, 2, 1, 1, 1, 2}},
+        {"first page", [](CZylReportDoc&) {}, {1, 1, 2, 2, 1, 1, 1, 1, 1}},
+        {"middle page", [](CZylReportDoc& d) { d.GotoPage(2, TRUE); }, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"last page", [](CZylReportDoc& d) { d.GotoPage(3, TRUE); }, {1, 1, 1, 1, 2, 2, 1, 1, 1}},
         {"template report", [](CZylReportDoc& d) { d.GetModel().SetReportType("Template"); },
-         {1, 1, 2, 2, 2, 2, 2, 2, 1, 2}},
-        {"queued records", [](CZylReportDoc&) { repGetModule().m_queuedRecordGroups = 1; },
-         {1, 1, 2, 2, 2, 2, 2, 2, 2, 2}},
+         {1, 1, 2, 2, 2, 2, 2, 2, 1}},
+        {"queued records", [this](CZylReportDoc& d) { d.GetModel().GetRecordQueue().AddEntry(&waiting); },
+         {1, 1, 2, 2, 2, 2, 2, 2, 2}},
         {"a print command running", [](CZylReportDoc&) { repGetModule().m_printCommandRunning = TRUE; },
-         {2, 1, 2, 2, 2, 2, 2, 2, 2, 2}},
-        {"no report", [](CZylReportDoc&) { repGetModule().SetCurrentDoc(nullptr); }, {1, 1, 2, 2, 2, 2, 2, 2, 2, 2}},
+         {2, 1, 2, 2, 2, 2, 2, 2, 2}},
+        {"no report", [](CZylReportDoc&) { repGetModule().SetCurrentDoc(nullptr); }, {1, 1, 2, 2, 2, 2, 2, 2, 2}},
         {"the template has no document open",
          [this](CZylReportDoc& d) { docTemplate->RemoveDocument(&d); },
-         {1, 1, 2, 2, 1, 1, 2, 2, 1, 2}},
+         {1, 1, 2, 2, 1, 1, 2, 2, 1}},
     };
     const std::pair<HOSACMDPROC, UINT> commands[] = {
         {&repCmdNewOrOpen, 1500}, {&repCmdDeleteReportFile, 1586}, {&repCmdGotoPage, 1531},
         {&repCmdGotoPage, 1532},  {&repCmdGotoPage, 1533},         {&repCmdGotoPage, 1534},
         {&repCmdAppendPage, 1535}, {&repCmdAppendPage, 1574},      {&repCmdDeletePage, 1583},
-        {&repCmdNotYet, 1601},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -546,7 +544,7 @@ TEST_F(ServedReport, StatesOfTheHandlersFollowTheReport) {
         document.GetModel().SetReportType("Document");
         repGetModule().SetCurrentDoc(&document);
         if (!docTemplate->GetFirstDocPosition()) docTemplate->AddDocument(&document);
-        repGetModule().m_queuedRecordGroups = 0;
+        document.GetModel().GetRecordQueue().RemoveAll();
         repGetModule().m_printCommandRunning = FALSE;
         c.prepare(document);
         std::vector<LRESULT> states;
@@ -576,8 +574,6 @@ TEST_F(ServedReport, NavigationGoesToItsPageAndKeepsTheModifiedFlag) {
     repGetModule().SetCurrentDoc(nullptr);
     EXPECT_EQ(carryOut(&repCmdGotoPage, 1533), 2);
     EXPECT_FALSE(recIsMarkedAsRecorded());
-    // The commands of later work do nothing yet.
-    EXPECT_EQ(carryOut(&repCmdNotYet, 1601), 0);
 }
 
 // Answers the new-page dialog: clicks the button (0: none) and ends it with `answer`.

@@ -1,8 +1,7 @@
-// Record templates on a real X server as a person uses them, all by
-// keyboard: a report whose page holds the record "Record 1" (made with the
-// page model) opened through File > Open; Report > Component > Save Record
-// as Template with a typed name (no record is selected, so the person
-// picks the page's record in the list); then Report > Component > Load
+// Record templates on a real X server as a person uses them: a report whose
+// page holds the record "Record 1" (made with the page model) opened
+// through File > Open; the record clicked, then Report > Component > Save
+// Component as Template with a typed name; then Report > Component > Load
 // Record puts a second record, made from that template, at the top left of
 // the window. The window shows more of the record's lines and texts; saved
 // as the workbench ends, the report holds the template (read with the
@@ -13,10 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <orvtest/orvtest.h>
 
 #include "desktop_session.h"
+#include "report_screen.h"
 #include "framed_report.h"
 #include "record_component.h"
 #include "report_model.h"
@@ -26,14 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The report `name`.zrd in `target`, its first page holding a default
-// record away from the page's top left; its path, empty on failure.
+// record away from the page's top left (from 60 mm across and 40 mm down,
+// over the middle of the window when it opens); its path, empty on failure.
 std::string makeRecordReport(const fs::path& work, const fs::path& target, const std::string& name) {
     return reptest::makeReport((orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), work, target, name,
                                [](CZylReportModel& model) {
                                    auto record = std::make_unique<CZylReportRecord>();
                                    record->CreateDefault();
                                    record->SetDefaultFields();
-                                   record->MoveTo(CPoint(300, 1500));
+                                   record->MoveTo(CPoint(600, 400));
                                    record->SetName("Record 1");
                                    return model.InsertComponent(static_cast<CODComponent*>(record.release())) != 0;
                                });
@@ -53,23 +55,28 @@ TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePa
     ASSERT_TRUE(desktop::waitFor([&] { return fs::exists(dir / "records_zrd_files" / "Temp"); })) << app->errors();
     const int withOne = desktop::settledDarkPixels(main, "record-report-opened");
 
-    // Report > Component > Save Record as Template: the name typed, the
-    // page's record the first of the list.
+    // The record, which covers the middle of the window, clicked there;
+    // then Report > Component > Save Component as Template with the name
+    // typed.
+    const std::vector<int> window = desktop::measureReportScreen("record-window", "window", desktop::windowGeometry(main));
+    ASSERT_EQ(window.size(), 4u);
+    ASSERT_GE(window[0], 0) << app->errors();
+    desktop::clickAt((window[0] + window[2]) / 2, (window[1] + window[3]) / 2);
     desktop::focus(main);
-    const std::string save = desktop::keysFor({"alt+r", "m", "r"}, "^Save Record as Template$");
+    const std::string save = desktop::keysFor({"alt+r", "m", "t"}, "^Save as Template$");
     ASSERT_FALSE(save.empty()) << app->errors();
     desktop::focus(save);
     desktop::typeThen(save, {"S", "a", "m", "p", "l", "e"}, "Return");
-    ASSERT_TRUE(desktop::gone("^Save Record as Template$")) << app->errors();
+    ASSERT_TRUE(desktop::gone("^Save as Template$")) << app->errors();
 
     // Report > Component > Load Record: the template the first of the list.
     desktop::focus(main);
-    const std::string load = desktop::keysFor({"alt+r", "m", "l"}, "^Load Record$");
+    const std::string load = desktop::keysFor({"alt+r", "m", "l"}, "^Choose Template$");
     ASSERT_FALSE(load.empty()) << app->errors();
     desktop::screenshot("record-load-dialog");
     desktop::focus(load);
     desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^Load Record$")) << app->errors();
+    ASSERT_TRUE(desktop::gone("^Choose Template$")) << app->errors();
     int withTwo = 0;
     ASSERT_TRUE(desktop::waitFor([&] {
         withTwo = desktop::settledDarkPixels(main, "record-loaded");

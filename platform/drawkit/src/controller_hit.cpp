@@ -52,13 +52,18 @@ int CODController::HitTestSegment(const CODComponent* component, POINT logical) 
     return -1;
 }
 
+BOOL CODController::IsHitTested(const CODComponent* component) {
+    int hit = 1;
+    return !component->GetValue(OD_PROP_HIT_TESTED, hit) || hit != 0;
+}
+
 CODComponent* CODController::HitTestComponent(POINT logical) const {
     const CODModel* model = GetKitModel();
     if (!model) return nullptr;
     const LONG within = LONG(std::ceil(hitDistance(m_viewport)));
     for (int i = model->GetComponentCount() - 1; i >= 0; --i) {
         CODComponent* component = model->GetComponent(i);
-        if (!component->IsVisible()) continue;
+        if (!component->IsVisible() || !IsHitTested(component)) continue;
         // An open line is hit on its segments only, not across its bounds.
         const auto* line = dynamic_cast<const CODLineComponent*>(component);
         if (line && !dynamic_cast<const CODPolygonComponent*>(line)) {

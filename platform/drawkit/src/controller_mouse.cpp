@@ -243,7 +243,7 @@ void CODController::finishRubberBand(POINT device) {
     for (int i = 0; i < model->GetComponentCount(); ++i) {
         CODComponent* component = model->GetComponent(i);
         const CRect r = component->GetBounds();
-        if (!component->IsVisible() || IsSelected(component)) continue;
+        if (!component->IsVisible() || !IsHitTested(component) || IsSelected(component)) continue;
         if (r.left >= band.left && r.right <= band.right && r.top >= band.top && r.bottom <= band.bottom) {
             m_selection.Add(component);
             changed.Add(component);

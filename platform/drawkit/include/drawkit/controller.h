@@ -119,6 +119,9 @@ public:
     // The topmost visible top-level component at the point: a line by its
     // segments, anything else by its bounds; null when none.
     virtual CODComponent* HitTestComponent(POINT logical) const;
+    // FALSE for a component whose record 42 is 0: presses and rubber bands
+    // pass it by (and reach what lies under it).
+    static BOOL IsHitTested(const CODComponent* component);
     // The handle at the device point, -1 when none. A set of one line
     // whose points can be edited has a handle on each point (its number is
     // the point's); any other selection has the eight of its bounds (0 NW,
@@ -191,6 +194,14 @@ public:
     // (the primary one, selected last), as one undoable command of moves.
     enum AlignMode { AlignLeft = 0, AlignCentre = 1, AlignRight = 2, AlignTop = 3, AlignMiddle = 4, AlignBottom = 5 };
     virtual CODCommand* AlignComponents(CODComponentSet& set, int mode);
+    // Spacing and sizing, as one undoable command; null when nothing had
+    // to change. Spacing evenly keeps the outermost components (by their
+    // left or top edges) where they are and makes the gaps between
+    // neighbours equal. Sizing gives every other component the width, the
+    // height or both of the anchor component (the primary one, selected
+    // last), keeping its top left corner in place.
+    enum LayoutMode { SpaceAcross = 0, SpaceDown = 1, SameWidth = 2, SameHeight = 3, SameSize = 4 };
+    virtual CODCommand* LayoutComponents(CODComponentSet& set, int mode);
     // The stacking order: mode 0 to the front, 1 to the back, 2 one place
     // forward, 3 one place backward.
     virtual CODCommand* ExecuteOrderCommand(CODComponentSet& set, int mode);

@@ -11,6 +11,7 @@ enum : DWORD {
     OD_PROP_FILL = 20,
     OD_PROP_FONT = 30,
     OD_PROP_EDIT = 40,
+    OD_PROP_HIT_TESTED = 42,  // integer: 0 keeps a component from being hit or banded (absent: hit)
     OD_PROP_PAGE = 50,  // the model's page: its background fill
     OD_PROP_ROTATION_CENTRE = 60,  // CODValueListProperty: mode (0 middle, 1 point), x, y
     OD_PROP_TEXT_DIRECTION = 260,  // CODValueListProperty: vertical switch, character angle
