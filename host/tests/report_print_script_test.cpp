@@ -15,7 +15,7 @@
 #include "orvtest/pdf_pages.h"
 #include "report_script.h"
 
-namespace {
+namespace reportprint {
 
 using namespace reportscript;
 
@@ -121,7 +121,9 @@ protected:
     Box page;
 };
 
-}  // namespace
+}  // namespace reportprint
+
+using namespace reportprint;
 
 TEST_F(ReportPrintScript, ThePagesPrintInOrderWithTheImageWhereItsFrameIsAndTheWindowLooksAsBefore) {
     const fs::path saved = dir / "lab.zrd";
@@ -190,7 +192,8 @@ TEST_F(ReportPrintScript, RememberedCopiesCollatedOrNotAndARangeBeyondTheLastPag
 
 TEST_F(ReportPrintScript, ThePageOfAPageTemplatePrintsOnceWhateverRangeIsRemembered) {
     writeProfile(std::string(kLook) + "PrintInfoValid=1\nPrintRangeMode=2\nPrintRangeFrom=2\nPrintRangeTo=9\n");
-    const auto r = run("call Report repNewDocument 1 null\n" + typed(kWords[1]) + "call Report repPrint 0\nquit\n");
+    const auto r =
+        run("call Report repNewDocument 1 null\n" + typed(kWords[1]) + "call Report repPrint 0\nanswer no\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("call repPrint = 1\n"), std::string::npos) << r.out;
     EXPECT_EQ(wordsPrinted(), "BRAVO") << r.out;
