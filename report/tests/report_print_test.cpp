@@ -9,12 +9,14 @@
 #include "report_print.h"
 #include "report_print_dialog.h"
 #include "report_shell.h"
+#include "report_view.h"
 #include "report_viewport.h"
 
 #include <drawkit/shapes.h>
 #include <orvtest/environment.h>
 #include <orvtest/pdf_pages.h>
 
+#include <functional>
 #include <memory>
 
 using namespace reptest;
@@ -89,12 +91,12 @@ TEST(ReportPrintSettings, AReportPagesChoicesAreRememberedAndATemplatePageLeaves
     EXPECT_EQ(read.rangeTo, 3);
 }
 
-// A shape that notes the pages it is printed on, and can fail or stop
-// the print while it is drawn.
+// A shape that counts how often it is printed and acts while it is drawn
+// onto the printer (fails, stops the print, closes the window).
 class PrintProbe : public CODRectComponent {
 public:
-    enum Action { kNothing, kThrow, kStop };
-    explicit PrintProbe(Action action) : CODRectComponent(CRect(100, 100, 600, 400)), m_action(action) {}
+    explicit PrintProbe(std::function<void()> action)
+        : CODRectComponent(CRect(100, 100, 600, 400)), m_action(std::move(action)) {}
     mutable int m_printed = 0;
 
 protected:
@@ -102,12 +104,11 @@ protected:
         CODRectComponent::OnDraw(dc);
         if (!repIsPrinting()) return;
         ++m_printed;
-        if (m_action == kThrow) repThrowError(1001, 0);
-        if (m_action == kStop) repAbortPrintCommand();
+        if (m_action) m_action();
     }
 
 private:
-    Action m_action;
+    std::function<void()> m_action;
 };
 
 class ReportPrint : public ReportDocuments {
@@ -131,8 +132,8 @@ protected:
             if (entry.path().extension() == ".pdf") files.push_back(entry.path());
         return files;
     }
-    PrintProbe* addProbe(PrintProbe::Action action) {
-        auto* probe = new PrintProbe(action);
+    PrintProbe* addProbe(std::function<void()> action = {}) {
+        auto* probe = new PrintProbe(std::move(action));
         model().InsertComponent(probe);
         return probe;
     }
@@ -173,7 +174,7 @@ TEST_F(ReportPrint, WithoutTheDialogEveryPagePrintsAndThePageLooksAsBefore) {
 
 TEST_F(ReportPrint, CancelInTheDialogAnswersTwoAndPrintsNothing) {
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
-    PrintProbe* probe = addProbe(PrintProbe::kNothing);
+    PrintProbe* probe = addProbe();
     const Look before = look();
     int shown = 0;
     winSetModalDialogHandler(
@@ -196,7 +197,7 @@ TEST_F(ReportPrint, CancelInTheDialogAnswersTwoAndPrintsNothing) {
 
 TEST_F(ReportPrint, OkInTheDialogPrintsTheCopiesAndRemembersTheChoices) {
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
-    PrintProbe* probe = addProbe(PrintProbe::kNothing);
+    PrintProbe* probe = addProbe();
     winSetModalDialogHandler(
         [](HWND dialog, void*) {
             SetDlgItemInt(dialog, ORV_IDC_PRINT_COPIES, 2, FALSE);
@@ -232,7 +233,7 @@ TEST_F(ReportPrint, APrinterThatCannotWriteAnswersZero) {
 
 TEST_F(ReportPrint, AnErrorWhileAPagePrintsDropsTheJobAndIsReported) {
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
-    PrintProbe* probe = addProbe(PrintProbe::kThrow);
+    PrintProbe* probe = addProbe([] { repThrowError(1001, 0); });
     const Look before = look();
     answerWhenEmpty = IDOK;
     EXPECT_EQ(repPrint(0), kRepPrintFailed);
@@ -249,7 +250,7 @@ TEST_F(ReportPrint, StoppingTheRunningPrintAnswersTwoAfterThePageInProgress) {
     ASSERT_EQ(repNewDocument(0, nullptr), 0);
     model().AppendPage(FALSE, -2);
     doc().GotoPage(1);
-    PrintProbe* probe = addProbe(PrintProbe::kStop);
+    PrintProbe* probe = addProbe([] { repAbortPrintCommand(); });
     EXPECT_EQ(repPrint(0), kRepPrintCancelled);
     EXPECT_EQ(probe->m_printed, 1);
     EXPECT_TRUE(printed().empty());
@@ -260,5 +261,17 @@ TEST_F(ReportPrint, NoReportNoPrint) {
     answerWhenEmpty = IDOK;
     EXPECT_EQ(repPrint(0), kRepPrintFailed);
     EXPECT_FALSE(repIsExecutingPrintCommand());
+    EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(ReportPrint, ClosingTheWindowWhileItPrintsStopsThePrintAndKeepsTheWindow) {
+    ASSERT_EQ(repNewDocument(0, nullptr), 0);
+    CFrameWnd* frame = doc().GetReportView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    PrintProbe* probe = addProbe([window] { ::SendMessage(window, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(repPrint(0), kRepPrintCancelled);
+    EXPECT_EQ(probe->m_printed, 1);
+    EXPECT_TRUE(::IsWindow(window));
     EXPECT_TRUE(printed().empty());
 }
