@@ -275,3 +275,26 @@ TEST_F(ReportPrint, ClosingTheWindowWhileItPrintsStopsThePrintAndKeepsTheWindow)
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_TRUE(printed().empty());
 }
+
+TEST_F(ReportPrint, APrinterPaperOfAnotherOrientationIsAskedAboutAndPrintsWithoutWarnings) {
+    ASSERT_EQ(repNewDocument(0, nullptr), 0);
+    CZylReportOptions& options = module().m_options;
+    const UINT orientation = options.PageOrientation;
+    // The report lies landscape; the printer's paper stands upright.
+    options.PageOrientation = 2;
+    PrintProbe* probe = addProbe();
+    answers = {IDNO};
+    EXPECT_EQ(repPrint(0), kRepPrintCancelled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("orientation"), std::string::npos) << boxes[0];
+    EXPECT_EQ(probe->m_printed, 0);
+    EXPECT_TRUE(printed().empty());
+
+    utlEnableWarnings(FALSE);
+    EXPECT_EQ(repPrint(0), kRepPrinted);
+    utlEnableWarnings(TRUE);
+    options.PageOrientation = orientation;
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(probe->m_printed, 1);
+    EXPECT_EQ(printed().size(), 1u);
+}
