@@ -6,6 +6,8 @@
 #include "report_errors.h"
 #include "report_model.h"
 #include "report_module.h"
+#include "report_print.h"
+#include "report_shell.h"
 #include "report_view.h"
 
 #include <afx/gdi.h>
@@ -307,6 +309,12 @@ void CZylReportFrame::OnTimer(UINT_PTR id) {
 }
 
 void CZylReportFrame::OnClose() {
+    // A running print stops first; the window stays until the print has
+    // let go of its page.
+    if (repIsExecutingPrintCommand()) {
+        repAbortPrintCommand();
+        return;
+    }
     try {
         auto* document = dynamic_cast<CZylReportDoc*>(GetActiveDocument());
         // Shift throws the changes away; without it the flag stays as the

@@ -133,9 +133,30 @@ void CZylReportView::updateScrollSizes() {
 
 void CZylReportView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     try {
+        if (dc->IsPrinting() || CODViewport::IsPrinterDC(dc->GetSafeHdc())) {
+            m_viewport.OnPrepareDC(dc, info);
+            return;
+        }
         CScrollView::OnPrepareDC(dc, info);
         SetPageExtents(dc);
         m_viewport.PrepareDC(dc->GetSafeHdc());
+    } catch (CException* e) {
+        repReportException(e);
+    }
+}
+
+BOOL CZylReportView::OnPreparePrinting(CPrintInfo* info) {
+    try {
+        return m_viewport.OnPreparePrinting(info);
+    } catch (CException* e) {
+        repReportException(e);
+        return FALSE;
+    }
+}
+
+void CZylReportView::OnPrint(CDC* dc, CPrintInfo* info) {
+    try {
+        m_viewport.OnPrint(dc, info);
     } catch (CException* e) {
         repReportException(e);
     }

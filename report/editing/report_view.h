@@ -65,7 +65,12 @@ public:
     void SetPageExtents(CDC* dc);
 
     void OnDraw(CDC* dc) override;
+    // A printer's context is prepared by the page viewport alone, so that
+    // the screen's mapping stays as it is.
     void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    // Printing is handed to the page viewport.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnInitialUpdate() override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL doScroll = TRUE) override;
     // The page's controller takes the window's mouse, key and timer

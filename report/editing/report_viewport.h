@@ -9,6 +9,7 @@
 #include <memory>
 
 class CZylReportController;
+class CPrintInfo;
 
 // The grid's columns (or rows) within [from, to): the first at
 // ceil((from - origin) / spacing) x spacing + origin, each next one spacing
@@ -44,6 +45,17 @@ public:
     void UpdatePageExtent() override;
     // The kit's layout, the ten-pixel length and the rulers' settings.
     void UpdateLayout() override;
+
+    // ---- printing (report_viewport_print.cpp) ----
+    // Whether the page can be printed: a page model is shown.
+    BOOL OnPreparePrinting(CPrintInfo* info);
+    // The printer context's mapping: a tenth of a millimetre a logical unit
+    // at the printer's resolution, the page's corner at the context's
+    // origin, whatever the screen's magnification, scroll and rulers.
+    void OnPrepareDC(CDC* dc, CPrintInfo* info);
+    // The page's components on a printer context prepared by OnPrepareDC:
+    // no desk, grid, border or selection.
+    void OnPrint(CDC* dc, CPrintInfo* info);
 
     BOOL IsFullPageMode() const { return m_fullPageMode; }
     UINT SetShowBorder(UINT show);

@@ -26,6 +26,8 @@ constexpr UINT kCutCommand = 201;
 constexpr UINT kCopyCommand = 202;
 constexpr UINT kPasteCommand = 203;
 constexpr UINT kDeleteCommand = 204;
+constexpr UINT kPrintCommand = 107;
+constexpr UINT kPrintDirectCommand = 110;
 // The framework's edit commands, carried out in the page's window.
 constexpr UINT kClearCommand = 0xE120;
 constexpr UINT kCopyEditCommand = 0xE122;
@@ -92,6 +94,8 @@ BEGIN_MESSAGE_MAP(CZylReportDoc, CDocument)
     ON_UPDATE_COMMAND_UI(kCutCommand, &CZylReportDoc::OnUpdateEditCut)
     ON_UPDATE_COMMAND_UI(kCopyCommand, &CZylReportDoc::OnUpdateEditCopy)
     ON_UPDATE_COMMAND_UI(kPasteCommand, &CZylReportDoc::OnUpdateEditPaste)
+    ON_COMMAND(kPrintCommand, &CZylReportDoc::OnFilePrint)
+    ON_COMMAND(kPrintDirectCommand, &CZylReportDoc::OnFilePrintDirect)
 END_MESSAGE_MAP()
 
 void CZylReportDoc::OnFileOpen() {

@@ -182,4 +182,10 @@ public:
     afx_msg void OnFileSave();
     // Save under a name the user chooses.
     afx_msg void OnFileSaveAs();
+    // ---- the host's print commands (report_print_commands.cpp) ----
+public:
+    // 107 prints with the print dialog, 110 at once on the application's
+    // printer; the host gets repPrint's answer.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
 };

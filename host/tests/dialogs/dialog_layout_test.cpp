@@ -18,6 +18,7 @@
 #include <afx/commdlg.h>
 #include <afx/propsheet.h>
 #include <orvtest/orvtest.h>
+#include <zylutil/busy_light.h>
 #include <zylutil/colour_dropdown.h>
 #include <zylutil/palette16.h>
 #include <zylutil/palette_grid.h>
@@ -345,6 +346,7 @@ protected:
         ASSERT_TRUE(utlRegisterPalette16());
         ASSERT_TRUE(utlRegisterPaletteGrid());
         ASSERT_TRUE(utlRegisterColourDropDown());
+        ASSERT_TRUE(utlRegisterBusyLight());
         // The image utility library registers its curve control when it
         // loads; its code does not run here, so a plain window stands in.
         WNDCLASS curveControl{};

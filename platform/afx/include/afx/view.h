@@ -6,7 +6,16 @@
 
 class CDocument;
 class CDC;
-class CPrintInfo;
+
+// What a view is told about the printing of its pages: the page printed
+// (from 1) and the range the user chose.
+class CPrintInfo {
+public:
+    UINT m_nCurPage = 1;
+    UINT m_nFromPage = 1;
+    UINT m_nToPage = 1;
+    BOOL m_bContinuePrinting = TRUE;
+};
 
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
 
@@ -29,6 +38,9 @@ public:
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame);
     virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+    // Printing: whether to print (TRUE), then each page drawn (OnDraw).
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();

@@ -89,6 +89,8 @@ void CView::OnActivateView(BOOL activate, CView* activateView, CView*) {
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
+void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
 
 // ---- scrolling views ----------------------------------------------------
 

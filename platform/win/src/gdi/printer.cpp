@@ -147,7 +147,9 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     PrintJob* job = jobOf(hdc);
     if (!job || job->inDocument) return SP_ERROR;
     LPCSTR docName = info ? info->lpszDocName : nullptr;
-    if (info && info->lpszOutput && *info->lpszOutput)
+    // A port ("FILE:", the print-to-file port) writes where the job would
+    // go anyway: the stand-in has no file prompt.
+    if (info && info->lpszOutput && *info->lpszOutput && info->lpszOutput[std::strlen(info->lpszOutput) - 1] != ':')
         job->outputPath = info->lpszOutput;
     else if (!job->defaultOutput.empty())
         job->outputPath = job->defaultOutput;

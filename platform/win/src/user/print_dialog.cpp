@@ -1,7 +1,7 @@
-// The print dialog, made from a template written here: the printer's name,
-// the copies, the print range (all, or the caller's selection unless it
-// offers none), OK and Cancel. Its answers are the device names and device
-// mode of the one printer.
+// The print dialog, made from a template written here or from the caller's:
+// the printer's name, the copies and collating, the print range (all, the
+// caller's selection, pages), printing to a file, OK and Cancel. Its
+// answers are the device names and device mode of the one printer.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -69,43 +69,138 @@ private:
 
 constexpr WORD kButtonAtom = 0x0080, kEditAtom = 0x0081, kStaticAtom = 0x0082;
 
-INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: {
-            SetWindowLongPtr(dialog, DWLP_USER, lParam);
-            const auto* record = reinterpret_cast<const PRINTDLG*>(lParam);
-            SetDlgItemInt(dialog, ORV_IDC_PRINT_COPIES, std::clamp<UINT>(record->nCopies, 1, 999), FALSE);
-            const bool offered = !(record->Flags & PD_NOSELECTION);
-            EnableWindow(GetDlgItem(dialog, ORV_IDC_PRINT_SELECTION), offered);
-            const bool selection = offered && (record->Flags & PD_SELECTION);
-            CheckRadioButton(dialog, ORV_IDC_PRINT_ALL, ORV_IDC_PRINT_SELECTION,
-                             selection ? ORV_IDC_PRINT_SELECTION : ORV_IDC_PRINT_ALL);
-            return TRUE;
-        }
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                auto* record = reinterpret_cast<PRINTDLG*>(GetWindowLongPtr(dialog, DWLP_USER));
-                BOOL read = FALSE;
-                const UINT copies = GetDlgItemInt(dialog, ORV_IDC_PRINT_COPIES, &read, FALSE);
-                if (!read || copies < 1 || copies > 999) {
-                    MessageBox(dialog, "Enter a number of copies from 1 to 999.", "Print", MB_OK | MB_ICONEXCLAMATION);
-                    return TRUE;
-                }
-                record->nCopies = WORD(copies);
-                if (IsDlgButtonChecked(dialog, ORV_IDC_PRINT_SELECTION) == BST_CHECKED)
-                    record->Flags |= PD_SELECTION;
-                else
-                    record->Flags &= ~DWORD(PD_SELECTION);
-                EndDialog(dialog, IDOK);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            return FALSE;
-        default: return FALSE;
+bool hasControl(HWND dialog, int id) { return GetDlgItem(dialog, id) != nullptr; }
+bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+// The collate picture shows the order of the sheets.
+void showCollatePicture(HWND dialog) {
+    SetDlgItemText(dialog, ORV_IDC_PRINT_COLLATE_PICTURE,
+                   checked(dialog, ORV_IDC_PRINT_COLLATE) ? "1 2 3   1 2 3" : "1 1   2 2   3 3");
+}
+
+// The controls the dialog (built-in or the caller's template) carries, filled
+// in from the record.
+void fillControls(HWND dialog, const PRINTDLG& record) {
+    SetDlgItemText(dialog, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
+    SetDlgItemInt(dialog, ORV_IDC_PRINT_COPIES, std::clamp<UINT>(record.nCopies, 1, 999), FALSE);
+    CheckDlgButton(dialog, ORV_IDC_PRINT_COLLATE, (record.Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED);
+    showCollatePicture(dialog);
+    if (HWND toFile = GetDlgItem(dialog, ORV_IDC_PRINT_TO_FILE)) {
+        ShowWindow(toFile, (record.Flags & PD_HIDEPRINTTOFILE) ? SW_HIDE : SW_SHOW);
+        CheckDlgButton(dialog, ORV_IDC_PRINT_TO_FILE, (record.Flags & PD_PRINTTOFILE) ? BST_CHECKED : BST_UNCHECKED);
     }
+    const bool selectionOffered = !(record.Flags & PD_NOSELECTION);
+    const bool pagesOffered = !(record.Flags & PD_NOPAGENUMS);
+    EnableWindow(GetDlgItem(dialog, ORV_IDC_PRINT_SELECTION), selectionOffered);
+    for (int id : {ORV_IDC_PRINT_PAGES, ORV_IDC_PRINT_FROM, ORV_IDC_PRINT_TO})
+        EnableWindow(GetDlgItem(dialog, id), pagesOffered);
+    if (pagesOffered) {
+        SetDlgItemInt(dialog, ORV_IDC_PRINT_FROM, record.nFromPage, FALSE);
+        SetDlgItemInt(dialog, ORV_IDC_PRINT_TO, record.nToPage, FALSE);
+    }
+    int range = ORV_IDC_PRINT_ALL;
+    if (selectionOffered && (record.Flags & PD_SELECTION)) range = ORV_IDC_PRINT_SELECTION;
+    if (pagesOffered && (record.Flags & PD_PAGENUMS) && hasControl(dialog, ORV_IDC_PRINT_PAGES)) range = ORV_IDC_PRINT_PAGES;
+    CheckRadioButton(dialog, ORV_IDC_PRINT_ALL, ORV_IDC_PRINT_PAGES, range);
+}
+
+// Reads a number of an edit into `value` when it lies within [low, high];
+// else tells the user and gives false.
+bool readNumber(HWND dialog, int id, UINT low, UINT high, UINT& value) {
+    BOOL read = FALSE;
+    const UINT number = GetDlgItemInt(dialog, id, &read, FALSE);
+    if (read && number >= low && number <= high) {
+        value = number;
+        return true;
+    }
+    const std::string text = "Enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
+    MessageBox(dialog, text.c_str(), "Print", MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, id));
+    return false;
+}
+
+void setFlag(DWORD& flags, DWORD flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+
+// The user's choices into the record; false (the dialog stays) when a
+// number is out of its range.
+bool readControls(HWND dialog, PRINTDLG& record) {
+    UINT copies = std::max<UINT>(record.nCopies, 1);
+    if (hasControl(dialog, ORV_IDC_PRINT_COPIES) && !readNumber(dialog, ORV_IDC_PRINT_COPIES, 1, 999, copies))
+        return false;
+    const bool pages = hasControl(dialog, ORV_IDC_PRINT_PAGES) && checked(dialog, ORV_IDC_PRINT_PAGES);
+    UINT from = record.nFromPage, to = record.nToPage;
+    if (pages) {
+        const UINT low = std::max<UINT>(record.nMinPage, 1), high = std::max<UINT>(record.nMaxPage, low);
+        if (!readNumber(dialog, ORV_IDC_PRINT_FROM, low, high, from) ||
+            !readNumber(dialog, ORV_IDC_PRINT_TO, from, high, to))
+            return false;
+    }
+    record.nCopies = WORD(copies);
+    record.nFromPage = WORD(from);
+    record.nToPage = WORD(to);
+    setFlag(record.Flags, PD_PAGENUMS, pages);
+    setFlag(record.Flags, PD_SELECTION, checked(dialog, ORV_IDC_PRINT_SELECTION));
+    if (hasControl(dialog, ORV_IDC_PRINT_COLLATE)) setFlag(record.Flags, PD_COLLATE, checked(dialog, ORV_IDC_PRINT_COLLATE));
+    if (hasControl(dialog, ORV_IDC_PRINT_TO_FILE) && !(record.Flags & PD_HIDEPRINTTOFILE))
+        setFlag(record.Flags, PD_PRINTTOFILE, checked(dialog, ORV_IDC_PRINT_TO_FILE));
+    return true;
+}
+
+bool hooked(const PRINTDLG* record) { return record && (record->Flags & PD_ENABLEPRINTHOOK) && record->lpfnPrintHook; }
+
+INT_PTR CALLBACK printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        auto* record = reinterpret_cast<PRINTDLG*>(lParam);
+        fillControls(dialog, *record);
+        if (hooked(record)) record->lpfnPrintHook(dialog, message, wParam, lParam);
+        return TRUE;
+    }
+    auto* record = reinterpret_cast<PRINTDLG*>(GetWindowLongPtr(dialog, DWLP_USER));
+    if (!record) return FALSE;
+    if (hooked(record) && record->lpfnPrintHook(dialog, message, wParam, lParam)) return TRUE;
+    if (message != WM_COMMAND) return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        if (readControls(dialog, *record)) EndDialog(dialog, IDOK);
+        return TRUE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    case ORV_IDC_PRINT_COLLATE: showCollatePicture(dialog); return FALSE;
+    case ORV_IDC_PRINT_FROM:
+    case ORV_IDC_PRINT_TO:
+        // Typing a page number chooses the page range.
+        if (HIWORD(wParam) == EN_CHANGE && GetFocus() == reinterpret_cast<HWND>(lParam))
+            CheckRadioButton(dialog, ORV_IDC_PRINT_ALL, ORV_IDC_PRINT_PAGES, ORV_IDC_PRINT_PAGES);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR runBuiltInDialog(PRINTDLG* record) {
+    PrintDialogTemplate t("Print", 200, 124);
+    t.item(kStaticAtom, SS_LEFT, 8, 10, 40, 10, 0xFFFF, "Printer:");
+    t.item(kStaticAtom, SS_LEFT, 50, 10, 140, 10, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
+    t.item(kStaticAtom, SS_LEFT, 8, 28, 40, 10, 0xFFFF, "Copies:");
+    t.item(kEditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 26, 40, 12, ORV_IDC_PRINT_COPIES, "");
+    t.item(kButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP, 100, 27, 90, 12, ORV_IDC_PRINT_COLLATE, "C&ollate");
+    t.item(kStaticAtom, SS_LEFT, 8, 48, 40, 10, 0xFFFF, "Print:");
+    t.item(kButtonAtom, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 50, 47, 40, 12, ORV_IDC_PRINT_ALL, "&All");
+    t.item(kButtonAtom, BS_AUTORADIOBUTTON, 96, 47, 60, 12, ORV_IDC_PRINT_SELECTION, "&Selection");
+    t.item(kButtonAtom, BS_AUTORADIOBUTTON, 50, 63, 40, 12, ORV_IDC_PRINT_PAGES, "Pa&ges");
+    t.item(kEditAtom, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER | ES_AUTOHSCROLL, 96, 62, 30, 12, ORV_IDC_PRINT_FROM, "");
+    t.item(kStaticAtom, SS_CENTER, 128, 64, 12, 10, 0xFFFF, "to");
+    t.item(kEditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 142, 62, 30, 12, ORV_IDC_PRINT_TO, "");
+    t.item(kButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP, 50, 82, 120, 12, ORV_IDC_PRINT_TO_FILE, "Print to &file");
+    t.item(kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 86, 104, 50, 14, IDOK, "OK");
+    t.item(kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 142, 104, 50, 14, IDCANCEL, "Cancel");
+    return DialogBoxIndirectParam(nullptr, t.data(), record->hwndOwner, printDialogProc, reinterpret_cast<LPARAM>(record));
+}
+
+INT_PTR runDialog(PRINTDLG* record) {
+    if ((record->Flags & PD_ENABLEPRINTTEMPLATE) && record->lpPrintTemplateName)
+        return DialogBoxParam(record->hInstance, record->lpPrintTemplateName, record->hwndOwner, printDialogProc,
+                              reinterpret_cast<LPARAM>(record));
+    return runBuiltInDialog(record);
 }
 
 HGLOBAL makeDevNames() {
@@ -141,6 +236,20 @@ HGLOBAL makeDevMode(WORD copies) {
     return block;
 }
 
+// The caller's device mode with the copies, or a new one.
+HGLOBAL deviceModeFor(HGLOBAL given, WORD copies) {
+    if (given && GlobalSize(given) >= sizeof(DEVMODE)) {
+        if (auto* mode = static_cast<DEVMODE*>(GlobalLock(given))) {
+            mode->dmCopies = SHORT(copies);
+            mode->dmFields |= DM_COPIES;
+            GlobalUnlock(given);
+            return given;
+        }
+    }
+    if (given) GlobalFree(given);
+    return makeDevMode(copies);
+}
+
 }  // namespace
 
 BOOL PrintDlg(LPPRINTDLG record) {
@@ -149,30 +258,19 @@ BOOL PrintDlg(LPPRINTDLG record) {
         g_printDialogError = kErrorStructSize;
         return FALSE;
     }
-    if (!(record->Flags & PD_RETURNDEFAULT)) {
-        PrintDialogTemplate t("Print", 200, 88);
-        t.item(kStaticAtom, SS_LEFT, 8, 10, 40, 10, 0xFFFF, "Printer:");
-        t.item(kStaticAtom, SS_LEFT, 50, 10, 140, 10, ORV_IDC_PRINT_PRINTER, ORV_PRINTER_NAME);
-        t.item(kStaticAtom, SS_LEFT, 8, 28, 40, 10, 0xFFFF, "Copies:");
-        t.item(kEditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 26, 40, 12, ORV_IDC_PRINT_COPIES, "");
-        t.item(kStaticAtom, SS_LEFT, 8, 48, 40, 10, 0xFFFF, "Print:");
-        t.item(kButtonAtom, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 50, 47, 40, 12, ORV_IDC_PRINT_ALL, "&All");
-        t.item(kButtonAtom, BS_AUTORADIOBUTTON, 96, 47, 60, 12, ORV_IDC_PRINT_SELECTION, "&Selection");
-        t.item(kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 86, 68, 50, 14, IDOK, "OK");
-        t.item(kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 142, 68, 50, 14, IDCANCEL, "Cancel");
-        if (DialogBoxIndirectParam(nullptr, t.data(), record->hwndOwner, printDialogProc,
-                                   reinterpret_cast<LPARAM>(record)) != IDOK)
-            return FALSE;
-    }
+    if (!(record->Flags & PD_RETURNDEFAULT) && runDialog(record) != IDOK) return FALSE;
     if (record->hDevNames) GlobalFree(record->hDevNames);
-    if (record->hDevMode) GlobalFree(record->hDevMode);
     record->hDevNames = makeDevNames();
-    record->hDevMode = makeDevMode(std::max<WORD>(record->nCopies, 1));
+    record->hDevMode = deviceModeFor(record->hDevMode, std::max<WORD>(record->nCopies, 1));
     if (!record->hDevNames || !record->hDevMode) {
         g_printDialogError = kErrorMemory;
         return FALSE;
     }
-    if (record->Flags & PD_RETURNDC) record->hDC = CreateDC(kPrintDriver, ORV_PRINTER_NAME, nullptr, nullptr);
+    if (record->Flags & PD_RETURNDC) {
+        const auto* mode = static_cast<const DEVMODE*>(GlobalLock(record->hDevMode));
+        record->hDC = CreateDC(kPrintDriver, ORV_PRINTER_NAME, nullptr, mode);
+        GlobalUnlock(record->hDevMode);
+    }
     return TRUE;
 }
 

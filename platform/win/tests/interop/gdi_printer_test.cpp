@@ -2,6 +2,7 @@
 // (pdfinfo of poppler-utils) accepts, with the pages and paper asked for.
 #include <windows.h>
 
+#include <orvtest/environment.h>
 #include <orvtest/orvtest.h>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,24 @@ TEST(GdiPrinter, PaperFromTheDevModeAndAbortedDocuments) {
     EXPECT_FALSE(std::filesystem::exists(aborted));
     EXPECT_EQ(StartPage(dc), SP_ERROR);
     DeleteDC(dc);
+}
+
+TEST(GdiPrinter, ThePrintToFilePortWritesWhereTheDocumentWouldGo) {
+    const std::filesystem::path folder = orvtest::tempDir() / "port";
+    std::filesystem::create_directories(folder);
+    const orvtest::ScopedVariable temporary("TMPDIR", folder.string());
+    DEVMODE dm = letter();
+    HDC dc = CreateDC("WINSPOOL", ORV_PRINTER_NAME, nullptr, &dm);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO di{sizeof(DOCINFO), "Filed", "FILE:", nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    TextOut(dc, 100, 100, "Filed", 5);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    EXPECT_FALSE(std::filesystem::exists("FILE:"));
+    EXPECT_EQ(pdfinfo(folder / "Filed.pdf")["Pages"], "1");
 }
 
 }  // namespace
