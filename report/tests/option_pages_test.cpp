@@ -15,6 +15,7 @@
 #include "image_frame.h"
 #include "image_opt_page.h"
 #include "picture_support.h"
+#include "record_component.h"
 #include "report_fixture.h"
 #include "report_image_prop_command.h"
 #include "report_property_commands.h"
@@ -101,10 +102,12 @@ bool ranOne(CZylReportModel& model) {
     return dynamic_cast<Command*>(macro->GetCommand(0)) != nullptr;
 }
 
-// Record groups wait to be saved while it lives.
+// A record group waits in the model's queue while it lives.
 struct QueuedRecords {
-    QueuedRecords() { repGetModule().m_queuedRecordGroups = 1; }
-    ~QueuedRecords() { repGetModule().m_queuedRecordGroups = 0; }
+    explicit QueuedRecords(CZylReportModel& queueOf) : model(queueOf) { model.GetRecordQueue().AddEntry(&waiting); }
+    ~QueuedRecords() { model.GetRecordQueue().RemoveAll(); }
+    CZylReportModel& model;
+    CZylReportRecord waiting;
 };
 
 }  // namespace
@@ -530,7 +533,7 @@ TEST(OptionPages, PropertiesCommandAddsThePagesOfTheComponent) {
     };
     for (const auto& c : cases) {
         std::optional<QueuedRecords> queued;
-        if (c.queued) queued.emplace();
+        if (c.queued) queued.emplace(model);
         edited.controller.Select(c.component, FALSE);
         std::vector<std::string> tabs;
         struct Seen {
