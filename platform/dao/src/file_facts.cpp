@@ -8,15 +8,6 @@
 namespace dao::file_facts {
 namespace {
 
-// A file's state is the part of a stamp that is not a connection's own,
-// the file itself as the system tells it, and its schema cookie. The log
-// index starts anew once the last connection of the file (in any process)
-// closed it, its header as it began before: the file then holds every
-// change since, written after the fact was learnt, and another file made at
-// the same path is another file or was written later. The cookie tells
-// schemas apart where the system's times are coarser than the writes. (A
-// log begun anew takes fresh random salts at its first commit.)
-
 // The cookie as bytes 40 to 43 of the file's header hold it (see "The
 // Database File Format" of SQLite's documents), read through the
 // connection's own file, which costs no statement.
@@ -63,8 +54,8 @@ std::optional<SharedFile> sharedFile(sqlite3* db, const std::string& schema, con
     if (::stat(path, &st) != 0) return std::nullopt;
     const std::optional<uint32_t> cookie = schemaCookie(db, schema.c_str());
     if (!cookie) return std::nullopt;
-    const FileState state{now.commits,      now.lastFrame,         now.salt, st.st_dev, st.st_ino, st.st_size,
-                          st.st_mtim.tv_sec, st.st_mtim.tv_nsec, *cookie};
+    const FileState state{now.commits, now.lastFrame,      now.salt,           st.st_dev, st.st_ino,
+                          st.st_size,  st.st_mtim.tv_sec, st.st_mtim.tv_nsec, *cookie};
     if (!look) return SharedFile{path, state};
     *look = {now, path, state};
     return SharedFile{look->path.c_str(), look->state};

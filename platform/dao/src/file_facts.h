@@ -37,8 +37,15 @@ struct Rows {
 
 using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>, Rows>;
 
-// The state of a file's content as every connection of it sees it (see
-// file_facts.cpp).
+// The state of a file's content as every connection of it sees it: the
+// part of a stamp that is not a connection's own, the file itself as the
+// system tells it, and its schema cookie. The log index starts anew once
+// the last connection of the file (in any process) closed it, its header as
+// it began before: the file then holds every change since, written after
+// the fact was learnt, and another file made at the same path is another
+// file or was written later. The cookie tells schemas apart where the
+// system's times are coarser than the writes. (A log begun anew takes
+// fresh random salts at its first commit.)
 struct FileState {
     uint32_t commits = 0, lastFrame = 0, salt = 0;
     dev_t device = 0;
