@@ -36,8 +36,7 @@ void DatabaseCore::close() {
     for (const ReaderConnection& reader : idleReaders) sqlite3_close_v2(reader.db);
     idleReaders.clear();
     counters.giveBack(db);
-    watch.forget();
-    knownTables_.clear();
+    forgetFiles();
     if (workspace) std::erase(workspace->connections, db);
     // A read-only connection of the file alone (nothing attached), without
     // a transaction or a statement, may serve another open database of the
@@ -56,6 +55,12 @@ void DatabaseCore::close() {
     db = nullptr;
     linkLockFiles.clear();
     lockFile.close();
+}
+
+void DatabaseCore::forgetFiles() {
+    watch.forget();
+    knownTables_.clear();
+    looks_.clear();
 }
 
 DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, const std::string& table) {
@@ -78,10 +83,12 @@ namespace {
 // A fact of the schema's file as another connection learnt it while the
 // file was as it is now (see file_facts.h), or else learnt here.
 template <class T, class Learn>
-T sharedFact(sqlite3* db, const std::string& schema, const ContentStamp& stamp, const std::string& what, Learn learn) {
-    if (std::optional<file_facts::Fact> fact = file_facts::find(db, schema, stamp, what)) return std::get<T>(*fact);
+T sharedFact(sqlite3* db, const std::string& schema, const ContentStamp& stamp, const std::string& what,
+             file_facts::Look* look, Learn learn) {
+    if (std::optional<file_facts::Fact> fact = file_facts::find(db, schema, stamp, what, look))
+        return std::get<T>(*fact);
     T learnt = learn();
-    file_facts::keep(db, schema, stamp, what, learnt);
+    file_facts::keep(db, schema, stamp, what, learnt, look);
     return learnt;
 }
 
@@ -90,7 +97,7 @@ T sharedFact(sqlite3* db, const std::string& schema, const ContentStamp& stamp, 
 std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.fields) {
-        known.fields = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "fields\n" + table, [&] {
+        known.fields = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "fields\n" + table, look(schema), [&] {
             std::vector<CdbField> fields;
             // Columns: cid, name, type, notnull, dflt_value, pk; in cid order.
             Statement s(db, pragmaOn(schema, "table_info", table));
@@ -104,7 +111,7 @@ std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const
 bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.hasIndexes) {
-        known.hasIndexes = sharedFact<bool>(db, schema, known.stamp, "indexes\n" + table, [&] {
+        known.hasIndexes = sharedFact<bool>(db, schema, known.stamp, "indexes\n" + table, look(schema), [&] {
             Statement s(db, pragmaOn(schema, "index_list", table));
             return s.step();
         });
@@ -115,7 +122,7 @@ bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string&
 std::vector<CdbField> DatabaseCore::everyColumn(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.everyColumn) {
-        known.everyColumn = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "columns\n" + table, [&] {
+        known.everyColumn = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "columns\n" + table, look(schema), [&] {
             std::vector<CdbField> columns;
             // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in
             // cid order. The type is empty for a column declared without one.
@@ -235,8 +242,7 @@ bool DatabaseCore::tableExists(const std::string& schema, const std::string& tab
 void DatabaseCore::loadLinks() {
     links.clear();
     ++linksGeneration;
-    watch.forget();
-    knownTables_.clear();
+    forgetFiles();
     if (!tableExists("main", "MSysLinks")) return;
     Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
     while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
@@ -277,8 +283,7 @@ void DatabaseCore::detach(Link& link) {
     exec(db, "DETACH DATABASE " + quoteName(link.schema));
     link.schema.clear();
     ++linksGeneration;
-    watch.forget();
-    knownTables_.clear();
+    forgetFiles();
 }
 
 std::string connectValue(const std::string& connect, const std::string& key) {

@@ -14,6 +14,7 @@
 #include "counters.h"
 #include "dao/dao.h"
 #include "edit_locks.h"
+#include "file_facts.h"
 #include "jet_sql.h"
 #include "reader_connection.h"
 #include "sqlite_util.h"
@@ -92,6 +93,10 @@ struct DatabaseCore {
     // has hidden or generated columns.
     std::vector<CdbField> everyColumn(const std::string& schema, const std::string& table);
 
+    // The connection's last look at the file of the schema (see
+    // file_facts.h), forgotten with the files.
+    file_facts::Look* look(const std::string& schema) { return &looks_[schema]; }
+
     void requireOpen() const {
         if (!db) throw CdbException(errObjectInvalid);
     }
@@ -139,8 +144,11 @@ private:
     };
     // The table's entry, emptied when the file changed since it was filled.
     KnownTable& knownTable(const std::string& schema, const std::string& table);
+    // Forgets what is known of the files, once they are others or none.
+    void forgetFiles();
 
     std::map<std::pair<std::string, std::string>, KnownTable> knownTables_;
+    std::map<std::string, file_facts::Look> looks_;
 };
 
 // Opens and checks a SQLite database file: 3024 when missing, 3343 when it

@@ -8,25 +8,6 @@
 namespace dao::file_facts {
 namespace {
 
-// The state of a file's content as every connection of it sees it: the
-// part of a stamp that is not a connection's own, the file itself as the
-// system tells it, and its schema cookie. The log index starts anew once
-// the last connection of the file (in any process) closed it, its header as
-// it began before: the file then holds every change since, written after
-// the fact was learnt, and another file made at the same path is another
-// file or was written later. The cookie tells schemas apart where the
-// system's times are coarser than the writes. (A log begun anew takes
-// fresh random salts at its first commit.)
-struct FileState {
-    uint32_t commits = 0, lastFrame = 0, salt = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-    uint32_t schemaCookie = 0;
-    bool operator==(const FileState&) const = default;
-};
-
 // The cookie as bytes 40 to 43 of the file's header hold it (see "The
 // Database File Format" of SQLite's documents), read through the
 // connection's own file, which costs no statement.
@@ -64,17 +45,20 @@ struct SharedFile {
     FileState state;
 };
 
-std::optional<SharedFile> sharedFile(sqlite3* db, const std::string& schema, const ContentStamp& now) {
+std::optional<SharedFile> sharedFile(sqlite3* db, const std::string& schema, const ContentStamp& now, Look* look) {
     if (!now.valid() || !seesFilesAsTheyAre(db)) return std::nullopt;
+    if (look && look->stamp == now) return SharedFile{look->path.c_str(), look->state};
     const char* path = sqlite3_db_filename(db, schema.c_str());
     if (!path || !*path) return std::nullopt;
     struct stat st {};
     if (::stat(path, &st) != 0) return std::nullopt;
     const std::optional<uint32_t> cookie = schemaCookie(db, schema.c_str());
     if (!cookie) return std::nullopt;
-    return SharedFile{path,
-                      {now.commits, now.lastFrame, now.salt, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
-                       st.st_mtim.tv_nsec, *cookie}};
+    const FileState state{now.commits, now.lastFrame,      now.salt,           st.st_dev, st.st_ino,
+                          st.st_size,  st.st_mtim.tv_sec, st.st_mtim.tv_nsec, *cookie};
+    if (!look) return SharedFile{path, state};
+    *look = {now, path, state};
+    return SharedFile{look->path.c_str(), look->state};
 }
 
 }  // namespace
@@ -86,8 +70,9 @@ bool seesFilesAsTheyAre(sqlite3* db) {
     return true;
 }
 
-std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what) {
-    const std::optional<SharedFile> file = sharedFile(db, schema, now);
+std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what,
+                         Look* look) {
+    const std::optional<SharedFile> file = sharedFile(db, schema, now, look);
     if (!file) return std::nullopt;
     std::lock_guard guard(g_lock);
     const auto entry = files().find(file->path);
@@ -97,8 +82,9 @@ std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentSt
     return fact->second;
 }
 
-void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact) {
-    const std::optional<SharedFile> file = sharedFile(db, schema, now);
+void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact,
+          Look* look) {
+    const std::optional<SharedFile> file = sharedFile(db, schema, now, look);
     if (!file) return;
     std::lock_guard guard(g_lock);
     if (files().size() >= kMostFiles && !files().contains(file->path)) files().clear();

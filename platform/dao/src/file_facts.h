@@ -15,6 +15,7 @@
 // committed) and with no statement under way (which holds the view of the
 // file it began with).
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -36,16 +37,52 @@ struct Rows {
 
 using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>, Rows>;
 
+// The state of a file's content as every connection of it sees it: the
+// part of a stamp that is not a connection's own, the file itself as the
+// system tells it, and its schema cookie. The log index starts anew once
+// the last connection of the file (in any process) closed it, its header as
+// it began before: the file then holds every change since, written after
+// the fact was learnt, and another file made at the same path is another
+// file or was written later. The cookie tells schemas apart where the
+// system's times are coarser than the writes. (A log begun anew takes
+// fresh random salts at its first commit.)
+struct FileState {
+    uint32_t commits = 0, lastFrame = 0, salt = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    uint32_t schemaCookie = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// What a connection's last look at the file of a schema found, kept by the
+// connection's owner for as long as the connection stays on that file (an
+// open may ask for dozens of facts, and a look costs two system calls).
+// While the connection's stamp of the file is the one of the look, the
+// file it reads is unchanged and the look holds: its path may name another
+// file by then, but the connection still reads the one it opened, whose
+// facts it finds and keeps.
+struct Look {
+    ContentStamp stamp;
+    std::string path;
+    FileState state;
+};
+
 // Whether the connection sees its files as they are now: outside a
 // transaction, with no statement under way.
 bool seesFilesAsTheyAre(sqlite3* db);
 
 // The fact kept under `what` for the file of the connection's schema while
 // its content is the one stamped `now`; nothing when none is, or when the
-// connection may not share facts now.
-std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what);
+// connection may not share facts now. `look` (null: none) is the
+// connection's last look at the file, used while it holds and renewed
+// otherwise.
+std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what,
+                         Look* look = nullptr);
 // Keeps a fact that the connection learnt after the file's stamp `now` was
 // taken.
-void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact);
+void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact,
+          Look* look = nullptr);
 
 }  // namespace dao::file_facts

@@ -77,7 +77,8 @@ void KeySet::start(const Query& query) {
     }
     const std::string sharedKeys = "keys\n" + query.keys;
     if (mayRead && query.sharable) {
-        if (const std::optional<file_facts::Fact> known = file_facts::find(core_.db, query.schema, now, sharedKeys)) {
+        file_facts::Look* look = core_.look(query.schema);
+        if (const std::optional<file_facts::Fact> known = file_facts::find(core_.db, query.schema, now, sharedKeys, look)) {
             for (int64_t key : std::get<std::vector<int64_t>>(*known)) add(key);
             publish();
             return;
@@ -90,7 +91,8 @@ void KeySet::start(const Query& query) {
         if (!more) push(all.integer(0));
     }
     if (!more) {
-        if (mayRead && query.sharable) file_facts::keep(core_.db, query.schema, now, sharedKeys, keys_);
+        if (mayRead && query.sharable)
+            file_facts::keep(core_.db, query.schema, now, sharedKeys, keys_, core_.look(query.schema));
         return;
     }
     // A query that sorted has every key at hand: it is not sorted again.

@@ -444,13 +444,14 @@ public:
         if (!blocks) blocks = std::make_unique<BlockReader>(core->db, "SELECT rowid, " + selectList + fromTable());
         const std::string shared = sharedRowsName(first, n, now);
         if (!shared.empty()) {
-            if (const std::optional<file_facts::Fact> known = file_facts::find(core->db, place.schema, now, shared)) {
+            if (const std::optional<file_facts::Fact> known =
+                    file_facts::find(core->db, place.schema, now, shared, core->look(place.schema))) {
                 window.fill(first, std::get<file_facts::Rows>(*known), now);
                 return;
             }
         }
         blocks->read(window, first, keys.data() + first, n, now);
-        if (!shared.empty()) file_facts::keep(core->db, place.schema, now, shared, window.rows());
+        if (!shared.empty()) file_facts::keep(core->db, place.schema, now, shared, window.rows(), core->look(place.schema));
     }
 
     // The rows of a small set of keys read whole depend on the file alone

@@ -957,6 +957,40 @@ TEST(Engine, FileFactsHoldWhileTheFileIsUnchanged) {
     EXPECT_FALSE(dao::file_facts::find(core.db, "main", dao::ContentStamp{}, "one order"));
 }
 
+// A connection's look at its file (what it found of the file's state) serves
+// its next facts while its stamp of the file is the same; once another
+// process committed, the facts kept before are not found, the file is looked
+// at again, and what another connection learnt since is found. The look is
+// forgotten with the connection's files.
+TEST(Engine, AConnectionsLookAtItsFileFollowsOtherProcesses) {
+    Opened o;
+    o.addRows(3);
+    const std::string path = o.database->Name();
+    dao::DatabaseCore core, other;
+    core.db = dao::openConnection(path, true);
+    other.db = dao::openConnection(path, true);
+    dao::ChangeWatch::File file, otherFile;
+    const dao::ContentStamp before = core.stamp("main", file);
+    ASSERT_TRUE(before.valid());
+    dao::file_facts::keep(core.db, "main", before, "one order", true, core.look("main"));
+    EXPECT_TRUE(core.look("main")->stamp == before);
+    EXPECT_EQ(core.look("main")->path, path);
+    EXPECT_TRUE(dao::file_facts::find(core.db, "main", core.stamp("main", file), "one order", core.look("main")));
+    EXPECT_TRUE(dao::file_facts::find(other.db, "main", other.stamp("main", otherFile), "one order"));
+
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "INSERT INTO t (\"when\") VALUES (5)"}).exitCode, 0);
+    const dao::ContentStamp after = core.stamp("main", file);
+    ASSERT_FALSE(after == before);
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", after, "one order", core.look("main")));
+    EXPECT_TRUE(core.look("main")->stamp == after);
+    dao::file_facts::keep(other.db, "main", other.stamp("main", otherFile), "later", true);
+    EXPECT_TRUE(dao::file_facts::find(core.db, "main", after, "later", core.look("main")));
+    EXPECT_FALSE(dao::file_facts::find(core.db, "main", before, "later", core.look("main")));
+
+    core.loadLinks();
+    EXPECT_FALSE(core.look("main")->stamp.valid());
+}
+
 // A file put in the place of another, made by the same steps but with other
 // fields, shows its own fields: what was learnt of the file before is not
 // taken for it.

@@ -84,4 +84,21 @@ TEST(ProfileCache, OwnWritesAreSeenAndSeeLaterChanges) {
     EXPECT_EQ(GetPrivateProfileInt("S", "j", 7, file.c_str()), 7u);
 }
 
+// A missing file reads as an empty one, looked for anew at every read: made
+// by another writer, it is read; a write makes it from nothing, and other
+// missing files still read empty.
+TEST(ProfileCache, AMissingFileIsLookedForAtEveryRead) {
+    const fs::path file = orvtest::tempDir() / "missing.ini", other = orvtest::tempDir() / "missing-too.ini";
+    EXPECT_EQ(readKey(file), "<missing>");
+    EXPECT_EQ(readKey(file), "<missing>");
+    orvtest::writeFile(file, "[S]\nk=1\n");
+    EXPECT_EQ(readKey(file), "1");
+    fs::remove(file);
+    EXPECT_EQ(readKey(file), "<missing>");
+    EXPECT_TRUE(WritePrivateProfileString("S", "j", "3", file.c_str()));
+    EXPECT_EQ(orvtest::readFile(file), "[S]\nj=3\n");
+    EXPECT_EQ(readKey(other), "<missing>");
+    EXPECT_EQ(GetPrivateProfileInt("S", "j", 7, other.c_str()), 7u);
+}
+
 }  // namespace

@@ -59,7 +59,16 @@ std::shared_ptr<const IniDocument> loadProfileDocument(const std::filesystem::pa
     // The stamp is taken before the text is read: a write in between gives
     // the file a stamp other than the one kept.
     struct stat before {};
-    const bool exists = ::stat(file.c_str(), &before) == 0 && S_ISREG(before.st_mode);
+    const bool found = ::stat(file.c_str(), &before) == 0;
+    if (!found && errno == ENOENT) {
+        // A missing file reads as an empty one; looking for it once is
+        // enough (a machine often has no machine-wide profile, which every
+        // setting not in the user's is looked up in).
+        cache.erase(key);
+        static const std::shared_ptr<const IniDocument> empty = std::make_shared<const IniDocument>();
+        return empty;
+    }
+    const bool exists = found && S_ISREG(before.st_mode);
     auto cached = cache.find(key);
     if (exists && cached != cache.end() && cached->second.stamp == stampOf(before)) return cached->second.doc;
     if (cached != cache.end()) cache.erase(cached);
