@@ -246,8 +246,7 @@ void BufferList::onButtonUp(int, int y) {
 }
 
 void BufferList::onKeyDown(WPARAM key) {
-    ::GetAsyncKeyState(VK_SHIFT);
-    const bool shift = (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool shift = keyHeldAtInput(VK_SHIFT);
     const int step = key == VK_DOWN ? 1 : -1;
     if (shift && page_) {
         const WORD first = page_->table().firstSelected(), last = page_->table().lastSelected();

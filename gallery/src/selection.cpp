@@ -11,11 +11,6 @@ namespace {
 constexpr WORD kTowardLower = 0x201, kTowardHigher = 0x402, kNoDirection = 0x100;
 constexpr WORD kPlain = 0x1000, kShift = 0x2000, kCtrl = 0x4000;
 
-bool keyHeld(int key) {
-    ::GetAsyncKeyState(key);  // the first reading after a change may be stale
-    return (::GetAsyncKeyState(key) & 0x8000) != 0;
-}
-
 // Selection changes leave the active buffer alone in states 2 to 64.
 void toggleRange(int from, int to, WORD active) {
     for (int b = from; b <= to; ++b)
@@ -40,6 +35,11 @@ bool singleViewportLocked() {
 }
 
 }  // namespace
+
+// The state the key messages taken so far left, not the display's state now:
+// a busy program takes a click after the user may already have pressed the
+// next key (Shift for the Shift+click that follows).
+bool keyHeldAtInput(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
 SelectionState& selectionState() {
     static SelectionState state;
@@ -70,7 +70,7 @@ void applySelectionRule(WORD item) {
 
     SelectionState& s = selectionState();
     int rangeFrom = 0, rangeTo = -1;
-    if (keyHeld(VK_SHIFT)) {
+    if (keyHeldAtInput(VK_SHIFT)) {
         const WORD d = first == last ? kNoDirection : s.direction;
         const bool previousShift = s.mode == kShift;
         if (after && !previousShift) {
@@ -89,7 +89,7 @@ void applySelectionRule(WORD item) {
             s.state = 4, s.direction = before ? kTowardLower : kTowardHigher;
         }
         s.mode = kShift;
-    } else if (keyHeld(VK_CONTROL)) {
+    } else if (keyHeldAtInput(VK_CONTROL)) {
         s.state = 2, s.mode = kCtrl;
     } else {
         s.state = 1, s.mode = kPlain;

@@ -14,7 +14,9 @@ struct SelectionState {
 };
 SelectionState& selectionState();
 
-// Applies a click on `item` with the keys held now.
+// Whether the key was held when the click or key being handled happened.
+bool keyHeldAtInput(int key);
+// Applies a click on `item` with the keys held when it happened.
 void applySelectionRule(WORD item);
 // Sets a buffer's selection in the base library and the item's property 109.
 void setItemSelection(WORD buffer, bool on);

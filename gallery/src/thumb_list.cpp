@@ -420,8 +420,7 @@ void ThumbList::onKeyUp(WPARAM key) {
         return;
     }
     if (key != VK_UP && key != VK_DOWN) return;
-    ::GetAsyncKeyState(VK_SHIFT);
-    const bool shift = (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool shift = keyHeldAtInput(VK_SHIFT);
     int item = lastCurrent_;
     if (shift && page_) {
         const WORD first = page_->table().firstSelected(), last = page_->table().lastSelected();

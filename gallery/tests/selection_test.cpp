@@ -127,3 +127,30 @@ TEST_F(Selection, ClicksWhileAnotherTypeIsVisibleOnlyTellTheTab) {
     click({5, kNone});
     EXPECT_EQ(selectedBuffers(), (std::set<WORD>{3}));
 }
+
+// A key pressed at the display after a click, but before the program took
+// the click from its queue (a busy program), does not change that click:
+// the rule reads the keys as they were when the click happened, and the key
+// counts from its own message on.
+TEST_F(Selection, AKeyPressedAfterTheClickCountsOnlyForTheClicksAfterIt) {
+    const struct Case {
+        int key;
+        int stateOnceTaken;
+    } cases[] = {{VK_SHIFT, 128}, {VK_CONTROL, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        start({3}, 3);
+        ASSERT_TRUE(winQueueKeyInput(c.key, TRUE, FALSE));
+        MSG pressed;
+        ASSERT_TRUE(PeekMessage(&pressed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+        ASSERT_TRUE(GetAsyncKeyState(c.key) & 0x8000) << "the display has the key down";
+        zylgal::applySelectionRule(6);
+        EXPECT_EQ(selectedBuffers(), (std::set<WORD>{6}));
+        EXPECT_EQ(zylgal::selectionState().state, 1);
+        ASSERT_TRUE(PeekMessage(&pressed, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+        zylgal::applySelectionRule(8);
+        EXPECT_EQ(zylgal::selectionState().state, c.stateOnceTaken);
+    }
+}

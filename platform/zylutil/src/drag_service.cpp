@@ -196,18 +196,28 @@ HWND registeredAncestor(HWND window) {
 // Presses and moves in the descendants of a registered window drag that
 // window, as its views and controls cover it; the descendant still gets its
 // own clicks and moves (a move that begins a drag ends its pending click).
+// A press ends with its button's release anywhere. A move over any other
+// window with the button held begins the pressed window's drag: a busy
+// program gets one move for several, and the first it sees of a press can
+// lie over another window already.
 void watchDescendants(const MSG* message, void*) {
     const HWND registered = registeredAncestor(message->hwnd);
-    if (!registered) return;
     DragRun& d = run();
     const POINT screen = screenPoint(message->hwnd, message->lParam);
     switch (message->message) {
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: press(registered, screen, message->message == WM_LBUTTONDOWN); break;
-    case WM_MOUSEMOVE: beginsDrag(registered, screen, message->wParam); break;
+    case WM_RBUTTONDOWN:
+        if (registered) press(registered, screen, message->message == WM_LBUTTONDOWN);
+        break;
+    case WM_MOUSEMOVE:
+        if (registered)
+            beginsDrag(registered, screen, message->wParam);
+        else if (d.pressed && d.pressed != message->hwnd)
+            beginsDrag(d.pressed, screen, message->wParam);
+        break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        if ((message->message == WM_LBUTTONUP) == d.left && d.pressed == registered) d.pressed = nullptr;
+        if ((message->message == WM_LBUTTONUP) == d.left) d.pressed = nullptr;
         break;
     default: break;
     }

@@ -17,6 +17,7 @@ struct Seen {
 };
 
 std::vector<Seen> g_seen;
+HWND g_dropTarget = nullptr;  // the one window that takes drops
 
 LRESULT CALLBACK recordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_DRAGBEGIN) {
@@ -24,7 +25,8 @@ LRESULT CALLBACK recordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         g_seen.push_back({w, m, {begin->x, begin->y}});
         return 1;
     }
-    if (m == WM_LBUTTONDOWN || m == WM_MOUSEMOVE || m == WM_LBUTTONUP || m == WM_DRAGEND)
+    if (m == WM_DRAGFEEDBACK && w == g_dropTarget) return reinterpret_cast<LRESULT>(LoadCursor(nullptr, IDC_ARROW));
+    if (m == WM_LBUTTONDOWN || m == WM_MOUSEMOVE || m == WM_LBUTTONUP || m == WM_DRAGEND || m == WM_DRAGDROP)
         g_seen.push_back({w, m, {static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}});
     return DefWindowProc(w, m, wp, lp);
 }
@@ -122,6 +124,46 @@ TEST_F(DescendantDrag, ARegisteredDescendantKeepsItsOwnDrags) {
     EXPECT_EQ(begin->at.x, 10 + 5);
     EXPECT_EQ(begin->at.y, 20 + 7);
     EXPECT_EQ(messagesOf(parent_), std::vector<UINT>{});
+}
+
+// A busy program may get one move for several: the first move it sees of a
+// press in a registered window's child can lie over another window already.
+// The drag begins all the same and drops there.
+TEST_F(DescendantDrag, AFirstMoveOverAnotherWindowStillDrags) {
+    const HWND other = CreateWindowEx(0, "DragRecorder", "", WS_POPUP | WS_VISIBLE, 600, 100, 200, 200, nullptr,
+                                      nullptr, nullptr, nullptr);
+    ASSERT_TRUE(dragRegister(other, 0, 3, nullptr, 0, nullptr));
+    g_dropTarget = other;
+    mouse(child_, WM_LBUTTONDOWN, MK_LBUTTON, {5, 7});
+    mouse(other, WM_MOUSEMOVE, MK_LBUTTON, {50, 60});
+    EXPECT_EQ(dragGetSource(), parent_);
+    const HWND up = GetCapture() ? GetCapture() : other;
+    POINT at{50, 60};
+    MapWindowPoints(other, up, &at, 1);
+    mouse(up, WM_LBUTTONUP, 0, at);
+    const Seen* begin = dragBegin();
+    ASSERT_NE(begin, nullptr);
+    EXPECT_EQ(begin->window, parent_);
+    EXPECT_EQ(begin->at.x, 40 + 5) << "the press point";
+    EXPECT_EQ(messagesOf(other), (std::vector<UINT>{WM_MOUSEMOVE, WM_DRAGDROP}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(dragGetSource(), nullptr);
+    g_dropTarget = nullptr;
+    DestroyWindow(other);
+}
+
+// A press whose button went up elsewhere, unseen by the registered window,
+// starts no drag with a later move of another press.
+TEST_F(DescendantDrag, AReleaseElsewhereEndsThePress) {
+    const HWND other = CreateWindowEx(0, "DragRecorder", "", WS_POPUP | WS_VISIBLE, 600, 100, 200, 200, nullptr,
+                                      nullptr, nullptr, nullptr);
+    mouse(child_, WM_LBUTTONDOWN, MK_LBUTTON, {5, 7});
+    mouse(other, WM_LBUTTONUP, 0, {50, 60});
+    mouse(other, WM_LBUTTONDOWN, MK_LBUTTON, {50, 60});
+    mouse(other, WM_MOUSEMOVE, MK_LBUTTON, {90, 90});
+    EXPECT_EQ(dragBegin(), nullptr);
+    mouse(other, WM_LBUTTONUP, 0, {90, 90});
+    DestroyWindow(other);
 }
 
 }  // namespace

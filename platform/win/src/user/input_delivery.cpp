@@ -47,8 +47,6 @@ void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton b
         Window* t = fromHandle(target);
         if (!t || topLevelOf(t) != top) target = topLevel;
     }
-    POINT client = screen;
-    ScreenToClient(target, &client);
     UINT msg = WM_MOUSEMOVE;
     const bool down = action == MouseAction::Press;
     const bool up = action == MouseAction::Release;
@@ -82,7 +80,7 @@ void deliverMouse(HWND topLevel, POINT screen, MouseAction action, MouseButton b
     if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) flags |= MK_RBUTTON;
     if (msg == WM_LBUTTONUP) flags &= ~static_cast<WPARAM>(MK_LBUTTON);
     if (msg == WM_RBUTTONUP) flags &= ~static_cast<WPARAM>(MK_RBUTTON);
-    PostMessage(target, msg, flags, MAKELPARAM(client.x, client.y));
+    postPointerInput(target, msg, flags, screen);
 }
 
 void deliverKey(HWND fallback, int virtualKey, bool down, bool alt) {

@@ -16,8 +16,9 @@ void fillTimeAndPos(MSG& m) {
 }
 
 enum class Queued {
-    Posted,    // for its window, behind all that waits
-    KeyInput,  // a key of the keyboard, behind all that waits, for the focus
+    Posted,        // for its window, behind all that waits
+    KeyInput,      // a key of the keyboard, behind all that waits, for the focus
+    PointerInput,  // a pointer event, behind all that waits, for the capture
     // The character of a key just taken: behind the characters that wait,
     // ahead of the keys and pointer events that came after that key, so
     // that typed text keeps the order of its keys.
@@ -32,14 +33,16 @@ bool isDeviceInput(UINT message) {
 
 void queueMessage(MSG m, Queued how) {
     UserState& s = state();
+    const POINT pointer = m.pt;
     fillTimeAndPos(m);
+    if (how == Queued::PointerInput) m.pt = pointer;
     {
         std::lock_guard<std::mutex> guard(s.queueMutex);
         auto at = s.posted.end();
         if (how == Queued::Character)
             at = std::find_if(s.posted.begin(), s.posted.end(),
                               [](const QueuedMessage& q) { return isDeviceInput(q.msg.message); });
-        s.posted.insert(at, QueuedMessage{m, how == Queued::KeyInput});
+        s.posted.insert(at, QueuedMessage{m, how == Queued::KeyInput, how == Queued::PointerInput});
     }
     wakeQueue();
 }
@@ -90,6 +93,19 @@ void postKeyInput(HWND fallback, UINT msg, WPARAM wParam, LPARAM lParam) {
     queueMessage(MSG{fallback, msg, wParam, lParam, 0, {}}, Queued::KeyInput);
 }
 
+namespace {
+
+LPARAM clientPoint(HWND window, POINT screen) {
+    ScreenToClient(window, &screen);
+    return MAKELPARAM(screen.x, screen.y);
+}
+
+}  // namespace
+
+void postPointerInput(HWND over, UINT msg, WPARAM keys, POINT screen) {
+    queueMessage(MSG{over, msg, keys, clientPoint(over, screen), 0, screen}, Queued::PointerInput);
+}
+
 }  // namespace orv_user
 
 using namespace orv_user;
@@ -134,23 +150,35 @@ void trackKeyState(const MSG& m) {
     }
 }
 
+// The window a queued message goes to if the program takes it now.
+HWND addresseeOf(const QueuedMessage& q) {
+    const UserState& s = state();
+    if (q.toFocus && s.focus) return s.focus;
+    if (q.toCapture && s.capture) return s.capture;
+    return q.msg.hwnd;
+}
+
 // One look at the queue. Returns true with the message when one matches.
 bool takeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     UserState& s = state();
-    bool found = false;
+    bool found = false, recaptured = false;
     {
         std::lock_guard<std::mutex> guard(s.queueMutex);
         for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
-            const HWND addressee = it->toFocus && s.focus ? s.focus : it->msg.hwnd;
+            const HWND addressee = addresseeOf(*it);
             if (!inRange(it->msg.message, lo, hi) || !matchesWindow(addressee, hwnd)) continue;
             *out = it->msg;
             out->hwnd = addressee;
             found = true;
+            recaptured = it->toCapture && addressee != it->msg.hwnd;
             if (remove) s.posted.erase(it);
             break;
         }
     }
     if (found) {
+        // A pointer event that the capture took over: where it happened, in
+        // the capturing window's client coordinates.
+        if (recaptured) out->lParam = clientPoint(out->hwnd, out->pt);
         if (remove) trackKeyState(*out);
         return true;
     }

@@ -139,10 +139,15 @@ struct Timer {
 // window that has the focus when the program takes it, not when it was
 // pressed: keys typed ahead follow the focus that the keys before them
 // moved (Tab to the next field). Its `msg.hwnd` is the window it goes to
-// while none has the focus.
+// while none has the focus. Likewise a pointer event goes to the window
+// that has the mouse captured when the program takes it: a window that
+// captures on the first move of a drag gets the moves and the release that
+// came before the program took that move. Its `msg.hwnd` is the window it
+// happened over, `msg.pt` its screen point.
 struct QueuedMessage {
     MSG msg;
     bool toFocus = false;
+    bool toCapture = false;
 };
 
 struct UserState {
@@ -209,6 +214,9 @@ LRESULT notifyParent(Window* control, NMHDR* header);
 void wakeQueue();
 // Posts a key message of the keyboard (see QueuedMessage).
 void postKeyInput(HWND fallback, UINT msg, WPARAM wParam, LPARAM lParam);
+// Posts a client-area mouse message of a pointer event at a screen point
+// over a window (see QueuedMessage).
+void postPointerInput(HWND over, UINT msg, WPARAM keys, POINT screen);
 void removeQueuedFor(HWND hwnd);
 void removeTimersFor(HWND hwnd);
 bool nextTimerDue(uint64_t& due);
