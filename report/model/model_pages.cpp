@@ -308,8 +308,9 @@ int CZylReportModel::OpenReport(BOOL newReport) {
 }
 
 int CZylReportModel::SaveReport() {
-    // Waiting record groups give the page back before it is stored.
-    m_recordQueue.SaveAll(TRUE, FALSE);
+    // Waiting record groups are named and saved as templates (the person
+    // may leave them unsaved) and give the page back before it is stored.
+    m_recordQueue.SaveAll(TRUE, TRUE);
     if (IsLocked()) {
         SetModified(FALSE);
         return 0;

@@ -1,6 +1,7 @@
 #include "report_accessors.h"
 
 #include "image_frame.h"
+#include "record_queue.h"
 #include "report_controller.h"
 #include "report_doc.h"
 #include "report_errors.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr LONG kNoDoc = 5010221;
 constexpr LONG kNoModel = 5010022;
 constexpr LONG kNoDatabase = 5010081;
+constexpr LONG kNoRecordQueue = 5010101;
 constexpr LONG kNoView = 5010061;
 constexpr LONG kNoViewport = 5010141;
 constexpr LONG kNoController = 5010041;
@@ -78,6 +80,14 @@ CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone) {
     if (!model && !allowNone) repThrowError(1001, kNoDatabase);
     return model ? &model->GetDatabase() : nullptr;
 }
+
+CZylRecordQueue* repGetRecordQueue(BOOL allowNone) {
+    CZylReportModel* model = repGetCurrentModel(TRUE);
+    if (!model && !allowNone) repThrowError(1001, kNoRecordQueue);
+    return model ? &model->GetRecordQueue() : nullptr;
+}
+
+int repSaveQueuedRecords(BOOL all, BOOL ask) { return repGetRecordQueue(FALSE)->SaveAll(all, ask); }
 
 int repIsReadOnly() {
     const CZylReportModel* model = repGetCurrentModel(TRUE);

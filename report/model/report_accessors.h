@@ -18,6 +18,11 @@ CZylReportController* repGetCurrentController(BOOL allowNone);
 const CODUnitConverter* repGetUnitConverter(BOOL allowNone);
 CZylReportModel* repGetCurrentModel(BOOL allowNone);
 CZylReportDatabase* repGetCurrentDatabase(BOOL allowNone);
+class CZylRecordQueue;
+CZylRecordQueue* repGetRecordQueue(BOOL allowNone);
+// Works off the current model's record queue (see CZylRecordQueue::SaveAll);
+// 0. Without a report, error 1001.
+int repSaveQueuedRecords(BOOL all, BOOL ask);
 // The selection of the current controller.
 CODComponentSet* repGetCurrentSelection(BOOL allowNone);
 // The edit switches (kit record 40) of the model the current controller edits.

@@ -77,7 +77,12 @@ bool askName(CZylReportDoc* document, CString& name, BOOL templateReport) {
 }  // namespace
 
 BOOL CZylReportDoc::SaveModified() {
-    if (m_discardChanges || m_model.IsLocked()) return TRUE;
+    if (m_discardChanges || m_model.IsLocked()) {
+        // Nothing of the page is kept, but the groups waiting in the queue
+        // give it back as it was.
+        m_model.GetRecordQueue().SaveAll(TRUE, FALSE);
+        return TRUE;
+    }
     if (!IsModified()) return TRUE;
     if (!utlWarningsEnabled()) return DoFileSave();
     CString prompt;

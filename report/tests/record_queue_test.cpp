@@ -16,6 +16,7 @@
 #include <win/user.h>
 #include <zylutil/messages.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -221,7 +222,32 @@ TEST(RecordQueue, ANamedGroupBecomesARecordTemplateOfTheReport) {
     }
     EXPECT_EQ(page.model.GetComponentTemplateNames(1), std::vector<CString>{"Finding"});
     EXPECT_EQ(page.model.GetLastRecordTemplate(), "Finding");
+    // Saving the report names a group still waiting and stores it too.
+    page.select({record});
+    ASSERT_EQ(runShellCommand(&repCmdRecordTemplate, 1581, false), 1);
+    {
+        Naming naming(IDOK, "Saved");
+        EXPECT_EQ(page.model.SaveReport(), 0);
+        EXPECT_EQ(naming.shown, 1);
+    }
+    EXPECT_FALSE(repHasQueuedRecords());
     std::vector<std::string> stored;
     database.ReadComponentTemplateNames(stored, 1);
-    EXPECT_EQ(stored, std::vector<std::string>{"Finding"});
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Finding", "Saved"}));
+}
+
+// A report closed without keeping its changes gives the page back from the
+// queue without asking for names.
+TEST(RecordQueue, ClosingWithoutSavingGivesThePageBackUnasked) {
+    QueuePage page;
+    page.select({page.record});
+    ASSERT_EQ(runShellCommand(&repCmdRecordTemplate, 1581, false), 1);
+    page.edited.doc.m_discardChanges = TRUE;
+    Naming naming(IDOK, "Unwanted");
+    EXPECT_TRUE(page.edited.doc.SaveModified());
+    EXPECT_EQ(naming.shown, 0);
+    EXPECT_FALSE(repHasQueuedRecords());
+    EXPECT_EQ(page.cover(), nullptr);
+    EXPECT_EQ(page.lockOf(page.under), 0);
 }
