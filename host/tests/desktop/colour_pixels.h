@@ -3,6 +3,7 @@
 // counted with Pillow: a test that looks for what a window shows in a
 // colour of its own.
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,30 @@ inline int colourPixelsIn(const std::vector<std::string>& area, const Colour& co
          area[0], area[1], area[2], area[3], area[4], std::to_string(colour.red), std::to_string(colour.green),
          std::to_string(colour.blue), std::to_string(colour.tolerance)});
     return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+// A new screenshot `name`: the count of the colour's pixels in the area and
+// their bounds (left, top, right, bottom; -1 each when none shows), the
+// channels within 29 of the colour's.
+inline std::vector<int> colourPixelBounds(const std::string& name, const Geometry& area, int red, int green,
+                                          int blue) {
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "png, x0, y0, w, h, r, g, b = sys.argv[1], *map(int, sys.argv[2:9])\n"
+        "px = Image.open(png).convert('RGB').load()\n"
+        "pts = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)\n"
+        "       if all(abs(c - v) < 30 for c, v in zip(px[x, y], (r, g, b)))]\n"
+        "print(len(pts), *(min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts),\n"
+        "                  max(p[1] for p in pts)) if pts else (-1, -1, -1, -1))\n";
+    const orvtest::ToolResult r = orvtest::runTool(
+        orvtest::kPython, {"-c", script, screenshot(name).string(), std::to_string(area.x), std::to_string(area.y),
+                           std::to_string(area.width), std::to_string(area.height), std::to_string(red),
+                           std::to_string(green), std::to_string(blue)});
+    std::istringstream out(r.out);
+    std::vector<int> values;
+    for (int v; out >> v;) values.push_back(v);
+    return values;
 }
 
 // The count in the picture `name` of the window.

@@ -354,6 +354,15 @@ std::string openFileByKeys(const std::string& main, const std::string& name) {
     return gone("^Open$") ? "" : "the Open dialog stayed";
 }
 
+std::string newReportByKeys() {
+    const std::string dialog = keysFor({"alt+r", "n"}, "^New Report$");
+    if (dialog.empty()) return "no New Report dialog";
+    screenshot("report-new-dialog");
+    focus(dialog);
+    keys({"Return"});
+    return gone("^New Report$") ? "" : "the New Report dialog stayed";
+}
+
 bool newDatabaseWithActiveImage(const std::string& main, const std::string& name, const fs::path& folder,
                                 bool acceptRecordEntry) {
     focus(main);

@@ -109,6 +109,9 @@ std::string keysFor(const std::vector<std::string>& names, const std::string& na
 // File > Open by Ctrl+O in the window `main`, `name` typed into our file
 // chooser and taken once the chooser shows it. What went wrong, or "".
 std::string openFileByKeys(const std::string& main, const std::string& name);
+// Report > New Report by keyboard, the template the dialog offers taken
+// by Enter. What went wrong, or "".
+std::string newReportByKeys();
 // Waits until no visible window has the name; false after the deadline.
 bool gone(const std::string& namePattern);
 // Database > New Database... from the main window by keyboard: the

@@ -15,6 +15,7 @@
 
 #include <orvtest/orvtest.h>
 
+#include "colour_pixels.h"
 #include "desktop_session.h"
 #include "framed_report.h"
 #include "report_property_ids.h"
@@ -29,23 +30,7 @@ constexpr int kRed = 200, kGreen = 30, kBlue = 200;
 // The frame line's pixels in the area: their count and bounds (count 0
 // when none shows).
 std::vector<int> frameLine(const std::string& name, const desktop::Geometry& area) {
-    const std::string script =
-        "import sys\n"
-        "from PIL import Image\n"
-        "png, x0, y0, w, h, r, g, b = sys.argv[1], *map(int, sys.argv[2:9])\n"
-        "px = Image.open(png).convert('RGB').load()\n"
-        "pts = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)\n"
-        "       if all(abs(c - v) < 30 for c, v in zip(px[x, y], (r, g, b)))]\n"
-        "print(len(pts), *(min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts),\n"
-        "                  max(p[1] for p in pts)) if pts else (-1, -1, -1, -1))\n";
-    const orvtest::ToolResult r = orvtest::runTool(
-        orvtest::kPython, {"-c", script, desktop::screenshot(name).string(), std::to_string(area.x),
-                           std::to_string(area.y), std::to_string(area.width), std::to_string(area.height),
-                           std::to_string(kRed), std::to_string(kGreen), std::to_string(kBlue)});
-    std::istringstream out(r.out);
-    std::vector<int> values;
-    for (int v; out >> v;) values.push_back(v);
-    return values;
+    return desktop::colourPixelBounds(name, area, kRed, kGreen, kBlue);
 }
 
 // A report whose frame draws its frame line, 1 mm wide, in the colour.

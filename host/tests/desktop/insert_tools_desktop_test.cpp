@@ -31,11 +31,7 @@ protected:
             << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
         main = desktop::startWorkbench(app, dir, {});
         ASSERT_FALSE(main.empty()) << app->errors();
-        const std::string dialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
-        ASSERT_FALSE(dialog.empty()) << app->errors();
-        desktop::focus(dialog);
-        desktop::keys({"Return"});
-        ASSERT_TRUE(desktop::gone("^New Report$")) << app->errors();
+        ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
         // The report's window inside the workbench.
         const desktop::Geometry workbench = desktop::windowGeometry(main);
         std::vector<int> found;

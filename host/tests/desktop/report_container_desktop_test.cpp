@@ -48,11 +48,7 @@ TEST_F(ReportContainerOnDesktop, AReportSavedAsAContainerOpensFromItWithItsPage)
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"TMPDIR", temporary.string()}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
-    ASSERT_FALSE(newDialog.empty()) << app->errors();
-    desktop::focus(newDialog);
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^New Report$"));
+    ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
 
     // File > Save As, the container's name typed over the one proposed.
     const fs::path container = dir / "Box.zrc";

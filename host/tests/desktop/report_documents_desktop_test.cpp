@@ -46,12 +46,7 @@ TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAga
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
-    ASSERT_FALSE(newDialog.empty()) << app->errors();
-    desktop::screenshot("report-new-dialog");
-    desktop::focus(newDialog);
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^New Report$"));
+    ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
 
     ASSERT_TRUE(appendPage(main)) << app->errors();
     desktop::screenshot("report-new-page-dialog");

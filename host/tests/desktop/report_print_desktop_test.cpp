@@ -28,11 +28,7 @@ TEST_F(ReportPrintOnDesktop, FilePrintOnAReportWindowWritesItsPages) {
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"TMPDIR", printer.string()}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
-    ASSERT_FALSE(newDialog.empty()) << app->errors();
-    desktop::focus(newDialog);
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^New Report$"));
+    ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
 
     desktop::focus(main);
     const std::string dialog = desktop::keysFor({"alt+f", "p"}, "^Print$");

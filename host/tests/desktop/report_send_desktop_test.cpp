@@ -42,11 +42,7 @@ TEST_F(ReportSendOnDesktop, TheRtfDialogTakesAPathAndSendingMailsAContainer) {
         app, dir, {}, {{"TMPDIR", temporary.string()}, {"PATH", bin.string() + ":" + std::getenv("PATH")}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
-    const std::string newDialog = desktop::keysFor({"alt+r", "n"}, "^New Report$");
-    ASSERT_FALSE(newDialog.empty()) << app->errors();
-    desktop::focus(newDialog);
-    desktop::keys({"Return"});
-    ASSERT_TRUE(desktop::gone("^New Report$"));
+    ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
 
     // Report > Export as RTF: the path typed, OK by Enter.
     desktop::focus(main);
