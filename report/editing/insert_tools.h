@@ -3,6 +3,8 @@
 // command and driven through the controller's states (armed, pressed,
 // dragging). A click places the component at its default size centred on
 // the point; a drag gives its rectangle (the line its two ends).
+#include "archive_record_dialog.h"
+
 #include <windows.h>
 
 enum class RepTool { ImageFrame, Record, Field, AutoText, Text, Table, Diagram, Graph, DetailZoom, Line };
@@ -21,3 +23,11 @@ inline constexpr UINT kRepPlaceCursor = 1022, kRepGroupCursor = 1017;
 // The tool of a command, or of any of its states; null when none.
 const RepInsertTool* repInsertToolOfCommand(UINT command);
 const RepInsertTool* repInsertToolOfState(int state);
+
+// What the field tool keeps for the session: the image database field
+// chosen last, and whether its next arming asks for one again.
+struct RepFieldTool {
+    CZylArchiveRecordInfo field;
+    bool askAgain = true;
+};
+RepFieldTool& repFieldTool();

@@ -179,6 +179,9 @@ private:
     // record template (the one there is, or the one chosen), else by the
     // default layout.
     void placeGroup(CPoint point);
+    // The field tool's prototype, a field of the image database chosen
+    // first when the tool asks again; false when the person cancelled.
+    BOOL armField();
     void LoadComponentTemplate(CZylReportGroupComponent* group);
     BOOL armDetailZoom();
     void OnZoomToolDown(CPoint point);

@@ -23,10 +23,9 @@ void CZylReportController::OnInsertTool(UINT id) {
             case RepTool::Record:
                 if (!dynamic_cast<CZylReportRecord*>(GetPrototype())) SetPrototype(new CZylReportRecord);
                 break;
-            // The field tool needs the archive record chooser, which the
-            // module does not have: the tool stays unarmed, as after a
-            // cancelled choice.
-            case RepTool::Field: return;
+            case RepTool::Field:
+                if (!armField()) return;
+                break;
             case RepTool::DetailZoom:
                 if (!armDetailZoom()) return;
                 break;
@@ -47,6 +46,8 @@ void CZylReportController::OnUpdateInsertTool(CCmdUI* ui) {
     const bool enabled = tool && model && (model->GetEditFlag() || !model->IsLocked());
     ui->Enable(enabled);
     ui->SetCheck(enabled && repInsertToolOfState(GetState()) == tool ? 1 : 0);
+    // Every new arming of the field tool asks for the field again.
+    if (tool && tool->tool == RepTool::Field && GetState() != tool->armed) repFieldTool().askAgain = true;
 }
 
 // The zoom tool draws on the picture of the selected frame, or of the

@@ -1,7 +1,12 @@
-// The record tool: a record laid out by the report's record template, or
-// by the default layout when the report has none, placed at a click.
+// The record and field tools: a record or a field laid out by the report's
+// record or field template, or by the default layout when the report has
+// none, placed at a click; a field shows the image database field chosen
+// when the tool was armed.
 #include "report_controller.h"
 
+#include "archive_record_dialog.h"
+#include "field_component.h"
+#include "insert_tools.h"
 #include "record_component.h"
 #include "component_template_dialogs.h"
 #include "report_errors.h"
@@ -15,7 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr LONG kTemplateKindRecord = 1;
+constexpr LONG kTemplateKindRecord = 1, kTemplateKindField = 2;
 constexpr int kNoTemplate = 1022, kTemplateNotFound = 1016;
 constexpr LONG kNoGroup = 5140021, kOtherKind = 5140023, kEmptyList = 5140024;
 }  // namespace
@@ -25,7 +30,7 @@ void CZylReportController::LoadComponentTemplate(CZylReportGroupComponent* group
     if (!group) repThrowError(1001, kNoGroup);
     LONG kind = 0;
     group->GetTemplateType(&kind);
-    if (kind != kTemplateKindRecord) repThrowError(1017, kOtherKind);
+    if (kind != kTemplateKindRecord && kind != kTemplateKindField) repThrowError(1017, kOtherKind);
     const std::vector<CString>& names = GetModel()->GetComponentTemplateNames(kind);
     if (names.empty()) repThrowError(kNoTemplate, kEmptyList);
     CString chosen = names.front();
@@ -33,29 +38,65 @@ void CZylReportController::LoadComponentTemplate(CZylReportGroupComponent* group
     group->LoadTemplate(chosen);
 }
 
+RepFieldTool& repFieldTool() {
+    static RepFieldTool tool;
+    return tool;
+}
+
+BOOL CZylReportController::armField() {
+    if (!dynamic_cast<CZylReportField*>(GetPrototype())) SetPrototype(nullptr);
+    RepFieldTool& tool = repFieldTool();
+    if (tool.askAgain && !GetPrototype()) {
+        tool.askAgain = false;
+        if (repChooseArchiveRecord(&tool.field) != 0) return FALSE;
+    }
+    if (!GetPrototype()) SetPrototype(new CZylReportField);
+    return TRUE;
+}
+
+namespace {
+
+// The chosen image database field, shown by the field.
+void showField(CZylReportField& field, const CZylArchiveRecordInfo& chosen) {
+    field.SetFieldId(uint32_t(chosen.m_fieldNumber));
+    field.SetFieldType(chosen.m_fieldType);
+    field.SetFieldName(chosen.m_name, TRUE);
+    field.SetName(chosen.m_name);
+}
+
+}  // namespace
+
 void CZylReportController::placeGroup(CPoint point) {
-    auto* record = dynamic_cast<CZylReportRecord*>(GetPrototype());
-    if (!record) return;
+    auto* group = dynamic_cast<CZylReportGroupComponent*>(GetPrototype());
+    auto* field = dynamic_cast<CZylReportField*>(group);
+    if (!group || (!field && !dynamic_cast<CZylReportRecord*>(group))) return;
     POINT at = point;
     DPtoLP(&at);
+    if (field) field->SetName(repFieldTool().field.m_name);
     try {
-        LoadComponentTemplate(record);
+        LoadComponentTemplate(group);
     } catch (CException* e) {
         const int error = repErrorNumber(e);
         if (error != kNoTemplate && error != kTemplateNotFound) {
-            // A record that reached the page is the page's.
-            if (record->GetParent()) ReleasePrototype();
+            // A group that reached the page is the page's.
+            if (group->GetParent()) ReleasePrototype();
             throw;
         }
         e->Delete();
-        record->CreateDefault();
+        if (field) {
+            field->CreateDefault(0);
+            field->ApplyDefaultFormat(0);
+        } else {
+            static_cast<CZylReportRecord*>(group)->CreateDefault();
+        }
     }
-    // Loading a template puts the record onto the page: it goes there
+    if (field) showField(*field, repFieldTool().field);
+    // Loading a template puts the group onto the page: it goes there
     // again through the insert command, so that one undo takes it away.
     ReleasePrototype();
-    std::unique_ptr<CODComponent> owned(record);
-    if (record->GetParent()) GetModel()->CODModel::RemoveComponent(record);
-    record->MoveTo(CPoint(at));
-    KeepInsidePage(record);
+    std::unique_ptr<CODComponent> owned(group);
+    if (group->GetParent()) GetModel()->CODModel::RemoveComponent(group);
+    group->MoveTo(CPoint(at));
+    KeepInsidePage(group);
     InsertComponent(owned.release());
 }
