@@ -1,5 +1,6 @@
-// The controller's arranging: lining up on the primary component, the
-// stacking order's four modes, grouping and ungrouping, mirroring about
+// The controller's arranging: lining up on the primary component, spacing
+// evenly across and down between the outermost components and giving the
+// primary's width, height or size, the stacking order's four modes, grouping and ungrouping, mirroring about
 // the middle, the Delete key and the edit commands Delete and Cut, each
 // one undoable step.
 #include <gtest/gtest.h>
@@ -56,6 +57,49 @@ TEST(ControllerArrange, LinesUpOnTheComponentSelectedLast) {
     page.select({page.first, page.primary});
     page.controller.AlignComponents(page.controller.GetSelection(), CODController::AlignTop);
     EXPECT_FALSE(page.controller.AlignComponents(page.controller.GetSelection(), CODController::AlignTop));
+    EXPECT_TRUE(page.model.Undo());
+    EXPECT_FALSE(page.model.CanUndo());
+}
+
+TEST(ControllerArrange, SpacesEvenlyAndSizesLikeTheComponentSelectedLast) {
+    struct Case {
+        int mode;
+        CRect first, second;
+    };
+    // Across: 170 free between 30 and 200 less the second's 60 gives gaps of 55.
+    // Down: 80 free between 20 and 100 less the second's 40 gives gaps of 20.
+    const Case cases[] = {
+        {CODController::SpaceAcross, CRect(10, 10, 30, 20), CRect(85, 50, 145, 90)},
+        {CODController::SpaceDown, CRect(10, 10, 30, 20), CRect(100, 40, 160, 80)},
+        {CODController::SameWidth, CRect(10, 10, 110, 20), CRect(100, 50, 200, 90)},
+        {CODController::SameHeight, CRect(10, 10, 30, 50), CRect(100, 50, 160, 90)},
+        {CODController::SameSize, CRect(10, 10, 110, 50), CRect(100, 50, 200, 90)},
+    };
+    for (const Case& c : cases) {
+        ArrangedKitPage page;
+        // The order of selecting decides the primary, not the order of spacing.
+        page.select({page.second, page.first, page.primary});
+        ASSERT_TRUE(page.controller.LayoutComponents(page.controller.GetSelection(), c.mode)) << c.mode;
+        EXPECT_EQ(page.first->GetBounds(), c.first) << c.mode;
+        EXPECT_EQ(page.second->GetBounds(), c.second) << c.mode;
+        EXPECT_EQ(page.primary->GetBounds(), CRect(200, 100, 300, 140)) << c.mode;
+        ASSERT_TRUE(page.model.Undo());
+        EXPECT_EQ(page.first->GetBounds(), CRect(10, 10, 30, 20)) << c.mode;
+        EXPECT_EQ(page.second->GetBounds(), CRect(100, 50, 160, 90)) << c.mode;
+        EXPECT_FALSE(page.model.CanUndo()) << "one step";
+    }
+}
+
+TEST(ControllerArrange, SpacingOrSizingWithNothingToChangeRecordsNoStep) {
+    ArrangedKitPage page;
+    page.select({page.primary});
+    for (int mode = CODController::SpaceAcross; mode <= CODController::SameSize; ++mode)
+        EXPECT_FALSE(page.controller.LayoutComponents(page.controller.GetSelection(), mode)) << mode;
+    // Two components have no gap between them to share.
+    page.select({page.first, page.primary});
+    EXPECT_FALSE(page.controller.LayoutComponents(page.controller.GetSelection(), CODController::SpaceAcross));
+    page.controller.LayoutComponents(page.controller.GetSelection(), CODController::SameSize);
+    EXPECT_FALSE(page.controller.LayoutComponents(page.controller.GetSelection(), CODController::SameSize));
     EXPECT_TRUE(page.model.Undo());
     EXPECT_FALSE(page.model.CanUndo());
 }
