@@ -25,8 +25,7 @@ BOOL CZylReportStatFixPropCommand::Execute() {
         m_oldFixed.push_back(repOptionalValue(*m_components.GetAt(i), REP_PROP_TEMPLATE_FIXED));
         m_oldStatic.push_back(repOptionalValue(*m_components.GetAt(i), REP_PROP_FIXED));
     }
-    CRepUtil::EnsureProperty(m_components, REP_PROP_TEMPLATE_FIXED, 0);
-    CRepUtil::EnsureProperty(m_components, REP_PROP_FIXED, 0);
+    CRepUtil::EnsureEditProperties(m_components, FALSE);
     if (m_fixed != kLeave) CRepUtil::SetPropertyValue(m_components, REP_PROP_TEMPLATE_FIXED, m_fixed);
     if (m_static != kLeave) CRepUtil::SetPropertyValue(m_components, REP_PROP_FIXED, m_static);
     m_done = true;

@@ -140,7 +140,6 @@ public:
     // template for new pages.
     void BeginTemplateEdit(const CString& name, BOOL blank);
     // The page shown before the template editing began; 0 for none.
-    LONG GetReturnPage() const { return m_returnPage; }
     // Goes back from the template page to the remembered page (a report
     // without pages gets an empty page there).
     void EndTemplateEdit();

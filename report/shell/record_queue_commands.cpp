@@ -76,7 +76,7 @@ LRESULT repRunRecordTemplateCommand(UINT id) {
         refreshed(*model);
         return 1;
     }
-    if (queue.HasEntries()) queue.SaveAll(FALSE, TRUE);
+    if (queue.HasEntries()) repSaveQueuedRecords(FALSE, TRUE);
     refreshed(*model);
     return 0;
 }

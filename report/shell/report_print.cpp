@@ -19,9 +19,11 @@
 #include <afx/view.h>
 #include <afx/winapp.h>
 #include <hosa/commands.h>
+#include <zylmain/app.h>
 #include <zylbase/printing.h>
 #include <zylutil/busy_light.h>
 #include <zylutil/dialog_store.h>
+#include <zylutil/dialogs.h>
 #include <zylutil/messages.h>
 #include <zylutil/windows.h>
 
@@ -93,7 +95,7 @@ void toggleBusyLight() {
 // while a page goes to the printer; FALSE stops the job.
 BOOL CALLBACK RepPrintAbortProc(HDC, int error) {
     if (error) g_print.abort = TRUE;
-    CWinApp* app = AfxGetApp();
+    CZylApp* app = mainGetZylApp();
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -132,7 +134,7 @@ INT_PTR CALLBACK RepAbortDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             ::SendDlgItemMessage(dialog, kBusyLight, BUSYLIGHT_SETSTATE, 0, 0);
         }
         return TRUE;
-    case kDisableCancel: ::EnableWindow(::GetDlgItem(dialog, IDCANCEL), FALSE); return TRUE;
+    case kDisableCancel: EnableDlgItem(dialog, IDCANCEL, FALSE); return TRUE;
     default: return FALSE;
     }
 }
@@ -281,15 +283,14 @@ int runPrint(BOOL withDialog, Job& job) {
     document.lpszOutput = (pd.Flags & PD_PRINTTOFILE) ? "FILE:" : nullptr;
     g_print.blinkTime = ::GetTickCount();
     if (::StartDoc(pd.hDC, &document) <= 0) {
-        dlgMessageBox(mainWindow(), repLoadString(kStartFailedText), nullptr, MB_OK | MB_ICONSTOP);
+        dlgMessage(repLoadString(kStartFailedText), nullptr, 0, MB_ICONSTOP);
         return kRepPrintFailed;
     }
     job.started = true;
     if (g_print.abort) return kRepPrintCancelled;
     ::SetAbortProc(pd.hDC, &RepPrintAbortProc);
     utlRegisterBusyLight();
-    g_print.abortDialog = ::CreateDialogParam(repGetResourceHandle(), MAKEINTRESOURCE(kAbortDialog), mainWindow(),
-                                              &RepAbortDlgProc, 0);
+    g_print.abortDialog = CreateDialogNew(repGetResourceHandle(), kAbortDialog, mainWindow(), &RepAbortDlgProc);
     ::SetDlgItemText(g_print.abortDialog, kPrinterText, printerText);
     int32_t borders[4] = {0, 0, 0, 0};
     CRepUtil::GetPrinterMargins(AfxGetApp(), borders, kHundredthsOfMillimetre);

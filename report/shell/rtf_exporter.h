@@ -69,7 +69,6 @@ public:
     int GetProgressPosition() const { return m_progressPosition; }
     int GetProgressTotal() const { return m_progressTotal; }
     BOOL CountsComponents() const { return m_progressByComponents; }
-    int GetImageNumber() const { return m_imageNumber; }
 
 private:
     void startProgress(CZylReportModel& model);

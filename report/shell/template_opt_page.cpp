@@ -47,8 +47,7 @@ BOOL CTemplateOptPage::OnInitDialog() {
         CODComponentSet* selection = repGetCurrentSelection(TRUE);
         if (!selection) return FALSE;
         const CZylReportModel& model = *repGetCurrentModel(FALSE);
-        CRepUtil::EnsureProperty(*selection, REP_PROP_FIXED, templateContext(model) ? 1 : 0);
-        CRepUtil::EnsureProperty(*selection, REP_PROP_TEMPLATE_FIXED, 0);
+        CRepUtil::EnsureEditProperties(*selection, templateContext(model));
         const bool waiting = repHasQueuedRecords() != FALSE;
         // A document's own pages keep the template membership as their
         // template gave it.

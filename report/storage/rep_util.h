@@ -129,6 +129,9 @@ public:
     static int GetPropertyValueState(const CODComponentSet& set, DWORD id, int value);
     // Each component without the property gets one holding the value.
     static void EnsureProperty(const CODComponentSet& set, DWORD id, int value);
+    // Each component without them gets the edit properties 0x1000a (1 in a
+    // template context, else 0) and 0x1000f (0).
+    static void EnsureEditProperties(const CODComponentSet& set, BOOL templateContext);
     // Every component holds the value, the property made where missing.
     static void SetPropertyValue(const CODComponentSet& set, DWORD id, int value);
     // 1 when the set holds a frame that shows a detail zoom, a detail zoom,

@@ -159,6 +159,11 @@ void CRepUtil::EnsureProperty(const CODComponentSet& set, DWORD id, int value) {
         if (!set.GetAt(i)->GetProperties().HasProperty(id)) set.GetAt(i)->SetValue(id, value);
 }
 
+void CRepUtil::EnsureEditProperties(const CODComponentSet& set, BOOL templateContext) {
+    EnsureProperty(set, REP_PROP_FIXED, templateContext ? 1 : 0);
+    EnsureProperty(set, REP_PROP_TEMPLATE_FIXED, 0);
+}
+
 void CRepUtil::SetPropertyValue(const CODComponentSet& set, DWORD id, int value) {
     for (int i = 0; i < set.GetSize(); ++i) set.GetAt(i)->SetValue(id, value);
 }

@@ -21,3 +21,14 @@ DWORD CButtonST::SetIcon(int iconId) {
     CButton::SetIcon(icon);
     return 0;
 }
+
+HWND CreateDialogNew(HINSTANCE resources, UINT id, HWND parent, DLGPROC procedure) {
+    return ::CreateDialogParam(resources, MAKEINTRESOURCE(id), parent, procedure, 0);
+}
+
+BOOL EnableDlgItem(HWND dialog, int id, BOOL enable) {
+    const HWND control = ::GetDlgItem(dialog, id);
+    if (!control) return FALSE;
+    ::EnableWindow(control, enable);
+    return TRUE;
+}

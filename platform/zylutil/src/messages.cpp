@@ -85,6 +85,8 @@ int dlgOutput(LPCSTR text, LPCSTR caption, UINT style) {
     return dlgMessageBox(utlGetActiveFrameChild(), text, caption, style);
 }
 
+int dlgMessage(LPCSTR text, LPCSTR caption, UINT buttons, UINT icon) { return dlgOutput(text, caption, buttons | icon); }
+
 void utlDisplayErrorMsg(DWORD error) {
     char number[64];
     std::snprintf(number, sizeof number, "The operation failed: system error %lu.", static_cast<unsigned long>(error));

@@ -67,7 +67,6 @@ public:
 
     UINT GetShapeId() const { return m_shapeId; }
     UINT GetStackingNumber() const { return m_stackingNumber; }
-    int GetAnchor() const { return m_anchor; }
     // Position on the page: the current page's left and top margins added
     // when anchored to the margin.
     CRtfRect GetAbsRect() const;

@@ -30,3 +30,9 @@ public:
     DWORD SetIcon(int iconId);
     using CButton::SetIcon;
 };
+
+// A modeless dialog of template `id` from the module `resources`, owned by
+// `parent`, with its dialog procedure; null when it could not be made.
+HWND CreateDialogNew(HINSTANCE resources, UINT id, HWND parent, DLGPROC procedure);
+// Enables or disables control `id` of the dialog; FALSE without one.
+BOOL EnableDlgItem(HWND dialog, int id, BOOL enable);

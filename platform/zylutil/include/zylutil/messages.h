@@ -30,6 +30,8 @@ int dlgMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 // The same over the window the utility library chooses: the active
 // document window, else the main window.
 int dlgOutput(LPCSTR text, LPCSTR caption, UINT style);
+// dlgOutput with the buttons and the icon given apart (0, 0: OK, no icon).
+int dlgMessage(LPCSTR text, LPCSTR caption, UINT buttons, UINT icon);
 // Shows a text in the message window: `data` under `heading` (none when
 // null or (LPCSTR)-1), captioned `caption` (the application's name when
 // null or empty), with one button labelled `buttonText` ("OK" when null),
