@@ -9,6 +9,7 @@
 
 #include "archive_by_script.h"
 #include "fake_mail_program.h"
+#include "orvtest/environment.h"
 #include "script_test.h"
 
 namespace {
@@ -61,14 +62,15 @@ TEST_F(ArchiveExport, DialogAndMacroFormWriteTheRecordsUnderTheirNames) {
 TEST_F(ArchiveExport, SendFilesHandsTheSelectedRecordsToTheMailProgram) {
     hosttest::makeRedGreenArchive(dir, "Colours");
     const fs::path bin = hosttest::fakeMailProgram(dir), mailed = dir / "mailed";
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    const auto r = run("open \"" + (dir / "db" / "Colours.oar").string() + "\"\n" +
-                       "choose \"Database > Go To > Select All\"\n"
-                       "answer yes\n"
-                       "choose \"File > Send Files...\"\n"
-                       "quit\n");
-    setenv("PATH", path.c_str(), 1);
+    orvtest::ToolResult r;
+    {
+        const orvtest::ScopedVariable mailProgramFirst("PATH", bin.string() + ":" + std::getenv("PATH"));
+        r = run("open \"" + (dir / "db" / "Colours.oar").string() + "\"\n" +
+                "choose \"Database > Go To > Select All\"\n"
+                "answer yes\n"
+                "choose \"File > Send Files...\"\n"
+                "quit\n");
+    }
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(filesIn(mailed), (std::set<std::string>{"green.tif", "red.tif"})) << r.out;
     std::ifstream arguments(dir / "arguments.txt");

@@ -19,26 +19,12 @@ namespace {
 
 using namespace reportscript;
 
-constexpr const char* kPictures = "host/tests/report_edit_pictures.py";
-constexpr double kPaperWidth = 210, kPaperHeight = 297;  // A4, in mm
 constexpr int kImageWidth = 64, kImageHeight = 48;
 const std::vector<std::string> kRed{"200", "30", "30"};  // the image's cells
 // Every step that changes the page below is one undoable command: the
 // frame, the text, its typing, its new text, the line, two moves, the turn,
 // the group, the ungroup and the deletion.
 constexpr int kSteps = 11;
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    std::string args() const {
-        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-               std::to_string(bottom);
-    }
-    Box grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
-    bool holds(const Box& other) const {
-        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
-    }
-};
 
 // The box of a "diff N L T R B" line.
 Box diffBox(const std::string& line) {
@@ -49,26 +35,6 @@ Box diffBox(const std::string& line) {
 
 class ReportEditingScript : public ReportScript {
 protected:
-    // The page's box in the main window's picture at whole-page zoom.
-    Box measurePage() {
-        const fs::path png = dir / "measure.png";
-        const auto r = run("call Report repNewDocument 0 null\nrender " + png.string() + "\nquit\n");
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(r.out, m, std::regex(R"(\(type 13, report\) \S+ at (\d+),(\d+) size (\d+)x(\d+))")))
-            << r.out;
-        Box page;
-        EXPECT_EQ(std::sscanf(pictures({"page", png.string(), m[1], m[2], m[3], m[4]}).c_str(), "page %d %d %d %d",
-                              &page.left, &page.top, &page.right, &page.bottom),
-                  4);
-        return page;
-    }
-
-    // "X Y" in the picture of a point of the page in mm.
-    std::string at(double x, double y) const {
-        return std::to_string(page.left + int(x * (page.right - page.left) / kPaperWidth + 0.5)) + " " +
-               std::to_string(page.top + int(y * (page.bottom - page.top) / kPaperHeight + 0.5));
-    }
     Box boxAt(double left, double top, double right, double bottom) const {
         Box b;
         std::sscanf((at(left, top) + " " + at(right, bottom)).c_str(), "%d %d %d %d", &b.left, &b.top, &b.right,
@@ -76,7 +42,7 @@ protected:
         return b;
     }
 
-    std::string pictures(const std::vector<std::string>& args) const { return python(args, kPictures); }
+    std::string pictures(const std::vector<std::string>& args) const { return python(args, kEditPictures); }
     std::string png(const std::string& step) const { return (dir / (step + ".png")).string(); }
     // The pixels of the page (or of a part of it) that differ between two
     // steps' pictures.
@@ -103,7 +69,6 @@ protected:
         return c;
     }
 
-    Box page;
 };
 
 std::string repeated(const std::string& line, int times) {
@@ -118,7 +83,7 @@ TEST_F(ReportEditingScript, APageEditedWithTheToolsIsUndoneAndRedoneAndSaved) {
     writeProfile("DocumentAutoZ=1\nPageSize=9\nPageOrientation=1\nShowGrid=0\nSnapToGrid=1\nGridUnit=4\n"
                  "GridDistanceX=5\nGridDistanceY=5\n");
     page = measurePage();
-    ASSERT_GT(page.right - page.left, 150) << page.args();
+    ASSERT_GT(page.right - page.left, 150) << page.text();
 
     // Red cells between blue rows, written by Pillow.
     const fs::path image = dir / "cells.png";
@@ -155,7 +120,7 @@ TEST_F(ReportEditingScript, APageEditedWithTheToolsIsUndoneAndRedoneAndSaved) {
     // The frame where it was dragged, and the image inside it and nowhere else.
     const std::string drawn = diff("empty", "frame");
     ASSERT_NE(drawn, "diff 0\n");
-    EXPECT_TRUE(frame.grown(3).holds(diffBox(drawn))) << drawn << " in " << frame.args();
+    EXPECT_TRUE(frame.grown(3).holds(diffBox(drawn))) << drawn << " in " << frame.text();
     const Colour red = colour("image", kRed, frame.grown(2));
     EXPECT_GT(red.inside, (frame.right - frame.left) * (frame.bottom - frame.top) / 2);
     EXPECT_EQ(red.outside, 0);
@@ -170,7 +135,7 @@ TEST_F(ReportEditingScript, APageEditedWithTheToolsIsUndoneAndRedoneAndSaved) {
     EXPECT_NE(r.out.find("call repSetText = 1\n"), std::string::npos) << r.out;
     const std::string drawnLine = diff("set", "line");
     // The line's ends show the selection's handles.
-    EXPECT_TRUE(line.grown(5).holds(diffBox(drawnLine))) << drawnLine << " in " << line.args();
+    EXPECT_TRUE(line.grown(5).holds(diffBox(drawnLine))) << drawnLine << " in " << line.text();
 
     // The frame clicked, then moved one unit right and five down with
     // Shift; then the turn makes it taller than wide.
@@ -178,16 +143,16 @@ TEST_F(ReportEditingScript, APageEditedWithTheToolsIsUndoneAndRedoneAndSaved) {
     EXPECT_NE(r.out.find("X: 30.1 mm  Y: 30.5 mm | W: 80.0 mm  H: 60.0 mm"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("command 1543: carried out (result 1)"), std::string::npos) << r.out;
     const Box wide = colour("line", kRed, frame).all, turned = colour("turned", kRed, frame).all;
-    EXPECT_GT(wide.right - wide.left, wide.bottom - wide.top) << wide.args();
-    EXPECT_GT(turned.bottom - turned.top, turned.right - turned.left) << turned.args();
+    EXPECT_GT(wide.right - wide.left, wide.bottom - wide.top) << wide.text();
+    EXPECT_GT(turned.bottom - turned.top, turned.right - turned.left) << turned.text();
     for (const char* id : {"1557", "1556"})
         EXPECT_NE(r.out.find(std::string("command ") + id + ": carried out (result 1)"), std::string::npos) << r.out;
     // Text and line are gone; the turned frame stays.
     for (const Box& area : {textArea, line.grown(5)}) {
-        EXPECT_NE(diff("empty", "line", area), "diff 0\n") << area.args();
-        EXPECT_EQ(diff("empty", "deleted", area), "diff 0\n") << area.args();
+        EXPECT_NE(diff("empty", "line", area), "diff 0\n") << area.text();
+        EXPECT_EQ(diff("empty", "deleted", area), "diff 0\n") << area.text();
     }
-    EXPECT_EQ(colour("deleted", kRed, frame).all.args(), turned.args());
+    EXPECT_EQ(colour("deleted", kRed, frame).all.text(), turned.text());
 
     // Undone step by step to the empty page, and made again.
     EXPECT_EQ(diff("empty", "undone"), "diff 0\n");

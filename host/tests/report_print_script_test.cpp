@@ -19,17 +19,8 @@ namespace reportprint {
 
 using namespace reportscript;
 
-constexpr const char* kEditPictures = "host/tests/report_edit_pictures.py";
 constexpr const char* kPrintPictures = "host/tests/report_print_pictures.py";
-constexpr double kPaperWidth = 210, kPaperHeight = 297;  // A4, in mm
 const char* const kWords[] = {"ALPHA", "BRAVO", "DELTA"};
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    std::vector<std::string> args() const {
-        return {std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)};
-    }
-};
 
 class ReportPrintScript : public ReportScript {
 protected:
@@ -47,25 +38,6 @@ protected:
         page = measurePage();
     }
 
-    // The page's box in the window's picture at whole-page zoom.
-    Box measurePage() {
-        const fs::path png = dir / "measure.png";
-        const auto r = run("call Report repNewDocument 0 null\nrender " + png.string() + "\nquit\n");
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(r.out, m, std::regex(R"(\(type 13, report\) \S+ at (\d+),(\d+) size (\d+)x(\d+))")))
-            << r.out;
-        Box b;
-        const std::string out = python({"page", png.string(), m[1], m[2], m[3], m[4]}, kEditPictures);
-        EXPECT_EQ(std::sscanf(out.c_str(), "page %d %d %d %d", &b.left, &b.top, &b.right, &b.bottom), 4) << out;
-        return b;
-    }
-
-    // "X Y" in the picture of a point of the page in mm.
-    std::string at(double x, double y) const {
-        return std::to_string(page.left + int(x * (page.right - page.left) / kPaperWidth + 0.5)) + " " +
-               std::to_string(page.top + int(y * (page.bottom - page.top) / kPaperHeight + 0.5));
-    }
 
     // A word typed into a new text placed with the text tool.
     std::string typed(const std::string& word) const {
@@ -118,7 +90,6 @@ protected:
 
     fs::path printer;
     std::unique_ptr<orvtest::ScopedVariable> printerFolder;
-    Box page;
 };
 
 }  // namespace reportprint

@@ -4,8 +4,10 @@
 // it writes read with the sqlite3 shell and Python.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,24 @@ namespace reportscript {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kHelper = "host/tests/report_files.py";
+inline constexpr const char* kEditPictures = "host/tests/report_edit_pictures.py";
+
+// A box of a picture, in pixels.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    // The four numbers as the picture helpers take them.
+    std::vector<std::string> args() const {
+        return {std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)};
+    }
+    std::string text() const {
+        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+               std::to_string(bottom);
+    }
+    Box grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+    bool holds(const Box& other) const {
+        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+    }
+};
 
 class ReportScript : public ::testing::Test {
 protected:
@@ -65,6 +85,29 @@ protected:
         return r.out;
     }
 
+    // "X Y" in the picture of a point of the (A4) page `page`, in mm.
+    std::string at(double x, double y) const {
+        constexpr double kPaperWidth = 210, kPaperHeight = 297;
+        return std::to_string(page.left + int(x * (page.right - page.left) / kPaperWidth + 0.5)) + " " +
+               std::to_string(page.top + int(y * (page.bottom - page.top) / kPaperHeight + 0.5));
+    }
+
+    // The page's box in the main window's picture at whole-page zoom, of a
+    // new report.
+    Box measurePage() const {
+        const fs::path png = dir / "measure.png";
+        const auto r = run("call Report repNewDocument 0 null\nrender " + png.string() + "\nquit\n");
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(r.out, m, std::regex(R"(\(type 13, report\) \S+ at (\d+),(\d+) size (\d+)x(\d+))")))
+            << r.out;
+        Box found;
+        const std::string out = python({"page", png.string(), m[1], m[2], m[3], m[4]}, kEditPictures);
+        EXPECT_EQ(std::sscanf(out.c_str(), "page %d %d %d %d", &found.left, &found.top, &found.right, &found.bottom), 4)
+            << out;
+        return found;
+    }
+
     // Every file below `folder` with its bytes, by path relative to it; the
     // engine's lock file aside, which the database engine keeps by design,
     // and with `engineLogs` the log files of a file in write-ahead-log mode.
@@ -86,6 +129,8 @@ protected:
     }
 
     fs::path dir;
+    // The page as measurePage found it, for `at`.
+    Box page;
 };
 
 }  // namespace reportscript

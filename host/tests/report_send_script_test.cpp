@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fake_mail_program.h"
+#include "orvtest/environment.h"
 #include "orvtest/orvtest.h"
 #include "report_script.h"
 
@@ -55,19 +56,20 @@ TEST_F(ReportScript, TheSendSheetsReportPageChoosesTheFormatAndSendingMailsACont
     // RTF documents until the page says containers.
     writeProfile("[ReportSend]\nSendAsContainer=0\n");
     const fs::path bin = hosttest::fakeMailProgram(dir), mailed = dir / "mailed";
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    const auto r = run("answer yes\n"
-                       "open \"" + report.string() + "\"\n"
-                       "choose \"File > Send Files...\"\n"
-                       "press 1006\n"
-                       "pick 12320 Report\n"
-                       "render send_format.png \"Send Options\"\n"
-                       "press 1007\n"
-                       "press 1\n"
-                       "press 1\n"
-                       "quit\n");
-    setenv("PATH", path.c_str(), 1);
+    orvtest::ToolResult r;
+    {
+        const orvtest::ScopedVariable mailProgramFirst("PATH", bin.string() + ":" + std::getenv("PATH"));
+        r = run("answer yes\n"
+                "open \"" + report.string() + "\"\n"
+                "choose \"File > Send Files...\"\n"
+                "press 1006\n"
+                "pick 12320 Report\n"
+                "render send_format.png \"Send Options\"\n"
+                "press 1007\n"
+                "press 1\n"
+                "press 1\n"
+                "quit\n");
+    }
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(profileLine("SendAsContainer"), "1") << r.out;
     EXPECT_TRUE(fs::exists(dir / "send_format.png"));

@@ -57,9 +57,7 @@ protected:
     // File > Open; the component's rectangle on the screen (empty when the
     // page was not found) and the main window.
     desktop::Geometry openReport(const std::string& dataFile) {
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+        desktop::writeReportProfile(dir, "SnapToGrid=0\n");
         main = desktop::startWorkbench(app, dir, {dataFile}, {{"ORVANTIX_FILE_DIALOG", "own"}});
         if (main.empty()) return {};
         if (!desktop::openFileByKeys(main, "chosen.zrd").empty()) return {};

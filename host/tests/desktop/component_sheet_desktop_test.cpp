@@ -67,9 +67,7 @@ protected:
     // component (`shown`: its pixel count and bounds, pictured as `shot`)
     // and double-clicks it: the sheet that opens.
     std::string openSheetOn(const std::string& file, const std::string& shot, std::vector<int>& shown) {
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
-                                                            << "\nSnapToGrid=0\n";
+        desktop::writeReportProfile(dir, "SnapToGrid=0\n");
         const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
         EXPECT_FALSE(main.empty()) << app->errors();
         if (main.empty()) return std::string();

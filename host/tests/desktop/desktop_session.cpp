@@ -354,6 +354,10 @@ std::string openFileByKeys(const std::string& main, const std::string& name) {
     return gone("^Open$") ? "" : "the Open dialog stayed";
 }
 
+void writeReportProfile(const std::filesystem::path& folder, const std::string& more) {
+    orvtest::writeFile(orvtest::homeDir() / "orvantix.ini", "[Report]\nDocumentDirectory=" + folder.string() + "\n" + more);
+}
+
 std::string newReportByKeys() {
     const std::string dialog = keysFor({"alt+r", "n"}, "^New Report$");
     if (dialog.empty()) return "no New Report dialog";

@@ -109,6 +109,9 @@ std::string keysFor(const std::vector<std::string>& names, const std::string& na
 // File > Open by Ctrl+O in the window `main`, `name` typed into our file
 // chooser and taken once the chooser shows it. What went wrong, or "".
 std::string openFileByKeys(const std::string& main, const std::string& name);
+// The profile's "Report" section: reports in `folder`, then the keys
+// `more` (lines of "key=value\n"; sections may follow).
+void writeReportProfile(const std::filesystem::path& folder, const std::string& more = "");
 // Report > New Report by keyboard, the template the dialog offers taken
 // by Enter. What went wrong, or "".
 std::string newReportByKeys();

@@ -54,8 +54,7 @@ protected:
             (orvtest::binDir() / "Report" / "General" / "Normal.zrt").string(), dir / "made", dir, name,
             [&](CZylReportModel& model) { return model.InsertComponent(owned.release()) != 0; });
         if (report.empty()) return std::string();
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+        desktop::writeReportProfile(dir);
         otherFiles.push_back(report);
         const std::string main = desktop::startWorkbench(app, dir, otherFiles);
         if (main.empty() || !desktop::waitFor([&] { return fs::exists(dir / (name + "_zrd_files") / "Temp"); }))

@@ -53,8 +53,7 @@ TEST_F(FrameImageOnDesktop, APersonFillsAFrameWithTheActiveImageFromTheReportMen
                                             ")).save(sys.argv[1])\n",
                                         (dir / "colour.png").string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
 

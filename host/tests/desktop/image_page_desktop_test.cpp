@@ -52,9 +52,7 @@ class ImagePageOnDesktop : public desktop::DesktopTest {};
 
 TEST_F(ImagePageOnDesktop, APersonHidesAFramesLineAndUndoesIt) {
     ASSERT_FALSE(makeOutlinedFrameReport(dir).empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string()
-                                                        << "\nSnapToGrid=0\n";
+    desktop::writeReportProfile(dir, "SnapToGrid=0\n");
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
     ASSERT_EQ(desktop::openFileByKeys(main, "outlined-frame.zrd"), "") << app->errors();

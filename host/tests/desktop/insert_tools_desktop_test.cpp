@@ -26,20 +26,11 @@ class InsertToolsOnDesktop : public desktop::DesktopTest {
 protected:
     // A new report from the template the dialog offers, nothing snapping.
     void newReport() {
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+        desktop::writeReportProfile(dir, "SnapToGrid=0\n");
         main = desktop::startWorkbench(app, dir, {});
         ASSERT_FALSE(main.empty()) << app->errors();
         ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
-        // The report's window inside the workbench.
-        const desktop::Geometry workbench = desktop::windowGeometry(main);
-        std::vector<int> found;
-        ASSERT_TRUE(desktop::waitFor([&] {
-            found = desktop::measureReportScreen("tools-new-report", "window", workbench);
-            return found.size() == 4 && found[0] >= 0 && found[3] > found[1];
-        })) << app->errors();
-        window = {found[0], found[1], found[2] - found[0], found[3] - found[1]};
+        ASSERT_TRUE(desktop::reportWindowOnScreen(main, "tools-new-report", &window)) << app->errors();
     }
     // The dark pixels of an area once two screenshots in a row agree.
     int settledDark(const std::string& name, const desktop::Geometry& area) {

@@ -26,19 +26,11 @@ protected:
     // A new report from the template the dialog offers, nothing snapping,
     // page templates editable in documents.
     void newReport() {
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\nPagetemplateEdit=1\n";
+        desktop::writeReportProfile(dir, "SnapToGrid=0\nPagetemplateEdit=1\n");
         main = desktop::startWorkbench(app, dir, {});
         ASSERT_FALSE(main.empty()) << app->errors();
         ASSERT_EQ(desktop::newReportByKeys(), "") << app->errors();
-        const desktop::Geometry workbench = desktop::windowGeometry(main);
-        std::vector<int> found;
-        ASSERT_TRUE(desktop::waitFor([&] {
-            found = desktop::measureReportScreen("template-new-report", "window", workbench);
-            return found.size() == 4 && found[0] >= 0 && found[3] > found[1];
-        })) << app->errors();
-        window = {found[0], found[1], found[2] - found[0], found[3] - found[1]};
+        ASSERT_TRUE(desktop::reportWindowOnScreen(main, "template-new-report", &window)) << app->errors();
         cx = window.x + window.width / 2;
         cy = window.y + window.height / 2;
         page = {cx - 220, cy - 170, 440, 300};

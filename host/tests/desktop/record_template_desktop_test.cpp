@@ -46,8 +46,7 @@ class RecordTemplateOnDesktop : public desktop::DesktopTest {};
 TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePage) {
     const std::string report = makeRecordReport(dir / "made", dir, "records");
     ASSERT_FALSE(report.empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
 
@@ -58,10 +57,9 @@ TEST_F(RecordTemplateOnDesktop, APersonSavesARecordAsTemplateAndLoadsItOntoThePa
     // The record, which covers the middle of the window, clicked there;
     // then Report > Component > Save Component as Template with the name
     // typed.
-    const std::vector<int> window = desktop::measureReportScreen("record-window", "window", desktop::windowGeometry(main));
-    ASSERT_EQ(window.size(), 4u);
-    ASSERT_GE(window[0], 0) << app->errors();
-    desktop::clickAt((window[0] + window[2]) / 2, (window[1] + window[3]) / 2);
+    desktop::Geometry window;
+    ASSERT_TRUE(desktop::reportWindowOnScreen(main, "record-window", &window)) << app->errors();
+    desktop::clickAt(window.x + window.width / 2, window.y + window.height / 2);
     desktop::focus(main);
     const std::string save = desktop::keysFor({"alt+r", "m", "t"}, "^Save as Template$");
     ASSERT_FALSE(save.empty()) << app->errors();

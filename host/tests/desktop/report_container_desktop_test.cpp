@@ -39,8 +39,7 @@ protected:
 };
 
 TEST_F(ReportContainerOnDesktop, AReportSavedAsAContainerOpensFromItWithItsPage) {
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     // The module's temporary folder, where a container is unpacked, goes
     // below the test's folder, to be seen.
     const fs::path temporary = dir / "tmp";

@@ -56,9 +56,7 @@ class ReportControllerOnDesktop : public desktop::DesktopTest {
 protected:
     void openReport() {
         ASSERT_FALSE(makeReport(dir).empty());
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+        desktop::writeReportProfile(dir, "SnapToGrid=0\n");
         main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
         ASSERT_FALSE(main.empty()) << app->errors();
         ASSERT_EQ(desktop::openFileByKeys(main, "moved.zrd"), "") << app->errors();

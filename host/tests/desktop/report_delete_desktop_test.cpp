@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 using ReportDeleteOnDesktop = desktop::DesktopTest;
 
 TEST_F(ReportDeleteOnDesktop, TheReportNamedInTheDeleteDialogGoesWithItsFolderOnceConfirmed) {
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     orvtest::writeFile(dir / "old.zrd", "report");
     orvtest::writeFile(dir / "old_zrd_files" / "page.bin", "page");
     orvtest::writeFile(dir / "kept.zrd", "report");

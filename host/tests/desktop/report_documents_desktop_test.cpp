@@ -41,8 +41,7 @@ protected:
 
 TEST_F(ReportDocumentsOnDesktop, ANewReportGetsPagesIsSavedUnderANameAndOpensAgain) {
     // Reports are kept in the test's folder.
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     const std::string main = desktop::startWorkbench(app, dir, {});
     ASSERT_FALSE(main.empty()) << app->errors();
 

@@ -81,9 +81,7 @@ using ReportDragOnDesktop = desktop::DesktopTest;
 
 TEST_F(ReportDragOnDesktop, APersonCopiesARectangleWithCtrlThenMovesTheCopyAndUndoesBoth) {
     ASSERT_FALSE(makeReport(dir).empty());
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini")
-        << "[Report]\nDocumentDirectory=" << dir.string() << "\nSnapToGrid=0\n";
+    desktop::writeReportProfile(dir, "SnapToGrid=0\n");
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"ORVANTIX_FILE_DIALOG", "own"}});
     ASSERT_FALSE(main.empty()) << app->errors();
     ASSERT_EQ(desktop::openFileByKeys(main, "dragged.zrd"), "") << app->errors();

@@ -129,9 +129,7 @@ protected:
                 return addFrame(model, kFirstFrame, "First") && addFrame(model, kSecondFrame, "Second");
             });
         ASSERT_FALSE(report.empty());
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini")
-            << "[Report]\nDocumentDirectory=" << dir.string() << "\nDocumentAutoZ=1\n";
+        desktop::writeReportProfile(dir, "DocumentAutoZ=1\n");
     }
 
     // The workbench started with the files, the report opened (and the

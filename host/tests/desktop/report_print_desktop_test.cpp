@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 class ReportPrintOnDesktop : public desktop::DesktopTest {};
 
 TEST_F(ReportPrintOnDesktop, FilePrintOnAReportWindowWritesItsPages) {
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+    desktop::writeReportProfile(dir);
     const fs::path printer = dir / "printer";
     fs::create_directories(printer);
     const std::string main = desktop::startWorkbench(app, dir, {}, {{"TMPDIR", printer.string()}});

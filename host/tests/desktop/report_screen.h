@@ -27,4 +27,18 @@ inline std::vector<int> measureReportScreen(const std::string& name, const std::
     return values;
 }
 
+// Waits until the report window inside the main window shows in the
+// screenshot `name`; its place, or false after the deadline.
+inline bool reportWindowOnScreen(const std::string& main, const std::string& name, Geometry* window) {
+    const Geometry workbench = windowGeometry(main);
+    std::vector<int> found;
+    if (!waitFor([&] {
+            found = measureReportScreen(name, "window", workbench);
+            return found.size() == 4 && found[0] >= 0 && found[3] > found[1];
+        }))
+        return false;
+    *window = {found[0], found[1], found[2] - found[0], found[3] - found[1]};
+    return true;
+}
+
 }  // namespace desktop

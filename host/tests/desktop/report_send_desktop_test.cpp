@@ -32,9 +32,7 @@ std::string profileLine(const std::string& key) {
 }
 
 TEST_F(ReportSendOnDesktop, TheRtfDialogTakesAPathAndSendingMailsAContainer) {
-    fs::create_directories(orvtest::homeDir());
-    std::ofstream(orvtest::homeDir() / "orvantix.ini")
-        << "[Report]\nDocumentDirectory=" << dir.string() << "\n[ReportSend]\nSendAsContainer=1\n";
+    desktop::writeReportProfile(dir, "[ReportSend]\nSendAsContainer=1\n");
     const fs::path temporary = dir / "tmp";
     fs::create_directories(temporary);
     const fs::path bin = hosttest::fakeMailProgram(dir), mailed = dir / "mailed";

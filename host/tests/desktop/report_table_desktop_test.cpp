@@ -57,8 +57,7 @@ protected:
     // in its document folder; the main window, empty when it did not start.
     std::string startWithTableReport(const std::vector<std::string>& files) {
         if (makeTableReport(dir / "made", dir).empty()) return std::string();
-        fs::create_directories(orvtest::homeDir());
-        std::ofstream(orvtest::homeDir() / "orvantix.ini") << "[Report]\nDocumentDirectory=" << dir.string() << "\n";
+        desktop::writeReportProfile(dir);
         return desktop::startWorkbench(app, dir, files, {{"ORVANTIX_FILE_DIALOG", "own"}});
     }
 
