@@ -8,6 +8,7 @@
 #include "font_page.h"
 #include "report_fixture.h"
 #include "report_property_ids.h"
+#include "sheet_tabs.h"
 #include "text_attributes.h"
 #include "text_component.h"
 
@@ -47,21 +48,6 @@ struct SheetOnPage {
 
 void selectAll(EditedDocument& edited, const std::vector<CODComponent*>& components) {
     for (size_t i = 0; i < components.size(); ++i) edited.controller.Select(components[i], i > 0);
-}
-
-std::vector<std::string> tabTexts(HWND sheet) {
-    std::vector<std::string> tabs;
-    const HWND tab = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-    for (int i = 0; i < int(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-        char text[64] = "";
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessage(tab, TCM_GETITEM, WPARAM(i), LPARAM(&item));
-        tabs.emplace_back(text);
-    }
-    return tabs;
 }
 
 void click(HWND page, int id) { SendDlgItemMessage(page, id, BM_CLICK, 0, 0); }

@@ -22,6 +22,7 @@
 #include "report_property_ids.h"
 #include "report_shell.h"
 #include "report_source_commands.h"
+#include "sheet_tabs.h"
 #include "shell_command.h"
 #include "table_component.h"
 #include "template_opt_page.h"
@@ -498,21 +499,6 @@ TEST(FilenamePage, DiagramHidesTheArea) {
 }
 
 // ---- the pages the properties command adds ----
-
-std::vector<std::string> tabTexts(HWND sheet) {
-    std::vector<std::string> tabs;
-    const HWND tab = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-    for (int i = 0; i < int(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-        char label[64] = "";
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = label;
-        item.cchTextMax = sizeof label;
-        SendMessage(tab, TCM_GETITEM, WPARAM(i), LPARAM(&item));
-        tabs.emplace_back(label);
-    }
-    return tabs;
-}
 
 // The report's pages come first: the image page for a frame, the field
 // page for a field while record groups wait, the template page always and
