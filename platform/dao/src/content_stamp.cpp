@@ -1,7 +1,5 @@
 #include "content_stamp.h"
 
-#include <strings.h>
-
 #include "sqlite_util.h"
 
 namespace dao {
@@ -20,9 +18,7 @@ const volatile uint32_t* ChangeWatch::header(sqlite3* db, const std::string& sch
     auto found = headers_.find(schema);
     if (found != headers_.end()) return found->second;
     const volatile uint32_t* result = nullptr;
-    Statement mode(db, "PRAGMA " + quoteName(schema) + ".journal_mode");
-    if (mode.step() && strcasecmp(mode.text(0).c_str(), "wal") == 0) {
-        mode.reset();
+    if (fileKeepsLog(db, schema.c_str())) {
         sqlite3_file* file = nullptr;
         if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
             file->pMethods && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap) {

@@ -78,26 +78,10 @@ DatabaseCore::KnownTable& DatabaseCore::knownTable(const std::string& schema, co
     return known;
 }
 
-namespace {
-
-// A fact of the schema's file as another connection learnt it while the
-// file was as it is now (see file_facts.h), or else learnt here.
-template <class T, class Learn>
-T sharedFact(sqlite3* db, const std::string& schema, const ContentStamp& stamp, const std::string& what,
-             file_facts::Look* look, Learn learn) {
-    if (std::optional<file_facts::Fact> fact = file_facts::find(db, schema, stamp, what, look))
-        return std::get<T>(*fact);
-    T learnt = learn();
-    file_facts::keep(db, schema, stamp, what, learnt, look);
-    return learnt;
-}
-
-}  // namespace
-
 std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.fields) {
-        known.fields = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "fields\n" + table, look(schema), [&] {
+        known.fields = file_facts::shared<std::vector<CdbField>>(db, schema, known.stamp, "fields\n" + table, look(schema), [&] {
             std::vector<CdbField> fields;
             // Columns: cid, name, type, notnull, dflt_value, pk; in cid order.
             Statement s(db, pragmaOn(schema, "table_info", table));
@@ -111,7 +95,7 @@ std::vector<CdbField> DatabaseCore::tableFields(const std::string& schema, const
 bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.hasIndexes) {
-        known.hasIndexes = sharedFact<bool>(db, schema, known.stamp, "indexes\n" + table, look(schema), [&] {
+        known.hasIndexes = file_facts::shared<bool>(db, schema, known.stamp, "indexes\n" + table, look(schema), [&] {
             Statement s(db, pragmaOn(schema, "index_list", table));
             return s.step();
         });
@@ -119,10 +103,16 @@ bool DatabaseCore::tableHasIndexes(const std::string& schema, const std::string&
     return *known.hasIndexes;
 }
 
+std::string DatabaseCore::passwordHash(const std::string& schema) {
+    ChangeWatch::File file;
+    return file_facts::shared<std::string>(db, schema, stamp(schema, file), "password", look(schema),
+                                           [&] { return storedPasswordHash(db, schema); });
+}
+
 std::vector<CdbField> DatabaseCore::everyColumn(const std::string& schema, const std::string& table) {
     KnownTable& known = knownTable(schema, table);
     if (!known.everyColumn) {
-        known.everyColumn = sharedFact<std::vector<CdbField>>(db, schema, known.stamp, "columns\n" + table, look(schema), [&] {
+        known.everyColumn = file_facts::shared<std::vector<CdbField>>(db, schema, known.stamp, "columns\n" + table, look(schema), [&] {
             std::vector<CdbField> columns;
             // Columns: cid, name, type, notnull, dflt_value, pk, hidden; in
             // cid order. The type is empty for a column declared without one.
@@ -242,10 +232,19 @@ bool DatabaseCore::tableExists(const std::string& schema, const std::string& tab
 void DatabaseCore::loadLinks() {
     links.clear();
     ++linksGeneration;
-    forgetFiles();
-    if (!tableExists("main", "MSysLinks")) return;
-    Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
-    while (s.step()) links.push_back({s.text(0), s.text(1), s.text(2), {}, {}, 0});
+    // Name, source table and path of each link, in turn.
+    ChangeWatch::File file;
+    const auto entries =
+        file_facts::shared<std::vector<std::string>>(db, "main", stamp("main", file), "links", look("main"), [&] {
+            std::vector<std::string> texts;
+            if (!tableExists("main", "MSysLinks")) return texts;
+            Statement s(db, "SELECT Name, SourceTable, DatabasePath FROM MSysLinks ORDER BY rowid");
+            while (s.step())
+                for (int column = 0; column < 3; ++column) texts.push_back(s.text(column));
+            return texts;
+        });
+    for (size_t i = 0; i + 2 < entries.size(); i += 3)
+        links.push_back({entries[i], entries[i + 1], entries[i + 2], {}, {}, 0});
 }
 
 // A linked file opens with the link's own password or, failing that, the
@@ -263,7 +262,7 @@ void DatabaseCore::attach(Link& link) {
         s.bindText(1, link.path);
         s.run();
         try {
-            const std::string hash = storedPasswordHash(db, schema);
+            const std::string hash = passwordHash(schema);
             if (!hash.empty() && !verifyPassword(link.password, hash) && !verifyPassword(password, hash))
                 throw CdbException(errBadPassword);
             if (!tableExists(schema, link.sourceTable)) throw CdbException(errInputTableMissing, link.sourceTable);
@@ -313,26 +312,11 @@ std::string storedPasswordHash(sqlite3* db, const std::string& schema) {
     return s.step() ? s.text(0) : std::string();
 }
 
-namespace {
-
-// Whether the file's header marks it as kept with a write-ahead log (its
-// format versions, bytes 18 and 19, are 2): SQLite then opens it so by
-// itself. Read through the connection's own file, which costs no statement.
-bool fileKeepsLog(sqlite3* db) {
-    sqlite3_file* file = nullptr;
-    unsigned char header[20] = {};
-    return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-           file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2 &&
-           header[19] == 2;
-}
-
-}  // namespace
-
 // Commits append to a log instead of rewriting the file through a journal:
 // no disk flush per commit, and readers never wait for a writer. The mode
 // stays with the file; when another user holds the file it is left as is.
 void useWriteAheadLog(sqlite3* db) {
-    if (!fileKeepsLog(db)) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (!fileKeepsLog(db, "main")) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 

@@ -92,6 +92,9 @@ struct DatabaseCore {
     // fields (a column declared without a type is a number); empty when it
     // has hidden or generated columns.
     std::vector<CdbField> everyColumn(const std::string& schema, const std::string& table);
+    // The stored password hash of the schema's file, empty without a
+    // password; learnt once while the file stays the same.
+    std::string passwordHash(const std::string& schema);
 
     // The connection's last look at the file of the schema (see
     // file_facts.h), forgotten with the files.
@@ -129,6 +132,7 @@ struct DatabaseCore {
     TablePlace place(const std::string& table);
     int64_t dataVersion() const;
 
+    // The links of the database just opened, from MSysLinks.
     void loadLinks();
     void attach(Link& link);
     void detach(Link& link);

@@ -1,7 +1,7 @@
 #pragma once
-// What the engine has learnt of a database file's tables (their fields,
-// whether they have indexes, how SQLite plans a query over them, the keys
-// and rows of small ones), shared by
+// What the engine has learnt of a database file and its tables (its
+// password hash and links, the tables' fields and indexes, whether they have indexes, how SQLite
+// plans a query over them, the keys and rows of small ones), shared by
 // every connection of the process while the file stays unchanged: an open
 // looks at the same tables through several connections, and an archive
 // opened again looks at them all once more.
@@ -35,7 +35,8 @@ struct Rows {
     std::vector<Value> values;
 };
 
-using Fact = std::variant<bool, std::vector<CdbField>, std::vector<int64_t>, Rows>;
+using Fact =
+    std::variant<bool, std::string, std::vector<std::string>, std::vector<CdbField>, CdbIndex, std::vector<int64_t>, Rows>;
 
 // The state of a file's content as every connection of it sees it: the
 // part of a stamp that is not a connection's own, the file itself as the
@@ -84,5 +85,16 @@ std::optional<Fact> find(sqlite3* db, const std::string& schema, const ContentSt
 // taken.
 void keep(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Fact fact,
           Look* look = nullptr);
+
+// The fact as another connection learnt it while the file was as it is now,
+// or else as `learn` learns it here (and kept).
+template <class T, class Learn>
+T shared(sqlite3* db, const std::string& schema, const ContentStamp& now, const std::string& what, Look* look,
+         Learn learn) {
+    if (std::optional<Fact> fact = find(db, schema, now, what, look)) return std::get<T>(*fact);
+    T learnt = learn();
+    keep(db, schema, now, what, learnt, look);
+    return learnt;
+}
 
 }  // namespace dao::file_facts

@@ -243,12 +243,21 @@ CdbIndex CdbDatabase::Index(const std::string& tableName, const std::string& nam
     } else {
         table = ownTable(*core_, tableName);
     }
-    for (const StoredIndex& ix : tableIndexes(core_->db, table, schema)) {
-        const std::string ixName = indexName(ix.storedName);
-        if (strcasecmp(ixName.c_str(), name.c_str()) == 0)
-            return {ixName, indexFields(core_->db, ix.storedName, schema), ix.unique && ixName == kPrimaryKeyName};
-    }
-    throw CdbException(errItemNotFound);
+    // An open asks for the primary key of its tables, which are seldom
+    // changed: the answer (no name: no such index) is kept with the file.
+    ChangeWatch::File file;
+    const CdbIndex index = file_facts::shared<CdbIndex>(
+        core_->db, schema, core_->stamp(schema, file), "index\n" + table + "\n" + name, core_->look(schema), [&] {
+            for (const StoredIndex& ix : tableIndexes(core_->db, table, schema)) {
+                const std::string ixName = indexName(ix.storedName);
+                if (strcasecmp(ixName.c_str(), name.c_str()) == 0)
+                    return CdbIndex{ixName, indexFields(core_->db, ix.storedName, schema),
+                                    ix.unique && ixName == kPrimaryKeyName};
+            }
+            return CdbIndex{};
+        });
+    if (index.Name.empty()) throw CdbException(errItemNotFound);
+    return index;
 }
 
 void CdbDatabase::DeleteIndex(const std::string& tableName, const std::string& name) {

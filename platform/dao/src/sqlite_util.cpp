@@ -135,4 +135,12 @@ void WriteScope::commit() {
     done_ = true;
 }
 
+bool fileKeepsLog(sqlite3* db, const char* schema) {
+    sqlite3_file* file = nullptr;
+    unsigned char header[20] = {};
+    return sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+           file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2 &&
+           header[19] == 2;
+}
+
 }  // namespace dao

@@ -76,6 +76,12 @@ private:
 // Runs statements without results.
 void exec(sqlite3* db, const std::string& sql);
 
+// Whether the file of the schema is kept with a write-ahead log: its header's
+// format versions (bytes 18 and 19) are 2. Read through the connection's own
+// file, which costs no statement; a connection that has read such a file
+// holds it in that mode.
+bool fileKeepsLog(sqlite3* db, const char* schema);
+
 // An atomic write: BEGIN IMMEDIATE … COMMIT outside a transaction, a
 // savepoint inside one; rolled back unless commit() was called.
 class WriteScope {

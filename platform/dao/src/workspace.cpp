@@ -116,7 +116,9 @@ std::shared_ptr<DatabaseCore> openCore(const std::shared_ptr<WorkspaceState>& ws
     if (!core->lockFile.open(path) && !readOnly) throw CdbException(errFileInUse, path);
     if (!core->lockFile.lockDatabase(exclusive))
         throw CdbException(exclusive ? errFileInUse : errExclusiveElsewhere, path);
-    core->db = openDatabaseFile(path, readOnly, password);
+    core->db = openConnection(path, readOnly);
+    const std::string hash = core->passwordHash("main");
+    if (!hash.empty() && !verifyPassword(password, hash)) throw CdbException(errBadPassword);
     spare_connections::opened(path);
     core->counted = true;
     sqlite3_rollback_hook(core->db, onRollback, core.get());

@@ -188,6 +188,33 @@ TEST(Passwords, AChangedOrOtherDatabasePasswordIsNotServedFromAnEarlierOpen) {
     EXPECT_TRUE(refused(first, "gamma"));
 }
 
+// The password and the links an open learnt of a file are learnt anew once
+// another process changed them: its password taken off lets any password
+// in, and a link it repoints is followed to its new file.
+TEST(Passwords, APasswordOrLinkChangedByAnotherProcessIsSeenAtTheNextOpen) {
+    Opened o;
+    const std::string source = o.database->Name();
+    auto linking = o.linkingDatabase();
+    const std::string path = linking->Name();
+    linking->Close();
+    const auto openWith = [&](const std::string& password, bool exclusive) {
+        return o.workspace->OpenDatabase(path, exclusive, false, ";PWD=" + password);
+    };
+    openWith("", true)->NewPassword("", "alpha");
+    EXPECT_EQ(openWith("alpha", false)->TableConnect("linked"), ";DATABASE=" + source);
+    EXPECT_THROW(openWith("other", false), CdbException);
+
+    const std::string moved = (orvtest::tempDir() / "moved.zdb").string();
+    std::filesystem::copy_file(source, moved);
+    ASSERT_EQ(orvtest::runTool("sqlite3", {path, "DELETE FROM MSysDatabase WHERE Property = 'Password'; "
+                                                 "UPDATE MSysLinks SET DatabasePath = '" + moved + "'"})
+                  .exitCode,
+              0);
+    std::unique_ptr<CdbDatabase> reopened;
+    ASSERT_NO_THROW(reopened = openWith("other", false));
+    EXPECT_EQ(reopened->TableConnect("linked"), ";DATABASE=" + moved);
+}
+
 TEST(Engine, TheWorkgroupFileLivesInTheConfigurationFolderWithTheDefaultAccount) {
     Opened o;
     EXPECT_TRUE(std::filesystem::exists(orvtest::homeDir() / "system.mdw"));
@@ -557,6 +584,28 @@ TEST(Engine, TableIndexesFollowChangesMadeElsewhere) {
     EXPECT_TRUE(core.tableHasIndexes("main", "t"));
     dao::exec(core.db, "ROLLBACK");
     EXPECT_FALSE(core.tableHasIndexes("main", "t"));
+}
+
+// An index looked up by name, kept between lookups, follows another
+// connection that remakes it over other fields, and one made inside a
+// transaction that rolls back.
+TEST(Engine, AnIndexLookedUpByNameFollowsChangesMadeElsewhere) {
+    Opened o;
+    o.database->AppendIndex("t", CdbIndex{dao::kPrimaryKeyName, {"ID"}, true});
+    EXPECT_EQ(o.database->Index("t", dao::kPrimaryKeyName).Fields, std::vector<std::string>{"ID"});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(o.database->Name().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP INDEX \"t|PrimaryKey\"; CREATE UNIQUE INDEX \"t|PrimaryKey\" ON t (\"when\")",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(o.database->Index("t", dao::kPrimaryKeyName).Fields, std::vector<std::string>{"when"});
+    EXPECT_THROW(o.database->Index("t", "byWhen"), CdbException);
+    o.workspace->BeginTrans();
+    o.database->AppendIndex("t", CdbIndex{"byWhen", {"when"}, false});
+    EXPECT_EQ(o.database->Index("t", "byWhen").Fields, std::vector<std::string>{"when"});
+    o.workspace->Rollback();
+    EXPECT_THROW(o.database->Index("t", "byWhen"), CdbException);
 }
 
 // A read-only database closed while another database of its file stays
@@ -987,7 +1036,7 @@ TEST(Engine, AConnectionsLookAtItsFileFollowsOtherProcesses) {
     EXPECT_TRUE(dao::file_facts::find(core.db, "main", after, "later", core.look("main")));
     EXPECT_FALSE(dao::file_facts::find(core.db, "main", before, "later", core.look("main")));
 
-    core.loadLinks();
+    core.close();
     EXPECT_FALSE(core.look("main")->stamp.valid());
 }
 
