@@ -28,7 +28,9 @@ bool inArchivePathList(const std::string& path) {
     while (at <= paths.size()) {
         const size_t end = paths.find(';', at);
         const std::string one = paths.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!one.empty() && std::filesystem::equivalent(one, path, ec)) return true;
+        // The same text names the same file; only other texts are asked of
+        // the file system.
+        if (!one.empty() && (one == path || std::filesystem::equivalent(one, path, ec))) return true;
         if (end == std::string::npos) break;
         at = end + 1;
     }

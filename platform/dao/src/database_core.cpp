@@ -210,7 +210,7 @@ TablePlace DatabaseCore::place(const std::string& table) {
         auto& locks = linkLockFiles[link->path];
         if (!locks) {
             locks = std::make_unique<LockFile>();
-            locks->open(link->path);
+            locks->openAtFirstLock(link->path);
         }
         return {link->schema, link->sourceTable, link->path, locks.get()};
     }

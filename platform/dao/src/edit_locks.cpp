@@ -39,11 +39,16 @@ LockFile::~LockFile() { close(); }
 void LockFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    pathToOpen_.clear();
 }
 
 bool LockFile::lockDatabase(bool exclusive) { return fd_ < 0 || setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, 0); }
 
 bool LockFile::lockRecord(const std::string& table, int64_t rowid) {
+    if (fd_ < 0 && !pathToOpen_.empty()) {
+        open(pathToOpen_);
+        pathToOpen_.clear();
+    }
     return fd_ < 0 || setLock(fd_, F_WRLCK, recordOffset(table, rowid));
 }
 

@@ -17,6 +17,9 @@ public:
     // Returns false when it cannot be opened (for example a read-only
     // medium); then no locks are kept.
     bool open(const std::string& databasePath);
+    // The same at the first record lock: a linked file's records are read
+    // far more often than edited, and an open need not pay for its lock file.
+    void openAtFirstLock(const std::string& databasePath) { pathToOpen_ = databasePath; }
     ~LockFile();
 
     bool isOpen() const { return fd_ >= 0; }
@@ -30,6 +33,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string pathToOpen_;
 };
 
 }  // namespace dao

@@ -54,7 +54,9 @@ private:
     std::mutex mutex_;
     const std::string file_;
     int fd_ = -1;
-    pid_t openedBy_ = 0;  // a child of fork must not share the parent's change signal
+    // The forks the process had made when the file was opened: a child of
+    // fork must not share the parent's change signal.
+    unsigned openedAfterForks_ = 0;
     std::vector<MountEntry> entries_;
     std::map<std::string, bool> removableBySource_;  // filled on demand
 };

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,16 @@ bool isRemovableBlockDevice(const std::string& source) {
         if (flag >> removable) return removable != 0;
     }
     return false;
+}
+
+// Counted in the child of each fork; asking it costs no system call, which
+// asking for the process id would at every lookup.
+std::atomic<unsigned> g_forks{0};
+
+unsigned forksSoFar() {
+    static const bool counting = pthread_atfork(nullptr, nullptr, [] { ++g_forks; }) == 0;
+    (void)counting;
+    return g_forks.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -71,13 +83,13 @@ MountTable::Holder MountTable::holderOf(const std::string& path) {
 }
 
 void MountTable::refreshIfChanged() {
-    if (fd_ >= 0 && openedBy_ != ::getpid()) {
+    if (fd_ >= 0 && openedAfterForks_ != forksSoFar()) {
         ::close(fd_);
         fd_ = -1;
     }
     if (fd_ < 0) {
         fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-        openedBy_ = ::getpid();
+        openedAfterForks_ = forksSoFar();
         reread();
         return;
     }
