@@ -1040,6 +1040,23 @@ TEST(Engine, AConnectionsLookAtItsFileFollowsOtherProcesses) {
     EXPECT_FALSE(core.look("main")->stamp.valid());
 }
 
+// A file read as it lies (immutable, as for a folder where its log files
+// cannot be made) is not read through its log, so it gives no stamp and keeps
+// no facts, though its header says it keeps a log.
+TEST(Engine, AFileReadAsItLiesGivesNoStamp) {
+    Opened o;
+    o.addRows(2);
+    const std::string path = o.database->Name();
+    o.database->Close();
+    dao::DatabaseCore core;
+    const std::string uri = "file:" + path + "?immutable=1";
+    ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &core.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+    ASSERT_TRUE(dao::fileKeepsLog(core.db, "main"));
+    dao::exec(core.db, "SELECT count(*) FROM t");
+    dao::ChangeWatch::File file;
+    EXPECT_FALSE(core.stamp("main", file).valid());
+}
+
 // A file put in the place of another, made by the same steps but with other
 // fields, shows its own fields: what was learnt of the file before is not
 // taken for it.
