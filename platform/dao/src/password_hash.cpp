@@ -4,8 +4,6 @@
 // derivation below needs; OpenSSL 3 keeps these calls as deprecated.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -15,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -48,46 +47,64 @@ bool unhex(const std::string& s, std::vector<unsigned char>& out) {
     return true;
 }
 
-// PBKDF2-HMAC-SHA256 for one block of output (32 bytes). The keyed inner
-// and outer digest states are computed once and copied for every
-// iteration, so the iterations allocate nothing (OpenSSL's own
-// PKCS5_PBKDF2_HMAC allocates twice an iteration, which dominates the time
-// of a hash under a sanitizer's allocator).
-std::vector<unsigned char> derive(const std::string& password, const std::vector<unsigned char>& salt, int iterations) {
-    unsigned char key[SHA256_CBLOCK] = {};
-    if (password.size() > sizeof key)
-        SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key);
-    else
-        std::memcpy(key, password.data(), password.size());
-    unsigned char pad[SHA256_CBLOCK];
-    SHA256_CTX inner, outer;
-    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x36;
-    SHA256_Init(&inner);
-    SHA256_Update(&inner, pad, sizeof pad);
-    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x5c;
-    SHA256_Init(&outer);
-    SHA256_Update(&outer, pad, sizeof pad);
+// HMAC-SHA256 under one key: the key's inner and outer digest states are
+// computed once and copied for every message, so a message allocates and
+// looks up nothing (OpenSSL's own HMAC calls fetch the algorithm each time,
+// and PKCS5_PBKDF2_HMAC allocates twice an iteration, which dominates the
+// time of a hash under a sanitizer's allocator).
+class KeyedSha256 {
+public:
+    KeyedSha256(const unsigned char* key, size_t size) {
+        unsigned char block[SHA256_CBLOCK] = {};
+        if (size > sizeof block)
+            SHA256(key, size, block);
+        else
+            std::memcpy(block, key, size);
+        unsigned char pad[SHA256_CBLOCK];
+        for (size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x36;
+        SHA256_Init(&inner_);
+        SHA256_Update(&inner_, pad, sizeof pad);
+        for (size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x5c;
+        SHA256_Init(&outer_);
+        SHA256_Update(&outer_, pad, sizeof pad);
+        OPENSSL_cleanse(block, sizeof block);
+        OPENSSL_cleanse(pad, sizeof pad);
+    }
+    ~KeyedSha256() {
+        OPENSSL_cleanse(&inner_, sizeof inner_);
+        OPENSSL_cleanse(&outer_, sizeof outer_);
+    }
+    KeyedSha256(const KeyedSha256&) = delete;
+    KeyedSha256& operator=(const KeyedSha256&) = delete;
 
-    const auto hmac = [&](const unsigned char* a, size_t aSize, const unsigned char* b, size_t bSize,
-                          unsigned char* out) {
-        SHA256_CTX c = inner;
+    // The code of the message a followed by b.
+    void mac(const unsigned char* a, size_t aSize, const unsigned char* b, size_t bSize, unsigned char* out) const {
+        SHA256_CTX c = inner_;
         SHA256_Update(&c, a, aSize);
         if (bSize) SHA256_Update(&c, b, bSize);
         SHA256_Final(out, &c);
-        c = outer;
+        c = outer_;
         SHA256_Update(&c, out, SHA256_DIGEST_LENGTH);
         SHA256_Final(out, &c);
-    };
+        OPENSSL_cleanse(&c, sizeof c);
+    }
+
+private:
+    SHA256_CTX inner_, outer_;
+};
+
+// PBKDF2-HMAC-SHA256 for one block of output (32 bytes).
+std::vector<unsigned char> derive(const std::string& password, const std::vector<unsigned char>& salt, int iterations) {
+    const KeyedSha256 hmac(reinterpret_cast<const unsigned char*>(password.data()), password.size());
     const unsigned char blockIndex[4] = {0, 0, 0, 1};
     unsigned char u[SHA256_DIGEST_LENGTH];
-    hmac(salt.data(), salt.size(), blockIndex, sizeof blockIndex, u);
+    hmac.mac(salt.data(), salt.size(), blockIndex, sizeof blockIndex, u);
     std::vector<unsigned char> result(u, u + sizeof u);
     for (int i = 1; i < iterations; ++i) {
-        hmac(u, sizeof u, nullptr, 0, u);
+        hmac.mac(u, sizeof u, nullptr, 0, u);
         for (size_t j = 0; j < sizeof u; ++j) result[j] ^= u[j];
     }
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(u, sizeof u);
     return result;
 }
 
@@ -149,21 +166,21 @@ private:
 
     Digest digestOf(const std::string& password, const std::string& stored) {
         std::call_once(keyMade_, [&] {
-            if (RAND_bytes(key_.data(), static_cast<int>(key_.size())) != 1) throw std::runtime_error("no random key");
+            std::array<unsigned char, 32> key{};
+            if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) throw std::runtime_error("no random key");
+            keyed_.emplace(key.data(), key.size());
+            OPENSSL_cleanse(key.data(), key.size());
         });
         std::string message = stored;
         message.push_back('\0');
-        message += password;
         Digest digest{};
-        unsigned int size = 0;
-        HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()), reinterpret_cast<const unsigned char*>(message.data()),
-             message.size(), digest.data(), &size);
-        OPENSSL_cleanse(message.data(), message.size());
+        keyed_->mac(reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                    reinterpret_cast<const unsigned char*>(password.data()), password.size(), digest.data());
         return digest;
     }
 
     std::once_flag keyMade_;
-    std::array<unsigned char, 32> key_{};
+    std::optional<KeyedSha256> keyed_;
     std::mutex mutex_;
     std::deque<Entry> entries_;
 };

@@ -58,7 +58,7 @@ Workgroup::Workgroup(const std::string& path) {
 
 Workgroup::~Workgroup() {
     accountQuery_.reset();
-    passwordQuery_.reset();
+    logOnQuery_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -73,19 +73,20 @@ std::string Workgroup::account(const std::string& name, bool users, bool groups)
     return (group ? groups : users) ? s.text(0) : std::string();
 }
 
-bool Workgroup::checkPassword(const std::string& user, const std::string& password) const {
-    std::string stored;
+std::string Workgroup::logOn(const std::string& name, const std::string& password) const {
+    std::string stored, hash;
     {
         std::lock_guard inUse(queriesInUse_);
-        if (!passwordQuery_)
-            passwordQuery_ = std::make_unique<Statement>(db_, "SELECT Password FROM MSysAccounts WHERE Name = ?1 AND IsGroup = 0");
-        Statement& s = *passwordQuery_;
+        if (!logOnQuery_)
+            logOnQuery_ = std::make_unique<Statement>(db_, "SELECT Name, Password FROM MSysAccounts WHERE Name = ?1 AND IsGroup = 0");
+        Statement& s = *logOnQuery_;
         ResetAfterUse done(s);
-        s.bindText(1, user);
-        if (!s.step()) return false;
+        s.bindText(1, name);
+        if (!s.step()) return {};
         stored = s.text(0);
+        hash = s.text(1);
     }
-    return verifyPassword(password, stored);
+    return verifyPassword(password, hash) ? stored : std::string();
 }
 
 std::vector<std::string> Workgroup::groupsOf(const std::string& user) const {

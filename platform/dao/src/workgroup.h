@@ -29,7 +29,9 @@ public:
     // The stored name of an account of that kind (users, groups, or both),
     // empty when there is none.
     std::string account(const std::string& name, bool users, bool groups) const;
-    bool checkPassword(const std::string& user, const std::string& password) const;
+    // The stored name of the user account of that name when the password is
+    // its own, else empty: a logon in one look-up.
+    std::string logOn(const std::string& name, const std::string& password) const;
     std::vector<std::string> groupsOf(const std::string& user) const;
     bool isMember(const std::string& user, const std::string& group) const;
 
@@ -39,7 +41,7 @@ private:
     // each use (a statement left on a row would hold an old view of the
     // file); one caller at a time uses them.
     mutable std::mutex queriesInUse_;
-    mutable std::unique_ptr<Statement> accountQuery_, passwordQuery_;
+    mutable std::unique_ptr<Statement> accountQuery_, logOnQuery_;
 };
 
 }  // namespace dao

@@ -46,8 +46,8 @@ void CdbDBEngine::Start() {
 std::unique_ptr<CdbWorkspace> CdbDBEngine::CreateWorkspace(const std::string& name, const std::string& user,
                                                            const std::string& password) {
     if (!started_) Start();
-    const std::string account = workgroup_->account(user, true, false);
-    if (account.empty() || !workgroup_->checkPassword(account, password)) throw CdbException(errBadAccount);
+    const std::string account = workgroup_->logOn(user, password);
+    if (account.empty()) throw CdbException(errBadAccount);
     auto state = std::make_shared<WorkspaceState>();
     state->user = account;
     state->workgroupPath = systemDb_;
@@ -296,7 +296,7 @@ void CdbWorkspace::NewUserPassword(const std::string& user, const std::string& o
     if (stored.empty()) throw CdbException(errItemNotFound);
     const bool own = stored == state_->user;
     if (!own && !wg.isMember(state_->user, "Admins")) throw CdbException(errNoPermission, user);
-    if (own && !wg.checkPassword(stored, oldPassword)) throw CdbException(errBadPassword);
+    if (own && wg.logOn(stored, oldPassword).empty()) throw CdbException(errBadPassword);
     if (newPassword.find(';') != std::string::npos) throw CdbException(errInvalidArgument);
     Statement s(wg.db(), "UPDATE MSysAccounts SET Password = ?1 WHERE Name = ?2");
     s.bindText(1, hashPassword(newPassword)).bindText(2, stored).run();
