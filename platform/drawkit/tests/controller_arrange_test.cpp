@@ -25,31 +25,43 @@ struct ArrangedKitPage {
     CODComponent* primary = new CODRectComponent(CRect(200, 100, 300, 140));
 };
 
-TEST(ControllerArrange, LinesUpOnTheComponentSelectedLast) {
-    struct Case {
-        int mode;
-        CRect first, second;
-    };
-    const Case cases[] = {
-        {CODController::AlignLeft, CRect(200, 10, 220, 20), CRect(200, 50, 260, 90)},
-        {CODController::AlignCentre, CRect(240, 10, 260, 20), CRect(220, 50, 280, 90)},
-        {CODController::AlignRight, CRect(280, 10, 300, 20), CRect(240, 50, 300, 90)},
-        {CODController::AlignTop, CRect(10, 100, 30, 110), CRect(100, 100, 160, 140)},
-        {CODController::AlignMiddle, CRect(10, 115, 30, 125), CRect(100, 100, 160, 140)},
-        {CODController::AlignBottom, CRect(10, 130, 30, 140), CRect(100, 100, 160, 140)},
-    };
-    for (const Case& c : cases) {
+// Where a mode puts `first` and `second`, the primary staying.
+struct ArrangeCase {
+    int mode;
+    CRect first, second;
+};
+
+using Arrange = CODCommand* (CODController::*)(CODComponentSet&, int);
+
+// Each case arranges a fresh page in one undoable step that undo takes back
+// whole; `select` picks the selection (its last one the primary).
+template <class Select>
+void expectArrangedInOneStep(Arrange arrange, std::initializer_list<ArrangeCase> cases, Select select) {
+    for (const ArrangeCase& c : cases) {
         ArrangedKitPage page;
-        page.select({page.first, page.second, page.primary});
-        ASSERT_TRUE(page.controller.AlignComponents(page.controller.GetSelection(), c.mode)) << c.mode;
+        select(page);
+        ASSERT_TRUE((page.controller.*arrange)(page.controller.GetSelection(), c.mode)) << c.mode;
         EXPECT_EQ(page.first->GetBounds(), c.first) << c.mode;
         EXPECT_EQ(page.second->GetBounds(), c.second) << c.mode;
         EXPECT_EQ(page.primary->GetBounds(), CRect(200, 100, 300, 140)) << c.mode;
         ASSERT_TRUE(page.model.Undo());
-        EXPECT_EQ(page.first->GetBounds(), CRect(10, 10, 30, 20));
-        EXPECT_EQ(page.second->GetBounds(), CRect(100, 50, 160, 90));
+        EXPECT_EQ(page.first->GetBounds(), CRect(10, 10, 30, 20)) << c.mode;
+        EXPECT_EQ(page.second->GetBounds(), CRect(100, 50, 160, 90)) << c.mode;
         EXPECT_FALSE(page.model.CanUndo()) << "one step";
     }
+}
+
+TEST(ControllerArrange, LinesUpOnTheComponentSelectedLast) {
+    expectArrangedInOneStep(&CODController::AlignComponents,
+                            {
+                                {CODController::AlignLeft, CRect(200, 10, 220, 20), CRect(200, 50, 260, 90)},
+                                {CODController::AlignCentre, CRect(240, 10, 260, 20), CRect(220, 50, 280, 90)},
+                                {CODController::AlignRight, CRect(280, 10, 300, 20), CRect(240, 50, 300, 90)},
+                                {CODController::AlignTop, CRect(10, 100, 30, 110), CRect(100, 100, 160, 140)},
+                                {CODController::AlignMiddle, CRect(10, 115, 30, 125), CRect(100, 100, 160, 140)},
+                                {CODController::AlignBottom, CRect(10, 130, 30, 140), CRect(100, 100, 160, 140)},
+                            },
+                            [](ArrangedKitPage& page) { page.select({page.first, page.second, page.primary}); });
     // Lined up already, or one alone: nothing to do and no step recorded.
     ArrangedKitPage page;
     page.select({page.primary});
@@ -62,32 +74,18 @@ TEST(ControllerArrange, LinesUpOnTheComponentSelectedLast) {
 }
 
 TEST(ControllerArrange, SpacesEvenlyAndSizesLikeTheComponentSelectedLast) {
-    struct Case {
-        int mode;
-        CRect first, second;
-    };
     // Across: 170 free between 30 and 200 less the second's 60 gives gaps of 55.
     // Down: 80 free between 20 and 100 less the second's 40 gives gaps of 20.
-    const Case cases[] = {
-        {CODController::SpaceAcross, CRect(10, 10, 30, 20), CRect(85, 50, 145, 90)},
-        {CODController::SpaceDown, CRect(10, 10, 30, 20), CRect(100, 40, 160, 80)},
-        {CODController::SameWidth, CRect(10, 10, 110, 20), CRect(100, 50, 200, 90)},
-        {CODController::SameHeight, CRect(10, 10, 30, 50), CRect(100, 50, 160, 90)},
-        {CODController::SameSize, CRect(10, 10, 110, 50), CRect(100, 50, 200, 90)},
-    };
-    for (const Case& c : cases) {
-        ArrangedKitPage page;
-        // The order of selecting decides the primary, not the order of spacing.
-        page.select({page.second, page.first, page.primary});
-        ASSERT_TRUE(page.controller.LayoutComponents(page.controller.GetSelection(), c.mode)) << c.mode;
-        EXPECT_EQ(page.first->GetBounds(), c.first) << c.mode;
-        EXPECT_EQ(page.second->GetBounds(), c.second) << c.mode;
-        EXPECT_EQ(page.primary->GetBounds(), CRect(200, 100, 300, 140)) << c.mode;
-        ASSERT_TRUE(page.model.Undo());
-        EXPECT_EQ(page.first->GetBounds(), CRect(10, 10, 30, 20)) << c.mode;
-        EXPECT_EQ(page.second->GetBounds(), CRect(100, 50, 160, 90)) << c.mode;
-        EXPECT_FALSE(page.model.CanUndo()) << "one step";
-    }
+    expectArrangedInOneStep(&CODController::LayoutComponents,
+                            {
+                                {CODController::SpaceAcross, CRect(10, 10, 30, 20), CRect(85, 50, 145, 90)},
+                                {CODController::SpaceDown, CRect(10, 10, 30, 20), CRect(100, 40, 160, 80)},
+                                {CODController::SameWidth, CRect(10, 10, 110, 20), CRect(100, 50, 200, 90)},
+                                {CODController::SameHeight, CRect(10, 10, 30, 50), CRect(100, 50, 160, 90)},
+                                {CODController::SameSize, CRect(10, 10, 110, 50), CRect(100, 50, 200, 90)},
+                            },
+                            // The order of selecting decides the primary, not the order of spacing.
+                            [](ArrangedKitPage& page) { page.select({page.second, page.first, page.primary}); });
 }
 
 TEST(ControllerArrange, SpacingOrSizingWithNothingToChangeRecordsNoStep) {
